@@ -1,0 +1,76 @@
+# One library per folder: include/ is public, src/*.cpp is the implementation,
+# tests/*.cpp is one GoogleTest executable, bench/*.cpp one benchmark,
+# fuzz/*.cpp one fuzz target per file.
+
+function(tts_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  if(NOT _src AND NOT ARG_EXTRA_SOURCES)
+    # Nothing compiled yet: headers only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} Threads::Threads)
+  else()
+    add_library(${name} STATIC ${_src} ${ARG_EXTRA_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  endif()
+
+  if(TTS_BUILD_TESTS)
+    file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(_tests)
+      add_executable(${name}_tests ${_tests})
+      target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
+                                                      ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+      target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main)
+      target_compile_definitions(${name}_tests PRIVATE
+        TTS_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+        TTS_BINARY_DIR="${CMAKE_BINARY_DIR}")
+      gtest_discover_tests(${name}_tests
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 120)
+    endif()
+  endif()
+
+  if(TTS_BUILD_BENCHMARKS AND benchmark_FOUND)
+    file(GLOB _bench CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+    if(_bench)
+      add_executable(${name}_bench ${_bench})
+      target_link_libraries(${name}_bench PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
+    endif()
+  endif()
+
+  if(TTS_BUILD_TESTS)
+    file(GLOB _fuzz CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+    foreach(_f ${_fuzz})
+      get_filename_component(_fname ${_f} NAME_WE)
+      tts_fuzz_target(${name}_${_fname} ${_f} ${name} ${ARG_TEST_DEPS})
+    endforeach()
+  endif()
+endfunction()
+
+# A fuzz target is a file defining LLVMFuzzerTestOneInput. With clang it is
+# built as a coverage-guided libFuzzer binary and run for TTS_FUZZ_SECONDS;
+# with another compiler it links our replay driver, which runs the seed corpus
+# and a bounded number of random mutations of it.
+function(tts_fuzz_target target source)
+  add_executable(${target} ${source})
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  get_filename_component(_dir ${source} DIRECTORY)
+  get_filename_component(_fname ${source} NAME_WE)
+  set(_corpus ${_dir}/corpus/${_fname})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set(_work ${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus-${_fname})
+    add_test(NAME fuzz.${target}
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+              sh -c "mkdir -p '${_work}' && exec '$<TARGET_FILE:${target}>' -max_total_time=${TTS_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 '${_work}' '${_corpus}'")
+  else()
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/fuzz_driver.cpp)
+    add_test(NAME fuzz.${target} COMMAND ${target} ${_corpus})
+  endif()
+  set_tests_properties(fuzz.${target} PROPERTIES TIMEOUT 300)
+endfunction()
