@@ -1,0 +1,194 @@
+// The utterance tree that every tree module reads and extends: the phoneme
+// inventory, the voices, the scalings, the three speech-control queues and
+// the eleven node levels. The tree allocates no node itself; every node lives
+// in the pool of its level.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "common/speech_control.h"
+#include "common/tree_level.h"
+#include "common/tree_node.h"
+#include "common/voice.h"
+
+class aMessageList;
+class aPhonemeInventory;
+class anAbstractAIEDatum;
+class anAbstractPhoneme;
+class anAccent;
+class anAIESelectionItem;
+class aMajorPhrase;
+class aMinorPhrase;
+class aPhoneme;
+class aSpeechRendering;
+class aWord;
+
+class aTTSTree {
+ public:
+  using aSpeechControlQueue = std::vector<aSpeechControl*>;
+
+  // The inventory (may be none) passes to the tree. Gender outside 1 .. 3
+  // throws 27104.
+  aTTSTree(uint16_t nodeCountHint, aPhonemeInventory* inventory, aVoiceGender gender);
+  ~aTTSTree();
+  aTTSTree(const aTTSTree&) = delete;
+  aTTSTree& operator=(const aTTSTree&) = delete;
+
+  // Empties the tree for reuse; keeps the pool blocks.
+  void clear(bool purgeSpeechControls, bool diagnose);
+  bool isValid() const { return isValidTreeField; }
+
+  aMessageList& messageHandler() const;
+  bool hasMessageHandler() const { return messageHandlerField != nullptr; }
+  void setMessageHandler(aMessageList* messages) { messageHandlerField = messages; }
+  aPhonemeInventory* phonemeInventory() const { return inventoryField; }
+  uint32_t nodeCount() const { return nodeCountField; }
+  // Kept by the levels as nodes are created and deleted.
+  void adjustNodeCount(int32_t delta) { nodeCountField += static_cast<uint32_t>(delta); }
+
+  // Debug switches.
+  bool debugNodes() const { return debugNodesField; }
+  bool debugPools() const { return debugPoolsField; }
+  bool debugSpeechControls() const { return debugSpeechControlsField; }
+  bool debugTreeBuild() const { return debugTreeBuildField; }
+  bool printAddresses() const { return printAddressesField; }
+  void setDebugNodes(bool on) { debugNodesField = on; }
+  void setDebugPools(bool on) { debugPoolsField = on; }
+  void setDebugSpeechControls(bool on) { debugSpeechControlsField = on; }
+  void setDebugTreeBuild(bool on) { debugTreeBuildField = on; }
+  void setPrintAddresses(bool on) { printAddressesField = on; }
+
+  // Voices and pitch lines.
+  aVoice currentVoice() const { return currentVoiceField; }
+  // The current voice as speech controls change it.
+  aVoice& currentVoiceReference() { return currentVoiceField; }
+  aVoice voice() const { return initialVoiceField; }
+  uint16_t referenceFrequency() const;
+  void assignVoice(aVoice voice);
+  void assignReferenceFrequency(float hertz);
+  uint16_t defaultBaseLine(aVoiceGender gender) const { return defaultBaseLineField[gender]; }
+  uint16_t defaultReferenceLine(aVoiceGender gender) const {
+    return defaultReferenceLineField[gender];
+  }
+  uint16_t defaultTopLine(aVoiceGender gender) const { return defaultTopLineField[gender]; }
+  // The rendering node of the current voice, shared by equal voices.
+  aSpeechRendering* speechRenderingForCurrentVoice();
+
+  // Scalings, 1024 = 1.0.
+  uint16_t additionalAspiration() const { return additionalAspirationField; }
+  uint16_t additionalSpectralTilt() const { return additionalSpectralTiltField; }
+  uint16_t pitchScaling() const { return pitchScalingField; }
+  uint16_t rateScalar() const { return speechRateField; }
+  uint16_t majorPhraseInitialPitchScaling() const { return majorPhraseInitialPitchScalingField; }
+  uint16_t majorPhraseInitialSpeechRate() const { return majorPhraseInitialSpeechRateField; }
+  void assignAdditionalAspiration(uint16_t value) { additionalAspirationField = value; }
+  void assignAdditionalSpectralTilt(uint16_t value) { additionalSpectralTiltField = value; }
+  void assignPitchScaling(uint16_t value) { pitchScalingField = value; }
+  void assignRateScalar(uint16_t value) { speechRateField = value; }
+
+  // Speech-control queues.
+  void appendSpeechControl(aSpeechControl* control);
+  void processWordSpeechControlQueue(aWord& word);
+  void processMinorPhraseSpeechControlQueue();
+  void processMajorPhraseSpeechControlQueue();
+  void purgeSpeechControlQueue(aSpeechControlQueue& queue, aSpeechControlQueueName name,
+                               bool diagnose);
+  void purgeSpeechControlQueues(bool diagnose);
+  static unsigned compactSpeechControlQueue(aSpeechControlQueue& queue);
+  const aSpeechControlQueue& wordSpeechControlQueue() const { return wordQueueField; }
+  const aSpeechControlQueue& minorPhraseSpeechControlQueue() const { return minorQueueField; }
+  const aSpeechControlQueue& majorPhraseSpeechControlQueue() const { return majorQueueField; }
+
+  // Closing constituents: true when the level was already ended.
+  bool endAccentualPhrase();
+  bool endIntermediatePhrase();
+  bool endMinorPhrase();
+  bool endMajorPhrase();
+  bool endParagraph();
+  void endTree();
+
+  // Accents and unit-selection items.
+  anAccent* newAccent(anAccentProfile profile, uint16_t prominence);
+  anAccent* appendAccent(aWord& word, anAccentProfile profile, uint16_t prominence);
+  anAIESelectionItem* appendAIESelectionItem(anAbstractPhoneme* phoneme, anAIESelectionKind kind,
+                                             uint16_t stateLevels, aFlagSet readActions,
+                                             const anAbstractAIEDatum& datum);
+  anAIESelectionItem* appendAIESelectionItem(aPhoneme* phoneme, anAIESelectionKind kind,
+                                             uint16_t stateLevels, aFlagSet readActions,
+                                             const anAbstractAIEDatum& datum);
+  anAIESelectionItem* appendAIESelectionItem(aMinorPhrase* minorPhrase, bool initialSilence,
+                                             anAIESelectionKind kind, uint16_t stateLevels,
+                                             aFlagSet readActions,
+                                             const anAbstractAIEDatum& datum);
+
+  // Node levels, outermost first.
+  aTTSTreeLevel& paragraphLevel() { return paragraphLevelField; }
+  aTTSTreeLevel& majorPhraseLevel() { return majorPhraseLevelField; }
+  aTTSTreeLevel& minorPhraseLevel() { return minorPhraseLevelField; }
+  aTTSTreeLevel& intermediatePhraseLevel() { return intermediatePhraseLevelField; }
+  aTTSTreeLevel& accentualPhraseLevel() { return accentualPhraseLevelField; }
+  aTTSTreeLevel& wordLevel() { return wordLevelField; }
+  aTTSTreeLevel& syllableLevel() { return syllableLevelField; }
+  aTTSTreeLevel& phonemeLevel() { return phonemeLevelField; }
+  aTTSTreeLevel& acousticInventoryElementSelectionItemLevel() {
+    return acousticInventoryElementSelectionItemLevelField;
+  }
+  aTTSTreeLevel& accentLevel() { return accentLevelField; }
+  aTTSTreeLevel& speechRenderingLevel() { return speechRenderingLevelField; }
+  const aTTSTreeLevel& minorPhraseLevel() const { return minorPhraseLevelField; }
+
+ private:
+  void clearLevels();
+  void processPhraseSpeechControlQueue(aSpeechControlQueue& queue, aSpeechControlQueueName name,
+                                       const char* operation);
+  void enqueue(aSpeechControlQueue& queue, aSpeechControl* control, aSpeechControlQueueName name);
+  void executeSpeechControl(aSpeechControl* control);
+  anAIESelectionItem* insertAIESelectionItem(aTreeNode* before, aPhoneme* phoneme,
+                                             anAIESelectionKind kind, uint16_t stateLevels,
+                                             aFlagSet readActions,
+                                             const anAbstractAIEDatum& datum);
+
+  bool isValidTreeField = false;
+  bool debugNodesField = false;
+  bool debugPoolsField = false;
+  bool debugSpeechControlsField = false;
+  bool debugTreeBuildField = false;
+  bool printAddressesField = false;
+  aPhonemeInventory* inventoryField;
+  aMessageList* messageHandlerField = nullptr;
+  uint32_t nodeCountField = 0;
+  aVoice currentVoiceField;
+  aVoice initialVoiceField;
+  uint16_t defaultBaseLineField[4] = {};
+  uint16_t defaultReferenceLineField[4] = {};
+  uint16_t defaultTopLineField[4] = {};
+  uint16_t additionalAspirationField = 0;
+  uint16_t additionalSpectralTiltField = 0;
+  uint16_t pitchScalingField = 1024;
+  uint16_t speechRateField = 1024;
+  uint16_t majorPhraseInitialPitchScalingField = 1024;
+  uint16_t majorPhraseInitialSpeechRateField = 1024;
+  aSpeechControlQueue wordQueueField;
+  aSpeechControlQueue minorQueueField;
+  aSpeechControlQueue majorQueueField;
+  aTTSTreeLevel paragraphLevelField;
+  aTTSTreeLevel majorPhraseLevelField;
+  aTTSTreeLevel minorPhraseLevelField;
+  aTTSTreeLevel intermediatePhraseLevelField;
+  aTTSTreeLevel accentualPhraseLevelField;
+  aTTSTreeLevel wordLevelField;
+  aTTSTreeLevel syllableLevelField;
+  aTTSTreeLevel phonemeLevelField;
+  aTTSTreeLevel acousticInventoryElementSelectionItemLevelField;
+  aTTSTreeLevel accentLevelField;
+  aTTSTreeLevel speechRenderingLevelField;
+};
+
+// The frequency in Hz of a pitch-line value (102.4 units per Hz).
+long double LineValueToHertz(uint16_t lineValue);
+
+// Calls visitor(accent, userData) for the accents of a major phrase in the
+// intonation model's fixed order, while the visitor returns true.
+using anAccentVisitor = bool (*)(anAccent& accent, void* userData);
+void VisitMajorPhraseAccents(aMajorPhrase& majorPhrase, anAccentVisitor visitor, void* userData);
