@@ -9,6 +9,8 @@
 #include <string>
 
 #include "common/tree_node.h"
+#include "common/word.h"
+#include "cppbase/utilities.h"
 
 class aMinorPhrase;
 class aPhonemeDefinition;
@@ -16,16 +18,13 @@ class aPhonemeInventory;
 class anAIESelectionItem;
 class aSyllable;
 
-// Where an inserted phoneme goes relative to the one it is inserted at.
-#include "common/insertion_position.h"
-#include "common/word.h"
 
 class anAbstractPhoneme {
  public:
   virtual ~anAbstractPhoneme() = default;
   virtual void assignBurstDuration(uint32_t milliseconds) = 0;
   virtual void assignClosureDuration(uint32_t milliseconds) = 0;
-  virtual void assignDefinition(uint8_t symbol) = 0;
+  virtual void assignDefinition(char symbol) = 0;
   virtual void assignDuration(uint32_t milliseconds) = 0;
   virtual uint32_t burstDuration() const = 0;
   virtual uint32_t closureDuration() const = 0;
@@ -36,7 +35,7 @@ class anAbstractPhoneme {
   virtual bool endsWord() const = 0;
   virtual uint32_t endTime() const = 0;
   virtual anAIESelectionItem* firstAIESelectionItem() const = 0;
-  virtual anAbstractPhoneme* insertAbstractPhoneme(uint8_t symbol, anInsertionPosition where,
+  virtual anAbstractPhoneme* insertAbstractPhoneme(char symbol, anInsertionPosition where,
                                                    aPhonemePlacementMethod method) = 0;
   virtual anAIESelectionItem* lastAIESelectionItem() const = 0;
   virtual aMinorPhrase* minorPhrase() const = 0;
@@ -50,7 +49,7 @@ class anAbstractPhoneme {
   virtual uint32_t startTime() const = 0;
   virtual aStressLevel stressLevel() const = 0;
   virtual aSyllable* syllable() const = 0;
-  virtual uint8_t symbol() const = 0;
+  virtual char symbol() const = 0;
   virtual std::string symbolImage() const = 0;
   virtual const aPhonemeDefinition* synthesisDefinition() const = 0;
 };

@@ -15,7 +15,7 @@ class aTTSTree;
 class aPhoneme : public aTreeNode, public anAbstractPhoneme {
  public:
   // From a symbol of the tree's inventory (all three definitions).
-  aPhoneme(aTTSTree* tree, uint8_t symbol);
+  aPhoneme(aTTSTree* tree, char symbol);
   // Placed into a syllable by a placement method.
   aPhoneme(aTTSTree* tree, aSyllable* syllable, const aPhonemeDefinition* definition,
            bool syllableEndFlag, aSegment segment, bool initialInSegment, bool finalInSegment);
@@ -35,13 +35,13 @@ class aPhoneme : public aTreeNode, public anAbstractPhoneme {
            uint32_t closureDuration, uint32_t burstDuration, anAccent* accent);
   ~aPhoneme() override;
 
-  void assignSynthesisDefinition(uint8_t symbol);
+  void assignSynthesisDefinition(char symbol);
   bool isFirstInSyllable() const;
 
   // anAbstractPhoneme
   void assignBurstDuration(uint32_t milliseconds) override;
   void assignClosureDuration(uint32_t milliseconds) override;
-  void assignDefinition(uint8_t symbol) override;
+  void assignDefinition(char symbol) override;
   void assignDuration(uint32_t milliseconds) override;
   uint32_t burstDuration() const override { return burstDurationField; }
   uint32_t closureDuration() const override { return closureDurationField; }
@@ -52,7 +52,7 @@ class aPhoneme : public aTreeNode, public anAbstractPhoneme {
   bool endsWord() const override;
   uint32_t endTime() const override { return endTimeField; }
   anAIESelectionItem* firstAIESelectionItem() const override;
-  anAbstractPhoneme* insertAbstractPhoneme(uint8_t symbol, anInsertionPosition where,
+  anAbstractPhoneme* insertAbstractPhoneme(char symbol, anInsertionPosition where,
                                            aPhonemePlacementMethod method) override;
   anAIESelectionItem* lastAIESelectionItem() const override;
   aMinorPhrase* minorPhrase() const override;
@@ -68,7 +68,7 @@ class aPhoneme : public aTreeNode, public anAbstractPhoneme {
   uint32_t startTime() const override { return startTimeField; }
   aStressLevel stressLevel() const override { return stressLevelField; }
   aSyllable* syllable() const override;
-  uint8_t symbol() const override;
+  char symbol() const override;
   std::string symbolImage() const override;
   const aPhonemeDefinition* synthesisDefinition() const override {
     return synthesisDefinitionField;
