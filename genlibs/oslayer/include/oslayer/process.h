@@ -1,0 +1,20 @@
+#pragma once
+// Process services: the program's own path, the current folder, error codes
+// and texts, and the broken-pipe signal.
+
+#include <string>
+
+// The full path of the running program, empty when it cannot be found.
+std::string ProgramPath();
+
+// Makes the folder the current one; 0 on success, else the system error code.
+int SetCurrentFolder(const std::string &folder);
+
+// The calling thread's last system error code (errno).
+int LastErrorCode();
+
+// The C runtime's text for a system error code.
+std::string SystemErrorText(int code);
+
+// A write to a closed pipe must fail with EPIPE rather than end the process.
+void IgnoreBrokenPipeSignal();

@@ -1,0 +1,38 @@
+#pragma once
+// Blocking reads and writes that another thread can interrupt.
+//
+// A thread blocked on a descriptor waits in poll() on that descriptor and on
+// a wake-up signal; signalling wakes it for good, so a stopping thread never
+// has to be killed out of a read or a write.
+
+#include <cstddef>
+#include <sys/types.h>
+
+class aWakeUpSignal {
+public:
+  aWakeUpSignal();
+  ~aWakeUpSignal();
+  aWakeUpSignal(const aWakeUpSignal &) = delete;
+  aWakeUpSignal &operator=(const aWakeUpSignal &) = delete;
+
+  bool isValid() const { return descriptorField >= 0; }
+  // Wakes every present and future waiter.
+  void signal();
+  bool isSignalled() const;
+  int descriptor() const { return descriptorField; }
+
+private:
+  int descriptorField;
+};
+
+enum class aDescriptorWait { ready, woken, failed };
+
+// Waits until the descriptor can be read (or written) without blocking, or
+// until the signal is given (null: no signal).
+aDescriptorWait WaitForDescriptor(int descriptor, bool forWriting, const aWakeUpSignal *wakeUp);
+
+// One read or write of at most the length, after waiting as above; the
+// number of bytes moved (0 at the end of input), -1 on failure with errno
+// set, and -1 with errno ECANCELED when woken.
+ssize_t InterruptibleRead(int descriptor, void *buffer, size_t length, const aWakeUpSignal *wakeUp);
+ssize_t InterruptibleWrite(int descriptor, const void *buffer, size_t length, const aWakeUpSignal *wakeUp);

@@ -1,0 +1,97 @@
+#include "oslayer/wake_up_signal.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <limits.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+aWakeUpSignal::aWakeUpSignal() : descriptorField(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+aWakeUpSignal::~aWakeUpSignal() {
+  if (descriptorField >= 0)
+    ::close(descriptorField);
+}
+
+void aWakeUpSignal::signal() {
+  if (descriptorField < 0)
+    return;
+  uint64_t one = 1;
+  // The counter is never read back, so it stays readable once signalled.
+  while (::write(descriptorField, &one, sizeof one) < 0 && errno == EINTR) {
+  }
+}
+
+bool aWakeUpSignal::isSignalled() const {
+  if (descriptorField < 0)
+    return false;
+  pollfd entry{descriptorField, POLLIN, 0};
+  return ::poll(&entry, 1, 0) == 1 && (entry.revents & POLLIN) != 0;
+}
+
+aDescriptorWait WaitForDescriptor(int descriptor, bool forWriting, const aWakeUpSignal *wakeUp) {
+  pollfd entries[2];
+  entries[0] = pollfd{descriptor, short(forWriting ? POLLOUT : POLLIN), 0};
+  nfds_t count = 1;
+  if (wakeUp != nullptr && wakeUp->isValid()) {
+    entries[1] = pollfd{wakeUp->descriptor(), POLLIN, 0};
+    count = 2;
+  }
+  for (;;) {
+    int ready = ::poll(entries, count, -1);
+    if (ready < 0) {
+      if (errno == EINTR)
+        continue;
+      return aDescriptorWait::failed;
+    }
+    if (count == 2 && (entries[1].revents & POLLIN) != 0)
+      return aDescriptorWait::woken;
+    if ((entries[0].revents & POLLNVAL) != 0) {
+      errno = EBADF;
+      return aDescriptorWait::failed;
+    }
+    // Errors and hang-ups are left to the read or write to report.
+    if (entries[0].revents != 0)
+      return aDescriptorWait::ready;
+  }
+}
+
+ssize_t InterruptibleRead(int descriptor, void *buffer, size_t length, const aWakeUpSignal *wakeUp) {
+  for (;;) {
+    switch (WaitForDescriptor(descriptor, false, wakeUp)) {
+    case aDescriptorWait::woken:
+      errno = ECANCELED;
+      return -1;
+    case aDescriptorWait::failed:
+      return -1;
+    case aDescriptorWait::ready:
+      break;
+    }
+    ssize_t n = ::read(descriptor, buffer, length);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+      continue;
+    return n;
+  }
+}
+
+ssize_t InterruptibleWrite(int descriptor, const void *buffer, size_t length, const aWakeUpSignal *wakeUp) {
+  // A pipe reported writable takes PIPE_BUF bytes without blocking.
+  if (length > PIPE_BUF)
+    length = PIPE_BUF;
+  for (;;) {
+    switch (WaitForDescriptor(descriptor, true, wakeUp)) {
+    case aDescriptorWait::woken:
+      errno = ECANCELED;
+      return -1;
+    case aDescriptorWait::failed:
+      return -1;
+    case aDescriptorWait::ready:
+      break;
+    }
+    ssize_t n = ::write(descriptor, buffer, length);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+      continue;
+    return n;
+  }
+}
