@@ -74,6 +74,8 @@ class aTTSTreeLevel {
   void commitNode(aTTSTree& tree, void* slot, aTreeNode* node, aTreeNode* before);
   bool contains(const aTreeNode* node) const;
   void resetList();
+  void destroyNodes();
+  aTreeNode* findByIdentifier(uint16_t identifier) const;
   void freeBlocks(std::size_t keep);
   char* allocateBlock();
   char* slotAt(uint32_t index) const;
@@ -95,4 +97,7 @@ class aTTSTreeLevel {
   char* freeListField = nullptr;
   // Where the slot handed out by reserveSlot came from, for releaseSlot.
   bool reservedFromFreeListField = false;
+  // A node was deleted or inserted in front of another since the last reset:
+  // identifier k no longer lies in slot k, even after renumbering.
+  bool slotOrderBrokenField = false;
 };
