@@ -81,16 +81,19 @@ private:
   };
 
   char* generalSearch(uint64_t BlockSize);
+  char* takeFreeBlock(char* Block, uint64_t BlockSize) noexcept;
   void buildQuickFitGroup(uint32_t BlockSize);
   void grow(uint64_t Bytes);
   void resetToStaticState() noexcept;
   void linkFree(char* Block) noexcept;
   void unlinkFree(char* Block) noexcept;
-  void releaseGeneral(char* Block, uint32_t Tag);
+  void releaseGeneral(char* Block, uint32_t Tag, const aPoolRange& Pool);
   const aPoolRange* poolOf(const void* Address) const noexcept;
-  void checkBlockInPool(const char* Block, uint32_t Tag, const aPoolRange& Pool) const;
-  void checkFreeBlock(const char* Block) const;
-  void addPoolRange(const char* First, const char* End);
+  const aPoolRange& checkedPoolOf(const void* Address) const;
+  void checkBlockBounds(const char* Block, uint32_t Tag, const aPoolRange& Pool) const;
+  void checkFreeBlock(const char* Block, uint32_t Flags) const;
+  void checkLink(const char* Link) const;
+  void addPoolRange(const char* First, const char* End) noexcept;
   void freePools() noexcept;
 
   aPoolHeader* poolListField = nullptr;  // newest pool first
