@@ -1,0 +1,51 @@
+#include "oslayer/file_mapping.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+aFileHandle OpenFileForSharedReading(const char *path) {
+  if (path == nullptr || *path == '\0') {
+    errno = ENOENT;
+    return noFileHandle;
+  }
+  int file;
+  do {
+    file = ::open(path, O_RDONLY | O_CLOEXEC);
+  } while (file < 0 && errno == EINTR);
+  if (file < 0) return noFileHandle;
+  // Only regular files have a fixed size to map; a folder or a pipe does not.
+  struct stat status;
+  bool statusKnown = ::fstat(file, &status) == 0;
+  if (!statusKnown || !S_ISREG(status.st_mode)) {
+    int error = !statusKnown ? errno : S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    ::close(file);
+    errno = error;
+    return noFileHandle;
+  }
+  return file;
+}
+
+bool FileHandleSize(aFileHandle file, std::uint64_t &size) {
+  struct stat status;
+  if (file == noFileHandle || ::fstat(file, &status) != 0 || status.st_size < 0) return false;
+  size = static_cast<std::uint64_t>(status.st_size);
+  return true;
+}
+
+const void *MapReadOnlyView(aFileHandle file, std::size_t size) {
+  if (file == noFileHandle || size == 0) return nullptr;
+  void *view = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, file, 0);
+  return view == MAP_FAILED ? nullptr : view;
+}
+
+void UnmapView(const void *view, std::size_t size) {
+  if (view != nullptr && size != 0) ::munmap(const_cast<void *>(view), size);
+}
+
+void CloseFileHandle(aFileHandle file) {
+  if (file != noFileHandle) ::close(file);
+}
