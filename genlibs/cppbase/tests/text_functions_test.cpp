@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "cppbase/text_functions.h"
+#include "message_test_support.h"
+
+namespace {
+
+TEST(CStrings, NewAndConcatenate) {
+  EXPECT_STREQ(NewCString("abc", true).get(), "abc");
+  EXPECT_STREQ(NewCString("", false).get(), "");
+  anExceptionKind kind = noException;
+  EXPECT_EQ(RaisedMessageNumber([] { NewCString(nullptr, false); }, &kind), 15001u);
+  EXPECT_EQ(kind, NULLError);
+  EXPECT_EQ(RaisedMessageNumber([] { NewCString("", true); }, &kind), 15002u);
+  EXPECT_EQ(kind, emptyStringError);
+  EXPECT_STREQ(ConcatenateCStrings("a", nullptr, "c").get(), "ac");
+  EXPECT_STREQ(ConcatenateCStrings(nullptr, nullptr, nullptr).get(), "");
+}
+
+TEST(CStrings, CompareIgnoringCase) {
+  struct aCase {
+    const char* a;
+    const char* b;
+    long n;  // -1: whole strings
+    int result;
+  } const cases[] = {
+      {"abc", "ABC", -1, 0},  {"abc", "abd", -1, -1}, {"B", "a", -1, 1},
+      {"ab", "abc", -1, -1},  {"", "", -1, 0},        {"a\xe9", "a\xc9", -1, 1},
+      {"[", "a", -1, -1},     {"[", "A", -1, -1},     {"abcX", "ABCy", 3, 0},
+      {"abcX", "ABCy", 4, -1}, {"x", "y", 0, 0},       {"x", "y", -3, 0},
+      {nullptr, "", -1, 0},
+  };
+  for (const auto& c : cases) {
+    const int r = c.n == -1 ? CompareIgnoringCase(c.a, c.b) : CompareIgnoringCaseN(c.a, c.b, c.n);
+    EXPECT_EQ(r, c.result) << (c.a ? c.a : "null") << " / " << c.b << " / " << c.n;
+  }
+}
+
+TEST(Tokens, NextToken) {
+  std::string line = "  alpha beta";
+  EXPECT_EQ(NextToken(line, " "), "alpha");
+  EXPECT_EQ(line, "beta");
+  EXPECT_EQ(NextToken(line, " "), "beta");
+  EXPECT_EQ(line, "");
+  line = "\tkey=value=x";
+  EXPECT_EQ(NextToken(line, "="), "key");
+  EXPECT_EQ(line, "value=x");
+  EXPECT_EQ(NextToken(line, ""), "value=x");
+  EXPECT_EQ(line, "");
+}
+
+TEST(Tokens, NextQuotedToken) {
+  struct aCase {
+    const char* line;
+    const char* token;
+    const char* rest;
+  } const cases[] = {
+      {" \"a b\" c", "a b", " c"},
+      {"\"  lead\"", "lead", ""},
+      {"\"open ended", "open ended", ""},
+      {"plain\tnext", "plain", "next"},
+      {"   ", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string line = c.line;
+    EXPECT_EQ(NextQuotedToken(line), c.token) << c.line;
+    EXPECT_EQ(line, c.rest) << c.line;
+  }
+}
+
+TEST(Trimming, LeadingWhiteSpaceAndCase) {
+  std::string text = "--x-";
+  TrimLeading(text, "-");
+  EXPECT_EQ(text, "x-");
+  text = "----";
+  TrimLeading(text, "-");
+  EXPECT_EQ(text, "");
+  text = " \t\r\n mid dle \n";
+  TrimWhiteSpace(text);
+  EXPECT_EQ(text, "mid dle");
+  text = " \t ";
+  TrimWhiteSpace(text);
+  EXPECT_EQ(text, "");
+  text = "mixed Case 9\xe9";
+  ToUpperCase(text);
+  EXPECT_EQ(text, "MIXED CASE 9\xe9");
+}
+
+TEST(WideText, MultiByteToWide) {
+  size_t count = 99;
+  auto wide = MultiByteToWide("h\xe9llo", 3, count);
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(std::u16string(wide.get()), u"h\u00e9l");
+  wide = MultiByteToWide("ab", 10, count);
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(std::u16string(wide.get()), u"ab");
+  EXPECT_EQ(MultiByteToWide(nullptr, 4, count), nullptr);
+  EXPECT_EQ(count, 0u);
+}
+
+TEST(WideText, WideToMultiByte) {
+  size_t length = 99;
+  const char16_t units16[] = {u'h', u'\u00e9', u'y'};
+  auto text = WideToMultiByte(units16, sizeof units16, length);
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text.get(), "h\xe9y");
+  EXPECT_EQ(length, 3u);
+
+  const uint32_t units32[] = {'o', 'k'};
+  text = WideToMultiByte(units32, sizeof units32, length);
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text.get(), "ok");
+  EXPECT_EQ(length, 2u);
+
+  const uint32_t withZero[] = {'o', 0};
+  EXPECT_EQ(WideToMultiByte(withZero, sizeof withZero, length), nullptr);
+  EXPECT_EQ(length, 0u);
+
+  const char16_t noLatin1[] = {u'a', u'\u4e2d'};
+  EXPECT_EQ(WideToMultiByte(noLatin1, sizeof noLatin1, length), nullptr);
+  EXPECT_EQ(length, 0u);
+
+  // An odd last byte is ignored.
+  text = WideToMultiByte(units16, sizeof units16 - 1, length);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(length, 2u);
+}
+
+}  // namespace
