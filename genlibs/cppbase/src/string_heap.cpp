@@ -55,6 +55,10 @@ aQuickFitHeap::~aQuickFitHeap() {
   poolRangesField = nullptr;
   poolRangeCountField = poolRangeCapacityField = 0;
   if (staticField) resetToStaticState();
+  // The lists pointed into the freed pools: a later reserve must grow, and
+  // growing a destroyed heap fails with 15208.
+  freeListField = roverField = nullptr;
+  std::fill(std::begin(quickFitField), std::end(quickFitField), nullptr);
   heapIdField = destroyedHeapId;
   growSizeField = 0;
 }
