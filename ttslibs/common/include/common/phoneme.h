@@ -93,5 +93,5 @@ class aPhoneme : public aTreeNode, public anAbstractPhoneme {
   anAccent* accentField;
 
  private:
-  bool isStop() const;
+  bool definedAsStop() const;
 };

@@ -39,7 +39,7 @@ enum aSpeechControlQueueName : uint32_t {
 };
 
 // The scope's enumerator name; "??? aSpeechControlScope = N ???" outside 2 .. 12.
-const std::string& SpeechControlScopeImage(aSpeechControlScope scope);
+std::string SpeechControlScopeImage(aSpeechControlScope scope);
 // The queue's enumerator name; only 0 .. 3 may be passed.
 const char* SpeechControlQueueNameImage(aSpeechControlQueueName name);
 

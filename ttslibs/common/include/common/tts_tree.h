@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/aie_selection_item.h"
 #include "common/speech_control.h"
 #include "common/tree_level.h"
 #include "common/tree_node.h"
@@ -14,10 +15,8 @@
 
 class aMessageList;
 class aPhonemeInventory;
-class anAbstractAIEDatum;
 class anAbstractPhoneme;
 class anAccent;
-class anAIESelectionItem;
 class aMajorPhrase;
 class aMinorPhrase;
 class aPhoneme;
@@ -96,9 +95,9 @@ class aTTSTree {
                                bool diagnose);
   void purgeSpeechControlQueues(bool diagnose);
   static unsigned compactSpeechControlQueue(aSpeechControlQueue& queue);
-  const aSpeechControlQueue& wordSpeechControlQueue() const { return wordQueueField; }
-  const aSpeechControlQueue& minorPhraseSpeechControlQueue() const { return minorQueueField; }
-  const aSpeechControlQueue& majorPhraseSpeechControlQueue() const { return majorQueueField; }
+  const aSpeechControlQueue& wordQueue() const { return wordQueueField; }
+  const aSpeechControlQueue& minorPhraseQueue() const { return minorQueueField; }
+  const aSpeechControlQueue& majorPhraseQueue() const { return majorQueueField; }
 
   // Closing constituents: true when the level was already ended.
   bool endAccentualPhrase();
@@ -112,14 +111,14 @@ class aTTSTree {
   anAccent* newAccent(anAccentProfile profile, uint16_t prominence);
   anAccent* appendAccent(aWord& word, anAccentProfile profile, uint16_t prominence);
   anAIESelectionItem* appendAIESelectionItem(anAbstractPhoneme* phoneme, anAIESelectionKind kind,
-                                             uint16_t stateLevels, aFlagSet readActions,
+                                             uint16_t stateLevels, aReadActionSet readActions,
                                              const anAbstractAIEDatum& datum);
   anAIESelectionItem* appendAIESelectionItem(aPhoneme* phoneme, anAIESelectionKind kind,
-                                             uint16_t stateLevels, aFlagSet readActions,
+                                             uint16_t stateLevels, aReadActionSet readActions,
                                              const anAbstractAIEDatum& datum);
   anAIESelectionItem* appendAIESelectionItem(aMinorPhrase* minorPhrase, bool initialSilence,
                                              anAIESelectionKind kind, uint16_t stateLevels,
-                                             aFlagSet readActions,
+                                             aReadActionSet readActions,
                                              const anAbstractAIEDatum& datum);
 
   // Node levels, outermost first.
@@ -142,11 +141,13 @@ class aTTSTree {
   void clearLevels();
   void processPhraseSpeechControlQueue(aSpeechControlQueue& queue, aSpeechControlQueueName name,
                                        const char* operation);
+  void purgeEntries(aSpeechControlQueue& queue, aSpeechControlQueueName name, bool diagnose,
+                    aMinorPhrase* lastMinorPhrase);
   void enqueue(aSpeechControlQueue& queue, aSpeechControl* control, aSpeechControlQueueName name);
   void executeSpeechControl(aSpeechControl* control);
   anAIESelectionItem* insertAIESelectionItem(aTreeNode* before, aPhoneme* phoneme,
                                              anAIESelectionKind kind, uint16_t stateLevels,
-                                             aFlagSet readActions,
+                                             aReadActionSet readActions,
                                              const anAbstractAIEDatum& datum);
 
   bool isValidTreeField = false;
