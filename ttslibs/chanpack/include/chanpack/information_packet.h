@@ -1,0 +1,31 @@
+#ifndef CHANPACK_INFORMATION_PACKET_H
+#define CHANPACK_INFORMATION_PACKET_H
+
+// What a module's setup entry reports into (type 18): the message list that
+// the setup and its option parsing fill. Never leaves the engine.
+
+#include <cstdint>
+#include <memory>
+
+#include "chanpack/packet.h"
+#include "cppbase/message_list.h"
+
+class anInformationPacket : public aPacket {
+ public:
+  // Ids 0, with a list of its own that prints each message at once (width
+  // 80, indent 3). The list lives as long as the packet.
+  anInformationPacket();
+  // Reports go into the given list (not owned).
+  anInformationPacket(uint16_t channelId, uint16_t moduleId, uint16_t packetId, aMessageList* messages);
+
+  aMessageList* messageList() const { return messagesField; }
+
+  std::vector<aTTSPackage> package() const override;  // raises 56007
+  void print(std::ostream& stream) const override;
+
+ private:
+  std::unique_ptr<aMessageList> ownListField;
+  aMessageList* messagesField;
+};
+
+#endif

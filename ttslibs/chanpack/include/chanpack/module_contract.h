@@ -1,0 +1,78 @@
+#ifndef CHANPACK_MODULE_CONTRACT_H
+#define CHANPACK_MODULE_CONTRACT_H
+
+// The contract every processing module meets: three entry points, the record
+// that holds them, and the roots of the modules' per-channel data blocks.
+//
+// No exception leaves an entry point: each catches everything, reports it
+// into the message list it was given and returns null.
+
+#include <cstdint>
+
+#include "cppbase/astring.h"
+
+class aPacket;
+class anEngineControlPacket;
+class anInformationPacket;
+
+// The abstract root of every module's data block; a module owns the block its
+// setup returned and deletes it through this destructor.
+class aModuleParameterBlock {
+ public:
+  virtual ~aModuleParameterBlock() = default;
+};
+
+// Setup: argument count, the arguments ("argv0", then the words of the
+// module's line, then two null pointers; they are the caller's and die when
+// setup returns), and the address of the information packet to report into
+// (null: the setup makes one of its own and stores it there). Returns the new
+// data block, or null when the module cannot run (including "-help").
+using aModuleSetupFunction = aModuleParameterBlock* (*)(int32_t argumentCount, char** arguments,
+                                                        anInformationPacket** information);
+// Module: the packet to hand on: the same one, a new one (the caller deletes
+// the old), or null when nothing was produced or the module failed.
+using aModuleFunction = aPacket* (*)(aModuleParameterBlock* block, aPacket* packet);
+// Control: the same packet with its answer filled in, or null when the
+// command is not supported, invalid, or failed.
+using aModuleControlFunction = anEngineControlPacket* (*)(aModuleParameterBlock* block,
+                                                          anEngineControlPacket* packet);
+// Reserved; no module fills it and nothing calls it.
+using aModuleReservedFunction = void (*)();
+
+class aModuleFunctionSet {
+ public:
+  aModuleFunctionSet(aModuleSetupFunction setup, aModuleFunction module, aModuleControlFunction control,
+                     aModuleReservedFunction fourth = nullptr)
+      : setupEntry(setup), moduleEntry(module), controlEntry(control), fourthEntry(fourth) {}
+
+  aModuleSetupFunction setupEntry;
+  aModuleFunction moduleEntry;
+  aModuleControlFunction controlEntry;
+  aModuleReservedFunction fourthEntry;
+};
+
+// The base of the blocks of every module that reads or writes trees or
+// frames: the "-file", "-output" and "-xmloutput" names and a status flag
+// kept for the module.
+class aTTSModuleDataBlock : public aModuleParameterBlock {
+ public:
+  aTTSModuleDataBlock() = default;
+  ~aTTSModuleDataBlock() override = default;
+
+  virtual uint8_t getStatusFlag() const { return statusFlagField; }
+  virtual void setStatusFlag(uint8_t flag) { statusFlagField = flag; }
+  virtual const aString& getInputFileName() const { return inputFileNameField; }
+  virtual void setInputFileName(const aString& name) { inputFileNameField = name; }
+  virtual const aString& getOutputFileName() const { return outputFileNameField; }
+  virtual void setOutputFileName(const aString& name) { outputFileNameField = name; }
+  virtual const aString& getXMLOutputFileName() const { return xmlOutputFileNameField; }
+  virtual void setXMLOutputFileName(const aString& name) { xmlOutputFileNameField = name; }
+
+ private:
+  aString inputFileNameField;
+  aString outputFileNameField;
+  aString xmlOutputFileNameField;
+  uint8_t statusFlagField = 0;
+};
+
+#endif

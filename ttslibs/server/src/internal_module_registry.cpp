@@ -1,0 +1,20 @@
+#include "server/internal_module_registry.h"
+
+#include <utility>
+#include <vector>
+
+anInternalModuleRegistry theInternalModuleRegistry;
+
+void registerInternalModules() {
+  // One line per module built into the engine:
+  //   {"name", aModuleFunctionSet(NameSetup, NameModule, NameControl)},
+  // with the module's header included above.
+  const std::vector<std::pair<std::string, aModuleFunctionSet>> modules = {
+  };
+  for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
+}
+
+const aModuleFunctionSet* findInternalModule(const std::string& name) {
+  const auto found = theInternalModuleRegistry.find(name);
+  return found == theInternalModuleRegistry.end() ? nullptr : &found->second;
+}
