@@ -32,6 +32,7 @@ class aMessageList {
 
   // Visits the kept messages in order with their text (formatted and wrapped
   // when format is set, else empty); stops when the callback answers false.
+  // The callback must not clear the list; clear it after the walk.
   using aMessageCallback = bool (*)(const aMessage& message, const std::string& text, void* context);
   void forEachMessage(bool format, void* context, aMessageCallback callback);
   void forEachMessage(bool format, const std::function<bool(const aMessage&, const std::string&)>& visit);
