@@ -144,7 +144,8 @@ TEST(aStringTest, AssigningKeepsTheBlockWhenItFits) {
   EXPECT_EQ(Text(S), "from a standard string");
   S.assign(S.text() + 5);  // a tail of its own text
   EXPECT_EQ(Text(S), "a standard string");
-  S = S;
+  aString& Same = S;
+  S = Same;
   S.assign(S.text());
   EXPECT_EQ(Text(S), "a standard string");
   S = std::string(200, 'w');  // beyond the capacity: a new block
