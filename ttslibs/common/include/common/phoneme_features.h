@@ -70,6 +70,13 @@ constexpr aPhonemeFeature lastPhonemeFeature = isSyllableEnd;
 
 using aPhonemeFeatureSet = aWideFlagSet<aPhonemeFeature, lastPhonemeFeature>;
 
+// The printed and XML image of every node feature set and phoneme feature
+// set: "{ }", whatever members the set holds.
+template <class aSet>
+std::string EmptyFlagSetImage(const aSet&) {
+  return "{ }";
+}
+
 // The enumerator name ("isStop"); 0 gives "??? aPhonemeFeature = 0 ???",
 // values beyond 54 the same form with their number.
 std::string PhonemeFeatureImage(aPhonemeFeature feature);
@@ -94,6 +101,9 @@ const aPhonemeFeatureSet& ToneFeatures();               // 38 to 43
 // The features incompatible with a PHON definition of the given category
 // (isConsonant, isVowel or isSilence); the empty set for any other value.
 const aPhonemeFeatureSet& CategoryConflictFeatures(aPhonemeFeature category);
+
+// Removes one member (the set type has no remove of its own).
+void RemovePhonemeFeature(aPhonemeFeatureSet& set, aPhonemeFeature feature);
 
 // The number of members of `set` that also lie in `featureClass`.
 unsigned CountPhonemeFeatures(const aPhonemeFeatureSet& set,

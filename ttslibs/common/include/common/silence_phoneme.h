@@ -45,15 +45,14 @@ class aSilencePhoneme : public anAbstractPhoneme {
   uint32_t burstDuration() const override;
   uint32_t closureDuration() const override;
   const aPhonemeDefinition* definition() const override;
-  bool deleteAbstractPhoneme() override;
+  void deleteAbstractPhoneme() override;
   uint32_t duration() const override;
   bool endsSyllable() const override;
   bool endsWord() const override;
   uint32_t endTime() const override;
   anAIESelectionItem* firstAIESelectionItem() const override;
-  anAbstractPhoneme* insertAbstractPhoneme(char symbol,
-                                           aPhonemePlacementMethod method,
-                                           bool before) override;
+  anAbstractPhoneme* insertAbstractPhoneme(char symbol, anInsertionPosition where,
+                                           aPhonemePlacementMethod method) override;
   anAIESelectionItem* lastAIESelectionItem() const override;
   aMinorPhrase* minorPhrase() const override;
   anAbstractPhoneme* nextAbstractPhoneme() const override;
