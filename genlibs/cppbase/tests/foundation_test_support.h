@@ -1,0 +1,67 @@
+// Helpers for the tests of paths, options, mapped files and shared resources.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cppbase/message_handler.h"
+#include "cppbase/message_list.h"
+
+// A message sink that keeps a copy of each message, formatted as the
+// engine would print it.
+class aCollectingSink : public aMessageHandler {
+public:
+  aMessageSeverity maximumSeverity() const override { return highest; }
+  void handleMessage(const aMessage &message) override {
+    messages.push_back(message);
+    texts.push_back(formatter.formatMessage(message, false));
+    if (message.severity() > highest) highest = message.severity();
+  }
+  // The message numbers in order, blank-separated.
+  std::string numbers() const {
+    std::string text;
+    for (const aMessage &m : messages) text += (text.empty() ? "" : " ") + m.messageNumberImage();
+    return text;
+  }
+  void clear() {
+    messages.clear();
+    texts.clear();
+    highest = informationSeverity;
+  }
+
+  std::vector<aMessage> messages;
+  std::vector<std::string> texts; // final texts, unwrapped
+  aMessageSeverity highest = informationSeverity;
+
+private:
+  aMessageList formatter{true};
+};
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class aScratchFolder {
+public:
+  aScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "foundation-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    path = ::mkdtemp(name.data());
+  }
+  ~aScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  // Writes a file (folders made as needed) and gives its path.
+  std::string write(const std::string &relative, const std::string &bytes) const {
+    std::filesystem::path file = path / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
+  }
+
+  std::filesystem::path path;
+};
