@@ -115,7 +115,7 @@ const aPhonemeFeatureSet& CategoryFeatures() {
 }
 
 const aPhonemeFeatureSet& ConsonantEvidenceFeatures() {
-  static const aPhonemeFeatureSet set = Range(isAlveolar, isSonorant);
+  static const aPhonemeFeatureSet set = Range(isAlveolar, isVoiced);
   return set;
 }
 
