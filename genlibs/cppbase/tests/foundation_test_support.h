@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,7 +19,10 @@ public:
   aMessageSeverity maximumSeverity() const override { return highest; }
   void handleMessage(const aMessage &message) override {
     messages.push_back(message);
-    texts.push_back(formatter.formatMessage(message, false));
+    // Unwrapped, and without the alignment mark that printing removes.
+    std::string text = formatter.formatMessage(message, false);
+    std::erase(text, '\x1F');
+    texts.push_back(text);
     if (message.severity() > highest) highest = message.severity();
   }
   // The message numbers in order, blank-separated.
