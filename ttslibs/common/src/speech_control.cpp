@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "common/phoneme_features.h"
 #include "common/phrases.h"
 #include "common/tts_tree.h"
 #include "common/word.h"
@@ -38,7 +39,7 @@ using aQueueSet = aFlagSet<aSpeechControlQueueName, majorPhraseSpeechControlQueu
 std::string QueueSetImage(uint32_t enqueued) {
   aQueueSet set;
   set.import(enqueued & 0xFu);
-  return set.image();
+  return EmptyFlagSetImage(set);
 }
 
 std::size_t BoundedLength(const char* text, std::size_t length) {

@@ -162,16 +162,20 @@ aTreeNode* aTTSTreeLevel::locate(uint16_t identifier) const {
   if (nextPoolField == 0)
     RaiseTreeFailure(29406, valueError, "There are no existing %(1) TTS tree nodes.", TTS_HERE,
                      TreeNodeKindImage(kindField));
-  if (identifier > activeElementsField)
+  // After deletions or insertions a renumbered level no longer keeps node k in
+  // slot k; the list is then the only truth.
+  aTreeNode* node = nullptr;
+  if (slotOrderBrokenField)
+    node = findByIdentifier(identifier);
+  else if (identifier <= activeElementsField)
+    node = reinterpret_cast<aTreeNode*>(slotAt(identifier - 1u));
+  if (node == nullptr)
     RaiseTreeFailure(29407, valueError,
                      "Node identifier %(1) is not in the range 1 .. %(2), the number of active "
                      "%(3) TTS tree nodes.",
                      TTS_HERE, UnsignedImage(identifier), UnsignedImage(activeElementsField),
                      TreeNodeKindImage(kindField));
-  // After deletions or insertions a renumbered level no longer keeps node k in
-  // slot k; the list is then the only truth.
-  if (slotOrderBrokenField) return findByIdentifier(identifier);
-  return reinterpret_cast<aTreeNode*>(slotAt(identifier - 1u));
+  return node;
 }
 
 aTreeNode* aTTSTreeLevel::resolve(uint16_t identifier) const {
@@ -286,7 +290,9 @@ void aTTSTreeLevel::freeBlocks(std::size_t keep) {
 
 char* aTTSTreeLevel::allocateBlock() {
   std::size_t bytes = (static_cast<std::size_t>(elementSizeField) * poolSizeField) & ~std::size_t{7};
-  poolListField.reserve(poolListField.size() + 1);
+  // Room first, so a failed growth cannot lose the new block.
+  if (poolListField.size() == poolListField.capacity())
+    poolListField.reserve(2 * poolListField.size() + 1);
   char* block = static_cast<char*>(::operator new(bytes));
   poolListField.push_back(block);
   return block;

@@ -124,7 +124,8 @@ TEST_F(TreeLevelTest, DeletionStopsLocateUntilRenumberedAndIdentifiersAreNotReus
   // Slots no longer follow identifiers; locate still finds the right nodes.
   accents.renumber();
   EXPECT_EQ(accents.locate(2), a3);
-  EXPECT_EQ(accents.locate(4), a5);
+  EXPECT_EQ(accents.locate(5), a5);
+  ExpectFailure([&] { accents.locate(4); }, 29407, valueError);
 }
 
 TEST_F(TreeLevelTest, DeleteRefusesWhatIsNotItsOwn) {

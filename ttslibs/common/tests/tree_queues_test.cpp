@@ -27,7 +27,10 @@ class TreeQueuesTest : public ::testing::Test {
   // A word placed in the open minor phrase (or a new one), as word placement
   // would: the phrase levels stay open and the word queue is carried out.
   aWord* placeWord(const char* letters) {
-    if (tree->paragraphLevel().first() == nullptr) build.paragraph = build.major = nullptr;
+    if (tree->paragraphLevel().first() == nullptr) {
+      build.paragraph = nullptr;
+      build.major = nullptr;
+    }
     aMinorPhrase* open = static_cast<aMinorPhrase*>(tree->minorPhraseLevel().last());
     aWord* word;
     if (open == nullptr || tree->minorPhraseLevel().endMarker())
@@ -91,6 +94,7 @@ TEST_F(TreeQueuesTest, AnUnexpectedScopeIsRefusedAndStaysTheCallers) {
     EXPECT_EQ(refused->enqueued(), 0u);
     EXPECT_TRUE(log.empty());
     delete refused;
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"delete odd"}));
   }
 }
 
