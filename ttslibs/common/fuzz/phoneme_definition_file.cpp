@@ -1,0 +1,65 @@
+// Fuzz target: any bytes as a phoneme definition file. The reader must
+// either fill a consistent result or throw its numbered exception; every
+// message it issued must format.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <streambuf>
+#include <string>
+
+#include "common/phoneme_definition_file.h"
+#include "cppbase/message_list.h"
+
+namespace {
+
+// Swallows the scanner's echo of characters no rule wants.
+class aNullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+
+const std::string& InputPath() {
+  static const std::string path =
+      (std::filesystem::temp_directory_path() / ("phondef-fuzz-" + std::to_string(getpid()))).string();
+  return path;
+}
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  {
+    std::ofstream out(InputPath(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  static aNullBuffer null;
+  std::streambuf* const saved = std::cerr.rdbuf(&null);
+  aMessageList messages(true);
+  aPhonemeDefinitionFileResult result;
+  bool read = true;
+  try {
+    PDFLexer(aString(InputPath()), false, false, result, messages);
+  } catch (const anException& failure) {
+    read = false;
+    Check(failure.message().severity() == fatalErrorSeverity);
+  }
+  if (read) {
+    unsigned defined = 0;
+    for (const auto& slot : result.definitions) defined += slot ? 1 : 0;
+    Check(defined == result.phonemeDefinitions);
+    Check(result.definitions['#'] && result.definitions['#']->hasFeature(isBoundary));
+    Check(result.definitions['*'] && result.definitions['*']->hasFeature(isSilence));
+  }
+  aMessageList formatted(true);
+  for (const aMessage* m = messages.firstMessage(); m != nullptr; m = m->next())
+    formatted.formatMessage(*m, true);
+  std::cerr.rdbuf(saved);
+  return 0;
+}
