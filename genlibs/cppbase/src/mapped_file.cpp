@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <typeinfo>
 
 #include "cppbase/images.h"
 #include "cppbase/paths.h"
@@ -166,6 +167,9 @@ bool aMemoryMappedFileMap::add(const std::string &Name, aMemoryMappedFileBase &F
     std::lock_guard<std::mutex> hold(lockField);
     auto found = filesField.find(key);
     if (found != filesField.end()) {
+      // A view goes only to an object of the form that made it: the other
+      // form would free it the wrong way on close.
+      if (typeid(File) != typeid(*found->second.file)) return false;
       File.assign(*found->second.file);
       ++found->second.useCount;
       return true;
