@@ -169,8 +169,9 @@ bool aMemoryMappedFileMap::add(const std::string &Name, aMemoryMappedFileBase &F
     if (found != filesField.end()) {
       // A view goes only to an object of the form that made it: the other
       // form would free it the wrong way on close.
-      if (typeid(File) != typeid(*found->second.file)) return false;
-      File.assign(*found->second.file);
+      const aMemoryMappedFileBase &stored = *found->second.file;
+      if (typeid(File) != typeid(stored)) return false;
+      File.assign(stored);
       ++found->second.useCount;
       return true;
     }
