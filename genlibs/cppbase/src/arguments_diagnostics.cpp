@@ -153,20 +153,11 @@ void aProgramArgumentsProcessor::diagnoseMissingArguments(std::uint32_t Accepted
     report(aMessage(15607, errorSeverity,
                     std::string(start) + "one argument.  However, no arguments follow this keyword.  " + end,
                     sourceFile, __LINE__, keywordIndex, keyword));
-  else if (MinArguments == MaxArguments)
-    report(aMessage(15608, errorSeverity,
-                    std::string(start) +
-                        "%(3) arguments.  However, the argument list, which ends with token %(4), has %(5) "
-                        "argument(s).  " +
-                        end,
-                    sourceFile, __LINE__, keywordIndex, keyword, UnsignedImage(MinArguments), lastToken,
-                    UnsignedImage(Accepted)));
-  else if (MaxArguments == UnboundedList)
-    report(aMessage(15609, errorSeverity,
-                    std::string(start) +
-                        "%(3) or more arguments.  However, the argument list, which ends with token %(4), has %(5) "
-                        "argument(s).  " +
-                        end,
+  else if (MinArguments == MaxArguments || MaxArguments == UnboundedList)
+    // The same sentence but for the count: "3 arguments" or "2 or more arguments".
+    report(aMessage(MinArguments == MaxArguments ? 15608 : 15609, errorSeverity,
+                    std::string(start) + (MinArguments == MaxArguments ? "%(3) arguments." : "%(3) or more arguments.") +
+                        "  However, the argument list, which ends with token %(4), has %(5) argument(s).  " + end,
                     sourceFile, __LINE__, keywordIndex, keyword, UnsignedImage(MinArguments), lastToken,
                     UnsignedImage(Accepted)));
   else
