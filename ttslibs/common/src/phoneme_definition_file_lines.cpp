@@ -135,8 +135,12 @@ void aPhonemeDefinitionScanner::checkDefinitionLine() {
   const auto slot = static_cast<unsigned char>(symbolField);
   if (resultField.definitions[slot])
     return rejectLine(25389, positionImage(), lineImage(), symbolImage());
-  if (symbolField == canonicalBoundarySymbol && !checkCanonicalBoundaryDefinition()) return;
-  if (symbolField == canonicalSilenceSymbol && !checkCanonicalSilenceDefinition()) return;
+  if (symbolField == canonicalBoundarySymbol &&
+      !checkCanonicalDefinition(nonphonLine, isBoundary, 25359, 25360))
+    return;
+  if (symbolField == canonicalSilenceSymbol &&
+      !checkCanonicalDefinition(phonLine, isSilence, 25361, 25362))
+    return;
   if (aspirationField > maximumAdditionalAspiration)
     return rejectLine(25390, lineImage(), RealImage(aspirationField, 6, false), "63.9990",
                       symbolImage());
@@ -243,19 +247,14 @@ void aPhonemeDefinitionScanner::resolveFeatureConflict(aPhonemeFeature feature) 
   RemoveFeature(featuresField, feature);
 }
 
-bool aPhonemeDefinitionScanner::checkCanonicalBoundaryDefinition() {
+// Step 6: '#' must be a NONPHON with BOUNDARY, '*' a PHON with SILENCE.
+// False when the line has been rejected.
+bool aPhonemeDefinitionScanner::checkCanonicalDefinition(aLineKind kind, aPhonemeFeature feature,
+                                                         uint16_t wrongStatementNumber,
+                                                         uint16_t missingFeatureNumber) {
   uint16_t number = 0;
-  if (lineKindField != nonphonLine) number = 25359;
-  else if (!featuresField.contains(isBoundary)) number = 25360;
-  if (number == 0) return true;
-  rejectLine(number, positionImage(), lineImage(), symbolImage(), symbolImage());
-  return false;
-}
-
-bool aPhonemeDefinitionScanner::checkCanonicalSilenceDefinition() {
-  uint16_t number = 0;
-  if (lineKindField != phonLine) number = 25361;
-  else if (!featuresField.contains(isSilence)) number = 25362;
+  if (lineKindField != kind) number = wrongStatementNumber;
+  else if (!featuresField.contains(feature)) number = missingFeatureNumber;
   if (number == 0) return true;
   rejectLine(number, positionImage(), lineImage(), symbolImage(), symbolImage());
   return false;

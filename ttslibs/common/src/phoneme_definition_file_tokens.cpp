@@ -93,6 +93,18 @@ void aPhonemeDefinitionScanner::reject(uint16_t number, std::string insert3, std
   skipLine();
 }
 
+// The text between the quotes of a matched string, cut to `maximum`
+// characters with the message `tooLongNumber`.
+std::string aPhonemeDefinitionScanner::boundedContent(const char* text, int length,
+                                                      unsigned maximum, uint16_t tooLongNumber) {
+  std::string content = QuotedContent(text, length);
+  if (content.size() > maximum) {
+    warn(tooLongNumber, UnsignedImage(maximum));
+    content.resize(maximum);
+  }
+  return content;
+}
+
 // ---- every start condition -------------------------------------------------
 
 void aPhonemeDefinitionScanner::controlCharacter(unsigned char character) {
@@ -337,11 +349,7 @@ void aPhonemeDefinitionScanner::worldbetString(const char* text, int length) {
     return;
   }
   makeToken(worldbetToken, text, length);
-  worldbetField = QuotedContent(text, length);
-  if (worldbetField.size() > aPhonemeDefinition::maximumWorldbetLength) {
-    warn(25329, UnsignedImage(aPhonemeDefinition::maximumWorldbetLength));
-    worldbetField.resize(aPhonemeDefinition::maximumWorldbetLength);
-  }
+  worldbetField = boundedContent(text, length, aPhonemeDefinition::maximumWorldbetLength, 25329);
   enterState(afterWStringState);
 }
 
@@ -370,11 +378,7 @@ void aPhonemeDefinitionScanner::insertionString(const char* text, int length) {
     return;
   }
   makeToken(stringToken, text, length);
-  insertionField = QuotedContent(text, length);
-  if (insertionField.size() > aPhonemeDefinition::maximumInsertionLength) {
-    warn(25333, UnsignedImage(aPhonemeDefinition::maximumInsertionLength));
-    insertionField.resize(aPhonemeDefinition::maximumInsertionLength);
-  }
+  insertionField = boundedContent(text, length, aPhonemeDefinition::maximumInsertionLength, 25333);
   enterState(afterStringState);
 }
 

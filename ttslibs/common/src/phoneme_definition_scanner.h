@@ -178,8 +178,8 @@ class aPhonemeDefinitionScanner : public pdflexerFlexLexer {
   void resolveStatementConflicts();
   bool settleCategory();
   void resolveFeatureConflict(aPhonemeFeature feature);
-  bool checkCanonicalBoundaryDefinition();
-  bool checkCanonicalSilenceDefinition();
+  bool checkCanonicalDefinition(aLineKind kind, aPhonemeFeature feature,
+                                uint16_t wrongStatementNumber, uint16_t missingFeatureNumber);
   void noteSpecialSymbol();
   std::string definitionLineImage() const;
 
@@ -194,6 +194,8 @@ class aPhonemeDefinitionScanner : public pdflexerFlexLexer {
   std::string positionImage() const;
   std::string lineImage() const;
   std::string symbolImage() const;
+  std::string boundedContent(const char* text, int length, unsigned maximum,
+                             uint16_t tooLongNumber);
   bool convertNumber(const char* text, int length, double& value, uint16_t overflowNumber,
                      uint16_t underflowNumber, uint16_t impossibleNumber);
 

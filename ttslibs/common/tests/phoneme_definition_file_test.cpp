@@ -274,6 +274,19 @@ TEST(PhonemeDefinitionFile, TraceShowsTokensAndStates) {
   EXPECT_NE(text.find("Entered afterAdditionalAspirationState\n"), std::string::npos) << text;
 }
 
+TEST(PhonemeDefinitionFile, ScannerDebugSwitchesFlexTraceOnAndOff) {
+  const std::string path = WriteScratchFile("PHON a VOWEL, \"\", 1, 0\n");
+  for (const bool scannerDebug : {true, false}) {
+    std::ostringstream trace;
+    std::streambuf* const saved = std::cerr.rdbuf(trace.rdbuf());
+    aDefinitionReading r;
+    PDFLexer(aString(path), false, scannerDebug, r.result, r.messages);
+    std::cerr.rdbuf(saved);
+    EXPECT_EQ(trace.str().find("--accepting rule") != std::string::npos, scannerDebug)
+        << trace.str();
+  }
+}
+
 TEST(PhonemeDefinitionFile, ConcurrentReadersGetTheSameResult) {
   constexpr int readers = 4;
   bool ok[readers] = {};
