@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "common/phoneme_definition_file.h"
 #include "common/xml_speech_tag.h"
 #include "cppbase/images.h"
 #include "tts_tree_raise.h"
@@ -50,6 +51,27 @@ std::string SpecialSymbolXML(char symbol) {
 }
 
 }  // namespace
+
+namespace {
+
+// Checks the path before the file is read.
+aPhonemeDefinitionFileResult ReadDefinitionFile(const aString& pathName, aMessageList& messages,
+                                                bool lexerDebug, bool scannerDebug) {
+  CheckPath(pathName, 25501);
+  aPhonemeDefinitionFileResult result;
+  PDFLexer(pathName, lexerDebug, scannerDebug, result, messages);
+  return result;
+}
+
+}  // namespace
+
+aPhonemeInventory::aPhonemeInventory(const aString& pathName, aMessageList& messages,
+                                     bool lexerDebug, bool scannerDebug)
+    : aPhonemeInventory(pathName, ReadDefinitionFile(pathName, messages, lexerDebug, scannerDebug)) {}
+
+aPhonemeInventory::aPhonemeInventory(const aString& pathName,
+                                     aPhonemeDefinitionFileResult&& result)
+    : aPhonemeInventory(pathName, result) {}
 
 aPhonemeInventory::aPhonemeInventory(const aString& pathName,
                                      aPhonemeDefinitionFileResult& result)

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "common/phoneme_inventory.h"
+#include "cppbase/message_list.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -244,6 +247,42 @@ TEST(PhonemeInventoryImages, PrintAndXML) {
   EXPECT_NE(image.find("\n   <tts-phoninvitem:aPhonemeInventoryItem symbol = \"*\"\n"),
             std::string::npos);
   EXPECT_EQ(image.substr(image.size() - 33), "</tts-phoninv:aPhonemeInventory>\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PhonemeInventoryFile, ReadsADefinitionFile) {
+  const std::string path = ::testing::TempDir() + "nodes_inventory.phondef";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "LANG \"AmericanEnglish\"\n"
+            "PHON a VOWEL , \"\" , 1.0 , 0.0\n"
+            "PHON * SILENCE , \"\" , 3.0 , 0.0\n"
+            "NONPHON # BOUNDARY\n"
+            "NONPHON ' PRIMSTRESS\n"
+            "NONPHON . SYLLEND\n";
+  }
+  aMessageList messages(true);
+  aPhonemeInventory inventory(aString(path.c_str()), messages, false, false);
+  EXPECT_TRUE(inventory.isValid());
+  EXPECT_STREQ(inventory.language().text(), "\"AmericanEnglish\"");
+  EXPECT_EQ(inventory.phonemeDefinitions(), 5);
+  EXPECT_EQ(inventory.primaryStressSymbol(), '\'');
+  EXPECT_EQ(inventory.definition('a')->defaultDuration(), 80u);
+  EXPECT_EQ(messages.messageCount(), 0u);
+  ExpectFailure([&] { inventory.add(Definition('b', {isVowel})); }, 25504, operationError);
+  std::remove(path.c_str());
+}
+
+TEST(PhonemeInventoryFile, EmptyPathAndMissingFile) {
+  aMessageList messages(true);
+  ExpectFailure([&] { aPhonemeInventory(aString(), messages, false, false); }, 25501,
+                emptyStringError);
+  ExpectFailure(
+      [&] { aPhonemeInventory(aString("/nonexistent/x.phondef"), messages, false, false); },
+      25363, pathOpenError);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "common/phoneme_features.h"
 #include "cppbase/astring.h"
 
+class aMessageList;
+
 constexpr char canonicalBoundarySymbol = '#';
 constexpr char canonicalSilenceSymbol = '*';
 
@@ -84,9 +86,16 @@ struct aPhonemeDefinitionFileResult {
 
 class aPhonemeInventory {
  public:
+  // Reads the phoneme definition file at `pathName`, reporting its problems
+  // to `messages`: complete at once. An empty path throws 25501; the
+  // reader's own failures pass through.
+  aPhonemeInventory(const aString& pathName, aMessageList& messages, bool lexerDebug,
+                    bool scannerDebug);
+
   // Takes over a definition file's result: complete at once. An empty path
   // throws 25501.
   aPhonemeInventory(const aString& pathName, aPhonemeDefinitionFileResult& result);
+  aPhonemeInventory(const aString& pathName, aPhonemeDefinitionFileResult&& result);
 
   // The tree-file reader's form: incomplete and empty; `add` each definition,
   // then `validate`. An empty path throws 25502.
