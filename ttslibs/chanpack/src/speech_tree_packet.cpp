@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "common/tree_print.h"
 #include "common/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message.h"
@@ -42,7 +43,7 @@ void aChannelSpeechTreePacket::print(std::ostream& stream) const {
   aModulePacket::print(stream);
   if (treeField != nullptr) {
     stream << "The TTS Tree Structure:-----------------------\n";
-    // The tree's own print over every node kind follows once the tree offers it.
+    treeField->print(stream, aTreeNodeKindSet(textNode, phonemeInventoryNode), "");
   } else {
     stream << "EMPTY TTS Tree Structure\n";
   }

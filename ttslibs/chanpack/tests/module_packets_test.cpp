@@ -8,6 +8,7 @@
 #include "chanpack/module_contract.h"
 #include "chanpack/speech_tree_packet.h"
 #include "common/phoneme_inventory.h"
+#include "common/tree_print.h"
 #include "common/tts_tree.h"
 #include "package_test_support.h"
 
@@ -120,6 +121,8 @@ TEST(SpeechTreePacketTest, PackageCarriesTheTwoWordsAndNoData) {
   ASSERT_TRUE(tree->isValid());
   aChannelSpeechTreePacket packet(1, 0, 40, tree.get(), &messages);
   EXPECT_EQ(packet.tree(), tree.get());
+  packet.setTextPending(true);
+  EXPECT_TRUE(packet.textPending());
   packet.setReferenceId(39);
   packet.setFirstWord(120);
   packet.setSecondWord(7);
@@ -127,6 +130,21 @@ TEST(SpeechTreePacketTest, PackageCarriesTheTwoWordsAndNoData) {
             (aByteVector{1, 1, 0, 0x56, 1, 0, 0, 0, 40, 0, 16, 0,  // header
                          39, 0, 0, 0, 120, 0, 0, 0, 7, 0, 0, 0,      // reference, result, words
                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(SpeechTreePacketTest, PrintsTheTreeOrSaysItIsEmpty) {
+  aMessageList messages(true);
+  const std::unique_ptr<aTTSTree> tree = ValidTree();
+  aChannelSpeechTreePacket packet(1, 0, 40, tree.get(), &messages);
+  std::ostringstream out;
+  packet.print(out);
+  const std::string printed = out.str();
+  EXPECT_EQ(printed.rfind("TTS Tree Packet:\nPacket Type: 16 Channel ID: 1 Module ID: 0 Packet ID: 40", 0), 0u);
+  const std::size_t heading = printed.find("The TTS Tree Structure:-----------------------\n");
+  ASSERT_NE(heading, std::string::npos);
+  std::ostringstream treeAlone;
+  tree->print(treeAlone, aTreeNodeKindSet(textNode, phonemeInventoryNode), "");
+  EXPECT_EQ(printed.substr(heading + 47), treeAlone.str() + "\n\n");
 }
 
 TEST(ModuleContractTest, DataBlockStartsEmptyAndKeepsWhatItIsGiven) {
