@@ -132,27 +132,28 @@ void aPhoneme::assignDuration(uint32_t milliseconds) {
 }
 
 void aPhoneme::assignClosureDuration(uint32_t milliseconds) {
-  if (!definedAsStop())
-    RaiseTreeFailure(25403, operationError,
-                     "assignClosureDuration was entered for the phoneme \"%(1)\", which is not "
-                     "defined as a stop.",
-                     TTS_HERE, symbolImage());
-  CheckTiming(25404, milliseconds);
-  closureDurationField = milliseconds;
-  if (burstDurationField == UndefinedTiming) burstDurationField = 0;
-  durationField = closureDurationField + burstDurationField;
+  assignStopPart(closureDurationField, burstDurationField, milliseconds, 25403, 25404,
+                 "assignClosureDuration");
 }
 
 void aPhoneme::assignBurstDuration(uint32_t milliseconds) {
+  assignStopPart(burstDurationField, closureDurationField, milliseconds, 25401, 25402,
+                 "assignBurstDuration");
+}
+
+// One part of a stop: the other part counts as 0 until it is given.
+void aPhoneme::assignStopPart(uint32_t& part, uint32_t& otherPart, uint32_t milliseconds,
+                              uint16_t notAStop, uint16_t undefined, const char* operation) {
   if (!definedAsStop())
-    RaiseTreeFailure(25401, operationError,
-                     "assignBurstDuration was entered for the phoneme \"%(1)\", which is not "
-                     "defined as a stop.",
+    RaiseTreeFailure(notAStop, operationError,
+                     (std::string(operation) +
+                      " was entered for the phoneme \"%(1)\", which is not defined as a stop.")
+                         .c_str(),
                      TTS_HERE, symbolImage());
-  CheckTiming(25402, milliseconds);
-  burstDurationField = milliseconds;
-  if (closureDurationField == UndefinedTiming) closureDurationField = 0;
-  durationField = burstDurationField + closureDurationField;
+  CheckTiming(undefined, milliseconds);
+  part = milliseconds;
+  if (otherPart == UndefinedTiming) otherPart = 0;
+  durationField = closureDurationField + burstDurationField;
 }
 
 void aPhoneme::assignDefinition(char symbol) {

@@ -78,14 +78,7 @@ aTTSTree::~aTTSTree() {
 }
 
 void aTTSTree::clear(bool purgeSpeechControls, bool diagnose) {
-  if (purgeSpeechControls) {
-    if (!wordQueueField.empty())
-      purgeSpeechControlQueue(wordQueueField, wordSpeechControlQueue, diagnose);
-    if (!minorQueueField.empty())
-      purgeSpeechControlQueue(minorQueueField, minorPhraseSpeechControlQueue, diagnose);
-    if (!majorQueueField.empty())
-      purgeSpeechControlQueue(majorQueueField, majorPhraseSpeechControlQueue, diagnose);
-  }
+  if (purgeSpeechControls) purgeAllQueues(diagnose);
   isValidTreeField = false;
   clearLevels();
   nodeCountField = 0;

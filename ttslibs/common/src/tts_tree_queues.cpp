@@ -262,6 +262,10 @@ void aTTSTree::purgeSpeechControlQueues(bool diagnose) {
                      "An attempt has been made to clear the speech control queues in a TTS tree "
                      "object that is still being constructed or read.",
                      TTS_HERE);
+  purgeAllQueues(diagnose);
+}
+
+void aTTSTree::purgeAllQueues(bool diagnose) {
   if (!wordQueueField.empty())
     purgeSpeechControlQueue(wordQueueField, wordSpeechControlQueue, diagnose);
   if (!minorQueueField.empty())

@@ -26,6 +26,19 @@ uint16_t AddHeld(uint16_t line, uint16_t addend) {
 
 std::string HertzImage(float hertz) { return RealImage(hertz, 6, true); }
 
+// The base or top line that a new reference frequency would give must stay a line value.
+void CheckAdjustedLine(uint16_t number, const char* line, float ratio, float current,
+                       float adjusted) {
+  if (InFrequencyRange(adjusted)) return;
+  const std::string text = std::string("After the adjustment %(1) is applied to %(2), the current ") +
+                           line + " line frequency, the resulting " + line +
+                           " line frequency of %(3) would be outside the required range %(4) .. "
+                           "%(5).";
+  RaiseTreeFailure(number, operationError, text.c_str(), TTS_HERE, HertzImage(ratio),
+                   HertzImage(current), HertzImage(adjusted), HertzImage(0.0f),
+                   HertzImage(highestFrequency));
+}
+
 void CheckTractScaling(uint16_t number, const char* text, uint16_t scaling) {
   if (scaling != 0 && (scaling < 10 || scaling > 25000))
     RaiseTreeFailure(number, valueError, text, TTS_HERE, UnsignedImage(scaling),
@@ -73,20 +86,8 @@ void aTTSTree::assignReferenceFrequency(float hertz) {
     const float topHertz = voice.topLine / unitsPerHertz;
     const float newBase = baseHertz * ratio;
     const float newTop = topHertz * ratio;
-    if (!InFrequencyRange(newBase))
-      RaiseTreeFailure(27137, operationError,
-                       "After the adjustment %(1) is applied to %(2), the current base line "
-                       "frequency, the resulting base line frequency of %(3) would be outside "
-                       "the required range %(4) .. %(5).",
-                       TTS_HERE, HertzImage(ratio), HertzImage(baseHertz), HertzImage(newBase),
-                       HertzImage(0.0f), HertzImage(highestFrequency));
-    if (!InFrequencyRange(newTop))
-      RaiseTreeFailure(27138, operationError,
-                       "After the adjustment %(1) is applied to %(2), the current top line "
-                       "frequency, the resulting top line frequency of %(3) would be outside the "
-                       "required range %(4) .. %(5).",
-                       TTS_HERE, HertzImage(ratio), HertzImage(topHertz), HertzImage(newTop),
-                       HertzImage(0.0f), HertzImage(highestFrequency));
+    CheckAdjustedLine(27137, "base", ratio, baseHertz, newBase);
+    CheckAdjustedLine(27138, "top", ratio, topHertz, newTop);
     voice.referenceLine = LineValue(hertz);
     voice.baseLine = LineValue(newBase);
     voice.topLine = LineValue(newTop);

@@ -64,6 +64,9 @@ TEST_F(PhonemeTest, StopsTakeClosureAndBurstOthersAWholeDuration) {
   const anException burst =
       ExpectFailure([&] { vowel->assignBurstDuration(10); }, 25401, operationError);
   EXPECT_EQ(burst.message().insertImage(1), "a");
+  EXPECT_EQ(burst.message().messageText(),
+            "assignBurstDuration was entered for the phoneme \"%(1)\", which is not defined as "
+            "a stop.");
   ExpectFailure([&] { vowel->assignClosureDuration(10); }, 25403, operationError);
   EXPECT_EQ(vowel->burstDuration(), UndefinedTiming);
   EXPECT_EQ(vowel->duration(), 0u);

@@ -74,6 +74,17 @@ TEST(TreeVoiceTest, RefusedFrequenciesChangeNothing) {
     EXPECT_EQ(after.top, c.before.top);
   }
   auto tree = MakeTree();
+  SetLines(*tree, {12032, 9472, 19200});
+  const anException top =
+      ExpectFailure([&] { tree->assignReferenceFrequency(470.0f); }, 27138, operationError);
+  EXPECT_EQ(top.message().messageText(),
+            "After the adjustment %(1) is applied to %(2), the current top line frequency, the "
+            "resulting top line frequency of %(3) would be outside the required range %(4) .. "
+            "%(5).");
+  EXPECT_EQ(top.message().insertImage(1), "4.0");
+  EXPECT_EQ(top.message().insertImage(2), "187.5");
+  EXPECT_EQ(top.message().insertImage(3), "750.0");
+  EXPECT_EQ(top.message().insertImage(5), "639.99");
   const anException failure =
       ExpectFailure([&] { tree->assignReferenceFrequency(640.0f); }, 27136, valueError);
   EXPECT_EQ(failure.message().insertImage(1), "640.0");

@@ -94,4 +94,6 @@ class aPhoneme : public aTreeNode, public anAbstractPhoneme {
 
  private:
   bool definedAsStop() const;
+  void assignStopPart(uint32_t& part, uint32_t& otherPart, uint32_t milliseconds,
+                      uint16_t notAStop, uint16_t undefined, const char* operation);
 };

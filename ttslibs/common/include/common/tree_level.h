@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,6 +54,12 @@ class aTTSTreeLevel {
   // Destroys every node; keeps the pool blocks for reuse.
   void clear();
   void prepareForRead(uint32_t nodeCount, bool keepOneBlock);
+
+  // Debug summary of the level and dump of its nodes (built with the tree
+  // print). Phoneme nodes print with their tree's printAddresses flag, every
+  // other node without addresses.
+  void print(std::ostream& stream, const std::string& indentation, bool printAddresses) const;
+  void printNodes(std::ostream& stream, const std::string& indentation) const;
 
   aTreeNodeKind kind() const { return kindField; }
   bool endMarker() const { return endMarkerField; }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "common/aie_selection_item.h"
@@ -12,8 +14,11 @@
 #include "common/tree_level.h"
 #include "common/tree_node.h"
 #include "common/voice.h"
+#include "cppbase/flag_set.h"
 
 class aMessageList;
+class aString;
+class aTTSTreeFile;
 class aPhonemeInventory;
 class anAbstractPhoneme;
 class anAccent;
@@ -121,6 +126,29 @@ class aTTSTree {
                                              aReadActionSet readActions,
                                              const anAbstractAIEDatum& datum);
 
+  // Binary tree file (built with the tree file): read into an empty or invalid
+  // tree; write a finished one. The path forms open the file in binary mode.
+  void read(const aString& path, bool trace);
+  void read(std::istream& stream, bool trace);
+  // Every field of every kind.
+  void write(const aString& path, bool trace);
+  // Field sets in level order: paragraph, major, minor, intermediate, accentual phrase,
+  // word, syllable, phoneme, selection item, accent, speech rendering.
+  void write(std::ostream& stream, bool trace, uint32_t paragraphFields,
+             uint32_t majorPhraseFields, uint32_t minorPhraseFields,
+             uint32_t intermediatePhraseFields, uint32_t accentualPhraseFields,
+             uint32_t wordFields, uint32_t syllableFields, uint32_t phonemeFields,
+             uint32_t selectionItemFields, uint32_t accentFields,
+             uint32_t speechRenderingFields);
+
+  // Debug dump: kinds 2 .. 12 ask for the node dumps of those levels,
+  // phonemeInventoryNode for the inventory.
+  void print(std::ostream& stream, const aFlagSet<aTreeNodeKind, phonemeInventoryNode>& kinds,
+             const std::string& indentation) const;
+  // XML image; documentType null: no declaration or document type lines. Adds
+  // the current voice's speech-rendering node when the tree has none yet.
+  void writeXML(std::ostream& stream, unsigned indentation, const char* documentType);
+
   // Node levels, outermost first.
   aTTSTreeLevel& paragraphLevel() { return paragraphLevelField; }
   aTTSTreeLevel& majorPhraseLevel() { return majorPhraseLevelField; }
@@ -138,9 +166,14 @@ class aTTSTree {
   const aTTSTreeLevel& minorPhraseLevel() const { return minorPhraseLevelField; }
 
  private:
+  // The internal-fields record of the tree file reads and writes the fields below.
+  friend class aTTSTreeFile;
+
   void clearLevels();
   void processPhraseSpeechControlQueue(aSpeechControlQueue& queue, aSpeechControlQueueName name,
                                        const char* operation);
+  // The three queues in order, whatever the tree's state.
+  void purgeAllQueues(bool diagnose);
   void purgeEntries(aSpeechControlQueue& queue, aSpeechControlQueueName name, bool diagnose,
                     aMinorPhrase* lastMinorPhrase);
   void enqueue(aSpeechControlQueue& queue, aSpeechControl* control, aSpeechControlQueueName name);
