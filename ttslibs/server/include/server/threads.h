@@ -10,6 +10,8 @@
 // stop() in its own destructor, so that the thread has ended before the
 // overriding part of the object is gone.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 
@@ -118,6 +120,10 @@ public:
   bool getMessage(aThreadMessage &message) override;
   uint32_t threadMessageProc(const aThreadMessage &) override { return threadKeepRunning; }
   uint32_t exitCode(uint32_t result) override { return result == threadKeepRunning ? 0 : result; }
+  // True when the thread has ended within the limit (or was never started).
+  bool waitForThreadEnd(std::chrono::milliseconds limit) {
+    return !threadField.isCreated() || threadField.waitForEnd(limit);
+  }
   // The exit code of the thread once it has ended.
   uint32_t threadExitCode() const { return threadField.exitCode(); }
 

@@ -1,0 +1,15 @@
+#pragma once
+// The engine run: its command-line options, the packet streams and the log,
+// the server, and the exit code.
+//
+//   tts [-d] [-dir <channel setup directory>] [-file <input file>] [-help]
+//       [-log <log file>] [-nonproduction] [-output <output file>]
+//       [-production] [-setup <channel setup file>] [-version]
+//
+// Exit code 0 when the server ran, 1 when it did not start (a command-line
+// error, a missing input file, "-help").
+
+extern const char *const engineUsageText;
+extern const char *const engineBuildBanner;
+
+int tts_main(int argumentCount, const char *const *argumentVector);

@@ -1,0 +1,139 @@
+#pragma once
+// The pipe between the engine and its client: the packet input and output
+// streams, a byte reader and writer on their descriptors, and two threads.
+// The reading thread reads package after package, makes each a packet and
+// routes it (commands and open requests to the server, everything else to
+// its channel), waking the server loop; the writing thread writes the
+// server's output queue whenever output is queued.
+//
+// Stopping is cooperative. Destruction wakes the reading thread out of its
+// read, lets the writing thread write everything queued before the exit
+// (waiting up to 20000 ms for a client that does not read, then giving up
+// the blocked write), and only then closes the streams.
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "chanpack/package_io.h"
+#include "oslayer/wake_up_signal.h"
+#include "server/events.h"
+#include "server/threads.h"
+
+class aPacket;
+class aServer;
+class aTTSPackage;
+class anAsynchronousIOPipe;
+
+// Reads bytes from a descriptor it borrows (the pipe's stream owns it); a
+// wake-up signal ends a blocked read.
+class aTTSPacketFileReader : public aPackageReader {
+public:
+  aTTSPacketFileReader(int descriptor, const aWakeUpSignal *wakeUp) : descriptorField(descriptor), wakeUpField(wakeUp) {}
+  // Refuses a negative descriptor, 1 or 2, a null buffer and a length of 0;
+  // false when the input ends, fails or is woken before the length is complete.
+  bool read(void *buffer, size_t length, size_t &countRead) override;
+  // Forgets the descriptor; its stream closes it, once.
+  void close() { descriptorField = -1; }
+  int descriptor() const { return descriptorField; }
+
+private:
+  int descriptorField;
+  const aWakeUpSignal *wakeUpField;
+};
+
+// Writes bytes to a descriptor it borrows; a wake-up signal ends a blocked write.
+class aTTSPacketFileWriter : public aPackageWriter {
+public:
+  aTTSPacketFileWriter(int descriptor, const aWakeUpSignal *wakeUp) : descriptorField(descriptor), wakeUpField(wakeUp) {}
+  // Refuses a descriptor of 0 or below, a null buffer and a length of 0.
+  bool write(const void *buffer, size_t length) override;
+  void close() { descriptorField = -1; }
+  int descriptor() const { return descriptorField; }
+
+private:
+  int descriptorField;
+  const aWakeUpSignal *wakeUpField;
+};
+
+// Thread results of the pipe's threads when they see the exit flag.
+constexpr uint32_t pipeThreadExited = 0x10000CE;
+
+class aPipeReadingThread : public aWinMessageThread {
+public:
+  explicit aPipeReadingThread(anAsynchronousIOPipe &pipe) : pipeField(pipe) {}
+  ~aPipeReadingThread() override { stop(); }
+  bool start(bool runNow) override;
+  uint32_t threadMessageProc(const aThreadMessage &message) override;
+
+private:
+  anAsynchronousIOPipe &pipeField;
+};
+
+class aPipeWritingThread : public aWinMessageThread {
+public:
+  explicit aPipeWritingThread(anAsynchronousIOPipe &pipe) : pipeField(pipe) {}
+  ~aPipeWritingThread() override { stop(); }
+  bool start(bool runNow) override;
+  uint32_t threadMessageProc(const aThreadMessage &message) override;
+
+private:
+  anAsynchronousIOPipe &pipeField;
+};
+
+class anAsynchronousIOPipe {
+public:
+  // Null streams stand for the standard input and output.
+  anAsynchronousIOPipe(aServer &server, FILE *input, FILE *output);
+  virtual ~anAsynchronousIOPipe();
+  anAsynchronousIOPipe(const anAsynchronousIOPipe &) = delete;
+  anAsynchronousIOPipe &operator=(const anAsynchronousIOPipe &) = delete;
+
+  // With the threaded reader and writer these do nothing.
+  virtual void pollInput() {}
+  virtual void flushOutput() {}
+  // Makes the reader, the writer and both threads and starts the threads.
+  virtual bool initialize();
+  // Waits for the input-ready event and, as its last waiter, resets it.
+  virtual void waitForInput();
+  virtual void appendSystemErrorText(std::string &text);
+  // The package operations; a failure is reported (46002, 46003) and gives false.
+  virtual bool readPackage(aTTSPackage &package);
+  virtual bool writePackage(const aTTSPackage &package);
+
+  // Reads, makes and routes one packet; true when a packet was routed.
+  // A failed read sets the exit flag and raises 46002.
+  bool readFromPipe();
+  bool writeQueuedPackets();
+  bool writePacket(aPacket *packet);
+  void reportError();
+
+  anEvent &inputReadyEvent() { return inputReadyField; }
+  anEvent &outputReadyEvent() { return outputReadyField; }
+  aServer &server() { return serverField; }
+  // True once destruction has begun: reads are then woken on purpose.
+  bool isStopping() const { return stoppingField.load(); }
+
+  // How long destruction waits for the writing thread before it gives up a
+  // write the client does not take.
+  static constexpr int drainMilliseconds = 20000;
+
+private:
+  void routePacket(aPacket *packet, bool &taken);
+  void stopWritingThread();
+  void closeStreams();
+
+  aServer &serverField;
+  std::atomic<bool> stoppingField{false};
+  anEvent inputReadyField;
+  anEvent outputReadyField;
+  aWakeUpSignal readWakeUpField;
+  aWakeUpSignal writeWakeUpField;
+  std::unique_ptr<aTTSPacketFileReader> readerField;
+  std::unique_ptr<aTTSPacketFileWriter> writerField;
+  std::unique_ptr<aPipeReadingThread> readingThreadField;
+  std::unique_ptr<aPipeWritingThread> writingThreadField;
+  FILE *inputField;
+  FILE *outputField;
+};

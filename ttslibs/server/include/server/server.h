@@ -1,0 +1,117 @@
+#pragma once
+// The one engine server of the process: its loop runs on the main thread,
+// takes the client's channel-0 packets that the pipe's reading thread
+// queued, opens channels, runs server commands, hands everything else to
+// channels, runs the in-line channels one step at a time and writes the
+// messages of each turn to the message stream.
+//
+// The message list is reached by several threads (the loop, the pipe's
+// threads, threaded channels): report through report() or messageHandler(),
+// or hold messageLock() around any direct use of messageList().
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "cppbase/message_list.h"
+#include "server/channel_table.h"
+#include "server/locks.h"
+#include "server/message_handler.h"
+#include "server/packet_queue.h"
+
+class aPacket;
+class aChannelOpenPacket;
+class anAsynchronousIOPipe;
+struct aServerCommand;
+
+// What the loop does next (pollWork).
+enum aServerWork : int { noServerWork = 0, channelServerWork = 1, packetServerWork = 3 };
+
+class aServer {
+public:
+  aServer();
+  virtual ~aServer();
+  aServer(const aServer &) = delete;
+  aServer &operator=(const aServer &) = delete;
+
+  // Runs the server until the exit flag is set. Null streams stand for the
+  // standard input and output.
+  void start(FILE *input, FILE *output, const std::string &setupDirectory, const std::string &setupFile);
+  bool createPipe(FILE *input, FILE *output);
+  // Stops the pipe's threads, writing the queued output first, and closes
+  // its streams.
+  void deletePipe();
+
+  aServerWork pollWork();
+  void runChannelStep();
+  void processPacket(aPacket *packet);
+
+  // Server commands (server_commands.cpp).
+  bool executeCommand(const aServerCommand &command);
+  bool setChannel(const std::string &argument);
+  bool openChannel(const std::string &argument);
+  void writeServerInformation();
+
+  bool enqueueInputPacket(aPacket *packet);
+  bool enqueueOutputPacket(aPacket *packet);
+  uint16_t nextPacketId();
+
+  // Writes the kept messages of the list in banner form and clears it.
+  void flushMessages(std::ostream *stream, aMessageList &list);
+  // The server's own list, taken out under its lock.
+  void flushMessages();
+
+  void report(const aMessage &message);
+  aMessageHandler &messageHandler() { return messageHandlerField; }
+  aMessageList &messageList() { return messagesField; }
+  aLockableInterface &messageLock() { return messageLockField; }
+
+  // The exit flag: the loop ends after its current turn.
+  bool exitRequested() const { return exitFlagField.load(); }
+  void requestExit() { exitFlagField.store(true); }
+  // The client's input has ended (or failed): the loop ends once the packets
+  // already read and the in-line channels' work are done.
+  bool inputEnded() const { return inputEndedField.load(); }
+  void endInput() { inputEndedField.store(true); }
+
+  uint16_t currentChannel() const { return currentChannelField.load(); }
+  void setCurrentChannel(uint16_t id) { currentChannelField.store(id); }
+  uint8_t mode() const { return modeField; }
+  void setMode(uint8_t mode) { modeField = mode; }
+  bool productionFlag() const { return productionField; }
+  void setProductionFlag(bool production) { productionField = production; }
+  std::ostream *messageStream() const { return messageStreamField; }
+  void setMessageStream(std::ostream *stream) { messageStreamField = stream; }
+  const std::string &setupDirectory() const { return setupDirectoryField; }
+
+  aChannelSequence &channels() { return channelsField; }
+  aThreadSafeDoubleEndedContainer &inputQueue() { return inputQueueField; }
+  aThreadSafeDoubleEndedContainer &outputQueue() { return outputQueueField; }
+  anAsynchronousIOPipe *pipe() { return pipeField.get(); }
+
+  // The open request the server makes itself: channel 0, American English,
+  // the default audio format, e-mail support 2, bookmark rules 1, the
+  // default starting voice.
+  static std::unique_ptr<aChannelOpenPacket> makeOpenRequest(uint8_t threadingModel, const std::string &fileName);
+
+private:
+  void openRequestedChannel(aChannelOpenPacket &request);
+
+  std::string setupDirectoryField;
+  aChannelSequence channelsField;
+  uint8_t modeField = 0;
+  std::atomic<uint16_t> currentChannelField{0};
+  std::unique_ptr<anAsynchronousIOPipe> pipeField;
+  std::atomic<bool> exitFlagField{false};
+  std::atomic<bool> inputEndedField{false};
+  aThreadSafeDoubleEndedContainer outputQueueField;
+  aThreadSafeDoubleEndedContainer inputQueueField;
+  bool productionField = true;
+  std::ostream *messageStreamField = nullptr;
+  aLockable messageLockField;
+  aMessageList messagesField{true, 80, 3};
+  aTTSMessageHandler messageHandlerField{messagesField, &messageLockField};
+};

@@ -1,0 +1,121 @@
+#include "server/channel_table.h"
+
+#include <new>
+
+#include "chanpack/packet.h"
+#include "cppbase/message.h"
+#include "server/channel.h"
+#include "server/server.h"
+
+namespace {
+constexpr size_t slotLimit = 65536; // ids are 16-bit; slot 0 is the server's
+}
+
+aChannelSequence::aChannelSequence(aServer &server) : serverField(server) {}
+
+aChannelSequence::~aChannelSequence() = default;
+
+uint16_t aChannelSequence::addChannel(std::shared_ptr<aChannel> channel) {
+  aLockGuard guard(*this);
+  size_t index = channel ? 1 : 0;
+  while (index < slotsField.size() && slotsField[index])
+    ++index;
+  if (index >= slotLimit)
+    return 0;
+  if (index < slotsField.size())
+    slotsField[index] = channel;
+  else
+    slotsField.push_back(channel);
+  if (index != 0)
+    channel->setChannelId(static_cast<uint16_t>(index));
+  return static_cast<uint16_t>(index);
+}
+
+bool aChannelSequence::openChannel(aChannelOpenPacket &request, uint16_t &id) {
+  id = 0;
+  std::shared_ptr<aChannel> channel;
+  try {
+    channel = std::make_shared<aChannel>(serverField);
+  } catch (const std::bad_alloc &) {
+    serverField.report(aMessage(46201, errorSeverity, "aChannelSequence :: openChannel failed", TTS_HERE));
+    return false;
+  }
+  if (!channel->open(request))
+    return false;
+  id = addChannel(channel);
+  if (id == 0) {
+    channel->close();
+    return false;
+  }
+  if (channel->runsInLine() && channel->isOpen())
+    serverField.setCurrentChannel(id);
+  return true;
+}
+
+std::shared_ptr<aChannel> aChannelSequence::channelAt(uint16_t id) {
+  aLockGuard guard(*this);
+  if (id >= slotsField.size())
+    return nullptr;
+  return slotsField[id];
+}
+
+std::shared_ptr<aChannel> aChannelSequence::replaceChannel(uint16_t id, std::shared_ptr<aChannel> channel) {
+  aLockGuard guard(*this);
+  if (id >= slotsField.size())
+    return nullptr;
+  slotsField[id].swap(channel);
+  return channel;
+}
+
+bool aChannelSequence::closeChannel(uint16_t id) {
+  if (id == 0)
+    return false;
+  std::shared_ptr<aChannel> channel = replaceChannel(id, nullptr);
+  if (!channel)
+    return false;
+  // Closed without the table's lock: the channel's thread may need to finish a step.
+  return channel->close();
+}
+
+uint32_t aChannelSequence::channelCount() {
+  aLockGuard guard(*this);
+  return static_cast<uint32_t>(slotsField.size());
+}
+
+bool aChannelSequence::enqueueChannelPacket(uint16_t id, aPacket *packet) {
+  if (packet == nullptr) {
+    serverField.report(aMessage(46204, errorSeverity,
+                                "aChannelSequence :: enqueueChannelPacket failed :trying to enqueue NULL packet",
+                                TTS_HERE));
+    return false;
+  }
+  if (id == 0)
+    return serverField.enqueueInputPacket(packet);
+  std::shared_ptr<aChannel> channel = channelAt(id);
+  if (!channel)
+    return false;
+  return channel->enqueuePacket(packet);
+}
+
+bool aChannelSequence::discardChannelPackets(uint16_t id) {
+  if (id == 0) {
+    serverField.inputQueue().discardAll();
+    return true;
+  }
+  std::shared_ptr<aChannel> channel = channelAt(id);
+  if (!channel)
+    return false;
+  channel->packetQueue().discardAll();
+  return true;
+}
+
+std::ostream &printChannelSequence(std::ostream &stream, aChannelSequence &table) {
+  stream << '\n' << std::flush;
+  uint32_t count = table.channelCount();
+  for (uint32_t id = 1; id < count; ++id) {
+    if (std::shared_ptr<aChannel> channel = table.channelAt(static_cast<uint16_t>(id)))
+      printChannel(stream, *channel);
+  }
+  stream << '\n' << std::flush;
+  return stream;
+}

@@ -1,0 +1,126 @@
+#include "server/command_line.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <iostream>
+#include <unistd.h>
+
+#include "cppbase/arguments_processor.h"
+#include "cppbase/exception.h"
+#include "cppbase/program_option.h"
+#include "server/server.h"
+
+const char *const engineUsageText =
+    "Usage: tts [-d] [-dir  <channel setup directory>] [-file <input file>][-help][-nonproduction][-output <output "
+    "file>][-production][-setup <channel setup file>][-version]";
+const char *const engineBuildBanner = "Vornical Phonivex 4.0 Build 010309";
+
+namespace {
+
+// The engine's options, in the order of their keywords.
+struct anEngineOptions {
+  aProgramOptionWithValue<bool> debug{false};
+  aProgramOptionWithPathArgument setupDirectory;
+  aProgramOptionWithPathArgument inputFile;
+  aProgramOptionWithValue<bool> help{false};
+  aProgramOptionWithPathArgument logFile;
+  aProgramOptionWithValue<bool> production{true};
+  aProgramOptionWithPathArgument outputFile;
+  aProgramOptionWithPathArgument setupFile;
+  aProgramOptionWithValue<bool> version{false};
+
+  const aProgramArgumentsDescriptor table[11] = {
+      {"-d", 1, &debug},           {"-dir", 0, &setupDirectory},   {"-file", 0, &inputFile},
+      {"-help", 1, &help},         {"-log", 0, &logFile},          {"-nonproduction", 0, &production},
+      {"-output", 0, &outputFile}, {"-production", 1, &production}, {"-setup", 0, &setupFile},
+      {"-version", 1, &version},   {"", 0, nullptr}};
+};
+
+// Messages of the standard error stream go to the log from here on. The
+// log is opened first, so a log that cannot be made leaves standard error
+// as it was.
+void redirectMessagesToLog(const std::string &path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0)
+    return;
+  std::fflush(stderr);
+  std::cerr.flush();
+  ::dup2(fd, 2);
+  ::close(fd);
+}
+
+// The packet input stream; null for the standard input.
+FILE *openInput(aServer &server, const std::string &path, bool &startAllowed) {
+  if (path.empty() || path == "stdin")
+    return nullptr;
+  int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (probe < 0) {
+    server.report(aMessage(46802, errorSeverity, "*** Command Line Error:  specified input file not found", TTS_HERE));
+    startAllowed = false;
+    return nullptr;
+  }
+  ::close(probe);
+  FILE *input = std::fopen(path.c_str(), "re");
+  if (input == nullptr)
+    server.report(aMessage(46803, errorSeverity,
+                           "tts_main failed : Could not open input file %(1).  Using stdin instead", TTS_HERE, path));
+  return input;
+}
+
+// The packet output stream; null for the standard output.
+FILE *openOutput(aServer &server, const std::string &path) {
+  if (path.empty() || path == "stdout")
+    return nullptr;
+  if (path == "stderr")
+    return stderr;
+  FILE *output = std::fopen(path.c_str(), "wbe");
+  if (output == nullptr)
+    server.report(aMessage(46804, errorSeverity,
+                           "tts_main failed : Could not create output file %(1).  Using stdout instead", TTS_HERE,
+                           path));
+  return output;
+}
+
+void closeStream(FILE *stream) {
+  if (stream != nullptr && stream != stdin && stream != stdout && stream != stderr)
+    std::fclose(stream);
+}
+
+} // namespace
+
+int tts_main(int argumentCount, const char *const *argumentVector) {
+  anEngineOptions options;
+  aServer server;
+  aProgramArgumentsProcessor processor("TTS main module", options.table);
+  processor.processProgramArguments(static_cast<uint32_t>(argumentCount), argumentVector, nullptr, nullptr,
+                                    server.messageHandler());
+  bool startAllowed = server.messageHandler().maximumSeverity() <= warningSeverity;
+
+  if (!options.logFile.value().isEmpty())
+    redirectMessagesToLog(options.logFile.value().text());
+  server.setMessageStream(&std::cerr);
+
+  if (options.version.value())
+    server.report(aMessage(46801, informationSeverity, engineBuildBanner, TTS_HERE));
+  FILE *input = openInput(server, options.inputFile.value().text(), startAllowed);
+  FILE *output = openOutput(server, options.outputFile.value().text());
+  if (options.help.value()) {
+    server.report(aMessage(46805, usageSeverity, engineUsageText, TTS_HERE));
+    startAllowed = false;
+  }
+  server.setProductionFlag(options.production.value());
+
+  if (!startAllowed) {
+    closeStream(input);
+    closeStream(output);
+    return 1;
+  }
+  server.start(input, output, options.setupDirectory.value().text(), options.setupFile.value().text());
+  // The pipe closes the streams it was given.
+  if (server.pipe() == nullptr) {
+    closeStream(input);
+    closeStream(output);
+  }
+  server.deletePipe();
+  return 0;
+}

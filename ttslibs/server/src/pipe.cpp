@@ -1,0 +1,219 @@
+#include "server/pipe.h"
+
+#include <cerrno>
+#include <chrono>
+#include <exception>
+#include <stdexcept>
+
+#include "chanpack/channel_command_packets.h"
+#include "chanpack/package.h"
+#include "chanpack/packet_factory.h"
+#include "cppbase/exception.h"
+#include "oslayer/process.h"
+#include "server/channel.h"
+#include "server/server.h"
+#include "server/server_commands.h"
+
+bool aTTSPacketFileReader::read(void *buffer, size_t length, size_t &countRead) {
+  countRead = 0;
+  if (descriptorField < 0 || descriptorField == 1 || descriptorField == 2 || buffer == nullptr || length == 0)
+    return false;
+  auto *at = static_cast<char *>(buffer);
+  while (countRead < length) {
+    ssize_t got = InterruptibleRead(descriptorField, at + countRead, length - countRead, wakeUpField);
+    if (got <= 0)
+      return false;
+    countRead += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool aTTSPacketFileWriter::write(const void *buffer, size_t length) {
+  if (descriptorField <= 0 || buffer == nullptr || length == 0)
+    return false;
+  const auto *at = static_cast<const char *>(buffer);
+  size_t written = 0;
+  while (written < length) {
+    ssize_t put = InterruptibleWrite(descriptorField, at + written, length - written, wakeUpField);
+    if (put <= 0)
+      return false;
+    written += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+anAsynchronousIOPipe::anAsynchronousIOPipe(aServer &server, FILE *input, FILE *output)
+    : serverField(server), inputField(input != nullptr ? input : stdin),
+      outputField(output != nullptr ? output : stdout) {
+  IgnoreBrokenPipeSignal();
+}
+
+anAsynchronousIOPipe::~anAsynchronousIOPipe() {
+  stoppingField = true;
+  readWakeUpField.signal();
+  inputReadyField.set();
+  readingThreadField.reset();
+  stopWritingThread();
+  // What was queued after the writing thread's last pass.
+  if (writerField)
+    writeQueuedPackets();
+  closeStreams();
+  readerField.reset();
+  writerField.reset();
+}
+
+void anAsynchronousIOPipe::stopWritingThread() {
+  if (!writingThreadField)
+    return;
+  outputReadyField.set();
+  if (!writingThreadField->waitForThreadEnd(std::chrono::milliseconds(drainMilliseconds))) {
+    serverField.report(aMessage(46004, warningSeverity,
+                                "anAsynchronousIOPipe: the client took no output for %(1) ms; output still "
+                                "queued is dropped.",
+                                TTS_HERE, std::to_string(drainMilliseconds)));
+    writeWakeUpField.signal();
+  }
+  writingThreadField.reset();
+}
+
+void anAsynchronousIOPipe::closeStreams() {
+  if (readerField)
+    readerField->close();
+  if (writerField)
+    writerField->close();
+  if (inputField != nullptr && inputField != stdin)
+    std::fclose(inputField);
+  if (outputField != nullptr && outputField != stdout && outputField != stderr)
+    std::fclose(outputField);
+  inputField = nullptr;
+  outputField = nullptr;
+}
+
+bool anAsynchronousIOPipe::initialize() {
+  int inputDescriptor = fileno(inputField);
+  if (inputDescriptor < 0 || !readWakeUpField.isValid()) {
+    reportError();
+    return false;
+  }
+  readerField = std::make_unique<aTTSPacketFileReader>(inputDescriptor, &readWakeUpField);
+  readingThreadField = std::make_unique<aPipeReadingThread>(*this);
+  if (!readingThreadField->start(true))
+    return false;
+  int outputDescriptor = fileno(outputField);
+  if (outputDescriptor < 0 || !writeWakeUpField.isValid()) {
+    reportError();
+    return false;
+  }
+  writerField = std::make_unique<aTTSPacketFileWriter>(outputDescriptor, &writeWakeUpField);
+  writingThreadField = std::make_unique<aPipeWritingThread>(*this);
+  return writingThreadField->start(true);
+}
+
+void anAsynchronousIOPipe::waitForInput() { inputReadyField.wait(true); }
+
+void anAsynchronousIOPipe::appendSystemErrorText(std::string &text) { text += SystemErrorText(LastErrorCode()); }
+
+void anAsynchronousIOPipe::reportError() {
+  std::string text;
+  appendSystemErrorText(text);
+  serverField.report(aMessage(46001, errorSeverity, "anAsynchronousIOPipe: %(1). ", TTS_HERE, text));
+}
+
+bool anAsynchronousIOPipe::readPackage(aTTSPackage &package) {
+  try {
+    return package.readFrom(*readerField);
+  } catch (const std::exception &failure) {
+    if (!isStopping())
+      serverField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on reading from a pipe:%(1)",
+                                  TTS_HERE, failure.what()));
+  } catch (...) {
+    if (!isStopping())
+      serverField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on reading from a pipe", TTS_HERE));
+  }
+  return false;
+}
+
+bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
+  try {
+    return package.writeTo(*writerField);
+  } catch (const std::exception &failure) {
+    serverField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)", TTS_HERE,
+                                failure.what()));
+  } catch (...) {
+    serverField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on writing to a pipe", TTS_HERE));
+  }
+  return false;
+}
+
+bool anAsynchronousIOPipe::readFromPipe() {
+  aTTSPackage package;
+  if (!readPackage(package)) {
+    serverField.endInput();
+    if (isStopping())
+      return false; // woken on purpose: nothing to report
+    anException(IOError, aMessage(46002, fatalErrorSeverity, "anAsynchronousIOPipe :: readFromPipe failed. Exiting...",
+                                  TTS_HERE))
+        .raise();
+  }
+  std::unique_ptr<aPacket> packet = createPacketFromPackage(package);
+  if (!packet)
+    return false;
+  bool taken = false;
+  routePacket(packet.get(), taken);
+  if (!taken)
+    return false;
+  packet.release();
+  return true;
+}
+
+void anAsynchronousIOPipe::routePacket(aPacket *packet, bool &taken) {
+  aChannelSequence &channels = serverField.channels();
+  const uint16_t channelId = packet->getChannelId();
+  switch (packet->getType()) {
+  case 10: {
+    aCommandID command = static_cast<aChannelCommandPacket *>(packet)->commandId();
+    if (command == discardSpeechCommand) {
+      if (std::shared_ptr<aChannel> channel = channels.channelAt(channelId))
+        channel->reset();
+      taken = channels.enqueueChannelPacket(channelId, packet);
+      return;
+    }
+    taken = serverField.enqueueInputPacket(packet);
+    if (taken && command == exitCommand)
+      serverField.requestExit();
+    return;
+  }
+  case 9:
+    taken = serverField.enqueueInputPacket(packet);
+    return;
+  default:
+    taken = channels.enqueueChannelPacket(channelId, packet);
+  }
+}
+
+bool anAsynchronousIOPipe::writeQueuedPackets() {
+  aThreadSafeDoubleEndedContainer &queue = serverField.outputQueue();
+  for (size_t n = queue.size(); n > 0; --n) {
+    aPacket *packet = nullptr;
+    if (!queue.popFront(packet))
+      break;
+    std::unique_ptr<aPacket> held(packet);
+    writePacket(packet);
+  }
+  return true;
+}
+
+bool anAsynchronousIOPipe::writePacket(aPacket *packet) {
+  std::vector<aTTSPackage> packages;
+  try {
+    packages = packet->package();
+  } catch (const anException &failure) {
+    serverField.report(failure.message());
+    return false;
+  }
+  if (packages.empty())
+    return false;
+  for (const aTTSPackage &package : packages)
+    writePackage(package);
+  return true;
+}

@@ -1,0 +1,50 @@
+#include "cppbase/exception.h"
+#include "server/pipe.h"
+#include "server/server.h"
+
+namespace {
+constexpr uint32_t readingStartMessage = 99;
+constexpr uint32_t writingStartMessage = 199;
+} // namespace
+
+bool aPipeReadingThread::start(bool runNow) {
+  if (!aWinMessageThread::start(runNow))
+    return false;
+  postMessage(aThreadMessage{readingStartMessage, 0});
+  return true;
+}
+
+uint32_t aPipeReadingThread::threadMessageProc(const aThreadMessage &) {
+  aServer &server = pipeField.server();
+  while (!server.exitRequested() && !server.inputEnded()) {
+    try {
+      if (pipeField.readFromPipe())
+        pipeField.inputReadyEvent().set();
+    } catch (const anException &failure) {
+      server.report(failure.message());
+    } catch (...) {
+      server.report(aMessage(46901, errorSeverity,
+                             "An unexpected exception was caught by the aPipeReadingThread::threadMessageProc.",
+                             TTS_HERE));
+    }
+  }
+  // A server loop waiting for input sees the end.
+  pipeField.inputReadyEvent().set();
+  return pipeThreadExited;
+}
+
+bool aPipeWritingThread::start(bool runNow) {
+  if (!aWinMessageThread::start(runNow))
+    return false;
+  postMessage(aThreadMessage{writingStartMessage, 0});
+  return true;
+}
+
+uint32_t aPipeWritingThread::threadMessageProc(const aThreadMessage &) {
+  for (;;) {
+    pipeField.outputReadyEvent().wait(true);
+    pipeField.writeQueuedPackets();
+    if (pipeField.isStopping())
+      return pipeThreadExited;
+  }
+}

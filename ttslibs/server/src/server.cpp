@@ -1,0 +1,199 @@
+#include "server/server.h"
+
+#include <iostream>
+
+#include "chanpack/channel_command_packets.h"
+#include "chanpack/channel_open_packet.h"
+#include "chanpack/channel_reply_packets.h"
+#include "chanpack/packet_id.h"
+#include "server/channel.h"
+#if __has_include("server/internal_module_registry.h")
+#include "server/internal_module_registry.h"
+#define TTS_HAVE_MODULE_REGISTRY 1
+#endif
+#include "server/message_stream.h"
+#include "server/pipe.h"
+#include "server/server_commands.h"
+
+namespace {
+constexpr uint16_t americanEnglishCode = 4;
+constexpr uint8_t inLineThreadModel = 1;
+constexpr uint8_t defaultEmailSupport = 2;
+constexpr uint32_t defaultBookmarkRules = 1;
+} // namespace
+
+aServer::aServer() : channelsField(*this) {
+  channelsField.addChannel(nullptr);
+#ifdef TTS_HAVE_MODULE_REGISTRY
+  registerInternalModules();
+#endif
+}
+
+aServer::~aServer() {
+  deletePipe();
+  channelsField.discardChannelPackets(0);
+  flushMessages();
+}
+
+std::unique_ptr<aChannelOpenPacket> aServer::makeOpenRequest(uint8_t threadingModel, const std::string &fileName) {
+  return std::make_unique<aChannelOpenPacket>(0, 0, 0, americanEnglishCode, defaultAudioFormat, threadingModel,
+                                              defaultEmailSupport, defaultBookmarkRules, aSpeakerParameterBlock(),
+                                              fileName.c_str());
+}
+
+void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory, const std::string &setupFile) {
+  setupDirectoryField = setupDirectory;
+  if (!setupFile.empty()) {
+    std::unique_ptr<aChannelOpenPacket> request = makeOpenRequest(inLineThreadModel, setupFile);
+    if (!channelsField.enqueueChannelPacket(0, request.get()))
+      return;
+    request.release();
+  }
+  if (!createPipe(input, output)) {
+    report(aMessage(46703, fatalErrorSeverity,
+                    "aServer :: start failed . Pipe initialization failed Not recoverable... exiting", TTS_HERE));
+    return;
+  }
+  for (;;) {
+    bool finished = false;
+    try {
+      pipeField->pollInput();
+      switch (pollWork()) {
+      case noServerWork:
+        // Without input to come, nothing is left to wait for.
+        if (inputEnded())
+          finished = true;
+        else
+          pipeField->waitForInput();
+        break;
+      case channelServerWork:
+        runChannelStep();
+        break;
+      case packetServerWork: {
+        aPacket *packet = nullptr;
+        if (inputQueueField.popFront(packet))
+          processPacket(packet);
+        break;
+      }
+      }
+      pipeField->flushOutput();
+    } catch (...) {
+      // A failed turn is dropped; the loop goes on with the next one.
+    }
+    flushMessages();
+    if (exitRequested() || finished)
+      return;
+  }
+}
+
+bool aServer::createPipe(FILE *input, FILE *output) {
+  pipeField = std::make_unique<anAsynchronousIOPipe>(*this, input, output);
+  return pipeField->initialize();
+}
+
+void aServer::deletePipe() { pipeField.reset(); }
+
+aServerWork aServer::pollWork() {
+  if (!inputQueueField.isEmpty())
+    return packetServerWork;
+  uint32_t count = channelsField.channelCount();
+  uint32_t current = currentChannel();
+  for (uint32_t i = 1; i <= count; ++i) {
+    uint16_t id = static_cast<uint16_t>((current + i) % count);
+    std::shared_ptr<aChannel> channel = channelsField.channelAt(id);
+    if (channel && channel->isOpen() && channel->runsInLine() && channel->determineNextAction() != 0) {
+      setCurrentChannel(id);
+      return channelServerWork;
+    }
+  }
+  return noServerWork;
+}
+
+void aServer::runChannelStep() {
+  if (std::shared_ptr<aChannel> channel = channelsField.channelAt(currentChannel()))
+    channel->processStep();
+}
+
+void aServer::openRequestedChannel(aChannelOpenPacket &request) {
+  request.resolveInitFileName(setupDirectoryField);
+  uint16_t id = 0;
+  bool opened = channelsField.openChannel(request, id);
+  enqueueOutputPacket(new aChannelOpenNotifyPacket(request.getChannelId(), request.getModuleId(), nextPacketId(),
+                                                   request.getPacketId(), opened ? 0 : 1, opened ? id : 0));
+}
+
+void aServer::processPacket(aPacket *packet) {
+  std::unique_ptr<aPacket> held(packet);
+  switch (packet->getType()) {
+  case 1:
+    openRequestedChannel(static_cast<aChannelOpenPacket &>(*packet));
+    return;
+  case 9: {
+    aServerCommand command;
+    auto &text = static_cast<aChannelCommandStringPacket &>(*packet);
+    if (parseTextCommand(text.commandString(), command, packet->getChannelId()))
+      executeCommand(command);
+    return;
+  }
+  case 10: {
+    auto &numeric = static_cast<aChannelCommandPacket &>(*packet);
+    executeCommand(aServerCommand{packet->getChannelId(), numeric.commandId(), std::string()});
+    return;
+  }
+  default:
+    if (packet->getChannelId() != 0) {
+      if (channelsField.enqueueChannelPacket(packet->getChannelId(), packet))
+        held.release();
+      return;
+    }
+    WriteMessageStreamLine(messageStream() != nullptr ? *messageStream() : std::cerr,
+                           "SHOULD NEVER BE ABLE TO REACH THIS POINT!");
+  }
+}
+
+bool aServer::enqueueInputPacket(aPacket *packet) {
+  inputQueueField.pushBack(packet);
+  return true;
+}
+
+bool aServer::enqueueOutputPacket(aPacket *packet) {
+  if (packet == nullptr) {
+    report(aMessage(46704, errorSeverity, "aServer :: enqueueOutputPacket failed :trying to enqueue NULL packet",
+                    TTS_HERE));
+    return false;
+  }
+  outputQueueField.pushBack(packet);
+  if (pipeField)
+    pipeField->outputReadyEvent().set();
+  return true;
+}
+
+uint16_t aServer::nextPacketId() { return ::nextPacketId(); }
+
+void aServer::report(const aMessage &message) { messageHandlerField.handleMessage(message); }
+
+void aServer::flushMessages(std::ostream *stream, aMessageList &list) {
+  if (stream == nullptr)
+    stream = &std::cerr;
+  list.forEachMessage(true, [stream](const aMessage &message, const std::string &text) {
+    return WriteMessageBanner(*stream, message, text);
+  });
+  list.clear();
+}
+
+void aServer::flushMessages() {
+  // Taken out under the lock, written without it: other threads may report
+  // while the stream is slow.
+  aMessageList pending(true, messagesField.lineWidth(), messagesField.continuationIndent());
+  {
+    aLockGuard guard(messageLockField);
+    if (messagesField.messageCount() == 0)
+      return;
+    messagesField.forEachMessage(false, [&pending](const aMessage &message, const std::string &) {
+      pending.addMessage(message);
+      return true;
+    });
+    messagesField.clear();
+  }
+  flushMessages(messageStreamField, pending);
+}

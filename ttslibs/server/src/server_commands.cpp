@@ -1,0 +1,196 @@
+#include "server/server_commands.h"
+
+#include <iostream>
+#include <memory>
+
+#include "chanpack/channel_open_packet.h"
+#include "cppbase/images.h"
+#include "cppbase/text_functions.h"
+#include "server/channel.h"
+#include "server/message_stream.h"
+#include "server/server.h"
+
+namespace {
+
+const char *const commandNames[] = {"??? aCommandID = 0 ???",
+                                    "SETCHANNEL",
+                                    "CLOSE",
+                                    "PAUSE",
+                                    "RESUME",
+                                    "DISCARDSPEECH",
+                                    "OPENCHANNEL",
+                                    "ADDMODULE",
+                                    "SIPHON",
+                                    "GETINFO",
+                                    "CHANNELS",
+                                    "TEXTMODE",
+                                    "PROCESSCHANNELDATA",
+                                    "EXIT"};
+constexpr aCommandID commandCount = sizeof commandNames / sizeof commandNames[0];
+
+const std::string blanks = " \t";
+
+// Decimal digits (the empty text included) that fit a channel id.
+bool channelIdValue(const std::string &text, uint32_t &value) {
+  if (!IsDecimalDigits(text))
+    return false;
+  value = 0;
+  for (char digit : text) {
+    value = value * 10 + static_cast<uint32_t>(digit - '0');
+    if (value > 0xFFFF)
+      return false;
+  }
+  return true;
+}
+
+std::string upperToken(std::string &line) {
+  std::string token = NextToken(line, blanks);
+  ToUpperCase(token);
+  return token;
+}
+
+} // namespace
+
+std::string serverCommandName(aCommandID id) {
+  if (id < commandCount)
+    return commandNames[id];
+  return "??? aCommandID = " + UnsignedImage(id) + " ???";
+}
+
+bool findServerCommand(const std::string &token, aCommandID &id) {
+  std::string upper = token;
+  ToUpperCase(upper);
+  for (aCommandID candidate = 1; candidate < commandCount; ++candidate) {
+    if (upper == commandNames[candidate]) {
+      id = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool parseTextCommand(const std::string &line, aServerCommand &command, uint16_t defaultChannelId) {
+  std::string rest = line;
+  TrimLeading(rest, blanks);
+  if (rest.empty())
+    return false;
+  uint16_t channelId = defaultChannelId;
+  std::string token = upperToken(rest);
+  if (token == "ON")
+    token = upperToken(rest);
+  if (token == "CHANNEL")
+    token = upperToken(rest);
+  if (IsDecimalDigits(token)) {
+    uint32_t value = 0;
+    if (!channelIdValue(token, value))
+      return false;
+    channelId = static_cast<uint16_t>(value);
+    token = upperToken(rest);
+  }
+  aCommandID id = 0;
+  if (!findServerCommand(token, id))
+    return false;
+  TrimLeading(rest, blanks);
+  command.channelId = channelId;
+  command.commandId = id;
+  command.argument = rest;
+  return true;
+}
+
+bool aServer::executeCommand(const aServerCommand &command) {
+  std::ostream &stream = messageStream() != nullptr ? *messageStream() : std::cerr;
+  switch (command.commandId) {
+  case setChannelCommand:
+    setChannel(command.argument);
+    writeServerInformation();
+    return true;
+  case closeCommand:
+    return channels().closeChannel(command.channelId);
+  case openChannelCommand:
+    return openChannel(command.argument);
+  case channelsCommand:
+    writeServerInformation();
+    return true;
+  case textModeCommand:
+    setMode(0);
+    return true;
+  case exitCommand:
+    requestExit();
+    return true;
+  case pauseCommand:
+  case resumeCommand:
+  case discardSpeechCommand:
+  case addModuleCommand:
+  case siphonCommand:
+  case getInfoCommand: {
+    std::shared_ptr<aChannel> channel = channels().channelAt(command.channelId);
+    if (!channel)
+      return false;
+    switch (command.commandId) {
+    case pauseCommand:
+      return channel->pause();
+    case resumeCommand:
+      return channel->resume();
+    case discardSpeechCommand:
+      return channel->reset();
+    case addModuleCommand:
+      return channel->addModule(command.argument);
+    case siphonCommand:
+      return channel->siphon(command.argument);
+    default: {
+      aLockGuard guard(MessageStreamLock());
+      return static_cast<bool>(printChannel(stream, *channel));
+    }
+    }
+  }
+  default:
+    WriteMessageStreamLine(stream, "Unknown server command ID '" + UnsignedImage(command.commandId) + "'");
+    return false;
+  }
+}
+
+bool aServer::setChannel(const std::string &argument) {
+  uint32_t id = 0;
+  if (!IsDecimalDigits(argument)) {
+    report(aMessage(46702, errorSeverity,
+                    "aServer :: setChannel failed Integer(channel id) expected as an argument for command %(1).",
+                    TTS_HERE, serverCommandName(setChannelCommand)));
+    return false;
+  }
+  if (!channelIdValue(argument, id))
+    return false; // no channel can have that id
+  std::shared_ptr<aChannel> channel = channels().channelAt(static_cast<uint16_t>(id));
+  if (!channel || !channel->isOpen() || !channel->runsInLine())
+    return false;
+  setCurrentChannel(static_cast<uint16_t>(id));
+  return true;
+}
+
+bool aServer::openChannel(const std::string &argument) {
+  std::string fileName = argument;
+  TrimLeading(fileName, blanks);
+  if (fileName.empty()) {
+    report(aMessage(46701, errorSeverity,
+                    "aServer :: openChannel failed File name expected as an argument for command %(1).", TTS_HERE,
+                    serverCommandName(openChannelCommand)));
+    return false;
+  }
+  std::ostream &stream = messageStream() != nullptr ? *messageStream() : std::cerr;
+  WriteMessageStreamLine(stream, "CMD_OpenChannel is not supported yet");
+  std::unique_ptr<aChannelOpenPacket> request = makeOpenRequest(ownThreadModel, argument);
+  uint16_t id = 0;
+  return channels().openChannel(*request, id);
+}
+
+void aServer::writeServerInformation() {
+  std::ostream &stream = messageStream() != nullptr ? *messageStream() : std::cerr;
+  aLockGuard guard(MessageStreamLock());
+  stream << '\n' << std::flush;
+  stream << "S e r v e r I n f o r m a t i o n\n" << std::flush;
+  stream << "Current Channel: " << currentChannel() << '\n' << std::flush;
+  stream << "Mode: " << (mode() != 0 ? "Command mode" : "Text mode") << '\n' << std::flush;
+  stream << "Open channels: \n" << std::flush;
+  printChannelSequence(stream, channels());
+  stream << "E n d o f S e r v e r I n f o r m a t i o n\n" << std::flush;
+  stream << '\n' << std::flush;
+}

@@ -1,0 +1,166 @@
+// The engine process from its command line: usage, banner, errors, streams,
+// the log, and registration.
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "tts_test_client.h"
+
+namespace {
+
+const std::string usageText =
+    "Usage: tts [-d] [-dir  <channel setup directory>] [-file <input\n"
+    "file>][-help][-nonproduction][-output <output file>][-production][-setup\n"
+    "<channel setup file>][-version]";
+const std::string equalsLine(54, '=');
+
+std::string banner(const std::string &number, const std::string &severity) {
+  return ">>>>>>>>>   [TTS" + number + "]   " + severity + "   <<<<<<<<<\n";
+}
+
+// A fresh folder for one test's files.
+class EngineFiles : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("tts-engine-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  std::string path(const std::string &name) const { return (folder / name).string(); }
+  static std::string readFile(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+  }
+  std::filesystem::path folder;
+};
+
+} // namespace
+
+TEST(EngineCommandLine, HelpWritesTheUsageMessageAndDoesNotStart) {
+  for (auto arguments : std::vector<std::vector<std::string>>{{"-help"}, {"-d", "-help", "-dir", "/tmp"}, {"-HEL"}}) {
+    aTTSRunResult result = RunTTS(arguments);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, banner("46805", "Usage") + usageText + "\n" + equalsLine + "\n");
+    EXPECT_TRUE(result.output.empty());
+  }
+}
+
+TEST(EngineCommandLine, VersionWritesTheBannerAndStillStarts) {
+  aTTSRunResult result = RunTTS({"-version"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors.rfind(banner("46801", "Information") + "Vornical Phonivex 4.0 Build 010309\n" + equalsLine, 0),
+            0u)
+      << result.errors;
+}
+
+TEST(EngineCommandLine, ErrorsPreventTheStart) {
+  struct aCase {
+    std::vector<std::string> arguments;
+    std::string expected;
+  } cases[] = {
+      {{"-bogus"}, banner("15612", "Error")},
+      {{"-file", "/nonexistent/input.pkt"},
+       banner("46802", "Error") + "*** Command Line Error:  specified input file not found\n"},
+      {{"-setup"}, "Command Line Error"},
+  };
+  for (const aCase &c : cases) {
+    aTTSRunResult result = RunTTS(c.arguments);
+    EXPECT_EQ(result.exitCode, 1) << c.arguments[0];
+    EXPECT_NE(result.errors.find(c.expected), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors.find("readFromPipe"), std::string::npos) << "the server must not have run";
+  }
+}
+
+TEST(EngineCommandLine, ALoneHyphenIsOnlyAWarning) {
+  aTTSRunResult result = RunTTS({"-"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.errors.find("Warning"), std::string::npos) << result.errors;
+}
+
+TEST(EngineCommandLine, StandardStreamNamesActAsAbsentOptions) {
+  aPackageBytes request = Concatenate({OpenPackage(7, "/nonexistent.chn"), CommandStringPackage(0, "EXIT")});
+  aTTSRunResult plain = RunTTS({}, request, {}, false);
+  aTTSRunResult named = RunTTS({"-file", "stdin", "-output", "stdout"}, request, {}, false);
+  EXPECT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(named.exitCode, 0);
+  ASSERT_EQ(DecodePackages(plain.output).size(), 1u);
+  EXPECT_EQ(named.output, plain.output);
+}
+
+TEST_F(EngineFiles, InputAndOutputFiles) {
+  {
+    std::ofstream input(path("in.pkt"), std::ios::binary);
+    aPackageBytes bytes = Concatenate({OpenPackage(3, "/nonexistent.chn"), CommandStringPackage(0, "EXIT")});
+    input.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  aTTSRunResult result = RunTTS({"-file", path("in.pkt"), "-output", path("out.pkt")});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_TRUE(result.output.empty());
+  std::string written = readFile(path("out.pkt"));
+  auto packages = DecodePackages(std::vector<uint8_t>(written.begin(), written.end()));
+  ASSERT_EQ(packages.size(), 1u);
+  EXPECT_EQ(packages[0].type(), channelOpenNotifyPacketType);
+  EXPECT_EQ(packages[0].referenceId(), 3);
+}
+
+TEST_F(EngineFiles, OutputToStandardErrorAndAnUncreatableOutputFile) {
+  aPackageBytes request = Concatenate({OpenPackage(3, "/nonexistent.chn"), CommandStringPackage(0, "EXIT")});
+  aTTSRunResult toErrors = RunTTS({"-output", "stderr"}, request, {}, false);
+  EXPECT_EQ(toErrors.exitCode, 0);
+  EXPECT_TRUE(toErrors.output.empty());
+  EXPECT_EQ(toErrors.errors.substr(0, 4), std::string("\x01\x01\x00\x56", 4)) << "the packet goes to standard error";
+
+  aTTSRunResult fallback = RunTTS({"-output", path("no/such/folder/out.pkt")}, request, {}, false);
+  EXPECT_EQ(fallback.exitCode, 0);
+  EXPECT_NE(fallback.errors.find(banner("46804", "Error") + "tts_main failed : Could not create output file"),
+            std::string::npos)
+      << fallback.errors;
+  EXPECT_EQ(DecodePackages(fallback.output).size(), 1u) << "the standard output is used instead";
+}
+
+TEST_F(EngineFiles, TheLogReceivesTheMessageStream) {
+  aTTSRunResult result = RunTTS({"-log", path("engine.log"), "-version"},
+                                Concatenate({CommandStringPackage(0, "CHANNELS"), CommandStringPackage(0, "EXIT")}),
+                                {}, false);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors, "");
+  std::string log = readFile(path("engine.log"));
+  EXPECT_NE(log.find("Vornical Phonivex 4.0 Build 010309"), std::string::npos) << log;
+  EXPECT_NE(log.find("S e r v e r I n f o r m a t i o n"), std::string::npos) << log;
+}
+
+TEST_F(EngineFiles, ALogThatCannotBeMadeLeavesStandardError) {
+  aTTSRunResult result = RunTTS({"-log", path("no/such/folder/engine.log"), "-version"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.errors.find("Vornical Phonivex"), std::string::npos);
+}
+
+TEST_F(EngineFiles, RegistrationWritesTheProgramPathAndArguments) {
+  std::map<std::string, std::string> environment{{"XDG_CONFIG_HOME", folder.string()}};
+  std::string valueFile = path("Vornical/QVOX/4.0/default");
+
+  aTTSRunResult late = RunTTS({"-dir", "x", "/REGENGINE"}, {}, environment);
+  EXPECT_EQ(late.exitCode, 160);
+  EXPECT_FALSE(std::filesystem::exists(valueFile));
+
+  aTTSRunResult result = RunTTS({"/regengine", "-dir", "setups"}, {}, environment);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  std::string expectedPath = std::filesystem::canonical(TTS_EXE).string();
+  EXPECT_EQ(readFile(valueFile), expectedPath + " -dir setups");
+}
+
+TEST_F(EngineFiles, RegistrationFailureShowsTheMessageBox) {
+  // The configuration folder is a file: no key can be made under it.
+  std::ofstream(path("config")) << "not a folder";
+  aTTSRunResult result = RunTTS({"/REGENGINE"}, {}, {{"XDG_CONFIG_HOME", path("config")}});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_EQ(result.errors, "QVOX Engine Error: Cannot register the Engine\n");
+}

@@ -1,0 +1,363 @@
+#pragma once
+// A client of the engine for process-level tests: builds the packages a
+// client sends, runs the tts executable on pipes, and decodes what comes
+// back on its standard output.
+//
+//   aTTSProcess engine({"-log", path});
+//   engine.send(CommandStringPackage(0, "CHANNELS"));
+//   engine.send(CommandPackage(0, exitCommandId));
+//   aTTSRunResult result = engine.finish();
+//   auto replies = DecodePackages(result.output);
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "chanpack/channel_open_packet.h"
+#include "chanpack/package.h"
+#include "chanpack/package_layout.h"
+
+extern char **environ;
+
+#ifndef TTS_EXE
+#error "TTS_EXE must name the tts executable"
+#endif
+
+// ---------------------------------------------------------------------------
+// Building client packages
+
+using aPackageBytes = std::vector<uint8_t>;
+
+inline void PutU16(uint8_t *at, uint16_t value) { std::memcpy(at, &value, 2); }
+inline void PutU32(uint8_t *at, uint32_t value) { std::memcpy(at, &value, 4); }
+inline uint16_t GetU16(const uint8_t *at) {
+  uint16_t value;
+  std::memcpy(&value, at, 2);
+  return value;
+}
+inline uint32_t GetU32(const uint8_t *at) {
+  uint32_t value;
+  std::memcpy(&value, at, 4);
+  return value;
+}
+
+// One package in the machine's own order, or byte-reversed (big-endian on
+// this little-endian machine) when asked.
+inline aPackageBytes EncodePackage(uint16_t type, uint16_t channelId, uint16_t packetId, std::vector<uint8_t> body,
+                                   const std::string &data, bool otherByteOrder = false) {
+  aPackageHeader header;
+  header.channelId = channelId;
+  header.packetId = packetId;
+  header.type = type;
+  body.resize(packageBodySize(type));
+  if (otherByteOrder) {
+    swapPackageBody(type, body.data());
+    swapPackageHeader(header);
+  }
+  aPackageBytes bytes(packageHeaderSize);
+  std::memcpy(bytes.data(), &header, packageHeaderSize);
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  return bytes;
+}
+
+constexpr uint16_t exitCommandId = 13;
+
+inline aPackageBytes CommandPackage(uint16_t channelId, uint16_t commandId, uint16_t packetId = 1,
+                                    bool otherByteOrder = false) {
+  std::vector<uint8_t> body(4);
+  PutU16(body.data(), commandId);
+  return EncodePackage(channelCommandPacketType, channelId, packetId, body, std::string(), otherByteOrder);
+}
+
+inline aPackageBytes CommandStringPackage(uint16_t channelId, const std::string &line, uint16_t packetId = 1,
+                                          bool otherByteOrder = false) {
+  std::vector<uint8_t> body(4);
+  PutU32(body.data(), static_cast<uint32_t>(line.size()));
+  return EncodePackage(channelCommandStringPacketType, channelId, packetId, body, line, otherByteOrder);
+}
+
+inline aPackageBytes OpenPackage(uint16_t packetId, const std::string &setupFile, uint8_t threadingModel = 1,
+                                 bool otherByteOrder = false) {
+  std::vector<uint8_t> body(aChannelOpenPacket::fixedPartSize);
+  aChannelOpenPacket request(0, 0, packetId, 4, defaultAudioFormat, threadingModel, 2, 1, aSpeakerParameterBlock(),
+                             setupFile.c_str());
+  request.storeFixedPart(body.data());
+  return EncodePackage(channelOpenPacketType, 0, packetId, body, setupFile, otherByteOrder);
+}
+
+inline aPackageBytes TextPackage(uint16_t channelId, const std::string &text, uint16_t packetId = 1) {
+  std::vector<uint8_t> body(12);
+  PutU16(body.data(), 2);
+  PutU32(body.data() + 8, static_cast<uint32_t>(text.size()));
+  return EncodePackage(channelTextPacketType, channelId, packetId, body, text);
+}
+
+inline aPackageBytes Concatenate(std::initializer_list<aPackageBytes> parts) {
+  aPackageBytes all;
+  for (const aPackageBytes &part : parts)
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// ---------------------------------------------------------------------------
+// Decoding what the engine writes
+
+struct aDecodedPackage {
+  aPackageHeader header;
+  std::vector<uint8_t> body;
+  std::vector<uint8_t> data;
+
+  uint16_t type() const { return header.type; }
+  uint16_t referenceId() const { return packageReferenceId(header.type, body.data()); }
+  uint16_t resultCode() const { return body.size() >= 4 ? GetU16(body.data() + 2) : 0; }
+  // The open-notify packet's channel id.
+  uint16_t openChannelId() const { return body.size() >= 6 ? GetU16(body.data() + 4) : 0; }
+};
+
+// Every whole package of the bytes; throws when they do not decode.
+inline std::vector<aDecodedPackage> DecodePackages(const std::vector<uint8_t> &bytes) {
+  std::vector<aDecodedPackage> packages;
+  aMemoryPackageReader reader(bytes.data(), bytes.size());
+  while (reader.position() < bytes.size()) {
+    aTTSPackage package;
+    package.readFrom(reader);
+    aDecodedPackage decoded;
+    decoded.header = package.header();
+    decoded.body.assign(package.body(), package.body() + package.bodySize());
+    if (package.dataLength() > 0)
+      decoded.data.assign(package.data(), package.data() + package.dataLength());
+    packages.push_back(std::move(decoded));
+  }
+  return packages;
+}
+
+// ---------------------------------------------------------------------------
+// Running the engine
+
+struct aTTSRunResult {
+  int exitCode = -1;     // -1 when it did not exit normally
+  bool timedOut = false; // killed by the harness after the time limit
+  std::vector<uint8_t> output;
+  std::string errors;    // standard error: the message stream
+};
+
+// The tts executable on three pipes. Standard input stays open until
+// closeInput() or finish().
+class aTTSProcess {
+public:
+  explicit aTTSProcess(const std::vector<std::string> &arguments,
+                       const std::map<std::string, std::string> &environment = {}) {
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+      throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    std::vector<std::string> argumentTexts{TTS_EXE};
+    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &text : argumentTexts)
+      argv.push_back(text.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environmentTexts;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+      std::string text = *entry;
+      std::string name = text.substr(0, text.find('='));
+      if (environment.count(name) == 0)
+        environmentTexts.push_back(text);
+    }
+    for (const auto &[name, value] : environment)
+      environmentTexts.push_back(name + "=" + value);
+    std::vector<char *> envp;
+    for (std::string &text : environmentTexts)
+      envp.push_back(text.data());
+    envp.push_back(nullptr);
+    int failed = posix_spawn(&processField, TTS_EXE, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    inputField = in[1];
+    outputField = out[0];
+    errorsField = err[0];
+    if (failed != 0)
+      throw std::runtime_error("cannot start " TTS_EXE);
+    std::signal(SIGPIPE, SIG_IGN);
+  }
+
+  ~aTTSProcess() {
+    if (processField > 0 && !reapedField) {
+      ::kill(processField, SIGKILL);
+      int status;
+      ::waitpid(processField, &status, 0);
+    }
+    for (int fd : {inputField, outputField, errorsField})
+      if (fd >= 0)
+        ::close(fd);
+  }
+
+  aTTSProcess(const aTTSProcess &) = delete;
+  aTTSProcess &operator=(const aTTSProcess &) = delete;
+
+  // Writes the bytes to the engine's standard input; false when it is closed.
+  bool send(const aPackageBytes &bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+      ssize_t n = ::write(inputField, bytes.data() + written, bytes.size() - written);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        return false;
+      written += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  // Stops reading the engine's standard output: its writes then fail.
+  void closeOutput() {
+    if (outputField >= 0)
+      ::close(outputField);
+    outputField = -1;
+  }
+
+  void closeInput() {
+    if (inputField >= 0)
+      ::close(inputField);
+    inputField = -1;
+  }
+
+  // Collects output until the standard error text contains the needle or
+  // the time runs out; true when it appeared.
+  bool waitForErrorText(const std::string &needle, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (resultField.errors.find(needle) == std::string::npos) {
+      if (!collect(deadline))
+        return resultField.errors.find(needle) != std::string::npos;
+    }
+    return true;
+  }
+
+  // Collects output until at least count whole packages have arrived.
+  bool waitForPackages(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (wholePackageCount() < count) {
+      if (!collect(deadline))
+        return wholePackageCount() >= count;
+    }
+    return true;
+  }
+
+  // Collects everything until the engine exits, closing its input first
+  // unless asked to leave it open; kills it after the limit.
+  aTTSRunResult finish(bool closeInputFirst = true, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    if (closeInputFirst)
+      closeInput();
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (collect(deadline)) {
+    }
+    if (outputField >= 0 || errorsField >= 0) {
+      resultField.timedOut = true;
+      ::kill(processField, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(processField, &status, 0);
+    reapedField = true;
+    resultField.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return resultField;
+  }
+
+  const aTTSRunResult &soFar() const { return resultField; }
+
+private:
+  size_t wholePackageCount() const {
+    size_t count = 0, at = 0;
+    const std::vector<uint8_t> &bytes = resultField.output;
+    while (at + packageHeaderSize <= bytes.size()) {
+      aPackageHeader header;
+      std::memcpy(&header, bytes.data() + at, packageHeaderSize);
+      uint32_t bodySize = packageBodySize(header.type);
+      if (at + packageHeaderSize + bodySize > bytes.size())
+        break;
+      uint32_t dataSize = packageDataSize(header.type, bytes.data() + at + packageHeaderSize);
+      if (at + packageHeaderSize + bodySize + dataSize > bytes.size())
+        break;
+      at += packageHeaderSize + bodySize + dataSize;
+      ++count;
+    }
+    return count;
+  }
+
+  // One poll round over the two output pipes; false once both are closed
+  // or the deadline passed.
+  bool collect(std::chrono::steady_clock::time_point deadline) {
+    if (outputField < 0 && errorsField < 0)
+      return false;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      return false;
+    pollfd entries[2] = {{outputField, POLLIN, 0}, {errorsField, POLLIN, 0}};
+    int ready = ::poll(entries, 2, static_cast<int>(left.count()));
+    if (ready < 0)
+      return errno == EINTR;
+    if (ready == 0)
+      return false;
+    drain(entries[0], outputField, [this](const char *bytes, size_t n) {
+      resultField.output.insert(resultField.output.end(), bytes, bytes + n);
+    });
+    drain(entries[1], errorsField, [this](const char *bytes, size_t n) { resultField.errors.append(bytes, n); });
+    return true;
+  }
+
+  template <class aSink> static void drain(const pollfd &entry, int &fd, aSink sink) {
+    if (fd < 0 || entry.revents == 0)
+      return;
+    char buffer[65536];
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      sink(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+
+  pid_t processField = -1;
+  bool reapedField = false;
+  int inputField = -1;
+  int outputField = -1;
+  int errorsField = -1;
+  aTTSRunResult resultField;
+};
+
+// Runs the engine on the input bytes; with closeInput its input then ends,
+// else it stays open until the engine exits by itself.
+inline aTTSRunResult RunTTS(const std::vector<std::string> &arguments, const aPackageBytes &input = {},
+                            const std::map<std::string, std::string> &environment = {}, bool closeInput = true) {
+  aTTSProcess engine(arguments, environment);
+  engine.send(input);
+  return engine.finish(closeInput);
+}
+
+// How many times the text occurs.
+inline size_t CountOccurrences(const std::string &text, const std::string &needle) {
+  size_t count = 0;
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+    ++count;
+  return count;
+}
