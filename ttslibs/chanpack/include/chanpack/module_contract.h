@@ -9,18 +9,16 @@
 
 #include <cstdint>
 
+#include "common/module_parameter_block.h"
 #include "cppbase/astring.h"
 
 class aPacket;
 class anEngineControlPacket;
 class anInformationPacket;
 
-// The abstract root of every module's data block; a module owns the block its
-// setup returned and deletes it through this destructor.
-class aModuleParameterBlock {
- public:
-  virtual ~aModuleParameterBlock() = default;
-};
+// aModuleParameterBlock, the abstract root of every module's data block, lives
+// in common so that the front-end base can derive from it; a module owns the
+// block its setup returned and deletes it through its virtual destructor.
 
 // Setup: argument count, the arguments ("argv0", then the words of the
 // module's line, then two null pointers; they are the caller's and die when
