@@ -1,0 +1,176 @@
+#include "server/channel_setup_file.h"
+
+#include <array>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <utility>
+
+#include "chanpack/language_codes.h"
+#include "cppbase/text_functions.h"
+#include "server/message_stream.h"
+#include "server/module.h"
+
+namespace {
+
+const std::string blanks = " \t";
+const std::string referenceStart = "${";
+
+// Longest text an expansion may grow to, and most references it replaces:
+// values that refer to themselves would otherwise never finish.
+constexpr size_t maximumExpandedLength = 1u << 20;
+constexpr unsigned maximumReplacements = 4096;
+
+struct aRoleFolder {
+  const char *role;
+  const char *folder;
+};
+constexpr std::array<aRoleFolder, moduleRoleCount> roleFolders = {{{"cataie", "cataie"},
+                                                                   {"catsynth", "catsynth"},
+                                                                   {"champ", "champ"},
+                                                                   {"emupp", "emupp"},
+                                                                   {"frontend", "frontend"},
+                                                                   {"getaie", "getaie"},
+                                                                   {"intonation", "qinton"},
+                                                                   {"langid", "langid"},
+                                                                   {"duration", "mldur"},
+                                                                   {"reslpccs", "reslpccs"},
+                                                                   {"source", "source"},
+                                                                   {"wavesynt", "wavesynt"}}};
+
+void complain(const std::string &line) { WriteMessageStreamLine(std::cerr, line); }
+
+bool nonEmptyChannelVariable(const aChannelVariables &variables, const std::string &name, std::string &value) {
+  auto found = variables.find(name);
+  if (found == variables.end() || found->second.empty())
+    return false;
+  value = found->second;
+  return true;
+}
+
+} // namespace
+
+aChannelVariables buildDefaultSetupVariables(bool production) {
+  aChannelVariables defaults;
+  defaults["QVOX_ROOT"] = production ? "../.." : "../../../../..";
+  defaults["QVOX_DATADIR"] = production ? "${QVOX_ROOT}/data/languages" : "${QVOX_ROOT}/qvoxr4/work/data";
+  defaults["QVOX_TARGET_DIR"] = "${QVOX_DATADIR}/${QVOX_LANGUAGE_SUBDIR}/${QVOX_MODULE_SUBDIR}";
+  defaults["QVOX_ENDIANNESS"] = "l";
+  defaults["QVOX_DIRSEPARATOR"] = "/";
+  for (uint16_t code = 1; code <= 18; ++code) {
+    const std::string &text = languageCodeText(languageCodeIndex(code));
+    if (text.empty())
+      continue;
+    defaults["QVOX_LANGUAGE_" + text] = text;
+    defaults["QVOX_DATADIR_" + text] = "${QVOX_DATADIR}/${QVOX_LANGUAGE_" + text + "}";
+  }
+  defaults["QVOX_DATADIR_common"] = "${QVOX_DATADIR}/common";
+  for (const aRoleFolder &entry : roleFolders)
+    defaults[std::string("QVOX_MODULE_SUBDIR_") + entry.folder] = production ? "." : entry.folder;
+  return defaults;
+}
+
+const aChannelVariables &defaultSetupVariables(bool production) {
+  static std::once_flag built;
+  static aChannelVariables defaults;
+  std::call_once(built, [production] { defaults = buildDefaultSetupVariables(production); });
+  return defaults;
+}
+
+bool lookupVariable(const std::string &name, std::string &value, const aChannelVariables &variables,
+                    const aChannelVariables &defaults) {
+  if (auto found = variables.find(name); found != variables.end()) {
+    value = found->second;
+    return true;
+  }
+  if (const char *environment = std::getenv(name.c_str())) {
+    value = environment;
+    return true;
+  }
+  if (auto found = defaults.find(name); found != defaults.end()) {
+    value = found->second;
+    return true;
+  }
+  return false;
+}
+
+bool lookupVariable(const std::string &name, std::string &value, const aChannelVariables &variables) {
+  return lookupVariable(name, value, variables, defaultSetupVariables(true));
+}
+
+bool expandVariables(std::string &text, const aChannelVariables &variables, const aChannelVariables &defaults) {
+  const std::string original = text;
+  for (unsigned replacements = 0;; ++replacements) {
+    size_t start = text.find(referenceStart);
+    if (start == std::string::npos)
+      return true;
+    size_t end = text.find('}', start + referenceStart.size());
+    if (end == std::string::npos) {
+      complain("End of variable not found in " + text);
+      return false;
+    }
+    std::string name = text.substr(start + referenceStart.size(), end - start - referenceStart.size());
+    std::string value;
+    if (!lookupVariable(name, value, variables, defaults) || value.empty()) {
+      complain("Variable " + name + " not found.");
+      return false;
+    }
+    if (replacements >= maximumReplacements || text.size() - (end + 1 - start) + value.size() > maximumExpandedLength) {
+      complain("Variable expansion does not end in " + original);
+      return false;
+    }
+    text.replace(start, end + 1 - start, value);
+  }
+}
+
+bool expandVariables(std::string &text, const aChannelVariables &variables) {
+  return expandVariables(text, variables, defaultSetupVariables(true));
+}
+
+const std::string &defaultModuleFolder(const std::string &roleName) {
+  static const std::array<std::string, moduleRoleCount> folders = [] {
+    std::array<std::string, moduleRoleCount> texts;
+    for (size_t i = 0; i < roleFolders.size(); ++i)
+      texts[i] = roleFolders[i].folder;
+    return texts;
+  }();
+  static const std::string none;
+  for (size_t i = 0; i < roleFolders.size(); ++i)
+    if (roleName == roleFolders[i].role)
+      return folders[i];
+  return none;
+}
+
+std::string moduleSubfolder(const std::string &moduleName, const aChannelVariables &variables) {
+  const std::string &folder = defaultModuleFolder(moduleName);
+  if (folder.empty())
+    return moduleName;
+  const std::string folderVariable = "QVOX_MODULE_SUBDIR_" + folder;
+  std::string value;
+  if (nonEmptyChannelVariable(variables, folderVariable, value))
+    return value;
+  if (lookupVariable("QVOX_CVS_MODULE_SUBDIR", value, variables) && !value.empty())
+    return folder;
+  if (lookupVariable(folderVariable, value, variables))
+    return value;
+  return moduleName;
+}
+
+aModuleArgumentVector::aModuleArgumentVector() : pointersField(2, nullptr) {}
+
+void aModuleArgumentVector::append(const std::string &word) {
+  wordsField.push_back(NewCString(word.c_str(), false));
+  // The two null entries stay at the end.
+  pointersField.insert(pointersField.end() - 2, wordsField.back().get());
+}
+
+int32_t splitModuleArguments(const std::string &argumentText, aModuleArgumentVector &arguments) {
+  arguments.append("argv0");
+  std::string rest = argumentText;
+  TrimLeading(rest, blanks);
+  while (!rest.empty()) {
+    arguments.append(NextQuotedToken(rest));
+    TrimLeading(rest, blanks);
+  }
+  return arguments.count();
+}

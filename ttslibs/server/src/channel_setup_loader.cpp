@@ -1,0 +1,157 @@
+// Reading a channel set-up file into a module sequence.
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "chanpack/information_packet.h"
+#include "cppbase/exception.h"
+#include "cppbase/message.h"
+#include "cppbase/message_list.h"
+#include "cppbase/text_functions.h"
+#include "server/module_sequence.h"
+
+namespace {
+
+const std::string blanks = " \t";
+const std::string moduleSubdirVariable = "QVOX_MODULE_SUBDIR";
+
+void dropLineEnd(std::string &line) {
+  if (!line.empty() && line.back() == '\r')
+    line.pop_back();
+}
+
+} // namespace
+
+bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChannelVariables &variables,
+                                                    bool production) {
+  try {
+    defaultSetupVariables(production);
+    const std::string name = fileName != nullptr ? fileName : "";
+    std::error_code ignored;
+    std::ifstream stream;
+    if (!name.empty() && !std::filesystem::is_directory(name, ignored))
+      stream.open(name, std::ios::in | std::ios::binary);
+    if (!stream.is_open()) {
+      post(aMessage(46507, errorSeverity, "aModuleSequence::loadChannelInitializationFile: %(1)", TTS_HERE, name));
+      return false;
+    }
+    bool accepted = readChannelInitializationLines(stream, variables);
+    if (!accepted)
+      clear();
+    return accepted;
+  } catch (...) {
+    clear();
+    post(aMessage(46508, errorSeverity, "aModuleSequence::loadChannelInitializationFile caught unexpected exception",
+                  TTS_HERE));
+    return false;
+  }
+}
+
+bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChannelVariables &variables) {
+  std::string line;
+  while (std::getline(stream, line)) {
+    dropLineEnd(line);
+    TrimLeading(line, blanks);
+    if (line.empty() || line[0] == '#')
+      continue;
+    const std::string lineName = NextToken(line, blanks);
+    TrimLeading(line, blanks);
+    std::string rest = line;
+
+    if (!rest.empty() && rest[0] == '=') {
+      if (!expandVariables(rest, variables))
+        return false;
+      TrimLeading(rest, "= \t");
+      variables[lineName] = NextToken(rest, blanks);
+      continue;
+    }
+
+    // A module line; its data folder is the role's unless the file or the
+    // client chose one for every module.
+    auto subdir = variables.find(moduleSubdirVariable);
+    const bool subdirForThisLine = subdir == variables.end() || subdir->second.empty();
+    if (subdirForThisLine)
+      variables[moduleSubdirVariable] = moduleSubfolder(lineName, variables);
+    bool accepted =
+        expandVariables(rest, variables) && parseModule(lineName, rest, static_cast<uint16_t>(size()));
+    if (subdirForThisLine)
+      variables[moduleSubdirVariable].clear();
+    if (!accepted)
+      return false;
+  }
+  return !stream.bad();
+}
+
+bool aModuleSequence::parseModule(const std::string &moduleName, const std::string &rest, uint16_t index) {
+  std::string line = rest;
+  std::string word = NextToken(line, blanks);
+  std::string keyword = word;
+  ToUpperCase(keyword);
+  bool created = false;
+  if (keyword == "REMOTE") {
+    // Remote modules are not made by this engine; only the form is checked.
+    if (NextToken(line, blanks) != "HOST") {
+      post(aMessage(46504, errorSeverity,
+                    "aModuleSequence :: parseRemoteModule : Expected 'HOST' keyword in remote module specification",
+                    TTS_HERE));
+    } else {
+      NextToken(line, blanks); // [user@]host[:port]
+      if (NextToken(line, blanks) != "VIA")
+        post(aMessage(46503, errorSeverity,
+                      "aModuleSequence :: parseRemoteModule : Expected 'VIA' keyword in remote module specification",
+                      TTS_HERE));
+    }
+  } else if (keyword == "LOCAL" || keyword == "THREAD") {
+    // Neither local nor threaded modules are made by this engine.
+  } else {
+    std::string internalName = word;
+    if (keyword == "INTERNAL")
+      internalName = NextToken(line, blanks);
+    TrimLeading(line, blanks);
+    created = addInternalModule(moduleName, internalName, line, index);
+  }
+  if (!created)
+    post(aMessage(46505, errorSeverity, "aModuleSequence::parseModule failed", TTS_HERE));
+  return created;
+}
+
+bool aModuleSequence::addInternalModule(const std::string &moduleName, const std::string &internalModuleName,
+                                        const std::string &argumentText, uint16_t index) {
+  std::unique_ptr<anInternalModule> module;
+  try {
+    module = std::make_unique<anInternalModule>(messageSinkField, moduleName, internalModuleName, argumentText);
+  } catch (const std::bad_alloc &) {
+    post(aMessage(46501, errorSeverity, "aModuleSequence :: addInternalModule", TTS_HERE));
+    return false;
+  }
+  if (!module->isValid()) {
+    post(aMessage(46502, errorSeverity, "aModuleSequence :: addInternalModule", TTS_HERE));
+    return false;
+  }
+  anInternalModule *added = module.get();
+  if (!insert(index < size() ? index : static_cast<uint16_t>(size()), std::move(module))) {
+    post(aMessage(46501, errorSeverity, "aModuleSequence :: addInternalModule", TTS_HERE));
+    return false;
+  }
+
+  aModuleArgumentVector arguments;
+  splitModuleArguments(argumentText, arguments);
+  // A setup always gets a list to report into.
+  aMessageList printingList(false, 80, 3);
+  anInformationPacket information(0, 0, 0, messageList() != nullptr ? messageList() : &printingList);
+  anInformationPacket *informationPointer = &information;
+  aModuleParameterBlock *block = nullptr;
+  try {
+    block = added->setupEntry(arguments.count(), arguments.vector(), &informationPointer);
+  } catch (...) {
+    remove(added->moduleId());
+    throw;
+  }
+  if (block == nullptr) {
+    // A module that cannot run is not kept.
+    remove(added->moduleId());
+    return false;
+  }
+  added->setDataBlock(block);
+  return true;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Modules that exist only in the tests, registered for a test's lifetime:
+//
+//   aTestModuleRegistration modules;   // registers the "test..." modules
+//
+// "testpass"     setup keeps its arguments; passes every packet on; answers
+//                every control command (a get command answers controlAnswer)
+// "testfail"     setup reports 59001 and returns null
+// "testnomodule" setup only; "testnosetup" module entry only
+// "testnocontrol" setup and module entry, no control entry
+// Every data block is counted while it lives.
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "chanpack/engine_control_packet.h"
+#include "chanpack/information_packet.h"
+#include "chanpack/module_contract.h"
+#include "cppbase/message.h"
+#include "cppbase/message_list.h"
+#include "server/internal_module_registry.h"
+
+struct aTestModuleBlock : aModuleParameterBlock {
+  aTestModuleBlock() { ++live; }
+  ~aTestModuleBlock() override { --live; }
+  std::vector<std::string> arguments;
+  int trailingNulls = 0;
+  std::vector<uint32_t> commands; // control commands received, in order
+  uint32_t controlAnswer = 0;
+  inline static std::atomic<int> live{0};
+};
+
+inline aModuleParameterBlock *TestPassSetup(int32_t count, char **arguments, anInformationPacket **) {
+  auto *block = new aTestModuleBlock;
+  for (int32_t i = 0; i < count; ++i)
+    block->arguments.emplace_back(arguments[i]);
+  block->trailingNulls = (arguments[count] == nullptr) + (arguments[count + 1] == nullptr);
+  return block;
+}
+
+inline aModuleParameterBlock *TestFailSetup(int32_t, char **, anInformationPacket **information) {
+  (*information)->messageList()->addMessage(aMessage(59001, errorSeverity, "test setup refused", TTS_HERE));
+  return nullptr;
+}
+
+inline aPacket *TestPassModule(aModuleParameterBlock *, aPacket *packet) { return packet; }
+
+inline anEngineControlPacket *TestPassControl(aModuleParameterBlock *block, anEngineControlPacket *packet) {
+  auto *own = static_cast<aTestModuleBlock *>(block);
+  own->commands.push_back(packet->command());
+  if (packet->command() == ECC_GetBookmarkMask || packet->command() == ECC_GetOutputEncoding)
+    packet->setUnsignedValue(own->controlAnswer);
+  return packet;
+}
+
+class aTestModuleRegistration {
+public:
+  aTestModuleRegistration() {
+    registerInternalModules();
+    add("testpass", aModuleFunctionSet(TestPassSetup, TestPassModule, TestPassControl));
+    add("testfail", aModuleFunctionSet(TestFailSetup, TestPassModule, TestPassControl));
+    add("testnomodule", aModuleFunctionSet(TestPassSetup, nullptr, nullptr));
+    add("testnosetup", aModuleFunctionSet(nullptr, TestPassModule, nullptr));
+    add("testnocontrol", aModuleFunctionSet(TestPassSetup, TestPassModule, nullptr));
+  }
+  ~aTestModuleRegistration() {
+    for (const std::string &name : namesField)
+      theInternalModuleRegistry.erase(name);
+  }
+  aTestModuleRegistration(const aTestModuleRegistration &) = delete;
+  aTestModuleRegistration &operator=(const aTestModuleRegistration &) = delete;
+
+  void add(const std::string &name, const aModuleFunctionSet &entries) {
+    theInternalModuleRegistry.insert_or_assign(name, entries);
+    namesField.push_back(name);
+  }
+
+private:
+  std::vector<std::string> namesField;
+};
+
+// The numbers of the messages kept in a list, in order.
+inline std::vector<uint16_t> MessageNumbers(const aMessageList &list) {
+  std::vector<uint16_t> numbers;
+  for (const aMessage *message = list.firstMessage(); message != nullptr; message = message->next())
+    numbers.push_back(message->messageNumber());
+  return numbers;
+}
+
+// The first kept message of that number, or null.
+inline const aMessage *FindMessage(const aMessageList &list, uint16_t number) {
+  for (const aMessage *message = list.firstMessage(); message != nullptr; message = message->next())
+    if (message->messageNumber() == number)
+      return message;
+  return nullptr;
+}
