@@ -22,10 +22,26 @@ class aNullBuffer : public std::streambuf {
   int overflow(int c) override { return c; }
 };
 
+// The reader takes a path: each input is written to a file of this process,
+// in memory when the system has a memory file system.
+// The file is removed when the process ends.
+struct anInputFile {
+  anInputFile() {
+    std::error_code error;
+    std::filesystem::path folder = "/dev/shm";
+    if (!std::filesystem::is_directory(folder, error)) folder = std::filesystem::temp_directory_path();
+    path = (folder / ("phondef-fuzz-" + std::to_string(getpid()))).string();
+  }
+  ~anInputFile() {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+  }
+  std::string path;
+};
+
 const std::string& InputPath() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("phondef-fuzz-" + std::to_string(getpid()))).string();
-  return path;
+  static const anInputFile file;
+  return file.path;
 }
 
 void Check(bool condition) {
