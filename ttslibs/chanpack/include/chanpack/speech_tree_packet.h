@@ -20,6 +20,9 @@ class aChannelSpeechTreePacket : public aModulePacket {
                            aMessageList* messages);
 
   aTTSTree* tree() const { return treeField; }
+  // Another tree for the later modules (a tree module's "-file" input); the
+  // packet still does not own it.
+  void setTree(aTTSTree* tree) { treeField = tree; }
   // The front end's text length and buffer position; they also travel as
   // the words of notification 2.
   uint32_t firstWord() const { return firstWordField; }
