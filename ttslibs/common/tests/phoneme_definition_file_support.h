@@ -51,18 +51,32 @@ inline void ReadDefinitions(const std::string& path, aDefinitionReading& reading
   }
 }
 
-// Writes `bytes` to a scratch file of this test and returns its path.
-inline std::string WriteScratchFile(const std::string& bytes, const std::string& name = "input") {
-  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string stem = std::string(info->test_suite_name()) + "." + info->name() + "." + name;
-  for (char& c : stem)
-    if (c == '/') c = '_';
-  const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / stem;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return path.string();
-}
+// `bytes` in a scratch file of this test, removed again with the object.
+class aScratchFile {
+ public:
+  explicit aScratchFile(const std::string& bytes) {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string stem = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : stem)
+      if (c == '/') c = '_';
+    path_ = (std::filesystem::path(testing::TempDir()) / stem).string();
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  ~aScratchFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  aScratchFile(const aScratchFile&) = delete;
+  aScratchFile& operator=(const aScratchFile&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 inline void ReadText(const std::string& text, aDefinitionReading& reading) {
-  ReadDefinitions(WriteScratchFile(text), reading);
+  const aScratchFile file(text);
+  ReadDefinitions(file.path(), reading);
 }

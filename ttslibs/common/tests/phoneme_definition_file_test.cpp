@@ -264,7 +264,8 @@ TEST(PhonemeDefinitionFile, TraceShowsTokensAndStates) {
   std::ostringstream trace;
   std::streambuf* const saved = std::cerr.rdbuf(trace.rdbuf());
   aDefinitionReading r;
-  ReadDefinitions(WriteScratchFile("PHON a VOWEL, \"\", 1, 0\n"), r, true);
+  const aScratchFile file("PHON a VOWEL, \"\", 1, 0\n");
+  ReadDefinitions(file.path(), r, true);
   std::cerr.rdbuf(saved);
   ASSERT_FALSE(r.thrown);
   const std::string text = trace.str();
@@ -275,12 +276,12 @@ TEST(PhonemeDefinitionFile, TraceShowsTokensAndStates) {
 }
 
 TEST(PhonemeDefinitionFile, ScannerDebugSwitchesFlexTraceOnAndOff) {
-  const std::string path = WriteScratchFile("PHON a VOWEL, \"\", 1, 0\n");
+  const aScratchFile file("PHON a VOWEL, \"\", 1, 0\n");
   for (const bool scannerDebug : {true, false}) {
     std::ostringstream trace;
     std::streambuf* const saved = std::cerr.rdbuf(trace.rdbuf());
     aDefinitionReading r;
-    PDFLexer(aString(path), false, scannerDebug, r.result, r.messages);
+    PDFLexer(aString(file.path()), false, scannerDebug, r.result, r.messages);
     std::cerr.rdbuf(saved);
     EXPECT_EQ(trace.str().find("--accepting rule") != std::string::npos, scannerDebug)
         << trace.str();
