@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "source/source_module.h"
+
 anInternalModuleRegistry theInternalModuleRegistry;
 
 void registerInternalModules() {
@@ -10,6 +12,7 @@ void registerInternalModules() {
   //   {"name", aModuleFunctionSet(NameSetup, NameModule, NameControl)},
   // with the module's header included above.
   const std::vector<std::pair<std::string, aModuleFunctionSet>> modules = {
+      {"source", aModuleFunctionSet(SourceSetup, SourceModule, nullptr)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }

@@ -1,0 +1,112 @@
+// One tree packet through a tree module: the stored input tree, the
+// module's own work, the binary and XML outputs.
+
+#include <fstream>
+
+#include "chanpack/speech_tree_packet.h"
+#include "chanpack/tree_module.h"
+#include "common/tts_tree.h"
+#include "cppbase/exception.h"
+#include "cppbase/message_list.h"
+
+namespace {
+
+// Gives the tree a message handler for the module's work and always takes
+// it back: the list belongs to the packet, not to the tree.
+class aHandlerLoan {
+ public:
+  aHandlerLoan(aTTSTree& tree, aMessageList& messages) : treeField(tree) {
+    tree.setMessageHandler(&messages);
+  }
+  ~aHandlerLoan() { treeField.setMessageHandler(nullptr); }
+  aHandlerLoan(const aHandlerLoan&) = delete;
+  aHandlerLoan& operator=(const aHandlerLoan&) = delete;
+
+ private:
+  aTTSTree& treeField;
+};
+
+void Report(aMessageList& messages, const aTreeModuleDescription& module,
+            const aTreeModuleMessage& message, aMessageSeverity severity, uint32_t line,
+            std::string insert = std::string()) {
+  messages.addMessage(aMessage(message.number, severity, message.text, module.sourceFileName, line,
+                               std::move(insert)));
+}
+
+void ProcessTreePacket(const aTreeModuleDescription& module, aTTSModuleDataBlock& block,
+                       aChannelSpeechTreePacket& packet, aMessageList& messages, bool trace,
+                       std::unique_ptr<aTTSTree>& storedTree,
+                       const std::function<void(aTTSTree&)>& process) {
+  if (!block.getInputFileName().isEmpty()) {
+    // Read into a tree of our own; until it is in the packet a failure
+    // destroys it, and the tree it replaces stays with whoever built it.
+    auto fresh = std::make_unique<aTTSTree>(100, nullptr, maleVoice);
+    fresh->read(block.getInputFileName(), trace);
+    packet.setTree(fresh.get());
+    storedTree = std::move(fresh);
+  }
+  aTTSTree* tree = packet.tree();
+  if (tree == nullptr) {
+    Report(messages, module, module.noTree, fatalErrorSeverity, __LINE__);
+    return;
+  }
+  {
+    aHandlerLoan loan(*tree, messages);
+    process(*tree);
+  }
+  if (!block.getOutputFileName().isEmpty()) tree->write(block.getOutputFileName(), trace);
+  if (!block.getXMLOutputFileName().isEmpty())
+    AppendTreeXML(*tree, block.getXMLOutputFileName(), module.xmlOutputFailed,
+                  module.sourceFileName, messages);
+}
+
+}  // namespace
+
+void AppendTreeXML(aTTSTree& tree, const aString& fileName, const aTreeModuleMessage& failure,
+                   const char* sourceFileName, aMessageList& messages) {
+  std::ofstream file(fileName.text(), std::ios::out | std::ios::app);
+  if (file.is_open()) {
+    tree.writeXML(file, 0, "tree.dtd");
+    file.flush();
+    file.close();
+    if (!file.fail()) return;
+  }
+  messages.addMessage(aMessage(failure.number, errorSeverity, failure.text, sourceFileName,
+                               __LINE__, fileName.text()));
+}
+
+void ReportModuleFailure(aMessageList& messages, const char* sourceFileName,
+                         const aTreeModuleMessage& unexpected) noexcept {
+  try {
+    try {
+      throw;
+    } catch (const anException& failure) {
+      failure.report(messages);
+    } catch (...) {
+      messages.addMessage(aMessage(unexpected.number, fatalErrorSeverity, unexpected.text,
+                                   sourceFileName, __LINE__));
+    }
+  } catch (...) {
+    // Not even the report could be made; the caller still returns normally.
+  }
+}
+
+aPacket* RunTreeModule(const aTreeModuleDescription& module, aModuleParameterBlock* block,
+                       aPacket* packet, bool trace, std::unique_ptr<aTTSTree>& storedTree,
+                       const std::function<void(aTTSTree&)>& process) {
+  auto* treePacket = dynamic_cast<aChannelSpeechTreePacket*>(packet);
+  if (treePacket == nullptr) return nullptr;
+  aMessageList* messages = treePacket->messageList();
+  if (messages == nullptr) return nullptr;
+  try {
+    auto* treeBlock = dynamic_cast<aTTSModuleDataBlock*>(block);
+    if (treeBlock == nullptr) {
+      Report(*messages, module, module.invalidBlock, fatalErrorSeverity, __LINE__);
+      return nullptr;
+    }
+    ProcessTreePacket(module, *treeBlock, *treePacket, *messages, trace, storedTree, process);
+  } catch (...) {
+    ReportModuleFailure(*messages, module.sourceFileName, module.moduleException);
+  }
+  return packet;
+}
