@@ -100,7 +100,6 @@ void aTTSTreeFile::readInternalFields(aTTSTree& tree) {
   tree.setDebugPools(debugPools);
   tree.setDebugSpeechControls(debugSpeechControls);
   tree.currentVoiceReference() = voice;
-#ifdef TTS_TREE_FILE_FRIEND
   for (int g = 0; g < 3; ++g) {
     tree.defaultBaseLineField[genders[g]] = lines[0][g];
     tree.defaultReferenceLineField[genders[g]] = lines[1][g];
@@ -112,12 +111,7 @@ void aTTSTreeFile::readInternalFields(aTTSTree& tree) {
   tree.speechRateField = scalings[3];
   tree.majorPhraseInitialPitchScalingField = scalings[4];
   tree.majorPhraseInitialSpeechRateField = scalings[5];
-#else
-  (void)lines;
-  RaiseTreeFailure(47, unimplementedError, "The tree cannot take the internal fields yet.",
-                   TTS_HERE, std::to_string(scalings[0]));
-#endif
-  tree.purgeSpeechControlQueues(false);
+  tree.purgeAllQueues(false);
 }
 
 void aTTSTreeFile::writeInternalFields(aTTSTree& tree) {

@@ -23,36 +23,50 @@ constexpr anAccentBits accentReferenceBits[] = {
     {syllableNode - paragraphNode, TreeFileFieldBits(15, 15)},
     {phonemeNode - paragraphNode, TreeFileFieldBits(17, 17)}};
 
-using aSectionReader = void (aTTSTreeFile::*)(aTTSTree&);
-using aSectionWriter = void (aTTSTreeFile::*)(aTTSTree&, uint32_t);
-
-constexpr aSectionReader sectionReaders[11] = {
-    &aTTSTreeFile::readParagraphNodes,       &aTTSTreeFile::readMajorPhraseNodes,
-    &aTTSTreeFile::readMinorPhraseNodes,     &aTTSTreeFile::readIntermediatePhraseNodes,
-    &aTTSTreeFile::readAccentualPhraseNodes, &aTTSTreeFile::readWordNodes,
-    &aTTSTreeFile::readSyllableNodes,        &aTTSTreeFile::readPhonemeNodes,
-    &aTTSTreeFile::readAIESelectionItemNodes, &aTTSTreeFile::readAccentNodes,
-    &aTTSTreeFile::readSpeechRenderingNodes};
-constexpr aSectionWriter sectionWriters[11] = {
-    &aTTSTreeFile::writeParagraphNodes,       &aTTSTreeFile::writeMajorPhraseNodes,
-    &aTTSTreeFile::writeMinorPhraseNodes,     &aTTSTreeFile::writeIntermediatePhraseNodes,
-    &aTTSTreeFile::writeAccentualPhraseNodes, &aTTSTreeFile::writeWordNodes,
-    &aTTSTreeFile::writeSyllableNodes,        &aTTSTreeFile::writePhonemeNodes,
-    &aTTSTreeFile::writeAIESelectionItemNodes, &aTTSTreeFile::writeAccentNodes,
-    &aTTSTreeFile::writeSpeechRenderingNodes};
-
 aTreeNodeKind LevelKind(int position) { return aTreeNodeKind(paragraphNode + position); }
 
 }  // namespace
 
+void aTTSTreeFile::readSection(aTTSTree& tree, aTreeNodeKind kind) {
+  switch (kind) {
+    case paragraphNode: return readParagraphNodes(tree);
+    case majorPhraseNode: return readMajorPhraseNodes(tree);
+    case minorPhraseNode: return readMinorPhraseNodes(tree);
+    case intermediatePhraseNode: return readIntermediatePhraseNodes(tree);
+    case accentualPhraseNode: return readAccentualPhraseNodes(tree);
+    case wordNode: return readWordNodes(tree);
+    case syllableNode: return readSyllableNodes(tree);
+    case phonemeNode: return readPhonemeNodes(tree);
+    case AIESelectionItemNode: return readAIESelectionItemNodes(tree);
+    case accentNode: return readAccentNodes(tree);
+    case speechRenderingNode: return readSpeechRenderingNodes(tree);
+    default: return;
+  }
+}
+
+void aTTSTreeFile::writeSection(aTTSTree& tree, aTreeNodeKind kind, uint32_t fieldSet) {
+  switch (kind) {
+    case paragraphNode: return writeParagraphNodes(tree, fieldSet);
+    case majorPhraseNode: return writeMajorPhraseNodes(tree, fieldSet);
+    case minorPhraseNode: return writeMinorPhraseNodes(tree, fieldSet);
+    case intermediatePhraseNode: return writeIntermediatePhraseNodes(tree, fieldSet);
+    case accentualPhraseNode: return writeAccentualPhraseNodes(tree, fieldSet);
+    case wordNode: return writeWordNodes(tree, fieldSet);
+    case syllableNode: return writeSyllableNodes(tree, fieldSet);
+    case phonemeNode: return writePhonemeNodes(tree, fieldSet);
+    case AIESelectionItemNode: return writeAIESelectionItemNodes(tree, fieldSet);
+    case accentNode: return writeAccentNodes(tree, fieldSet);
+    case speechRenderingNode: return writeSpeechRenderingNodes(tree, fieldSet);
+    default: return;
+  }
+}
+
 // Clears the levels, drops the inventory and leaves the tree not valid.
 void aTTSTreeFile::dropTree(aTTSTree& tree) {
   tree.clear(false, false);
-#ifdef TTS_TREE_FILE_FRIEND
   delete tree.inventoryField;
   tree.inventoryField = nullptr;
   tree.isValidTreeField = false;
-#endif
 }
 
 void aTTSTreeFile::readTree(aTTSTree& tree) {
@@ -70,13 +84,9 @@ void aTTSTreeFile::readTree(aTTSTree& tree) {
     for (int position = 0; position < 11; ++position)
       TreeLevelOf(tree, LevelKind(position)).prepareForRead(headerField.nodeCounts[position], true);
     readInternalFields(tree);
-#ifdef TTS_TREE_FILE_FRIEND
     tree.inventoryField = readPhonemeInventory();
-#else
-    delete readPhonemeInventory();
-#endif
     for (int position = 0; position < 11; ++position)
-      if (headerField.nodeCounts[position] != 0) (this->*sectionReaders[position])(tree);
+      if (headerField.nodeCounts[position] != 0) readSection(tree, LevelKind(position));
     readEndMarker();
   } catch (...) {
     // Never a half-linked tree: whatever was built goes.
@@ -85,9 +95,7 @@ void aTTSTreeFile::readTree(aTTSTree& tree) {
   }
   for (int position = 0; position <= int(accentualPhraseNode - paragraphNode); ++position)
     TreeLevelOf(tree, LevelKind(position)).setEndMarker(true);
-#ifdef TTS_TREE_FILE_FRIEND
   tree.isValidTreeField = true;
-#endif
 }
 
 void aTTSTreeFile::writeTree(aTTSTree& tree, const aTreeFileFieldSets& fieldSets) {
@@ -113,7 +121,8 @@ void aTTSTreeFile::writeTree(aTTSTree& tree, const aTreeFileFieldSets& fieldSets
   writeInternalFields(tree);
   writePhonemeInventory(tree);
   for (int position = 0; position < 11; ++position)
-    if (headerField.nodeCounts[position] != 0) (this->*sectionWriters[position])(tree, sets[position]);
+    if (headerField.nodeCounts[position] != 0)
+      writeSection(tree, LevelKind(position), sets[position]);
   writeEndMarker();
   outputField->flush();
   if (outputField->fail())
@@ -162,4 +171,22 @@ void WriteTTSTree(aTTSTree& tree, const aString& path, bool trace) {
   if (stream.fail())
     RaiseTreeFailure(27189, IOError, "[tts_tree.write] The close of \"%(1)\" failed.", TTS_HERE,
                      path.text());
+}
+
+void aTTSTree::read(const aString& path, bool trace) { ReadTTSTree(*this, path, trace); }
+
+void aTTSTree::read(std::istream& stream, bool trace) { ReadTTSTree(*this, stream, trace); }
+
+void aTTSTree::write(const aString& path, bool trace) { WriteTTSTree(*this, path, trace); }
+
+void aTTSTree::write(std::ostream& stream, bool trace, uint32_t paragraphFields,
+                     uint32_t majorPhraseFields, uint32_t minorPhraseFields,
+                     uint32_t intermediatePhraseFields, uint32_t accentualPhraseFields,
+                     uint32_t wordFields, uint32_t syllableFields, uint32_t phonemeFields,
+                     uint32_t selectionItemFields, uint32_t accentFields,
+                     uint32_t speechRenderingFields) {
+  WriteTTSTree(*this, stream, trace,
+               {paragraphFields, majorPhraseFields, minorPhraseFields, intermediatePhraseFields,
+                accentualPhraseFields, wordFields, syllableFields, phonemeFields,
+                selectionItemFields, accentFields, speechRenderingFields});
 }

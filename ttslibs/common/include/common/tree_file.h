@@ -366,6 +366,9 @@ class aTTSTreeFile {
   void requireOutput(uint16_t number, const char* operation, const char* text = nullptr) const;
   void readRaw(void* bytes, std::size_t count);
   void writeRaw(const void* bytes, std::size_t count);
+  // The section reader or writer of a level's kind.
+  void readSection(aTTSTree& tree, aTreeNodeKind kind);
+  void writeSection(aTTSTree& tree, aTreeNodeKind kind, uint32_t fieldSet);
   // Empties the tree, drops its inventory and marks it not valid.
   void dropTree(aTTSTree& tree);
   bool inputFailed() const;
