@@ -133,6 +133,7 @@ const std::vector<aLineCase>& LineCases() {
       {"SecondLang", "LANG \"U\"\n", {25398}, 1, "9"},
       {"MisplacedVar", "LANG VAR \"x\"\n", {25304}},
       {"TwoLangStrings", "LANG \"a\" \"b\"\n", {25306}},
+      {"UnterminatedLanguage", "LANG \"abc\n", {25307, 25398}},
       {"UnterminatedMisplacedString", "LANG \"a\" VAR \"b\" \"c\n", {25307, 25308}},
   };
   return cases;
