@@ -9,7 +9,9 @@ aMessageList::aMessageList(bool collect, uint8_t lineWidth, uint8_t continuation
 
 aMessageList::~aMessageList() {
   if (validityMarkField == validMark) clear();
-  validityMarkField = 0;
+  // Through a volatile access: an optimizer may otherwise drop a store into
+  // an object whose life ends here, and a second destruction reads it.
+  *static_cast<volatile uint32_t*>(&validityMarkField) = 0;
 }
 
 void aMessageList::clear() {

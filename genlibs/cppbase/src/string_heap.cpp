@@ -59,7 +59,9 @@ aQuickFitHeap::~aQuickFitHeap() {
   // growing a destroyed heap fails with 15208.
   freeListField = roverField = nullptr;
   std::fill(std::begin(quickFitField), std::end(quickFitField), nullptr);
-  heapIdField = destroyedHeapId;
+  // Volatile, so that the mark survives as a store into an object whose life
+  // ends here: releases that come later read it.
+  *static_cast<volatile uint32_t*>(&heapIdField) = destroyedHeapId;
   growSizeField = 0;
 }
 
