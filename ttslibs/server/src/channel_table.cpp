@@ -77,6 +77,11 @@ bool aChannelSequence::closeChannel(uint16_t id) {
   return channel->close();
 }
 
+void aChannelSequence::closeAllChannels() {
+  for (uint32_t id = channelCount(); id-- > 1;)
+    closeChannel(static_cast<uint16_t>(id));
+}
+
 uint32_t aChannelSequence::channelCount() {
   aLockGuard guard(*this);
   return static_cast<uint32_t>(slotsField.size());

@@ -121,6 +121,8 @@ int tts_main(int argumentCount, const char *const *argumentVector) {
     closeStream(input);
     closeStream(output);
   }
+  // Closed while the pipe can still write what they leave.
+  server.channels().closeAllChannels();
   server.deletePipe();
   return 0;
 }

@@ -30,6 +30,9 @@ aServer::aServer() : channelsField(*this) {
 }
 
 aServer::~aServer() {
+  // Channel threads may still queue output: they end before the pipe and
+  // the queues go.
+  channelsField.closeAllChannels();
   deletePipe();
   channelsField.discardChannelPackets(0);
   flushMessages();

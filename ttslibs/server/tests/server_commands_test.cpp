@@ -183,3 +183,11 @@ TEST_F(ServerFixture, MessagesAreWrittenInBannerFormAndCleared) {
   stream.str("");
   EXPECT_EQ(messagesText(), "");
 }
+
+TEST_F(ServerFixture, ClosingAllChannelsEmptiesTheTable) {
+  for (int i = 0; i < 3; ++i)
+    server.channels().addChannel(std::make_shared<aChannel>(server));
+  server.channels().closeAllChannels();
+  for (uint16_t id = 0; id < 4; ++id)
+    EXPECT_EQ(server.channels().channelAt(id), nullptr) << id;
+}

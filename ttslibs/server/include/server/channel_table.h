@@ -34,6 +34,8 @@ public:
   // Puts the channel into the slot; returns what was there (null out of range).
   std::shared_ptr<aChannel> replaceChannel(uint16_t id, std::shared_ptr<aChannel> channel);
   bool closeChannel(uint16_t id);
+  // Closes every channel, so that no channel thread outlives the server.
+  void closeAllChannels();
   // The number of slots, slot 0 included.
   uint32_t channelCount();
   // Routes the packet: id 0 to the server's input queue, else to the
