@@ -82,7 +82,7 @@ bool FullPathName(aString &Result, const aString &Path) {
   }
   std::string absolute;
   for (const std::string &part : parts) absolute += '/' + part;
-  if (absolute.empty()) absolute = "/";
+  if (absolute.empty()) absolute.push_back('/');
   if (absolute.size() > MaximumPathLength) return false;
   Result = absolute;
   return true;

@@ -28,7 +28,10 @@ public:
   // The message numbers in order, blank-separated.
   std::string numbers() const {
     std::string text;
-    for (const aMessage &m : messages) text += (text.empty() ? "" : " ") + m.messageNumberImage();
+    for (const aMessage &m : messages) {
+      if (!text.empty()) text += ' ';
+      text += m.messageNumberImage();
+    }
     return text;
   }
   void clear() {

@@ -36,7 +36,9 @@ class aStandardErrorCapture {
 // The numbers of the messages kept in a collecting list, in order.
 inline std::string KeptNumbers(const aMessageList& list) {
   std::string numbers;
-  for (const aMessage* m = list.firstMessage(); m != nullptr; m = m->next())
-    numbers += (numbers.empty() ? "" : " ") + m->messageNumberImage();
+  for (const aMessage* m = list.firstMessage(); m != nullptr; m = m->next()) {
+    if (!numbers.empty()) numbers += ' ';
+    numbers += m->messageNumberImage();
+  }
   return numbers;
 }
