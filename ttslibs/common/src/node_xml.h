@@ -20,7 +20,7 @@ void WriteNodeRange(std::ostream& stream, unsigned indentation, const T* first, 
 class aPhoneme;
 
 // The phoneme's element (prefix "tts-phon:", name "aPhoneme") with its
-// selection items; the phoneme node has no XML writer of its own yet.
+// selection items, without a document prolog.
 void WritePhonemeElement(std::ostream& stream, unsigned indentation, const aPhoneme& phoneme);
 
 // An empty grouping element such as <prefix:words first=... last=.../>.

@@ -1,5 +1,5 @@
 // The XML element of a phoneme node, written inside its syllable's
-// constituent elements.
+// constituent elements or as a document of its own.
 
 #include <ostream>
 
@@ -45,4 +45,10 @@ void WritePhonemeElement(std::ostream& stream, unsigned indentation, const aPhon
   WriteNodeRange<anAIESelectionItem>(stream, indentation + 3, phoneme.firstAIESelectionItemField,
                                      phoneme.lastAIESelectionItemField);
   WriteXMLEndTag(stream, indentation, prefix, elementName);
+}
+
+void aPhoneme::writeXML(std::ostream& stream, unsigned indentation,
+                        const char* documentType) const {
+  WriteXMLDocumentStart(stream, "tts-phon:", "aPhoneme", documentType);
+  WritePhonemeElement(stream, indentation, *this);
 }

@@ -212,6 +212,38 @@ TEST_F(PhonemeTest, PrintShowsLinksAndTimingsWithoutAddresses) {
   EXPECT_NE(withAddresses.str().find("Phoneme node 12 at 0x"), std::string::npos);
 }
 
+// Alone, a phoneme writes a document of its own; only a stop carries the
+// closure and burst timings.
+TEST_F(PhonemeTest, XMLElementAloneOrAsADocument) {
+  aTreeBuilder build(*tree);
+  build.minorPhrase({"ta"});
+  const struct {
+    uint16_t identifier;
+    unsigned indentation;
+    const char* documentType;
+    const char* start;
+    bool stopTimings;
+  } cases[] = {
+      {1, 0, "phoneme.dtd",
+       "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+       "<!DOCTYPE tts-phon:aPhoneme SYSTEM \"phoneme.dtd\">\n"
+       "<tts-phon:aPhoneme id = \"phonemeNode-1\"\n",
+       true},
+      {2, 3, nullptr, "   <tts-phon:aPhoneme id = \"phonemeNode-2\"\n", false},
+  };
+  for (const auto& c : cases) {
+    const auto* phoneme = static_cast<const aPhoneme*>(tree->phonemeLevel().locate(c.identifier));
+    std::ostringstream out;
+    phoneme->writeXML(out, c.indentation, c.documentType);
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind(c.start, 0), 0u) << text;
+    EXPECT_EQ(text.find("burstDuration = ") != std::string::npos, c.stopTimings) << text;
+    EXPECT_EQ(text.find("closureDuration = ") != std::string::npos, c.stopTimings) << text;
+    const std::string end = std::string(c.indentation, ' ') + "</tts-phon:aPhoneme>\n";
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+  }
+}
+
 TEST_F(PhonemeTest, DestructorTracesWhenAsked) {
   loose('a');
   tree->setDebugNodes(true);

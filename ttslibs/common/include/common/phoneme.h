@@ -38,6 +38,11 @@ class aPhoneme : public aTreeNode, public anAbstractPhoneme {
   void assignSynthesisDefinition(char symbol);
   bool isFirstInSyllable() const;
 
+  // The phoneme's element with its selection items; a document of its own
+  // when `documentType` is given.
+  void writeXML(std::ostream& stream, unsigned indentation,
+                const char* documentType = nullptr) const;
+
   // anAbstractPhoneme
   void assignBurstDuration(uint32_t milliseconds) override;
   void assignClosureDuration(uint32_t milliseconds) override;
