@@ -80,6 +80,29 @@ TEST(UnsignedOption, ConstructorChecksItsBounds) {
   EXPECT_EQ(kind, valueError);
 }
 
+// The four fixed-formant options: their own starts, one range 1 .. 65534.
+TEST(FixedFormantOption, StartsAtItsDefaultAndKeepsToItsRange) {
+  aProgramOptionWithFFFreq frequency;
+  aProgramOptionWithFFInBW bandwidth;
+  aResLPCProgramOptionWithFFFreq lpcFrequency;
+  aResLPCProgramOptionWithFFInBW lpcBandwidth;
+  const struct {
+    aFixedFormantOption &option;
+    std::uint32_t start;
+  } options[] = {{frequency, 1200}, {bandwidth, 2000}, {lpcFrequency, 1200}, {lpcBandwidth, 2000}};
+  for (const auto &o : options) {
+    EXPECT_EQ(o.option.value(), o.start);
+    anOptionRun run(o.option);
+    EXPECT_EQ(run.run({"65534"}), "");
+    EXPECT_EQ(o.option.value(), 65534u);
+    EXPECT_EQ(run.run({"0"}), "17705 15607");
+    EXPECT_EQ(o.option.value(), o.start);
+    EXPECT_EQ(run.run({"65535"}), "17705 15607");
+    EXPECT_EQ(run.run({"1"}), "");
+    EXPECT_EQ(o.option.value(), 1u);
+  }
+}
+
 TEST(RealOption, ConvertsChecksAndReportsUnderflow) {
   aProgramOptionWithOneRealArgument<double> option(0.25, 0.0, 1.0);
   anOptionRun run(option);

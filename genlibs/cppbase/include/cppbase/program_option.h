@@ -211,6 +211,30 @@ private:
   T maxValueField;
 };
 
+// The fixed-formant options of the synthesizers: an unsigned number in
+// 1 .. 65534 that starts at 1200 for a frequency and at 2000 for a bandwidth.
+using aFixedFormantOption = aProgramOptionWithOneUnsignedArgument<std::uint32_t, 1, 65534>;
+
+class aProgramOptionWithFFFreq : public aFixedFormantOption {
+public:
+  aProgramOptionWithFFFreq() : aFixedFormantOption(1200) {}
+};
+
+class aProgramOptionWithFFInBW : public aFixedFormantOption {
+public:
+  aProgramOptionWithFFInBW() : aFixedFormantOption(2000) {}
+};
+
+class aResLPCProgramOptionWithFFFreq : public aFixedFormantOption {
+public:
+  aResLPCProgramOptionWithFFFreq() : aFixedFormantOption(1200) {}
+};
+
+class aResLPCProgramOptionWithFFInBW : public aFixedFormantOption {
+public:
+  aResLPCProgramOptionWithFFInBW() : aFixedFormantOption(2000) {}
+};
+
 // One real number in MinValue .. MaxValue; T is float or double.
 template <typename T> class aProgramOptionWithOneRealArgument : public aProgramOption {
 public:
