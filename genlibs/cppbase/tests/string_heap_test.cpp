@@ -192,6 +192,13 @@ TEST_F(StringHeapTest, OverwrittenFreeBlocksAreReportedBySearchAndMerge) {
   EXPECT_EQ(FailureOf([&] { heap.release(B); }).number, 15210);
   SetWord(EndTagOf(A), Saved);
 
+  // Identical tags that do not say free, on a block of the free list.
+  SetWord(FreeA, Saved | 1);
+  SetWord(EndTagOf(A), Saved | 1);
+  EXPECT_EQ(FailureOf([&] { heap.reserve(200); }).number, 15203);
+  SetWord(FreeA, Saved);
+  SetWord(EndTagOf(A), Saved);
+
   // A link out of every pool is not followed.
   char* SavedLink;
   std::memcpy(&SavedLink, FreeA + 4, sizeof SavedLink);
