@@ -83,7 +83,7 @@ bool aProgramOptionWithOptionalPathArgument::handleArgument(aProgramArgumentsPro
 
 void aProgramOptionWithOptionalPathArgument::handleKeyword(aProgramArgumentsProcessor &, const char *, std::uint32_t,
                                                            std::uint32_t &MinArguments, std::uint32_t &MaxArguments) {
-  valueField = aString();
+  valueField.truncate(valueField.length());  // empty, and the block stays for the argument
   givenField = true;
   reportCounts(MinArguments, MaxArguments);
 }
