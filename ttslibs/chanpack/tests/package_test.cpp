@@ -106,6 +106,26 @@ TEST(PackageTest, EveryReadFailureGivesItsNumberedText) {
   }
 }
 
+TEST(PackageTest, FailedReadKeepsWhatArrivedUntilTheNextRead) {
+  const aByteVector golden = GoldenOpenPackageLittle();
+  const aByteVector cut(golden.begin(), golden.end() - 2);
+  aMemoryPackageReader reader(cut.data(), cut.size());
+  aTTSPackage package;
+  EXPECT_NE(PackageFailureOf([&] { package.readFrom(reader); }), "");
+  EXPECT_EQ(package.header().packetId, 5);
+  ASSERT_NE(package.body(), nullptr);
+  EXPECT_EQ(std::memcmp(package.body(), golden.data() + 12, 48), 0);
+  ASSERT_NE(package.data(), nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(package.data()), 3), "x.c");
+
+  const aByteVector command = Concatenate(Header(10, 2, 9), {13, 0, 0, 0});
+  aMemoryPackageReader next(command.data(), command.size());
+  ASSERT_TRUE(package.readFrom(next));
+  EXPECT_EQ(package.header().type, channelCommandPacketType);
+  EXPECT_EQ(package.data(), nullptr);
+  EXPECT_FALSE(package.ownsData());
+}
+
 TEST(PackageTest, ReadFailureIsAStandardRuntimeErrorWithItsCode) {
   const aByteVector bytes = Header(17, 0, 1);
   aMemoryPackageReader reader(bytes.data(), bytes.size());

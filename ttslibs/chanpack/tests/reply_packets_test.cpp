@@ -1,4 +1,5 @@
 // Reply packets: their one package each, byte for byte, and their stream forms.
+#include <cstring>
 #include <sstream>
 
 #include "chanpack/channel_reply_packets.h"
@@ -66,10 +67,17 @@ TEST(ReplyPacketsTest, StreamFormsRoundTrip) {
   const uint8_t words[8] = {9, 0, 0, 0, 8, 0, 0, 0};
   aChannelNotifyPacket notify(1, 0, 12, 3, 0, 2, words);
   aChannelTranscriptionPacket transcription(1, 0, 13, "abc", 2, 8, 0);
+  aChannelOpenNotifyPacket opened(0, 0, 14, 5, aChannelOpenNotifyPacket::openedResult, 3);
+  ASSERT_TRUE(opened.writeTo(stream));
   ASSERT_TRUE(value.writeTo(stream));
   ASSERT_TRUE(notify.writeTo(stream));
   ASSERT_TRUE(transcription.writeTo(stream));
 
+  aChannelOpenNotifyPacket openedRead(0, 0, 0, 0, 1, 0);
+  ASSERT_TRUE(openedRead.readFrom(stream));
+  EXPECT_EQ(openedRead.referenceId(), 5);
+  EXPECT_EQ(openedRead.resultCode(), 0);
+  EXPECT_EQ(openedRead.openChannelId(), 3);
   aChannelValuePacket valueRead(0, 0, 0, 0, 0, nullptr, nullptr);
   aChannelNotifyPacket notifyRead(0, 0, 0, 0, 0, 0, nullptr);
   aChannelTranscriptionPacket transcriptionRead(0, 0, 0, nullptr, 5, 0, 0);
@@ -84,6 +92,21 @@ TEST(ReplyPacketsTest, StreamFormsRoundTrip) {
   EXPECT_EQ(aByteVector(notifyRead.data(), notifyRead.data() + 8), aByteVector(words, words + 8));
   EXPECT_EQ(transcriptionRead.transcription(), "abc");
   EXPECT_EQ(transcriptionRead.characterEncoding(), 5);  // kept, not read
+}
+
+TEST(ReplyPacketsTest, NotifyStreamFormRefusesNotificationTwoWithoutItsEightBytes) {
+  const aChannelNotifyPacket started(1, 0, 12, 3, 0, 3, nullptr);
+  const std::vector<aTTSPackage> packages = started.package();
+  const aTTSPackage& package = packages.front();
+  uint8_t body[12];
+  std::memcpy(body, package.body(), sizeof body);
+  body[4] = 2;  // notification 2, data length 0
+  std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+  stream.write(reinterpret_cast<const char*>(&package.header()), packageHeaderSize);
+  stream.write(reinterpret_cast<const char*>(body), sizeof body);
+  aChannelNotifyPacket read(0, 0, 0, 0, 0, 0, nullptr);
+  EXPECT_FALSE(read.readFrom(stream));
+  EXPECT_EQ(read.notificationId(), 0);
 }
 
 TEST(ReplyPacketsTest, PrintedForms) {

@@ -119,6 +119,44 @@ TEST(BookMarkElementTest, ValuesAndDescriptionsByType) {
   EXPECT_EQ(refused.describe(), "Type : Invalid Bookmark");
 }
 
+TEST(BookMarkPacketTest, StreamFormRebuildsEachPackageableElement) {
+  const aBookMarkElement elements[] = {aBookMarkElement(7u), aBookMarkElement(std::string("mark")),
+                                       aBookMarkElement(std::string()), aBookMarkElement(300u, uint8_t{'k'}),
+                                       aBookMarkElement(aBookMarkType(0x100000), 9)};
+  for (const aBookMarkElement& element : elements) {
+    const aBookMarkStreamPoint point(12, element);
+    aChannelBookMarkPacket sent(1, 0, 30, &point);
+    std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(sent.writeTo(stream));
+    EXPECT_EQ(stream.str().size(), 12u + 16u + element.text().size());
+    aChannelBookMarkPacket read(0, 0, 0, nullptr);
+    ASSERT_TRUE(read.readFrom(stream)) << element.describe();
+    ASSERT_NE(read.streamPoint(), nullptr);
+    EXPECT_EQ(read.streamPoint()->location(), 12u);
+    EXPECT_EQ(read.streamPoint()->element().describe(), element.describe());
+  }
+}
+
+TEST(BookMarkPacketTest, ElementsThatCannotTravelWriteNothingAndAreNotRead) {
+  const aBookMarkStreamPoint invalid(12, aBookMarkElement());
+  aChannelBookMarkPacket unsent(1, 0, 30, &invalid);
+  std::stringstream nothing(std::ios::in | std::ios::out | std::ios::binary);
+  EXPECT_TRUE(unsent.writeTo(nothing));
+  EXPECT_TRUE(nothing.str().empty());
+  EXPECT_TRUE(unsent.package().empty());
+
+  for (uint32_t type : {0u, 3u, 5u, 7u, 0x100001u}) {
+    std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+    const aPackageHeader header{packageMagicNumber, 1, 0, 30, channelBookMarkPacketType};
+    uint8_t body[16] = {};
+    std::memcpy(body, &type, 4);
+    stream.write(reinterpret_cast<const char*>(&header), sizeof header);
+    stream.write(reinterpret_cast<const char*>(body), sizeof body);
+    aChannelBookMarkPacket read(0, 0, 0, nullptr);
+    EXPECT_FALSE(read.readFrom(stream)) << type;
+  }
+}
+
 TEST_F(aWavePacketTest, StreamFormSplitsTheSamplesAtEachBookmark) {
   wave.setSpeechBoundary(startOfSpeechBoundary | carriesAudioBoundary | endOfSpeechBoundary);
   addNumber(11, 3);
