@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/tree_print.h"
 #include "tree_fixture.h"
+#include "tree_output_support.h"
 #include "tree_speech_control_fixture.h"
 
 namespace {
@@ -31,23 +30,43 @@ bool HasLine(const std::string& text, const std::string& line) {
   return false;
 }
 
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file.is_open()) << path;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // Slot sizes follow the node classes' layout, which is not what the dump is about.
 std::string WithoutSlotSizes(const std::string& text) {
-  return std::regex_replace(text, std::regex("elementSizeField is [0-9]+;"), "elementSizeField is #;");
+  const std::string field = "elementSizeField is ";
+  std::string result;
+  for (const std::string& line : Lines(text)) {
+    const std::size_t at = line.find(field);
+    result += at == std::string::npos ? line : line.substr(0, at) + field + "#;";
+    result += '\n';
+  }
+  return result;
+}
+
+// Whether text holds `pattern`, where each "@" stands for an address: "0x"
+// and hexadecimal digits.
+bool ContainsWithAddresses(const std::string& text, const std::string& pattern) {
+  for (std::size_t start = 0; start < text.size(); ++start) {
+    std::size_t t = start, p = 0;
+    while (p < pattern.size() && t < text.size()) {
+      if (pattern[p] == '@') {
+        if (text.compare(t, 2, "0x") != 0) break;
+        t += 2;
+        const std::size_t digits = t;
+        while (t < text.size() && std::isxdigit(static_cast<unsigned char>(text[t]))) ++t;
+        if (t == digits) break;
+        ++p;
+      } else if (pattern[p] == text[t]) {
+        ++p;
+        ++t;
+      } else {
+        break;
+      }
+    }
+    if (p == pattern.size()) return true;
+  }
+  return false;
 }
 
 TEST(TreePrintTest, SmallTreeDumpMatchesTheExpectedText) {
@@ -57,7 +76,7 @@ TEST(TreePrintTest, SmallTreeDumpMatchesTheExpectedText) {
   for (aTreeNodeKind kind : {paragraphNode, wordNode, syllableNode, phonemeNode}) kinds.insert(kind);
   const std::string dump = Dump(*tree, kinds, "  ");
   EXPECT_EQ(WithoutSlotSizes(dump),
-            ReadFile(std::string(TTS_TEST_DATA_DIR) + "/tree_dump_small.txt"));
+            ReadExpectedText("tree_dump_small.txt"));
   // The slot sizes shown are the levels' own.
   EXPECT_TRUE(HasLine(dump, "        elementSizeField is " +
                                 std::to_string(tree->wordLevel().elementSize()) + ";"));
@@ -79,9 +98,9 @@ TEST(TreePrintTest, FreshTreeWithoutInventory) {
         "   minorPhraseSpeechControlQueueField is empty;",
         "   majorPhraseSpeechControlQueueField is empty;", "   Voice object {"})
     EXPECT_TRUE(HasLine(dump, line)) << line;
-  EXPECT_EQ(Count(dump, "LevelField {"), 11u);
-  EXPECT_EQ(Count(dump, "nextPoolElementField is NULL;"), 11u);
-  EXPECT_EQ(Count(dump, "poolListField is [ ];"), 11u);
+  EXPECT_EQ(CountOf(dump, "LevelField {"), 11u);
+  EXPECT_EQ(CountOf(dump, "nextPoolElementField is NULL;"), 11u);
+  EXPECT_EQ(CountOf(dump, "poolListField is [ ];"), 11u);
   EXPECT_TRUE(HasLine(dump, "   acousticInventoryElementSelectionItemLevelField {"));
   EXPECT_TRUE(HasLine(dump, "   } // end speechRenderingLevelField"));
 }
@@ -126,13 +145,12 @@ TEST(TreePrintTest, AddressesAppearOnlyWhenTheTreeAsks) {
   tree->setPrintAddresses(true);
   const std::string dump = Dump(*tree, EveryTreeNodeKind());
   const std::vector<std::string> lines = Lines(dump);
-  EXPECT_TRUE(std::regex_match(lines.front(), std::regex("TTS Tree at 0x[0-9a-f]+ \\{")));
-  EXPECT_TRUE(std::regex_search(dump, std::regex("\n   inventoryField is at 0x[0-9a-f]+;\n")));
-  EXPECT_TRUE(std::regex_search(dump, std::regex("\n\\} // end of TTS Tree at 0x[0-9a-f]+\n")));
-  EXPECT_TRUE(std::regex_search(dump, std::regex("firstElementField is node 1 at 0x[0-9a-f]+;")));
-  EXPECT_TRUE(std::regex_search(dump, std::regex("nextPoolElementField points to 0x[0-9a-f]+;")));
-  EXPECT_TRUE(std::regex_search(dump, std::regex("poolListField is \\[ 0x[0-9a-f]+ \\];")));
-  EXPECT_TRUE(std::regex_search(dump, std::regex("\n   Phoneme node 1 at 0x[0-9a-f]+ \\{\n")));
+  EXPECT_TRUE(ContainsWithAddresses(lines.front() + "\n", "TTS Tree at @ {\n"));
+  for (const char* pattern :
+       {"\n   inventoryField is at @;\n", "\n} // end of TTS Tree at @\n",
+        "firstElementField is node 1 at @;", "nextPoolElementField points to @;",
+        "poolListField is [ @ ];", "\n   Phoneme node 1 at @ {\n"})
+    EXPECT_TRUE(ContainsWithAddresses(dump, pattern)) << pattern;
 
   tree->setPrintAddresses(false);
   const std::string plain = Dump(*tree, EveryTreeNodeKind());
@@ -150,7 +168,7 @@ TEST(TreePrintTest, NodeKindsChooseWhatFollowsTheSummary) {
   aTreeBuilder(*tree).minorPhrase({"at", "it"});
   const std::string words = Dump(*tree, aTreeNodeKindSet(wordNode));
   const std::string afterSummary = words.substr(words.find("} // end of TTS Tree"));
-  EXPECT_EQ(Count(afterSummary, "Word node "), 2u);
+  EXPECT_EQ(CountOf(afterSummary, "Word node "), 2u);
   EXPECT_EQ(afterSummary.find("Syllable node"), std::string::npos);
   EXPECT_EQ(afterSummary.find("Phoneme inventory"), std::string::npos);
   // Kinds outside the levels ask for nothing.

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tree_fixture.h"
+#include "tree_output_support.h"
 
 namespace {
 
@@ -15,18 +15,11 @@ std::string XML(aTTSTree& tree, const char* documentType, unsigned indentation =
   return stream.str();
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file.is_open()) << path;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 TEST(TreeXMLTest, SmallTreeMatchesTheExpectedDocument) {
   auto tree = MakeTree(10);
   aTreeBuilder(*tree).minorPhrase({"at"});
-  EXPECT_EQ(XML(*tree, "tree.dtd"), ReadFile(std::string(TTS_TEST_DATA_DIR) + "/tree_small.xml"));
+  EXPECT_EQ(XML(*tree, "tree.dtd"), ReadExpectedText("tree_small.xml"));
 }
 
 TEST(TreeXMLTest, DocumentTypeDecidesTheProlog) {
