@@ -24,6 +24,9 @@ bool aPacket::readFrom(std::istream& stream) {
   if (streamFlagsField & headerReadFlag) return static_cast<bool>(stream);
   aPackageHeader read;
   if (!readStreamBytes(stream, &read, sizeof read)) return false;
+  // A header of another type would leave this packet claiming a layout it
+  // does not have; its replies and packages would then be cut to that size.
+  if (read.type != headerField.type) return false;
   headerField = read;
   streamFlagsField |= headerReadFlag;
   return true;

@@ -4,9 +4,11 @@
 #include <memory>
 #include <sstream>
 
+#include "chanpack/bookmark.h"
 #include "chanpack/channel_command_packets.h"
 #include "chanpack/channel_get_transcription_packet.h"
 #include "chanpack/channel_open_packet.h"
+#include "chanpack/channel_reply_packets.h"
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/channel_value_request_packets.h"
 #include "chanpack/speaker_parameters_packet.h"
@@ -136,6 +138,35 @@ TEST(RequestPacketsTest, HeaderIsReadAndWrittenOncePerPacket) {
   ASSERT_TRUE(read.readFrom(stream));  // the subclass reads its id, not a second header
   EXPECT_EQ(read.commandId(), 5);
   EXPECT_EQ(read.streamFlags(), 2u | aPacket::headerReadFlag);
+}
+
+TEST(RequestPacketsTest, StreamFormRefusesAHeaderOfAnotherType) {
+  // Each pair: a packet's stream form, and a packet of a class with a larger
+  // body that must not take it for its own.
+  struct aCase {
+    std::function<std::unique_ptr<aPacket>()> sent, reader;
+  } cases[] = {
+      {[] { return std::make_unique<aChannelCommandStringPacket>(0, 0, 3, "EXIT", 4); },
+       [] { return std::make_unique<aChannelValuePacket>(0, 0, 0, 0, 0, nullptr, nullptr); }},
+      {[] { return std::make_unique<aChannelCommandPacket>(0, 0, 3, 13); },
+       [] { return std::make_unique<aChannelBookMarkPacket>(0, 0, 0, nullptr); }},
+      {[] { return std::make_unique<aChannelCommandPacket>(0, 0, 3, 13); },
+       [] { return std::make_unique<aChannelOpenNotifyPacket>(0, 0, 0, 0, 0, 0); }},
+      {[] { return std::make_unique<aChannelOpenNotifyPacket>(0, 0, 3, 1, 0, 2); },
+       [] { return std::make_unique<aChannelTranscriptionPacket>(0, 0, 0, nullptr, 0, 0, 0); }},
+      {[] { return std::make_unique<aChannelCommandPacket>(0, 0, 3, 13); },
+       [] { return std::make_unique<aChannelNotifyPacket>(0, 0, 0, 0, 0, 0, nullptr); }},
+  };
+  for (const auto& mismatch : cases) {
+    const std::unique_ptr<aPacket> sent = mismatch.sent();
+    const std::unique_ptr<aPacket> reader = mismatch.reader();
+    const uint16_t ownType = reader->getType();
+    std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(sent->writeTo(stream));
+    EXPECT_FALSE(reader->readFrom(stream)) << sent->getType() << " read as " << ownType;
+    EXPECT_EQ(reader->getType(), ownType);
+    EXPECT_EQ(reader->streamFlags() & aPacket::headerReadFlag, 0u);
+  }
 }
 
 TEST(RequestPacketsTest, StreamFormsOfTextsAndValues) {

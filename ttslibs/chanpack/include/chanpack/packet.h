@@ -32,7 +32,8 @@ class aPacket {
   // that never leave the engine raise anException (unsupportedOperationError).
   virtual std::vector<aTTSPackage> package() const = 0;
   // Binary stream form: the header (at most once per packet), then each
-  // class's own fields. False when the stream fails.
+  // class's own fields. False when the stream fails or the header read is
+  // of another packet type.
   virtual bool readFrom(std::istream& stream);
   virtual bool writeTo(std::ostream& stream);
   // "aTTSPackage: Id=%d; Type=%d; chan=%d; "
