@@ -33,6 +33,84 @@ bool IsLevelKind(uint32_t kind) { return kind >= paragraphNode && kind <= speech
 
 }  // namespace
 
+// What a primitive transfer reports: the operation's missing-stream number
+// and its I/O failure.
+struct aTreeFilePrimitive {
+  uint16_t nullNumber;
+  const char* operation;
+  uint16_t ioNumber;
+  const char* ioText;
+};
+
+namespace {
+
+const aTreeFilePrimitive readBoolPrimitive = {
+    27009, "readBoolField", 27010,
+    "[treefile.readBoolField] An I/O error was reported when reading a \"bool\" value from the "
+    "input stream."};
+const aTreeFilePrimitive readCharacterPrimitive = {
+    27017, "readCharacterField", 27018,
+    "[treefile.readCharacterField] An I/O error occurred when attempting to read a character value "
+    "from the binary input stream."};
+const aTreeFilePrimitive readNodeIdentifierPrimitive = {
+    27034, "readNodeIdentifierField", 27035,
+    "[treefile.readNodeIdentifierField] An I/O error occurred when attempting to read a tree node "
+    "identifier value from the binary input stream."};
+const aTreeFilePrimitive readReal32Primitive = {
+    27048, "readReal32Field", 27049,
+    "[treefile.readReal32Field] An I/O error occurred when attempting to read a 32-bit real value "
+    "from the binary input stream."};
+const aTreeFilePrimitive readSigned32Primitive = {
+    27050, "readSigned32Field", 27051,
+    "[treefile.readSigned32Field] An I/O error occurred when attempting to read a 32-bit signed "
+    "integer from the binary input stream."};
+const aTreeFilePrimitive readUnsigned8Primitive = {
+    27056, "readUnsigned8Field", 27057,
+    "[treefile.readUnsigned8Field] An I/O error occurred when attempting to read an 8-bit unsigned "
+    "integer value from the binary input stream."};
+const aTreeFilePrimitive readUnsigned16Primitive = {
+    27058, "readUnsigned16Field", 27059,
+    "[treefile.readUnsigned16Field] An I/O error occurred when attempting to read a 16-bit unsigned "
+    "integer value from the binary input stream."};
+const aTreeFilePrimitive readUnsigned32Primitive = {
+    27060, "readUnsigned32Field", 27061,
+    "[treefile.readUnsigned32Field] An I/O error occurred when attempting to read a 32-bit unsigned "
+    "integer value from the binary input stream."};
+const aTreeFilePrimitive writeBoolPrimitive = {
+    27067, "writeBoolField", 27068,
+    "[treefile.writeBoolField] An I/O error occurred when attempting to write a bool value to the "
+    "binary output stream."};
+const aTreeFilePrimitive writeCharacterPrimitive = {
+    27069, "writeCharacterField", 27070,
+    "[treefile.writeCharacterField] An I/O error occurred when attempting to write a character "
+    "value to the binary output stream."};
+const aTreeFilePrimitive writeNodeIdentifierPrimitive = {
+    27075, "writeNodeIdentifierField", 27079,
+    "[treefile.writeNodeIdentifierField] An I/O error occurred when attempting to write a tree node "
+    "identifier value to the binary output stream."};
+const aTreeFilePrimitive writeReal32Primitive = {
+    27083, "writeReal32Field", 27084,
+    "[treefile.writeReal32Field] An I/O error occurred when attempting to write a 32-bit real value "
+    "to the binary output stream."};
+const aTreeFilePrimitive writeSigned32Primitive = {
+    27085, "writeSigned32Field", 27086,
+    "[treefile.writeSigned32Field] An I/O error occurred when attempting to write a 32-bit signed "
+    "integer value to the binary output stream."};
+const aTreeFilePrimitive writeUnsigned8Primitive = {
+    27092, "writeUnsigned8Field", 27093,
+    "[treefile.writeUnsigned8Field] An I/O error occurred when attempting to write an 8-bit "
+    "unsigned integer value to the binary output stream."};
+const aTreeFilePrimitive writeUnsigned16Primitive = {
+    27094, "writeUnsigned16Field", 27095,
+    "[treefile.writeUnsigned16Field] An I/O error occurred when attempting to write a 16-bit "
+    "unsigned integer value to the binary output stream."};
+const aTreeFilePrimitive writeUnsigned32Primitive = {
+    27096, "writeUnsigned32Field", 27097,
+    "[treefile.writeUnsigned32Field] An I/O error occurred when attempting to write a 32-bit "
+    "unsigned integer value to the binary output stream."};
+
+}  // namespace
+
 aTreeFileFieldSets AllTreeFileFields() {
   return {TreeFileFieldBits(1, 5),  TreeFileFieldBits(1, 9),  TreeFileFieldBits(1, 19),
           TreeFileFieldBits(1, 8),  TreeFileFieldBits(1, 11), TreeFileFieldBits(1, 25),
@@ -105,6 +183,20 @@ void aTTSTreeFile::writeRaw(const void* bytes, std::size_t count) {
   outputField->write(static_cast<const char*>(bytes), static_cast<std::streamsize>(count));
 }
 
+void aTTSTreeFile::readChecked(void* bytes, std::size_t count,
+                               const aTreeFilePrimitive& primitive) {
+  requireInput(primitive.nullNumber, primitive.operation);
+  readRaw(bytes, count);
+  if (inputFailed()) RaiseTreeFailure(primitive.ioNumber, IOError, primitive.ioText, TTS_HERE);
+}
+
+void aTTSTreeFile::writeChecked(const void* bytes, std::size_t count,
+                                const aTreeFilePrimitive& primitive) {
+  requireOutput(primitive.nullNumber, primitive.operation);
+  writeRaw(bytes, count);
+  if (outputFailed()) RaiseTreeFailure(primitive.ioNumber, IOError, primitive.ioText, TTS_HERE);
+}
+
 bool aTTSTreeFile::inputFailed() const { return inputField->fail(); }
 bool aTTSTreeFile::outputFailed() const { return outputField->fail(); }
 
@@ -121,14 +213,8 @@ uint32_t aTTSTreeFile::fileOrder(uint32_t value) const {
 // ---------------------------------------------------------------- readers
 
 bool aTTSTreeFile::readBoolField() {
-  requireInput(27009, "readBoolField");
   uint8_t byte = 0;
-  readRaw(&byte, 1);
-  if (inputFailed())
-    RaiseTreeFailure(27010, IOError,
-                     "[treefile.readBoolField] An I/O error was reported when reading a \"bool\" "
-                     "value from the input stream.",
-                     TTS_HERE);
+  readChecked(&byte, 1, readBoolPrimitive);
   if (byte > 1)
     RaiseTreeFailure(27011, dataError,
                      "The value %(1) was read from the input stream where a \"bool\" value was "
@@ -138,62 +224,32 @@ bool aTTSTreeFile::readBoolField() {
 }
 
 uint8_t aTTSTreeFile::readUnsigned8Field() {
-  requireInput(27056, "readUnsigned8Field");
   uint8_t value = 0;
-  readRaw(&value, 1);
-  if (inputFailed())
-    RaiseTreeFailure(27057, IOError,
-                     "[treefile.readUnsigned8Field] An I/O error occurred when attempting to read "
-                     "an 8-bit unsigned integer value from the binary input stream.",
-                     TTS_HERE);
+  readChecked(&value, 1, readUnsigned8Primitive);
   return value;
 }
 
 uint16_t aTTSTreeFile::readUnsigned16Field() {
-  requireInput(27058, "readUnsigned16Field");
   uint16_t value = 0;
-  readRaw(&value, sizeof value);
-  if (inputFailed())
-    RaiseTreeFailure(27059, IOError,
-                     "[treefile.readUnsigned16Field] An I/O error occurred when attempting to read "
-                     "a 16-bit unsigned integer value from the binary input stream.",
-                     TTS_HERE);
+  readChecked(&value, sizeof value, readUnsigned16Primitive);
   return fileOrder(value);
 }
 
 uint32_t aTTSTreeFile::readUnsigned32Field() {
-  requireInput(27060, "readUnsigned32Field");
   uint32_t value = 0;
-  readRaw(&value, sizeof value);
-  if (inputFailed())
-    RaiseTreeFailure(27061, IOError,
-                     "[treefile.readUnsigned32Field] An I/O error occurred when attempting to read "
-                     "a 32-bit unsigned integer value from the binary input stream.",
-                     TTS_HERE);
+  readChecked(&value, sizeof value, readUnsigned32Primitive);
   return fileOrder(value);
 }
 
 int32_t aTTSTreeFile::readSigned32Field() {
-  requireInput(27050, "readSigned32Field");
   uint32_t value = 0;
-  readRaw(&value, sizeof value);
-  if (inputFailed())
-    RaiseTreeFailure(27051, IOError,
-                     "[treefile.readSigned32Field] An I/O error occurred when attempting to read a "
-                     "32-bit signed integer from the binary input stream.",
-                     TTS_HERE);
+  readChecked(&value, sizeof value, readSigned32Primitive);
   return static_cast<int32_t>(fileOrder(value));
 }
 
 float aTTSTreeFile::readReal32Field() {
-  requireInput(27048, "readReal32Field");
   uint32_t bits = 0;
-  readRaw(&bits, sizeof bits);
-  if (inputFailed())
-    RaiseTreeFailure(27049, IOError,
-                     "[treefile.readReal32Field] An I/O error occurred when attempting to read a "
-                     "32-bit real value from the binary input stream.",
-                     TTS_HERE);
+  readChecked(&bits, sizeof bits, readReal32Primitive);
   bits = fileOrder(bits);
   float value;
   std::memcpy(&value, &bits, sizeof value);
@@ -201,14 +257,8 @@ float aTTSTreeFile::readReal32Field() {
 }
 
 char aTTSTreeFile::readCharacterField() {
-  requireInput(27017, "readCharacterField");
   char value = 0;
-  readRaw(&value, 1);
-  if (inputFailed())
-    RaiseTreeFailure(27018, IOError,
-                     "[treefile.readCharacterField] An I/O error occurred when attempting to read "
-                     "a character value from the binary input stream.",
-                     TTS_HERE);
+  readChecked(&value, 1, readCharacterPrimitive);
   return value;
 }
 
@@ -248,14 +298,8 @@ void aTTSTreeFile::readByteArrayField(char* array, uint32_t elements) {
 }
 
 uint16_t aTTSTreeFile::readNodeIdentifierField(aTreeNodeKind kind) {
-  requireInput(27034, "readNodeIdentifierField");
   uint16_t identifier = 0;
-  readRaw(&identifier, sizeof identifier);
-  if (inputFailed())
-    RaiseTreeFailure(27035, IOError,
-                     "[treefile.readNodeIdentifierField] An I/O error occurred when attempting to "
-                     "read a tree node identifier value from the binary input stream.",
-                     TTS_HERE);
+  readChecked(&identifier, sizeof identifier, readNodeIdentifierPrimitive);
   identifier = fileOrder(identifier);
   if (identifier == 0) return 0;
   if (kind == textNode || kind == phonemeDefinitionNode || kind == phonemeInventoryNode)
@@ -280,83 +324,41 @@ uint16_t aTTSTreeFile::readNodeIdentifierField(aTreeNodeKind kind) {
 // ---------------------------------------------------------------- writers
 
 void aTTSTreeFile::writeBoolField(const bool& value) {
-  requireOutput(27067, "writeBoolField");
   // Only a byte holding exactly 1 is true on the wire.
   unsigned char byte;
   std::memcpy(&byte, &value, 1);
   const uint8_t wire = byte == 1 ? 1 : 0;
-  writeRaw(&wire, 1);
-  if (outputFailed())
-    RaiseTreeFailure(27068, IOError,
-                     "[treefile.writeBoolField] An I/O error occurred when attempting to write a "
-                     "bool value to the binary output stream.",
-                     TTS_HERE);
+  writeChecked(&wire, 1, writeBoolPrimitive);
 }
 
 void aTTSTreeFile::writeUnsigned8Field(const uint8_t& value) {
-  requireOutput(27092, "writeUnsigned8Field");
-  writeRaw(&value, 1);
-  if (outputFailed())
-    RaiseTreeFailure(27093, IOError,
-                     "[treefile.writeUnsigned8Field] An I/O error occurred when attempting to write "
-                     "an 8-bit unsigned integer value to the binary output stream.",
-                     TTS_HERE);
+  writeChecked(&value, 1, writeUnsigned8Primitive);
 }
 
 void aTTSTreeFile::writeUnsigned16Field(const uint16_t& value) {
-  requireOutput(27094, "writeUnsigned16Field");
   const uint16_t wire = fileOrder(value);
-  writeRaw(&wire, sizeof wire);
-  if (outputFailed())
-    RaiseTreeFailure(27095, IOError,
-                     "[treefile.writeUnsigned16Field] An I/O error occurred when attempting to "
-                     "write a 16-bit unsigned integer value to the binary output stream.",
-                     TTS_HERE);
+  writeChecked(&wire, sizeof wire, writeUnsigned16Primitive);
 }
 
 void aTTSTreeFile::writeUnsigned32Field(const uint32_t& value) {
-  requireOutput(27096, "writeUnsigned32Field");
   const uint32_t wire = fileOrder(value);
-  writeRaw(&wire, sizeof wire);
-  if (outputFailed())
-    RaiseTreeFailure(27097, IOError,
-                     "[treefile.writeUnsigned32Field] An I/O error occurred when attempting to "
-                     "write a 32-bit unsigned integer value to the binary output stream.",
-                     TTS_HERE);
+  writeChecked(&wire, sizeof wire, writeUnsigned32Primitive);
 }
 
 void aTTSTreeFile::writeSigned32Field(const int32_t& value) {
-  requireOutput(27085, "writeSigned32Field");
   const uint32_t wire = fileOrder(static_cast<uint32_t>(value));
-  writeRaw(&wire, sizeof wire);
-  if (outputFailed())
-    RaiseTreeFailure(27086, IOError,
-                     "[treefile.writeSigned32Field] An I/O error occurred when attempting to write "
-                     "a 32-bit signed integer value to the binary output stream.",
-                     TTS_HERE);
+  writeChecked(&wire, sizeof wire, writeSigned32Primitive);
 }
 
 void aTTSTreeFile::writeReal32Field(const float& value) {
-  requireOutput(27083, "writeReal32Field");
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   bits = fileOrder(bits);
-  writeRaw(&bits, sizeof bits);
-  if (outputFailed())
-    RaiseTreeFailure(27084, IOError,
-                     "[treefile.writeReal32Field] An I/O error occurred when attempting to write a "
-                     "32-bit real value to the binary output stream.",
-                     TTS_HERE);
+  writeChecked(&bits, sizeof bits, writeReal32Primitive);
 }
 
 void aTTSTreeFile::writeCharacterField(const char& value) {
-  requireOutput(27069, "writeCharacterField");
-  writeRaw(&value, 1);
-  if (outputFailed())
-    RaiseTreeFailure(27070, IOError,
-                     "[treefile.writeCharacterField] An I/O error occurred when attempting to write "
-                     "a character value to the binary output stream.",
-                     TTS_HERE);
+  writeChecked(&value, 1, writeCharacterPrimitive);
 }
 
 void aTTSTreeFile::writeStringField(const aString& value) {
@@ -404,12 +406,7 @@ void aTTSTreeFile::writeNodeIdentifierField(aTreeNodeKind kind, uint16_t identif
                      TTS_HERE, UnsignedImage(identifier), TreeNodeKindImage(kind),
                      UnsignedImage(count));
   const uint16_t wire = fileOrder(identifier);
-  writeRaw(&wire, sizeof wire);
-  if (outputFailed())
-    RaiseTreeFailure(27079, IOError,
-                     "[treefile.writeNodeIdentifierField] An I/O error occurred when attempting to "
-                     "write a tree node identifier value to the binary output stream.",
-                     TTS_HERE);
+  writeChecked(&wire, sizeof wire, writeNodeIdentifierPrimitive);
 }
 
 // ------------------------------------------------ header, mini-header, end

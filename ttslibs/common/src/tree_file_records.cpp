@@ -43,41 +43,20 @@ const aSpecialSymbolCheck specialSymbolChecks[4] = {
 
 void aTTSTreeFile::readVoiceField(aVoice& voice) {
   aVoice read;
-  read.downStepRatio = readUnsigned16Field();
-  read.finalLoweringRatio = readUnsigned16Field();
-  read.rateScalar = readUnsigned16Field();
-  read.hStarLegsRatio = readUnsigned16Field();
-  read.finalRaisingRatio = readUnsigned16Field();
-  read.endEffectTime = readUnsigned16Field();
-  read.hMinusTimeFraction = readUnsigned16Field();
-  // The gender indexes the tree's tables of default lines.
-  read.gender = aVoiceGender(readEnumerationField("aVoiceGender", femaleVoice, neutralVoice));
-  read.backTractScaling = readUnsigned16Field();
-  read.frontTractScaling = readUnsigned16Field();
-  read.baseLine = readUnsigned16Field();
-  read.referenceLine = readUnsigned16Field();
-  read.topLine = readUnsigned16Field();
-  read.alternatingWordProminence1 = readUnsigned16Field();
-  read.alternatingWordProminence2 = readUnsigned16Field();
+  for (int i = 0; i < 14; ++i) {
+    // The gender indexes the tree's tables of default lines.
+    if (i == voiceGenderPosition)
+      read.gender = aVoiceGender(readEnumerationField("aVoiceGender", femaleVoice, neutralVoice));
+    read.*voiceWordFields[i] = readUnsigned16Field();
+  }
   voice = read;
 }
 
 void aTTSTreeFile::writeVoiceField(const aVoice& voice) {
-  writeUnsigned16Field(voice.downStepRatio);
-  writeUnsigned16Field(voice.finalLoweringRatio);
-  writeUnsigned16Field(voice.rateScalar);
-  writeUnsigned16Field(voice.hStarLegsRatio);
-  writeUnsigned16Field(voice.finalRaisingRatio);
-  writeUnsigned16Field(voice.endEffectTime);
-  writeUnsigned16Field(voice.hMinusTimeFraction);
-  writeUnsigned32Field(static_cast<uint32_t>(voice.gender));
-  writeUnsigned16Field(voice.backTractScaling);
-  writeUnsigned16Field(voice.frontTractScaling);
-  writeUnsigned16Field(voice.baseLine);
-  writeUnsigned16Field(voice.referenceLine);
-  writeUnsigned16Field(voice.topLine);
-  writeUnsigned16Field(voice.alternatingWordProminence1);
-  writeUnsigned16Field(voice.alternatingWordProminence2);
+  for (int i = 0; i < 14; ++i) {
+    if (i == voiceGenderPosition) writeUnsigned32Field(static_cast<uint32_t>(voice.gender));
+    writeUnsigned16Field(voice.*voiceWordFields[i]);
+  }
 }
 
 // ------------------------------------------------------ internal fields

@@ -7,6 +7,7 @@
 
 #include "common/tree_file.h"
 #include "common/tts_tree.h"
+#include "common/voice.h"
 #include "cppbase/astring.h"
 #include "cppbase/flag_set.h"
 
@@ -34,6 +35,18 @@ extern const aTreeFileSection treeFileSections[11];
 inline const aTreeFileSection& TreeFileSection(aTreeNodeKind kind) {
   return treeFileSections[kind - paragraphNode];
 }
+
+// The voice's sixteen-bit fields in record order; its gender, a 32-bit
+// value, comes between the seventh and the eighth.
+inline constexpr uint16_t aVoice::*voiceWordFields[14] = {
+    &aVoice::downStepRatio,     &aVoice::finalLoweringRatio,
+    &aVoice::rateScalar,        &aVoice::hStarLegsRatio,
+    &aVoice::finalRaisingRatio, &aVoice::endEffectTime,
+    &aVoice::hMinusTimeFraction, &aVoice::backTractScaling,
+    &aVoice::frontTractScaling, &aVoice::baseLine,
+    &aVoice::referenceLine,     &aVoice::topLine,
+    &aVoice::alternatingWordProminence1, &aVoice::alternatingWordProminence2};
+constexpr int voiceGenderPosition = 7;
 
 inline bool HasField(uint32_t fieldSet, uint32_t bit) { return (fieldSet >> bit) & 1u; }
 

@@ -268,23 +268,17 @@ void aTTSTreeFile::writeAccentNodes(aTTSTree& tree, uint32_t fieldSet) {
 void aTTSTreeFile::readSpeechRenderingNodes(aTTSTree& tree) {
   aTreeFileRecordReader in(*this, tree, openSection(TreeFileSection(speechRenderingNode)));
   for (uint32_t i = 0; i < headerField.count(speechRenderingNode); ++i) {
-    // Fields the record leaves out keep the male defaults.
+    // Fields the record leaves out keep the male defaults; bit k is the
+    // voice's k-th field, the gender being the eighth.
     aVoice voice = DefaultVoice(maleVoice);
-    voice.downStepRatio = in.unsigned16(1, voice.downStepRatio);
-    voice.finalLoweringRatio = in.unsigned16(2, voice.finalLoweringRatio);
-    voice.rateScalar = in.unsigned16(3, voice.rateScalar);
-    voice.hStarLegsRatio = in.unsigned16(4, voice.hStarLegsRatio);
-    voice.finalRaisingRatio = in.unsigned16(5, voice.finalRaisingRatio);
-    voice.endEffectTime = in.unsigned16(6, voice.endEffectTime);
-    voice.hMinusTimeFraction = in.unsigned16(7, voice.hMinusTimeFraction);
-    voice.gender = in.enumeration(8, voice.gender, "aVoiceGender", femaleVoice, neutralVoice);
-    voice.backTractScaling = in.unsigned16(9, voice.backTractScaling);
-    voice.frontTractScaling = in.unsigned16(10, voice.frontTractScaling);
-    voice.baseLine = in.unsigned16(11, voice.baseLine);
-    voice.referenceLine = in.unsigned16(12, voice.referenceLine);
-    voice.topLine = in.unsigned16(13, voice.topLine);
-    voice.alternatingWordProminence1 = in.unsigned16(14, voice.alternatingWordProminence1);
-    voice.alternatingWordProminence2 = in.unsigned16(15, voice.alternatingWordProminence2);
+    for (uint32_t bit = 1; bit <= 15; ++bit) {
+      if (bit == voiceGenderPosition + 1) {
+        voice.gender = in.enumeration(bit, voice.gender, "aVoiceGender", femaleVoice, neutralVoice);
+      } else {
+        uint16_t& field = voice.*voiceWordFields[bit <= voiceGenderPosition ? bit - 1 : bit - 2];
+        field = in.unsigned16(bit, field);
+      }
+    }
     tree.speechRenderingLevel().createNode<aSpeechRendering>(tree, nullptr, &tree, voice,
                                                              VoiceKey(voice));
   }
@@ -297,20 +291,11 @@ void aTTSTreeFile::writeSpeechRenderingNodes(aTTSTree& tree, uint32_t fieldSet) 
       tree.speechRenderingLevel(), headerField.count(speechRenderingNode),
       [&](const aSpeechRendering& node) {
         const aVoice& voice = node.voiceField;
-        out.unsigned16(1, voice.downStepRatio);
-        out.unsigned16(2, voice.finalLoweringRatio);
-        out.unsigned16(3, voice.rateScalar);
-        out.unsigned16(4, voice.hStarLegsRatio);
-        out.unsigned16(5, voice.finalRaisingRatio);
-        out.unsigned16(6, voice.endEffectTime);
-        out.unsigned16(7, voice.hMinusTimeFraction);
-        out.unsigned32(8, voice.gender);
-        out.unsigned16(9, voice.backTractScaling);
-        out.unsigned16(10, voice.frontTractScaling);
-        out.unsigned16(11, voice.baseLine);
-        out.unsigned16(12, voice.referenceLine);
-        out.unsigned16(13, voice.topLine);
-        out.unsigned16(14, voice.alternatingWordProminence1);
-        out.unsigned16(15, voice.alternatingWordProminence2);
+        for (uint32_t bit = 1; bit <= 15; ++bit) {
+          if (bit == voiceGenderPosition + 1)
+            out.unsigned32(bit, voice.gender);
+          else
+            out.unsigned16(bit, voice.*voiceWordFields[bit <= voiceGenderPosition ? bit - 1 : bit - 2]);
+        }
       });
 }

@@ -23,6 +23,7 @@ class anAbstractAIEDatum;
 class anAIEDatum;
 struct aSourcePoint;
 struct aTreeFileSection;
+struct aTreeFilePrimitive;
 
 // The fields of each record kind; field k is bit k of the kind's field set
 // (bit 0 is never used). Only the phoneme record's wire order differs from
@@ -364,6 +365,9 @@ class aTTSTreeFile {
  private:
   void requireInput(uint16_t number, const char* operation) const;
   void requireOutput(uint16_t number, const char* operation, const char* text = nullptr) const;
+  // One primitive's bytes, with its missing-stream and I/O failures.
+  void readChecked(void* bytes, std::size_t count, const aTreeFilePrimitive& primitive);
+  void writeChecked(const void* bytes, std::size_t count, const aTreeFilePrimitive& primitive);
   void readRaw(void* bytes, std::size_t count);
   void writeRaw(const void* bytes, std::size_t count);
   // The section reader or writer of a level's kind.
