@@ -17,17 +17,20 @@
 #include "common/tts_tree.h"
 #include "common/word.h"
 
-// '*' silence, 'a' vowel, 'n' sonorant consonant, 't' stop, 'h' a consonant
+// '#' boundary, '*' silence, 'a' vowel, 'n' sonorant consonant, 't' stop, 'h' a consonant
 // with additional aspiration 0.5 (512).
 inline aPhonemeInventory* MakeSourceInventory() {
   aPhonemeDefinitionFileResult result;
-  const auto add = [&](char symbol, uint16_t aspiration, std::initializer_list<aPhonemeFeature> features) {
+  const auto add = [&](char symbol, uint16_t aspiration, std::initializer_list<aPhonemeFeature> features,
+                       bool isPhone = true) {
     aPhonemeFeatureSet set;
     for (aPhonemeFeature feature : features) set.insert(feature);
     result.definitions[static_cast<unsigned char>(symbol)] = std::make_unique<aPhonemeDefinition>(
-        aspiration, 1.0f, 80, set, true, "", symbol, nullptr, nullptr);
+        aspiration, 1.0f, 80, set, isPhone, "", symbol, nullptr, nullptr);
     ++result.phonemeDefinitions;
   };
+  // A stored inventory must define the canonical boundary and silence.
+  add('#', 0, {isBoundary}, false);
   add('*', 0, {isSilence});
   add('a', 0, {isVowel, isSonorant});
   add('n', 0, {isConsonant, isSonorant});
