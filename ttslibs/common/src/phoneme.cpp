@@ -14,16 +14,11 @@
 
 namespace {
 
-// The inventory's definition of a symbol; a tree without an inventory has
-// no definition for any symbol.
+// The inventory's definition of a symbol (28401 also for a tree without an
+// inventory).
 const aPhonemeDefinition* DefinitionOf(const aTTSTree* tree, char symbol) {
-  const aPhonemeInventory* inventory = tree != nullptr ? tree->phonemeInventory() : nullptr;
-  if (inventory == nullptr)
-    RaiseTreeFailure(28401, noEntryError,
-                     "No phoneme definition for symbol %(1) exists in this phoneme inventory "
-                     "object.",
-                     TTS_HERE, CharacterImage(symbol));
-  return inventory->definition(symbol);
+  return aPhonemeInventory::definitionIn(tree != nullptr ? tree->phonemeInventory() : nullptr,
+                                         symbol);
 }
 
 std::string OneCharacter(char symbol) { return std::string(1, symbol); }

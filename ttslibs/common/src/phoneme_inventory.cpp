@@ -203,7 +203,13 @@ const aPhonemeDefinition* aPhonemeInventory::findDefinition(char symbol) const {
 }
 
 const aPhonemeDefinition* aPhonemeInventory::definition(char symbol) const {
-  const aPhonemeDefinition* found = findDefinition(symbol);
+  return definitionIn(this, symbol);
+}
+
+const aPhonemeDefinition* aPhonemeInventory::definitionIn(const aPhonemeInventory* inventory,
+                                                          char symbol) {
+  const aPhonemeDefinition* found =
+      inventory != nullptr ? inventory->findDefinition(symbol) : nullptr;
   if (found == nullptr)
     RaiseTreeFailure(28401, noEntryError,
                      "No phoneme definition for symbol %(1) exists in this phoneme inventory "

@@ -67,9 +67,10 @@ void aSilencePhoneme::assignDuration(uint32_t duration) {
 uint32_t aSilencePhoneme::burstDuration() const { Refuse(25604, "burstDuration"); }
 uint32_t aSilencePhoneme::closureDuration() const { Refuse(25605, "closureDuration"); }
 
-// Looked up on every call, so it follows the inventory the tree holds.
+// Looked up on every call, so it follows the inventory the tree holds; a
+// tree without one gives 28401 rather than a null inventory.
 const aPhonemeDefinition* aSilencePhoneme::definition() const {
-  return phonemeInventory()->definition(canonicalSilenceSymbol);
+  return aPhonemeInventory::definitionIn(phonemeInventory(), canonicalSilenceSymbol);
 }
 
 void aSilencePhoneme::deleteAbstractPhoneme() { Refuse(25606, "deleteAbstractPhoneme"); }

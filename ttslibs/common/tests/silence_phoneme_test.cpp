@@ -137,4 +137,31 @@ TEST_F(aSilenceTest, SelectionItemsAreWrittenInsideTheSilence) {
   EXPECT_NE(printed.str().find("firstAIESelectionItemField is node 1;"), std::string::npos);
 }
 
+// A minor phrase in a tree without an inventory (its phoneme defined by
+// another inventory): the silences have no definition to give.
+TEST(SilenceWithoutInventoryTest, DefinitionIsRefusedNotDereferenced) {
+  const std::unique_ptr<aPhonemeInventory> other(MakeInventory());
+  aTTSTree bare(10, nullptr, maleVoice);
+  aWord* word = bare.wordLevel().createNode<aWord>(bare, nullptr, &bare, aString("a"), 0,
+                                                   aString(), aString(), aWordFeatureSet(),
+                                                   aWordFateSet());
+  aSyllable* syllable = bare.syllableLevel().createNode<aSyllable>(bare, nullptr, &bare, word);
+  word->firstPhonemeField = word->lastPhonemeField = bare.phonemeLevel().createNode<aPhoneme>(
+      bare, nullptr, &bare, syllable, other->definition('a'), true, nucleusSegment, true, true);
+  word->firstSyllableField = word->lastSyllableField = syllable;
+  auto* accentual =
+      bare.accentualPhraseLevel().createNode<anAccentualPhrase>(bare, nullptr, &bare, word);
+  auto* intermediate = bare.intermediatePhraseLevel().createNode<anIntermediatePhrase>(
+      bare, nullptr, &bare, accentual, word);
+  aMinorPhrase* minor = bare.minorPhraseLevel().createNode<aMinorPhrase>(
+      bare, nullptr, &bare, intermediate, word, nullptr);
+  for (aSilencePhoneme* silence : {&minor->initialSilence(), &minor->finalSilence()}) {
+    EXPECT_EQ(silence->phonemeInventory(), nullptr);
+    EXPECT_EQ(silence->symbol(), '*');
+    ExpectFailure([&] { silence->definition(); }, 28401, noEntryError);
+    std::ostringstream out;
+    ExpectFailure([&] { silence->writeXML(out, 0); }, 28401, noEntryError);
+  }
+}
+
 }  // namespace

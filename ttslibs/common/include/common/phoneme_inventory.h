@@ -125,6 +125,9 @@ class aPhonemeInventory {
 
   // The definition of a symbol; 28401 when there is none.
   const aPhonemeDefinition* definition(char symbol) const;
+  // The same for an inventory that may be missing: a tree without one has
+  // no definition for any symbol.
+  static const aPhonemeDefinition* definitionIn(const aPhonemeInventory* inventory, char symbol);
   // The definition of a symbol, or null.
   const aPhonemeDefinition* findDefinition(char symbol) const;
 
