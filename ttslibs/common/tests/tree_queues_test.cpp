@@ -188,6 +188,22 @@ TEST_F(TreeQueuesTest, EndingPhrasesCarriesOutTheirQueues) {
   EXPECT_TRUE(tree->endParagraph());
 }
 
+// A major phrase whose minor phrase is already marked ended leaves the
+// minor-phrase queue alone; a paragraph carries it out whatever the marker.
+TEST_F(TreeQueuesTest, OnlyAnOpenMinorPhraseMakesTheMajorPhraseEndTakeItsQueue) {
+  placeWord("ta");
+  append("m", extendedWordSpeechControlScope);
+  placeWord("ki");
+  tree->minorPhraseLevel().setEndMarker(true);
+  takeLog();
+  EXPECT_FALSE(tree->endMajorPhrase());
+  EXPECT_TRUE(takeLog().empty());
+  EXPECT_EQ(tree->minorPhraseQueue().size(), 1u);
+  EXPECT_FALSE(tree->endParagraph());
+  EXPECT_EQ(takeLog(), (std::vector<std::string>{"revert m", "delete m"}));
+  EXPECT_TRUE(tree->minorPhraseQueue().empty());
+}
+
 TEST_F(TreeQueuesTest, EndingOneLevelEndsTheLevelsInsideIt) {
   placeWord("ta");
   EXPECT_FALSE(tree->endAccentualPhrase());
