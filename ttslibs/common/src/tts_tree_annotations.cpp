@@ -5,6 +5,7 @@
 #include "common/accent.h"
 #include "common/aie_selection_item.h"
 #include "common/phoneme.h"
+#include "common/phoneme_features.h"
 #include "common/phrases.h"
 #include "common/silence_phoneme.h"
 #include "common/tts_tree.h"
@@ -31,7 +32,7 @@ void TraceItem(const char* entered, const void* address, const bool* initialSile
     std::cerr << "    InitialSilencePhoneme is " << BoolImage(*initialSilence) << ";\n";
   std::cerr << "    Kind is " << AIESelectionKindImage(kind) << ";\n"
             << "    StateLevels is " << stateLevels << ";\n"
-            << "    ActionSet is " << readActions.image() << ";\n"
+            << "    ActionSet is " << EmptyFlagSetImage(readActions) << ";\n"
             << "    Datum is {\n";
   anAIEDatum(datum).print(std::cerr, "    ", true);
   std::cerr << "    } // end Datum." << std::endl;

@@ -148,11 +148,14 @@ TEST_F(TreeAnnotationsTest, NullTargetsAreRefused) {
   EXPECT_EQ(tree->nodeCount(), 0u);
 }
 
+// The action set's image is "{ }" whatever it holds.
 TEST_F(TreeAnnotationsTest, TheItemTraceShowsWhatIsAppended) {
   build.minorPhrase({"a"});
   tree->setDebugTreeBuild(true);
+  aReadActionSet actions;
+  actions.import(0x6u);
   testing::internal::CaptureStderr();
-  item(phoneme(1), 5);
+  tree->appendAIESelectionItem(phoneme(1), completedElement, 1, actions, anAIEDatum(0, 0, 5));
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_EQ(trace.rfind("[appendAIESelectionItem] Entered for Phoneme at 0x", 0), 0u) << trace;
   for (const char* line : {"    Kind is completedElement;\n", "    StateLevels is 1;\n",
