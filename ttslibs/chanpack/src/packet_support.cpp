@@ -40,6 +40,8 @@ bool wideDataFromText(const std::string& text, std::vector<uint8_t>& wide) {
   std::size_t count = 0;
   const std::unique_ptr<char16_t[]> units = MultiByteToWide(text.data(), text.size(), count);
   if (!units) return false;
+  // A text that begins with a NUL has no characters to convert.
+  if (count == 0) return true;
   wide.resize(count * sizeof(char16_t));
   std::memcpy(wide.data(), units.get(), wide.size());
   return true;

@@ -93,11 +93,15 @@ TEST(RequestPacketsTest, TextPacketPackagesItsTextInItsEncoding) {
                          1, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0,         // encoding 1, position not sent, length 6
                          'h', 0, 0xE9, 0, '!', 0}));
 
-  const aChannelTextPacket empty(1, 0, 3, flushTextPosition, nullptr, 0, wideTextEncoding, nullptr);
-  const std::vector<aTTSPackage> none = empty.package();
-  ASSERT_EQ(none.size(), 1u);
-  EXPECT_EQ(none[0].dataLength(), 0u);
-  EXPECT_EQ(WrittenBytes(none).size(), 24u);
+  // The empty text, and a text whose 16-bit form ends at its leading NUL.
+  for (const std::string& text : {std::string(), std::string("\0ab", 3)}) {
+    const aChannelTextPacket empty(1, 0, 3, flushTextPosition, text.data(), static_cast<uint32_t>(text.size()),
+                                   wideTextEncoding, nullptr);
+    const std::vector<aTTSPackage> none = empty.package();
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].dataLength(), 0u);
+    EXPECT_EQ(WrittenBytes(none).size(), 24u);
+  }
 }
 
 // Writes one packet's stream form and reads it into another.
