@@ -59,7 +59,7 @@ aPhonemeDefinition::aPhonemeDefinition(uint16_t additionalAspiration, float ampl
   if (insertionString != nullptr) {
     const std::size_t length = strnlen(insertionString, maximumInsertionLength + 1);
     if (length > maximumInsertionLength)
-      RaiseTreeFailure(28202, stringError,
+      RaiseTreeFailure(28204, stringError,
                        "The symbol \"%(1)\" has an insertion string longer than %(2) "
                        "characters.",
                        sourceFile, __LINE__, std::string(1, symbol),
@@ -71,6 +71,20 @@ aPhonemeDefinition::aPhonemeDefinition(uint16_t additionalAspiration, float ampl
 
 bool aPhonemeDefinition::hasFeature(aPhonemeFeature feature) const {
   return phonemeFeatureSetField.contains(feature);
+}
+
+const uint16_t* aPhonemeDefinition::unicodeTranscription() const {
+  if (!hasUnicodeTranscription())
+    RaiseTreeFailure(28202, noEntryError, "The symbol \"%(1)\" has no Unicode transcription.",
+                     sourceFile, __LINE__, std::string(1, symbolField));
+  return unicodeField;
+}
+
+const char* aPhonemeDefinition::worldbetTranscription() const {
+  if (!hasWorldbetTranscription())
+    RaiseTreeFailure(28203, noEntryError, "The symbol \"%(1)\" has no Worldbet transcription.",
+                     sourceFile, __LINE__, std::string(1, symbolField));
+  return worldbetField;
 }
 
 void aPhonemeDefinition::print(std::ostream& stream, const std::string& indent,

@@ -168,10 +168,37 @@ TEST(PhonemeDefinition, OverlongTextsAreRefused) {
       stringError);
   ExpectFailure(
       [&] { aPhonemeDefinition(0, 0.0f, 80, none, true, "abcdefghi", 'x', nullptr, nullptr); },
-      28202, stringError);
+      28204, stringError);
   aPhonemeDefinition longest(0, 0.0f, 80, none, true, "abcdefgh", 'x', nullptr, "abcd");
   EXPECT_STREQ(longest.insertionString(), "abcdefgh");
   EXPECT_STREQ(longest.worldbet(), "abcd");
+}
+
+// A transcription is handed out only when the symbol has one; the first
+// code unit and the first Worldbet byte decide.
+TEST(PhonemeDefinition, TranscriptionsOnlyWhenPresent) {
+  const aPhonemeFeatureSet none;
+  const uint16_t secondOnly[4] = {0, 0x02B0, 0, 0};
+  const uint16_t unicode[4] = {0x0074, 0, 0, 0};
+  const aPhonemeDefinition bare(0, 0.0f, 80, none, true, "", 'x', secondOnly, nullptr);
+  const aPhonemeDefinition both(0, 0.0f, 80, none, true, "", 't', unicode, "t");
+  EXPECT_EQ(both.unicodeTranscription()[0], 0x0074);
+  EXPECT_STREQ(both.worldbetTranscription(), "t");
+  const struct {
+    std::function<void()> access;
+    uint16_t number;
+    const char* text;
+  } cases[] = {
+      {[&] { bare.unicodeTranscription(); }, 28202,
+       "The symbol \"%(1)\" has no Unicode transcription."},
+      {[&] { bare.worldbetTranscription(); }, 28203,
+       "The symbol \"%(1)\" has no Worldbet transcription."},
+  };
+  for (const auto& c : cases) {
+    const anException failure = ExpectFailure(c.access, c.number, noEntryError);
+    EXPECT_EQ(failure.message().messageText(), c.text);
+    EXPECT_EQ(failure.message().insertImage(1), "x");
+  }
 }
 
 TEST(PhonemeDefinition, PrintsEveryField) {

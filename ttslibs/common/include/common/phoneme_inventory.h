@@ -24,7 +24,7 @@ class aPhonemeDefinition {
   // `insertionString` holds at most 8 characters before its NUL (a null
   // pointer counts as empty); `unicode` four code units (null: all 0);
   // `worldbet` 5 bytes whose fifth must be NUL (null: empty). Throws 28201
-  // for a longer Worldbet text and 28202 for a longer insertion string.
+  // for a longer Worldbet text and 28204 for a longer insertion string.
   aPhonemeDefinition(uint16_t additionalAspiration, float amplitude,
                      uint32_t defaultDuration,
                      const aPhonemeFeatureSet& phonemeFeatureSet, bool isPhone,
@@ -44,6 +44,10 @@ class aPhonemeDefinition {
   bool hasFeature(aPhonemeFeature feature) const;
   bool hasUnicodeTranscription() const { return unicodeField[0] != 0; }
   bool hasWorldbetTranscription() const { return worldbetField[0] != '\0'; }
+  // The transcriptions for writing a phoneme out; a symbol without one
+  // throws 28202 (Unicode) or 28203 (Worldbet).
+  const uint16_t* unicodeTranscription() const;
+  const char* worldbetTranscription() const;
 
   void print(std::ostream& stream, const std::string& indent,
              bool showAddresses) const;
