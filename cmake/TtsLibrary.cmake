@@ -26,6 +26,7 @@ function(tts_library name)
       target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main)
       target_compile_definitions(${name}_tests PRIVATE
         TTS_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+        TTS_LIBRARY_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         TTS_BINARY_DIR="${CMAKE_BINARY_DIR}")
       gtest_discover_tests(${name}_tests
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -292,7 +292,7 @@ aByteVector FileBytes(const std::string& path) {
 }
 
 TEST(PackageTest, FuzzSeedsHoldTheGoldenOpenPackages) {
-  const std::string seeds = std::string(TTS_TEST_DATA_DIR) + "/../../fuzz/corpus/package_reader/";
+  const std::string seeds = std::string(TTS_LIBRARY_SOURCE_DIR) + "/fuzz/corpus/package_reader/";
   EXPECT_EQ(FileBytes(seeds + "open_little"), GoldenOpenPackageLittle());
   EXPECT_EQ(FileBytes(seeds + "open_big"), GoldenOpenPackageBig());
 }
