@@ -46,7 +46,7 @@ static_assert(sizeof(aPackageHeader) == packageHeaderSize, "the header is 12 byt
 
 // Upper bounds on the data length a reader accepts. A length comes from the
 // peer and must not decide how much memory the engine commits; a larger
-// length is a read failure (57105) and the engine carries on.
+// length is a read failure (57105) before anything is allocated.
 // Texts to speak or transcribe: a generous document, far below memory limits.
 constexpr uint32_t maximumTextDataLength = 16u * 1024 * 1024;
 // Encoded samples of one wave package: minutes of 16-bit audio at 48 kHz.
