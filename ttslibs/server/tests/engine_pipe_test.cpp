@@ -218,3 +218,40 @@ TEST(EnginePipe, AClosedOutputIsAnErrorNotTheEndOfTheProcess) {
   EXPECT_EQ(CountOccurrences(result.errors, "An exception caught on writing to a pipe:operationError:57001:"), 2u)
       << result.errors;
 }
+
+TEST(EnginePipe, TheReadingThreadRoutesEveryCommandButDiscardSpeechToTheServer) {
+  // A numeric command other than DISCARDSPEECH reaches the server whatever
+  // its channel id; packets of any other type for a channel that is not
+  // open are dropped, and so are packages that make no client request.
+  struct aCase {
+    const char *name;
+    aPackageBytes packages;
+    std::string expected;
+  } cases[] = {
+      {"numeric CHANNELS on channel 9", CommandPackage(9, 10), serverInformation},
+      {"numeric PROCESSCHANNELDATA on channel 300", CommandPackage(300, 12), "Unknown server command ID '12'\n"},
+      {"numeric GETINFO on channel 9", CommandPackage(9, 9), ""},
+      {"numeric DISCARDSPEECH on channel 9", CommandPackage(9, 5), ""},
+      {"text command on channel 9", CommandStringPackage(9, "CHANNELS"), serverInformation},
+      {"text command for the packet's channel", CommandStringPackage(9, "SETCHANNEL"), serverInformation},
+      {"open request on channel 9", EncodePackage(channelOpenPacketType, 9, 4, {}, ""), ""},
+      {"reply package from the client", EncodePackage(channelOpenNotifyPacketType, 0, 4, {}, ""), ""},
+      {"wave package from the client", EncodePackage(waveSyntPacketType, 0, 4, {}, ""), ""},
+  };
+  for (const aCase &c : cases) {
+    aTTSRunResult result = runThenExit(Concatenate({c.packages, CommandStringPackage(0, "PROCESSCHANNELDATA")}));
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(result.errors, c.expected + "Unknown server command ID '12'\n") << c.name << ": reading goes on";
+  }
+}
+
+TEST(EnginePipe, NumericExitOnAnyChannelEndsTheEngineAtOnce) {
+  for (uint16_t channel : {uint16_t(7), uint16_t(65535)}) {
+    aTTSProcess engine({});
+    engine.send(CommandPackage(channel, exitCommandId));
+    aTTSRunResult result = engine.finish(false, std::chrono::seconds(10));
+    EXPECT_FALSE(result.timedOut) << channel;
+    EXPECT_EQ(result.exitCode, 0) << channel;
+    EXPECT_EQ(result.errors, "") << channel;
+  }
+}
