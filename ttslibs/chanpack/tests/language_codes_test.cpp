@@ -43,6 +43,18 @@ TEST(LanguageCodesTest, DefaultNamesReplaceOutOfRangeValues) {
   EXPECT_EQ(std::string(placed.text()), "/voices/xengusg.11f.chn");
 }
 
+TEST(LanguageCodesTest, EveryClientLanguageCodeHasItsText) {
+  const char* const texts[19] = {"",       "",       "chixxm", "",       "engusg", "enggbr", "frafrs",
+                                 "fracaq", "deudes", "itaits", "",       "",       "",       "",
+                                 "",       "",       "esless", "eslmxm", ""};
+  for (uint16_t code = 0; code < 19; ++code) {
+    EXPECT_LT(languageCodeIndex(code), 17u) << code;
+    EXPECT_EQ(languageCodeText(languageCodeIndex(code)), texts[code]) << code;
+  }
+  EXPECT_EQ(languageCodeText(languageCodeIndex(19)), "");
+  EXPECT_EQ(initFileName(18, 1, 11025, 0), "x.11f.chn");
+}
+
 TEST(LanguageCodesTest, GenderLettersAndZeroFilledImages) {
   EXPECT_EQ(genderLetterText(genderIndex(1)), "f");
   EXPECT_EQ(genderLetterText(genderIndex(2)), "m");
