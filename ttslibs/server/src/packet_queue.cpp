@@ -20,6 +20,11 @@ bool aThreadSafeDoubleEndedContainer::popFront(aPacket *&packet) {
   return true;
 }
 
+aPacket *aThreadSafeDoubleEndedContainer::frontPacket() {
+  aLockGuard guard(*this);
+  return packetsField.empty() ? nullptr : packetsField.front();
+}
+
 void aThreadSafeDoubleEndedContainer::pushBack(aPacket *packet) {
   aLockGuard guard(*this);
   packetsField.push_back(packet);

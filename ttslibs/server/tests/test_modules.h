@@ -4,7 +4,8 @@
 //   aTestModuleRegistration modules;   // registers the "test..." modules
 //
 // "testpass"     setup keeps its arguments; passes every packet on; answers
-//                every control command (a get command answers controlAnswer)
+//                every control command (a get command answers controlAnswer,
+//                set by the arguments "-answer N")
 // "testfail"     setup reports 59001 and returns null
 // "testnomodule" setup only; "testnosetup" module entry only
 // "testnocontrol" setup and module entry, no control entry
@@ -27,6 +28,7 @@ struct aTestModuleBlock : aModuleParameterBlock {
   std::vector<std::string> arguments;
   int trailingNulls = 0;
   std::vector<uint32_t> commands; // control commands received, in order
+  uint32_t lastValue = 0;          // the unsigned value of the last one
   uint32_t controlAnswer = 0;
   inline static std::atomic<int> live{0};
 };
@@ -36,6 +38,9 @@ inline aModuleParameterBlock *TestPassSetup(int32_t count, char **arguments, anI
   for (int32_t i = 0; i < count; ++i)
     block->arguments.emplace_back(arguments[i]);
   block->trailingNulls = (arguments[count] == nullptr) + (arguments[count + 1] == nullptr);
+  for (int32_t i = 1; i + 1 < count; ++i)
+    if (std::string(arguments[i]) == "-answer")
+      block->controlAnswer = static_cast<uint32_t>(std::stoul(arguments[i + 1]));
   return block;
 }
 
@@ -49,6 +54,7 @@ inline aPacket *TestPassModule(aModuleParameterBlock *, aPacket *packet) { retur
 inline anEngineControlPacket *TestPassControl(aModuleParameterBlock *block, anEngineControlPacket *packet) {
   auto *own = static_cast<aTestModuleBlock *>(block);
   own->commands.push_back(packet->command());
+  own->lastValue = packet->unsignedValue();
   if (packet->command() == ECC_GetBookmarkMask || packet->command() == ECC_GetOutputEncoding)
     packet->setUnsignedValue(own->controlAnswer);
   return packet;

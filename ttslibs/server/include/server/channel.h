@@ -1,21 +1,64 @@
 #pragma once
-// One synthesis channel, as the server, its channel table and its commands
-// use it.
+// One synthesis channel: a module sequence loaded from a channel set-up
+// file, the channel variables, a queue of packets waiting for the channel,
+// the packet in progress between two modules, a run event (signalled: the
+// channel runs; not signalled: paused) and a thread object that runs the
+// channel on a thread of its own or inside the server loop.
 //
-// Channels are not built yet: this stand-in never opens, so the table never
-// holds one and every open request is answered with result 1. The real
-// channel replaces this header and src/channel_placeholder.cpp and keeps
-// these operations.
+// Life and commands: channel.cpp. Steps: channel_step.cpp. Settings sent to
+// modules, values and transcriptions: channel_values.cpp and
+// channel_requests.cpp.
+//
+// Threads: steps run on the channel's thread (or the server loop) under the
+// channel's lock; the pipe's reading thread queues packets and resets the
+// channel concurrently; the server loop opens, closes, pauses, resumes and
+// inspects it. The channel's own message list is written only by the thread
+// running its step (or its open, or an ADDMODULE); every other thread
+// reports into the server's list.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 
+#include "chanpack/engine_control_packet.h"
+#include "cppbase/message_list.h"
+#include "server/channel_setup_file.h"
+#include "server/events.h"
+#include "server/locks.h"
+#include "server/module_sequence.h"
 #include "server/packet_queue.h"
 
+class aChannelGetTranscriptionPacket;
+class aChannelGetValuePacket;
 class aChannelOpenPacket;
+class aChannelSetValuePacket;
+class aChannelTranscriptionPacket;
+class aChannelCommandPacket;
 class aPacket;
 class aServer;
+class aSimpleMessageThread;
+class aSpeakerParametersPacket;
+class aTTSTree;
+class aWaveSyntPacket;
+struct aSpeakerParameterBlock;
+
+// What a step does (determineNextAction, processStep).
+enum aChannelAction : int {
+  noChannelAction = 0,
+  runModuleAction = 1,   // the module at the module index
+  flushFrontEndAction = 2, // an empty text packet, then as 1
+  channelRequestAction = 3 // the request at the front of the queue
+};
+
+// What a module's step came to (executeModule).
+enum aModuleOutcome : int {
+  packetProducedOutcome = 0,
+  moduleFailedOutcome = 1,
+  packetFinishedOutcome = 2
+};
 
 class aChannel {
 public:
@@ -24,35 +67,147 @@ public:
   aChannel(const aChannel &) = delete;
   aChannel &operator=(const aChannel &) = delete;
 
+  // --- Life and commands (channel.cpp)
   bool open(aChannelOpenPacket &request);
   bool close();
   bool pause();
+  // Also wakes a threaded channel, so that the work queued while it was
+  // paused is done.
   bool resume();
-  // The first half of DISCARDSPEECH: pause, drop the queued packets, send
-  // the end-of-speech marker.
+  // DISCARDSPEECH's first half: pause, drop the queued packets, send the
+  // end-of-speech marker.
   bool reset();
+  // Its second half (and what follows a failed step): forget the packet in
+  // progress and clear the front end.
+  void restart();
   // The channel now holds the packet.
   bool enqueuePacket(aPacket *packet);
+  // ADDMODULE: [BEFORE name-or-index] module line.
   bool addModule(const std::string &argument);
+  bool addModuleLine(const std::string &line, uint16_t index);
+  // SIPHON: module id and file name.
   bool siphon(const std::string &argument);
+  bool isRunning() { return runEventField.isSignalled(); }
 
-  uint16_t channelId() const { return channelIdField; }
-  void setChannelId(uint16_t id) { channelIdField = id; }
-  bool isOpen() const { return openField; }
-  // True when the channel runs inside the server loop, not on a thread.
-  bool runsInLine() const;
-  // 0 when the channel has nothing to do.
+  // The list the calling thread reports into: the channel's own while it
+  // runs the channel's step, else the server's (use post() from there).
+  aMessageList *messageList();
+  void post(const aMessage &message);
+
+  // --- Steps (channel_step.cpp)
   int determineNextAction();
   int processStep();
+  // The flag: 1 after action 0, else the result of the action's handler.
+  int processStep(bool &flag);
+  bool processNextModule();
+  int executeModule(aModule &module);
+  void advanceModule();
+  bool processChannelPacket();
+  // Makes the packet the one in progress; never deletes the one it replaces.
+  void setCurrentPacket(aPacket *packet, bool isNew);
+  void pushEmptyTextPacket();
+  bool enqueueWaveSyntPacket(bool endMarker);
+  void markSpeechBoundary(aWaveSyntPacket &packet);
+
+  // --- Settings sent to modules (channel_values.cpp)
+  aModule *frontEnd() const;
+  aModule *concatenationModule() const;
+  aModule *synthesisModule() const;
+  bool setAudioFormat(uint32_t audioFormat, uint16_t &moduleId);
+  uint32_t getOutputEncoding();
+  bool setBookMarkRules(uint32_t bookmarkMask);
+  uint32_t getBookmarkMask();
+  bool setVolume(float volume, uint16_t &moduleId);
+  void sendFontEndControl(uint16_t channelId, uint16_t &moduleId, anEngineControlCommand command, float value);
+  bool setStartingVoice(const aSpeakerParameterBlock &voice);
+
+  // --- Requests (channel_requests.cpp); none deletes its request.
+  bool processGetValuePacket(const aChannelGetValuePacket &request);
+  bool processSetValuePacket(const aChannelSetValuePacket &request);
+  bool processSpeakerParametersPacket(const aSpeakerParametersPacket &request);
+  bool processCommandPacket(const aChannelCommandPacket &request);
+  bool processGetTranscriptionPacket(const aChannelGetTranscriptionPacket &request);
+  aChannelTranscriptionPacket *getTranscription(const aChannelGetTranscriptionPacket &request);
+
+  // --- State
+  uint16_t channelId() const { return channelIdField; }
+  void setChannelId(uint16_t id) { channelIdField = id; }
+  bool isOpen() const { return openField.load(); }
+  // True when the channel runs inside the server loop, not on a thread.
+  bool runsInLine() const { return inLineField; }
+  aLockableInterface &lock() { return lockField; }
   aThreadSafeDoubleEndedContainer &packetQueue() { return queueField; }
   aServer &server() { return serverField; }
+  aModuleSequence &moduleSequence() { return sequenceField; }
+  aChannelVariables &variables() { return variablesField; }
+  const std::string &name() const { return nameField; }
+  uint16_t moduleIndex() const { return moduleIndexField; }
+  uint16_t referenceId() const { return referenceIdField.load(); }
+  aPacket *currentPacket() const { return currentPacketField; }
+  bool startOfSpeech() const { return startOfSpeechField; }
+  bool textPending() const { return textPendingField; }
+  // The thread id of the channel's own thread; -1 in-line, 0 when none.
+  int64_t threadId();
 
 private:
-  aServer &serverField;
+  friend class aChannelStepScope;
+  bool openSteps(aChannelOpenPacket &request);
+  bool onStepThread() const;
+  // The messages of an open or an ADDMODULE go on to the server's list.
+  void handOverMessages();
+  // The channel's own messages to the message stream.
+  void flushOwnMessages();
+  void deleteCurrentPacket();
+  bool callControl(aModule &module, anEngineControlPacket &packet);
+  // A module's setting: 1 no module (information), 2 no control entry (error).
+  bool sendSetting(aModule *module, anEngineControlPacket &packet, const aMessage &noModule,
+                   const aMessage &noControl, uint16_t *moduleId);
+  uint32_t askModule(aModule *module, anEngineControlCommand command);
+  void sendNotification(uint16_t channelId, uint16_t moduleId, uint16_t notificationId, const void *data);
+
   uint16_t channelIdField = 0;
-  bool openField = false;
+  uint16_t moduleIndexField = 0;
+  aPacket *currentPacketField = nullptr; // owned
+  aLockable lockField;
+  std::atomic<uint16_t> referenceIdField{0};
+  std::string nameField;
+  std::unique_ptr<aMessageList> ownListField;
+  aMessageList *currentListField; // the module sequence's sink
+  aModuleSequence sequenceField;
+  aServer &serverField;
+  std::atomic<bool> openField{false};
   aThreadSafeDoubleEndedContainer queueField;
+  anEvent runEventField;
+  aChannelVariables variablesField;
+  bool startOfSpeechField = true;
+  std::mutex threadObjectMutexField; // guards posting against close
+  std::unique_ptr<aSimpleMessageThread> threadObjectField;
+  bool inLineField = true;
+  bool textPendingField = false;
+  std::atomic<uint32_t> stepThreadField{0}; // the thread running a step, open or ADDMODULE
+};
+
+// Marks the calling thread as the one running the channel's step for a scope.
+class aChannelStepScope {
+public:
+  explicit aChannelStepScope(aChannel &channel);
+  ~aChannelStepScope();
+  aChannelStepScope(const aChannelStepScope &) = delete;
+  aChannelStepScope &operator=(const aChannelStepScope &) = delete;
+
+private:
+  aChannel &channelField;
+  uint32_t previousField;
 };
 
 // The GETINFO text of one channel.
 std::ostream &printChannel(std::ostream &stream, aChannel &channel);
+
+// The phonetic transcription of a tree's phonemes: encoding 1 one-byte
+// symbols, 3 Worldbet, 2 the stress and syllable marks only; mask bits 1
+// syllable boundary, 2 primary, 4 secondary, 8 tertiary stress. False when
+// nothing was written or the writing failed.
+bool writeTranscription(aTTSTree &tree, uint16_t characterEncoding, uint32_t transcribeMask, std::string &text);
+
+// "ECC_ClearTextBuffer" ... for codes 0 to 20.
+std::string engineControlCommandName(uint32_t command);

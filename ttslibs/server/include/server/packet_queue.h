@@ -19,6 +19,9 @@ public:
   bool isEmpty() { return size() == 0; }
   // False when the queue is empty.
   bool popFront(aPacket *&packet);
+  // The packet at the front, left in the queue, or null. Hold the queue's
+  // lock while the answer is used.
+  aPacket *frontPacket();
   void pushBack(aPacket *packet);
   // Deletes every packet in the queue; returns how many there were.
   size_t discardAll();

@@ -1,0 +1,324 @@
+// A channel's life: open, close, pause, resume, DISCARDSPEECH, queued work,
+// ADDMODULE, SIPHON and the GETINFO text.
+#include "server/channel.h"
+
+#include "chanpack/channel_open_packet.h"
+#include "chanpack/engine_control_packet.h"
+#include "chanpack/language_codes.h"
+#include "chanpack/packet.h"
+#include "cppbase/exception.h"
+#include "cppbase/images.h"
+#include "cppbase/text_functions.h"
+#include "oslayer/os_thread.h"
+#include "server/channel_thread_object.h"
+#include "server/server.h"
+
+namespace {
+const std::string blanks = " \t";
+constexpr uint32_t samplingRateMask = 0xFFFFF;
+constexpr float kilohertzPerHertz = 0.001f;
+const std::string frontEndRole = "frontend";
+} // namespace
+
+aChannelStepScope::aChannelStepScope(aChannel &channel)
+    : channelField(channel), previousField(channel.stepThreadField.exchange(CurrentThreadId())) {}
+
+aChannelStepScope::~aChannelStepScope() { channelField.stepThreadField.store(previousField); }
+
+aChannel::aChannel(aServer &server)
+    : ownListField(std::make_unique<aMessageList>(true, 80, 3)), currentListField(ownListField.get()),
+      sequenceField(&currentListField), serverField(server) {
+  runEventField.set();
+}
+
+aChannel::~aChannel() {
+  close();
+  deleteCurrentPacket();
+  // Whatever an open that failed left in the channel's own list.
+  flushOwnMessages();
+}
+
+bool aChannel::onStepThread() const { return stepThreadField.load() == CurrentThreadId(); }
+
+aMessageList *aChannel::messageList() {
+  return onStepThread() ? ownListField.get() : &serverField.messageList();
+}
+
+void aChannel::post(const aMessage &message) {
+  if (onStepThread())
+    ownListField->addMessage(message);
+  else
+    serverField.report(message);
+}
+
+void aChannel::handOverMessages() {
+  ownListField->forEachMessage(false, [this](const aMessage &message, const std::string &) {
+    serverField.report(message);
+    return true;
+  });
+  ownListField->clear();
+}
+
+void aChannel::flushOwnMessages() {
+  if (ownListField->messageCount() != 0)
+    serverField.flushMessages(serverField.messageStream(), *ownListField);
+  else
+    ownListField->clear(); // the highest severity starts again with each step
+}
+
+void aChannel::deleteCurrentPacket() {
+  delete currentPacketField;
+  currentPacketField = nullptr;
+}
+
+int64_t aChannel::threadId() {
+  std::lock_guard<std::mutex> guard(threadObjectMutexField);
+  return threadObjectField ? threadObjectField->threadId() : 0;
+}
+
+bool aChannel::open(aChannelOpenPacket &request) {
+  bool opened = false;
+  {
+    aLockGuard guard(lockField);
+    aChannelStepScope scope(*this);
+    try {
+      opened = openSteps(request);
+    } catch (const anException &failure) {
+      post(failure.message());
+    }
+    if (!opened)
+      sequenceField.clear();
+  }
+  // An open runs on the server loop: its reasons belong in the server's list.
+  handOverMessages();
+  return opened;
+}
+
+bool aChannel::openSteps(aChannelOpenPacket &request) {
+  variablesField["QVOX_LANGUAGE_SUBDIR"] = languageCodeText(languageCodeIndex(request.languageCode()));
+  variablesField["QVOX_GENDER_SUFFIX"] = genderLetterText(genderIndex(request.startingVoice().genderCode));
+  variablesField["QVOX_EMAIL_SUFFIX"] = emailSuffixText(request.emailSupport() == 1);
+  const float kilohertz = static_cast<float>(request.audioFormat() & samplingRateMask) * kilohertzPerHertz;
+  variablesField["QVOX_FREQUENCY_SUFFIX"] = ZeroFilledImage(static_cast<uint32_t>(kilohertz), 2);
+
+  const std::string fileName = request.fileName().text() != nullptr ? request.fileName().text() : "";
+  if (!sequenceField.loadChannelInitializationFile(fileName.c_str(), variablesField, serverField.productionFlag()))
+    return false;
+  uint16_t moduleId = 0;
+  if (!setAudioFormat(request.audioFormat(), moduleId))
+    return false;
+  if (!setStartingVoice(request.startingVoice()))
+    return false;
+  if (!setBookMarkRules(request.bookmarkRules() | getBookmarkMask()))
+    return false;
+
+  std::unique_ptr<aSimpleMessageThread> threadObject;
+  inLineField = request.threadingModel() != ownThreadModel;
+  if (inLineField)
+    threadObject = std::make_unique<anInLineChannelObject>(*this);
+  else
+    threadObject = std::make_unique<aThreadedChannelObject>(*this);
+  if (!threadObject->start(true))
+    return false;
+  {
+    std::lock_guard<std::mutex> guard(threadObjectMutexField);
+    threadObjectField = std::move(threadObject);
+  }
+
+  channelIdField = 0;
+  moduleIndexField = 0;
+  referenceIdField = 0;
+  nameField = fileName;
+  openField = true;
+  runEventField.set();
+  startOfSpeechField = true;
+  return true;
+}
+
+bool aChannel::close() {
+  if (!openField.load())
+    return true;
+  {
+    // From here on the thread object runs no more steps; a paused channel is
+    // not waited for.
+    aLockGuard guard(lockField);
+    openField = false;
+  }
+  std::unique_ptr<aSimpleMessageThread> threadObject;
+  {
+    std::lock_guard<std::mutex> guard(threadObjectMutexField);
+    threadObject = std::move(threadObjectField);
+  }
+  // Without the channel's lock: a step in progress finishes first.
+  threadObject.reset();
+
+  aLockGuard guard(lockField);
+  aChannelStepScope scope(*this);
+  startOfSpeechField = true;
+  deleteCurrentPacket();
+  sequenceField.clear();
+  flushOwnMessages();
+  return true;
+}
+
+bool aChannel::pause() {
+  if (!openField.load()) {
+    post(aMessage(46104, errorSeverity, "aChannel :: pause called for closed channel %(1). ", TTS_HERE,
+                  UnsignedImage(channelIdField)));
+    return false;
+  }
+  runEventField.reset();
+  return true;
+}
+
+bool aChannel::resume() {
+  if (!openField.load()) {
+    post(aMessage(46105, errorSeverity, "aChannel :: resume called for closed channel %(1). ", TTS_HERE,
+                  UnsignedImage(channelIdField)));
+    return false;
+  }
+  runEventField.set();
+  // A threaded channel stopped at its last step; what was queued meanwhile
+  // needs a new work message to be looked at.
+  std::lock_guard<std::mutex> guard(threadObjectMutexField);
+  if (threadObjectField && !inLineField)
+    threadObjectField->postMessage(aThreadMessage{channelWorkMessage, 0});
+  return true;
+}
+
+bool aChannel::reset() {
+  try {
+    pause();
+    queueField.discardAll();
+    return enqueueWaveSyntPacket(true);
+  } catch (...) {
+    post(aMessage(46126, fatalErrorSeverity, "aChannel :: reset failed on channel %(1).", TTS_HERE,
+                  UnsignedImage(channelIdField)));
+    resume();
+    return false;
+  }
+}
+
+void aChannel::restart() {
+  moduleIndexField = 0;
+  referenceIdField = 0;
+  textPendingField = false;
+  deleteCurrentPacket();
+  aModule *frontEndModule = frontEnd();
+  if (frontEndModule == nullptr) {
+    post(aMessage(46124, informationSeverity, "aChannel :: restart failed on channel %(1). No %(2) module defined",
+                  TTS_HERE, UnsignedImage(channelIdField), frontEndRole));
+  } else if (frontEndModule->controlEntry == nullptr) {
+    post(aMessage(46125, errorSeverity,
+                  "aChannel :: restart failed on channel %(1).  No control operation defined for module %(2)",
+                  TTS_HERE, UnsignedImage(channelIdField), frontEndModule->name()));
+  } else {
+    for (anEngineControlCommand command : {ECC_ClearTextBuffer, ECC_ClearTree}) {
+      anEngineControlPacket packet(channelIdField, 0, serverField.nextPacketId(), command, messageList());
+      callControl(*frontEndModule, packet);
+    }
+  }
+  startOfSpeechField = true;
+}
+
+bool aChannel::enqueuePacket(aPacket *packet) {
+  queueField.pushBack(packet);
+  std::lock_guard<std::mutex> guard(threadObjectMutexField);
+  if (threadObjectField)
+    threadObjectField->postMessage(aThreadMessage{channelWorkMessage, 0});
+  return true;
+}
+
+bool aChannel::addModule(const std::string &argument) {
+  std::string text = argument;
+  TrimWhiteSpace(text);
+  uint16_t index = static_cast<uint16_t>(sequenceField.size());
+  std::string keyword = text.substr(0, 6);
+  ToUpperCase(keyword);
+  if (keyword == "BEFORE") {
+    text.erase(0, 6);
+    const std::string place = NextToken(text, blanks);
+    if (place.empty()) {
+      post(aMessage(46107, errorSeverity,
+                    "aModuleSequence :: addModule failed on channel %(1):  Must specify a module name or ID following "
+                    "'%(2)'",
+                    TTS_HERE, UnsignedImage(channelIdField), place));
+      return false;
+    }
+    if (IsDecimalDigits(place)) {
+      // An index beyond the end appends (with the sequence's warning).
+      uint32_t value = 0;
+      for (char digit : place)
+        value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(digit - '0'), 0xFFFF);
+      index = static_cast<uint16_t>(value);
+    } else if (!sequenceField.findModuleIndex(place, index)) {
+      post(aMessage(46106, errorSeverity,
+                    "aModuleSequence :: addModule failed on channel %(1): Could not find module '%(2)'", TTS_HERE,
+                    UnsignedImage(channelIdField), place));
+      return false;
+    }
+  }
+  return addModuleLine(text, index);
+}
+
+bool aChannel::addModuleLine(const std::string &line, uint16_t index) {
+  bool added = false;
+  {
+    aLockGuard guard(lockField);
+    aChannelStepScope scope(*this);
+    std::string rest = line;
+    TrimWhiteSpace(rest);
+    const std::string moduleName = NextToken(rest, blanks);
+    const size_t before = sequenceField.size();
+    try {
+      added = sequenceField.parseModule(moduleName, rest, index);
+    } catch (const anException &failure) {
+      post(failure.message());
+    } catch (...) {
+      post(aMessage(46505, errorSeverity, "aModuleSequence::parseModule failed", TTS_HERE));
+    }
+    // A packet between two modules keeps going to the module it was meant for.
+    if (added && moduleIndexField != 0 && index <= moduleIndexField && sequenceField.size() > before)
+      ++moduleIndexField;
+  }
+  handOverMessages();
+  return added;
+}
+
+bool aChannel::siphon(const std::string &argument) {
+  std::string fileName = argument;
+  const std::string word = NextToken(fileName, blanks);
+  TrimWhiteSpace(fileName);
+  {
+    aLockGuard guard(lockField);
+    if (!word.empty() && word.size() <= 5 && IsDecimalDigits(word) && !fileName.empty()) {
+      const uint32_t id = UnsignedValue(word);
+      aModule *module = id <= 0xFFFF ? sequenceField.moduleAt(static_cast<uint16_t>(id)) : nullptr;
+      if (module != nullptr && module->openSiphonFile(fileName.c_str()))
+        return true;
+    }
+  }
+  post(aMessage(46108, fatalErrorSeverity, "aChannel :: siphon failed on channel %(1). ", TTS_HERE,
+                UnsignedImage(channelIdField)));
+  return false;
+}
+
+std::ostream &printChannel(std::ostream &stream, aChannel &channel) {
+  if (!channel.isOpen()) {
+    stream << '\n' << std::flush;
+    stream << "Channel " << channel.channelId() << " is closed." << '\n' << std::flush;
+    return stream;
+  }
+  stream << '\n' << std::flush;
+  stream << "----------------------" << '\n' << std::flush;
+  stream << "ChannelID: " << channel.channelId() << '\n' << std::flush;
+  stream << "File name: " << channel.name() << '\n' << std::flush;
+  stream << "Paused: " << (channel.isRunning() ? "No" : "Yes") << '\n' << std::flush;
+  stream << "Modules:" << '\n' << std::flush;
+  stream << "~~~~~~~~" << '\n' << std::flush;
+  channel.moduleSequence().print(stream);
+  stream << '\n' << std::flush;
+  stream << "----------------------" << '\n' << std::flush;
+  stream << '\n' << std::flush;
+  return stream;
+}

@@ -1,0 +1,321 @@
+// A channel's step: the choice of action, the hand-over from module to
+// module, the end of the sequence, speech-boundary marking and the
+// notifications that tell the client how its requests progress.
+#include <cstring>
+#include <memory>
+
+#include "chanpack/channel_command_packets.h"
+#include "chanpack/channel_get_transcription_packet.h"
+#include "chanpack/channel_reply_packets.h"
+#include "chanpack/channel_text_packet.h"
+#include "chanpack/channel_value_request_packets.h"
+#include "chanpack/speaker_parameters_packet.h"
+#include "chanpack/speech_tree_packet.h"
+#include "chanpack/wave_synt_packet.h"
+#include "common/tts_tree.h"
+#include "cppbase/exception.h"
+#include "cppbase/images.h"
+#include "server/channel.h"
+#include "server/server.h"
+
+namespace {
+
+// Requests a channel answers itself, even while paused.
+bool isChannelRequest(const aPacket *packet) {
+  switch (packet->getType()) {
+  case 2:  // get value
+  case 4:  // get transcription
+  case 9:  // command string (taken and dropped)
+  case 10: // command
+  case 11: // set value
+  case 12: // speaker parameters
+    return true;
+  default:
+    return false;
+  }
+}
+
+constexpr uint16_t textPacketType = 3;
+constexpr uint16_t wavePacketType = 7;
+constexpr uint16_t treePacketType = 16;
+constexpr uint16_t newRequestNotification = 3;
+
+} // namespace
+
+int aChannel::processStep() {
+  bool flag = false;
+  return processStep(flag);
+}
+
+int aChannel::processStep(bool &flag) {
+  aLockGuard guard(lockField);
+  int action = noChannelAction;
+  {
+    aChannelStepScope scope(*this);
+    action = determineNextAction();
+    switch (action) {
+    case runModuleAction:
+      flag = processNextModule();
+      break;
+    case flushFrontEndAction:
+      pushEmptyTextPacket();
+      flag = processNextModule();
+      break;
+    case channelRequestAction:
+      flag = processChannelPacket();
+      break;
+    default:
+      flag = true;
+    }
+    flushOwnMessages();
+  }
+  return action;
+}
+
+int aChannel::determineNextAction() {
+  try {
+    aLockGuard guard(queueField);
+    const aPacket *front = queueField.frontPacket();
+    const bool running = isRunning();
+    if (running) {
+      if (sequenceField.size() == 0) {
+        post(aMessage(46303, fatalErrorSeverity,
+                      "aChannel :: determineNextAction caught an unexpected exception. ", TTS_HERE));
+        return noChannelAction;
+      }
+      const aModule *next = sequenceField.moduleAt(moduleIndexField);
+      if (next != nullptr && next->moduleId() != 0)
+        return runModuleAction;
+    }
+    if (front == nullptr)
+      return running && textPendingField ? flushFrontEndAction : noChannelAction;
+    if (isChannelRequest(front))
+      return channelRequestAction;
+    return running ? runModuleAction : noChannelAction;
+  } catch (...) {
+    post(aMessage(46303, fatalErrorSeverity, "aChannel :: determineNextAction caught an unexpected exception. ",
+                  TTS_HERE));
+    return noChannelAction;
+  }
+}
+
+bool aChannel::processNextModule() {
+  int outcome = packetFinishedOutcome;
+  if (aModule *module = sequenceField.moduleAt(moduleIndexField)) {
+    try {
+      outcome = executeModule(*module);
+    } catch (const anException &failure) {
+      post(failure.message());
+      outcome = moduleFailedOutcome;
+    } catch (...) {
+      post(aMessage(46301, fatalErrorSeverity, "aChannel :: processNextModule caught an unexpected exception.",
+                    TTS_HERE));
+      outcome = moduleFailedOutcome;
+    }
+  }
+  switch (outcome) {
+  case packetProducedOutcome:
+    advanceModule();
+    return true;
+  case packetFinishedOutcome:
+    moduleIndexField = 0;
+    deleteCurrentPacket();
+    if (!textPendingField)
+      enqueueWaveSyntPacket(false);
+    return true;
+  default:
+    post(aMessage(46302, fatalErrorSeverity, "aChannel :: processNextModule failed on cahnnel %(1).", TTS_HERE,
+                  UnsignedImage(channelIdField)));
+    enqueueWaveSyntPacket(true);
+    restart();
+    return false;
+  }
+}
+
+int aChannel::executeModule(aModule &module) {
+  if (currentPacketField == nullptr && module.moduleId() == 0) {
+    aPacket *taken = nullptr;
+    {
+      aLockGuard guard(queueField);
+      // A request that slipped to the front meanwhile is left for its own step.
+      const aPacket *front = queueField.frontPacket();
+      if (front != nullptr && !isChannelRequest(front))
+        queueField.popFront(taken);
+    }
+    if (taken != nullptr)
+      setCurrentPacket(taken, true);
+  }
+  if (currentPacketField == nullptr) {
+    if (isRunning())
+      post(aMessage(46109, warningSeverity, "aChannel :: executeModule: Unexpected flow on channel %(1) (module  %(2))",
+                    TTS_HERE, UnsignedImage(channelIdField), module.name()));
+    return moduleFailedOutcome;
+  }
+
+  aPacket *given = currentPacketField;
+  given->setModuleId(module.moduleId());
+  aPacket *result = module.moduleEntry(module.dataBlock(), given);
+  if (result == nullptr)
+    return moduleFailedOutcome; // the packet in progress is dropped by the caller
+  if (result != given && result->getPacketId() == given->getPacketId())
+    result->setPacketId(serverField.nextPacketId());
+  setCurrentPacket(result, false);
+  // From here the old packet is no longer the one in progress.
+  std::unique_ptr<aPacket> consumed(result != given ? given : nullptr);
+
+  int outcome = packetProducedOutcome;
+  if (result->getType() == wavePacketType) {
+    markSpeechBoundary(static_cast<aWaveSyntPacket &>(*result));
+  } else if (result->getType() == treePacketType) {
+    auto &treePacket = static_cast<aChannelSpeechTreePacket &>(*result);
+    bool notify = false;
+    if (given->getType() == textPacketType) {
+      textPendingField = treePacket.textPending();
+      notify = true;
+    }
+    const aTTSTree *tree = treePacket.tree();
+    if (tree == nullptr || !tree->isValid()) {
+      outcome = moduleFailedOutcome;
+    } else if (tree->nodeCount() != 0) {
+      outcome = packetProducedOutcome;
+    } else if (textPendingField) {
+      outcome = packetFinishedOutcome;
+      notify = false;
+    } else if (ownListField->highestSeverity() >= errorSeverity) {
+      outcome = moduleFailedOutcome;
+    } else {
+      outcome = packetFinishedOutcome;
+      notify = true;
+    }
+    if (notify && isRunning()) {
+      uint8_t words[aChannelNotifyPacket::treeMadeDataLength];
+      const uint32_t first = treePacket.firstWord();
+      const uint32_t second = treePacket.secondWord();
+      std::memcpy(words, &first, 4);
+      std::memcpy(words + 4, &second, 4);
+      sendNotification(channelIdField, moduleIndexField, aChannelNotifyPacket::treeMadeNotification, words);
+    }
+  }
+  return outcome;
+}
+
+void aChannel::advanceModule() {
+  moduleIndexField = static_cast<uint16_t>((moduleIndexField + 1u) % sequenceField.size());
+  if (moduleIndexField != 0)
+    return;
+  // Past the last module: the client gets it, unless the channel is paused.
+  aPacket *finished = currentPacketField;
+  currentPacketField = nullptr;
+  if (finished == nullptr)
+    return;
+  if (isRunning())
+    serverField.enqueueOutputPacket(finished);
+  else
+    delete finished;
+}
+
+bool aChannel::processChannelPacket() {
+  aPacket *taken = nullptr;
+  {
+    aLockGuard guard(queueField);
+    const aPacket *front = queueField.frontPacket();
+    if (front == nullptr || !isChannelRequest(front))
+      return false;
+    queueField.popFront(taken);
+  }
+  std::unique_ptr<aPacket> request(taken);
+  try {
+    switch (request->getType()) {
+    case 2:
+      return processGetValuePacket(static_cast<const aChannelGetValuePacket &>(*request));
+    case 4:
+      return processGetTranscriptionPacket(static_cast<const aChannelGetTranscriptionPacket &>(*request));
+    case 10:
+      return processCommandPacket(static_cast<const aChannelCommandPacket &>(*request));
+    case 11:
+      return processSetValuePacket(static_cast<const aChannelSetValuePacket &>(*request));
+    case 12:
+      return processSpeakerParametersPacket(static_cast<const aSpeakerParametersPacket &>(*request));
+    default:
+      return false;
+    }
+  } catch (const anException &failure) {
+    post(aMessage(46305, fatalErrorSeverity,
+                  "aChannel :: processNextModule failed on channel %(1) for %(2) due to following reason:", TTS_HERE,
+                  UnsignedImage(channelIdField), request->describeHeader()));
+    post(failure.message());
+  } catch (...) {
+    post(aMessage(46306, fatalErrorSeverity,
+                  "An unexpected exception was caught by the aChannel :: processNextModule  operation on channel "
+                  "%(1) for %(2)",
+                  TTS_HERE, UnsignedImage(channelIdField), request->describeHeader()));
+  }
+  return false;
+}
+
+void aChannel::setCurrentPacket(aPacket *packet, bool isNew) {
+  if (packet == currentPacketField)
+    return;
+  currentPacketField = packet;
+  auto *modulePacket = dynamic_cast<aModulePacket *>(packet);
+  if (modulePacket == nullptr)
+    return;
+  modulePacket->setMessageList(messageList());
+  if (!isNew) {
+    modulePacket->setReferenceId(referenceIdField);
+  } else if (packet->getPacketId() != referenceIdField) {
+    referenceIdField = packet->getPacketId();
+    if (isRunning())
+      sendNotification(channelIdField, 0, newRequestNotification, nullptr);
+  }
+}
+
+void aChannel::pushEmptyTextPacket() {
+  try {
+    deleteCurrentPacket();
+    setCurrentPacket(new aChannelTextPacket(channelIdField, 0, serverField.nextPacketId(), flushTextPosition, "", 0,
+                                            byteTextEncoding, messageList()),
+                     false);
+  } catch (...) {
+    post(aMessage(46129, fatalErrorSeverity,
+                  "An unexpected exception was caught by the aChannel :: pushEmptyTextPacket operation on channel "
+                  "%(1) ",
+                  TTS_HERE, UnsignedImage(channelIdField)));
+  }
+}
+
+bool aChannel::enqueueWaveSyntPacket(bool endMarker) {
+  try {
+    auto wave =
+        std::make_unique<aWaveSyntPacket>(channelIdField, 0, serverField.nextPacketId(), messageList(), 0);
+    wave->setReferenceId(referenceIdField);
+    if (endMarker) {
+      wave->setSpeechBoundary(endOfSpeechBoundary);
+    } else {
+      wave->setOutputEncoding(getOutputEncoding());
+      markSpeechBoundary(*wave);
+    }
+    // Sent even while the channel is paused.
+    serverField.enqueueOutputPacket(wave.release());
+  } catch (...) {
+    post(aMessage(46130, fatalErrorSeverity, "aChannel :: enqueueWaveSyntPacket caught an unexpected exception.",
+                  TTS_HERE));
+  }
+  return true;
+}
+
+void aChannel::markSpeechBoundary(aWaveSyntPacket &packet) {
+  uint16_t boundary = carriesAudioBoundary;
+  if (startOfSpeechField)
+    boundary |= startOfSpeechBoundary;
+  if (!textPendingField)
+    boundary |= endOfSpeechBoundary;
+  packet.setSpeechBoundary(boundary);
+  // The next audio begins an utterance once this one ends it.
+  startOfSpeechField = !textPendingField;
+}
+
+void aChannel::sendNotification(uint16_t channelId, uint16_t moduleId, uint16_t notificationId, const void *data) {
+  serverField.enqueueOutputPacket(new aChannelNotifyPacket(channelId, moduleId, serverField.nextPacketId(),
+                                                           referenceIdField, 0, notificationId, data));
+}

@@ -1,0 +1,236 @@
+// Settings a channel passes to the modules that own them: audio format,
+// bookmark mask and volume, the front end's commands and the starting voice.
+#include <array>
+#include <cmath>
+
+#include "chanpack/language_codes.h"
+#include "chanpack/speaker_parameter_block.h"
+#include "cppbase/images.h"
+#include "server/channel.h"
+#include "server/server.h"
+
+namespace {
+
+const std::string frontEndRole = "frontend";
+const std::array<const char *, 3> concatenationRoles = {"cataie", "catsynth", "reslpccs"};
+const std::array<const char *, 3> synthesisRoles = {"wavesynt", "catsynth", "reslpccs"};
+
+// Voice lines are kept in units of 1/102.4 Hz, tract scalings in thousandths.
+constexpr float lineUnitsPerHertz = 102.4f;
+constexpr float scalingUnits = 1000.0f;
+
+aModule *firstOfRoles(const aModuleSequence &sequence, const std::array<const char *, 3> &roles) {
+  for (const char *role : roles)
+    if (aModule *module = sequence.findModule(role))
+      return module;
+  return nullptr;
+}
+
+// floor(value * scale + 0.5) when it fits 16 bits.
+bool scaledVoiceField(float value, float scale, uint16_t &field) {
+  const float scaled = std::floor(value * scale + 0.5f);
+  if (!(scaled >= 0.0f && scaled <= 65535.0f))
+    return false;
+  field = static_cast<uint16_t>(scaled);
+  return true;
+}
+
+} // namespace
+
+std::string engineControlCommandName(uint32_t command) { return EngineControlCommandImage(command); }
+
+aModule *aChannel::frontEnd() const { return sequenceField.findModule(frontEndRole); }
+aModule *aChannel::concatenationModule() const { return firstOfRoles(sequenceField, concatenationRoles); }
+aModule *aChannel::synthesisModule() const { return firstOfRoles(sequenceField, synthesisRoles); }
+
+bool aChannel::callControl(aModule &module, anEngineControlPacket &packet) {
+  anEngineControlPacket *answer = module.controlEntry(module.dataBlock(), &packet);
+  if (answer != nullptr && answer != &packet)
+    delete answer;
+  return answer != nullptr;
+}
+
+bool aChannel::sendSetting(aModule *module, anEngineControlPacket &packet, const aMessage &noModule,
+                           const aMessage &noControl, uint16_t *moduleId) {
+  if (module == nullptr) {
+    post(noModule); // the channel simply has no such module
+    return true;
+  }
+  if (module->controlEntry == nullptr) {
+    post(noControl);
+    return false;
+  }
+  if (moduleId != nullptr)
+    *moduleId = module->moduleId();
+  packet.setModuleId(module->moduleId());
+  return callControl(*module, packet);
+}
+
+uint32_t aChannel::askModule(aModule *module, anEngineControlCommand command) {
+  if (module == nullptr || module->controlEntry == nullptr)
+    return 0;
+  anEngineControlPacket packet(channelIdField, 0, serverField.nextPacketId(), command, messageList());
+  return callControl(*module, packet) ? packet.unsignedValue() : 0;
+}
+
+bool aChannel::setAudioFormat(uint32_t audioFormat, uint16_t &moduleId) {
+  aModule *module = synthesisModule();
+  anEngineControlPacket packet(channelIdField, 0, serverField.nextPacketId(), ECC_SetOutputEncoding, audioFormat,
+                               messageList());
+  const std::string id = UnsignedImage(channelIdField);
+  return sendSetting(
+      module, packet,
+      aMessage(46127, informationSeverity, "aChannel :: setAudioFormat failed on channel %(1). No synthesis module defined",
+               TTS_HERE, id),
+      aMessage(46128, errorSeverity,
+               "aChannel :: setAudioFormat failed on channel %(1).  No control operation defined for module %(2)",
+               TTS_HERE, id, module != nullptr ? module->name() : std::string()),
+      &moduleId);
+}
+
+uint32_t aChannel::getOutputEncoding() { return askModule(synthesisModule(), ECC_GetOutputEncoding); }
+
+bool aChannel::setBookMarkRules(uint32_t bookmarkMask) {
+  aModule *module = concatenationModule();
+  anEngineControlPacket packet(channelIdField, 0, serverField.nextPacketId(), ECC_SetBookmarkMask, bookmarkMask,
+                               messageList());
+  const std::string id = UnsignedImage(channelIdField);
+  return sendSetting(
+      module, packet,
+      aMessage(46131, informationSeverity,
+               "aChannel :: setBookMarkRules failed on channel %(1). No concatenate module defined", TTS_HERE, id),
+      aMessage(46132, errorSeverity,
+               "aChannel :: setAudioFormat failed on channel %(1).  No control operation defined for module %(2)",
+               TTS_HERE, id, module != nullptr ? module->name() : std::string()),
+      nullptr);
+}
+
+uint32_t aChannel::getBookmarkMask() { return askModule(concatenationModule(), ECC_GetBookmarkMask); }
+
+bool aChannel::setVolume(float volume, uint16_t &moduleId) {
+  aModule *module = synthesisModule();
+  anEngineControlPacket packet(channelIdField, 0, serverField.nextPacketId(), ECC_SetVolume, volume, messageList());
+  const std::string id = UnsignedImage(channelIdField);
+  return sendSetting(
+      module, packet,
+      aMessage(46133, informationSeverity, "aChannel :: setVolume failed on channel %(1). No synthesis module defined",
+               TTS_HERE, id),
+      aMessage(46142, errorSeverity,
+               "aChannel :: setVolume failed on channel %(1).  No control operation defined for module %(2)",
+               TTS_HERE, id, module != nullptr ? module->name() : std::string()),
+      &moduleId);
+}
+
+void aChannel::sendFontEndControl(uint16_t channelId, uint16_t &moduleId, anEngineControlCommand command,
+                                  float value) {
+  anEngineControlPacket packet(channelId, moduleId, serverField.nextPacketId(), command, value, messageList());
+  const std::string id = UnsignedImage(channelIdField);
+  if (!isOpen()) {
+    post(aMessage(46114, errorSeverity, "aChannel :: sendFontEndControl called for closed channel %(1).", TTS_HERE,
+                  id));
+    return;
+  }
+  aModule *module = frontEnd();
+  if (module == nullptr) {
+    post(aMessage(46115, informationSeverity,
+                  "aChannel :: sendFontEndControl failed on channel %(1).  No %(2) module defined", TTS_HERE, id,
+                  frontEndRole));
+    return;
+  }
+  if (module->controlEntry == nullptr) {
+    post(aMessage(46116, errorSeverity,
+                  "aChannel :: sendFontEndControl failed on channel %(1). No control operation defined for module %(2)",
+                  TTS_HERE, id, module->name()));
+    return;
+  }
+  moduleId = module->moduleId();
+  packet.setModuleId(moduleId);
+  if (!callControl(*module, packet))
+    post(aMessage(46117, errorSeverity,
+                  "aChannel :: sendFontEndControl failed on channel %(1).  Control packet execution failed", TTS_HERE,
+                  id));
+}
+
+bool aChannel::setStartingVoice(const aSpeakerParameterBlock &voice) {
+  const std::string id = UnsignedImage(channelIdField);
+  aModule *module = frontEnd();
+  if (module == nullptr) {
+    post(aMessage(46118, informationSeverity, "aChannel :: setStartingVoice failed on channel %(1). No %(2) module defined",
+                  TTS_HERE, id, frontEndRole));
+    return true;
+  }
+  if (module->controlEntry == nullptr) {
+    post(aMessage(46119, errorSeverity,
+                  "aChannel :: setStartingVoice failed on channel %(1).  No control operation defined for module %(2)",
+                  TTS_HERE, id, module->name()));
+    return false;
+  }
+  auto failed = [&](uint16_t number, const char *text, anEngineControlCommand command) {
+    post(aMessage(number, errorSeverity, text, TTS_HERE, id, module->name(), engineControlCommandName(command)));
+    return false;
+  };
+
+  // Values that do not fit the voice's fields are refused before the front
+  // end is touched.
+  const struct {
+    float value;
+    float scale;
+    const char *name;
+  } fields[] = {{voice.topLine, lineUnitsPerHertz, "top line"},
+                {voice.referenceLine, lineUnitsPerHertz, "reference line"},
+                {voice.baseLine, lineUnitsPerHertz, "base line"},
+                {voice.frontScaling, scalingUnits, "front vocal-tract scaling"},
+                {voice.backScaling, scalingUnits, "back vocal-tract scaling"},
+                {voice.speechRate, 0.0f, "speech rate"}};
+  std::array<uint16_t, 5> scaled{};
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    const bool fits = i < scaled.size() ? scaledVoiceField(fields[i].value, fields[i].scale, scaled[i])
+                                        : std::isfinite(fields[i].value);
+    if (!fits) {
+      post(aMessage(46134, errorSeverity,
+                    "aChannel :: setStartingVoice failed on channel %(1).  Value %(2) of the %(3) is out of range",
+                    TTS_HERE, id, RealImage(fields[i].value, 8, true), fields[i].name));
+      return false;
+    }
+  }
+
+  // The front end's current voice, changed by the client's parameters.
+  anEngineControlPacket packet(channelIdField, 0, serverField.nextPacketId(), ECC_GetStartingVoice, messageList());
+  anEngineControlPacket *answer = module->controlEntry(module->dataBlock(), &packet);
+  if (answer == nullptr)
+    return failed(46120,
+                  "aChannel :: setStartingVoice failed on channel %(1).  Control function for module '%(2)' failed on "
+                  "command %(3)",
+                  ECC_GetStartingVoice);
+  if (answer != &packet) {
+    packet.setVoice(answer->voice());
+    delete answer;
+  }
+  anEngineControlPacket clear(channelIdField, 0, serverField.nextPacketId(), ECC_ClearTree, messageList());
+  if (!callControl(*module, clear))
+    return failed(46121,
+                  "aChannel :: setStartingVoice failed on channel %(1). Control for module '%(2)' failed on command %(3)",
+                  ECC_ClearTree);
+
+  aVoice changed = packet.voice();
+  changed.gender = static_cast<aVoiceGender>(genderIndex(voice.genderCode));
+  changed.topLine = scaled[0];
+  changed.referenceLine = scaled[1];
+  changed.baseLine = scaled[2];
+  changed.frontTractScaling = scaled[3];
+  changed.backTractScaling = scaled[4];
+  packet.setVoice(changed);
+  packet.setCommand(ECC_SetStartingVoice);
+  if (!callControl(*module, packet))
+    return failed(46122,
+                  "aChannel :: setStartingVoice failed on channel %(1).  Control for module '%(2)'failed on command %(3)",
+                  ECC_SetStartingVoice);
+  packet.setCommand(ECC_SetSpeechRate);
+  packet.setRealValue(voice.speechRate);
+  if (!callControl(*module, packet))
+    return failed(46123,
+                  "aChannel :: setStartingVoice failed on channel %(1). Control function for module '%(2)'failed on "
+                  "command %(3)",
+                  ECC_SetSpeechRate);
+  return true;
+}

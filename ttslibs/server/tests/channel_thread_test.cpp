@@ -1,0 +1,115 @@
+// Channels on threads of their own and the in-line thread object.
+#include <chrono>
+#include <thread>
+
+#include "channel_fixture.h"
+#include "server/channel_thread_object.h"
+
+namespace {
+
+class ThreadedChannelTest : public ChannelTest {
+protected:
+  std::shared_ptr<aChannel> openThreaded(const std::string &content) {
+    anOpenRequest options;
+    options.threadingModel = ownThreadModel;
+    return open(content, options);
+  }
+  // Waits until the output queue holds at least count packets.
+  bool waitForOutput(size_t count) {
+    for (int i = 0; i < 2000; ++i) {
+      if (server.outputQueue().size() >= count)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+};
+
+TEST_F(ThreadedChannelTest, RunsItsQueueOnItsOwnThread) {
+  auto channel = openThreaded("frontend testfrontend\nwavesynt testsynth\n");
+  ASSERT_NE(channel, nullptr);
+  serverMessages();
+  EXPECT_FALSE(channel->runsInLine());
+  EXPECT_GT(channel->threadId(), 0);
+  EXPECT_NE(server.currentChannel(), channel->channelId()); // only in-line channels become current
+  for (uint16_t id = 1; id <= 3; ++id)
+    channel->enqueuePacket(TextPacket(1, id, "some words"));
+  ASSERT_TRUE(waitForOutput(9));
+  EXPECT_EQ(types(output()), (std::vector<uint16_t>{13, 13, 7, 13, 13, 7, 13, 13, 7}));
+  // Its messages are written from its own list, not the server's.
+  channel->enqueuePacket(new aChannelGetValuePacket(1, 0, 9, "Unknown"));
+  ASSERT_TRUE(waitForOutput(1));
+  server.channels().closeChannel(1);
+  EXPECT_EQ(streamMessages(), std::vector<uint16_t>{46304});
+  EXPECT_EQ(serverMessages(), std::vector<uint16_t>{});
+}
+
+TEST_F(ThreadedChannelTest, ResumeTakesUpWhatWasQueuedWhilePaused) {
+  auto channel = openThreaded("frontend testfrontend\nwavesynt testsynth\n");
+  ASSERT_NE(channel, nullptr);
+  channel->pause();
+  channel->enqueuePacket(TextPacket(1, 1, "waiting"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(server.outputQueue().size(), 0u);
+  channel->resume();
+  ASSERT_TRUE(waitForOutput(3));
+}
+
+TEST_F(ThreadedChannelTest, CloseWaitsForTheStepInProgress) {
+  auto channel = openThreaded("slow testslow\n");
+  ASSERT_NE(channel, nullptr);
+  channel->enqueuePacket(TextPacket(1, 1, "slow"));
+  channel->enqueuePacket(TextPacket(1, 2, "never reached"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(server.channels().closeChannel(1));
+  EXPECT_FALSE(channel->isOpen());
+  EXPECT_EQ(channel->threadId(), 0);
+  // The step in progress was finished: its packet reached the client.
+  auto packets = output();
+  ASSERT_GE(packets.size(), 2u);
+  EXPECT_EQ(packets[1]->getType(), 3);
+}
+
+TEST_F(ThreadedChannelTest, ThreadedAndInLineChannelsOpenAndCloseInAnyOrder) {
+  for (int order = 0; order < 2; ++order) {
+    auto threaded = openThreaded("frontend testfrontend\nwavesynt testsynth\n");
+    auto inLine = open("frontend testfrontend\nwavesynt testsynth\n");
+    ASSERT_NE(threaded, nullptr);
+    ASSERT_NE(inLine, nullptr);
+    threaded->enqueuePacket(TextPacket(threaded->channelId(), 1, "a b c"));
+    inLine->enqueuePacket(TextPacket(inLine->channelId(), 2, "d e"));
+    runUntilIdle(*inLine);
+    ASSERT_TRUE(waitForOutput(6));
+    output();
+    if (order == 0) {
+      EXPECT_TRUE(server.channels().closeChannel(threaded->channelId()));
+      EXPECT_TRUE(server.channels().closeChannel(inLine->channelId()));
+    } else {
+      EXPECT_TRUE(server.channels().closeChannel(inLine->channelId()));
+      EXPECT_TRUE(server.channels().closeChannel(threaded->channelId()));
+    }
+  }
+  EXPECT_EQ(aTestFrontEndBlock::live, 0);
+}
+
+TEST(InLineChannelObjectTest, AnswersWithoutAThread) {
+  aServer server;
+  aChannel channel(server);
+  anInLineChannelObject object(channel);
+  EXPECT_TRUE(object.start(true));
+  EXPECT_EQ(object.state(), inLineThreadState);
+  EXPECT_EQ(object.threadId(), -1);
+  aThreadMessage message;
+  EXPECT_FALSE(object.getMessage(message));
+  for (int i = 0; i < 100; ++i)
+    object.postMessage(aThreadMessage{channelWorkMessage, 0});
+  EXPECT_EQ(object.pendingMessageCount(), 1u); // nothing reads them: one is kept
+  EXPECT_TRUE(object.getMessage(message));
+  EXPECT_EQ(message.id, channelWorkMessage);
+  EXPECT_FALSE(object.getMessage(message));
+  // A work message on a channel that is not open runs nothing.
+  EXPECT_EQ(object.threadMessageProc(aThreadMessage{channelWorkMessage, 0}), threadKeepRunning);
+  EXPECT_TRUE(object.stop());
+}
+
+} // namespace

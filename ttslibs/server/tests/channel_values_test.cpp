@@ -1,0 +1,244 @@
+// Channel values, speaker parameters and transcriptions.
+#include "chanpack/channel_get_transcription_packet.h"
+#include "chanpack/speaker_parameters_packet.h"
+#include "channel_fixture.h"
+
+namespace {
+
+struct aReply {
+  uint16_t type = 0;
+  uint16_t result = 0;
+  uint16_t reference = 0;
+  uint16_t moduleId = 0;
+  std::string value;
+};
+
+class ChannelValueTest : public ChannelTest {
+protected:
+  void SetUp() override {
+    ChannelTest::SetUp();
+    channel = open("frontend testfrontend\nwavesynt testsynth\n");
+    ASSERT_NE(channel, nullptr);
+    serverMessages();
+  }
+  // Runs the channel's request and returns its one reply (type 0: none).
+  aReply ask(aPacket *request) {
+    channel->enqueuePacket(request);
+    EXPECT_EQ(channel->processStep(), channelRequestAction);
+    auto packets = output();
+    EXPECT_LE(packets.size(), 1u);
+    aReply reply;
+    if (packets.empty())
+      return reply;
+    const auto &answer = static_cast<const aChannelReferencedPacket &>(*packets[0]);
+    reply = {answer.getType(), answer.resultCode(), answer.referenceId(), answer.getModuleId(), ""};
+    if (answer.getType() == 6)
+      reply.value = static_cast<const aChannelValuePacket &>(answer).value();
+    if (answer.getType() == 8)
+      reply.value = static_cast<const aChannelTranscriptionPacket &>(answer).transcription();
+    if (answer.getType() == 13) {
+      EXPECT_EQ(static_cast<const aChannelNotifyPacket &>(answer).notificationId(), 1);
+    }
+    return reply;
+  }
+  aReply set(const std::string &name, const std::string &value, uint16_t id = 30) {
+    return ask(new aChannelSetValuePacket(1, 0, id, name.c_str(), value.c_str(), static_cast<uint32_t>(value.size())));
+  }
+  aReply get(const std::string &name, uint16_t id = 31) {
+    return ask(new aChannelGetValuePacket(1, 0, id, name.c_str()));
+  }
+
+  std::shared_ptr<aChannel> channel;
+};
+
+TEST_F(ChannelValueTest, SetAndGetNamedValues) {
+  aReply stored = set("Foo", "bar", 50);
+  EXPECT_EQ(stored.type, 13);
+  EXPECT_EQ(stored.result, 0);
+  EXPECT_EQ(stored.reference, 50);
+  aReply foo = get("Foo", 51);
+  EXPECT_EQ(foo.type, 6);
+  EXPECT_EQ(foo.result, 0);
+  EXPECT_EQ(foo.value, "bar");
+  EXPECT_EQ(foo.reference, 51);
+  EXPECT_EQ(get("QVOX_LANGUAGE_SUBDIR").value, "engusg");
+
+  setenv("CHANNEL_TEST_ONLY_IN_ENVIRONMENT", "x", 1);
+  for (const char *unknown : {"Nothing", "CHANNEL_TEST_ONLY_IN_ENVIRONMENT", "QVOX_ROOT"}) {
+    aReply reply = get(unknown);
+    EXPECT_EQ(reply.result, 1) << unknown;
+    EXPECT_EQ(reply.value, "") << unknown;
+  }
+  unsetenv("CHANNEL_TEST_ONLY_IN_ENVIRONMENT");
+  EXPECT_EQ(streamMessages(), std::vector<uint16_t>(3, 46304));
+
+  // Paused: stored, not answered.
+  channel->pause();
+  EXPECT_EQ(set("Quiet", "yes").type, 0);
+  EXPECT_EQ(channel->variables()["Quiet"], "yes");
+  EXPECT_EQ(get("Quiet").type, 0);
+}
+
+TEST_F(ChannelValueTest, ValuesWithSideEffects) {
+  const aTestFrontEndBlock &frontEnd = FrontEndBlock(*channel);
+  const auto &synth = *static_cast<aTestSynthBlock *>(channel->synthesisModule()->dataBlock());
+  aReply pitch = set("Pitch", "120.5");
+  EXPECT_EQ(pitch.result, 0);
+  EXPECT_EQ(pitch.moduleId, 0); // the front end is module 0
+  EXPECT_EQ(frontEnd.referenceFrequency, 120.5f);
+  EXPECT_EQ(set("Speed", "1.5").result, 0);
+  EXPECT_EQ(frontEnd.speechRate, 1.5f);
+  aReply volume = set("Volume", "0.25");
+  EXPECT_EQ(volume.result, 0);
+  EXPECT_EQ(volume.moduleId, 1);
+  EXPECT_EQ(synth.volume, 0.25f);
+  EXPECT_EQ(set("AudioFormat", "8000").result, 0);
+  EXPECT_EQ(synth.audioFormat, 8000u);
+  EXPECT_EQ(channel->variables()["AudioFormat"], "8000");
+  EXPECT_EQ(streamMessages(), std::vector<uint16_t>{});
+
+  // Values that do not fit are refused, not wrapped.
+  EXPECT_EQ(set("Pitch", "1e39").result, 1);
+  EXPECT_EQ(set("Volume", "-1e300").result, 1);
+  EXPECT_EQ(frontEnd.referenceFrequency, 120.5f);
+  EXPECT_EQ(synth.volume, 0.25f);
+  EXPECT_EQ(streamMessages(), (std::vector<uint16_t>{46135, 46135}));
+  // Text that is no number: the request fails without a reply.
+  EXPECT_EQ(set("Speed", "fast").type, 0);
+  std::vector<uint16_t> messages = streamMessages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front(), 46305);
+}
+
+TEST_F(ChannelTest, VolumeWithoutControlEntry) {
+  auto channel = open("wavesynt testnocontrol\n");
+  ASSERT_EQ(channel, nullptr); // the audio format cannot be passed either
+  auto quiet = open("frontend testfrontend\nsynth testpass\n");
+  ASSERT_NE(quiet, nullptr);
+  quiet->addModule("BEFORE synth wavesynt testnocontrol");
+  serverMessages();
+  quiet->enqueuePacket(new aChannelSetValuePacket(1, 0, 3, "Volume", "0.5", 3));
+  EXPECT_EQ(quiet->processStep(), channelRequestAction);
+  auto packets = output();
+  ASSERT_EQ(types(packets), std::vector<uint16_t>{13});
+  EXPECT_EQ(static_cast<const aChannelNotifyPacket &>(*packets[0]).resultCode(), 1);
+  EXPECT_EQ(streamMessages(), std::vector<uint16_t>{46142});
+}
+
+TEST_F(ChannelValueTest, SpeakerParametersReachTheFrontEnd) {
+  aSpeakerParameterBlock voice;
+  voice.topLine = 215.0f;
+  voice.referenceLine = 100.0f;
+  voice.frontScaling = 1.5f;
+  voice.speechRate = 1.25f;
+  voice.genderCode = 3;
+  EXPECT_EQ(ask(new aSpeakerParametersPacket(1, 0, 5, voice)).type, 0);
+  const aTestFrontEndBlock &frontEnd = FrontEndBlock(*channel);
+  EXPECT_EQ(frontEnd.voice.topLine, 22016);
+  EXPECT_EQ(frontEnd.voice.referenceLine, 10240);
+  EXPECT_EQ(frontEnd.voice.baseLine, 6656);
+  EXPECT_EQ(frontEnd.voice.frontTractScaling, 1500);
+  EXPECT_EQ(frontEnd.voice.gender, neutralVoice);
+  EXPECT_EQ(frontEnd.speechRate, 1.25f);
+
+  const size_t commands = frontEnd.commands.size();
+  for (float topLine : {1000.0f, -3.0f}) {
+    voice.topLine = topLine;
+    ask(new aSpeakerParametersPacket(1, 0, 6, voice));
+    EXPECT_EQ(frontEnd.commands.size(), commands); // refused before the front end is asked
+  }
+  EXPECT_EQ(frontEnd.voice.topLine, 22016);
+  EXPECT_EQ(streamMessages(), (std::vector<uint16_t>{46134, 46134}));
+}
+
+TEST_F(ChannelValueTest, TranscriptionThroughTheFrontEnd) {
+  aReply reply = ask(new aChannelGetTranscriptionPacket(1, 0, 60, "two words", 9, byteTextEncoding, 1, 0));
+  EXPECT_EQ(reply.type, 8);
+  EXPECT_EQ(reply.result, 0);
+  EXPECT_EQ(reply.reference, 60);
+  EXPECT_EQ(reply.value, "ta ta");
+  // An empty text gives an empty tree: result 1.
+  aReply empty = ask(new aChannelGetTranscriptionPacket(1, 0, 61, "", 0, byteTextEncoding, 1, 0));
+  EXPECT_EQ(empty.result, 1);
+  EXPECT_EQ(streamMessages(), std::vector<uint16_t>{46112});
+  // Nothing reaches the client otherwise: the output holds only the replies.
+  EXPECT_EQ(channel->referenceId(), 0);
+}
+
+TEST_F(ChannelTest, TranscriptionWithoutAFrontEndIsNotAnswered) {
+  for (const char *content : {"source testpass\n", "frontend testpass\n"}) {
+    auto channel = open(content);
+    ASSERT_NE(channel, nullptr);
+    channel->enqueuePacket(new aChannelGetTranscriptionPacket(channel->channelId(), 0, 1, "x", 1, 2, 1, 0));
+    EXPECT_EQ(channel->processStep(), channelRequestAction);
+    EXPECT_EQ(types(output()), std::vector<uint16_t>{});
+    server.channels().closeChannel(channel->channelId());
+  }
+  EXPECT_EQ(streamMessages(), std::vector<uint16_t>{46111});
+}
+
+// An inventory whose symbols have Worldbet texts and whose stress and
+// syllable marks are defined.
+aPhonemeInventory *MakeWorldbetInventory() {
+  aPhonemeDefinitionFileResult result;
+  const uint16_t unicode[4] = {0x251, 0, 0, 0};
+  const auto add = [&](char symbol, const char *worldbet, std::initializer_list<aPhonemeFeature> features) {
+    aPhonemeFeatureSet set;
+    for (aPhonemeFeature feature : features)
+      set.insert(feature);
+    result.definitions[static_cast<unsigned char>(symbol)] = std::make_unique<aPhonemeDefinition>(
+        0, 1.0f, 80, set, true, "", symbol, worldbet != nullptr ? unicode : nullptr, worldbet);
+    ++result.phonemeDefinitions;
+  };
+  add('*', "#", {isSilence});
+  add('a', "A", {isVowel, isSonorant});
+  add('t', "th", {isConsonant, isStop});
+  add('k', nullptr, {isConsonant, isStop});
+  result.primaryStressSymbol = '1';
+  result.secondaryStressSymbol = '2';
+  result.syllabificationSymbol = '.';
+  result.language = "test";
+  return new aPhonemeInventory(aString("worldbet.phondef"), result);
+}
+
+TEST(WriteTranscriptionTest, EncodingsAndMarks) {
+  aTTSTree tree(100, MakeWorldbetInventory(), maleVoice);
+  aTreeBuilder builder(tree);
+  builder.minorPhrase({"ta", "at"});
+  auto *first = static_cast<aPhoneme *>(tree.phonemeLevel().first());
+  first->stressLevelField = primaryStress;
+  static_cast<aPhoneme *>(first->nextNode())->stressLevelField = secondaryStress;
+  struct aCase {
+    uint16_t encoding;
+    uint32_t mask;
+    const char *text;
+    bool written;
+  };
+  const aCase cases[] = {
+      {1, 0, "ta at", true},       {3, 0, "th/A A/th", true}, {3, 2, "1th/A A/th", true},
+      {3, 6, "1th/2A A/th", true}, {1, 8, "ta at", true},     {2, 0, "", false},
+      {2, 2, "1", true},           {4, 0, "", false},
+  };
+  for (const aCase &c : cases) {
+    std::string text = "old";
+    EXPECT_EQ(writeTranscription(tree, c.encoding, c.mask, text), c.written) << c.encoding << " " << c.mask;
+    EXPECT_EQ(text, c.text) << c.encoding << " " << c.mask;
+  }
+  // A symbol without a Worldbet or Unicode text ends the writing.
+  aTTSTree other(100, MakeWorldbetInventory(), maleVoice);
+  aTreeBuilder(other).minorPhrase({"tk"});
+  static_cast<aPhoneme *>(other.phonemeLevel().last())->stressLevelField = primaryStress;
+  std::string text;
+  EXPECT_FALSE(writeTranscription(other, 3, 0, text));
+  EXPECT_FALSE(writeTranscription(other, 2, 2, text));
+  EXPECT_TRUE(writeTranscription(other, 1, 0, text));
+  EXPECT_EQ(text, "tk");
+}
+
+TEST(EngineControlCommandNameTest, Table) {
+  EXPECT_EQ(engineControlCommandName(0), "ECC_InvalidCommand");
+  EXPECT_EQ(engineControlCommandName(10), "ECC_GetStartingVoice");
+  EXPECT_EQ(engineControlCommandName(20), "ECC_SetVolume");
+}
+
+} // namespace
