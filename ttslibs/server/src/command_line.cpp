@@ -53,17 +53,20 @@ void redirectMessagesToLog(const std::string &path) {
 FILE *openInput(aServer &server, const std::string &path, bool &startAllowed) {
   if (path.empty() || path == "stdin")
     return nullptr;
-  int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (probe < 0) {
+  // Opened once: a named pipe opened, closed and opened again would lose
+  // what its writer sends in between.
+  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
     server.report(aMessage(46802, errorSeverity, "*** Command Line Error:  specified input file not found", TTS_HERE));
     startAllowed = false;
     return nullptr;
   }
-  ::close(probe);
-  FILE *input = std::fopen(path.c_str(), "re");
-  if (input == nullptr)
+  FILE *input = ::fdopen(descriptor, "r");
+  if (input == nullptr) {
+    ::close(descriptor);
     server.report(aMessage(46803, errorSeverity,
                            "tts_main failed : Could not open input file %(1).  Using stdin instead", TTS_HERE, path));
+  }
   return input;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "tts_test_client.h"
 
@@ -108,6 +109,25 @@ TEST_F(EngineFiles, InputAndOutputFiles) {
   ASSERT_EQ(packages.size(), 1u);
   EXPECT_EQ(packages[0].type(), channelOpenNotifyPacketType);
   EXPECT_EQ(packages[0].referenceId(), 3);
+}
+
+TEST_F(EngineFiles, ANamedPipeAsInputLosesNothing) {
+  ASSERT_EQ(::mkfifo(path("in.fifo").c_str(), 0600), 0);
+  aTTSProcess engine({"-file", path("in.fifo")});
+  // Opening blocks until the engine has opened its end; what is written
+  // right after must all arrive.
+  int writer = ::open(path("in.fifo").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  aPackageBytes bytes = Concatenate({OpenPackage(3, "/nonexistent.chn"), CommandStringPackage(0, "CHANNELS")});
+  EXPECT_EQ(::write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(writer);
+  aTTSRunResult result = engine.finish();
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_FALSE(result.timedOut);
+  auto packages = DecodePackages(result.output);
+  ASSERT_EQ(packages.size(), 1u);
+  EXPECT_EQ(packages[0].referenceId(), 3);
+  EXPECT_NE(result.errors.find("E n d o f S e r v e r I n f o r m a t i o n"), std::string::npos) << result.errors;
 }
 
 TEST_F(EngineFiles, OutputToStandardErrorAndAnUncreatableOutputFile) {
