@@ -26,6 +26,13 @@ const std::string serverInformation = "\n"
                                       "E n d o f S e r v e r I n f o r m a t i o n\n"
                                       "\n";
 
+// What an open request for a set-up file that does not exist writes.
+std::string missingSetupFile(const std::string &name) {
+  return ">>>>>>>>>   [TTS46507]   Error   <<<<<<<<<\n"
+         "aModuleSequence::loadChannelInitializationFile: " +
+         name + "\n======================================================\n";
+}
+
 // Runs the engine on the packages followed by a text EXIT, its input left
 // open so that only the EXIT ends it.
 aTTSRunResult runThenExit(const aPackageBytes &packages) {
@@ -73,7 +80,7 @@ TEST(EnginePipe, ServerCommandsWriteTheirExactOutput) {
                                            "command SETCHANNEL.\n"
                                            "======================================================\n"},
       {"SETCHANNEL 5", serverInformation},
-      {"OPENCHANNEL /nonexistent.chn", "CMD_OpenChannel is not supported yet\n"},
+      {"OPENCHANNEL /nonexistent.chn", "CMD_OpenChannel is not supported yet\n" + missingSetupFile("/nonexistent.chn")},
       {"3 PAUSE", ""},
       {"GETINFO", ""},
       {"TEXTMODE", ""},
@@ -157,7 +164,8 @@ TEST(EnginePipe, ABigEndianPackageIsReadLikeItsLittleEndianTwin) {
                                                CommandPackage(0, 12, 6, true), OpenPackage(77, "x.chn", 1, true)}));
   EXPECT_EQ(big.exitCode, 0);
   EXPECT_EQ(big.errors, little.errors);
-  EXPECT_EQ(big.errors, "Unknown server command ID '12'\nUnknown server command ID '12'\n");
+  EXPECT_EQ(big.errors,
+            "Unknown server command ID '12'\nUnknown server command ID '12'\n" + missingSetupFile("x.chn"));
   auto replies = DecodePackages(big.output);
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(replies[0].referenceId(), 77);
@@ -193,7 +201,7 @@ TEST(EnginePipe, TextExitWakesTheBlockedReaderWithInputOpen) {
   aTTSRunResult result = engine.finish(false, std::chrono::seconds(10));
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.errors, "") << "a reader woken on purpose reports nothing";
+  EXPECT_EQ(result.errors, missingSetupFile("/nonexistent.chn")) << "a reader woken on purpose reports nothing";
   EXPECT_EQ(DecodePackages(result.output).size(), 1u) << "output queued before EXIT is written";
 }
 
