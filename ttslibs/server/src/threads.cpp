@@ -1,9 +1,11 @@
 #include "server/threads.h"
 
 #include <chrono>
+#include <iostream>
 
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
+#include "server/message_stream.h"
 
 uint32_t aSimpleMessageThread::runThreadLoop(aSimpleMessageThread &thread) {
   try {
@@ -49,12 +51,13 @@ bool aWinMessageThread::stop() {
         resume();
       postMessage(aThreadMessage{0, 0});
       if (!threadField.waitForEnd(std::chrono::milliseconds(stopWarningMilliseconds))) {
-        aMessageList warnings(false);
-        warnings.addMessage(aMessage(46902, warningSeverity,
-                                     "aWinMessageThread :: stop: thread %(1) did not end within %(2) ms; "
-                                     "waiting for it to end",
-                                     TTS_HERE, UnsignedImage(threadField.id()),
-                                     UnsignedImage(stopWarningMilliseconds)));
+        // Written at once, under the message stream's lock like every other
+        // writer, since the thread may never end.
+        aMessage warning(46902, warningSeverity,
+                         "aWinMessageThread :: stop: thread %(1) did not end within %(2) ms; waiting for it to end",
+                         TTS_HERE, UnsignedImage(threadField.id()), UnsignedImage(stopWarningMilliseconds));
+        aMessageList formatter(true);
+        WriteMessageBanner(std::cerr, warning, formatter.formatMessage(warning, true));
       }
       threadField.join();
     }
