@@ -134,13 +134,18 @@ bool anAsynchronousIOPipe::readPackage(aTTSPackage &package) {
 }
 
 bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
+  // Once the writer was woken for a client that takes nothing (46004), every
+  // write fails at once; one message says so, not one per package.
+  const bool reported = !writeWakeUpField.isSignalled();
   try {
     return package.writeTo(*writerField);
   } catch (const std::exception &failure) {
-    serverField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)", TTS_HERE,
-                                failure.what()));
+    if (reported)
+      serverField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)",
+                                  TTS_HERE, failure.what()));
   } catch (...) {
-    serverField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on writing to a pipe", TTS_HERE));
+    if (reported)
+      serverField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on writing to a pipe", TTS_HERE));
   }
   return false;
 }
