@@ -28,6 +28,18 @@ std::string WorldbetByteImage(char c) {
   return std::string(1, c);
 }
 
+// Copies Text (NULL: nothing) into a zeroed field of Maximum characters plus
+// its NUL; a longer text fails with Number naming Symbol.
+void CopyBoundedText(char* field, const char* text, unsigned maximum, char symbol,
+                     uint16_t number, const char* message) {
+  if (text == nullptr) return;
+  const std::size_t length = strnlen(text, maximum + 1);
+  if (length > maximum)
+    RaiseTreeFailure(number, stringError, message, sourceFile, __LINE__, std::string(1, symbol),
+                     UnsignedImage(maximum));
+  std::memcpy(field, text, length);
+}
+
 }  // namespace
 
 aPhonemeDefinition::aPhonemeDefinition(uint16_t additionalAspiration, float amplitude,
@@ -46,26 +58,12 @@ aPhonemeDefinition::aPhonemeDefinition(uint16_t additionalAspiration, float ampl
       worldbetField{} {
   // Texts are read only up to their terminating NUL, never past the field's
   // size, so a short caller buffer is safe.
-  if (worldbet != nullptr) {
-    const std::size_t length = strnlen(worldbet, maximumWorldbetLength + 1);
-    if (length > maximumWorldbetLength)
-      RaiseTreeFailure(28201, stringError,
-                       "The symbol \"%(1)\" has a Worldbet transcription longer than %(2) "
-                       "characters.",
-                       sourceFile, __LINE__, std::string(1, symbol),
-                       UnsignedImage(maximumWorldbetLength));
-    std::memcpy(worldbetField, worldbet, length);
-  }
-  if (insertionString != nullptr) {
-    const std::size_t length = strnlen(insertionString, maximumInsertionLength + 1);
-    if (length > maximumInsertionLength)
-      RaiseTreeFailure(28204, stringError,
-                       "The symbol \"%(1)\" has an insertion string longer than %(2) "
-                       "characters.",
-                       sourceFile, __LINE__, std::string(1, symbol),
-                       UnsignedImage(maximumInsertionLength));
-    std::memcpy(insertionStringField, insertionString, length);
-  }
+  CopyBoundedText(worldbetField, worldbet, maximumWorldbetLength, symbol, 28201,
+                  "The symbol \"%(1)\" has a Worldbet transcription longer than %(2) "
+                  "characters.");
+  CopyBoundedText(insertionStringField, insertionString, maximumInsertionLength, symbol, 28204,
+                  "The symbol \"%(1)\" has an insertion string longer than %(2) "
+                  "characters.");
   if (unicode != nullptr) std::memcpy(unicodeField, unicode, sizeof unicodeField);
 }
 
