@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "common/accent.h"
 #include "common/paragraph.h"
@@ -146,26 +147,30 @@ void aWord::checkOrthography(uint16_t number, const char* text) const {
     RaiseTreeFailure(number, emptyStringError, text, sourceFile, __LINE__);
 }
 
+void aWord::warn(uint16_t number, const char* text, std::string insert3,
+                 std::string insert4) const {
+  aMessage message(number, warningSeverity, text, sourceFile, __LINE__,
+                   UnsignedImage(nodeIdField), orthographyField.text(), std::move(insert3),
+                   std::move(insert4));
+  treeField->messageHandler().addMessage(message);
+}
+
 void aWord::assignBookMark(uint32_t value) {
   if (value == 0) {
-    aMessage message(27404, warningSeverity,
-                     "An attempt has been made to assign the book mark value zero to word node "
-                     "%(1) with the orthography \"%(2)\".  Zero is reserved as a book mark "
-                     "value.  The attempted assignment has therefore been ignored.",
-                     sourceFile, __LINE__, UnsignedImage(nodeIdField), orthographyField.text());
-    treeField->messageHandler().addMessage(message);
+    warn(27404,
+         "An attempt has been made to assign the book mark value zero to word node "
+         "%(1) with the orthography \"%(2)\".  Zero is reserved as a book mark "
+         "value.  The attempted assignment has therefore been ignored.");
     return;
   }
   if (value == bookMarkField) return;
   if (bookMarkField != 0) {
-    aMessage message(27405, warningSeverity,
-                     "Word node %(1) with the orthography \"%(2)\" already has the book mark "
-                     "%(3), but is now being assigned the new book mark %(4).  A word node can "
-                     "have at most one book mark.  The new book mark has therefore replaced the "
-                     "previous book mark.",
-                     sourceFile, __LINE__, UnsignedImage(nodeIdField), orthographyField.text(),
-                     UnsignedImage(bookMarkField), UnsignedImage(value));
-    treeField->messageHandler().addMessage(message);
+    warn(27405,
+         "Word node %(1) with the orthography \"%(2)\" already has the book mark "
+         "%(3), but is now being assigned the new book mark %(4).  A word node can "
+         "have at most one book mark.  The new book mark has therefore replaced the "
+         "previous book mark.",
+         UnsignedImage(bookMarkField), UnsignedImage(value));
   }
   bookMarkField = value;
 }
@@ -173,14 +178,12 @@ void aWord::assignBookMark(uint32_t value) {
 void aWord::assignPartOfSpeech(aPartOfSpeech value) {
   if (value == partOfSpeechField) return;
   if (partOfSpeechField != unassignedPartOfSpeech) {
-    aMessage message(27406, warningSeverity,
-                     "Word node %(1) with the orthography \"%(2)\" already has the part of "
-                     "speech %(3), but is now being assigned the new part of speech %(4).  A "
-                     "word node can have at most one part of speech.  The new part of speech has "
-                     "therefore replaced the previous part of speech.",
-                     sourceFile, __LINE__, UnsignedImage(nodeIdField), orthographyField.text(),
-                     PartOfSpeechImage(partOfSpeechField), PartOfSpeechImage(value));
-    treeField->messageHandler().addMessage(message);
+    warn(27406,
+         "Word node %(1) with the orthography \"%(2)\" already has the part of "
+         "speech %(3), but is now being assigned the new part of speech %(4).  A "
+         "word node can have at most one part of speech.  The new part of speech has "
+         "therefore replaced the previous part of speech.",
+         PartOfSpeechImage(partOfSpeechField), PartOfSpeechImage(value));
   }
   partOfSpeechField = value;
 }

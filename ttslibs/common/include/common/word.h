@@ -163,6 +163,9 @@ class aWord : public aTreeNode {
 
  private:
   void checkOrthography(uint16_t number, const char* text) const;
+  // A warning whose first two inserts are this node's id and orthography.
+  void warn(uint16_t number, const char* text, std::string insert3 = std::string(),
+            std::string insert4 = std::string()) const;
 };
 
 // A node reference followed by ' ("<orthography>")' for a word.
