@@ -33,6 +33,24 @@ bool OneOf(anAccentProfile profile, anAccentProfile a, anAccentProfile b) {
   return profile == a || profile == b || profile == accentNone;
 }
 
+// Each tone and the phrase accent is attached at most once; Text names the
+// phrase's id and address.
+void RequireNoAccentYet(const anAccent* accent, const aMinorPhrase* phrase, uint16_t number,
+                        anExceptionKind kind, const char* text) {
+  if (accent != nullptr)
+    RaiseTreeFailure(number, kind, text, sourceFile, __LINE__, UnsignedImage(phrase->nodeId()),
+                     AddressImage(phrase));
+}
+
+// The final boundary tone and the phrase accent are plain high or low.
+void RequireHighOrLow(anAccentProfile profile, uint16_t number) {
+  if (!OneOf(profile, accentL, accentH))
+    RaiseTreeFailure(number, valueError,
+                     "Profile is %(1), but is required to be one of the set {accentH, accentL, "
+                     "accentNone}.",
+                     sourceFile, __LINE__, AccentProfileImage(profile));
+}
+
 void WriteSourcePoints(std::ostream& stream, unsigned indentation, const char* groupName,
                        const char* pointPrefix, const char* pointName,
                        const std::vector<aSourcePoint>& points) {
@@ -167,12 +185,10 @@ void aMinorPhrase::assignBookMark(uint32_t value) {
 }
 
 anAccent* aMinorPhrase::attachInitialBoundaryTone(anAccentProfile profile, double prominence) {
-  if (initialBoundaryToneField != nullptr)
-    RaiseTreeFailure(25105, operationError,
+  RequireNoAccentYet(initialBoundaryToneField, this, 25105, operationError,
                      "An attempt has been made to attach a second initial boundary tone accent "
                      "to minor phrase node %(1) at %(2).  A minor phrase can have at most one "
-                     "initial boundary tone accent.",
-                     sourceFile, __LINE__, UnsignedImage(nodeIdField), AddressImage(this));
+                     "initial boundary tone accent.");
   if (!OneOf(profile, accentLPercent, accentHPercent))
     RaiseTreeFailure(25106, valueError,
                      "Profile is %(1), but is required to be one of the set {accentHPercent, "
@@ -183,32 +199,20 @@ anAccent* aMinorPhrase::attachInitialBoundaryTone(anAccentProfile profile, doubl
 }
 
 anAccent* aMinorPhrase::attachFinalBoundaryTone(anAccentProfile profile, double prominence) {
-  if (finalBoundaryToneField != nullptr)
-    RaiseTreeFailure(25103, operationError,
+  RequireNoAccentYet(finalBoundaryToneField, this, 25103, operationError,
                      "An attempt has been made to attach a second final boundary tone accent to "
                      "minor phrase node %(1) at %(2).  A minor phrase can have at most one final "
-                     "boundary tone accent.",
-                     sourceFile, __LINE__, UnsignedImage(nodeIdField), AddressImage(this));
-  if (!OneOf(profile, accentL, accentH))
-    RaiseTreeFailure(25104, valueError,
-                     "Profile is %(1), but is required to be one of the set {accentH, accentL, "
-                     "accentNone}.",
-                     sourceFile, __LINE__, AccentProfileImage(profile));
+                     "boundary tone accent.");
+  RequireHighOrLow(profile, 25104);
   finalBoundaryToneField = treeField->newAccent(profile, ProminenceFromReal(prominence));
   return finalBoundaryToneField;
 }
 
 anAccent* aMinorPhrase::attachPhraseAccent(anAccentProfile profile, double prominence) {
-  if (phraseAccentField != nullptr)
-    RaiseTreeFailure(25109, valueError,
+  RequireNoAccentYet(phraseAccentField, this, 25109, valueError,
                      "An attempt has been made to attach a second phrase accent to minor phrase "
-                     "node %(1) at %(2).  A minor phrase can have at most one phrase accent.",
-                     sourceFile, __LINE__, UnsignedImage(nodeIdField), AddressImage(this));
-  if (!OneOf(profile, accentL, accentH))
-    RaiseTreeFailure(25110, valueError,
-                     "Profile is %(1), but is required to be one of the set {accentH, accentL, "
-                     "accentNone}.",
-                     sourceFile, __LINE__, AccentProfileImage(profile));
+                     "node %(1) at %(2).  A minor phrase can have at most one phrase accent.");
+  RequireHighOrLow(profile, 25110);
   phraseAccentField = treeField->newAccent(profile, ProminenceFromReal(prominence));
   return phraseAccentField;
 }
