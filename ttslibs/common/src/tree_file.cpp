@@ -31,6 +31,11 @@ std::string Hex2(uint32_t value) { return HexadecimalImage(value & 0xFFu, 2, tru
 // Kinds that name a level, as node identifiers may.
 bool IsLevelKind(uint32_t kind) { return kind >= paragraphNode && kind <= speechRenderingNode; }
 
+// Kinds a tree file never refers to by identifier.
+bool IsUnreferencedKind(aTreeNodeKind kind) {
+  return kind == textNode || kind == phonemeDefinitionNode || kind == phonemeInventoryNode;
+}
+
 }  // namespace
 
 // What a primitive transfer reports: the operation's missing-stream number
@@ -302,7 +307,7 @@ uint16_t aTTSTreeFile::readNodeIdentifierField(aTreeNodeKind kind) {
   readChecked(&identifier, sizeof identifier, readNodeIdentifierPrimitive);
   identifier = fileOrder(identifier);
   if (identifier == 0) return 0;
-  if (kind == textNode || kind == phonemeDefinitionNode || kind == phonemeInventoryNode)
+  if (IsUnreferencedKind(kind))
     RaiseTreeFailure(27036, operationError,
                      "[treefile.readNodeIdentifierField] It is not possible to resolve a reference "
                      "to a node of kind %(1).",
@@ -390,7 +395,7 @@ void aTTSTreeFile::writeNodeIdentifierField(aTreeNodeKind kind, uint16_t identif
   requireOutput(27075, "writeNodeIdentifierField",
                 "ThisTTS tree file object has a NULL output field; it was created for input, not "
                 "output.");
-  if (kind == textNode || kind == phonemeDefinitionNode || kind == phonemeInventoryNode)
+  if (IsUnreferencedKind(kind))
     RaiseTreeFailure(27076, operationError,
                      "[treefile.writeNodeIdentifierField] It is not possible to write references to "
                      "nodes of kind %(1) to a TTS tree file.",
