@@ -176,24 +176,10 @@ private:
   aPathList pathsField;
 };
 
-// One unsigned integer, decimal or hexadecimal ("0x"), in MinValue ..
-// MaxValue. T is std::uint16_t or std::uint32_t; Lowest and Highest are the
-// bounds an instance uses unless it passes narrower ones.
-template <typename T, T Lowest = 0, T Highest = static_cast<T>(~T(0))>
-class aProgramOptionWithOneUnsignedArgument : public aProgramOption {
+// One number in MinValue .. MaxValue that reset puts back to its initial
+// value: what the unsigned and real options below share.
+template <typename T> class aProgramOptionWithOneBoundedArgument : public aProgramOption {
 public:
-  explicit aProgramOptionWithOneUnsignedArgument(T InitialValue, T MinValue = Lowest, T MaxValue = Highest)
-      : aProgramOption(1, 1), valueField(InitialValue), initialValueField(InitialValue), minValueField(MinValue),
-        maxValueField(MaxValue) {
-    CheckUnsignedOptionBounds(InitialValue, MinValue, MaxValue);
-  }
-
-  bool handleArgument(aProgramArgumentsProcessor &Processor, const char *Token, bool IsPath) override {
-    std::uint32_t value;
-    if (!ConvertUnsignedArgument(Processor, Token, IsPath, minValueField, maxValueField, value)) return false;
-    valueField = static_cast<T>(value);
-    return true;
-  }
   void handleKeyword(aProgramArgumentsProcessor &, const char *, std::uint32_t, std::uint32_t &MinArguments,
                      std::uint32_t &MaxArguments) override {
     reportCounts(MinArguments, MaxArguments);
@@ -201,14 +187,39 @@ public:
   void reset() override { valueField = initialValueField; }
 
   T value() const { return valueField; }
-  T minValue() const { return minValueField; }
-  T maxValue() const { return maxValueField; }
 
-private:
+protected:
+  aProgramOptionWithOneBoundedArgument(T InitialValue, T MinValue, T MaxValue)
+      : aProgramOption(1, 1), valueField(InitialValue), initialValueField(InitialValue), minValueField(MinValue),
+        maxValueField(MaxValue) {}
+
   T valueField;
   T initialValueField;
   T minValueField;
   T maxValueField;
+};
+
+// One unsigned integer, decimal or hexadecimal ("0x"), in MinValue ..
+// MaxValue. T is std::uint16_t or std::uint32_t; Lowest and Highest are the
+// bounds an instance uses unless it passes narrower ones.
+template <typename T, T Lowest = 0, T Highest = static_cast<T>(~T(0))>
+class aProgramOptionWithOneUnsignedArgument : public aProgramOptionWithOneBoundedArgument<T> {
+public:
+  explicit aProgramOptionWithOneUnsignedArgument(T InitialValue, T MinValue = Lowest, T MaxValue = Highest)
+      : aProgramOptionWithOneBoundedArgument<T>(InitialValue, MinValue, MaxValue) {
+    CheckUnsignedOptionBounds(InitialValue, MinValue, MaxValue);
+  }
+
+  bool handleArgument(aProgramArgumentsProcessor &Processor, const char *Token, bool IsPath) override {
+    std::uint32_t value;
+    if (!ConvertUnsignedArgument(Processor, Token, IsPath, this->minValueField, this->maxValueField, value))
+      return false;
+    this->valueField = static_cast<T>(value);
+    return true;
+  }
+
+  T minValue() const { return this->minValueField; }
+  T maxValue() const { return this->maxValueField; }
 };
 
 // The fixed-formant options of the synthesizers: an unsigned number in
@@ -236,31 +247,18 @@ public:
 };
 
 // One real number in MinValue .. MaxValue; T is float or double.
-template <typename T> class aProgramOptionWithOneRealArgument : public aProgramOption {
+template <typename T> class aProgramOptionWithOneRealArgument : public aProgramOptionWithOneBoundedArgument<T> {
 public:
   aProgramOptionWithOneRealArgument(T InitialValue, T MinValue, T MaxValue)
-      : aProgramOption(1, 1), valueField(InitialValue), initialValueField(InitialValue), minValueField(MinValue),
-        maxValueField(MaxValue) {
+      : aProgramOptionWithOneBoundedArgument<T>(InitialValue, MinValue, MaxValue) {
     CheckRealOptionBounds(InitialValue, MinValue, MaxValue);
   }
 
   bool handleArgument(aProgramArgumentsProcessor &Processor, const char *Token, bool IsPath) override {
     double value;
-    if (!ConvertRealArgument(Processor, Token, IsPath, minValueField, maxValueField, value)) return false;
-    valueField = static_cast<T>(value);
+    if (!ConvertRealArgument(Processor, Token, IsPath, this->minValueField, this->maxValueField, value))
+      return false;
+    this->valueField = static_cast<T>(value);
     return true;
   }
-  void handleKeyword(aProgramArgumentsProcessor &, const char *, std::uint32_t, std::uint32_t &MinArguments,
-                     std::uint32_t &MaxArguments) override {
-    reportCounts(MinArguments, MaxArguments);
-  }
-  void reset() override { valueField = initialValueField; }
-
-  T value() const { return valueField; }
-
-private:
-  T valueField;
-  T initialValueField;
-  T minValueField;
-  T maxValueField;
 };
