@@ -184,3 +184,34 @@ TEST_F(EngineFiles, RegistrationFailureShowsTheMessageBox) {
   EXPECT_NE(result.exitCode, 0);
   EXPECT_EQ(result.errors, "QVOX Engine Error: Cannot register the Engine\n");
 }
+
+TEST(EngineCommandLine, TheSetupDirectoryPrefixesRelativeNamesOfOpenRequestsOnly) {
+  auto missing = [](const std::string &name) {
+    return banner("46507", "Error") + "aModuleSequence::loadChannelInitializationFile: " + name + "\n" + equalsLine +
+           "\n";
+  };
+  struct aCase {
+    std::vector<std::string> arguments;
+    aPackageBytes packages;
+    std::string expected;
+  } cases[] = {
+      {{"-dir", "/setups"}, OpenPackage(1, "x.chn"), missing("/setups/x.chn")},
+      {{"-dir", "/setups"}, OpenPackage(1, "/other/x.chn"), missing("/other/x.chn")},
+      {{}, OpenPackage(1, "x.chn"), missing("x.chn")},
+      {{"-dir", "/setups", "-setup", "z.chn"}, {}, missing("/setups/z.chn")},
+      // The server's own OPENCHANNEL names its file as it is.
+      {{"-dir", "/setups"}, CommandStringPackage(0, "OPENCHANNEL x.chn"),
+       "CMD_OpenChannel is not supported yet\n" + missing("x.chn")},
+  };
+  for (const aCase &c : cases) {
+    aTTSProcess engine(c.arguments);
+    engine.send(c.packages);
+    // The EXIT follows once the open is answered or reported, so that the
+    // "-setup" request is served before it.
+    ASSERT_TRUE(engine.waitForErrorText("loadChannelInitializationFile")) << engine.soFar().errors;
+    engine.send(CommandStringPackage(0, "EXIT"));
+    aTTSRunResult result = engine.finish(false);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, c.expected) << c.expected;
+  }
+}
