@@ -215,6 +215,11 @@ bool anAsynchronousIOPipe::writePacket(aPacket *packet) {
   } catch (const anException &failure) {
     serverField.report(failure.message());
     return false;
+  } catch (const std::exception &failure) {
+    // Not left to end the writing thread: all later output would wait forever.
+    serverField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)", TTS_HERE,
+                                failure.what()));
+    return false;
   }
   if (packages.empty())
     return false;
