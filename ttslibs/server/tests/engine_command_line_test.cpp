@@ -135,7 +135,9 @@ TEST_F(EngineFiles, OutputToStandardErrorAndAnUncreatableOutputFile) {
   aTTSRunResult toErrors = RunTTS({"-output", "stderr"}, request, {}, false);
   EXPECT_EQ(toErrors.exitCode, 0);
   EXPECT_TRUE(toErrors.output.empty());
-  EXPECT_EQ(toErrors.errors.substr(0, 4), std::string("\x01\x01\x00\x56", 4)) << "the packet goes to standard error";
+  // The failed open's message shares the stream; it may come before or after the reply.
+  EXPECT_NE(toErrors.errors.find(std::string("\x01\x01\x00\x56", 4)), std::string::npos)
+      << "the packet goes to standard error";
 
   aTTSRunResult fallback = RunTTS({"-output", path("no/such/folder/out.pkt")}, request, {}, false);
   EXPECT_EQ(fallback.exitCode, 0);
