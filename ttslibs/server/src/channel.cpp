@@ -85,6 +85,9 @@ bool aChannel::open(aChannelOpenPacket &request) {
       opened = openSteps(request);
     } catch (const anException &failure) {
       post(failure.message());
+    } catch (...) {
+      // No memory or no thread: the client still gets its answer.
+      post(aMessage(46201, errorSeverity, "aChannelSequence :: openChannel failed", TTS_HERE));
     }
     if (!opened)
       sequenceField.clear();
