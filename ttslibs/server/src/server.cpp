@@ -61,10 +61,13 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
     bool finished = false;
     try {
       pipeField->pollInput();
+      // Read before looking for work: the reader queues its last packet
+      // before it marks the input ended, so that packet is seen below.
+      const bool ended = inputEnded();
       switch (pollWork()) {
       case noServerWork:
         // Without input to come, nothing is left to wait for.
-        if (inputEnded())
+        if (ended)
           finished = true;
         else
           pipeField->waitForInput();
