@@ -132,7 +132,9 @@ bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
   bool done = false;
   const bool realValued = name == "Pitch" || name == "Speed" || name == "Volume";
   const double real = realValued ? RealValue(value) : 0.0;
-  if (realValued && !fitsRealField(real)) {
+  uint16_t pitchLine = 0;
+  if (realValued && (!fitsRealField(real) ||
+                     (name == "Pitch" && !ScaledSixteenBitValue(static_cast<float>(real), voiceLineUnitsPerHertz, pitchLine)))) {
     // Not wrapped into a module's field: refused.
     post(aMessage(46135, errorSeverity,
                   "aChannel :: processSetValuePacket failed on channel %(1).  Value %(2) for %(3) is out of range",

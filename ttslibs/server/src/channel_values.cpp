@@ -15,8 +15,7 @@ const std::string frontEndRole = "frontend";
 const std::array<const char *, 3> concatenationRoles = {"cataie", "catsynth", "reslpccs"};
 const std::array<const char *, 3> synthesisRoles = {"wavesynt", "catsynth", "reslpccs"};
 
-// Voice lines are kept in units of 1/102.4 Hz, tract scalings in thousandths.
-constexpr float lineUnitsPerHertz = 102.4f;
+// Tract scalings are kept in thousandths.
 constexpr float scalingUnits = 1000.0f;
 
 aModule *firstOfRoles(const aModuleSequence &sequence, const std::array<const char *, 3> &roles) {
@@ -26,16 +25,16 @@ aModule *firstOfRoles(const aModuleSequence &sequence, const std::array<const ch
   return nullptr;
 }
 
-// floor(value * scale + 0.5) when it fits 16 bits.
-bool scaledVoiceField(float value, float scale, uint16_t &field) {
+} // namespace
+
+bool ScaledSixteenBitValue(float value, float scale, uint16_t &field) {
+  // In single precision, as the voice itself is computed.
   const float scaled = std::floor(value * scale + 0.5f);
   if (!(scaled >= 0.0f && scaled <= 65535.0f))
     return false;
   field = static_cast<uint16_t>(scaled);
   return true;
 }
-
-} // namespace
 
 std::string engineControlCommandName(uint32_t command) { return EngineControlCommandImage(command); }
 
@@ -176,15 +175,15 @@ bool aChannel::setStartingVoice(const aSpeakerParameterBlock &voice) {
     float value;
     float scale;
     const char *name;
-  } fields[] = {{voice.topLine, lineUnitsPerHertz, "top line"},
-                {voice.referenceLine, lineUnitsPerHertz, "reference line"},
-                {voice.baseLine, lineUnitsPerHertz, "base line"},
+  } fields[] = {{voice.topLine, voiceLineUnitsPerHertz, "top line"},
+                {voice.referenceLine, voiceLineUnitsPerHertz, "reference line"},
+                {voice.baseLine, voiceLineUnitsPerHertz, "base line"},
                 {voice.frontScaling, scalingUnits, "front vocal-tract scaling"},
                 {voice.backScaling, scalingUnits, "back vocal-tract scaling"},
                 {voice.speechRate, 0.0f, "speech rate"}};
   std::array<uint16_t, 5> scaled{};
   for (size_t i = 0; i < std::size(fields); ++i) {
-    const bool fits = i < scaled.size() ? scaledVoiceField(fields[i].value, fields[i].scale, scaled[i])
+    const bool fits = i < scaled.size() ? ScaledSixteenBitValue(fields[i].value, fields[i].scale, scaled[i])
                                         : std::isfinite(fields[i].value);
     if (!fits) {
       post(aMessage(46134, errorSeverity,

@@ -99,10 +99,12 @@ TEST_F(ChannelValueTest, ValuesWithSideEffects) {
 
   // Values that do not fit are refused, not wrapped.
   EXPECT_EQ(set("Pitch", "1e39").result, 1);
+  EXPECT_EQ(set("Pitch", "700").result, 1); // beyond the front end's 16-bit pitch lines
+  EXPECT_EQ(set("Pitch", "-5").result, 1);
   EXPECT_EQ(set("Volume", "-1e300").result, 1);
   EXPECT_EQ(frontEnd.referenceFrequency, 120.5f);
   EXPECT_EQ(synth.volume, 0.25f);
-  EXPECT_EQ(streamMessages(), (std::vector<uint16_t>{46135, 46135}));
+  EXPECT_EQ(streamMessages(), std::vector<uint16_t>(4, 46135));
   // Text that is no number: the request fails without a reply.
   EXPECT_EQ(set("Speed", "fast").type, 0);
   std::vector<uint16_t> messages = streamMessages();

@@ -57,12 +57,18 @@ protected:
 };
 
 TEST_F(EngineChannelTest, OpenRequestsAreAnsweredWithTheNewChannelId) {
+  // Without a name: American English, male, 11 kHz, no e-mail.
+  std::ofstream(folder + "/xengusg.11m.chn") << "champ source\n";
   auto engine = engineWithChannel();
-  engine->send(OpenPackage(6, "missing.chn"));
-  ASSERT_TRUE(engine->waitForPackages(2));
+  engine->send(Concatenate({OpenPackage(6, "missing.chn"), OpenPackage(7, "")}));
+  ASSERT_TRUE(engine->waitForPackages(3));
+  engine->send(CommandStringPackage(0, "channel 2 getinfo"));
+  ASSERT_TRUE(engine->waitForErrorText("File name: " + folder + "/xengusg.11m.chn"));
   aTTSRunResult result;
   auto replies = finish(*engine, result);
-  ASSERT_EQ(replies.size(), 2u);
+  ASSERT_EQ(replies.size(), 3u);
+  EXPECT_EQ(replies[2].resultCode(), 0);
+  EXPECT_EQ(replies[2].openChannelId(), 2);
   EXPECT_EQ(replies[0].type(), channelOpenNotifyPacketType);
   EXPECT_EQ(replies[0].referenceId(), 5);
   EXPECT_EQ(replies[0].resultCode(), 0);

@@ -209,5 +209,10 @@ std::ostream &printChannel(std::ostream &stream, aChannel &channel);
 // nothing was written or the writing failed.
 bool writeTranscription(aTTSTree &tree, uint16_t characterEncoding, uint32_t transcribeMask, std::string &text);
 
+// floor(value * scale + 0.5) into field when it fits 16 bits: how the front
+// end keeps pitch lines (102.4 units per Hz) and tract scalings (1000 per unit).
+bool ScaledSixteenBitValue(float value, float scale, uint16_t &field);
+constexpr float voiceLineUnitsPerHertz = 102.4f;
+
 // "ECC_ClearTextBuffer" ... for codes 0 to 20.
 std::string engineControlCommandName(uint32_t command);
