@@ -138,6 +138,21 @@ TEST_F(EngineChannelTest, DiscardSpeechPausesUntilResume) {
       << result.errors;
 }
 
+TEST_F(EngineChannelTest, NumericDiscardSpeechRestartsAndResumes) {
+  for (uint8_t threadingModel : {uint8_t(1), ownThreadModel}) {
+    auto engine = engineWithChannel(threadingModel);
+    engine->send(CommandPackage(1, 5, 40));
+    ASSERT_TRUE(engine->waitForPackages(2));
+    ASSERT_TRUE(engine->waitForErrorText("[TTS46124]"));
+    engine->send(CommandStringPackage(0, "channel 1 getinfo"));
+    ASSERT_TRUE(engine->waitForErrorText("Paused: No"));
+    aTTSRunResult result;
+    auto replies = finish(*engine, result);
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(WaveBoundary(replies[1]), 4);
+  }
+}
+
 TEST_F(EngineChannelTest, ThreadedAndInLineChannelsOpenAndCloseInAnyOrder) {
   for (const char *closing : {"channel 1 close", "channel 2 close"}) {
     aTTSProcess engine({"-dir", folder});
