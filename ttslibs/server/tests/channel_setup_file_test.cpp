@@ -218,8 +218,9 @@ TEST(DefaultSetupVariablesTest, TwoFolderLayouts) {
   text = "${QVOX_DATADIR_deudes}|${QVOX_DATADIR_common}";
   EXPECT_TRUE(expandVariables(text, variables, other));
   EXPECT_EQ(text, "../../../../../qvoxr4/work/data/deudes|../../../../../qvoxr4/work/data/common");
-  // The process-wide map is the first caller's, here the production layout.
-  EXPECT_EQ(defaultSetupVariables(false).at("QVOX_ROOT"), "../..");
+  // One process-wide map: the first caller's layout holds for every later call.
+  const aChannelVariables &first = defaultSetupVariables(true);
+  EXPECT_EQ(&defaultSetupVariables(false), &first);
 }
 
 TEST(ExpandVariablesTest, ChannelThenEnvironmentThenDefaults) {
