@@ -38,14 +38,17 @@ open_request() { # open_request PACKET_ID SETUP_FILE (empty: the default name)
   command_string 0 2 "CHANNELS"
   command_string 0 3 "PROCESSCHANNELDATA"
   command_string 0 4 "SETCHANNEL one"
+  command_string 0 5 "CHANNEL 1 GETINFO"
+  command_string 0 6 "CLOSE 1"
 } >"$work/packets.pkt"
 
 # --- running the engine ---------------------------------------------------
-echo "== tts -version -file packets.pkt -output replies.pkt"
+setup_dir="$(cd "$(dirname "$0")/../data/channels" && pwd)"
+echo "== tts -version -dir data/channels -file packets.pkt -output replies.pkt"
 echo "== (the end of the packet file ends the run)"
 echo
 status=0
-"$tts" -version -file "$work/packets.pkt" -output "$work/replies.pkt" 2>"$work/messages.txt" || status=$?
+"$tts" -version -dir "$setup_dir" -file "$work/packets.pkt" -output "$work/replies.pkt" 2>"$work/messages.txt" || status=$?
 echo "== message stream (standard error):"
 cat "$work/messages.txt"
 echo "== exit code: $status"
