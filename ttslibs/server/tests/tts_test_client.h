@@ -67,10 +67,10 @@ inline aPackageBytes EncodePackage(uint16_t type, uint16_t channelId, uint16_t p
     swapPackageBody(type, body.data());
     swapPackageHeader(header);
   }
-  aPackageBytes bytes(packageHeaderSize);
+  aPackageBytes bytes(packageHeaderSize + body.size() + data.size());
   std::memcpy(bytes.data(), &header, packageHeaderSize);
-  bytes.insert(bytes.end(), body.begin(), body.end());
-  bytes.insert(bytes.end(), data.begin(), data.end());
+  std::copy(body.begin(), body.end(), bytes.begin() + packageHeaderSize);
+  std::copy(data.begin(), data.end(), bytes.begin() + packageHeaderSize + body.size());
   return bytes;
 }
 
