@@ -67,8 +67,8 @@ class aTimedTreeBuilder {
     aMinorPhrase* minor = nullptr;
     anAccentualPhrase* accentual = nullptr;
     anIntermediatePhrase* intermediate = nullptr;
-    for (const aTimedWord& spec : words) {
-      aWord* w = word(spec);
+    for (const aTimedWord& timed : words) {
+      aWord* w = word(timed);
       if (minor == nullptr) {
         accentual = t.accentualPhraseLevel().createNode<anAccentualPhrase>(t, nullptr, &t, w);
         intermediate = t.intermediatePhraseLevel().createNode<anIntermediatePhrase>(
@@ -109,17 +109,17 @@ class aTimedTreeBuilder {
   aMajorPhrase* major = nullptr;
 
  private:
-  aWord* word(const aTimedWord& spec) {
+  aWord* word(const aTimedWord& timed) {
     aTTSTree& t = *tree;
     std::string letters;
-    for (const aTimedPhoneme& p : spec.phonemes) letters += p.symbol;
+    for (const aTimedPhoneme& p : timed.phonemes) letters += p.symbol;
     aWord* w = t.wordLevel().createNode<aWord>(t, nullptr, &t, aString(letters.c_str()), position++,
                                               aString(), aString(), aWordFeatureSet(), aWordFateSet());
-    w->additionalSpectralTiltField = spec.additionalSpectralTilt;
-    w->additionalAspirationField = spec.additionalAspiration;
+    w->additionalSpectralTiltField = timed.additionalSpectralTilt;
+    w->additionalAspirationField = timed.additionalAspiration;
     aSyllable* s = t.syllableLevel().createNode<aSyllable>(t, nullptr, &t, w);
     std::vector<aPhoneme*> made;
-    for (const aTimedPhoneme& p : spec.phonemes) {
+    for (const aTimedPhoneme& p : timed.phonemes) {
       const aPhonemeDefinition* definition = t.phonemeInventory()->definition(p.symbol);
       aPhoneme* phoneme = t.phonemeLevel().createNode<aPhoneme>(
           t, nullptr, &t, definition, definition, unstressed, false, nucleusSegment, false, false,
@@ -129,8 +129,8 @@ class aTimedTreeBuilder {
     }
     s->firstPhonemeField = s->nucleusStartField = w->firstPhonemeField = made.front();
     s->lastPhonemeField = s->nucleusEndField = w->lastPhonemeField = made.back();
-    s->sonorantStartField = made[spec.sonorantStart];
-    s->sonorantEndField = made[spec.sonorantEnd];
+    s->sonorantStartField = made[timed.sonorantStart];
+    s->sonorantEndField = made[timed.sonorantEnd];
     w->firstSyllableField = w->lastSyllableField = s;
     w->syllableCountField = 1;
     w->phonemeCountField = static_cast<uint8_t>(made.size());
