@@ -42,24 +42,29 @@ uint32_t aMessageList::addMessage(const aMessage& message) {
   return ++messageCountField;
 }
 
+bool PrintMessageBanner(std::ostream& stream, const aMessage& message, const std::string& text) {
+  stream << ">>>>>>>>>   [TTS" << message.messageNumberImage() << "]   " << message.severityImage()
+         << "   <<<<<<<<<\n"
+         << std::flush;
+  if (!message.endUserPathName().empty()) {
+    stream << "File " << message.endUserPathName();
+    if (message.endUserLineNumber() != 0) {
+      stream << "; Line " << message.endUserLineNumberImage();
+      if (message.endUserColumnNumber() != 0) stream << "; Column " << message.endUserColumnNumberImage();
+    }
+    stream << ":\n";
+  }
+  stream << text << "\n"
+         << "======================================================\n"
+         << std::flush;
+  return static_cast<bool>(stream);
+}
+
 void aMessageList::printMessage(const aMessage& message) {
   // Formatting first: messages about a bad raw text are printed before the
   // message that holds it, not inside it.
   const std::string text = formatMessage(message, true);
-  std::cerr << ">>>>>>>>>   [TTS" << message.messageNumberImage() << "]   " << message.severityImage()
-            << "   <<<<<<<<<\n"
-            << std::flush;
-  if (!message.endUserPathName().empty()) {
-    std::cerr << "File " << message.endUserPathName();
-    if (message.endUserLineNumber() != 0) {
-      std::cerr << "; Line " << message.endUserLineNumberImage();
-      if (message.endUserColumnNumber() != 0) std::cerr << "; Column " << message.endUserColumnNumberImage();
-    }
-    std::cerr << ":\n";
-  }
-  std::cerr << text << "\n"
-            << "======================================================\n"
-            << std::flush;
+  PrintMessageBanner(std::cerr, message, text);
 }
 
 std::string aMessageList::formatMessage(const aMessage& message, bool wrap) {

@@ -1,5 +1,7 @@
 #include "server/message_stream.h"
 
+#include "cppbase/message_list.h"
+
 aLockableInterface &MessageStreamLock() {
   static aLockable lock;
   return lock;
@@ -13,17 +15,5 @@ bool WriteMessageStreamLine(std::ostream &stream, const std::string &line) {
 
 bool WriteMessageBanner(std::ostream &stream, const aMessage &message, const std::string &text) {
   aLockGuard guard(MessageStreamLock());
-  stream << ">>>>>>>>>   [TTS" << message.messageNumberImage() << "]   " << message.severityImage()
-         << "   <<<<<<<<<\n";
-  if (!message.endUserPathName().empty()) {
-    stream << "File " << message.endUserPathName();
-    if (message.endUserLineNumber() != 0) {
-      stream << "; Line " << message.endUserLineNumberImage();
-      if (message.endUserColumnNumber() != 0)
-        stream << "; Column " << message.endUserColumnNumberImage();
-    }
-    stream << ":\n";
-  }
-  stream << text << "\n======================================================\n" << std::flush;
-  return static_cast<bool>(stream);
+  return PrintMessageBanner(stream, message, text);
 }

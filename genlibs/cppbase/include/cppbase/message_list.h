@@ -5,10 +5,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "cppbase/exception.h"
 #include "cppbase/message.h"
+
+// A message in the printed banner form: the banner line (flushed), the
+// end-user location when there is one, the formatted text and a line of 54
+// equals signs. False when the stream has failed.
+bool PrintMessageBanner(std::ostream& stream, const aMessage& message, const std::string& text);
 
 class aMessageList {
  public:
