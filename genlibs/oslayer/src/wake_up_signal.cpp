@@ -57,9 +57,14 @@ aDescriptorWait WaitForDescriptor(int descriptor, bool forWriting, const aWakeUp
   }
 }
 
-ssize_t InterruptibleRead(int descriptor, void *buffer, size_t length, const aWakeUpSignal *wakeUp) {
+namespace {
+
+// Waits until the descriptor is ready or the signal wakes the caller, then
+// runs the transfer, again after an interruption or a spurious wake-up.
+template <typename Transfer>
+ssize_t InterruptibleTransfer(int descriptor, bool forWriting, const aWakeUpSignal *wakeUp, Transfer transfer) {
   for (;;) {
-    switch (WaitForDescriptor(descriptor, false, wakeUp)) {
+    switch (WaitForDescriptor(descriptor, forWriting, wakeUp)) {
     case aDescriptorWait::woken:
       errno = ECANCELED;
       return -1;
@@ -68,30 +73,22 @@ ssize_t InterruptibleRead(int descriptor, void *buffer, size_t length, const aWa
     case aDescriptorWait::ready:
       break;
     }
-    ssize_t n = ::read(descriptor, buffer, length);
+    ssize_t n = transfer();
     if (n < 0 && (errno == EINTR || errno == EAGAIN))
       continue;
     return n;
   }
 }
 
+} // namespace
+
+ssize_t InterruptibleRead(int descriptor, void *buffer, size_t length, const aWakeUpSignal *wakeUp) {
+  return InterruptibleTransfer(descriptor, false, wakeUp, [&] { return ::read(descriptor, buffer, length); });
+}
+
 ssize_t InterruptibleWrite(int descriptor, const void *buffer, size_t length, const aWakeUpSignal *wakeUp) {
   // A pipe reported writable takes PIPE_BUF bytes without blocking.
   if (length > PIPE_BUF)
     length = PIPE_BUF;
-  for (;;) {
-    switch (WaitForDescriptor(descriptor, true, wakeUp)) {
-    case aDescriptorWait::woken:
-      errno = ECANCELED;
-      return -1;
-    case aDescriptorWait::failed:
-      return -1;
-    case aDescriptorWait::ready:
-      break;
-    }
-    ssize_t n = ::write(descriptor, buffer, length);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN))
-      continue;
-    return n;
-  }
+  return InterruptibleTransfer(descriptor, true, wakeUp, [&] { return ::write(descriptor, buffer, length); });
 }
