@@ -1,0 +1,87 @@
+#include "vmregion.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <new>
+
+namespace {
+
+void* pageMemory(VMPool*, void* address, size_t size, size_t newSize, VMDiscipline*) {
+  if (size == 0) {
+    void* memory = mmap(nullptr, newSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return memory == MAP_FAILED ? nullptr : memory;
+  }
+  if (newSize == 0) return munmap(address, size) == 0 ? address : nullptr;
+  return nullptr;  // segments never change size
+}
+
+VMDiscipline pageDiscipline = {pageMemory, nullptr, 0};
+
+}  // namespace
+
+VMDiscipline* const VMPageDiscipline = &pageDiscipline;
+
+namespace vmregion {
+
+size_t pageSize() {
+  static const size_t size = [] {
+    const long page = sysconf(_SC_PAGESIZE);
+    return page > 0 ? static_cast<size_t>(page) : size_t{65536};
+  }();
+  return size;
+}
+
+size_t incrementFor(const VMDiscipline* discipline) {
+  size_t increment = discipline->round != 0 ? discipline->round : pageSize();
+  if (increment % 8 != 0) increment = 8 % increment == 0 ? 8 : increment * 8;
+  return increment;
+}
+
+VMSegment* grow(VMPool* pool, VMRegion* region, size_t request, size_t reserve) {
+  if (request >= 0xFFFFFFB4u - reserve) return nullptr;
+  const size_t size = roundUp(request + reserve + 76, region->increment);
+  VMDiscipline* discipline = pool->discipline;
+  void* memory = discipline->memoryf(pool, nullptr, 0, size, discipline);
+  if (memory == nullptr) return nullptr;
+  auto* segment = new (static_cast<char*>(memory) + reserve) VMSegment{};
+  segment->region = region;
+  segment->address = memory;
+  segment->extent = size;
+  segment->begin = static_cast<char*>(memory) + roundUp(reserve + sizeof(VMSegment), 16);
+  segment->end = static_cast<char*>(memory) + size;
+  segment->freeTail = nullptr;
+  segment->blockStart = nullptr;
+  segment->next = region->segments;
+  region->segments = segment;
+  return segment;
+}
+
+void releaseAll(VMPool* pool, VMRegion* region) {
+  VMDiscipline* discipline = pool->discipline;
+  VMSegment* holder = nullptr;  // the segment holding the region data
+  for (VMSegment* segment = region->segments; segment != nullptr;) {
+    VMSegment* next = segment->next;
+    if (static_cast<void*>(region) >= segment->address &&
+        static_cast<void*>(region) < static_cast<char*>(segment->address) + segment->extent)
+      holder = segment;
+    else
+      discipline->memoryf(pool, segment->address, segment->extent, 0, discipline);
+    segment = next;
+  }
+  if (holder != nullptr) discipline->memoryf(pool, holder->address, holder->extent, 0, discipline);
+}
+
+VMSegment* segmentOf(const VMRegion* region, const void* address) {
+  for (VMSegment* segment = region->segments; segment != nullptr; segment = segment->next)
+    if (address >= segment->begin && address < segment->end) return segment;
+  return nullptr;
+}
+
+}  // namespace vmregion
+
+int VMSegmentCount(const VMPool* pool) {
+  int count = 0;
+  for (VMSegment* segment = pool->data->segments; segment != nullptr; segment = segment->next) ++count;
+  return count;
+}
