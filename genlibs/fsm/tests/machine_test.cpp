@@ -76,6 +76,13 @@ TEST(DefaultMethods, RecordTheMissingMethodAndReturnTheirNeutralValue) {
   FSMArcIterator it = fsm.cls->arcsopen(&fsm, 0, &status);
   EXPECT_EQ(FSMArcNext(&it, &status), &FSMEndOfArcs);
   EXPECT_EQ(std::string(it.cls->name), "null arcs");
+  FSM* empty = FSMNew(FSMAccep, &FSMBasicClass, &status);
+  uint32_t known = 77;
+  EXPECT_EQ(empty->cls->props(empty, &known, &status), 0u);
+  EXPECT_EQ(known, 77u);  // the mask is not set
+  EXPECT_EQ(status.code, 2);
+  EXPECT_EQ(status.text(), "no \"props\" method specified for class \"basic\"");
+  FSMFree(empty, &status);
   FSMArcIterator basic{nullptr, nullptr, nullptr, nullptr, &FSMBasicArcsClass};
   EXPECT_EQ(FSMArcSeekLabel(&basic, 3, &status), 0);
   EXPECT_EQ(status.code, 8);
