@@ -105,7 +105,8 @@ int32_t aChamp::targetAmplitude(const anAmpInfo& record, bool main) const {
     const int32_t threshold = HasFeature(*record.phoneme, isDiphthong) ? 120 : 80;
     const int64_t duration = int64_t{record.end} - record.start;
     if (duration < threshold)
-      for (int64_t steps = (threshold - duration) / 10; steps > 0; --steps)
+      // Once the factor is 0 further steps change nothing.
+      for (int64_t steps = (threshold - duration) / 10; steps > 0 && vowelFactor > 0; --steps)
         vowelFactor = mul(vowelFactor, shortVowelFactorField);
   }
   const int32_t functionWordFactor = record.funcw == 1 ? functionWordFactorField : 4096;
