@@ -89,6 +89,23 @@ TEST_F(DurationWalkTest, StopsAreClosurePlusBurst) {
   ExpectContiguous(*builder.minorPhrases()[0]);
 }
 
+TEST_F(DurationWalkTest, OneWordPhraseTimedThroughTheModel) {
+  builder.majorPhrase({{{"ta", {{"ta"}}}}});
+  time();
+  const std::vector<aPhoneme*> phonemes = builder.phonemes();
+  // Onset "t" after the silence: closure tcl 0.033612 mapped to 0.02999 s
+  // (R1: 30 ms); burst t 0.040758 × VOWEL 0.836385 × 1sts 1.21642 mapped to
+  // 0.03685 s (R2: 40 ms).
+  EXPECT_EQ(phonemes[0]->closureDurationField, 30u);
+  EXPECT_EQ(phonemes[0]->burstDurationField, 40u);
+  EXPECT_EQ(phonemes[0]->startTimeField, 150u);
+  // The vowel ends its major phrase: acc_1stress × a × "*"/tC% × OTHER × 1 ×
+  // open = 0.31946, mapped to 0.27293 s.
+  EXPECT_EQ(phonemes[1]->durationField, 270u);
+  EXPECT_EQ(phonemes[1]->startTimeField, 220u);
+  EXPECT_EQ(builder.minorPhrases()[0]->finalSilence().endTimeField, 540u);
+}
+
 TEST_F(DurationWalkTest, CliticAndLosesItsDOnlyInsideItsMinorPhrase) {
   const anEnglishWord clitic{"and", {{"&nd", unstressed}}, {isCliticFate}};
   builder.majorPhrase({{clitic, {"sat", {{"sat"}}}}, {{"it", {{"it"}}}, clitic}});
