@@ -153,6 +153,10 @@ void aChamp::computeSmooth(std::vector<int32_t>& buffer) {
   const bool trace = (printFlagsField & printSmooth) != 0;
   if (trace) *traceField << "aChamp :: computeSmooth ()\n";
   if (pointsField.empty()) return;
+  // One frame per 5 ms up to the last point; room for them at once.
+  const int64_t frames = int64_t{pointsField.back().time} / 5 + 2;
+  if (frames > 0 && frames < (int64_t{1} << 20))
+    buffer.reserve(buffer.size() + static_cast<std::size_t>(frames));
   const int32_t* cosine = RaisedCosineTable();
   const auto append = [&](int64_t value) {
     buffer.push_back(static_cast<int32_t>(value));
