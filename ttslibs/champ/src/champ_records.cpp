@@ -1,6 +1,7 @@
 // The records of the amplitude profile: one per phoneme of a major phrase,
 // with word- and phrase-boundary records between them.
 
+#include <algorithm>
 #include <iostream>
 
 #include "champ/champ.h"
@@ -9,6 +10,16 @@
 #include "common/phrases.h"
 #include "common/tts_tree.h"
 #include "common/word.h"
+#include "cppbase/images.h"
+#include "cppbase/message_list.h"
+
+namespace {
+
+// No utterance runs anywhere near an hour; a contour that long comes from
+// times that are not real and would only fill memory.
+constexpr int32_t longestContour = 3600000;
+
+}  // namespace
 
 aChamp::aChamp()
     : endLevelField{2800, 2600, 2150, 1850, 1700, 2300, 4096},
@@ -44,6 +55,16 @@ void aChamp::processMajorPhrase(aMajorPhrase& majorPhrase) {
     computeProfile(first, lastOfRegion);
   });
   addPoint(recordsField.back().end, 0);
+  int32_t latest = 0;
+  for (const anAmpProfile& point : pointsField) latest = std::max(latest, point.time);
+  if (latest > longestContour) {
+    if (majorPhrase.treeField != nullptr && majorPhrase.treeField->hasMessageHandler())
+      majorPhrase.treeField->messageHandler().addMessage(
+          aMessage(33108, warningSeverity,
+                   "champ: A major phrase running to %(1) ms gets no amplitude contour.", TTS_HERE,
+                   SignedImage(latest)));
+    return;
+  }
   computeSmooth(majorPhrase.amplitudeBufferField);
 }
 

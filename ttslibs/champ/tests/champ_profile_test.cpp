@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "champ/champ.h"
+#include "cppbase/message_list.h"
 #include "prosody_trees.h"
 
 namespace {
@@ -217,6 +218,23 @@ TEST_F(AmplitudeTest, ContourOfATreeStartsAtItsFirstRegionAndEndsAtZero) {
   ASSERT_EQ(major->amplitudeBufferField.size(), 132u);
   EXPECT_EQ(std::vector<int32_t>(frames.begin(), frames.begin() + 66),
             std::vector<int32_t>(frames.begin() + 66, frames.end()));
+}
+
+TEST_F(AmplitudeTest, ImplausibleTimesGiveNoContourButAWarning) {
+  anEnglishTreeBuilder tree;
+  tree.majorPhrase({{{"sat", {{"sat"}}, {}, {{0, 100}, {100, 2000000000}, {2000000000, 2000000100}}}}});
+  tree.majorPhrase({{{"sat", {{"sat"}}, {}, {{0, 100}, {100, 250}, {250, 330, 50}}}}});
+  aMessageList messages(true);
+  tree.tree->setMessageHandler(&messages);
+  champ.processTree(*tree.tree);
+  tree.tree->setMessageHandler(nullptr);
+  const auto* first = static_cast<aMajorPhrase*>(tree.tree->majorPhraseLevel().first());
+  const auto* second = static_cast<aMajorPhrase*>(first->nextNodeField);
+  EXPECT_TRUE(first->amplitudeBufferField.empty());
+  EXPECT_EQ(second->amplitudeBufferField.size(), 66u);
+  ASSERT_EQ(messages.messageCount(), 1u);
+  EXPECT_EQ(messages.firstMessage()->messageNumber(), 33108);
+  EXPECT_EQ(messages.firstMessage()->severity(), warningSeverity);
 }
 
 TEST_F(AmplitudeTest, LongMajorPhraseOutgrowsTheFirstRecordArray) {
