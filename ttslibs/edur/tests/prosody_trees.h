@@ -6,11 +6,13 @@
 
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "chanpack/information_packet.h"
 #include "chanpack/module_contract.h"
+#include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 
 #include "common/paragraph.h"
@@ -226,3 +228,19 @@ class aModuleSetupRun {
   anInformationPacket informationField{0, 0, 0, &messages};
   std::unique_ptr<aModuleParameterBlock> blockField;
 };
+
+// Reads bytes as a tree file into an empty tree, with its traces off;
+// false when the reader refuses them.
+inline bool ReadTreeBytes(aTTSTree& tree, const uint8_t* data, std::size_t size) {
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size),
+                        std::ios::in | std::ios::binary);
+  try {
+    tree.read(in, false);
+  } catch (const anException&) {
+    return false;
+  }
+  tree.setDebugNodes(false);
+  tree.setDebugPools(false);
+  tree.setDebugSpeechControls(false);
+  return true;
+}
