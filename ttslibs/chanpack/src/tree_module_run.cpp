@@ -33,7 +33,8 @@ void Report(aMessageList& messages, const aTreeModuleDescription& module,
                                std::move(insert)));
 }
 
-void ProcessTreePacket(const aTreeModuleDescription& module, aTTSModuleDataBlock& block,
+// False when the packet has no tree to work on.
+bool ProcessTreePacket(const aTreeModuleDescription& module, aTTSModuleDataBlock& block,
                        aChannelSpeechTreePacket& packet, aMessageList& messages, bool trace,
                        std::unique_ptr<aTTSTree>& storedTree,
                        const std::function<void(aTTSTree&)>& process) {
@@ -48,7 +49,7 @@ void ProcessTreePacket(const aTreeModuleDescription& module, aTTSModuleDataBlock
   aTTSTree* tree = packet.tree();
   if (tree == nullptr) {
     Report(messages, module, module.noTree, fatalErrorSeverity, __LINE__);
-    return;
+    return false;
   }
   {
     aHandlerLoan loan(*tree, messages);
@@ -58,6 +59,7 @@ void ProcessTreePacket(const aTreeModuleDescription& module, aTTSModuleDataBlock
   if (!block.getXMLOutputFileName().isEmpty())
     AppendTreeXML(*tree, block.getXMLOutputFileName(), module.xmlOutputFailed,
                   module.sourceFileName, messages);
+  return true;
 }
 
 }  // namespace
@@ -104,9 +106,18 @@ aPacket* RunTreeModule(const aTreeModuleDescription& module, aModuleParameterBlo
       Report(*messages, module, module.invalidBlock, fatalErrorSeverity, __LINE__);
       return nullptr;
     }
-    ProcessTreePacket(module, *treeBlock, *treePacket, *messages, trace, storedTree, process);
+    if (!ProcessTreePacket(module, *treeBlock, *treePacket, *messages, trace, storedTree, process))
+      return nullptr;
   } catch (...) {
-    ReportModuleFailure(*messages, module.sourceFileName, module.moduleException);
+    if (!module.reportEveryFailureAsUnexpected) {
+      ReportModuleFailure(*messages, module.sourceFileName, module.moduleException);
+    } else {
+      try {
+        Report(*messages, module, module.moduleException, fatalErrorSeverity, __LINE__);
+      } catch (...) {
+        // Not even the report could be made; the packet is still handed on.
+      }
+    }
   }
   return packet;
 }

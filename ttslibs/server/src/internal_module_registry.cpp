@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "champ/champ_module.h"
+#include "edur/dur_module.h"
 #include "source/source_module.h"
 
 anInternalModuleRegistry theInternalModuleRegistry;
@@ -13,6 +15,8 @@ void registerInternalModules() {
   // with the module's header included above.
   const std::vector<std::pair<std::string, aModuleFunctionSet>> modules = {
       {"source", aModuleFunctionSet(SourceSetup, SourceModule, nullptr)},
+      {"dur", aModuleFunctionSet(DurSetup, DurModule, nullptr)},
+      {"champ", aModuleFunctionSet(ChampSetup, ChampModule, nullptr)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }

@@ -59,13 +59,13 @@ TEST_F(TreeModuleRunTest, AnExceptionKeepsItsOwnMessage) {
   EXPECT_EQ(messages.firstMessage()->messageNumber(), 12345);
 }
 
-TEST_F(TreeModuleRunTest, PacketWithoutTreeIsReported) {
+TEST_F(TreeModuleRunTest, PacketWithoutTreeIsReportedAndNotHandedOn) {
   builder.minorPhrase(1000, 2000, {aTimedWord{{{'a', 1100, 100}}, 0, 0}});
   aChannelSpeechTreePacket empty(1, 0, 9, builder.tree.get(), &messages);
   empty.setTree(nullptr);
   bool ran = false;
   EXPECT_EQ(RunTreeModule(testModule, &block, &empty, false, stored, [&](aTTSTree&) { ran = true; }),
-            &empty);
+            nullptr);
   EXPECT_FALSE(ran);
   ASSERT_EQ(messages.messageCount(), 1u);
   EXPECT_EQ(messages.firstMessage()->messageNumber(), 3);
@@ -81,6 +81,27 @@ TEST_F(TreeModuleRunTest, SharedOptionsMergeWithTheModulesOwnKeywords) {
   for (const char* keyword : expected) EXPECT_STREQ((entry++)->keyword, keyword);
   // The processor accepts the merged table as it is.
   EXPECT_NO_THROW(aProgramArgumentsProcessor("test", options.descriptor()));
+}
+
+TEST_F(TreeModuleRunTest, OutputKeywordIsTheModulesOwn) {
+  aTreeModuleOptions options(nullptr, "-o");
+  const char* expected[] = {"-file", "-help", "-o", "-xmloutput", ""};
+  const aProgramArgumentsDescriptor* entry = options.descriptor();
+  for (const char* keyword : expected) EXPECT_STREQ((entry++)->keyword, keyword);
+}
+
+TEST_F(TreeModuleRunTest, EveryFailureCanBeReportedAsTheModulesOwn) {
+  aTreeModuleDescription everyFailure = testModule;
+  everyFailure.reportEveryFailureAsUnexpected = true;
+  builder.minorPhrase(1000, 2000, {aTimedWord{{{'a', 1100, 100}}, 0, 0}});
+  packet = std::make_unique<aChannelSpeechTreePacket>(1, 0, 9, builder.tree.get(), &messages);
+  aPacket* result = RunTreeModule(everyFailure, &block, packet.get(), false, stored, [](aTTSTree&) {
+    anException(valueError, aMessage(12345, fatalErrorSeverity, "own", TTS_HERE)).raise();
+  });
+  EXPECT_EQ(result, packet.get());
+  ASSERT_EQ(messages.messageCount(), 1u);
+  EXPECT_EQ(messages.firstMessage()->messageNumber(), 4);
+  EXPECT_FALSE(builder.tree->hasMessageHandler());
 }
 
 }  // namespace

@@ -47,6 +47,9 @@ struct aTreeModuleDescription {
   aTreeModuleMessage invalidBlock;
   // Error: the XML output file %(1) cannot be opened or written.
   aTreeModuleMessage xmlOutputFailed;
+  // Whether every failure of the module entry, anException included, is
+  // reported as moduleException rather than by its own message.
+  bool reportEveryFailureAsUnexpected = false;
 };
 
 // The shared option objects and the keyword table they make with the
@@ -55,7 +58,9 @@ class aTreeModuleOptions {
  public:
   // moduleKeywords: the module's own entries, ending with {"", 0, nullptr};
   // null when it has none. They are merged with the shared ones by keyword.
-  explicit aTreeModuleOptions(const aProgramArgumentsDescriptor* moduleKeywords = nullptr);
+  // outputKeyword: the keyword of the output file, which differs by module.
+  explicit aTreeModuleOptions(const aProgramArgumentsDescriptor* moduleKeywords = nullptr,
+                              const char* outputKeyword = "-output");
   aTreeModuleOptions(const aTreeModuleOptions&) = delete;
   aTreeModuleOptions& operator=(const aTreeModuleOptions&) = delete;
 
@@ -91,7 +96,7 @@ aModuleParameterBlock* RunTreeModuleSetup(
     const std::function<aTTSModuleDataBlock*()>& makeBlock);
 
 // The module entry's work on one packet. A packet that is not a tree packet
-// gives null. With an input file name, the tree is read from that file into
+// gives null, and so does a tree packet left without a tree (reported). With an input file name, the tree is read from that file into
 // a new tree kept in storedTree (which the module owns; the tree it replaces
 // in the packet is not touched) and put into the packet. Then process runs
 // with the packet's message list as the tree's message handler; the tree is

@@ -1,0 +1,443 @@
+// Tables of the consonant cases at the coda location.
+// Generated layout: one level per entry, {name, level number, value}, in the
+// order the level choosers index them. Values may be refitted; names and
+// order may not change.
+
+#include "duration_tables.h"
+
+namespace edur_tables {
+
+extern const aDurationLevel coda_VAFFRIC_ccl_bursts_ID_ccl_f[] = {
+    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
+    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
+    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
+    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
+    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
+    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
+    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
+    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
+    {"", -1, 0.0},
+};
+extern const aDurationLevel coda_VAFFRIC_ccl_bursts_NXT_POS_ccl[] = {
+    {"VAFST_WF", 0, 1.0}, {"VAFST_SF", 1, 1.0}, {"VAFST_SM", 2, 1.0},
+    {"UAFST_WF", 3, 1.0}, {"UAFST_SF", 4, 1.0}, {"UAFST_SM", 5, 1.0},
+    {"FRIC_WF", 6, 1.0}, {"FRIC_SF", 7, 1.0}, {"FRIC_SM", 8, 1.0},
+    {"H_WF", 9, 1.0}, {"H_SF", 10, 1.0}, {"H_SM", 11, 1.0},
+    {"LWYR_WF", 12, 1.0}, {"LWYR_SF", 13, 1.0}, {"LWYR_SM", 14, 1.0},
+    {"NASAL_WF", 15, 1.0}, {"NASAL_SF", 16, 1.0}, {"NASAL_SM", 17, 1.0},
+    {"VCONT_WF", 18, 1.0}, {"VCONT_SF", 19, 1.0}, {"VCONT_SM", 20, 1.0},
+    {"VOWEL_WF", 21, 1.0}, {"VOWEL_SF", 22, 1.0}, {"VOWEL_SM", 23, 1.0},
+    {"SIL_WF", 24, 1.0}, {"SIL_SF", 25, 1.0}, {"SIL_SM", 26, 1.0},
+};
+extern const aDurationLevel coda_VAFFRIC_ccl_bursts_PRV_ccl_f[] = {
+    {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
+    {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
+    {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.0}, {"SIL", 8, 1.0},
+    {"VAFFRIC", 9, 1.0}, {"UAFFRIC", 10, 1.0},
+};
+extern const aDurationLevel coda_VAFFRIC_ccl_bursts_PRV_STRESS_ccl[] = {
+    {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
+};
+extern const aDurationLevel coda_VAFFRIC_ccl_bursts_NXT_STRESS_POS_ccl[] = {
+    {"clit_WF", 0, 1.0}, {"clit_SF", 1, 1.0}, {"clit_SM", 2, 1.0},
+    {"0sts_WF", 3, 1.0}, {"0sts_SF", 4, 1.0}, {"0sts_SM", 5, 1.0},
+    {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
+};
+extern const aDurationLevel coda_VAFFRIC_ccl_closures_ID_ccl_f[] = {
+    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
+    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
+    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
+    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
+    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
+    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
+    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
+    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
+    {"", -1, 0.0},
+};
+extern const aDurationLevel coda_VAFFRIC_ccl_closures_NXT_POS_ccl[] = {
+    {"VAFST_WF", 0, 1.0}, {"VAFST_SF", 1, 1.0}, {"VAFST_SM", 2, 1.0},
+    {"UAFST_WF", 3, 1.0}, {"UAFST_SF", 4, 1.0}, {"UAFST_SM", 5, 1.0},
+    {"FRIC_WF", 6, 1.0}, {"FRIC_SF", 7, 1.0}, {"FRIC_SM", 8, 1.0},
+    {"H_WF", 9, 1.0}, {"H_SF", 10, 1.0}, {"H_SM", 11, 1.0},
+    {"LWYR_WF", 12, 1.0}, {"LWYR_SF", 13, 1.0}, {"LWYR_SM", 14, 1.0},
+    {"NASAL_WF", 15, 1.0}, {"NASAL_SF", 16, 1.0}, {"NASAL_SM", 17, 1.0},
+    {"VCONT_WF", 18, 1.0}, {"VCONT_SF", 19, 1.0}, {"VCONT_SM", 20, 1.0},
+    {"VOWEL_WF", 21, 1.0}, {"VOWEL_SF", 22, 1.0}, {"VOWEL_SM", 23, 1.0},
+    {"SIL_WF", 24, 1.0}, {"SIL_SF", 25, 1.0}, {"SIL_SM", 26, 1.0},
+};
+extern const aDurationLevel coda_VAFFRIC_ccl_closures_PRV_ccl_f[] = {
+    {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
+    {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
+    {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.0}, {"SIL", 8, 1.0},
+    {"VAFFRIC", 9, 1.0}, {"UAFFRIC", 10, 1.0},
+};
+extern const aDurationLevel coda_VAFFRIC_ccl_closures_PRV_STRESS_ccl[] = {
+    {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
+};
+extern const aDurationLevel coda_VAFFRIC_ccl_closures_NXT_STRESS_POS_ccl[] = {
+    {"clit_WF", 0, 1.0}, {"clit_SF", 1, 1.0}, {"clit_SM", 2, 1.0},
+    {"0sts_WF", 3, 1.0}, {"0sts_SF", 4, 1.0}, {"0sts_SM", 5, 1.0},
+    {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
+};
+extern const aDurationLevel coda_UAFFRIC_ccl_bursts_ID_ccl_f[] = {
+    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
+    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
+    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
+    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
+    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
+    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
+    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
+    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
+    {"", -1, 0.0},
+};
+extern const aDurationLevel coda_UAFFRIC_ccl_bursts_NXT_POS_ccl[] = {
+    {"VAFST_WF", 0, 1.0}, {"VAFST_SF", 1, 1.0}, {"VAFST_SM", 2, 1.0},
+    {"UAFST_WF", 3, 1.0}, {"UAFST_SF", 4, 1.0}, {"UAFST_SM", 5, 1.0},
+    {"FRIC_WF", 6, 1.0}, {"FRIC_SF", 7, 1.0}, {"FRIC_SM", 8, 1.0},
+    {"H_WF", 9, 1.0}, {"H_SF", 10, 1.0}, {"H_SM", 11, 1.0},
+    {"LWYR_WF", 12, 1.0}, {"LWYR_SF", 13, 1.0}, {"LWYR_SM", 14, 1.0},
+    {"NASAL_WF", 15, 1.0}, {"NASAL_SF", 16, 1.0}, {"NASAL_SM", 17, 1.0},
+    {"VCONT_WF", 18, 1.0}, {"VCONT_SF", 19, 1.0}, {"VCONT_SM", 20, 1.0},
+    {"VOWEL_WF", 21, 1.0}, {"VOWEL_SF", 22, 1.0}, {"VOWEL_SM", 23, 1.0},
+    {"SIL_WF", 24, 1.0}, {"SIL_SF", 25, 1.0}, {"SIL_SM", 26, 1.0},
+};
+extern const aDurationLevel coda_UAFFRIC_ccl_bursts_PRV_ccl_f[] = {
+    {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
+    {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
+    {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.0}, {"SIL", 8, 1.0},
+    {"VAFFRIC", 9, 1.0}, {"UAFFRIC", 10, 1.0},
+};
+extern const aDurationLevel coda_UAFFRIC_ccl_bursts_PRV_STRESS_ccl[] = {
+    {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
+};
+extern const aDurationLevel coda_UAFFRIC_ccl_bursts_NXT_STRESS_POS_ccl[] = {
+    {"clit_WF", 0, 1.0}, {"clit_SF", 1, 1.0}, {"clit_SM", 2, 1.0},
+    {"0sts_WF", 3, 1.0}, {"0sts_SF", 4, 1.0}, {"0sts_SM", 5, 1.0},
+    {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
+};
+extern const aDurationLevel coda_UAFFRIC_ccl_closures_ID_ccl_f[] = {
+    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
+    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
+    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
+    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
+    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
+    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
+    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
+    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
+    {"", -1, 0.0},
+};
+extern const aDurationLevel coda_UAFFRIC_ccl_closures_NXT_POS_ccl[] = {
+    {"VAFST_WF", 0, 1.0}, {"VAFST_SF", 1, 1.0}, {"VAFST_SM", 2, 1.0},
+    {"UAFST_WF", 3, 1.0}, {"UAFST_SF", 4, 1.0}, {"UAFST_SM", 5, 1.0},
+    {"FRIC_WF", 6, 1.0}, {"FRIC_SF", 7, 1.0}, {"FRIC_SM", 8, 1.0},
+    {"H_WF", 9, 1.0}, {"H_SF", 10, 1.0}, {"H_SM", 11, 1.0},
+    {"LWYR_WF", 12, 1.0}, {"LWYR_SF", 13, 1.0}, {"LWYR_SM", 14, 1.0},
+    {"NASAL_WF", 15, 1.0}, {"NASAL_SF", 16, 1.0}, {"NASAL_SM", 17, 1.0},
+    {"VCONT_WF", 18, 1.0}, {"VCONT_SF", 19, 1.0}, {"VCONT_SM", 20, 1.0},
+    {"VOWEL_WF", 21, 1.0}, {"VOWEL_SF", 22, 1.0}, {"VOWEL_SM", 23, 1.0},
+    {"SIL_WF", 24, 1.0}, {"SIL_SF", 25, 1.0}, {"SIL_SM", 26, 1.0},
+};
+extern const aDurationLevel coda_UAFFRIC_ccl_closures_PRV_ccl_f[] = {
+    {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
+    {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
+    {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.0}, {"SIL", 8, 1.0},
+    {"VAFFRIC", 9, 1.0}, {"UAFFRIC", 10, 1.0},
+};
+extern const aDurationLevel coda_UAFFRIC_ccl_closures_PRV_STRESS_ccl[] = {
+    {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
+};
+extern const aDurationLevel coda_UAFFRIC_ccl_closures_NXT_STRESS_POS_ccl[] = {
+    {"clit_WF", 0, 1.0}, {"clit_SF", 1, 1.0}, {"clit_SM", 2, 1.0},
+    {"0sts_WF", 3, 1.0}, {"0sts_SF", 4, 1.0}, {"0sts_SM", 5, 1.0},
+    {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
+};
+extern const aDurationLevel coda_FRIC_ccl_S_ID_ccl_f[] = {
+    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
+    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
+    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
+    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
+    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
+    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
+    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
+    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
+    {"", -1, 0.0},
+};
+extern const aDurationLevel coda_FRIC_ccl_S_NXT_POS_ccl[] = {
+    {"VAFST_WF", 0, 1.0}, {"VAFST_SF", 1, 1.0}, {"VAFST_SM", 2, 1.0},
+    {"UAFST_WF", 3, 1.0}, {"UAFST_SF", 4, 1.0}, {"UAFST_SM", 5, 1.0},
+    {"FRIC_WF", 6, 1.0}, {"FRIC_SF", 7, 1.0}, {"FRIC_SM", 8, 1.0},
+    {"H_WF", 9, 1.0}, {"H_SF", 10, 1.0}, {"H_SM", 11, 1.0},
+    {"LWYR_WF", 12, 1.0}, {"LWYR_SF", 13, 1.0}, {"LWYR_SM", 14, 1.0},
+    {"NASAL_WF", 15, 1.0}, {"NASAL_SF", 16, 1.0}, {"NASAL_SM", 17, 1.0},
+    {"VCONT_WF", 18, 1.0}, {"VCONT_SF", 19, 1.0}, {"VCONT_SM", 20, 1.0},
+    {"VOWEL_WF", 21, 1.0}, {"VOWEL_SF", 22, 1.0}, {"VOWEL_SM", 23, 1.0},
+    {"SIL_WF", 24, 1.0}, {"SIL_SF", 25, 1.0}, {"SIL_SM", 26, 1.0},
+};
+extern const aDurationLevel coda_FRIC_ccl_S_PRV_ccl_f[] = {
+    {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
+    {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
+    {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.0}, {"SIL", 8, 1.0},
+    {"VAFFRIC", 9, 1.0}, {"UAFFRIC", 10, 1.0},
+};
+extern const aDurationLevel coda_FRIC_ccl_S_PRV_STRESS_ccl[] = {
+    {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
+};
+extern const aDurationLevel coda_FRIC_ccl_S_NXT_STRESS_POS_ccl[] = {
+    {"clit_WF", 0, 1.0}, {"clit_SF", 1, 1.0}, {"clit_SM", 2, 1.0},
+    {"0sts_WF", 3, 1.0}, {"0sts_SF", 4, 1.0}, {"0sts_SM", 5, 1.0},
+    {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
+};
+extern const aDurationLevel coda_LWYR_ccl_L_ID_ccl_f[] = {
+    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
+    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
+    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
+    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
+    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
+    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
+    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
+    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
+    {"", -1, 0.0},
+};
+extern const aDurationLevel coda_LWYR_ccl_L_NXT_POS_ccl[] = {
+    {"VAFST_WF", 0, 1.0}, {"VAFST_SF", 1, 1.0}, {"VAFST_SM", 2, 1.0},
+    {"UAFST_WF", 3, 1.0}, {"UAFST_SF", 4, 1.0}, {"UAFST_SM", 5, 1.0},
+    {"FRIC_WF", 6, 1.0}, {"FRIC_SF", 7, 1.0}, {"FRIC_SM", 8, 1.0},
+    {"H_WF", 9, 1.0}, {"H_SF", 10, 1.0}, {"H_SM", 11, 1.0},
+    {"LWYR_WF", 12, 1.0}, {"LWYR_SF", 13, 1.0}, {"LWYR_SM", 14, 1.0},
+    {"NASAL_WF", 15, 1.0}, {"NASAL_SF", 16, 1.0}, {"NASAL_SM", 17, 1.0},
+    {"VCONT_WF", 18, 1.0}, {"VCONT_SF", 19, 1.0}, {"VCONT_SM", 20, 1.0},
+    {"VOWEL_WF", 21, 1.0}, {"VOWEL_SF", 22, 1.0}, {"VOWEL_SM", 23, 1.0},
+    {"SIL_WF", 24, 1.0}, {"SIL_SF", 25, 1.0}, {"SIL_SM", 26, 1.0},
+};
+extern const aDurationLevel coda_LWYR_ccl_L_PRV_ccl_f[] = {
+    {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
+    {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
+    {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.0}, {"SIL", 8, 1.0},
+    {"VAFFRIC", 9, 1.0}, {"UAFFRIC", 10, 1.0},
+};
+extern const aDurationLevel coda_LWYR_ccl_L_PRV_STRESS_ccl[] = {
+    {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
+};
+extern const aDurationLevel coda_LWYR_ccl_L_NXT_STRESS_POS_ccl[] = {
+    {"clit_WF", 0, 1.0}, {"clit_SF", 1, 1.0}, {"clit_SM", 2, 1.0},
+    {"0sts_WF", 3, 1.0}, {"0sts_SF", 4, 1.0}, {"0sts_SM", 5, 1.0},
+    {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
+};
+extern const aDurationLevel coda_NASAL_ccl_N_ID_ccl_f[] = {
+    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
+    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
+    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
+    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
+    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
+    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
+    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
+    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
+    {"", -1, 0.0},
+};
+extern const aDurationLevel coda_NASAL_ccl_N_NXT_POS_ccl[] = {
+    {"VAFST_WF", 0, 1.0}, {"VAFST_SF", 1, 1.0}, {"VAFST_SM", 2, 1.0},
+    {"UAFST_WF", 3, 1.0}, {"UAFST_SF", 4, 1.0}, {"UAFST_SM", 5, 1.0},
+    {"FRIC_WF", 6, 1.0}, {"FRIC_SF", 7, 1.0}, {"FRIC_SM", 8, 1.0},
+    {"H_WF", 9, 1.0}, {"H_SF", 10, 1.0}, {"H_SM", 11, 1.0},
+    {"LWYR_WF", 12, 1.0}, {"LWYR_SF", 13, 1.0}, {"LWYR_SM", 14, 1.0},
+    {"NASAL_WF", 15, 1.0}, {"NASAL_SF", 16, 1.0}, {"NASAL_SM", 17, 1.0},
+    {"VCONT_WF", 18, 1.0}, {"VCONT_SF", 19, 1.0}, {"VCONT_SM", 20, 1.0},
+    {"VOWEL_WF", 21, 1.0}, {"VOWEL_SF", 22, 1.0}, {"VOWEL_SM", 23, 1.0},
+    {"SIL_WF", 24, 1.0}, {"SIL_SF", 25, 1.0}, {"SIL_SM", 26, 1.0},
+};
+extern const aDurationLevel coda_NASAL_ccl_N_PRV_ccl_f[] = {
+    {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
+    {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
+    {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.0}, {"SIL", 8, 1.0},
+    {"VAFFRIC", 9, 1.0}, {"UAFFRIC", 10, 1.0},
+};
+extern const aDurationLevel coda_NASAL_ccl_N_PRV_STRESS_ccl[] = {
+    {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
+};
+extern const aDurationLevel coda_NASAL_ccl_N_NXT_STRESS_POS_ccl[] = {
+    {"clit_WF", 0, 1.0}, {"clit_SF", 1, 1.0}, {"clit_SM", 2, 1.0},
+    {"0sts_WF", 3, 1.0}, {"0sts_SF", 4, 1.0}, {"0sts_SM", 5, 1.0},
+    {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
+};
+extern const aDurationLevel coda_VSTOP_ccl_bursts_ID_ccl_f[] = {
+    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
+    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
+    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
+    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
+    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
+    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
+    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
+    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
+    {"", -1, 0.0},
+};
+extern const aDurationLevel coda_VSTOP_ccl_bursts_NXT_POS_ccl[] = {
+    {"VAFST_WF", 0, 1.0}, {"VAFST_SF", 1, 1.0}, {"VAFST_SM", 2, 1.0},
+    {"UAFST_WF", 3, 1.0}, {"UAFST_SF", 4, 1.0}, {"UAFST_SM", 5, 1.0},
+    {"FRIC_WF", 6, 1.0}, {"FRIC_SF", 7, 1.0}, {"FRIC_SM", 8, 1.0},
+    {"H_WF", 9, 1.0}, {"H_SF", 10, 1.0}, {"H_SM", 11, 1.0},
+    {"LWYR_WF", 12, 1.0}, {"LWYR_SF", 13, 1.0}, {"LWYR_SM", 14, 1.0},
+    {"NASAL_WF", 15, 1.0}, {"NASAL_SF", 16, 1.0}, {"NASAL_SM", 17, 1.0},
+    {"VCONT_WF", 18, 1.0}, {"VCONT_SF", 19, 1.0}, {"VCONT_SM", 20, 1.0},
+    {"VOWEL_WF", 21, 1.0}, {"VOWEL_SF", 22, 1.0}, {"VOWEL_SM", 23, 1.0},
+    {"SIL_WF", 24, 1.0}, {"SIL_SF", 25, 1.0}, {"SIL_SM", 26, 1.0},
+};
+extern const aDurationLevel coda_VSTOP_ccl_bursts_PRV_ccl_f[] = {
+    {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
+    {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
+    {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.0}, {"SIL", 8, 1.0},
+    {"VAFFRIC", 9, 1.0}, {"UAFFRIC", 10, 1.0},
+};
+extern const aDurationLevel coda_VSTOP_ccl_bursts_PRV_STRESS_ccl[] = {
+    {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
+};
+extern const aDurationLevel coda_VSTOP_ccl_bursts_NXT_STRESS_POS_ccl[] = {
+    {"clit_WF", 0, 1.0}, {"clit_SF", 1, 1.0}, {"clit_SM", 2, 1.0},
+    {"0sts_WF", 3, 1.0}, {"0sts_SF", 4, 1.0}, {"0sts_SM", 5, 1.0},
+    {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
+};
+extern const aDurationLevel coda_VSTOP_ccl_closures_ID_ccl_f[] = {
+    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
+    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
+    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
+    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
+    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
+    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
+    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
+    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
+    {"", -1, 0.0},
+};
+extern const aDurationLevel coda_VSTOP_ccl_closures_NXT_POS_ccl[] = {
+    {"VAFST_WF", 0, 1.0}, {"VAFST_SF", 1, 1.0}, {"VAFST_SM", 2, 1.0},
+    {"UAFST_WF", 3, 1.0}, {"UAFST_SF", 4, 1.0}, {"UAFST_SM", 5, 1.0},
+    {"FRIC_WF", 6, 1.0}, {"FRIC_SF", 7, 1.0}, {"FRIC_SM", 8, 1.0},
+    {"H_WF", 9, 1.0}, {"H_SF", 10, 1.0}, {"H_SM", 11, 1.0},
+    {"LWYR_WF", 12, 1.0}, {"LWYR_SF", 13, 1.0}, {"LWYR_SM", 14, 1.0},
+    {"NASAL_WF", 15, 1.0}, {"NASAL_SF", 16, 1.0}, {"NASAL_SM", 17, 1.0},
+    {"VCONT_WF", 18, 1.0}, {"VCONT_SF", 19, 1.0}, {"VCONT_SM", 20, 1.0},
+    {"VOWEL_WF", 21, 1.0}, {"VOWEL_SF", 22, 1.0}, {"VOWEL_SM", 23, 1.0},
+    {"SIL_WF", 24, 1.0}, {"SIL_SF", 25, 1.0}, {"SIL_SM", 26, 1.0},
+};
+extern const aDurationLevel coda_VSTOP_ccl_closures_PRV_ccl_f[] = {
+    {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
+    {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
+    {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.0}, {"SIL", 8, 1.0},
+    {"VAFFRIC", 9, 1.0}, {"UAFFRIC", 10, 1.0},
+};
+extern const aDurationLevel coda_VSTOP_ccl_closures_PRV_STRESS_ccl[] = {
+    {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
+};
+extern const aDurationLevel coda_VSTOP_ccl_closures_NXT_STRESS_POS_ccl[] = {
+    {"clit_WF", 0, 1.0}, {"clit_SF", 1, 1.0}, {"clit_SM", 2, 1.0},
+    {"0sts_WF", 3, 1.0}, {"0sts_SF", 4, 1.0}, {"0sts_SM", 5, 1.0},
+    {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
+};
+extern const aDurationLevel coda_USTOP_ccl_bursts_ID_ccl_f[] = {
+    {"p", 0, 0.020286}, {"t", 1, 0.011868}, {"k", 2, 0.024688}, {"pcl", 3, 0.018114},
+    {"tcl", 4, 0.018114}, {"kcl", 5, 0.018114}, {"C", 6, 0.018114}, {"Ccl", 7, 0.018114},
+    {"b", 8, 0.018114}, {"d", 9, 0.018114}, {"g", 10, 0.018114}, {"j", 11, 0.018114},
+    {"bcl", 12, 0.018114}, {"dcl", 13, 0.018114}, {"gcl", 14, 0.018114}, {"jcl", 15, 0.018114},
+    {"l", 16, 0.018114}, {"w", 17, 0.018114}, {"y", 18, 0.018114}, {"r", 19, 0.018114},
+    {"n", 20, 0.018114}, {"m", 21, 0.018114}, {"G", 22, 0.018114}, {"s", 23, 0.018114},
+    {"S", 24, 0.018114}, {"f", 25, 0.018114}, {"T", 26, 0.018114}, {"z", 27, 0.018114},
+    {"Z", 28, 0.018114}, {"v", 29, 0.018114}, {"D", 30, 0.018114}, {"h", 31, 0.018114},
+    {"", -1, 0.018114},
+};
+extern const aDurationLevel coda_USTOP_ccl_bursts_NXT_POS_ccl[] = {
+    {"VAFST_WF", 0, 0.507346}, {"VAFST_SF", 1, 0.507346}, {"VAFST_SM", 2, 0.507346},
+    {"UAFST_WF", 3, 0.507346}, {"UAFST_SF", 4, 0.507346}, {"UAFST_SM", 5, 0.507346},
+    {"FRIC_WF", 6, 1.05316}, {"FRIC_SF", 7, 1.05316}, {"FRIC_SM", 8, 1.05316},
+    {"H_WF", 9, 1.05316}, {"H_SF", 10, 1.05316}, {"H_SM", 11, 1.05316},
+    {"LWYR_WF", 12, 1.87155}, {"LWYR_SF", 13, 1.87155}, {"LWYR_SM", 14, 1.87155},
+    {"NASAL_WF", 15, 1.05316}, {"NASAL_SF", 16, 1.05316}, {"NASAL_SM", 17, 1.05316},
+    {"VCONT_WF", 18, 1.05316}, {"VCONT_SF", 19, 1.05316}, {"VCONT_SM", 20, 1.05316},
+    {"VOWEL_WF", 21, 1.05316}, {"VOWEL_SF", 22, 1.05316}, {"VOWEL_SM", 23, 1.05316},
+    {"SIL_WF", 24, 1.0}, {"SIL_SF", 25, 1.0}, {"SIL_SM", 26, 1.0},
+};
+extern const aDurationLevel coda_USTOP_ccl_bursts_PRV_ccl_f[] = {
+    {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
+    {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
+    {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.0}, {"SIL", 8, 1.0},
+    {"VAFFRIC", 9, 1.0}, {"UAFFRIC", 10, 1.0},
+};
+extern const aDurationLevel coda_USTOP_ccl_bursts_PRV_STRESS_ccl[] = {
+    {"clit", 0, 1.00074}, {"0sts", 1, 0.900716}, {"1sts", 2, 1.1094},
+};
+extern const aDurationLevel coda_USTOP_ccl_bursts_NXT_STRESS_POS_ccl[] = {
+    {"clit_WF", 0, 1.0}, {"clit_SF", 1, 1.0}, {"clit_SM", 2, 1.0},
+    {"0sts_WF", 3, 1.0}, {"0sts_SF", 4, 1.0}, {"0sts_SM", 5, 1.0},
+    {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
+};
+extern const aDurationLevel coda_USTOP_ccl_closures_ID_ccl_f[] = {
+    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
+    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
+    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
+    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
+    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
+    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
+    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
+    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
+    {"", -1, 0.0},
+};
+extern const aDurationLevel coda_USTOP_ccl_closures_NXT_POS_ccl[] = {
+    {"VAFST_WF", 0, 1.0}, {"VAFST_SF", 1, 1.0}, {"VAFST_SM", 2, 1.0},
+    {"UAFST_WF", 3, 1.0}, {"UAFST_SF", 4, 1.0}, {"UAFST_SM", 5, 1.0},
+    {"FRIC_WF", 6, 1.0}, {"FRIC_SF", 7, 1.0}, {"FRIC_SM", 8, 1.0},
+    {"H_WF", 9, 1.0}, {"H_SF", 10, 1.0}, {"H_SM", 11, 1.0},
+    {"LWYR_WF", 12, 1.0}, {"LWYR_SF", 13, 1.0}, {"LWYR_SM", 14, 1.0},
+    {"NASAL_WF", 15, 1.0}, {"NASAL_SF", 16, 1.0}, {"NASAL_SM", 17, 1.0},
+    {"VCONT_WF", 18, 1.0}, {"VCONT_SF", 19, 1.0}, {"VCONT_SM", 20, 1.0},
+    {"VOWEL_WF", 21, 1.0}, {"VOWEL_SF", 22, 1.0}, {"VOWEL_SM", 23, 1.0},
+    {"SIL_WF", 24, 1.0}, {"SIL_SF", 25, 1.0}, {"SIL_SM", 26, 1.0},
+};
+extern const aDurationLevel coda_USTOP_ccl_closures_PRV_ccl_f[] = {
+    {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
+    {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
+    {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.0}, {"SIL", 8, 1.0},
+    {"VAFFRIC", 9, 1.0}, {"UAFFRIC", 10, 1.0},
+};
+extern const aDurationLevel coda_USTOP_ccl_closures_PRV_STRESS_ccl[] = {
+    {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
+};
+extern const aDurationLevel coda_USTOP_ccl_closures_NXT_STRESS_POS_ccl[] = {
+    {"clit_WF", 0, 1.0}, {"clit_SF", 1, 1.0}, {"clit_SM", 2, 1.0},
+    {"0sts_WF", 3, 1.0}, {"0sts_SF", 4, 1.0}, {"0sts_SM", 5, 1.0},
+    {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
+};
+extern const aDurationLevel coda_VCONT_ccl_Z_ID_ccl_f[] = {
+    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
+    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
+    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
+    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
+    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
+    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
+    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
+    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
+    {"", -1, 0.0},
+};
+extern const aDurationLevel coda_VCONT_ccl_Z_NXT_POS_ccl[] = {
+    {"VAFST_WF", 0, 1.0}, {"VAFST_SF", 1, 1.0}, {"VAFST_SM", 2, 1.0},
+    {"UAFST_WF", 3, 1.0}, {"UAFST_SF", 4, 1.0}, {"UAFST_SM", 5, 1.0},
+    {"FRIC_WF", 6, 1.0}, {"FRIC_SF", 7, 1.0}, {"FRIC_SM", 8, 1.0},
+    {"H_WF", 9, 1.0}, {"H_SF", 10, 1.0}, {"H_SM", 11, 1.0},
+    {"LWYR_WF", 12, 1.0}, {"LWYR_SF", 13, 1.0}, {"LWYR_SM", 14, 1.0},
+    {"NASAL_WF", 15, 1.0}, {"NASAL_SF", 16, 1.0}, {"NASAL_SM", 17, 1.0},
+    {"VCONT_WF", 18, 1.0}, {"VCONT_SF", 19, 1.0}, {"VCONT_SM", 20, 1.0},
+    {"VOWEL_WF", 21, 1.0}, {"VOWEL_SF", 22, 1.0}, {"VOWEL_SM", 23, 1.0},
+    {"SIL_WF", 24, 1.0}, {"SIL_SF", 25, 1.0}, {"SIL_SM", 26, 1.0},
+};
+extern const aDurationLevel coda_VCONT_ccl_Z_PRV_ccl_f[] = {
+    {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
+    {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
+    {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.0}, {"SIL", 8, 1.0},
+    {"VAFFRIC", 9, 1.0}, {"UAFFRIC", 10, 1.0},
+};
+extern const aDurationLevel coda_VCONT_ccl_Z_PRV_STRESS_ccl[] = {
+    {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
+};
+extern const aDurationLevel coda_VCONT_ccl_Z_NXT_STRESS_POS_ccl[] = {
+    {"clit_WF", 0, 1.0}, {"clit_SF", 1, 1.0}, {"clit_SM", 2, 1.0},
+    {"0sts_WF", 3, 1.0}, {"0sts_SF", 4, 1.0}, {"0sts_SM", 5, 1.0},
+    {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
+};
+
+}  // namespace edur_tables

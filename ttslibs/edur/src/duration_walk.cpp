@@ -1,0 +1,189 @@
+// The walk of the English duration module over a tree: running time per
+// major phrase, function-word and unstressed-vowel reductions, stops as
+// closure plus burst, and the silences at the edges of every minor phrase.
+
+#include "edur/duration_walk.h"
+
+#include <cstring>
+
+#include "common/phrases.h"
+#include "common/syllable.h"
+#include "common/tts_tree.h"
+#include "common/word.h"
+#include "edur/duration_model.h"
+#include "phoneme_traits.h"
+
+namespace {
+
+// The before and after counts of each phoneme of one sequence (a word's or
+// a syllable's), handed out in order.
+class aSequenceCounter {
+ public:
+  aSequenceCounter(aPhoneme* first, aPhoneme* last) {
+    ForRange(first, last, [&](aPhoneme& phoneme) {
+      ++lengthField;
+      if (&phoneme == last) {
+        lastIsConsonantField = HasFeature(phoneme, isConsonant);
+        return;
+      }
+      if (HasFeature(phoneme, isConsonant)) ++consonantsButLastField;
+      if (HasFeature(phoneme, isVowel)) ++vowelsButLastField;
+    });
+  }
+
+  aPhonemeCounts next(const aPhoneme& phoneme) {
+    aPhonemeCounts counts;
+    const bool consonant = HasFeature(phoneme, isConsonant);
+    const bool vowel = HasFeature(phoneme, isVowel);
+    if (lengthField > 1) {
+      counts.vowelsBefore = vowelsBeforeField;
+      counts.consonantsBefore = consonantsBeforeField;
+      const int32_t lastNotConsonant = lastIsConsonantField ? 0 : 1;
+      if (consonant) {
+        counts.consonantsAfter = consonantsButLastField - consonantsBeforeField - lastNotConsonant;
+        counts.vowelsAfter = vowelsButLastField + lastNotConsonant - vowelsBeforeField;
+      } else if (vowel) {
+        counts.consonantsAfter = consonantsButLastField + (1 - lastNotConsonant) - consonantsBeforeField;
+        counts.vowelsAfter = vowelsButLastField + lastNotConsonant - vowelsBeforeField - 1;
+      }
+    }
+    if (consonant) ++consonantsBeforeField;
+    if (vowel) ++vowelsBeforeField;
+    return counts;
+  }
+
+ private:
+  int32_t lengthField = 0;
+  int32_t consonantsButLastField = 0;
+  int32_t vowelsButLastField = 0;
+  bool lastIsConsonantField = false;
+  int32_t consonantsBeforeField = 0;
+  int32_t vowelsBeforeField = 0;
+};
+
+// 1, plus for each phoneme of the minor phrase 1, and 1 more in a word of
+// several phonemes that ends with a silence symbol.
+int32_t RemainingPhonemes(aMinorPhrase& minor) {
+  int32_t count = 1;
+  ForRange(minor.firstWord(), minor.lastWord(), [&](aWord& word) {
+    aPhoneme* last = word.lastPhoneme();
+    const int32_t each = SymbolOf(*last) == '*' && word.firstPhoneme() != last ? 2 : 1;
+    ForRange(word.firstPhoneme(), last, [&](aPhoneme&) { count += each; });
+  });
+  return count;
+}
+
+// Gives an unset silence its default, places it at the running time and advances.
+void TimeSilence(aSilencePhoneme& silence, uint32_t unsetDuration, uint32_t& running) {
+  if (silence.durationField == UndefinedTiming) silence.durationField = unsetDuration;
+  silence.startTimeField = running;
+  silence.endTimeField = running + silence.durationField;
+  running += silence.durationField;
+}
+
+bool IsReducibleVowel(const aPhoneme& phoneme) {
+  const char symbol = SymbolOf(phoneme);
+  return symbol == '^' || symbol == 'a';
+}
+
+class aMajorPhraseTimer {
+ public:
+  aMajorPhraseTimer(aMajorPhrase& major, aDurationContext& context)
+      : majorField(major), contextField(context) {}
+
+  void run() {
+    aWord* last = majorField.lastWord();
+    ForRange(majorField.firstWord(), last, [&](aWord& word) { timeWord(word, &word == last); });
+  }
+
+ private:
+  void timeWord(aWord& word, bool lastInMajor) {
+    aMinorPhrase* minor = word.minorPhrase();
+    const bool lastInMinor = minor->lastWord() == &word;
+    if (minor->firstWord() == &word) {
+      TimeSilence(minor->initialSilence(), minor->isFirstInMajorPhrase() ? 150 : 50, runningField);
+      remainingField = RemainingPhonemes(*minor);
+    }
+    aSequenceCounter wordCounter(word.firstPhoneme(), word.lastPhoneme());
+    ForRange(word.firstSyllable(), word.lastSyllable(), [&](aSyllable& syllable) {
+      aSequenceCounter syllableCounter(syllable.firstPhoneme(), syllable.lastPhoneme());
+      ForRange(syllable.firstPhoneme(), syllable.lastPhoneme(), [&](aPhoneme& phoneme) {
+        const aPhonemeCounts wordCounts = wordCounter.next(phoneme);
+        const aPhonemeCounts syllableCounts = syllableCounter.next(phoneme);
+        timePhoneme(word, syllable, phoneme, lastInMajor ? 0 : 1, lastInMinor ? 0 : 1, wordCounts,
+                    syllableCounts);
+      });
+    });
+    if (lastInMinor) TimeSilence(minor->finalSilence(), 50, runningField);
+  }
+
+  void timePhoneme(aWord& word, aSyllable& syllable, aPhoneme& phoneme, int32_t notLastInMajor,
+                   int32_t notLastInMinor, const aPhonemeCounts& wordCounts,
+                   const aPhonemeCounts& syllableCounts) {
+    --remainingField;
+    bool preset = phoneme.durationField != UndefinedTiming;
+    const bool clitic = word.fateSetField.contains(isCliticFate);
+
+    if (!preset && clitic && notLastInMinor != 0) {
+      if (IsReducibleVowel(phoneme)) {
+        phoneme.assignDefinition('&');
+      } else if (SymbolOf(phoneme) == 'd' && std::strcmp(word.orthography().text(), "and") == 0) {
+        if (HasFeature(phoneme, isStop)) {
+          phoneme.assignBurstDuration(0);
+          phoneme.assignClosureDuration(0);
+        } else {
+          phoneme.assignDuration(0);
+        }
+        preset = true;
+      }
+    }
+    if (wordCounts.vowelsBefore + wordCounts.vowelsAfter > 0 && !preset &&
+        syllable.stressLevelField == unstressed && IsReducibleVowel(phoneme))
+      phoneme.assignDefinition('&');
+
+    char* name = contextField.name;
+    const bool stop = HasFeature(phoneme, isStop);
+    name[0] = DurationPhoneName(SymbolOf(phoneme), clitic);
+    name[1] = '\0';
+    if (stop) std::strcpy(name + 1, "cl");
+
+    const auto fill = [&] {
+      fillDurationContext(contextField, majorField, word, syllable, phoneme, notLastInMajor,
+                          notLastInMinor, remainingField, wordCounts, syllableCounts);
+    };
+    const uint32_t start = runningField;
+    if (!preset) {
+      fill();
+      if (stop) {
+        contextField.stopFlag = 1;
+        phoneme.assignClosureDuration(RoundPlainDuration(get_duration(contextField, phoneme)));
+        name[1] = '\0';
+        fill();
+        phoneme.assignBurstDuration(RoundBurstDuration(get_duration(contextField, phoneme)));
+        contextField.stopFlag = 0;
+      } else {
+        phoneme.assignDuration(RoundPlainDuration(get_duration(contextField, phoneme)));
+      }
+    }
+    phoneme.startTimeField = start;
+    runningField += phoneme.durationField;
+    phoneme.endTimeField = start + phoneme.durationField;
+  }
+
+  aMajorPhrase& majorField;
+  aDurationContext& contextField;
+  uint32_t runningField = 0;
+  int32_t remainingField = 0;
+};
+
+}  // namespace
+
+void TimeTree(aTTSTree& tree, aDurationContext& context) {
+  bool first = true;
+  for (aTreeNode* node = tree.majorPhraseLevel().first(); node != nullptr;
+       node = node->nextNodeField) {
+    if (!first) clearDurationContext(context);
+    first = false;
+    aMajorPhraseTimer(*static_cast<aMajorPhrase*>(node), context).run();
+  }
+}

@@ -1,0 +1,178 @@
+// The duration module's walk over a tree: the time line, silences, presets,
+// reductions and stops.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cppbase/exception.h"
+#include "cppbase/message_list.h"
+#include "edur/duration_model.h"
+#include "edur/duration_walk.h"
+#include "prosody_trees.h"
+
+namespace {
+
+class DurationWalkTest : public ::testing::Test {
+ protected:
+  void time() {
+    clearDurationContext(context);
+    TimeTree(*builder.tree, context);
+  }
+
+  // Every phoneme starts where the one before ended, inside its minor phrase.
+  static void ExpectContiguous(const aMinorPhrase& minor) {
+    uint32_t at = minor.initialSilence().endTimeField;
+    for (aTreeNode* node = minor.firstPhonemeField;; node = node->nextNodeField) {
+      auto* phoneme = static_cast<aPhoneme*>(node);
+      EXPECT_EQ(phoneme->startTimeField, at);
+      EXPECT_EQ(phoneme->endTimeField, at + phoneme->durationField);
+      EXPECT_NE(phoneme->durationField, UndefinedTiming);
+      at = phoneme->endTimeField;
+      if (phoneme == minor.lastWordField->lastPhonemeField) break;
+    }
+    EXPECT_EQ(minor.finalSilence().startTimeField, at);
+  }
+
+  anEnglishTreeBuilder builder;
+  aDurationContext context;
+};
+
+TEST_F(DurationWalkTest, SilencesFrameEveryMinorPhraseAndMajorPhrasesStartAtZero) {
+  builder.majorPhrase({{{"sat", {{"sat"}}}}, {{"in", {{"in"}}}, {"mist", {{"mist"}}}}});
+  builder.majorPhrase({{{"on", {{"an"}}}}});
+  time();
+  const std::vector<aMinorPhrase*> minors = builder.minorPhrases();
+  ASSERT_EQ(minors.size(), 3u);
+  const struct {
+    uint32_t initialStart, initialDuration, finalDuration;
+  } expected[] = {{0, 150, 50}, {minors[0]->finalSilence().endTimeField, 50, 50}, {0, 150, 50}};
+  for (std::size_t i = 0; i < minors.size(); ++i) {
+    const aMinorPhrase& minor = *minors[i];
+    EXPECT_EQ(minor.initialSilence().startTimeField, expected[i].initialStart) << i;
+    EXPECT_EQ(minor.initialSilence().durationField, expected[i].initialDuration) << i;
+    EXPECT_EQ(minor.initialSilence().endTimeField,
+              expected[i].initialStart + expected[i].initialDuration)
+        << i;
+    EXPECT_EQ(minor.finalSilence().durationField, expected[i].finalDuration) << i;
+    EXPECT_EQ(minor.finalSilence().endTimeField,
+              minor.finalSilence().startTimeField + expected[i].finalDuration)
+        << i;
+    ExpectContiguous(minor);
+  }
+  for (aPhoneme* phoneme : builder.phonemes()) EXPECT_EQ(phoneme->durationField % 10, 0u);
+}
+
+TEST_F(DurationWalkTest, PresetsAreKeptButTimed) {
+  builder.majorPhrase({{{"sat", {{"sat"}}}}});
+  std::vector<aPhoneme*> phonemes = builder.phonemes();
+  phonemes[1]->durationField = 77;
+  aMinorPhrase* minor = builder.minorPhrases()[0];
+  minor->initialSilence().durationField = 33;
+  time();
+  EXPECT_EQ(phonemes[1]->durationField, 77u);
+  EXPECT_EQ(minor->initialSilence().durationField, 33u);
+  EXPECT_EQ(phonemes[0]->startTimeField, 33u);
+  ExpectContiguous(*minor);
+}
+
+TEST_F(DurationWalkTest, StopsAreClosurePlusBurst) {
+  builder.majorPhrase({{{"tip", {{"tip"}}}, {"to", {{"ta"}}}}});
+  time();
+  for (aPhoneme* phoneme : builder.phonemes()) {
+    if (!phoneme->definitionField->hasFeature(isStop)) continue;
+    EXPECT_NE(phoneme->closureDurationField, UndefinedTiming);
+    EXPECT_NE(phoneme->burstDurationField, UndefinedTiming);
+    EXPECT_EQ(phoneme->durationField, phoneme->closureDurationField + phoneme->burstDurationField);
+    EXPECT_GT(phoneme->closureDurationField, 0u);
+  }
+  ExpectContiguous(*builder.minorPhrases()[0]);
+}
+
+TEST_F(DurationWalkTest, OneWordPhraseTimedThroughTheModel) {
+  builder.majorPhrase({{{"ta", {{"ta"}}}}});
+  time();
+  const std::vector<aPhoneme*> phonemes = builder.phonemes();
+  // Onset "t" after the silence: closure tcl 0.033612 mapped to 0.02999 s
+  // (R1: 30 ms); burst t 0.040758 × VOWEL 0.836385 × 1sts 1.21642 mapped to
+  // 0.03685 s (R2: 40 ms).
+  EXPECT_EQ(phonemes[0]->closureDurationField, 30u);
+  EXPECT_EQ(phonemes[0]->burstDurationField, 40u);
+  EXPECT_EQ(phonemes[0]->startTimeField, 150u);
+  // The vowel ends its major phrase: acc_1stress × a × "*"/tC% × OTHER × 1 ×
+  // open = 0.31946, mapped to 0.27293 s.
+  EXPECT_EQ(phonemes[1]->durationField, 270u);
+  EXPECT_EQ(phonemes[1]->startTimeField, 220u);
+  EXPECT_EQ(builder.minorPhrases()[0]->finalSilence().endTimeField, 540u);
+}
+
+TEST_F(DurationWalkTest, CliticAndLosesItsDOnlyInsideItsMinorPhrase) {
+  const anEnglishWord clitic{"and", {{"&nd", unstressed}}, {isCliticFate}};
+  builder.majorPhrase({{clitic, {"sat", {{"sat"}}}}, {{"it", {{"it"}}}, clitic}});
+  time();
+  std::vector<aPhoneme*> phonemes = builder.phonemes();
+  aPhoneme* inside = phonemes[2];
+  aPhoneme* last = phonemes.back();
+  ASSERT_EQ(inside->symbol(), 'd');
+  ASSERT_EQ(last->symbol(), 'd');
+  EXPECT_EQ(inside->closureDurationField, 0u);
+  EXPECT_EQ(inside->burstDurationField, 0u);
+  EXPECT_EQ(inside->durationField, 0u);
+  EXPECT_EQ(inside->endTimeField, inside->startTimeField);
+  EXPECT_GT(last->durationField, 0u);
+}
+
+TEST_F(DurationWalkTest, VowelReductions) {
+  const struct {
+    anEnglishWord word;
+    bool lastInMinorPhrase;
+    const char* symbols;  // the word's phonemes afterwards
+  } cases[] = {
+      // Unstressed "a" in a two-vowel word becomes a schwa, in a one-vowel word it stays.
+      {{"sofa", {{"so"}, {"fa", unstressed}}}, true, "sof&"},
+      {{"at", {{"at", unstressed}}}, true, "at"},
+      // A clitic word's "^" and "a" reduce unless the word ends its minor phrase.
+      {{"but", {{"b^t"}}, {isCliticFate}}, false, "b&t"},
+      {{"but", {{"b^t"}}, {isCliticFate}}, true, "b^t"},
+      {{"as", {{"as"}}, {isCliticFate}}, false, "&s"},
+  };
+  for (const auto& c : cases) {
+    anEnglishTreeBuilder tree;
+    const anEnglishWord other{"sit", {{"sit"}}};
+    if (c.lastInMinorPhrase)
+      tree.majorPhrase({{other, c.word}});
+    else
+      tree.majorPhrase({{c.word, other}});
+    clearDurationContext(context);
+    TimeTree(*tree.tree, context);
+    std::string symbols;
+    for (aPhoneme* phoneme : tree.phonemes()) symbols += phoneme->symbol();
+    const std::string word =
+        c.lastInMinorPhrase ? symbols.substr(3) : symbols.substr(0, symbols.size() - 3);
+    EXPECT_EQ(word, c.symbols) << c.word.orthography;
+    for (aPhoneme* phoneme : tree.phonemes()) EXPECT_NE(phoneme->durationField, UndefinedTiming);
+  }
+}
+
+TEST_F(DurationWalkTest, ModelFailureStopsTheWalkWithIts34001) {
+  // "M" between two vowels has no intervocalic entry.
+  builder.majorPhrase({{{"aMa", {{"a"}, {"Ma"}}}}});
+  try {
+    time();
+    ADD_FAILURE();
+  } catch (const anException& failure) {
+    EXPECT_EQ(failure.message().messageNumber(), 34001);
+    EXPECT_EQ(failure.message().insertImage(1), "ID_CSTS_POS_ivc_f()  j_ID");
+  }
+  // What was timed before the failure stays.
+  EXPECT_EQ(builder.minorPhrases()[0]->initialSilence().durationField, 150u);
+  EXPECT_NE(builder.phonemes()[0]->durationField, UndefinedTiming);
+}
+
+TEST_F(DurationWalkTest, TreeWithoutMajorPhrasesIsLeftAlone) {
+  aDurationContext before;
+  clearDurationContext(before);
+  EXPECT_NO_THROW(TimeTree(*builder.tree, before));
+}
+
+}  // namespace
