@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "source/source_module.h"
+#include "wavesynt/wavesynt_module.h"
 
 anInternalModuleRegistry theInternalModuleRegistry;
 
@@ -13,6 +14,7 @@ void registerInternalModules() {
   // with the module's header included above.
   const std::vector<std::pair<std::string, aModuleFunctionSet>> modules = {
       {"source", aModuleFunctionSet(SourceSetup, SourceModule, nullptr)},
+      {"wavesynt", aModuleFunctionSet(WaveSyntSetup, WaveSyntModule, WaveSyntControl)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }

@@ -212,7 +212,7 @@ uint32_t aWaveSynthesizer::synthesizeFrame() {
   aWSFrame& next = statesField[1 - currentField];
   next.load(frameField, infoField, pitchCarryField);
   const uint16_t n = frameLength(current);
-  excessField = static_cast<int16_t>(excessField + n - current.length);
+  excessField = ClampedExcess(excessField + n - current.length);
   checkNoiseRoom(n);
   setInterpolation(n);
   setTargets(current, next);
@@ -230,7 +230,7 @@ uint32_t aWaveSynthesizer::synthesizeFrame() {
     default:
       break;
   }
-  excessField = static_cast<int16_t>(excessField + count - n);
+  excessField = ClampedExcess(excessField + count - n);
   currentField = 1 - currentField;
   setCurrentGain(nextGain());
   return count * BytesPerSample(outputEncoding());

@@ -81,12 +81,15 @@ aPacket* WaveSyntModule(aModuleParameterBlock* block, aPacket* packet) {
       input = &file;
     }
     // The initial size is only a hint: never more than one wave package holds.
+    const uint64_t inputSize = InputSize(*input);
     const uint64_t hint =
-        std::min<uint64_t>(InputSize(*input) * BytesPerSample(waveBlock->audioFormat()), maximumWaveDataLength);
+        std::min<uint64_t>(inputSize * BytesPerSample(waveBlock->audioFormat()), maximumWaveDataLength);
     wave = std::make_unique<aWaveSyntPacket>(frames->getChannelId(), frames->getModuleId(), frames->getPacketId(),
                                              list, static_cast<std::size_t>(hint));
     aWaveSynthesizer synthesizer(wave->bookMarks(), waveBlock->pitchCarry());
     SetUpSynthesizer(synthesizer, *waveBlock);
+    // About two and a half samples per stream byte; the queue grows past it only rarely.
+    synthesizer.samples().reserve(static_cast<std::size_t>(std::min<uint64_t>(3 * inputSize, maximumWaveDataLength / 2)));
     try {
       synthesizer.run(*input, wave->stream());
     } catch (...) {

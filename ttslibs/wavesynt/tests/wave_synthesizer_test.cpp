@@ -166,6 +166,33 @@ TEST(PlaybackTest, QuietUnvoicedRecordsGiveSilence) {
   EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](int16_t s) { return s == 0; }));
 }
 
+TEST(PlaybackTest, TheIntervalDecidesWhenTheSuccessorsGainArrives) {
+  const std::string stream =
+      aFrameStreamBuilder().opening().data(Unvoiced(100, 6)).data(Unvoiced(100, 1000)).data(Unvoiced(100)).bytes();
+  const auto firstRecordSilent = [&](uint16_t interval) {
+    aPlayback playback;
+    playback.synthesizer.settings().interpolationInterval = interval;
+    playback.play(stream);
+    const std::vector<int16_t> samples = playback.samples();
+    return std::all_of(samples.begin(), samples.begin() + 100, [](int16_t s) { return s == 0; });
+  };
+  EXPECT_FALSE(firstRecordSilent(1));    // the gain climbs every sample
+  EXPECT_TRUE(firstRecordSilent(100));   // the record keeps its own gain
+  EXPECT_TRUE(firstRecordSilent(5000));
+}
+
+TEST(PlaybackTest, ExcessFromRepeatedOverrunsDoesNotWrap) {
+  // Each voiced record of 1 sample before an unvoiced one runs on for a
+  // whole period of 2000 samples; the unvoiced ones take back at most 799.
+  aFrameStreamBuilder stream;
+  stream.opening();
+  for (int cycle = 0; cycle < 40; ++cycle) stream.data(Voiced(1, 50)).data(Unvoiced(800));
+  aPlayback playback;
+  playback.play(stream.bytes());
+  EXPECT_GE(playback.synthesizer.excess(), 0);
+  EXPECT_LE(playback.sampleCount(), 40u * 2001u);
+}
+
 TEST(PlaybackTest, ResidualRecordsPlayTheirExcitation) {
   aDataRecord residual{2, 2000, 4, 100, {}, {1000, -1000, 500, 0}};
   aPlayback playback;

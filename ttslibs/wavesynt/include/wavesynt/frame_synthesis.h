@@ -21,6 +21,9 @@ struct aTruncatingConversion {
   static int16_t convert(float value) { return TruncatedSample(value); }
 };
 
+// Overruns of voiced frames could otherwise push the excess past 16 bits.
+inline int16_t ClampedExcess(int32_t excess) { return static_cast<int16_t>(std::clamp<int32_t>(excess, -32768, 32767)); }
+
 // high when x > high, else low when x < low, else x.
 inline float Clamp(float x, float low, float high) { return x > high ? high : (x < low ? low : x); }
 
