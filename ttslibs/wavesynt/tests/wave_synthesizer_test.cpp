@@ -344,6 +344,15 @@ TEST(BookMarkTest, ATextLongerThanTheStreamEndsPlayback) {
                                  .bytes()));
   EXPECT_TRUE(playback.bookMarks.empty());
   EXPECT_EQ(playback.sampleCount(), 100u);
+
+  // Longer than a text package may carry, though the stream holds it.
+  aPlayback tooLong;
+  EXPECT_FALSE(tooLong.play(aFrameStreamBuilder()
+                                .opening()
+                                .command({15, 0, 2, 1, 1, 0})
+                                .raw(std::string(65537 + 46, 'x'))
+                                .bytes()));
+  EXPECT_TRUE(tooLong.bookMarks.empty());
 }
 
 TEST(BookMarkTest, CommandRecordsReadAheadAfterAResetAreDecoded) {
