@@ -20,7 +20,8 @@ void OutputStep(benchmark::State& state, anAudioFormat encoding, bool hostOrder)
   aFixedFormantList formants;
   if (withFormants) formants.addDefaultFixedFormants();
   std::vector<int16_t> packet(packetSamples);
-  for (std::size_t i = 0; i < packet.size(); ++i) packet[i] = static_cast<int16_t>((i * 7919) % 20000 - 10000);
+  for (std::size_t i = 0; i < packet.size(); ++i)
+    packet[i] = static_cast<int16_t>((i * 7919) % 20000 - 10000);
   aBenchOutput output;
   output.setOutputEncoding(encoding);
   output.setHostByteOrder(hostOrder);

@@ -35,9 +35,11 @@ std::string GeneratedStream(std::size_t& samples) {
     view.setPitch(static_cast<int16_t>(type == 3 ? 1000 + 7 * (i % 40) : 2000));
     view.setLength(110);
     view.setGain(static_cast<int16_t>(800 + i % 100));
-    for (unsigned k = 0; k < 14; ++k) view.setCoefficient(k, static_cast<int16_t>((k % 2 ? 1 : -1) * (6000 >> (k / 3))));
+    for (unsigned k = 0; k < 14; ++k)
+      view.setCoefficient(k, static_cast<int16_t>((k % 2 ? 1 : -1) * (6000 >> (k / 3))));
     if (type == 2)
-      for (unsigned r = 0; r < 110; ++r) frame.useResidualInterface()->setResidual(r, static_cast<int16_t>((r * 37) % 2000 - 1000));
+      for (unsigned r = 0; r < 110; ++r)
+        frame.useResidualInterface()->setResidual(r, static_cast<int16_t>((r * 37) % 2000 - 1000));
     WriteFrameRecord(stream, frame);
     samples += 110;
   }

@@ -2,6 +2,8 @@
 
 #include "wavesynt/audio_format.h"
 
+#include "wavesynt/sample_conversion.h"
+
 bool IsValidAudioFormat(anAudioFormat format) {
   const uint32_t encoding = format >> 28;
   const uint32_t bytesPerSample = (format >> 24) & 0xF;
@@ -16,7 +18,8 @@ uint8_t LinearToUnsigned8(int16_t sample, float) {
 
 uint8_t LinearToSegmentCode(int16_t sample, float gain) {
   // The product in double: clients rely on 1000 giving 109, not 110.
-  const auto v = static_cast<int16_t>(static_cast<double>(sample) * static_cast<double>(gain));
+  // Saturated like every stored sample, should a caller pass a gain above 1.
+  const int16_t v = TruncatedSample(static_cast<double>(sample) * static_cast<double>(gain));
   const int32_t m = v < 0 ? -static_cast<int32_t>(v) : v;
   const uint32_t sign = v > 0 ? 0x80 : 0;
   uint32_t code;

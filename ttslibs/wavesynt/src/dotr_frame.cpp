@@ -84,7 +84,8 @@ uint16_t aDotRFrame::aCommandFrame::commandArguments(aCommandArguments& argument
 int32_t aDotRFrame::aCommandFrame::nextCommand(aCommandArguments& arguments) {
   const int32_t current = currentCommand();
   if (current == -2) return -2;
-  if (positionField <= lastCommandPosition) positionField = static_cast<uint16_t>(positionField + 1 + CommandArgumentCount(current));
+  if (positionField <= lastCommandPosition)
+    positionField = static_cast<uint16_t>(positionField + 1 + CommandArgumentCount(current));
   const int32_t code = currentCommand();
   if (code > 0) commandArguments(arguments);
   return code;

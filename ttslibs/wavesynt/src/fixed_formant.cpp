@@ -32,7 +32,8 @@ void aFixedFormantList::updateFixedFormants(bool noFixedFormants, float sampling
   if (noFixedFormants) {
     formantsField.clear();
   } else if (!formantsField.empty()) {
-    for (aFixedFormant& formant : formantsField) formant.compute(formant.frequency, formant.bandwidth, samplingRate);
+    for (aFixedFormant& formant : formantsField)
+      formant.compute(formant.frequency, formant.bandwidth, samplingRate);
   } else if (samplingRate == defaultSamplingRate) {
     addDefaultFixedFormants();
   }

@@ -27,7 +27,8 @@ void aSampleOutput::writeSamples(std::ostream& stream, anEightBitEncoder encoder
     }
   }
   if (!bytesField.empty())
-    stream.write(reinterpret_cast<const char*>(bytesField.data()), static_cast<std::streamsize>(bytesField.size()));
+    stream.write(reinterpret_cast<const char*>(bytesField.data()),
+                 static_cast<std::streamsize>(bytesField.size()));
   samplesField.clear();
 }
 

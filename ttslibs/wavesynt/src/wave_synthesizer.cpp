@@ -48,7 +48,9 @@ bool aWaveSynthesizer::run(std::istream& input, std::ostream& output) {
   return reachedEnd && output.good();
 }
 
-bool aWaveSynthesizer::readFrameRecord() { return inputField != nullptr && ReadFrameRecord(*inputField, frameField); }
+bool aWaveSynthesizer::readFrameRecord() {
+  return inputField != nullptr && ReadFrameRecord(*inputField, frameField);
+}
 
 uint64_t aWaveSynthesizer::bytesLeft() {
   if (inputField == nullptr) return 0;

@@ -1,5 +1,7 @@
 // The wavesynt module's module and control entries.
 
+#include "wavesynt/wavesynt_module.h"
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -11,19 +13,17 @@
 #include "chanpack/packet_id.h"
 #include "cppbase/message_list.h"
 #include "wavesynt/wave_synthesizer.h"
-#include "wavesynt/wavesynt_module.h"
 #include "wavesynt_messages.h"
 
 namespace {
 
 namespace messages = wavesyntMessages;
 
-
 void Post(aMessageList& list, const aTreeModuleMessage& message, aMessageSeverity severity, uint32_t line,
           const std::string& insert1 = std::string(), const std::string& insert2 = std::string(),
           const std::string& insert3 = std::string()) {
-  list.addMessage(aMessage(message.number, severity, message.text, SourceFileBaseName(__FILE__), line, insert1,
-                           insert2, insert3));
+  list.addMessage(aMessage(message.number, severity, message.text, SourceFileBaseName(__FILE__), line,
+                           insert1, insert2, insert3));
 }
 
 // Bytes from the read position to the end; the position is kept.
@@ -57,7 +57,8 @@ void WriteOutputFile(const aWaveSyntDataBlock& block, const aWaveSyntPacket& wav
   std::ofstream file(name.text(), std::ios::out | std::ios::binary | std::ios::trunc);
   if (file.is_open() && wave.streamSize() != 0)
     file.write(reinterpret_cast<const char*>(wave.streamData()), wave.streamSize());
-  if (!file.is_open() || !file.flush()) Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, name.text());
+  if (!file.is_open() || !file.flush())
+    Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, name.text());
 }
 
 }  // namespace
@@ -84,12 +85,13 @@ aPacket* WaveSyntModule(aModuleParameterBlock* block, aPacket* packet) {
     const uint64_t inputSize = InputSize(*input);
     const uint64_t hint =
         std::min<uint64_t>(inputSize * BytesPerSample(waveBlock->audioFormat()), maximumWaveDataLength);
-    wave = std::make_unique<aWaveSyntPacket>(frames->getChannelId(), frames->getModuleId(), frames->getPacketId(),
-                                             list, static_cast<std::size_t>(hint));
+    wave = std::make_unique<aWaveSyntPacket>(frames->getChannelId(), frames->getModuleId(),
+                                             frames->getPacketId(), list, static_cast<std::size_t>(hint));
     aWaveSynthesizer synthesizer(wave->bookMarks(), waveBlock->pitchCarry());
     SetUpSynthesizer(synthesizer, *waveBlock);
     // About two and a half samples per stream byte; the queue grows past it only rarely.
-    synthesizer.samples().reserve(static_cast<std::size_t>(std::min<uint64_t>(3 * inputSize, maximumWaveDataLength / 2)));
+    synthesizer.samples().reserve(
+        static_cast<std::size_t>(std::min<uint64_t>(3 * inputSize, maximumWaveDataLength / 2)));
     try {
       synthesizer.run(*input, wave->stream());
     } catch (...) {
@@ -99,7 +101,8 @@ aPacket* WaveSyntModule(aModuleParameterBlock* block, aPacket* packet) {
     wave->setOutputEncoding(waveBlock->audioFormat());
     if (list != nullptr) WriteOutputFile(*waveBlock, *wave, *list);
   } catch (...) {
-    if (list != nullptr) ReportModuleFailure(*list, SourceFileBaseName(__FILE__), messages::unexpectedException);
+    if (list != nullptr)
+      ReportModuleFailure(*list, SourceFileBaseName(__FILE__), messages::unexpectedException);
   }
   return wave.release();
 }
@@ -119,7 +122,8 @@ anEngineControlPacket* WaveSyntControl(aModuleParameterBlock* block, anEngineCon
         packet->setUnsignedValue(waveBlock->audioFormat());
         return packet;
       case ECC_GetSamplingRate:
-        packet->setUnsignedValue(OutputEncoding(packet->unsignedValue()) | SamplingRateOf(waveBlock->audioFormat()));
+        packet->setUnsignedValue(OutputEncoding(packet->unsignedValue()) |
+                                 SamplingRateOf(waveBlock->audioFormat()));
         return packet;
       case ECC_GetVolume:
         packet->setRealValue(waveBlock->volumeScale());
@@ -146,16 +150,19 @@ anEngineControlPacket* WaveSyntControl(aModuleParameterBlock* block, anEngineCon
       case ECC_SetVolume: {
         const float volume = packet->realValue();
         if (!(volume >= 0.0f && volume <= 8.0f)) {
-          const double shown = volume != volume ? 0.0 : std::clamp<double>(volume, -2147483648.0, 2147483647.0);
-          Post(list, messages::invalidVolume, errorSeverity, __LINE__, std::to_string(static_cast<int32_t>(shown)));
+          const double shown =
+              volume != volume ? 0.0 : std::clamp<double>(volume, -2147483648.0, 2147483647.0);
+          Post(list, messages::invalidVolume, errorSeverity, __LINE__,
+               std::to_string(static_cast<int32_t>(shown)));
           return nullptr;
         }
         waveBlock->setVolumeScale(volume);
         return packet;
       }
       default:
-        Post(list, messages::invalidCommand, errorSeverity, __LINE__, EngineControlCommandImage(packet->command()),
-             EngineControlCommandImage(ECC_ClearTextBuffer), EngineControlCommandImage(ECC_SetVolume));
+        Post(list, messages::invalidCommand, errorSeverity, __LINE__,
+             EngineControlCommandImage(packet->command()), EngineControlCommandImage(ECC_ClearTextBuffer),
+             EngineControlCommandImage(ECC_SetVolume));
         return nullptr;
     }
   } catch (...) {

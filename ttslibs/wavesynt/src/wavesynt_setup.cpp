@@ -33,7 +33,8 @@ class aSetupSink : public aMessageHandler {
   }
   void post(const aTreeModuleMessage& message, aMessageSeverity severity, uint32_t line,
             const std::string& insert = std::string()) {
-    handleMessage(aMessage(message.number, severity, message.text, SourceFileBaseName(__FILE__), line, insert));
+    handleMessage(
+        aMessage(message.number, severity, message.text, SourceFileBaseName(__FILE__), line, insert));
   }
 
  private:
@@ -152,7 +153,8 @@ void aWaveSyntDataBlock::setSamplingRate(float rate) {
   audioFormatField = OutputEncoding(audioFormatField) | bits;
 }
 
-aModuleParameterBlock* WaveSyntSetup(int32_t argumentCount, char** arguments, anInformationPacket** information) {
+aModuleParameterBlock* WaveSyntSetup(int32_t argumentCount, char** arguments,
+                                     anInformationPacket** information) {
   if (information == nullptr) return nullptr;
   aMessageList* list = nullptr;
   try {
@@ -175,7 +177,8 @@ aModuleParameterBlock* WaveSyntSetup(int32_t argumentCount, char** arguments, an
       good = false;
     }
     if (!IsValidAudioFormat(options.audioFormat.value())) {
-      sink.post(messages::invalidSetupAudioFormat, errorSeverity, __LINE__, std::to_string(options.audioFormat.value()));
+      sink.post(messages::invalidSetupAudioFormat, errorSeverity, __LINE__,
+                std::to_string(options.audioFormat.value()));
       good = false;
     }
     if (options.help.value()) {

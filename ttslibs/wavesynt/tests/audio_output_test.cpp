@@ -1,12 +1,14 @@
 // The audio format word, the 8-bit encoders and the output step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "wavesynt/audio_format.h"
 #include "wavesynt/fixed_formant.h"
+#include "wavesynt/sample_conversion.h"
 #include "wavesynt/sample_output.h"
 
 namespace {
@@ -16,10 +18,9 @@ TEST(AudioFormatTest, ValidityExaminesEncodingBytesPerSampleAndThirdFieldOnly) {
     anAudioFormat format;
     bool valid;
   } cases[] = {
-      {0x12100000, true},  {0x12102B11, true},  {0x42102B11, true},  {0x52102B11, true},
-      {0x62102B11, true},  {0x121FFFFF, true},  {0x18302B11, true},  {0x02102B11, false},
-      {0x82102B11, false}, {0x10102B11, false}, {0x19102B11, false}, {0x12002B11, false},
-      {0x12402B11, false},
+      {0x12100000, true},  {0x12102B11, true},  {0x42102B11, true},  {0x52102B11, true},  {0x62102B11, true},
+      {0x121FFFFF, true},  {0x18302B11, true},  {0x02102B11, false}, {0x82102B11, false}, {0x10102B11, false},
+      {0x19102B11, false}, {0x12002B11, false}, {0x12402B11, false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidAudioFormat(c.format), c.valid) << std::hex << c.format;
 }
@@ -30,6 +31,28 @@ TEST(AudioFormatTest, DefaultsAndFields) {
   EXPECT_EQ(SamplingRateOf(defaultAudioFormat), 11025u);
   EXPECT_EQ(BytesPerSample(0x21201F40), 1u);
   EXPECT_EQ(BytesPerSample(defaultAudioFormat), 2u);
+}
+
+TEST(SampleConversionTest, SaturatesAndTurnsNaNIntoZero) {
+  const float nan = std::nanf("");
+  const struct {
+    double value;
+    int16_t truncated, rounded;
+  } cases[] = {
+      {1.9, 1, 2},
+      {-1.9, -1, -2},
+      {2.5, 2, 3},
+      {-2.5, -2, -3},
+      {32767.4, 32767, 32767},
+      {40000.0, 32767, 32767},
+      {-32768.6, -32768, -32768},
+      {-1e30, -32768, -32768},
+      {nan, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TruncatedSample(c.value), c.truncated) << c.value;
+    EXPECT_EQ(RoundedSample(static_cast<float>(c.value)), c.rounded) << c.value;
+  }
 }
 
 struct anEncoderCase {
@@ -159,7 +182,8 @@ TEST(OutputStepTest, FixedFormantsFilterBeforeEncoding) {
   const std::string bytes = Written(output, samples);
   ASSERT_EQ(bytes.size(), 10u);
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const auto word = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    const auto word = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                           (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
     EXPECT_EQ(word, expected[i]) << i;
   }
 }

@@ -1,5 +1,7 @@
 // Synthesis frame records: sizes, views, the command view and reading and
 // writing records in both byte orders.
+#include "wavesynt/dotr_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "wavesynt/byte_ordered.h"
-#include "wavesynt/dotr_frame.h"
 
 namespace {
 
@@ -114,6 +115,8 @@ TEST(DotRFrameTest, DataViewSignednessAndTruncation) {
   EXPECT_EQ(view.openQuotient(), 60.0f);
   EXPECT_EQ(view.spectralTilt(), -30.0f);
   EXPECT_EQ(view.aspiration(), 12.0f);
+  view.setAspiration(1e9f);  // saturates, as a stored sample does
+  EXPECT_EQ(view.aspiration(), 32767.0f);
   EXPECT_EQ(frame.words()[2], static_cast<uint16_t>(-5));
 }
 
@@ -229,7 +232,8 @@ TEST_P(aFrameStreamTest, FirstBytesTellTheOrder) {
   writeCommandRecord(stream);
   const std::string bytes = stream.str();
   ASSERT_EQ(bytes.size(), 46u);
-  EXPECT_EQ(bytes.substr(0, 4), GetParam() ? std::string("\x00\x80\x00\x80", 4) : std::string("\x80\x00\x80\x00", 4));
+  EXPECT_EQ(bytes.substr(0, 4),
+            GetParam() ? std::string("\x00\x80\x00\x80", 4) : std::string("\x80\x00\x80\x00", 4));
   EXPECT_EQ(StreamHasHostByteOrder(stream), GetParam());
   EXPECT_EQ(stream.tellg(), 0);
 }

@@ -1,10 +1,10 @@
 // The fixed-formant resonators: coefficients, the list rules and the post-filter.
+#include "wavesynt/fixed_formant.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "wavesynt/fixed_formant.h"
 
 namespace {
 

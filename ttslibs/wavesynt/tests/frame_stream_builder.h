@@ -47,7 +47,8 @@ class aFrameStreamBuilder {
     view.setGain(record.gain);
     for (unsigned i = 0; i < record.coefficients.size(); ++i) view.setCoefficient(i, record.coefficients[i]);
     if (record.type == 2)
-      for (unsigned i = 0; i < record.residual.size(); ++i) frame.useResidualInterface()->setResidual(i, record.residual[i]);
+      for (unsigned i = 0; i < record.residual.size(); ++i)
+        frame.useResidualInterface()->setResidual(i, record.residual[i]);
     WriteFrameRecord(streamField, frame);
     return *this;
   }

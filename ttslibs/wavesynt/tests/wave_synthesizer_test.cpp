@@ -1,5 +1,7 @@
 // The wave synthesizer: frame states, the excitations, playback with its
 // pipeline delay, commands and bookmarks.
+#include "wavesynt/wave_synthesizer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "frame_stream_builder.h"
-#include "wavesynt/wave_synthesizer.h"
 
 namespace {
 
@@ -22,7 +23,9 @@ struct aPlayback {
     std::istringstream input(stream, std::ios::binary);
     return synthesizer.run(input, output);
   }
-  std::size_t sampleCount() const { return output.str().size() / BytesPerSample(synthesizer.outputEncoding()); }
+  std::size_t sampleCount() const {
+    return output.str().size() / BytesPerSample(synthesizer.outputEncoding());
+  }
   std::vector<int16_t> samples() const {
     const std::string bytes = output.str();
     std::vector<int16_t> values(bytes.size() / 2);
@@ -59,10 +62,10 @@ TEST(WSFrameTest, PeriodIsHeldInRangeAndTheCarryClearedWhenClamped) {
     int16_t pitch;
     uint16_t period;
   } cases[] = {
-      {11025.0f, 0, 55},      // pitch 0 counts as 2000
-      {11025.0f, -100, 55},   // so does a negative one
-      {11025.0f, 10, 2000},   // 11025 samples held at 2000
-      {0.0f, 1000, 1},        // no rate: at least one sample
+      {11025.0f, 0, 55},     // pitch 0 counts as 2000
+      {11025.0f, -100, 55},  // so does a negative one
+      {11025.0f, 10, 2000},  // 11025 samples held at 2000
+      {0.0f, 1000, 1},       // no rate: at least one sample
       {-8000.0f, 1000, 1},
   };
   for (const auto& c : cases) {
@@ -167,8 +170,12 @@ TEST(PlaybackTest, QuietUnvoicedRecordsGiveSilence) {
 }
 
 TEST(PlaybackTest, TheIntervalDecidesWhenTheSuccessorsGainArrives) {
-  const std::string stream =
-      aFrameStreamBuilder().opening().data(Unvoiced(100, 6)).data(Unvoiced(100, 1000)).data(Unvoiced(100)).bytes();
+  const std::string stream = aFrameStreamBuilder()
+                                 .opening()
+                                 .data(Unvoiced(100, 6))
+                                 .data(Unvoiced(100, 1000))
+                                 .data(Unvoiced(100))
+                                 .bytes();
   const auto firstRecordSilent = [&](uint16_t interval) {
     aPlayback playback;
     playback.synthesizer.settings().interpolationInterval = interval;
@@ -176,8 +183,8 @@ TEST(PlaybackTest, TheIntervalDecidesWhenTheSuccessorsGainArrives) {
     const std::vector<int16_t> samples = playback.samples();
     return std::all_of(samples.begin(), samples.begin() + 100, [](int16_t s) { return s == 0; });
   };
-  EXPECT_FALSE(firstRecordSilent(1));    // the gain climbs every sample
-  EXPECT_TRUE(firstRecordSilent(100));   // the record keeps its own gain
+  EXPECT_FALSE(firstRecordSilent(1));   // the gain climbs every sample
+  EXPECT_TRUE(firstRecordSilent(100));  // the record keeps its own gain
   EXPECT_TRUE(firstRecordSilent(5000));
 }
 
@@ -208,7 +215,8 @@ TEST(PlaybackTest, LoudOutputSaturates) {
   loud.gain = 32000;
   playback.play(aFrameStreamBuilder().opening().data(loud).data(loud).bytes());
   const std::vector<int16_t> samples = playback.samples();
-  EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](int16_t s) { return s == 32767 || s == -32768; }));
+  EXPECT_TRUE(
+      std::any_of(samples.begin(), samples.end(), [](int16_t s) { return s == 32767 || s == -32768; }));
 }
 
 TEST(PlaybackTest, AnOpenPhaseOfOneSampleLeavesTheFilterUsable) {
@@ -224,7 +232,8 @@ TEST(PlaybackTest, AnOpenPhaseOfOneSampleLeavesTheFilterUsable) {
 }
 
 TEST(PlaybackTest, EndsInTheMiddleOfARecordOrAtAnInvalidOne) {
-  const std::string whole = aFrameStreamBuilder().opening().data(Voiced(100)).data(Voiced(100)).data(Voiced(100)).bytes();
+  const std::string whole =
+      aFrameStreamBuilder().opening().data(Voiced(100)).data(Voiced(100)).data(Voiced(100)).bytes();
   aPlayback cut;
   EXPECT_TRUE(cut.play(whole.substr(0, whole.size() - 10)));
   EXPECT_EQ(cut.sampleCount(), 100u);
@@ -260,8 +269,13 @@ TEST(CommandTest, SettingsFromTheStream) {
 
 TEST(CommandTest, VersionAndRecordSizeCommandsChangeTheNextRecords) {
   aFrameStreamBuilder stream;
-  stream.opening().command({11, 2}).recordSize(52).data(Voiced(100)).command({13, 60}).recordSize(60).data(
-      Voiced(100));
+  stream.opening()
+      .command({11, 2})
+      .recordSize(52)
+      .data(Voiced(100))
+      .command({13, 60})
+      .recordSize(60)
+      .data(Voiced(100));
   aPlayback playback;
   EXPECT_TRUE(playback.play(stream.bytes()));
   EXPECT_EQ(playback.sampleCount(), 100u);

@@ -21,8 +21,12 @@ class aWaveSyntChannelTest : public ChannelTest {
   std::unique_ptr<aWaveSyntPacket> playThrough(const std::string& setup) {
     auto channel = open(setup);
     if (channel == nullptr) return nullptr;
-    const std::string frameStream =
-        aFrameStreamBuilder().opening().command({15, 0, 1, 0, 9, 0}).data(Voiced(100)).data(Voiced(100)).bytes();
+    const std::string frameStream = aFrameStreamBuilder()
+                                        .opening()
+                                        .command({15, 0, 1, 0, 9, 0})
+                                        .data(Voiced(100))
+                                        .data(Voiced(100))
+                                        .bytes();
     auto* frames = new aDotRFramesPacket(channel->channelId(), 0, 51, nullptr, frameStream.size());
     frames->stream().write(frameStream.data(), static_cast<std::streamsize>(frameStream.size()));
     channel->enqueuePacket(frames);

@@ -1,11 +1,13 @@
 // The wavesynt module's setup, module and control entries.
+#include "wavesynt/wavesynt_module.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "chanpack/dotr_frames_packet.h"
@@ -15,7 +17,6 @@
 #include "cppbase/message_list.h"
 #include "frame_stream_builder.h"
 #include "test_modules.h"
-#include "wavesynt/wavesynt_module.h"
 
 namespace {
 
@@ -124,7 +125,8 @@ TEST_F(aWaveSyntModuleTest, SetupRefusals) {
   EXPECT_EQ(Find(messages, 48004)->severity(), usageSeverity);
   const std::string usage = Find(messages, 48004)->messageText();
   EXPECT_EQ(usage.substr(0, 52), "Usage: wavesynt [-aspirampl <float>] [-audioformat <");
-  EXPECT_NE(usage.find("[-audioformat <mask>>] [-damping <float>] [-file <ttstree input file>]"), std::string::npos);
+  EXPECT_NE(usage.find("[-audioformat <mask>>] [-damping <float>] [-file <ttstree input file>]"),
+            std::string::npos);
   EXPECT_EQ(usage.find("-noff"), std::string::npos);
   EXPECT_TRUE(usage.ends_with("[-volumescale <float>] "));
   messages.clear();
@@ -217,7 +219,8 @@ TEST_F(aWaveSyntModuleTest, UnknownCommandsAndForeignBlocks) {
   EXPECT_EQ(message->insertImage(2), "ECC_ClearTextBuffer");
   EXPECT_EQ(message->insertImage(3), "ECC_SetVolume");
 
-  struct aForeignBlock : aModuleParameterBlock {} foreign;
+  struct aForeignBlock : aModuleParameterBlock {
+  } foreign;
   anEngineControlPacket get(0, 0, 0, ECC_GetVolume, &messages);
   EXPECT_EQ(WaveSyntControl(&foreign, &get), nullptr);
   EXPECT_NE(Find(messages, 48006), nullptr);
@@ -231,7 +234,9 @@ TEST_F(aWaveSyntModuleTest, UnknownCommandsAndForeignBlocks) {
 TEST_F(aWaveSyntModuleTest, FramesPacketBecomesAWavePacket) {
   auto block = setup({"-audioformat", "0x21201F40"});
   ASSERT_NE(block, nullptr);
-  auto wave = module(*block, aFrameStreamBuilder().opening(8000).command({14, 0, 7}).data(Voiced(80)).data(Voiced(80)).bytes());
+  auto wave = module(
+      *block,
+      aFrameStreamBuilder().opening(8000).command({14, 0, 7}).data(Voiced(80)).data(Voiced(80)).bytes());
   ASSERT_NE(wave, nullptr);
   EXPECT_EQ(wave->streamSize(), 80u);  // one byte per sample
   EXPECT_EQ(wave->outputEncoding(), 0x21201F40u);

@@ -16,6 +16,8 @@
 #include <ostream>
 #include <string>
 
+#include "wavesynt/sample_conversion.h"
+
 // The settings of one frame stream, shared by the frames that refer to it.
 class aDotRFrameCommonInfo {
  public:
@@ -152,18 +154,20 @@ class aDotRFrame {
     int16_t coefficient(unsigned index) const override { return signedWord(4 + (index & 15)); }
     void setGain(int16_t value) override { set(20, value); }
     int16_t gain() const override { return signedWord(20); }
-    void setOpenQuotient(float value) override { set(21, static_cast<int16_t>(value)); }
+    void setOpenQuotient(float value) override { set(21, TruncatedSample(value)); }
     float openQuotient() const override { return signedWord(21); }
-    void setSpectralTilt(float value) override { set(22, static_cast<int16_t>(value)); }
+    void setSpectralTilt(float value) override { set(22, TruncatedSample(value)); }
     float spectralTilt() const override { return signedWord(22); }
-    void setAspiration(float value) override { set(23, static_cast<int16_t>(value)); }
+    void setAspiration(float value) override { set(23, TruncatedSample(value)); }
     float aspiration() const override { return signedWord(23); }
     uint16_t* dataWord(unsigned index) override { return &ownerField.wordsField[2 + index % dataWordCount]; }
 
    protected:
     uint16_t word(unsigned index) const { return ownerField.wordsField[2 + index]; }
     int16_t signedWord(unsigned index) const { return static_cast<int16_t>(word(index)); }
-    void set(unsigned index, int32_t value) { ownerField.wordsField[2 + index] = static_cast<uint16_t>(value); }
+    void set(unsigned index, int32_t value) {
+      ownerField.wordsField[2 + index] = static_cast<uint16_t>(value);
+    }
 
     aDotRFrame& ownerField;
   };

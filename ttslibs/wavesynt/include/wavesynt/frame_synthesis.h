@@ -22,7 +22,9 @@ struct aTruncatingConversion {
 };
 
 // Overruns of voiced frames could otherwise push the excess past 16 bits.
-inline int16_t ClampedExcess(int32_t excess) { return static_cast<int16_t>(std::clamp<int32_t>(excess, -32768, 32767)); }
+inline int16_t ClampedExcess(int32_t excess) {
+  return static_cast<int16_t>(std::clamp<int32_t>(excess, -32768, 32767));
+}
 
 // high when x > high, else low when x < low, else x.
 inline float Clamp(float x, float low, float high) { return x > high ? high : (x < low ? low : x); }
@@ -80,8 +82,8 @@ class aFrameSynthesizer : public aSampleOutput {
   void setTargets(const aWSFrame& current, const aWSFrame& next) {
     for (unsigned i = 0; i < order(); ++i) dkField[i] = (next.k[i] - current.k[i]) * fractionField;
     nextGainField = next.amplitude + settingsField.gainOffset;
-    const bool intoResidual = current.type != aDotRFrame::useResidualFrameType &&
-                              next.type == aDotRFrame::useResidualFrameType;
+    const bool intoResidual =
+        current.type != aDotRFrame::useResidualFrameType && next.type == aDotRFrame::useResidualFrameType;
     gainStepField = intoResidual ? 0.0f : (nextGainField - currentGainField) * fractionField;
   }
 
@@ -116,7 +118,8 @@ class aFrameSynthesizer : public aSampleOutput {
     positionField = 0;
     periodLengthField = 0;
     float scale = current.inverseGain + settingsField.residualAmplitudeOffset;
-    const float scaleStep = (next.inverseGain + settingsField.residualAmplitudeOffset - scale) * fractionField;
+    const float scaleStep =
+        (next.inverseGain + settingsField.residualAmplitudeOffset - scale) * fractionField;
     for (uint16_t i = 0; i < n; ++i) {
       excitationField = static_cast<float>(current.residual[i]) * scale;
       latticeStep(current, excitationField, currentGainField);

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-// Truncation toward zero.
-inline int16_t TruncatedSample(float value) {
-  if (!(value > -32768.0f)) return value != value ? 0 : -32768;
-  if (value >= 32767.0f) return 32767;
+// Truncation toward zero (a float converts exactly).
+inline int16_t TruncatedSample(double value) {
+  if (!(value > -32768.0)) return value != value ? 0 : -32768;
+  if (value >= 32767.0) return 32767;
   return static_cast<int16_t>(value);
 }
 

@@ -58,7 +58,8 @@ class aWaveSyntDataBlock : public aTTSModuleDataBlock {
 
 // Setup: a new aWaveSyntDataBlock, or null after an error in the
 // arguments, a missing "-file" or "-help".
-aModuleParameterBlock* WaveSyntSetup(int32_t argumentCount, char** arguments, anInformationPacket** information);
+aModuleParameterBlock* WaveSyntSetup(int32_t argumentCount, char** arguments,
+                                     anInformationPacket** information);
 // Module: a new wave packet made from a frames packet; null for any other
 // packet. After a failure, the wave packet made so far.
 aPacket* WaveSyntModule(aModuleParameterBlock* block, aPacket* packet);
