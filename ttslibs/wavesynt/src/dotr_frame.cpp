@@ -27,7 +27,7 @@ bool WriteWords(std::ostream& stream, const uint16_t* words, std::size_t byteCou
   if (sameOrder) {
     stream.write(reinterpret_cast<const char*>(words), static_cast<std::streamsize>(byteCount));
   } else {
-    // An odd last byte goes out as it is, as ReadWords takes it.
+    // An odd last byte would go out as it is, as ReadWords takes it.
     std::array<uint16_t, aDotRFrame::recordWordCount + aDotRFrame::residualWordCount> swapped;
     std::copy(words, words + (byteCount + 1) / 2, swapped.begin());
     SwapWords(swapped.data(), byteCount / 2);
@@ -36,9 +36,12 @@ bool WriteWords(std::ostream& stream, const uint16_t* words, std::size_t byteCou
   return static_cast<bool>(stream);
 }
 
+// The record size, never past the storage; in the other byte order whole
+// words only (record size / 2 of them), as the writer puts them.
 std::size_t RecordBytes(const aDotRFrame& frame) {
-  const int32_t size = frame.commonInfo().recordSize;
-  return static_cast<std::size_t>(std::clamp<int32_t>(size, 0, aDotRFrame::storageBytes));
+  const auto size = static_cast<std::size_t>(
+      std::clamp<int32_t>(frame.commonInfo().recordSize, 0, aDotRFrame::storageBytes));
+  return frame.commonInfo().sameByteOrder ? size : size & ~std::size_t{1};
 }
 
 }  // namespace

@@ -317,6 +317,19 @@ TEST_P(aFrameStreamTest, RecordSizeNeverReachesPastTheStorage) {
   EXPECT_EQ(stream.tellg(), static_cast<std::streamoff>(aDotRFrame::storageBytes));
 }
 
+TEST_P(aFrameStreamTest, AnOddRecordSizeTakesWholeWordsInTheOtherOrder) {
+  info.recordSize = 47;
+  std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+  writeCommandRecord(stream);
+  writeCommandRecord(stream);
+  const std::size_t size = GetParam() ? 47u : 46u;
+  EXPECT_EQ(stream.str().size(), 2 * size);
+  aDotRFrame frame(info);
+  EXPECT_TRUE(ReadFrameRecord(stream, frame));
+  EXPECT_TRUE(ReadFrameRecord(stream, frame));
+  EXPECT_EQ(stream.tellg(), static_cast<std::streamoff>(2 * size));
+}
+
 INSTANTIATE_TEST_SUITE_P(ByteOrders, aFrameStreamTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& order) {
                            return order.param ? std::string("Host") : std::string("Swapped");
