@@ -6,6 +6,7 @@
 #include "champ/champ_module.h"
 #include "edur/dur_module.h"
 #include "source/source_module.h"
+#include "wavesynt/wavesynt_module.h"
 
 anInternalModuleRegistry theInternalModuleRegistry;
 
@@ -17,6 +18,7 @@ void registerInternalModules() {
       {"source", aModuleFunctionSet(SourceSetup, SourceModule, nullptr)},
       {"dur", aModuleFunctionSet(DurSetup, DurModule, nullptr)},
       {"champ", aModuleFunctionSet(ChampSetup, ChampModule, nullptr)},
+      {"wavesynt", aModuleFunctionSet(WaveSyntSetup, WaveSyntModule, WaveSyntControl)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }

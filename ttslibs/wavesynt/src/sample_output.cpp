@@ -1,0 +1,40 @@
+// The output step: post-filter, encoding and one write per packet.
+
+#include "wavesynt/sample_output.h"
+
+#include <bit>
+
+#include "wavesynt/fixed_formant.h"
+
+void aSampleOutput::applyFixedFormants(const aFixedFormantList& formants) {
+  formants.apply(samplesField.data(), samplesField.size());
+}
+
+void aSampleOutput::writeSamples(std::ostream& stream, anEightBitEncoder encoder) {
+  const std::size_t count = samplesField.size();
+  if (encoder != nullptr) {
+    bytesField.resize(count);
+    for (std::size_t i = 0; i < count; ++i) bytesField[i] = encoder(samplesField[i], encoderGain);
+  } else {
+    bytesField.resize(2 * count);
+    uint8_t* out = bytesField.data();
+    // Host order is least significant byte first on the target.
+    const bool lowFirst = hostByteOrderField == (std::endian::native == std::endian::little);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto word = static_cast<uint16_t>(samplesField[i]);
+      out[2 * i + (lowFirst ? 0 : 1)] = static_cast<uint8_t>(word);
+      out[2 * i + (lowFirst ? 1 : 0)] = static_cast<uint8_t>(word >> 8);
+    }
+  }
+  if (!bytesField.empty())
+    stream.write(reinterpret_cast<const char*>(bytesField.data()),
+                 static_cast<std::streamsize>(bytesField.size()));
+  samplesField.clear();
+}
+
+std::ostream& WriteSynthesizedSamples(std::ostream& stream, aSampleOutput& synthesizer) {
+  const anEightBitEncoder encoder = EncoderFor(synthesizer.outputEncoding());
+  if (synthesizer.fixedFormants() != nullptr) synthesizer.applyFixedFormants(*synthesizer.fixedFormants());
+  synthesizer.writeSamples(stream, encoder);
+  return stream;
+}
