@@ -40,11 +40,12 @@ bool CanOpenForReading(const aString& name) {
 
 }  // namespace
 
-aTreeModuleOptions::aTreeModuleOptions(const aProgramArgumentsDescriptor* moduleKeywords)
+aTreeModuleOptions::aTreeModuleOptions(const aProgramArgumentsDescriptor* moduleKeywords,
+                                       const char* outputKeyword)
     : helpField(false) {
   descriptorField = {{"-file", 0, &inputFileField},
                      {"-help", 1, &helpField},
-                     {"-output", 0, &outputFileField},
+                     {outputKeyword, 0, &outputFileField},
                      {"-xmloutput", 0, &xmlOutputFileField}};
   if (moduleKeywords != nullptr)
     for (const aProgramArgumentsDescriptor* entry = moduleKeywords; entry->keyword[0] != '\0'; ++entry)

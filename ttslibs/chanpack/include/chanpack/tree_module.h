@@ -55,7 +55,10 @@ class aTreeModuleOptions {
  public:
   // moduleKeywords: the module's own entries, ending with {"", 0, nullptr};
   // null when it has none. They are merged with the shared ones by keyword.
-  explicit aTreeModuleOptions(const aProgramArgumentsDescriptor* moduleKeywords = nullptr);
+  // outputKeyword: the keyword of the output tree file, where a module's
+  // set-up files spell it their own way.
+  explicit aTreeModuleOptions(const aProgramArgumentsDescriptor* moduleKeywords = nullptr,
+                              const char* outputKeyword = "-output");
   aTreeModuleOptions(const aTreeModuleOptions&) = delete;
   aTreeModuleOptions& operator=(const aTreeModuleOptions&) = delete;
 
