@@ -145,6 +145,24 @@ TEST_F(IntonationModuleTest, OutputKeywordIsSpelledOuput) {
   }
 }
 
+TEST_F(IntonationModuleTest, InputFileReplacesThePacketsTree) {
+  const std::string stored = folder.path("stored.tree");
+  {
+    anIntonationTreeBuilder tree;
+    TwoMajorPhrases(tree);
+    tree.tree->write(aString(stored.c_str()), false);
+  }
+  aSetupRun run(model({"-file", stored}));
+  ASSERT_NE(run.block(), nullptr) << run.text();
+  anIntonationTreeBuilder other;
+  other.minorPhrase({Accented("ta")});
+  EXPECT_TRUE(intonate(run.block(), *other.tree));
+  EXPECT_EQ(messages.messageCount(), 0u) << run.text();
+  ASSERT_NE(run.block()->storedTree(), nullptr);
+  EXPECT_FALSE(Targets(*run.block()->storedTree(), 1).empty());
+  EXPECT_TRUE(Targets(*other.tree, 0).empty()) << "the packet's own tree is left alone";
+}
+
 TEST_F(IntonationModuleTest, ModelGivesEveryMajorPhraseItsTargets) {
   aSetupRun run(model());
   ASSERT_NE(run.block(), nullptr) << run.text();

@@ -1,8 +1,7 @@
-// Small intonation model files written into a fresh folder per test, and
+// Small intonation model files written into a fresh folder per user, and
 // the helpers that edit one file at a time.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,8 +52,7 @@ public:
   aModelFolder() {
     static int counter = 0;
     folderField = fs::temp_directory_path() /
-                  ("qinton_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("qinton_model_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
     fs::remove_all(folderField);
     fs::create_directories(folderField);
     files = {{"nnparams", StandardParameters()},
@@ -73,7 +71,7 @@ public:
   aModelFolder(const aModelFolder &) = delete;
   aModelFolder &operator=(const aModelFolder &) = delete;
 
-  // Writes every file of `files`; a file mapped to nullptr-like "\x01" is left out.
+  // Writes every file of `files`; one whose text is `missing` is removed.
   void write() const {
     for (const auto &[name, text] : files) {
       if (text == missing) {
