@@ -90,6 +90,7 @@ TEST_F(IntonationModuleTest, SetupRefusals) {
       {model({"-parameters", ""}), {40303}},
       {{"-parameters", folder.path("nnparams")}, {15401}},
       {{"-directory", folder.folder(), "-parameters", folder.path("absent")}, {40205}},
+      {{"-directory", "/" + std::string(300, 'd'), "-parameters", "nnparams"}, {40309}},
   };
   for (const aCase &c : cases) {
     aSetupRun run(c.words);

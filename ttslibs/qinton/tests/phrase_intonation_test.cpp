@@ -128,6 +128,33 @@ TEST_F(PhraseIntonationTest, AccentRaisesTheCurveOnlyWhereItsGroupIs) {
   EXPECT_TRUE(higher);
 }
 
+TEST_F(PhraseIntonationTest, DegenerateNumbersStayFinite) {
+  // Initial level equal to the base level (ratio 1, base line at the
+  // reference line); equal point times; a group ending where its final
+  // sonorant ends.
+  folder.files["nnparams"] += "DInit2MidRatio 1\n";
+  folder.files["gen1.dep.pars"] = GenerationFile(0.0, 1.0);
+  build();
+  anIntonationTreeBuilder tree;
+  tree.tree->currentVoiceReference().baseLine = tree.tree->currentVoiceReference().referenceLine;
+  tree.minorPhrase({Accented("ta"), Plain("t")});
+  std::vector<int32_t> targets = intonate(tree);
+  ASSERT_FALSE(targets.empty());
+  for (int32_t target : targets) {
+    EXPECT_GT(target, 5000) << "NaN would give 0";
+    EXPECT_LT(target, 55001);
+  }
+
+  // Targets beyond 32 bits are clamped.
+  folder.files["nnparams"] += "Slope 1e12\n";
+  build();
+  anIntonationTreeBuilder large;
+  large.minorPhrase({Accented("ta")});
+  targets = intonate(large);
+  ASSERT_FALSE(targets.empty());
+  EXPECT_EQ(targets.front(), INT32_MAX);
+}
+
 TEST_F(PhraseIntonationTest, UntimedPhraseIsRefused) {
   build();
   anIntonationTreeBuilder tree;
