@@ -5,6 +5,7 @@
 
 #include "champ/champ_module.h"
 #include "edur/dur_module.h"
+#include "qinton/intonation_module.h"
 #include "source/source_module.h"
 #include "wavesynt/wavesynt_module.h"
 
@@ -19,6 +20,7 @@ void registerInternalModules() {
       {"dur", aModuleFunctionSet(DurSetup, DurModule, nullptr)},
       {"champ", aModuleFunctionSet(ChampSetup, ChampModule, nullptr)},
       {"wavesynt", aModuleFunctionSet(WaveSyntSetup, WaveSyntModule, WaveSyntControl)},
+      {"intonation", aModuleFunctionSet(IntonationSetup, IntonationModule, nullptr)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }

@@ -1,0 +1,29 @@
+// The intonation module's data block and its binding of the shared model.
+
+#include "cppbase/exception.h"
+#include "cppbase/paths.h"
+#include "common/tts_tree.h"
+#include "mldurcom/resource_holder.h"
+#include "qinton/intonation_module.h"
+
+anIntonationDataBlock::anIntonationDataBlock(const anIntonationFileNames &Files, const aString &F0FileName,
+                                             const anIntonationDebugFlags &DebugFlags)
+    : debugFlagsField(DebugFlags), filesField(Files), f0FileNameField(F0FileName) {
+  aString joined;
+  ConstructPathName(Files.directory, Files.parameterFile, joined);
+  if (!FullPathName(resourceNameField, joined))
+    anException(fileNotFoundError,
+                aMessage(40309, errorSeverity, "*** qinton: The parameter file name %(1) could not be made absolute.",
+                         TTS_HERE, joined.text()))
+        .raise();
+  try {
+    modelField = BindSharedObject<anIntonationModel>(
+        resourceField, "Intonation.ParametersFileResource", resourceNameField,
+        [this] { return std::make_unique<anIntonationModel>(filesField); }, holderField);
+  } catch (...) {
+    resourceNameField = aString();
+    throw;
+  }
+}
+
+anIntonationDataBlock::~anIntonationDataBlock() = default;

@@ -1,0 +1,168 @@
+// The intonation model: build order, the parameter file, the scale file and
+// the contour point files.
+
+#include "qinton/intonation_model.h"
+
+#include <cmath>
+#include <iostream>
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include "model_files.h"
+
+namespace {
+
+constexpr const char *parameterNames[intonationParameterCount] = {
+    "Slope", "Intercept", "Steepness", "MnPosEffect", "MnCntEffect", "Random", "MedialSteepness", "QFinal2MidRatio",
+    "QInit2MidRatio", "DInit2MidRatio", "QDInitRatio", "Overall", "Qinit_f0", "Dinit_f0", "mid_f0", "Qmid_f0",
+    "Dmid_f0", "Qfinal_f0", "Dfinal_f0", "CONTIN_HsFactor", "CONTIN_riseFactor", "ADVERBFACTOR", "NUMBERFACTOR",
+    "NounPhraseFactor", "DownStepFactor", "QDownStepFactor", "DDownStepFactor", "PROPERNAMEFACTOR",
+    "DECLARATIVEFactor", "QUESTIONFactor", "NUCcompression", "QNUCcompression", "DNUCcompression",
+    "PRENUCcompression", "QPRENUCcompression", "DPRENUCcompression", "NUC_D1", "NUC_D2", "NUC_D3", "PRENUC_D1",
+    "PRENUC_D2", "PRENUC_D3"};
+
+// Per type: dependency file, generation file, contour point file.
+struct aTypeFiles {
+  const char *dependency, *generation, *contour;
+};
+constexpr aTypeFiles typeFiles[accentGroupTypeCount] = {
+    {"gen1.dep", "gen1.dep.pars", "ECH.MIDMID.N_V1.S0"}, {"genQ", "genQ.pars", "ECH.N_V1.S0"},
+    {"gen1.dep", "gen1.dep.pars", "ECH.MIDMID.N_V1.S0"}, {"genQ", "genQ.pars", "ECH.N_V1.S0"},
+    {"gen1.dep", "medgen1.dep.pars", "ECH.MIDMID.N_V1.S0"}};
+// The first failing file in this order is the one reported.
+constexpr uint32_t readingOrder[accentGroupTypeCount] = {3, 1, 0, 2, 4};
+constexpr uint32_t contourRecordSize = 12;
+constexpr uint32_t contourValueIndex = 8;
+
+void ReportBadValue(uint32_t LineNumber, const aString &FileName) {
+  std::cerr << "Bad value on line " << LineNumber << " of '" << FileName.text() << "', skipping." << std::endl;
+}
+
+} // namespace
+
+const char *IntonationParameterName(anIntonationParameter Name) {
+  return parameterNames[static_cast<uint32_t>(Name)];
+}
+
+void RaiseModelFileFailure(anExceptionKind Kind, uint16_t Number, const char *Text, const aString &FileName,
+                           uint32_t Line) {
+  anException(Kind, aMessage(Number, fatalErrorSeverity, Text, "intondbk", Line, FileName.text())).raise();
+}
+
+void OpenModelFile(std::ifstream &File, const aString &FileName, uint16_t Number, uint32_t Line) {
+  File.open(FileName.text(), std::ios::in | std::ios::binary);
+  if (!File.is_open()) RaiseModelFileFailure(IOError, Number, "The file \"%(1)\" could not be opened.", FileName, Line);
+  File.imbue(std::locale::classic());
+}
+
+aString ModelFilePath(const aString &Directory, const char *FileName) {
+  std::string path = Directory.text();
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += FileName;
+  return aString(path.c_str());
+}
+
+anIntonationModel::anIntonationModel(const anIntonationFileNames &Files) {
+  loadParameterFile(Files.parameterFile);
+  classCountsField.fill(4);
+  for (uint32_t type : readingOrder)
+    contourPointsField[type] = ReadContourPointFile(ModelFilePath(Files.directory, typeFiles[type].contour));
+  for (uint32_t type : readingOrder)
+    dependenciesField[type] = ReadDependencyFile(ModelFilePath(Files.directory, typeFiles[type].dependency));
+  for (uint32_t type : readingOrder)
+    generationField[type] =
+        ReadGenerationFile(ModelFilePath(Files.directory, typeFiles[type].generation), dependenciesField[type],
+                           classCountsField[type], static_cast<uint32_t>(contourPointsField[type].size()));
+  prenuclearBaseField = ReadGenerationFile(ModelFilePath(Files.directory, "medgen1.dep.pars.orig"),
+                                           dependenciesField[prenuclearGroup], classCountsField[prenuclearGroup],
+                                           static_cast<uint32_t>(contourPointsField[prenuclearGroup].size()));
+  blendPrenuclearTable();
+  loadScaleFile(ModelFilePath(Files.directory, "Scalefile"));
+}
+
+void anIntonationModel::loadParameterFile(const aString &FileName) {
+  std::ifstream file;
+  OpenModelFile(file, FileName, 40205, __LINE__);
+  std::string line;
+  for (uint32_t lineNumber = 1; std::getline(file, line); ++lineNumber) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '#') continue;
+    try {
+      std::istringstream fields(line);
+      fields.imbue(std::locale::classic());
+      std::string name;
+      fields >> name;
+      uint32_t index = 0;
+      while (index < intonationParameterCount && name != parameterNames[index]) ++index;
+      if (index == intonationParameterCount)
+        anException(formatError,
+                    aMessage(40202, fatalErrorSeverity, "Parameter \"%(1)\" unknown.", TTS_HERE, name))
+            .raise();
+      double value = 0.0;
+      // A number that cannot be read leaves the parameter as it was.
+      if (fields >> value && std::isfinite(value)) parametersField[index] = value;
+      else ReportBadValue(lineNumber, FileName);
+    } catch (const anException &failure) {
+      anExceptionKind kind = failure.kind();
+      if (kind == formatError || kind == overflowError || kind == underflowError) ReportBadValue(lineNumber, FileName);
+      else std::cerr << "Unexpected exception in anIntonationDataBlock::loadParameterFile" << std::endl;
+    }
+  }
+  struct aRequiredRatio {
+    anIntonationParameter name;
+    uint16_t number;
+    const char *text;
+  };
+  static constexpr aRequiredRatio required[] = {
+      {anIntonationParameter::QFinal2MidRatio, 40206,
+       "The file \"%(1)\" must contain non-zero value forQFinal2MidRatio"},
+      {anIntonationParameter::QInit2MidRatio, 40207, "The file \"%(1)\" must contain non-zero value forQInit2MidRatio"},
+      {anIntonationParameter::DInit2MidRatio, 40208, "The file \"%(1)\" must contain non-zero value forDInit2MidRatio"},
+      {anIntonationParameter::QDInitRatio, 40209, "The file \"%(1)\" must contain non-zero value forQDInitRatio"}};
+  for (const aRequiredRatio &ratio : required)
+    if (parameter(ratio.name) == 0.0) RaiseModelFileFailure(dataError, ratio.number, ratio.text, FileName, __LINE__);
+
+  auto defaultTo = [this](anIntonationParameter target, anIntonationParameter source) {
+    double &value = parametersField[static_cast<uint32_t>(target)];
+    if (value == 0.0) value = parameter(source);
+  };
+  using P = anIntonationParameter;
+  defaultTo(P::Qmid_f0, P::mid_f0);
+  defaultTo(P::Dmid_f0, P::mid_f0);
+  defaultTo(P::QNUCcompression, P::NUCcompression);
+  defaultTo(P::DNUCcompression, P::NUCcompression);
+  defaultTo(P::QPRENUCcompression, P::PRENUCcompression);
+  defaultTo(P::DPRENUCcompression, P::PRENUCcompression);
+  defaultTo(P::QDownStepFactor, P::DownStepFactor);
+  defaultTo(P::DDownStepFactor, P::DownStepFactor);
+}
+
+void anIntonationModel::loadScaleFile(const aString &FileName) {
+  std::ifstream file;
+  OpenModelFile(file, FileName, 40203, __LINE__);
+  std::string label, key;
+  double value = 0.0;
+  while (file >> label >> key >> value) {
+    std::map<char, double> *map = label == "Accent"       ? &accentWeightsField
+                                  : label == "Prominence" ? &prominenceWeightsField
+                                  : label == "Stress"     ? &stressWeightsField
+                                                          : nullptr;
+    if (map == nullptr)
+      anException(formatError, aMessage(40204, fatalErrorSeverity, "Label \"%(1)\" unknown.", TTS_HERE, label))
+          .raise();
+    (*map)[key[0]] = value;
+  }
+}
+
+std::vector<double> anIntonationModel::ReadContourPointFile(const aString &FileName) {
+  std::ifstream file;
+  OpenModelFile(file, FileName, 40201, __LINE__);
+  std::vector<double> points;
+  std::array<double, contourRecordSize> record{};
+  for (;;) {
+    for (double &value : record)
+      if (!(file >> value)) return points; // an incomplete last record is dropped
+    points.push_back(record[contourValueIndex]);
+  }
+}
