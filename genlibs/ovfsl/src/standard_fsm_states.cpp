@@ -35,6 +35,8 @@ void aStandardFSM::clear() {
   statesAllocated = 0;
   stateTable.reset();
   blockChain.clear();
+  bodyStart = nullptr;
+  bodyWords = 0;
 }
 
 void aStandardFSM::capacity(std::uint32_t &States, std::uint32_t &Arcs) {

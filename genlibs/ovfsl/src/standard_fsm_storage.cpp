@@ -46,8 +46,8 @@ void aStandardFSM::newBlock(std::uint32_t Words) {
     s = rounded - s < 3 ? rounded + 2048 : rounded;
   }
   if (s > 0xFFFFFFFFu) RaiseFSMError(fsmUnit, capacityError, 18202, "An overflow occurred while rounding %(1) to the next multiple of %(2).", std::to_string(s), "2048");
-  aStorageBlock block{std::unique_ptr<std::uint32_t[]>(new std::uint32_t[s]), static_cast<std::uint32_t>(s)};
-  std::uint32_t *payload = block.words.get() + 2;
+  aStorageBlock block{std::vector<std::uint32_t>(s), static_cast<std::uint32_t>(s)};
+  std::uint32_t *payload = block.words.data() + 2;
   blockChain.push_back(std::move(block));
   freeRegion(payload, static_cast<std::uint32_t>(s - 2), false);
 }

@@ -112,7 +112,7 @@ private:
     std::uint32_t *block;
   };
   struct aStorageBlock {
-    std::unique_ptr<std::uint32_t[]> words;
+    std::vector<std::uint32_t> words;
     std::uint32_t size;
   };
 
@@ -172,5 +172,11 @@ private:
   std::uint32_t statesAllocated = 0;
   std::unique_ptr<aStateEntry[]> stateTable;
 
-  friend struct aStandardFSMFile;
+  // Reading a machine file.
+  void readBody(std::istream &In, std::uint32_t BodyBytes, bool Reverse);
+  struct aFileHeader;
+  void checkHeader(const aFileHeader &Header, std::uint32_t FileSize);
+  void installStates(const aFileHeader &Header, bool Reverse);
+  std::uint32_t *bodyStart = nullptr;
+  std::uint32_t bodyWords = 0;
 };
