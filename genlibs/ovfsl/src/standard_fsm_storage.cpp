@@ -227,7 +227,8 @@ void aStandardFSM::relayoutState(aStateLayout &Layout, std::uint32_t Capacity) {
   if ((Layout.flags & arcCapacityFlag) && Layout.capacity >= Capacity) return;
   const aStateLayout old = Layout;
   std::uint32_t c = Capacity;
-  const std::uint32_t flags = Layout.flags | allowedStateFlags;
+  // The new block has exactly the parts the arc view allows, whatever the old one had.
+  const std::uint32_t flags = (Layout.flags & (finalStateFlag | inputEpsilonsFlag | outputEpsilonsFlag)) | allowedStateFlags;
   if (c == 0 && headerWords < 3) c = 1;
   std::uint32_t *block = allocateWords(c * wordsPerArc + headerWords - (isTransducer() ? 0 : c / 2));
   std::uint32_t *p = block;
