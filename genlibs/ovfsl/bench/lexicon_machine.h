@@ -15,7 +15,11 @@ struct aLexiconTree {
   };
   std::vector<std::vector<anEdge>> edges; // per state, in label order
   std::vector<bool> final;
+  std::vector<std::vector<anFSMLabel>> words;
 };
+
+// The label between words; each word end leads back to the start with it.
+inline constexpr anFSMLabel wordBoundary = 27;
 
 // Words of 3 to 10 letters (labels 1 to 26), Count of them.
 inline aLexiconTree GenerateLexiconTree(std::uint32_t Count) {
@@ -32,8 +36,10 @@ inline aLexiconTree GenerateLexiconTree(std::uint32_t Count) {
   for (std::uint32_t w = 0; w < Count; ++w) {
     std::uint32_t state = 0;
     const std::uint32_t length = 3 + next() % 8;
+    tree.words.emplace_back();
     for (std::uint32_t i = 0; i < length; ++i) {
       const anFSMLabel label = static_cast<anFSMLabel>(1 + next() % 26);
+      tree.words.back().push_back(label);
       std::uint32_t target = 0;
       for (const auto &e : tree.edges[state])
         if (e.label == label) target = e.to;
@@ -54,10 +60,11 @@ inline aLexiconTree GenerateLexiconTree(std::uint32_t Count) {
 }
 
 // Builds the tree as a transducer state by state through one work space.
-inline void BuildLexiconMachine(const aLexiconTree &Tree, aStandardFSM &Machine) {
+// With WordLoop, every word end also leads back to the start over the word boundary.
+inline void BuildLexiconMachine(const aLexiconTree &Tree, aStandardFSM &Machine, bool WordLoop = false) {
   const std::uint32_t states = static_cast<std::uint32_t>(Tree.edges.size());
   std::uint32_t arcs = 0;
-  for (const auto &list : Tree.edges) arcs += static_cast<std::uint32_t>(list.size());
+  for (const auto &list : Tree.edges) arcs += static_cast<std::uint32_t>(list.size()) + (WordLoop ? 1 : 0);
   Machine.reserve(states, arcs);
   Machine.addEmptyStates(states);
   anArcsWorkSpace space(Machine.arcView(), 0);
@@ -67,6 +74,7 @@ inline void BuildLexiconMachine(const aLexiconTree &Tree, aStandardFSM &Machine)
       const std::uint32_t i = space.newArc();
       space.setArc(i, static_cast<anFSMAnnotation>(s), e.to, e.label);
     }
+    if (WordLoop && Tree.final[s]) space.setArc(space.newArc(), FSMNoAnnotation, 0, wordBoundary);
     Machine.assignState(s, space, FSMNoAnnotation, Tree.final[s] ? 0.0F : FSMWorstCost);
   }
   Machine.assignStartState(0);

@@ -211,8 +211,17 @@ void aComposer::run() {
     left.accessArcs(q1, leftArcs, outputLabelFSMArcOrder);
     right.accessArcs(q2, rightArcs, inputLabelFSMArcOrder);
     matchPair(q1, q2);
-    if (result.numberOfStates() < map.numberOfEntries())
+    if (result.numberOfStates() < map.numberOfEntries()) {
+      // Past the estimate the state table doubles rather than growing by a hundred at a time.
+      std::uint32_t allocated = 0;
+      result.capacity(allocated);
+      if (map.numberOfEntries() > allocated)
+        result.reserve(static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                           std::max<std::uint64_t>(map.numberOfEntries(), 2 * std::uint64_t(allocated)),
+                           FSMMaximumCount)),
+                       0);
       result.addEmptyStates(map.numberOfEntries() - result.numberOfStates());
+    }
     const anFSMAnnotation annotation = Choose(mode, left.stateAnnotation(q1), right.stateAnnotation(q2));
     const anFSMCost cost = left.stateCost(q1) + right.stateCost(q2);
     result.assignState(current, space, annotation, cost);
