@@ -252,3 +252,23 @@ TEST(MachineFile, ReadingByPath) {
   EXPECT_EQ(ThrownNumber([&] { FSMRead(handler, truncated.c_str(), nullptr, nullptr, false, nullptr); }), 13353u);
   EXPECT_EQ(handler.messages.size(), 0u);
 }
+
+TEST(MachineFile, StatesReadFromAFileMoveOnTheirFirstChange) {
+  aStandardFSM machine(inputLabelFSMArcOrder, TransducerView());
+  Build(machine, 3, {{0, 1, 2, 1, 0.5F, 4}, {0, 3, 4, 2}, {1, 2, 2, 2}}, {{2, 0.0F}});
+  auto back = ReadBack(Written(machine));
+  EXPECT_EQ(back->numberOfArcs(0), 2u);
+  auto &standard = static_cast<aStandardFSM &>(*back);
+  EXPECT_EQ(standard.stateFlags(0) & arcCapacityFlag, 0u);
+  const std::vector<aTestArc> before = ArcsOf(*back);
+  back->assignFinalState(0, 2.5F);
+  EXPECT_NE(standard.stateFlags(0) & arcCapacityFlag, 0u);
+  EXPECT_EQ(ArcsOf(*back), before);
+  EXPECT_EQ(back->stateCost(0), 2.5F);
+  const anFSMState first = 1;
+  back->deleteStates(1, &first);
+  EXPECT_EQ(ArcsOf(*back), (std::vector<aTestArc>{{0, 3, 4, 1}}));
+  back->clear();
+  EXPECT_EQ(back->arcView(), TransducerView());
+  EXPECT_EQ(back->arcOrder(), inputLabelFSMArcOrder);
+}

@@ -81,3 +81,10 @@ TEST(FSMPrint, SeparateLabelFilesAndTrace) {
       [&] { FSMPrint(handler, machine, sink, 4, nullptr, nullptr, nullptr, nullptr, true); });
   EXPECT_EQ(trace, "[FSMPrint] Ended printing FSM trace-me; lines written = 7; result = successStatus.\n");
 }
+
+TEST(FSMPrint, FormTwoStartsAtTheStartState) {
+  aStandardFSM machine(noFSMArcOrder, TransducerView());
+  Build(machine, 5, {}, {{0, 0.0F}, {1, 0.0F}, {2, 0.0F}, {3, 0.0F}, {4, 0.0F}});
+  machine.assignStartState(3);
+  EXPECT_EQ(Printed(machine, 2), "3\n0\n1\n2\n4\n");
+}
