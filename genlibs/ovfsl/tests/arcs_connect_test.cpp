@@ -117,3 +117,41 @@ TEST(FSMConnect, ChecksAndMachinesWithoutStart) {
   fsm.makeImmutable();
   EXPECT_EQ(ThrownNumber([&] { FSMConnect(fsm); }), 13601u);
 }
+
+TEST(FSMConnect, RandomCyclicMachinesKeepTheUsefulStates) {
+  std::uint32_t seed = 99;
+  auto random = [&](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 200; ++round) {
+    const std::uint32_t n = 1 + random(10);
+    std::vector<aTestArc> arcs;
+    for (std::uint32_t k = random(2 * n + 1); k > 0; --k) arcs.push_back({random(n), 1, 1, random(n)});
+    std::vector<std::pair<anFSMState, anFSMCost>> finals;
+    for (anFSMState s = 0; s < n; ++s)
+      if (random(4) == 0) finals.push_back({s, 0.0F});
+    // Reachable from 0 and reaching a final state, by plain fixed points.
+    std::vector<bool> reachable(n, false), reaches(n, false);
+    reachable[0] = true;
+    for (const auto &f : finals) reaches[f.first] = true;
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (const aTestArc &a : arcs) {
+        if (reachable[a.from] && !reachable[a.to]) changed = reachable[a.to] = true;
+        if (reaches[a.to] && !reaches[a.from]) changed = reaches[a.from] = true;
+      }
+    }
+    std::uint32_t useful = 0;
+    for (anFSMState s = 0; s < n; ++s) useful += reachable[s] && reaches[s];
+    aStandardFSM fsm(noFSMArcOrder, TransducerView());
+    Build(fsm, n, arcs, finals);
+    FSMConnect(fsm);
+    ASSERT_EQ(fsm.numberOfStates(), useful) << round;
+    std::uint32_t kept = 0;
+    for (const aTestArc &a : arcs) kept += reachable[a.from] && reaches[a.from] && reaches[a.to];
+    if (useful > 0) {
+      ASSERT_EQ(ArcsOf(fsm).size(), kept) << round;
+    }
+  }
+}

@@ -110,8 +110,15 @@ TEST(Compose, RelationEqualsBruteForceOnRandomMachines) {
   const anFSMArcOrder orders[] = {noFSMArcOrder, inputLabelFSMArcOrder, outputLabelFSMArcOrder};
   for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
     aRandom random{seed};
-    aStandardFSM left(orders[seed % 3], TransducerView());
-    aStandardFSM right(orders[(seed / 3) % 3], TransducerView());
+    // Some operands are acceptors, which cannot be kept in output order.
+    const bool leftAcceptor = seed % 4 == 0;
+    const bool rightAcceptor = seed % 5 == 0;
+    const anFSMArcOrder leftOrder = orders[seed % 3];
+    const anFSMArcOrder rightOrder = orders[(seed / 3) % 3];
+    aStandardFSM left(leftAcceptor && leftOrder == outputLabelFSMArcOrder ? inputLabelFSMArcOrder : leftOrder,
+                      leftAcceptor ? AcceptorView() : TransducerView());
+    aStandardFSM right(rightAcceptor && rightOrder == outputLabelFSMArcOrder ? noFSMArcOrder : rightOrder,
+                       rightAcceptor ? AcceptorView() : TransducerView());
     RandomAcyclic(left, random, 3);
     RandomAcyclic(right, random, 3);
     aStandardFSM result(inputLabelFSMArcOrder, TransducerView());
