@@ -1,6 +1,8 @@
 // The interface's construction checks, seen through a class of its own.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ovfsl/arcs.h"
 #include "ovfsl_test_support.h"
 
@@ -80,4 +82,42 @@ TEST(FSMInterface, ClassCodeNameAndSupportedOperations) {
   aBareFSM bare('B', "aBareFSM", RequiredFSMOperations());
   EXPECT_EQ(ThrownNumber([&] { bare.assignArcOrder(inputLabelFSMArcOrder); }), 13219u);
   EXPECT_STREQ(bare.debugId().text(), "bare");
+}
+
+TEST(FSMInterface, WritingHelpersTestTheStream) {
+  std::ostringstream good;
+  anFSM::writeUnsigned32(0x01020304u, good);
+  anFSM::writeUnsigned16(0x0506, good);
+  anFSM::writeUnsigned8(7, good);
+  anFSM::writeCharacter('S', good);
+  anFSM::writeCost(1.5F, good);
+  EXPECT_EQ(good.str().size(), 12u);
+  std::ostringstream failed;
+  failed.setstate(std::ios::failbit);
+  const std::uint16_t values[] = {1, 2};
+  const std::uint32_t words[] = {3};
+  const anFSMCost costs[] = {0.5F};
+  // Nothing written and nothing tested for an empty array.
+  anFSM::writeUnsigned16Array(values, 0, failed);
+  anFSM::writeUnsigned32Array(nullptr, 0, failed);
+  anFSM::writeCostArray(nullptr, 0, failed);
+  struct {
+    std::function<void()> write;
+    unsigned number;
+    const char *insert;
+  } cases[] = {
+      {[&] { anFSM::writeCharacter('\xe4', failed); }, 13220, "\xe4"},
+      {[&] { anFSM::writeCost(0.0001F, failed); }, 13221, "1.000000e-04"},
+      {[&] { anFSM::writeCostArray(costs, 1, failed); }, 13222, ""},
+      {[&] { anFSM::writeUnsigned8(200, failed); }, 13223, "200"},
+      {[&] { anFSM::writeUnsigned16(65535, failed); }, 13224, "65535"},
+      {[&] { anFSM::writeUnsigned16Array(values, 2, failed); }, 13225, ""},
+      {[&] { anFSM::writeUnsigned32(16777215, failed); }, 13226, "16777215"},
+      {[&] { anFSM::writeUnsigned32Array(words, 1, failed); }, 13227, ""},
+  };
+  for (const auto &c : cases) {
+    aMessage message(0, informationSeverity, "", "", 0);
+    EXPECT_EQ(ThrownNumber(c.write, &message), c.number);
+    EXPECT_EQ(message.insertImage(1), c.insert) << c.number;
+  }
 }
