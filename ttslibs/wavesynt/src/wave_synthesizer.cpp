@@ -214,7 +214,7 @@ uint32_t aWaveSynthesizer::synthesizeFrame() {
   aWSFrame& next = statesField[1 - currentField];
   next.load(frameField, infoField, pitchCarryField);
   const uint16_t n = frameLength(current);
-  excessField = ClampedExcess(excessField + n - current.length);
+  addToExcess(n - current.length);
   checkNoiseRoom(n);
   setInterpolation(n);
   setTargets(current, next);
@@ -232,7 +232,7 @@ uint32_t aWaveSynthesizer::synthesizeFrame() {
     default:
       break;
   }
-  excessField = ClampedExcess(excessField + count - n);
+  addToExcess(count - n);
   currentField = 1 - currentField;
   setCurrentGain(nextGain());
   return count * BytesPerSample(outputEncoding());

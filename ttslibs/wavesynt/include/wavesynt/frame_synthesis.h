@@ -53,6 +53,8 @@ class aFrameSynthesizer : public aSampleOutput {
   const aSynthesisSettings& settings() const { return settingsField; }
   aVoiceParams& voiceParams() { return voiceParamsField; }
   int16_t excess() const { return excessField; }
+  // Samples produced beyond (or short of) the nominal lengths.
+  void addToExcess(int32_t samples) { excessField = ClampedExcess(excessField + samples); }
 
   // Period, excess, filter memory and steps back to zero: a new synthesis.
   void restart() {
