@@ -16,6 +16,7 @@
 #include "common/voice.h"
 #include "common/word.h"
 #include "cppbase/flag_set.h"
+#include "cppbase/utilities.h"
 
 class aMessageList;
 class aString;
@@ -157,6 +158,12 @@ class aTTSTree {
                                  uint32_t durationValues, uint32_t& firstValue,
                                  uint32_t& secondValue);
 
+  // Editing a finished tree: the new phoneme goes next to `phoneme`, placed
+  // in its syllable by `method`; syllable, word and minor phrase stay consistent.
+  aPhoneme* insertPhoneme(char symbol, anInsertionPosition where, aPhoneme* phoneme,
+                          aPhonemePlacementMethod method);
+  void deletePhoneme(aPhoneme* phoneme);
+
   // Speech-control queues.
   void appendSpeechControl(aSpeechControl* control);
   void processWordSpeechControlQueue(aWord& word);
@@ -236,6 +243,22 @@ class aTTSTree {
   friend class aTTSTreeFile;
 
   void clearLevels();
+  // The placement methods of insertPhoneme: each checks that the placement is
+  // possible, then creates and links the new phoneme.
+  aPhoneme* insertPhonemeInOnset(const aPhonemeDefinition& definition, anInsertionPosition where,
+                                 aPhoneme& phoneme);
+  aPhoneme* insertPhonemeInNucleus(const aPhonemeDefinition& definition,
+                                   anInsertionPosition where, aPhoneme& phoneme);
+  aPhoneme* insertPhonemeInCoda(const aPhonemeDefinition& definition, anInsertionPosition where,
+                                aPhoneme& phoneme);
+  aPhoneme* insertPhonemeInSameSegment(const aPhonemeDefinition& definition,
+                                       anInsertionPosition where, aPhoneme& phoneme);
+  aPhoneme* insertPhonemeOutsideConstituent(const aPhonemeDefinition& definition,
+                                            anInsertionPosition where, aPhoneme& phoneme);
+  aPhoneme* insertPhonemeByRule(const aPhonemeDefinition& definition, anInsertionPosition where,
+                                aPhoneme& phoneme);
+  aPhoneme* linkPlacedPhoneme(const aPhonemeDefinition& definition, aPhoneme& base,
+                              bool linkBefore, aSegment segment, bool initial, bool final);
   void processPhraseSpeechControlQueue(aSpeechControlQueue& queue, aSpeechControlQueueName name,
                                        const char* operation);
   // The three queues in order, whatever the tree's state.
