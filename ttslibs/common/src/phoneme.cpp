@@ -201,20 +201,18 @@ anAbstractPhoneme* aPhoneme::previousAbstractPhoneme() const {
   return static_cast<aPhoneme*>(previousNode());
 }
 
-anAbstractPhoneme* aPhoneme::insertAbstractPhoneme(char, anInsertionPosition,
-                                                   aPhonemePlacementMethod) {
-  RaiseTreeFailure(25412, unimplementedError,
-                   "insertAbstractPhoneme was invoked for the phoneme \"%(1)\"; phoneme insertion "
-                   "is not available in this build.",
-                   TTS_HERE, symbolImage());
+anAbstractPhoneme* aPhoneme::insertAbstractPhoneme(char symbol, anInsertionPosition where,
+                                                   aPhonemePlacementMethod method) {
+  aPhoneme* inserted = treeField->insertPhoneme(symbol, where, this, method);
+  if (inserted == nullptr)
+    RaiseTreeFailure(25409, castingError,
+                     "A dynamic cast from an abstract phoneme to a phoneme failed:  \"newNode\" "
+                     "is %(1)",
+                     TTS_HERE, AddressImage(inserted));
+  return inserted;
 }
 
-void aPhoneme::deleteAbstractPhoneme() {
-  RaiseTreeFailure(25413, unimplementedError,
-                   "deleteAbstractPhoneme was invoked for the phoneme \"%(1)\"; phoneme deletion "
-                   "is not available in this build.",
-                   TTS_HERE, symbolImage());
-}
+void aPhoneme::deleteAbstractPhoneme() { treeField->deletePhoneme(this); }
 
 void aPhoneme::print(std::ostream& stream, const std::string& indentation,
                      bool printAddresses) const {

@@ -1,7 +1,6 @@
 #include "phoneme_definition_file_messages.h"
 
-#include <algorithm>
-#include <iterator>
+#include "message_table.h"
 
 namespace {
 
@@ -9,15 +8,9 @@ constexpr aMessageSeverity W = warningSeverity;
 constexpr aMessageSeverity E = errorSeverity;
 constexpr aMessageSeverity F = fatalErrorSeverity;
 
-struct aMessageEntry {
-  uint16_t number;
-  aMessageSeverity severity;
-  const char* text;
-};
-
 // Ordered by number. Most texts say "Error" whatever their severity: a
 // Warning marks a repaired line, an Error a rejected one.
-constexpr aMessageEntry messageTable[] = {
+constexpr aMessageTableEntry messageTable[] = {
     {25301, W, "*** %(a)Error in the feature set in line %(1):%(b)a vertical bar has been assumed before feature \"%(2)\"."},
     {25302, W, "*** %(a)Error in the feature set in line %(1):%(b)feature \"%(2)\" occurs more than once in the feature set.  The respecification has been ignored."},
     {25303, W, "*** %(a)Error in position %(1) of line %(2):%(b)substituted a blank for the control character %(3)."},
@@ -122,16 +115,8 @@ constexpr aMessageEntry messageTable[] = {
 aMessage PhonemeDefinitionMessage(uint16_t number, std::string insert1, std::string insert2,
                                   std::string insert3, std::string insert4,
                                   const char* sourceFile, uint32_t sourceLine) {
-  const auto* entry = std::lower_bound(
-      std::begin(messageTable), std::end(messageTable), number,
-      [](const aMessageEntry& e, uint16_t n) { return e.number < n; });
-  // Every caller names a number of the table; an unknown one is a bug here
-  // and still gets a message that says which number it was.
-  if (entry == std::end(messageTable) || entry->number != number)
-    return aMessage(number, fatalErrorSeverity, "Message %(1) is not defined.",
-                    SourceFileBaseName(sourceFile), sourceLine, std::to_string(number));
-  return aMessage(number, entry->severity, entry->text, SourceFileBaseName(sourceFile), sourceLine,
-                  std::move(insert1), std::move(insert2), std::move(insert3), std::move(insert4));
+  return TableMessage(messageTable, number, std::move(insert1), std::move(insert2),
+                      std::move(insert3), std::move(insert4), sourceFile, sourceLine);
 }
 
 void RaisePhonemeDefinitionError(anExceptionKind kind, uint16_t number, std::string insert1,

@@ -158,6 +158,10 @@ aTreeNode* aTTSTreeLevel::locate(uint16_t identifier) const {
                      "identifier when changes have been made to their ordering following their "
                      "creation.",
                      TTS_HERE);
+  return find(identifier);
+}
+
+aTreeNode* aTTSTreeLevel::find(uint16_t identifier) const {
   if (identifier == 0) return nullptr;
   if (nextPoolField == 0)
     RaiseTreeFailure(29406, valueError, "There are no existing %(1) TTS tree nodes.", TTS_HERE,
@@ -254,7 +258,7 @@ bool aTTSTreeLevel::contains(const aTreeNode* node) const {
 }
 
 aTreeNode* aTTSTreeLevel::findByIdentifier(uint16_t identifier) const {
-  for (aTreeNode* n = firstElementField; n != nullptr; n = n->nextNodeField)
+  for (aTreeNode* n = lastElementField; n != nullptr; n = n->previousNodeField)
     if (n->nodeIdField == identifier) return n;
   return nullptr;
 }

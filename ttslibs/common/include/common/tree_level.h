@@ -45,6 +45,10 @@ class aTTSTreeLevel {
 
   // The node with this identifier, while identifiers follow creation order.
   aTreeNode* locate(uint16_t identifier) const;
+  // The same lookup whatever deletions or insertions did to the order: the
+  // word builders name nodes they have just made, which sit at the level's
+  // end, so the walk starts there.
+  aTreeNode* find(uint16_t identifier) const;
   // Slot (identifier - 1) of the first block, for the tree-file reader.
   aTreeNode* resolve(uint16_t identifier) const;
   // The node's identifier for the tree-file writer; 0 for none.

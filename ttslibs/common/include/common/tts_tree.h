@@ -14,11 +14,14 @@
 #include "common/tree_level.h"
 #include "common/tree_node.h"
 #include "common/voice.h"
+#include "common/word.h"
 #include "cppbase/flag_set.h"
+#include "cppbase/utilities.h"
 
 class aMessageList;
 class aString;
 class aTTSTreeFile;
+class aPhonemeDefinition;
 class aPhonemeInventory;
 class anAbstractPhoneme;
 class anAccent;
@@ -26,7 +29,36 @@ class aMajorPhrase;
 class aMinorPhrase;
 class aPhoneme;
 class aSpeechRendering;
-class aWord;
+
+// The call-backs through which a front end hands the tree its stored word
+// records. Cursors are the front end's own record pointers, passed back
+// unexamined; the out values are the tree's variables the call-back fills.
+
+// One stored phoneme: offered the identifier its node will get; returns the
+// next phoneme's cursor.
+using aPhonemeCallBack = void* (*)(void* phonemeCursor, aPhonemeInventory* inventory,
+                                   uint16_t nextIdentifier,
+                                   const aPhonemeDefinition*& definition,
+                                   const aPhonemeDefinition*& originalDefinition,
+                                   aStressLevel& stressLevel, bool& syllableEndFlag,
+                                   aSegment& segment, bool& initialInSegment,
+                                   bool& finalInSegment, uint32_t& startTime, uint32_t& endTime,
+                                   uint32_t& duration, uint32_t& closureDuration,
+                                   uint32_t& burstDuration, void*& accentCursor);
+// One stored syllable: the identifiers (0 for none) of its phoneme nodes;
+// returns the next syllable's cursor.
+using aSyllableCallBack = void* (*)(void* syllableCursor, uint16_t& firstPhoneme,
+                                    uint16_t& lastPhoneme, uint16_t& onsetStart,
+                                    uint16_t& onsetEnd, uint16_t& nucleusStart,
+                                    uint16_t& nucleusEnd, uint16_t& codaStart,
+                                    uint16_t& codaEnd, uint16_t& vowel, uint16_t& sonorantStart,
+                                    uint16_t& sonorantEnd, aStressLevel& stressLevel,
+                                    void*& accentCursor);
+// One stored accent: sets the identifier of its node when it has one already,
+// else 0 with its profile and prominence (and records nextIdentifier).
+using anAccentCallBack = void (*)(void* accentCursor, uint16_t nextIdentifier,
+                                  uint16_t& accentIdentifier, anAccentProfile& profile,
+                                  uint16_t& prominence);
 
 class aTTSTree {
  public:
@@ -90,6 +122,47 @@ class aTTSTree {
   void assignAdditionalSpectralTilt(uint16_t value) { additionalSpectralTiltField = value; }
   void assignPitchScaling(uint16_t value) { pitchScalingField = value; }
   void assignRateScalar(uint16_t value) { speechRateField = value; }
+
+  // Word building, one word at a time in text order. The stored forms build
+  // the word from a front end's records; a failure before placement takes
+  // down all that was built for the word.
+  void appendWord(const aString& orthography, uint32_t position, aWordFeatureSet wordFeatureSet,
+                  aWordFateSet fateSet, aWordSyntaxSet syntaxSet, const aString& lemma,
+                  void* firstPhoneme, uint8_t phonemeCount, uint8_t syllableCount,
+                  void* firstSyllable, void* wordAccent, aPartOfSpeech partOfSpeech,
+                  const aString& partOfSpeechString, uint16_t additionalAspiration,
+                  uint16_t additionalSpectralTilt, uint32_t bookMark,
+                  anAccentCallBack accentCallBack, aPhonemeCallBack phonemeCallBack,
+                  aSyllableCallBack syllableCallBack);
+  // The same with the word's own pitch scaling and speech rate.
+  void appendWord(const aString& orthography, uint32_t position, aWordFeatureSet wordFeatureSet,
+                  aWordFateSet fateSet, aWordSyntaxSet syntaxSet, const aString& lemma,
+                  void* firstPhoneme, uint8_t phonemeCount, uint8_t syllableCount,
+                  void* firstSyllable, void* wordAccent, uint16_t pitchScaling,
+                  uint16_t speechRate, aPartOfSpeech partOfSpeech,
+                  const aString& partOfSpeechString, uint16_t additionalAspiration,
+                  uint16_t additionalSpectralTilt, uint32_t bookMark,
+                  anAccentCallBack accentCallBack, aPhonemeCallBack phonemeCallBack,
+                  aSyllableCallBack syllableCallBack);
+  // From a phonetic transcription; repairs go to the message handler, which
+  // must be set. A failure leaves no node of the word.
+  void appendWord(const aString& orthography, uint32_t position, const aString& lemma,
+                  const aString& transcription, const aString& partOfSpeechString,
+                  const aWordFeatureSet& featureSet, const aWordFateSet& fateSet);
+  // Places a built word into the five phrase levels, then runs the word queue.
+  void placeWord(aWord& word);
+  // Reads the bracketed duration at `bracketPosition` for a phone that takes
+  // `durationValues` (0 .. 2) values; returns the index of the "]". The out
+  // values are written only on success.
+  static uint32_t handleDuration(const aString& transcription, uint32_t bracketPosition,
+                                 uint32_t durationValues, uint32_t& firstValue,
+                                 uint32_t& secondValue);
+
+  // Editing a finished tree: the new phoneme goes next to `phoneme`, placed
+  // in its syllable by `method`; syllable, word and minor phrase stay consistent.
+  aPhoneme* insertPhoneme(char symbol, anInsertionPosition where, aPhoneme* phoneme,
+                          aPhonemePlacementMethod method);
+  void deletePhoneme(aPhoneme* phoneme);
 
   // Speech-control queues.
   void appendSpeechControl(aSpeechControl* control);
@@ -170,6 +243,22 @@ class aTTSTree {
   friend class aTTSTreeFile;
 
   void clearLevels();
+  // The placement methods of insertPhoneme: each checks that the placement is
+  // possible, then creates and links the new phoneme.
+  aPhoneme* insertPhonemeInOnset(const aPhonemeDefinition& definition, anInsertionPosition where,
+                                 aPhoneme& phoneme);
+  aPhoneme* insertPhonemeInNucleus(const aPhonemeDefinition& definition,
+                                   anInsertionPosition where, aPhoneme& phoneme);
+  aPhoneme* insertPhonemeInCoda(const aPhonemeDefinition& definition, anInsertionPosition where,
+                                aPhoneme& phoneme);
+  aPhoneme* insertPhonemeInSameSegment(const aPhonemeDefinition& definition,
+                                       anInsertionPosition where, aPhoneme& phoneme);
+  aPhoneme* insertPhonemeOutsideConstituent(const aPhonemeDefinition& definition,
+                                            anInsertionPosition where, aPhoneme& phoneme);
+  aPhoneme* insertPhonemeByRule(const aPhonemeDefinition& definition, anInsertionPosition where,
+                                aPhoneme& phoneme);
+  aPhoneme* linkPlacedPhoneme(const aPhonemeDefinition& definition, aPhoneme& base,
+                              bool linkBefore, aSegment segment, bool initial, bool final);
   void processPhraseSpeechControlQueue(aSpeechControlQueue& queue, aSpeechControlQueueName name,
                                        const char* operation);
   // The three queues in order, whatever the tree's state.
