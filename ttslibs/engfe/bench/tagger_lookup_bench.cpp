@@ -1,9 +1,12 @@
-// The tagger's lexicon lookup of a sentence: 50 words against a compacted
-// lexicon of 100 000 entries and an uncompacted one of 5 000 lines.
+// The tagger on fixture tables: the lexicon lookup of a sentence (50 words
+// against a compacted lexicon of 100 000 entries and an uncompacted one of
+// 5 000 lines), the whole sentence step on 40 ambiguous words, and lemmas.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "cppbase/message_list.h"
+#include "engfe/lemmatizer.h"
 #include "engfe/sentence_store.h"
 #include "engfe/tagger.h"
 #include "engfe/tagger_data.h"
@@ -44,7 +48,12 @@ struct aBenchTagger {
     for (const std::string &line : lines) unc += line;
     Write(folder + "/l.disamb.com", CompactedDisambiguationBytesOfWords(compacted));
     Write(folder + "/x.disamb.unc", unc);
-    Write(folder + "/l.comngram", CompactedNGramBytes({}));
+    aCompactedNGramContents tables;
+    for (int t = 0; t < 80; ++t) tables.unigrams[static_cast<size_t>(t)] = static_cast<uint16_t>(20 + t % 7);
+    for (size_t b = 0; b < tables.bigrams.size(); ++b) tables.bigrams[b] = static_cast<uint8_t>(30 + b % 11);
+    for (int key = 0; key < 512000; key += 37) tables.trigrams[key] = static_cast<uint8_t>(10 + key % 13);
+    tables.trigrams[511999] = 0;
+    Write(folder + "/l.comngram", CompactedNGramBytes(tables));
     Write(folder + "/x.endings", "ed\tVBD/10\tVBN/5\n");
     tagger = std::make_unique<engparts>(*stores, messages, flags, aString((folder + "/l.disamb.com").c_str()),
                                         aString((folder + "/l.comngram").c_str()), aString((folder + "/x.endings").c_str()),
@@ -80,5 +89,39 @@ void BM_LookUpSentence(benchmark::State &State) {
   }
 }
 BENCHMARK(BM_LookUpSentence);
+
+void BM_DeterminePartsOfSpeech(benchmark::State &State) {
+  static aBenchTagger bench;
+  const std::vector<aCDSWord *> sentence(bench.words.begin(), bench.words.begin() + 40);
+  for (size_t i = 0; i < sentence.size(); ++i) {
+    const std::string text = Word(static_cast<int>(i) * 7);  // lines of the uncompacted lexicon: NN or VBD
+    sentence[i]->orthography = engctree::newString(*bench.stores, text.c_str(), 0);
+  }
+  for (auto _ : State) {
+    for (size_t i = 0; i < sentence.size(); ++i) {
+      sentence[i]->parts[0] = 0;
+      sentence[i]->rnext = i + 1 < sentence.size() ? sentence[i + 1] : nullptr;
+    }
+    bench.tagger->determinePartsOfSpeech(sentence.front());
+    benchmark::DoNotOptimize(sentence.back()->fpart);
+  }
+}
+BENCHMARK(BM_DeterminePartsOfSpeech);
+
+void BM_Lemmatize(benchmark::State &State) {
+  static const char *const Words[] = {"running", "studies", "better", "fastest", "mice", "knives", "walked",
+                                      "cats", "children", "fathers-in-law", "happier", "goes", "table", "stopped"};
+  static const aPartOfSpeechTag Tags[] = {K_VBG, K_VBZ, K_JJR, K_JJ, K_NNS, K_NNS, K_VBD,
+                                          K_NNS, K_NNS, K_NNS, K_JJR, K_VBZ, K_NN, K_VBD};
+  char text[32];
+  for (auto _ : State) {
+    for (size_t i = 0; i < std::size(Words); ++i) {
+      std::strcpy(text, Words[i]);
+      aPartOfSpeechTag tag = Tags[i];
+      benchmark::DoNotOptimize(anEnglishLemmatizer::lemmatize(text, tag));
+    }
+  }
+}
+BENCHMARK(BM_Lemmatize);
 
 } // namespace

@@ -136,6 +136,7 @@ void puthash_with_value(intptr_t Value, const char *Key, Hashtable_with_values *
 }
 
 const char *gethash(const char *Key, const Hashtable *Table) {
+  if (Table == nullptr) return nullptr;
   const char **slot = FindSlot(Key, Table);
   return slot == nullptr ? nullptr : *slot;
 }

@@ -57,7 +57,7 @@ std::string CompactedDisambiguationBytesOfWords(const std::vector<std::pair<std:
   return CompactedDisambiguationBytes(std::move(entries));
 }
 
-std::string CompactedNGramBytes(const aTestNGramTables &Tables) {
+std::string CompactedNGramBytes(const aCompactedNGramContents &Tables) {
   std::vector<uint8_t> deltas;
   std::vector<uint8_t> values;
   int32_t key = 0;

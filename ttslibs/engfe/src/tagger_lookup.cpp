@@ -114,8 +114,6 @@ const char *engparts::lookUpWord(const char *Word) {
   return guessParts(Word);
 }
 
-const char *engparts::guessParts(const char *) { return "NN/10\tVB/1\tJJ/1"; }
-
 void engparts::lookUp(aCDSWord *FirstWord) {
   for (aCDSWord *word = FirstWord; word != nullptr; word = word->rnext) {
     if ((word->tokflags & MUCHOWHITE) != 0) continue;

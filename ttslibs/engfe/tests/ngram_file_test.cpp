@@ -8,7 +8,7 @@
 
 namespace {
 
-aTestTagger TaggerWith(const aTestNGramTables &Tables) {
+aTestTagger TaggerWith(const aCompactedNGramContents &Tables) {
   aTaggerFilePaths paths = WriteMinimalTaggerFiles(NewTestFolder("ngram"));
   WriteTestFile(paths.comNGram, CompactedNGramBytes(Tables));
   return aTestTagger(paths);
@@ -17,7 +17,7 @@ aTestTagger TaggerWith(const aTestNGramTables &Tables) {
 } // namespace
 
 TEST(NGramTables, TrigramsAreFoundByTheirKeysOnly) {
-  aTestNGramTables tables;
+  aCompactedNGramContents tables;
   for (int i = 0; i < 45; ++i) tables.trigrams[3 + 11 * i] = static_cast<uint8_t>(100 + i);  // blocks of 20 end inside
   tables.trigrams[engparts::trigramKey(K_AT, K_NN, K_IN)] = 77;  // far away: fillers between
   aTestTagger t = TaggerWith(tables);
@@ -38,7 +38,7 @@ TEST(NGramTables, TrigramsAreFoundByTheirKeysOnly) {
 }
 
 TEST(NGramTables, KeyZeroIsTheFirstEntryOnlyWhenItsKeyIsZero) {
-  aTestNGramTables tables;
+  aCompactedNGramContents tables;
   tables.trigrams[0] = 9;
   tables.trigrams[5] = 4;
   aTestTagger t = TaggerWith(tables);
@@ -48,7 +48,7 @@ TEST(NGramTables, KeyZeroIsTheFirstEntryOnlyWhenItsKeyIsZero) {
 }
 
 TEST(NGramTables, EstimateFromBigramsIsCappedAt32) {
-  aTestNGramTables tables;
+  aCompactedNGramContents tables;
   const auto bigram = [&](int x, int y) -> uint8_t & { return tables.bigrams[static_cast<size_t>(x * 80 + y)]; };
   bigram(K_AT, K_NN) = 30;
   bigram(K_NN, K_IN) = 20;
@@ -63,7 +63,7 @@ TEST(NGramTables, EstimateFromBigramsIsCappedAt32) {
 }
 
 TEST(NGramTables, DamagedFilesFailWithTheirMessages) {
-  aTestNGramTables tables;
+  aCompactedNGramContents tables;
   tables.trigrams[7] = 1;
   tables.trigrams[9] = 2;
   const std::string sound = CompactedNGramBytes(tables);

@@ -93,7 +93,7 @@ TEST(TaggerLookUp, TracesGoToTheErrorStreamWhenTheirFlagIsSet) {
   const std::string trace = captured.str();
   const std::vector<std::string> lines = {"[engparts.initializeCompactedDisambiguationFile]  Entered for file \"" + paths.disambCom + "\".\n",
         "[engparts.initializeCompactedDisambiguationFile]  The compacted disambiguation\n   file information was obtained by reading the file:\n   cdisNumberOfDeltas is ",
-        std::string("   cngrmNumberOfDeltas is 1\n"), std::string("[engparts.initializeHashedTags]  Entered.\n"),
+        std::string("information was obtained by reading the file:\n   cngrmNumberOfDeltas is "), std::string("[engparts.initializeHashedTags]  Entered.\n"),
         "[engparts.initializeUncompactedDisambiguationFile]  The address of the\n   uncompacted disambiguation file (",
         std::string(") and its size (2) were\n   obtained by reading the file.\n"),
         std::string("[engparts.estimateLogTrigramFreq]  Entered for (2, 1, 3).\n")};

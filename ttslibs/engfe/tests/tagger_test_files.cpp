@@ -25,8 +25,9 @@ aTaggerFilePaths WriteMinimalTaggerFiles(const std::string &Folder) {
                          Folder + "/lengusg.comngram", Folder + "/xengusg.endings"};
   WriteTestFile(paths.disambCom, CompactedDisambiguationBytesOfWords({{"the", "AT/69970"}, {"dog", "NN/75"}}));
   WriteTestFile(paths.disambUnc, "a\tAT/21881\nthe\tAT/69970\n");
-  aTestNGramTables tables;
+  aCompactedNGramContents tables;
   tables.trigrams[0] = 10;
+  tables.trigrams[HighestTrigramKey] = 0;  // the index covers every key
   WriteTestFile(paths.comNGram, CompactedNGramBytes(tables));
   WriteTestFile(paths.endings, "ing\tVBG/100\tNN/20\nly\tRB/50\n");
   return paths;

@@ -11,6 +11,9 @@
 std::string NewTestFolder(const std::string &Label);
 void WriteTestFile(const std::string &Path, const std::string &Bytes);
 
+// The key of the trigram (79, 79, 79).
+constexpr int32_t HighestTrigramKey = 511999;
+
 // A sound minimal set of the four tagger files in Folder.
 struct aTaggerFilePaths {
   std::string disambCom;   // lengusg.disamb.com

@@ -32,7 +32,7 @@ const char **puthash(const char *Key, Hashtable *Table);
 const char **puthash_key(const char *Key, Hashtable *Table);
 // puthash on the keys, then Value at the slot's index (the last put wins).
 void puthash_with_value(intptr_t Value, const char *Key, Hashtable_with_values *Table);
-// The stored key equal to Key, or null.
+// The stored key equal to Key, or null (a null table holds nothing).
 const char *gethash(const char *Key, const Hashtable *Table);
 // The key's value (0 when absent), or the address of it (null when absent).
 intptr_t gethash_value(const char *Key, const Hashtable_with_values *Table);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "cppbase/astring.h"
 #include "cppbase/shared_resource.h"
@@ -13,6 +15,28 @@
 #include "engfe/string_hash_table.h"
 
 class aMessageList;
+
+// One word's candidates in the tag search: tags with their lexical scores.
+struct aTagSearchSlot {
+  uint8_t count;
+  uint8_t tags[5];
+  int32_t lexical[5];
+};
+
+// The best path ending in a pair of candidates: its score, the tag of the
+// later candidate, the cell before it on the path and the word it tags.
+struct aTagSearchCell {
+  int32_t score;
+  uint8_t tag;
+  aTagSearchCell *back;
+  aCDSWord *word;
+};
+
+constexpr int TagSearchPositions = 90;
+constexpr int32_t NoPathScore = -100000000;
+
+// 20 x ln(Count) rounded, for counts 1 to 1023; 150 from 1024 on.
+int32_t LogCount(int32_t Count);
 
 // Bits of the front end's debug flags that switch the tagger's traces.
 constexpr uint32_t TaggerFileTraceFlag = 0x400;
@@ -47,6 +71,29 @@ public:
   const char *guessParts(const char *Word);
   // Fills parts and part_counts of the words along rnext from FirstWord.
   void lookUp(aCDSWord *FirstWord);
+
+  // The sentence step: proper nouns, clitics, candidates, the search, the
+  // joins and the singular money words, for the words along rnext.
+  void determinePartsOfSpeech(aCDSWord *FirstWord);
+  void markProperNouns(aCDSWord *FirstWord);
+  void presetTagFromClassLetter(aCDSWord &Word);
+  void splitClitics(aCDSWord *FirstWord);
+  // The candidates as "label got:" and a line per word (standard error).
+  void ShowWordParts(const char *Label, const aCDSWord *FirstWord);
+
+  // Guesses for words neither lexicon knows (entry texts, or null).
+  const char *guessPartsOfHyphenatedToken(const char *Token);
+  const char *guessPartsOfTokenEndingInS(const char *Word);
+  const char *guessPartsFromStem(const char *Word, size_t PrefixLength, const char *Ending);
+  const char *guessFromEndings(const char *Word);
+
+  // The trigram search over the words along rnext: every word's fpart.
+  void triPartsSearch(aCDSWord *FirstWord);
+  void parseEntry(aTagSearchSlot &Slot, const aCDSWord &Word);
+  // Reads the best path back into the words and restarts the lattice.
+  void outputAndInitialize();
+  // "TAG/word " for each worded cell of the path ending in Cell.
+  std::string pathImage(const aTagSearchCell *Cell, int Position) const;
 
   // The trigram's value, 0 when the key has none.
   int32_t logTrigramFreq(int32_t Key);
@@ -98,9 +145,35 @@ private:
   aReadOnlySharedResource uncompactedDisambiguationHandle;
   aReadOnlySharedResource unlikelyProperNounsHandle;
 
+  void searchStep(aCDSWord *Word, bool Trace);
+  void traceTransition(int32_t Score, int32_t Old, int32_t Trigram, int32_t Bigram, int32_t Lexical, int32_t Best,
+                       int I, int K, const aCDSWord *Word, uint8_t Tag, bool Taken) const;
+  aCDSWord *insertWordAfter(aCDSWord &Model, const char *Text);
+  void joinSplitWords(aCDSWord *FirstWord);
+  void makeMoneyWordsSingular(aCDSWord *FirstWord);
+  const char *bracedSpelling(aCDSWord &Word);
+
+  // Search state: the lattice, the ring of three slots, the positions.
+  aTagSearchCell lattice[TagSearchPositions][5][5];
+  aTagSearchSlot slots[3];
+  int previousSlot2 = 0, previousSlot1 = 1, currentSlot = 2;
+  int position = 1;
+  int previousPosition = 0;
+  uint8_t readTags[TagSearchPositions];
+  aCDSWord *readWords[TagSearchPositions];
+
+  // The sentence-end word of the sentence step.
+  aCDSWord sentenceEnd{};
+  char emptyText[1] = {'\0'};
+
   std::string lowerCaseWord;  // lookUpWord's work area
   std::string bracedWord;     // lookUp's work area
   std::string tagText;        // setCandidates' work area
+  std::string stemWord;       // guessPartsFromStem's work area
+  std::string pieces;         // guessPartsOfHyphenatedToken's work areas
+  std::string firstPiece, lastPiece;
+  std::string properSpelling; // markProperNouns' lower-cased spelling
+  std::vector<std::unique_ptr<std::string>> bracedCopies;  // tag_spelling copies of one step
 };
 
 // The word written in braces inside a transcription: from the last "{"

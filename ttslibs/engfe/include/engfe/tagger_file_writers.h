@@ -18,9 +18,9 @@ std::string CompactedDisambiguationBytesOfWords(const std::vector<std::pair<std:
 
 // An n-gram file of trigram values by key, and dense bigram (6400) and
 // unigram (80) arrays; keys more than 255 apart get fillers of value 0.
-struct aTestNGramTables {
+struct aCompactedNGramContents {
   std::map<int32_t, uint8_t> trigrams;
   std::vector<uint8_t> bigrams = std::vector<uint8_t>(6400, 0);
   std::vector<uint16_t> unigrams = std::vector<uint16_t>(80, 0);
 };
-std::string CompactedNGramBytes(const aTestNGramTables &Tables);
+std::string CompactedNGramBytes(const aCompactedNGramContents &Tables);
