@@ -1,0 +1,69 @@
+// A tagger with its own stores, message list and debug flags, on the data
+// files of one test.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cppbase/exception.h"
+#include "cppbase/message_list.h"
+#include "engfe/sentence_store.h"
+#include "engfe/tagger.h"
+#include "tagger_test_files.h"
+
+struct aTestTagger {
+  explicit aTestTagger(const aTaggerFilePaths &Files)
+      : files(Files),
+        tagger(std::make_unique<engparts>(*stores, messages, debugFlags, aString(Files.disambCom),
+                                          aString(Files.comNGram), aString(Files.endings), aString(Files.disambUnc))) {}
+
+  // The seven loaders in the front end's order.
+  void loadAll() {
+    tagger->initializeCompactedDisambiguationFile(aString(files.disambCom));
+    tagger->initializeEndingsHashTable(aString(files.endings));
+    tagger->initializeHyphenatedWordsHashTables();
+    tagger->initializeHashedTags();
+    tagger->initializeCompactedNGramTables(aString(files.comNGram));
+    tagger->initializeUnlikelyProperNounsHashTable();
+    tagger->initializeUncompactedDisambiguationFile(aString(files.disambUnc));
+  }
+
+  std::vector<uint16_t> messageNumbers() const {
+    std::vector<uint16_t> numbers;
+    for (const aMessage *m = messages.firstMessage(); m != nullptr; m = m->next()) numbers.push_back(m->messageNumber());
+    return numbers;
+  }
+  // The formatted text of the kept message Index.
+  std::string messageText(size_t Index) {
+    const aMessage *m = messages.firstMessage();
+    for (size_t i = 0; i < Index && m != nullptr; ++i) m = m->next();
+    return m == nullptr ? std::string() : messages.formatMessage(*m, false);
+  }
+
+  aTaggerFilePaths files;
+  std::unique_ptr<engfecds> stores = std::make_unique<engfecds>();
+  aMessageList messages{true};
+  uint32_t debugFlags = 0;
+  std::unique_ptr<engparts> tagger;
+};
+
+// The number and formatted text of what Action throws.
+struct aFailure {
+  uint16_t number = 0;
+  anExceptionKind kind = noException;
+  std::string text;
+};
+inline aFailure FailureOf(const std::function<void()> &Action) {
+  aFailure failure;
+  try {
+    Action();
+  } catch (const anException &e) {
+    failure.number = e.message().messageNumber();
+    failure.kind = e.kind();
+    aMessageList list;
+    failure.text = list.formatMessage(e.message(), false);
+  }
+  return failure;
+}
