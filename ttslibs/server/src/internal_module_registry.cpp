@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engfe/engfe_module.h"
 #include "source/source_module.h"
 
 anInternalModuleRegistry theInternalModuleRegistry;
@@ -13,6 +14,7 @@ void registerInternalModules() {
   // with the module's header included above.
   const std::vector<std::pair<std::string, aModuleFunctionSet>> modules = {
       {"source", aModuleFunctionSet(SourceSetup, SourceModule, nullptr)},
+      {"vezudeza", aModuleFunctionSet(EnglishFrontEndSetup, EnglishFrontEndModule, EnglishFrontEndControl)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }
