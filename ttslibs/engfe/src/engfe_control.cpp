@@ -108,9 +108,12 @@ bool Carry(anEnglishFrontEnd& frontEnd, anEngineControlPacket& packet, aMessageL
 
 anEngineControlPacket* EnglishFrontEndControl(aModuleParameterBlock* block,
                                               anEngineControlPacket* packet) {
-  if (packet == nullptr || packet->getType() != engineControlPacketType ||
-      packet->messageList() == nullptr)
-    return nullptr;
+  // The channel may hand any packet here: trust its header and dynamic type,
+  // not the static type of the pointer.
+  aPacket* given = packet;
+  if (given == nullptr || given->getType() != engineControlPacketType) return nullptr;
+  packet = dynamic_cast<anEngineControlPacket*>(given);
+  if (packet == nullptr || packet->messageList() == nullptr) return nullptr;
   aMessageList& messages = *packet->messageList();
   auto* frontEnd = dynamic_cast<anEnglishFrontEnd*>(block);
   if (!MayControl(frontEnd, messages)) return nullptr;

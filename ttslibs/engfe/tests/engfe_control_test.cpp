@@ -8,6 +8,7 @@
 
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/engine_control_packet.h"
+#include "chanpack/speech_tree_packet.h"
 #include "common/tts_tree.h"
 #include "engfe_test_support.h"
 
@@ -95,7 +96,12 @@ TEST_F(EnglishFrontEndControlTest, UnsupportedCommandsAreNamed) {
 }
 
 TEST_F(EnglishFrontEndControlTest, RefusalsComeBeforeAnyEffect) {
-  // A packet without a list: null, no message.
+  // A packet of another type (the tree packet, 16) and one without a list:
+  // null, no message.
+  aChannelSpeechTreePacket other(1, 0, 1, &tree(), &messages);
+  aPacket* otherPacket = &other;
+  EXPECT_EQ(EnglishFrontEndControl(run->block(), reinterpret_cast<anEngineControlPacket*>(otherPacket)),
+            nullptr);
   anEngineControlPacket noList(1, 1, 1, ECC_ClearTree, nullptr);
   EXPECT_EQ(control(noList), nullptr);
   EXPECT_EQ(messages.messageCount(), 0u);

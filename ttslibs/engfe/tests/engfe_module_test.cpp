@@ -119,6 +119,37 @@ TEST_F(EnglishFrontEndModuleTest, TreeFilesAreNumberedFromOne) {
   std::filesystem::remove_all(folder);
 }
 
+TEST_F(EnglishFrontEndModuleTest, TracesGoToTheErrorStream) {
+  const struct {
+    const char* option;
+    std::string expected;
+  } cases[] = {
+      {"-dtl", "[engfe.execute] =*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=*=**=*=*=*\n"
+               "The input modes are:\nRaw mode is off.\n"},
+      {"-dtl", "The proper name flag is off.\nThe number modes are:\n"
+               "The number mode for addresses is conservative.\n"},
+      {"-pt", "TTS Tree {\n"},
+  };
+  for (const auto& c : cases) {
+    start({c.option});
+    ::testing::internal::CaptureStderr();
+    send("Hi.");
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find(c.expected), std::string::npos) << c.option << ":\n" << trace;
+  }
+}
+
+TEST_F(EnglishFrontEndModuleTest, AFailedRunStillReturnsItsTreePacket) {
+  start({"-wtf", "-o", "/nonexistent-folder/tree"});
+  auto tree = send("Hello.", 20);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_GE(messages.highestSeverity(), errorSeverity);
+  EXPECT_EQ(tree->secondWord(), 26u);
+  EXPECT_FALSE(tree->textPending());
+  EXPECT_EQ(frontEnd().messageListField, nullptr);
+  EXPECT_FALSE(frontEnd().tree()->hasMessageHandler());
+}
+
 TEST_F(EnglishFrontEndModuleTest, OtherPacketsAndBlocksGiveNull) {
   start();
   aChannelSpeechTreePacket notText(1, 0, 1, frontEnd().tree(), &messages);
