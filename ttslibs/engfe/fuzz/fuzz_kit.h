@@ -18,6 +18,9 @@ inline const std::string& FuzzKit() {
            "NONPHON . SYLLEND\nPHON * SILENCE, \"\", 3.0, 0.0\nPHON a VOWEL|LOW, \"\", 1.0, 0.0\n";
     std::filesystem::copy_file(path / "xengusg.phondef", path / "xenggbr.phondef",
                                std::filesystem::copy_options::overwrite_existing);
+    // An empty speak.m table: no entries, no strings.
+    for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
+      std::ofstream(path / name, std::ios::binary).write("\0\0\0\0", 4);
     return path.string();
   }();
   return folder;

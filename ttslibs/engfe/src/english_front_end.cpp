@@ -94,7 +94,8 @@ anEnglishFrontEnd::anEnglishFrontEnd(const anEnglishFrontEndFiles& files,
       anEnglishFrontEndFiles(files),
       EnglishVariant(settings.EnglishVariant),
       lexicalAnalysis(*this, FtspecBFile, DisambComFile, ComNGramFile, DisambUncFile, EndingsFile,
-                      settings.inputMode, settings.interactiveMode) {
+                      settings.inputMode, settings.interactiveMode),
+      pronunciation(*this, tree != nullptr ? tree->phonemeInventory() : nullptr, SpeakMFile) {
   checkSettings(settings.debugFlags);
 }
 
@@ -117,9 +118,10 @@ void anEnglishFrontEnd::checkSettings(uint32_t debugFlagsArgument) {
 }
 
 void anEnglishFrontEnd::setUp() {
-  // The units that load language data (pattern rules, tagger, phrase
-  // structure, dictionaries or trie, speak.m, auxiliary dictionary) load
-  // here in that order as they join the front end.
+  // The pattern rules, the tagger, the phrase-structure rules and the
+  // dictionaries or the trie load before speak.m, the auxiliary
+  // dictionary after it, as their units join the front end.
+  pronunciation.initializeSpeakMFile(SpeakMFile);
   isValidField = true;
 }
 

@@ -26,7 +26,7 @@ anEnglishFrontEndFiles AmericanFiles() {
   files.EndingsFile = "d/e";
   files.FtspecBFile = "d/f";
   files.phonemeDefinitionFile = "d/p";
-  files.SpeakMFile = "d/s";
+  files.SpeakMFile = theKit + "/lengusg.speak.m";
   files.SupplementalSystemDictionaryFile = "d/ssd";
   return files;
 }

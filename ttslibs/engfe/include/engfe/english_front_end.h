@@ -8,6 +8,7 @@
 #include "common/front_end.h"
 #include "common/language.h"
 #include "cppbase/astring.h"
+#include "engfe/engartic.h"
 #include "engfe/engfe_modes.h"
 #include "engfe/englex.h"
 
@@ -75,6 +76,7 @@ class anEnglishFrontEnd : public aFrontEnd, public anEnglishFrontEndFiles {
   uint32_t debugFlags = 0;
   aLanguage EnglishVariant;
   englex lexicalAnalysis;
+  engartic pronunciation;
 
  private:
   void checkSettings(uint32_t debugFlagsArgument);
