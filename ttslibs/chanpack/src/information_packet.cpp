@@ -29,3 +29,9 @@ void anInformationPacket::print(std::ostream& stream) const {
          << " exception: " << ExceptionKindImage(messagesField->exceptionKind())
          << " message count: " << messagesField->messageCount();
 }
+
+aMessageList* SetupMessageList(anInformationPacket** information) {
+  if (information == nullptr) return nullptr;
+  if (*information == nullptr) *information = new anInformationPacket();
+  return (*information)->messageList();
+}

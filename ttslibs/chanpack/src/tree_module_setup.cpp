@@ -67,11 +67,9 @@ aModuleParameterBlock* RunTreeModuleSetup(const aTreeModuleDescription& module,
                                           aTreeModuleOptions& options, int32_t argumentCount,
                                           char** arguments, anInformationPacket** information,
                                           const std::function<aTTSModuleDataBlock*()>& makeBlock) {
-  if (information == nullptr) return nullptr;
   aMessageList* messages = nullptr;
   try {
-    if (*information == nullptr) *information = new anInformationPacket();
-    messages = (*information)->messageList();
+    messages = SetupMessageList(information);
     if (messages == nullptr) return nullptr;
     aRunSink sink(*messages);
 

@@ -28,4 +28,9 @@ class anInformationPacket : public aPacket {
   aMessageList* messagesField;
 };
 
+// The list a setup entry reports into: that of *information, after a packet
+// of its own was made there when *information was null. Null for a null
+// address or a packet without a list.
+aMessageList* SetupMessageList(anInformationPacket** information);
+
 #endif
