@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "../tests/rifsm_writer.h"
+#include "fsm/cfsmrind.h"
 #include "fsm/fsmbasic.h"
+#include "fsm/fsmpacked.h"
 #include "fsm/fsmload.h"
 #include "fsm/fsmprops.h"
 #include "fsm/fsmsearch.h"
+#include "oslayer/os_thread.h"
 
 namespace {
 
@@ -102,3 +106,99 @@ void BM_ArcSort(benchmark::State& state) {
 BENCHMARK(BM_ArcSort)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- arcs per second through the stored forms ----
+
+// The lexicon as a row-indexed file (next states only, no costs).
+const std::string& RowIndexedLexicon() {
+  static const std::string path = [] {
+    FSMStatus status{nullptr, 0, 0};
+    FSM* fsm = FSMLoad(aString(LexiconFile().c_str()), &status);
+    aRiFsmFile ri;
+    ri.type = 1;
+    const int32_t n = fsm->cls->numstates(fsm, &status);
+    ri.rows.resize(static_cast<size_t>(n));
+    for (int32_t s = 0; s < n; ++s) {
+      const FSMArc* arcs = nullptr;
+      const int32_t count = fsm->cls->arcs(fsm, s, &arcs, &status);
+      for (int32_t i = 0; i < count; ++i)
+        ri.rows[static_cast<size_t>(s)].push_back(aRiArc{static_cast<uint32_t>(arcs[i].ilabel),
+                                                         static_cast<uint32_t>(arcs[i].olabel),
+                                                         static_cast<uint32_t>(arcs[i].nextstate)});
+      if (fsm->cls->final(fsm, s, &status) == 0.0) ri.finals.push_back(s);
+    }
+    FSMFree(fsm, &status);
+    const std::string name = "/tmp/fsm_bench_rifsm_" + std::to_string(getpid()) + ".fsm";
+    const std::vector<unsigned char> bytes = ri.bytes();
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    static char removed[256];
+    std::snprintf(removed, sizeof removed, "%s", name.c_str());
+    std::atexit([] { std::remove(removed); });
+    return name;
+  }();
+  return path;
+}
+
+int64_t WalkAllArcs(FSM* fsm, FSMStatus* status) {
+  int64_t arcs = 0;
+  const int32_t n = fsm->cls->numstates(fsm, status);
+  for (int32_t s = 0; s < n; ++s) {
+    FSMArcIterator it = fsm->cls->arcsopen(fsm, s, status);
+    for (const FSMArc* arc = FSMArcNext(&it, status); arc != &FSMEndOfArcs; arc = FSMArcNext(&it, status)) {
+      benchmark::DoNotOptimize(arc->nextstate);
+      ++arcs;
+    }
+    FSMArcClose(&it, status);
+  }
+  return arcs;
+}
+
+void BM_PackedArcs(benchmark::State& state) {
+  FSMStatus status{nullptr, 0, 0};
+  FSM* basic = FSMLoad(aString(LexiconFile().c_str()), &status);
+  FSM* packed = FSMPackedClass.copy(basic, &FSMPackedClass, &status);
+  FSMFree(basic, &status);
+  int64_t arcs = 0;
+  for (auto _ : state) arcs += WalkAllArcs(packed, &status);
+  state.SetItemsProcessed(arcs);
+  FSMFree(packed, &status);
+  std::free(status.message);
+}
+BENCHMARK(BM_PackedArcs)->Unit(benchmark::kMillisecond);
+
+// One row-indexed machine per mode, shared by the benchmark's threads and
+// kept to the end of the process (a thread may still be leaving it).
+FSM* sharedMachines[2] = {nullptr, nullptr};
+
+void BM_RowIndexedArcs(benchmark::State& state) {
+  const bool cache = state.range(0) != 0;
+  FSMStatus status{nullptr, 0, 0};
+  FSM*& sharedRowIndexed = sharedMachines[cache ? 1 : 0];
+  if (state.thread_index() == 0 && sharedRowIndexed == nullptr) {
+    unsigned char isRi = 0;
+    sharedRowIndexed = FSMSuperLoad(aString(RowIndexedLexicon().c_str()), cache ? 1 : 0, 0, &isRi, &status);
+  }
+  // Every thread waits for the load at the start of the timed loop.
+  int64_t arcs = 0;
+  bool registered = false;
+  for (auto _ : state) {
+    if (!registered) {
+      if (aPerThreadArcListArray* array = RiFSMPerThreadArcListArray(sharedRowIndexed))
+        array->addThread(CurrentThreadId());
+      registered = true;
+    }
+    const int32_t n = sharedRowIndexed->cls->numstates(sharedRowIndexed, &status);
+    for (int32_t s = 0; s < n; ++s) {
+      const FSMArc* list = nullptr;
+      arcs += sharedRowIndexed->cls->arcs(sharedRowIndexed, s, &list, &status);
+      benchmark::DoNotOptimize(list);
+    }
+  }
+  state.SetItemsProcessed(arcs);
+  if (aPerThreadArcListArray* array = RiFSMPerThreadArcListArray(sharedRowIndexed))
+    array->deleteThread(CurrentThreadId());
+  std::free(status.message);
+}
+BENCHMARK(BM_RowIndexedArcs)->ArgName("cache")->Arg(0)->Arg(1)->Threads(1)->Threads(4)->Unit(benchmark::kMillisecond);

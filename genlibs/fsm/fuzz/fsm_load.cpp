@@ -1,21 +1,17 @@
 // Any bytes as a machine file: FSMLoad throws or hands out a machine that
 // verification accepted, which the algorithms then walk safely.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "cppbase/exception.h"
+#include "fuzz_file.h"
 #include "fsm/fsmload.h"
 #include "fsm/fsmprops.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fsm_load_fuzz_" + std::to_string(getpid()) + ".fsm";
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  const std::string path = WriteFuzzFile("fsm_load_fuzz", data, size);
+  if (path.empty()) return 0;
   FSMStatus status{nullptr, 0, 0};
   try {
     FSM* fsm = FSMLoad(aString(path.c_str()), &status);

@@ -1,24 +1,26 @@
-// The file-format classes by format id. Ids whose class is not part of the
-// library are not defined formats.
+// The file-format classes by format id.
 #include "fsm/fsm.h"
 #include "fsm/fsmbasic.h"
+#include "fsm/fsmconst.h"
+#include "fsm/fsmindex.h"
+#include "fsm/fsmpacked.h"
 
 FSMClassTableEntry FSMClassTable[FSMClassTableSize] = {
-    {nullptr, 0},        //
-    {nullptr, 8},        // 1 "fsm1"
-    {&FSMBasicClass, 8}, // 2 "basic"
-    {nullptr, 17},       // 3 "packed"
-    {nullptr, 8},        // 4 "indexed"
-    {nullptr, 8},        // 5 "input indexed"
-    {nullptr, 8},        // 6 "output indexed"
-    {nullptr, 16},       // 7 "const"
-    {nullptr, 16},       // 8 "const indexed"
-    {nullptr, 16},       // 9 "const input indexed"
-    {nullptr, 16},       // 10 "const output indexed"
-    {nullptr, 9},        // 11 "epsilon"
-    {nullptr, 9},        // 12 "input epsilon"
-    {nullptr, 9},        // 13 "output epsilon"
-    {nullptr, 9},        // 14 "grouped"
-    {nullptr, 9},        // 15 "input grouped"
-    {nullptr, 9},        // 16 "output grouped"
+    {nullptr, 0},                       //
+    {&FSMFsm1Class, 8},                 // 1
+    {&FSMBasicClass, 8},                // 2
+    {&FSMPackedClass, 17},              // 3
+    {&FSMIndexedClass, 8},              // 4
+    {&FSMInputIndexedClass, 8},         // 5
+    {&FSMOutputIndexedClass, 8},        // 6
+    {&FSMConstClass, 16},               // 7
+    {&FSMConstIndexedClass, 16},        // 8
+    {&FSMConstInputIndexedClass, 16},   // 9
+    {&FSMConstOutputIndexedClass, 16},  // 10
+    {&FSMEpsilonClass, 9},              // 11
+    {&FSMInputEpsilonClass, 9},         // 12
+    {&FSMOutputEpsilonClass, 9},        // 13
+    {&FSMGroupedClass, 9},              // 14
+    {&FSMInputGroupedClass, 9},         // 15
+    {&FSMOutputGroupedClass, 9},        // 16
 };

@@ -1,5 +1,9 @@
 // Small machines for the tests, built through the class methods.
 #pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
@@ -69,4 +73,41 @@ inline const FSMClass* UncountedClass() {
 inline FSM* AsClass(FSM* basic, const FSMClass* cls) {
   basic->cls = cls;
   return basic;
+}
+
+// A file of the test's own in the temporary folder, removed at the end.
+class aTempFile {
+ public:
+  explicit aTempFile(const std::string& name)
+      : pathField(std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") + "/" + name + "_" +
+                  std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this))) {}
+  ~aTempFile() { std::remove(pathField.c_str()); }
+  aTempFile(const aTempFile&) = delete;
+  aTempFile& operator=(const aTempFile&) = delete;
+  const std::string& write(const std::vector<unsigned char>& bytes) const {
+    std::FILE* file = std::fopen(pathField.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return pathField;
+  }
+  std::vector<unsigned char> read() const {
+    std::vector<unsigned char> bytes;
+    std::FILE* file = std::fopen(pathField.c_str(), "rb");
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(file);
+    return bytes;
+  }
+  const std::string& path() const { return pathField; }
+
+ private:
+  std::string pathField;
+};
+
+// Writes a machine as a text-headed file of the given format id.
+inline void WriteMachine(const aTempFile& file, FSM* fsm, int32_t id, FSMStatus* status) {
+  std::FILE* out = std::fopen(file.path().c_str(), "wb");
+  std::fwrite("FSM\n", 1, 4, out);
+  FSMWriteInt(out, id);
+  fsm->cls->write(out, fsm, status);
+  std::fclose(out);
 }

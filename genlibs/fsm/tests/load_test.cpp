@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,12 +51,7 @@ Bytes BasicFile(int32_t id = 2) {
 
 class Load : public ::testing::Test {
  protected:
-  std::string Write(const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-  void TearDown() override { std::filesystem::remove(path); }
+  std::string Write(const Bytes& bytes) { return file.write(bytes); }
   // The message number FSMLoad throws, or 0 when it loads.
   uint16_t Fails(const Bytes& bytes, std::string* text = nullptr) {
     aStatus status;
@@ -71,9 +64,8 @@ class Load : public ::testing::Test {
       return e.message().messageNumber();
     }
   }
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("fsm_load_test_" + std::to_string(getpid()) + ".fsm"))
-                               .string();
+  aTempFile file{"fsm_load_test"};
+  const std::string& path = file.path();
 };
 
 TEST_F(Load, ReadsABasicFileInBothIdForms) {
@@ -89,14 +81,8 @@ TEST_F(Load, ReadsABasicFileInBothIdForms) {
     EXPECT_EQ(status.code, 0);
 
     // What the class writes reads back to the same bytes.
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    std::fwrite("FSM\n", 1, 4, out);
-    FSMWriteInt(out, 2);
-    fsm->cls->write(out, fsm, &status);
-    std::fclose(out);
-    std::ifstream in(path, std::ios::binary);
-    const Bytes written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(written, BasicFile(2));
+    WriteMachine(file, fsm, 2, &status);
+    EXPECT_EQ(file.read(), BasicFile(2));
     FSMFree(fsm, &status);
   }
 }
@@ -132,7 +118,7 @@ TEST_F(Load, RefusesBadFilesWithTheirMessages) {
       {"id 17", Header(17), 23705, "17"},
       {"id -17", Header(-17), 23705, "4294967279"},
       {"id 0", Header(0), 23705, "0"},
-      {"class not built", Header(3), 23705, "3"},
+      {"packed header only", Header(3), 23708, ""},
       {"header only", Header(2), 23708, ""},
       {"truncated", truncated, 23708, ""},
       {"impossible state count", claims, 23708, ""},
