@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engfe/tagger_data.h"
 #include "tagger_fixture.h"
@@ -206,4 +207,19 @@ TEST(TaggerLexicon, SharedDataIsBuiltOnceAndAFailedBuildRecordsNothing) {
   aTestTagger later(broken);
   later.loadAll();  // builds again
   EXPECT_EQ(later.tagger->udisNumberOfEntries, 1u);
+}
+
+TEST(TaggerLexicon, ChannelsLoadingAtOnceShareOneBuild) {
+  const aTaggerFilePaths files = WriteMinimalTaggerFiles(NewTestFolder("together"));
+  aTestTagger first(files);
+  aTestTagger second(files);
+  std::thread other([&] { first.loadAll(); });
+  second.loadAll();
+  other.join();
+  EXPECT_EQ(first.tagger->udisEntries, second.tagger->udisEntries);
+  EXPECT_EQ(first.tagger->cdisPartsOfSpeech, second.tagger->cdisPartsOfSpeech);
+  EXPECT_EQ(first.tagger->cngrmTrigramIndex, second.tagger->cngrmTrigramIndex);
+  EXPECT_EQ(first.tagger->endingsHashTable, second.tagger->endingsHashTable);
+  EXPECT_EQ(first.tagger->UnlikelyProperNounsTable, second.tagger->UnlikelyProperNounsTable);
+  EXPECT_EQ(first.tagger->firstPieceOfHyphenatedNounsHashTable, second.tagger->firstPieceOfHyphenatedNounsHashTable);
 }
