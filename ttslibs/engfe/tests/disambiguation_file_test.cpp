@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engfe/tagger_data.h"
 #include "tagger_fixture.h"
@@ -20,6 +21,19 @@ struct aLexiconTagger : aTestTagger {
     return paths;
   }
 };
+
+// Every table of the two taggers is the one shared object.
+void ExpectSameSharedData(const engparts &A, const engparts &B) {
+  EXPECT_EQ(A.udisEntries, B.udisEntries);
+  EXPECT_EQ(A.cdisPartsOfSpeech, B.cdisPartsOfSpeech);
+  EXPECT_EQ(A.cdisHashCodesIndex, B.cdisHashCodesIndex);
+  EXPECT_EQ(A.cngrmBiArray, B.cngrmBiArray);
+  EXPECT_EQ(A.cngrmTrigramIndex, B.cngrmTrigramIndex);
+  EXPECT_EQ(A.endingsHashTable, B.endingsHashTable);
+  EXPECT_EQ(A.hashedTagsHashTable, B.hashedTagsHashTable);
+  EXPECT_EQ(A.UnlikelyProperNounsTable, B.UnlikelyProperNounsTable);
+  EXPECT_EQ(A.firstPieceOfHyphenatedNounsHashTable, B.firstPieceOfHyphenatedNounsHashTable);
+}
 
 std::string Lookup(engparts &Tagger, const char *Word) {
   const char *entry = yrblook::lookup_internal(Tagger, Word);
@@ -192,11 +206,7 @@ TEST(TaggerLexicon, SharedDataIsBuiltOnceAndAFailedBuildRecordsNothing) {
   aTestTagger second(files);
   first.loadAll();
   second.loadAll();
-  EXPECT_EQ(first.tagger->udisEntries, second.tagger->udisEntries);
-  EXPECT_EQ(first.tagger->cdisHashCodesIndex, second.tagger->cdisHashCodesIndex);
-  EXPECT_EQ(first.tagger->cngrmBiArray, second.tagger->cngrmBiArray);
-  EXPECT_EQ(first.tagger->endingsHashTable, second.tagger->endingsHashTable);
-  EXPECT_EQ(first.tagger->hashedTagsHashTable, second.tagger->hashedTagsHashTable);
+  ExpectSameSharedData(*first.tagger, *second.tagger);
 
   aTaggerFilePaths broken = WriteMinimalTaggerFiles(NewTestFolder("retry"));
   WriteTestFile(broken.disambUnc, "\n");
@@ -206,4 +216,14 @@ TEST(TaggerLexicon, SharedDataIsBuiltOnceAndAFailedBuildRecordsNothing) {
   aTestTagger later(broken);
   later.loadAll();  // builds again
   EXPECT_EQ(later.tagger->udisNumberOfEntries, 1u);
+}
+
+TEST(TaggerLexicon, ChannelsLoadingAtOnceShareOneBuild) {
+  const aTaggerFilePaths files = WriteMinimalTaggerFiles(NewTestFolder("together"));
+  aTestTagger first(files);
+  aTestTagger second(files);
+  std::thread other([&] { first.loadAll(); });
+  second.loadAll();
+  other.join();
+  ExpectSameSharedData(*first.tagger, *second.tagger);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +50,20 @@ struct aTestTagger {
   uint32_t debugFlags = 0;
   std::unique_ptr<engparts> tagger;
 };
+
+// What Action writes to the standard error stream.
+inline std::string ErrorStreamOf(const std::function<void()> &Action) {
+  std::ostringstream captured;
+  std::streambuf *saved = std::cerr.rdbuf(captured.rdbuf());
+  try {
+    Action();
+  } catch (...) {
+    std::cerr.rdbuf(saved);
+    throw;
+  }
+  std::cerr.rdbuf(saved);
+  return captured.str();
+}
 
 // The number and formatted text of what Action throws.
 struct aFailure {

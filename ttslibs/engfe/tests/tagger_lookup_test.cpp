@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,12 +83,10 @@ TEST(TaggerLookUp, TracesGoToTheErrorStreamWhenTheirFlagIsSet) {
   aTaggerFilePaths paths = WriteMinimalTaggerFiles(NewTestFolder("trace"));
   aTestTagger t(paths);
   t.debugFlags = TaggerFileTraceFlag | TaggingTraceFlag;
-  std::ostringstream captured;
-  std::streambuf *saved = std::cerr.rdbuf(captured.rdbuf());
-  t.loadAll();
-  t.tagger->estimateLogTrigramFreq(K_IN, K_NN, K_AT);
-  std::cerr.rdbuf(saved);
-  const std::string trace = captured.str();
+  const std::string trace = ErrorStreamOf([&] {
+    t.loadAll();
+    t.tagger->estimateLogTrigramFreq(K_IN, K_NN, K_AT);
+  });
   const std::vector<std::string> lines = {"[engparts.initializeCompactedDisambiguationFile]  Entered for file \"" + paths.disambCom + "\".\n",
         "[engparts.initializeCompactedDisambiguationFile]  The compacted disambiguation\n   file information was obtained by reading the file:\n   cdisNumberOfDeltas is ",
         std::string("information was obtained by reading the file:\n   cngrmNumberOfDeltas is "), std::string("[engparts.initializeHashedTags]  Entered.\n"),

@@ -126,3 +126,35 @@ TEST(Tagging, AnEmptySentenceChangesNothing) {
   s.tag();
   EXPECT_TRUE(s.messageNumbers().empty());
 }
+
+TEST(Tagging, AFailedStepLeavesNoSentenceEndWordBehind) {
+  aTaggedSentence s("'s\t$/50\nBoston\tNP/20\n");
+  aCDSWord *boston = s.add("Boston's");
+  s.stores->characterCount = engfecds::characterCapacity;  // the clitic's copy cannot be made
+  EXPECT_EQ(FailureOf([&] { s.tag(); }).number, 37307);
+  EXPECT_EQ(boston->rnext, nullptr);
+}
+
+TEST(Tagging, TracesShowCandidatesTransitionsAndTags) {
+  aTaggedSentence s("x\tNN/1\n");
+  s.add("x");
+  s.debugFlags = TaggingTraceFlag;
+  const std::string trace = ErrorStreamOf([&] { s.tag(); });
+  const std::vector<std::string> lines = {
+      "[engparts.ShowWordParts]  yrb_lookup got:\nx\tNN/1\t\n\t./1\t\n",
+      "[engparts.ShowWordParts]  trisearch got:\n",
+      "    0 =     0 old +     0 tri -     0 bi +     0 lex (best so far -100000000) x/NN *\n\n",
+      "[engparts.determinePartsOfSpeech]  Word \"x\" has tokflags 0x00000000\nx |NN|\n"};
+  for (const std::string &line : lines) EXPECT_NE(trace.find(line), std::string::npos) << line << "\nin\n" << trace;
+}
+
+TEST(Tagging, TransitionTracesNameThePathBeforeThem) {
+  aTaggedSentence s("x\tNN/3\tVB/2\n");
+  s.add("x");
+  s.add("x");
+  s.debugFlags = TaggingTraceFlag;
+  const std::string trace = ErrorStreamOf([&] { s.tag(); });
+  // The second word's transitions follow paths through the first word's tags.
+  EXPECT_NE(trace.find(") NN/x x/VB *"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(") VB/x x/NN *"), std::string::npos) << trace;
+}
