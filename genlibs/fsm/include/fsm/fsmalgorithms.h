@@ -10,6 +10,9 @@ FSM* FSMBestPath(FSM* fsm, FSMStatus* status);
 // mode 1 consumes the input; mode 2 leaves the result untrimmed.
 FSM* FSMRmEpsilon(FSM* fsm, int32_t mode, FSMStatus* status);
 FSM* FSMCompact(FSM* fsm, int32_t mode, FSMStatus* status);
+FSM* determinize(FSM* fsm, FSMStatus* status);
+FSM* fsmminimize(FSM* fsm, FSMStatus* status);
+FSM* fsmacycmin(FSM* fsm, FSMStatus* status);
 FSM* fsmencode(FSM* fsm, uint32_t properties, FSMArc** table, int32_t* count, FSMStatus* status);
 FSM* FSMDeterminize(FSM* fsm, int32_t mode, FSMStatus* status);
 FSM* FSMMinimize(FSM* fsm, int32_t mode, FSMStatus* status);
