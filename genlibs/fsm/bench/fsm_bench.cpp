@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <array>
 #include <cstdlib>
@@ -12,11 +13,13 @@
 
 #include "../tests/rifsm_writer.h"
 #include "fsm/cfsmrind.h"
+#include "fsm/fsmalgorithms.h"
 #include "fsm/fsmbasic.h"
 #include "fsm/fsmpacked.h"
 #include "fsm/fsmload.h"
 #include "fsm/fsmprops.h"
 #include "fsm/fsmsearch.h"
+#include "fsm/fsmstates.h"
 #include "oslayer/os_thread.h"
 
 namespace {
@@ -202,3 +205,97 @@ void BM_RowIndexedArcs(benchmark::State& state) {
   std::free(status.message);
 }
 BENCHMARK(BM_RowIndexedArcs)->ArgName("cache")->Arg(0)->Arg(1)->Threads(1)->Threads(4)->Unit(benchmark::kMillisecond);
+
+// ---- algorithms ----
+
+// A text lattice: the letters of one word of the lexicon, found by walking
+// its arcs from the start to a final state.
+FSM* MakeLattice(FSM* lexicon, uint32_t seed, FSMStatus* status) {
+  std::mt19937 random(seed);
+  FSM* fsm = FSMNew(FSMAccep, &FSMBasicClass, status);
+  int32_t state = fsm->cls->addstates(fsm, 1, status);
+  int32_t at = lexicon->cls->start(lexicon, status);
+  do {
+    const FSMArc* arcs = nullptr;
+    const int32_t count = lexicon->cls->arcs(lexicon, at, &arcs, status);
+    if (count == 0) break;
+    const FSMArc& taken = arcs[std::uniform_int_distribution<int32_t>(0, count - 1)(random)];
+    const int32_t next = fsm->cls->addstates(fsm, 1, status);
+    const FSMArc arc{taken.ilabel, taken.ilabel, 0.0f, next};
+    fsm->cls->addarcs(fsm, state, &arc, 1, status);
+    state = next;
+    at = taken.nextstate;
+  } while (!std::isfinite(lexicon->cls->final(lexicon, at, status)));
+  fsm->cls->setfinal(fsm, state, 0.0f, status);
+  return fsm;
+}
+
+void BM_ComposeAndBestPath(benchmark::State& state) {
+  FSMStatus status{nullptr, 0, 0};
+  FSM* lexicon = FSMLoad(aString(LexiconFile().c_str()), &status);
+  FSM* lattice = MakeLattice(lexicon, 99, &status);
+  int64_t arcs = 0;
+  for (auto _ : state) {
+    FSM* composed = FSMCompose(lattice, lexicon, 0, &status);
+    FSM* best = FSMBestPath(composed, &status);
+    for (int32_t s = 0; s < composed->cls->numstates(composed, &status); ++s)
+      arcs += composed->cls->numarcs(composed, s, &status);
+    FSMFree(best, &status);
+    FSMFree(composed, &status);
+  }
+  state.SetItemsProcessed(arcs);
+  FSMFree(lattice, &status);
+  FSMFree(lexicon, &status);
+  std::free(status.message);
+}
+BENCHMARK(BM_ComposeAndBestPath)->Unit(benchmark::kMillisecond);
+
+void BM_DeterminizeMinimizeLexicon(benchmark::State& state) {
+  FSMStatus status{nullptr, 0, 0};
+  FSM* lexicon = FSMLoad(aString(LexiconFile().c_str()), &status);
+  FSM* acceptor = FSMProject(lexicon, 1, 0, &status);
+  FSMZeroCosts(acceptor, &status);
+  int64_t arcs = 0;
+  for (auto _ : state) {
+    FSM* d = FSMDeterminize(acceptor, 0, &status);
+    FSM* m = FSMMinimize(d, 1, &status);
+    for (int32_t s = 0; s < m->cls->numstates(m, &status); ++s) arcs += m->cls->numarcs(m, s, &status);
+    FSMFree(m, &status);
+  }
+  state.SetItemsProcessed(arcs);
+  FSMFree(acceptor, &status);
+  FSMFree(lexicon, &status);
+  std::free(status.message);
+}
+BENCHMARK(BM_DeterminizeMinimizeLexicon)->Unit(benchmark::kMillisecond);
+
+// Random layered machines with epsilon arcs: epsilon removal and compaction.
+FSM* RandomLayered(int32_t n, uint32_t seed, FSMStatus* status) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> label(0, 5), reach(1, 4), cost(0, 8);
+  FSM* fsm = FSMNew(FSMTrans, &FSMBasicClass, status);
+  fsm->cls->addstates(fsm, n, status);
+  for (int32_t s = 0; s + 1 < n; ++s)
+    for (int k = 0; k < 3; ++k) {
+      const int32_t t = std::min(n - 1, s + reach(random));
+      const FSMArc arc{label(random), label(random), cost(random) * 0.25f, t};
+      fsm->cls->addarcs(fsm, s, &arc, 1, status);
+    }
+  fsm->cls->setfinal(fsm, n - 1, 0.0f, status);
+  return fsm;
+}
+
+void BM_RmEpsilonAndCompact(benchmark::State& state) {
+  FSMStatus status{nullptr, 0, 0};
+  FSM* fsm = RandomLayered(static_cast<int32_t>(state.range(0)), 5, &status);
+  for (auto _ : state) {
+    FSM* r = FSMRmEpsilon(fsm, 0, &status);
+    FSM* c = FSMCompact(r, 1, &status);
+    benchmark::DoNotOptimize(c);
+    FSMFree(c, &status);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 3);
+  FSMFree(fsm, &status);
+  std::free(status.message);
+}
+BENCHMARK(BM_RmEpsilonAndCompact)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

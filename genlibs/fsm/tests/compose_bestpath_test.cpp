@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "fsm/fsmalgorithms.h"
+#include "fsm/fsmindex.h"
+#include "relations.h"
+
+namespace {
+
+TEST(Compose, MatchesTheRelationsComposedByEnumeration) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    aStatus status;
+    FSM* a = RandomAcyclic(random, FSMTrans, 2 + round % 5, 2, &status);
+    FSM* b = RandomAcyclic(random, round % 3 == 0 ? FSMAccep : FSMTrans, 2 + round % 4, 2, &status);
+    // The operands' classes choose the driving side: vary them.
+    FSM* left = round % 2 == 0 ? a : FSMOutputIndexedClass.copy(a, &FSMOutputIndexedClass, &status);
+    FSM* right = round % 4 < 2 ? b : FSMInputIndexedClass.copy(b, &FSMInputIndexedClass, &status);
+    FSM* c = FSMCompose(left, right, 0, &status);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->type, FSMTrans);
+    EXPECT_EQ(RelationOf(c, &status), Composed(RelationOf(a, &status), RelationOf(b, &status))) << round;
+    FSMFree(c, &status);
+    if (left != a) FSMFree(left, &status);
+    if (right != b) FSMFree(right, &status);
+    FSMFree(a, &status);
+    FSMFree(b, &status);
+  }
+}
+
+TEST(Compose, EpsilonsFaceEachOtherOncePerAdmittedCombination) {
+  aStatus status;
+  // a: 0 -(1:0)-> 1; b: 0 -(0:2)-> 1. One path 1:2, not three.
+  FSM* a = MakeBasic(FSMTrans, 2, {{0, 1, 0, 0.5f, 1}}, {{1, 0}}, 0, &status);
+  FSM* b = MakeBasic(FSMTrans, 2, {{0, 0, 2, 0.25f, 1}}, {{1, 0}}, 0, &status);
+  FSM* c = FSMCompose(a, b, 0, &status);
+  const aRelation relation = RelationOf(c, &status);
+  ASSERT_EQ(relation.size(), 1u);
+  EXPECT_EQ(relation.begin()->second, 0.75f);
+  int32_t arcs = 0;
+  for (int32_t s = 0; s < c->cls->numstates(c, &status); ++s) arcs += c->cls->numarcs(c, s, &status);
+  EXPECT_EQ(arcs, 1);  // the two epsilons are taken together, once
+  FSMFree(c, &status);
+  FSMFree(a, &status);
+  FSMFree(b, &status);
+}
+
+TEST(Compose, ModesOwnershipAndEmptyOperands) {
+  aStatus status;
+  FSM* x = MakeBasic(FSMAccep, 2, {{0, 1, 1, 0, 1}}, {{1, 0}}, 0, &status);
+  FSM* self = FSMCompose(x, x, 1, &status);  // frees x once (ASan)
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(self->type, FSMTrans);  // two acceptors compose into a transducer
+  FSMFree(self, &status);
+
+  FSM* noStart = FSMNew(FSMAccep, &FSMBasicClass, &status);
+  FSM* other = MakeBasic(FSMAccep, 1, {}, {{0, 0}}, 0, &status);
+  FSM* empty = FSMCompose(noStart, other, 1, &status);
+  EXPECT_EQ(empty->cls->numstates(empty, &status), 0);
+  EXPECT_EQ(empty->type, FSMTrans);
+  FSMFree(empty, &status);
+
+  FSM* a = MakeBasic(FSMAccep, 2, {{0, 1, 1, 0, 1}}, {{1, 0}}, 0, &status);
+  FSM* lazy = FSMCompose(a, a, 2, &status);
+  EXPECT_EQ(std::string(lazy->cls->name), "compose");
+  EXPECT_EQ(RelationOf(lazy, &status).size(), 1u);
+  FSMFree(lazy, &status);
+  FSMFree(a, &status);
+}
+
+TEST(Compose, GrowsItsStateHashPastThreeEntriesPerBucket) {
+  aStatus status;
+  // A chain of 60 states composed with a one-state loop: 60 composed states.
+  FSM* chain = FSMNew(FSMAccep, &FSMBasicClass, &status);
+  chain->cls->addstates(chain, 60, &status);
+  for (int32_t s = 0; s + 1 < 60; ++s) {
+    const FSMArc arc{1, 1, 0, s + 1};
+    chain->cls->addarcs(chain, s, &arc, 1, &status);
+  }
+  chain->cls->setfinal(chain, 59, 0.0f, &status);
+  FSM* loop = MakeBasic(FSMAccep, 1, {{0, 1, 1, 0, 0}}, {{0, 0}}, 0, &status);
+  FSM* c = FSMCompose(chain, loop, 0, &status);
+  EXPECT_EQ(c->cls->numstates(c, &status), 60);
+  EXPECT_EQ(RelationOf(c, &status), RelationOf(chain, &status));
+  FSMFree(c, &status);
+  FSMFree(chain, &status);
+  FSMFree(loop, &status);
+}
+
+TEST(BestPath, FindsTheLeastEnumeratedCost) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 200; ++round) {
+    aStatus status;
+    FSM* fsm = RandomAcyclic(random, FSMTrans, 2 + round % 7, 3, &status);
+    const aRelation relation = RelationOf(fsm, &status);
+    float least = notFinal;
+    for (const auto& [strings, cost] : relation) least = std::min(least, cost);
+    FSM* best = FSMBestPath(fsm, &status);
+    ASSERT_NE(best, nullptr);
+    const aRelation path = RelationOf(best, &status);
+    if (relation.empty()) {
+      EXPECT_EQ(best->cls->numstates(best, &status), 0);
+      EXPECT_EQ(best->cls->start(best, &status), -1);
+    } else {
+      ASSERT_EQ(path.size(), 1u) << round;
+      EXPECT_EQ(path.begin()->second, least) << round;
+      EXPECT_TRUE(relation.count(path.begin()->first)) << round;
+    }
+    FSMFree(best, &status);
+    FSMFree(fsm, &status);
+  }
+}
+
+TEST(BestPath, RefusesNegativeCostsAnywhere) {
+  aStatus status;
+  FSM* fsm = MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {0, 2, 2, -1.0f, 2}}, {{1, 0}}, 0, &status);
+  EXPECT_EQ(FSMBestPath(fsm, &status), nullptr);
+  EXPECT_EQ(status.code, 6);
+  EXPECT_EQ(status.text(), "FSM must be non-negative -- FSMBestPath");
+  FSMFree(fsm, &status);
+  // The start alone, final: one state, no arcs.
+  FSM* start = MakeBasic(FSMAccep, 2, {{0, 1, 1, 3.0f, 1}}, {{0, 0.5f}, {1, 0.0f}}, 0, &status);
+  FSM* best = FSMBestPath(start, &status);
+  EXPECT_EQ(best->cls->numstates(best, &status), 1);
+  EXPECT_EQ(best->cls->final(best, 0, &status), 0.5);
+  FSMFree(best, &status);
+  FSMFree(start, &status);
+}
+
+}  // namespace
