@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "mdrnintn/mandarin_module.h"
 #include "qinton/intonation_module.h"
 #include "source/source_module.h"
 
@@ -15,6 +16,7 @@ void registerInternalModules() {
   const std::vector<std::pair<std::string, aModuleFunctionSet>> modules = {
       {"source", aModuleFunctionSet(SourceSetup, SourceModule, nullptr)},
       {"intonation", aModuleFunctionSet(IntonationSetup, IntonationModule, nullptr)},
+      {"mandinton", aModuleFunctionSet(MandarinIntonationSetup, MandarinIntonationModule, nullptr)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }
