@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mdrnintn/mandarin_module.h"
+#include "mldur/duration_module.h"
 #include "qinton/intonation_module.h"
 #include "source/source_module.h"
 
@@ -17,6 +18,7 @@ void registerInternalModules() {
       {"source", aModuleFunctionSet(SourceSetup, SourceModule, nullptr)},
       {"intonation", aModuleFunctionSet(IntonationSetup, IntonationModule, nullptr)},
       {"mandinton", aModuleFunctionSet(MandarinIntonationSetup, MandarinIntonationModule, nullptr)},
+      {"duration", aModuleFunctionSet(MultiLingualDurSetup, MultiLingualDurModule, nullptr)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }
