@@ -156,6 +156,18 @@ TEST_F(DurationModuleTest, PresetSilenceAndSlowWordAndOtherPackets) {
 
   aChannelTextPacket text(1, 0, 3, 0, "hello", 5, 2, &messages);
   EXPECT_EQ(MultiLingualDurModule(block, &text), nullptr);
+
+  // The debug switch prints every processed tree.
+  testing::internal::CaptureStderr();
+  aMultilingualDurDataBlock *debug = setup({"-i", information, "-dmld"});
+  testing::internal::GetCapturedStderr();
+  ASSERT_NE(debug, nullptr);
+  anIntonationTreeBuilder printed;
+  Untimed(printed);
+  aChannelSpeechTreePacket next(1, 0, 8, printed.tree.get(), &messages);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(MultiLingualDurModule(debug, &next), &next);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Major phrase node"), std::string::npos);
 }
 
 } // namespace
