@@ -1,7 +1,7 @@
-// Small timed trees for the intonation tests: major phrases of minor
-// phrases of words with syllables, stress, accents, fates and parts of
-// speech. Phonemes follow each other without gaps; every minor phrase has
-// its own pauses before and after.
+// Small timed trees for the intonation modules' tests: major phrases of
+// minor phrases of words with syllables, stress, accents, tones, fates and
+// parts of speech. Phonemes follow each other without gaps; every minor
+// phrase has its own pauses before and after.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@
 #include "common/word.h"
 
 // '#' boundary, '*' silence, 'a' low vowel, 'i' high vowel, 'n' nasal,
-// 't' voiceless stop, 'd' voiced stop.
+// 't' voiceless stop, 'd' voiced stop, 'w' glide.
 inline aPhonemeInventory *MakeIntonationInventory() {
   aPhonemeDefinitionFileResult result;
   const auto add = [&](char symbol, std::initializer_list<aPhonemeFeature> features, bool isPhone = true) {
@@ -37,6 +37,7 @@ inline aPhonemeInventory *MakeIntonationInventory() {
   add('n', {isConsonant, isSonorant, isNasal, isVoiced});
   add('t', {isConsonant, isStop});
   add('d', {isConsonant, isStop, isVoiced});
+  add('w', {isConsonant, isGlide, isSonorant, isVoiced});
   result.language = "test";
   return new aPhonemeInventory(aString("intonation.phondef"), result);
 }
@@ -44,9 +45,20 @@ inline aPhonemeInventory *MakeIntonationInventory() {
 struct aTestSyllable {
   std::string phonemes;     // one symbol per phoneme
   aStressLevel stress = unstressed;
+  // A lexical tone: a syllable accent on phoneme `toneAt`.
+  bool toned = false;
+  std::size_t toneAt = 0;
+  anAccentProfile tone = accentNone;
 };
 
+inline aTestSyllable Tone(const char *phonemes, std::size_t toneAt, anAccentProfile tone) {
+  return aTestSyllable{phonemes, unstressed, true, toneAt, tone};
+}
+
 struct aTestWord {
+  aTestWord() = default;
+  aTestWord(std::vector<aTestSyllable> Syllables) : syllables(std::move(Syllables)) {}
+
   std::vector<aTestSyllable> syllables;
   bool accent = false;
   uint16_t prominence = 1024;
@@ -58,13 +70,14 @@ struct aTestWord {
 
 // A stressed, accented one-syllable word.
 inline aTestWord Accented(const char *phonemes, uint16_t prominence = 1024) {
-  aTestWord word{{{phonemes, primaryStress}}, true, prominence, aWordFateSet(isAccentedFate)};
+  aTestWord word({{phonemes, primaryStress}});
+  word.accent = true;
+  word.prominence = prominence;
+  word.fate = aWordFateSet(isAccentedFate);
   return word;
 }
 inline aTestWord Plain(const char *phonemes) {
-  aTestWord word;
-  word.syllables = {{phonemes, unstressed}};
-  return word;
+  return aTestWord({{phonemes, unstressed}});
 }
 
 class anIntonationTreeBuilder {
@@ -167,6 +180,9 @@ private:
       s->lastPhonemeField = s->nucleusEndField = made.back();
       s->sonorantStartField = made.front();
       s->sonorantEndField = made.back();
+      if (syllable.toned)
+        s->accentField = t.accentLevel().createNode<anAccent>(t, nullptr, &t, syllable.tone, w, s,
+                                                             made[syllable.toneAt], nullptr, uint16_t{1024});
       if (w->firstSyllableField == nullptr) {
         w->firstSyllableField = s;
         w->firstPhonemeField = made.front();

@@ -6,6 +6,8 @@
 <<<<<<< HEAD
 #include "champ/champ_module.h"
 #include "edur/dur_module.h"
+#include "mdrnintn/mandarin_module.h"
+#include "mldur/duration_module.h"
 #include "qinton/intonation_module.h"
 =======
 #include "engfe/engfe_module.h"
@@ -21,14 +23,16 @@ void registerInternalModules() {
   // with the module's header included above.
   const std::vector<std::pair<std::string, aModuleFunctionSet>> modules = {
       {"source", aModuleFunctionSet(SourceSetup, SourceModule, nullptr)},
-<<<<<<< HEAD
       {"dur", aModuleFunctionSet(DurSetup, DurModule, nullptr)},
       {"champ", aModuleFunctionSet(ChampSetup, ChampModule, nullptr)},
       {"wavesynt", aModuleFunctionSet(WaveSyntSetup, WaveSyntModule, WaveSyntControl)},
       {"intonation", aModuleFunctionSet(IntonationSetup, IntonationModule, nullptr)},
-=======
+<<<<<<< HEAD
       {"vezudeza", aModuleFunctionSet(EnglishFrontEndSetup, EnglishFrontEndModule, EnglishFrontEndControl)},
 >>>>>>> engfe-mod
+=======
+      {"mandinton", aModuleFunctionSet(MandarinIntonationSetup, MandarinIntonationModule, nullptr)},
+      {"duration", aModuleFunctionSet(MultiLingualDurSetup, MultiLingualDurModule, nullptr)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }

@@ -1,0 +1,150 @@
+// The multilingual duration module's entry points, its binding of the
+// shared information and the walk over a tree.
+
+#include "mldur/duration_module.h"
+
+#include <iostream>
+
+#include "chanpack/tree_module.h"
+#include "common/phrases.h"
+#include "common/tts_tree.h"
+#include "common/word.h"
+#include "cppbase/paths.h"
+#include "mldurcom/resource_holder.h"
+
+namespace {
+
+const aTreeModuleDescription durationModule = {
+    "TTS Engine's multilingual duration module",
+    "mldurtop",
+    {42801, "*** Command Line Error:  specified input file not found"},
+    {42802, "Usage: duration [-dmld] [-dsmld] [-file \"tree file\"] -i \"language specific duration file\" "
+            "[-major MinorSilence] [-minor MinorSilence] [-o \"OutputFile\"]"},
+    {42803, "multilingual duration: There is no TTSTree to process."},
+    {42804, "multilingual duration: The main MultiLingualDurModule caught an unexpected exception."},
+    {42806, "multilingual duration: MultiLingualDurSetup caught an unexpected exception."},
+    {42807, "multilingual duration: MultiLingualDurModule was given no multilingual duration data block."},
+    {42805, "multilingual duration: The XML output file %(1) could not be written."},
+};
+
+void DumpLevels(const std::vector<anMLDurationLevel> &Levels) {
+  for (const anMLDurationLevel &level : Levels)
+    for (int32_t i = 0; i < level.itemCount; ++i) level.items[i].print();
+}
+
+// A silence of a minor phrase from time T on; returns its end.
+uint32_t TimeSilence(aSilencePhoneme &Silence, uint32_t T, uint32_t Duration) {
+  Silence.startTimeField = T;
+  if (Silence.durationField == UndefinedTiming) Silence.assignDuration(Duration);
+  Silence.endTimeField = T + Silence.durationField;
+  return Silence.endTimeField;
+}
+
+} // namespace
+
+bool anMLDurationInformationResource::bind(const aString &InformationPath) {
+  pathField = InformationPath;
+  if (InformationPath.isEmpty() || !FullPathName(resourceNameField, InformationPath)) {
+    resourceNameField = aString();
+    return false;
+  }
+  struct aBuild {
+    const aString &path;
+  } build{pathField};
+  try {
+    holderField = BindResourceHolder(
+        handleField, "MLDuration.InformationResource", resourceNameField,
+        [](void *Context) { return anMLDurationInformation::create(static_cast<aBuild *>(Context)->path); }, &build,
+        &ReleaseHeldObject<anMLDurationInformation>);
+  } catch (...) {
+    resourceNameField = aString();
+    throw;
+  }
+  if (holderField == nullptr) resourceNameField = aString();
+  return holderField != nullptr;
+}
+
+const anMLDurationInformation *anMLDurationInformationResource::information() const {
+  return holderField != nullptr ? static_cast<const anMLDurationInformation *>(holderField->get()) : nullptr;
+}
+
+aMultilingualDurDataBlock::aMultilingualDurDataBlock(const aString &InformationPath)
+    : informationPathField(InformationPath) {}
+aMultilingualDurDataBlock::~aMultilingualDurDataBlock() = default;
+
+bool aMultilingualDurDataBlock::bindInformation() {
+  if (!resourceField.bind(informationPathField)) return false;
+  context = std::make_unique<anMLDurationContext>(*resourceField.information());
+  return true;
+}
+
+void DumpMLDurationOperands(const anMLDurationNode &Node) {
+  for (const anMLDurationBranch &branch : Node.branches) {
+    for (const anMLDurationTest &test : branch.tests) DumpLevels(test.levels);
+    if (branch.child != nullptr) DumpMLDurationOperands(*branch.child);
+  }
+  for (const anMLDurationLeafFactor &factor : Node.leafFactors)
+    for (const anMLDurationParameter &parameter : factor.parameters)
+      for (int32_t i = 0; i < parameter.level.itemCount; ++i) parameter.level.items[i].print();
+}
+
+void ComputeMLDurations(aTTSTree &Tree, anMLDurationContext &Context, uint32_t Minor, uint32_t Major, bool Debug) {
+  uint32_t t = 0;
+  // A tree without phrases is left as it is.
+  auto *lastMajor = static_cast<aMajorPhrase *>(Tree.majorPhraseLevel().last());
+  for (auto *major = static_cast<aMajorPhrase *>(Tree.majorPhraseLevel().first()); major != nullptr;
+       major = static_cast<aMajorPhrase *>(major->nextNodeField)) {
+    aMinorPhrase *firstMinor = major->firstMinorPhrase(), *lastMinor = major->lastMinorPhrase();
+    for (aMinorPhrase *minor = firstMinor;; minor = static_cast<aMinorPhrase *>(minor->nextNode())) {
+      t = TimeSilence(minor->initialSilence(), t, minor == firstMinor ? Major + Minor : Minor);
+      for (aWord *word = minor->firstWord();; word = static_cast<aWord *>(word->nextNode())) {
+        t += MLWordDurations(*word, t, static_cast<float>(word->speechRateField) / 1024.0f, Context);
+        if (word == minor->lastWord()) break;
+      }
+      t = TimeSilence(minor->finalSilence(), t, minor == lastMinor ? Major + Minor : Minor);
+      if (minor == lastMinor) break;
+    }
+    if (major == lastMajor) break;
+  }
+  if (Debug) {
+    aFlagSet<aTreeNodeKind, phonemeInventoryNode> kinds;
+    for (uint32_t kind = textNode; kind <= phonemeInventoryNode; ++kind) kinds.insert(aTreeNodeKind(kind));
+    Tree.print(std::cerr, kinds, "");
+  }
+}
+
+aModuleParameterBlock *MultiLingualDurSetup(int32_t argumentCount, char **arguments, anInformationPacket **information) {
+  try {
+    aProgramOptionWithValue<bool> debug(false), ignored(false);
+    aProgramOptionWithPathArgument informationPath;
+    aProgramOptionWithOneUnsignedArgument<uint32_t> major(150, 0, 4294967294u), minor(50, 0, 4294967294u);
+    const aProgramArgumentsDescriptor ownKeywords[] = {{"-dmld", 1, &debug},  {"-dsmld", 1, &ignored},
+                                                       {"-i", 0, &informationPath}, {"-major", 0, &major},
+                                                       {"-minor", 0, &minor}, {"", 0, nullptr}};
+    aTreeModuleOptions options(ownKeywords, "-o");
+    return RunTreeModuleSetup(durationModule, options, argumentCount, arguments, information,
+                              [&]() -> aTTSModuleDataBlock * {
+                                auto block = std::make_unique<aMultilingualDurDataBlock>(informationPath.value());
+                                if (!block->bindInformation()) return nullptr;
+                                if (debug.value() && block->decisionTree() != nullptr)
+                                  DumpMLDurationOperands(*block->decisionTree());
+                                block->setMajorSilence(major.value());
+                                block->setMinorSilence(minor.value());
+                                block->setDebug(debug.value());
+                                return block.release();
+                              });
+  } catch (...) {
+    // Only building the option table can get here; nothing to report into yet.
+    return nullptr;
+  }
+}
+
+aPacket *MultiLingualDurModule(aModuleParameterBlock *block, aPacket *packet) {
+  auto *durationBlock = dynamic_cast<aMultilingualDurDataBlock *>(block);
+  std::unique_ptr<aTTSTree> noStore;
+  return RunTreeModule(durationModule, durationBlock, packet, false,
+                       durationBlock != nullptr ? durationBlock->storedTree() : noStore, [&](aTTSTree &tree) {
+                         ComputeMLDurations(tree, durationBlock->calculation(), durationBlock->minorSilence(),
+                                            durationBlock->majorSilence(), durationBlock->debug());
+                       });
+}

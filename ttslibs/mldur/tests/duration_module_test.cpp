@@ -1,0 +1,173 @@
+#include "mldur/duration_module.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../qinton/tests/intonation_tree.h"
+#include "chanpack/channel_text_packet.h"
+#include "chanpack/information_packet.h"
+#include "chanpack/speech_tree_packet.h"
+#include "cppbase/message_list.h"
+#include "information_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DurationModuleTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("mldur_test_" + std::to_string(::getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder);
+    anInformationWriter writer;
+    // Factor map {Phone}: "a" 0.1 s, "tcl" 0.05 s, "t" 0.02 s.
+    writer.header("ZORV", 0x56000101, 2, {0}).u32(1).u32(1).u32(0).u32(3);
+    writer.i32(1).string("a").i32(0).real(0.1).i32(1).string("tcl").i32(0).real(0.05).i32(1).string("t").i32(0).real(0.02);
+    information = (folder / "DurInfo.bin").string();
+    std::ofstream(information, std::ios::binary)
+        .write(reinterpret_cast<const char *>(writer.bytes.data()), static_cast<std::streamsize>(writer.bytes.size()));
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  aMultilingualDurDataBlock *setup(std::vector<std::string> words) {
+    words.insert(words.begin(), "argv0");
+    std::vector<char *> pointers;
+    for (std::string &word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    pointers.push_back(nullptr);
+    anInformationPacket *packet = &informationPacket;
+    blocks.emplace_back(MultiLingualDurSetup(static_cast<int32_t>(words.size()), pointers.data(), &packet));
+    return dynamic_cast<aMultilingualDurDataBlock *>(blocks.back().get());
+  }
+  // Two minor phrases "ta" | "a" with every time unset.
+  static void Untimed(anIntonationTreeBuilder &tree) {
+    tree.minorPhrase({Plain("ta")});
+    tree.minorPhrase({Plain("a")});
+    for (aTreeNode *node = tree.tree->phonemeLevel().first(); node != nullptr; node = node->nextNodeField) {
+      auto *p = static_cast<aPhoneme *>(node);
+      p->durationField = p->closureDurationField = p->burstDurationField = UndefinedTiming;
+    }
+    for (aTreeNode *node = tree.tree->minorPhraseLevel().first(); node != nullptr; node = node->nextNodeField) {
+      auto *minor = static_cast<aMinorPhrase *>(node);
+      minor->initialSilence().durationField = minor->finalSilence().durationField = UndefinedTiming;
+    }
+    for (aTreeNode *node = tree.tree->wordLevel().first(); node != nullptr; node = node->nextNodeField)
+      static_cast<aWord *>(node)->speechRateField = 1024;
+  }
+  static std::vector<uint32_t> Silences(aTTSTree &tree) {
+    std::vector<uint32_t> result;
+    for (aTreeNode *node = tree.minorPhraseLevel().first(); node != nullptr; node = node->nextNodeField) {
+      auto *minor = static_cast<aMinorPhrase *>(node);
+      result.push_back(minor->initialSilence().durationField);
+      result.push_back(minor->finalSilence().durationField);
+    }
+    return result;
+  }
+
+  fs::path folder;
+  std::string information;
+  aMessageList setupMessages{true};
+  aMessageList messages{true};
+  std::vector<std::unique_ptr<aModuleParameterBlock>> blocks;
+
+private:
+  anInformationPacket informationPacket{0, 0, 0, &setupMessages};
+};
+
+TEST_F(DurationModuleTest, SetupOptions) {
+  EXPECT_EQ(setup({}), nullptr);
+  EXPECT_EQ(setupMessages.messageCount(), 0u) << "no -i: nothing of its own";
+  EXPECT_EQ(setup({"-help"}), nullptr);
+  ASSERT_EQ(setupMessages.messageCount(), 1u);
+  EXPECT_EQ(setupMessages.firstMessage()->messageNumber(), 42802);
+  EXPECT_EQ(setupMessages.firstMessage()->messageText(),
+            "Usage: duration [-dmld] [-dsmld] [-file \"tree file\"] -i \"language specific duration file\" "
+            "[-major MinorSilence] [-minor MinorSilence] [-o \"OutputFile\"]");
+
+  aMultilingualDurDataBlock *block = setup({"-i", information, "-dsmld", "-major", "10", "-minor", "5"});
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->majorSilence(), 10u);
+  EXPECT_EQ(block->minorSilence(), 5u);
+  EXPECT_EQ(setupMessages.messageCount(), 1u);
+
+  testing::internal::CaptureStderr();
+  ASSERT_NE(setup({"-i", information, "-dmld"}), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "atclt") << "the operands of the decision tree";
+}
+
+TEST_F(DurationModuleTest, SharedInformationAndLoadFailures) {
+  aMultilingualDurDataBlock *first = setup({"-i", information});
+  aMultilingualDurDataBlock *second = setup({"-i", (folder / "." / "DurInfo.bin").string()});
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->decisionTree(), second->decisionTree());
+  EXPECT_EQ(setup({"-i", (folder / "durinfo.bin").string()}), nullptr) << "letter case tells files apart";
+  ASSERT_NE(setupMessages.firstMessage(), nullptr);
+  EXPECT_EQ(setupMessages.firstMessage()->messageNumber(), 42702);
+}
+
+TEST_F(DurationModuleTest, SilencesAndOneRunningTime) {
+  struct aCase {
+    std::vector<std::string> options;
+    std::vector<uint32_t> silences;
+  };
+  const aCase cases[] = {
+      {{}, {200, 50, 50, 200}},
+      {{"-major", "0", "-minor", "0"}, {0, 0, 0, 0}},
+  };
+  for (const aCase &c : cases) {
+    std::vector<std::string> words = {"-i", information};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    aMultilingualDurDataBlock *block = setup(words);
+    ASSERT_NE(block, nullptr);
+    anIntonationTreeBuilder tree;
+    Untimed(tree);
+    aChannelSpeechTreePacket packet(1, 0, 7, tree.tree.get(), &messages);
+    ASSERT_EQ(MultiLingualDurModule(block, &packet), &packet);
+    EXPECT_EQ(messages.messageCount(), 0u);
+    EXPECT_EQ(Silences(*tree.tree), c.silences);
+    // "t" 50 + 20 ms, "a" 100 ms, then "a" 100 ms after the silences.
+    const auto *a = static_cast<aPhoneme *>(tree.tree->phonemeLevel().last());
+    EXPECT_EQ(a->durationField, 100u);
+    EXPECT_EQ(a->startTimeField, c.silences[0] + 170 + c.silences[1] + c.silences[2]);
+  }
+}
+
+TEST_F(DurationModuleTest, PresetSilenceAndSlowWordAndOtherPackets) {
+  aMultilingualDurDataBlock *block = setup({"-i", information});
+  ASSERT_NE(block, nullptr);
+  anIntonationTreeBuilder tree;
+  Untimed(tree);
+  tree.firstMajor()->firstMinorPhrase()->initialSilence().durationField = 7;
+  tree.firstMajor()->firstWord()->speechRateField = 2048;
+  aChannelSpeechTreePacket packet(1, 0, 7, tree.tree.get(), &messages);
+  ASSERT_EQ(MultiLingualDurModule(block, &packet), &packet);
+  EXPECT_EQ(Silences(*tree.tree), (std::vector<uint32_t>{7, 50, 50, 200}));
+  const auto *t = static_cast<aPhoneme *>(tree.tree->phonemeLevel().first());
+  EXPECT_EQ(t->durationField, 140u) << "a slow word doubles computed durations";
+  EXPECT_EQ(t->startTimeField, 7u);
+
+  aChannelTextPacket text(1, 0, 3, 0, "hello", 5, 2, &messages);
+  EXPECT_EQ(MultiLingualDurModule(block, &text), nullptr);
+
+  // The debug switch prints every processed tree.
+  testing::internal::CaptureStderr();
+  aMultilingualDurDataBlock *debug = setup({"-i", information, "-dmld"});
+  testing::internal::GetCapturedStderr();
+  ASSERT_NE(debug, nullptr);
+  anIntonationTreeBuilder printed;
+  Untimed(printed);
+  aChannelSpeechTreePacket next(1, 0, 8, printed.tree.get(), &messages);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(MultiLingualDurModule(debug, &next), &next);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Major phrase node"), std::string::npos);
+}
+
+} // namespace
