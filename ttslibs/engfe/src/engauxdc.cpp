@@ -123,6 +123,19 @@ void ParseAuxiliaryDictionaryLines(char* text, uint32_t count,
   }
 }
 
+// A spelling against an element's word, byte by byte as unsigned values,
+// without measuring the word first.
+int CompareWord(std::string_view spelling, const char* word) {
+  for (std::size_t i = 0; i < spelling.size(); ++i) {
+    const auto left = static_cast<unsigned char>(spelling[i]);
+    const auto right = static_cast<unsigned char>(word[i]);
+    // The word ends here: the spelling is the longer one.
+    if (right == 0) return 1;
+    if (left != right) return left < right ? -1 : 1;
+  }
+  return word[spelling.size()] == '\0' ? 0 : -1;
+}
+
 bool SameWordAndTag(const anAuxiliaryDictionaryElement& left,
                     const anAuxiliaryDictionaryElement& right) {
   return std::strcmp(left.word, right.word) == 0 && TagOf(left) == TagOf(right);
@@ -325,9 +338,9 @@ bool engauxdc::has(std::string_view spelling, char LLCTag, std::string& pronunci
   const auto run = std::equal_range(first, end, spelling,
                                     [](const auto& a, const auto& b) {
                                       if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::string_view>)
-                                        return a < std::string_view(b.word);
+                                        return CompareWord(a, b.word) < 0;
                                       else
-                                        return std::string_view(a.word) < b;
+                                        return CompareWord(b, a.word) > 0;
                                     });
   if (run.first == run.second) {
     if (trace)
