@@ -7,6 +7,7 @@
 #include "engfe/engartic.h"
 #include "engfe/english_front_end.h"
 #include "engfe_character_classes.h"
+#include "engfe_resource_name.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ void engartic::initializeSpeakMFile(const aString& fileName) {
     std::cerr << "[engartic.initializeSpeakMFile] Entered for file \"" << fileName.text() << "\"."
               << std::endl;
   speakMHandleField =
-      std::make_unique<aReadOnlySharedResource>(aString("EnglishFrontEnd.SpeakMFile"), fileName);
+      std::make_unique<aReadOnlySharedResource>(aString("EnglishFrontEnd.SpeakMFile"),
+                                                SharedResourceName(fileName));
   bool read = false;
   speakMField = static_cast<const aSpeakMFileInformation*>(speakMHandleField->acquireOrBuild(
       [&] {

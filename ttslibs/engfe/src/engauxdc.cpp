@@ -14,6 +14,7 @@
 #include "cppbase/message_list.h"
 #include "cppbase/paths.h"
 #include "engfe/english_front_end.h"
+#include "engfe_resource_name.h"
 
 namespace {
 
@@ -157,14 +158,17 @@ engauxdc::~engauxdc() = default;
 
 void engauxdc::accessMergedAuxiliaryDictionary(const aString& supplementalSystemDictionaryFile,
                                                const aString& customUserDictionaryFile) {
-  const aString merged = supplementalSystemDictionaryFile + aString("*") + customUserDictionaryFile;
+  const aString systemName = SharedResourceName(supplementalSystemDictionaryFile);
+  const aString customName =
+      customUserDictionaryFile.isEmpty() ? aString() : SharedResourceName(customUserDictionaryFile);
+  const aString merged = systemName + aString("*") + customName;
   mergedHandleField.create(aString(resourceType), merged);
   mergedField = static_cast<const anAuxiliaryDictionaryResource*>(mergedHandleField.acquireOrBuild(
       [&] {
-        systemHandleField.create(aString(resourceType), supplementalSystemDictionaryFile);
+        systemHandleField.create(aString(resourceType), systemName);
         const anAuxiliaryDictionaryResource* system =
             accessAuxiliaryDictionary(supplementalSystemDictionaryFile, false, systemHandleField);
-        customHandleField.create(aString(resourceType), aString("*") + customUserDictionaryFile);
+        customHandleField.create(aString(resourceType), aString("*") + customName);
         const anAuxiliaryDictionaryResource* custom =
             accessAuxiliaryDictionary(customUserDictionaryFile, true, customHandleField);
         auto* result = new anAuxiliaryDictionaryResource();

@@ -164,4 +164,14 @@ TEST_F(AuxiliaryDictionaryTest, MissingAndEmptyDictionaries) {
   EXPECT_EQ(lookUp("a", NoLLCTag), "e");
 }
 
+TEST_F(AuxiliaryDictionaryTest, OneFileIsReadOncePerProcess) {
+  start("a  e\n");
+  std::ofstream(kits.back() / "xengusg.cache", std::ios::binary) << "a  d\n";
+  // The same folder named another way still finds the dictionary already read.
+  run = std::make_unique<anEnglishSetupRun>(
+      std::vector<std::string>{"-dd", (kits.back() / "." / "").string()});
+  ASSERT_FALSE(run->failed()) << ::testing::PrintToString(run->numbers());
+  EXPECT_EQ(lookUp("a", NoLLCTag), "e");
+}
+
 }  // namespace
