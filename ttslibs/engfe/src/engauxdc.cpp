@@ -19,6 +19,7 @@
 namespace {
 
 constexpr uint32_t lookUpTrace = 0x8;
+constexpr uint32_t loadingTrace = 0x400;
 constexpr uint32_t elementTrace = 0x80000000;
 const char* const resourceType = "EnglishFrontEnd.AuxiliaryDictionary";
 const char sentinelWord[] = "\xFF";
@@ -163,6 +164,12 @@ void engauxdc::accessMergedAuxiliaryDictionary(const aString& supplementalSystem
       customUserDictionaryFile.isEmpty() ? aString() : SharedResourceName(customUserDictionaryFile);
   const aString merged = systemName + aString("*") + customName;
   mergedHandleField.create(aString(resourceType), merged);
+  const bool trace = (frontEndField.debugFlags & loadingTrace) != 0;
+  if (trace)
+    std::cerr << "[engauxdc.accessMergedAuxiliaryDictionary] Entered for \""
+              << supplementalSystemDictionaryFile.text() << "\" and \"" << customUserDictionaryFile.text()
+              << "\"." << std::endl;
+  bool built = false;
   mergedField = static_cast<const anAuxiliaryDictionaryResource*>(mergedHandleField.acquireOrBuild(
       [&] {
         systemHandleField.create(aString(resourceType), systemName);
@@ -171,14 +178,21 @@ void engauxdc::accessMergedAuxiliaryDictionary(const aString& supplementalSystem
         customHandleField.create(aString(resourceType), aString("*") + customName);
         const anAuxiliaryDictionaryResource* custom =
             accessAuxiliaryDictionary(customUserDictionaryFile, true, customHandleField);
+        built = true;
         auto* result = new anAuxiliaryDictionaryResource();
-        MergeDictionaries((frontEndField.debugFlags & 0x400) != 0, result->elements,
+        MergeDictionaries((frontEndField.debugFlags & loadingTrace) != 0, result->elements,
                           result->indexOfLastDictionaryElement, custom->elements,
                           custom->indexOfLastDictionaryElement, system->elements,
                           system->indexOfLastDictionaryElement);
         return result;
       },
       FreeAuxiliaryDictionaryResource));
+  if (trace)
+    std::cerr << "[engauxdc.accessMergedAuxiliaryDictionary] The merged auxiliary dictionary file "
+                 "information\n   was obtained "
+              << (built ? "by creating the shared resource:" : "from the shared resource:")
+              << "\n   indexOfLastDictionaryElement is " << mergedField->indexOfLastDictionaryElement
+              << "." << std::endl;
   if ((frontEndField.debugFlags & elementTrace) != 0)
     for (uint32_t i = 0; i <= mergedField->indexOfLastDictionaryElement; ++i) {
       const anAuxiliaryDictionaryElement& element = mergedField->elements[i];
@@ -194,7 +208,12 @@ void engauxdc::accessMergedAuxiliaryDictionary(const aString& supplementalSystem
 const anAuxiliaryDictionaryResource* engauxdc::accessAuxiliaryDictionary(
     const aString& fileName, bool ignoreInaccessibleFile, aReadOnlySharedResource& handle) {
   aMessageList* messages = frontEndField.messageListField;
-  return static_cast<const anAuxiliaryDictionaryResource*>(handle.acquireOrBuild(
+  const bool trace = (frontEndField.debugFlags & loadingTrace) != 0;
+  if (trace)
+    std::cerr << "[engauxdc.accessAuxiliaryDictionary] Entered for file \"" << fileName.text()
+              << "\"; IgnoreInaccessibleFile is " << BoolImage(ignoreInaccessibleFile) << std::endl;
+  const char* source = "from the shared resource";
+  const auto* dictionary = static_cast<const anAuxiliaryDictionaryResource*>(handle.acquireOrBuild(
       [&]() -> anAuxiliaryDictionaryResource* {
         uint32_t size = 0;
         try {
@@ -207,11 +226,17 @@ const anAuxiliaryDictionaryResource* engauxdc::accessAuxiliaryDictionary(
                 "[engauxdc.accessAuxiliaryDictionary] The custom user dictionary file \"%(1)\" "
                 "could not be accessed; an empty custom user dictionary is used.",
                 TTS_HERE, fileName.text()));
+          source = "by creating an empty dictionary";
           return EmptyDictionary();
         }
+        source = "by reading the file";
         return buildDictionary(ReadDictionaryText(fileName, size), fileName.text());
       },
       FreeAuxiliaryDictionaryResource));
+  if (trace)
+    std::cerr << "[engauxdc.accessAuxiliaryDictionary] The dictionary was obtained " << source << "; "
+              << dictionary->indexOfLastDictionaryElement + 1 << " elements." << std::endl;
+  return dictionary;
 }
 
 anAuxiliaryDictionaryResource* engauxdc::buildDictionary(std::vector<char> text,

@@ -164,6 +164,19 @@ TEST_F(AuxiliaryDictionaryTest, MissingAndEmptyDictionaries) {
   EXPECT_EQ(lookUp("a", NoLLCTag), "e");
 }
 
+TEST_F(AuxiliaryDictionaryTest, TracesOfLoadingAndLookingUp) {
+  ::testing::internal::CaptureStderr();
+  start("lead$v  \"lEd\n", "", {"-dfl", "0x80000408"});
+  lookUp("lead", 'n');
+  const std::string trace = ::testing::internal::GetCapturedStderr();
+  for (const char* line :
+       {"The dictionary was obtained by reading the file; 3 elements.",
+        "was obtained by creating the shared resource:",
+        "   element[1] is {word = \"lead\"; tag = v; pronunciation = /\"lEd/}.",
+        "[engauxdc.has] Failure [rule 2]:  No element has a tag of n"})
+    EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+}
+
 TEST_F(AuxiliaryDictionaryTest, OneFileIsReadOncePerProcess) {
   start("a  e\n");
   std::ofstream(kits.back() / "xengusg.cache", std::ios::binary) << "a  d\n";
