@@ -14,8 +14,17 @@
 #include "engfe/engfe_module.h"
 #include "engfe/english_front_end.h"
 
+// The folder goes when the run ends.
+struct aFuzzKitFolder {
+  std::string path;
+  ~aFuzzKitFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 inline const std::string& FuzzKit() {
-  static const std::string folder = [] {
+  static const aFuzzKitFolder folder{[] {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("engfe_fuzz_kit_" + std::to_string(getpid()));
     std::filesystem::create_directories(path);
@@ -33,8 +42,8 @@ inline const std::string& FuzzKit() {
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
       std::ofstream(path / name, std::ios::binary).write("\0\0\0\0", 4);
     return path.string();
-  }();
-  return folder;
+  }()};
+  return folder.path;
 }
 
 // One American front end over the kit for the whole run.
