@@ -1,27 +1,62 @@
 #pragma once
-// A data folder with a small phoneme definition file, made once per fuzz
-// run, so that set-up lines can name it.
+// A data folder with a small phoneme set, an empty speak.m table and a
+// one-line dictionary, made once per fuzz run, and a front end over it.
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "chanpack/information_packet.h"
+#include "cppbase/message_list.h"
+#include "engfe/engfe_module.h"
+#include "engfe/english_front_end.h"
+
+// The folder goes when the run ends.
+struct aFuzzKitFolder {
+  std::string path;
+  ~aFuzzKitFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 inline const std::string& FuzzKit() {
-  static const std::string folder = [] {
+  static const aFuzzKitFolder folder{[] {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("engfe_fuzz_kit_" + std::to_string(getpid()));
     std::filesystem::create_directories(path);
     std::ofstream(path / "xengusg.phondef")
         << "LANG \"AmericanEnglish\"\nNONPHON # BOUNDARY\nNONPHON ' PRIMSTRESS\n"
-           "NONPHON . SYLLEND\nPHON * SILENCE, \"\", 3.0, 0.0\nPHON a VOWEL|LOW, \"\", 1.0, 0.0\n";
+           "NONPHON . SYLLEND\nPHON * SILENCE, \"\", 3.0, 0.0\nPHON a VOWEL|LOW, \"\", 1.0, 0.0\n"
+           "PHON e VOWEL|FRONT, \"\", 1.0, 0.0\nPHON E VOWEL|FRONT|TENSE, \"\", 1.0, 0.0\n"
+           "PHON p CONSONANT|STOP|LABIAL, \"\", 1.0, 0.0\nPHON t CONSONANT|STOP|ALVEOLAR, \"\", 1.0, 0.0\n"
+           "PHON d CONSONANT|STOP|ALVEOLAR|VOICED, \"\", 1.0, 0.0\nPHON l CONSONANT|LATERAL, \"\", 1.0, 0.0\n";
     std::filesystem::copy_file(path / "xengusg.phondef", path / "xenggbr.phondef",
                                std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(path / "xengusg.cache") << "pat  pat\n";
+    std::ofstream(path / "xenggbr.cache") << "pat  pat\n";
     // An empty speak.m table: no entries, no strings.
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
       std::ofstream(path / name, std::ios::binary).write("\0\0\0\0", 4);
     return path.string();
+  }()};
+  return folder.path;
+}
+
+// One American front end over the kit for the whole run.
+inline anEnglishFrontEnd* FuzzFrontEnd() {
+  static std::unique_ptr<aModuleParameterBlock> block = [] {
+    std::string kit = FuzzKit();
+    char argv0[] = "argv0";
+    char dd[] = "-dd";
+    char* arguments[] = {argv0, dd, kit.data(), nullptr, nullptr};
+    aMessageList messages(true);
+    anInformationPacket information(0, 0, 0, &messages);
+    anInformationPacket* packet = &information;
+    return std::unique_ptr<aModuleParameterBlock>(EnglishFrontEndSetup(3, arguments, &packet));
   }();
-  return folder;
+  return dynamic_cast<anEnglishFrontEnd*>(block.get());
 }

@@ -19,19 +19,6 @@
 
 namespace {
 
-aModuleParameterBlock* FrontEnd() {
-  static std::unique_ptr<aModuleParameterBlock> block = [] {
-    std::string kit = FuzzKit();
-    char argv0[] = "argv0";
-    char dd[] = "-dd";
-    char* arguments[] = {argv0, dd, kit.data(), nullptr, nullptr};
-    aMessageList messages(true);
-    anInformationPacket information(0, 0, 0, &messages);
-    anInformationPacket* packet = &information;
-    return std::unique_ptr<aModuleParameterBlock>(EnglishFrontEndSetup(3, arguments, &packet));
-  }();
-  return block.get();
-}
 
 void Send(aModuleParameterBlock* block, const std::string& text, uint32_t position,
           aMessageList& messages) {
@@ -49,7 +36,7 @@ void Send(aModuleParameterBlock* block, const std::string& text, uint32_t positi
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  aModuleParameterBlock* block = FrontEnd();
+  aModuleParameterBlock* block = FuzzFrontEnd();
   if (block == nullptr || size < 5) return 0;
   aMessageList messages(true);
   float value;

@@ -6,6 +6,8 @@
 #include "cppbase/images.h"
 #include "engfe/engartic.h"
 #include "engfe/english_front_end.h"
+#include "engfe_character_classes.h"
+#include "engfe_resource_name.h"
 
 namespace {
 
@@ -14,14 +16,6 @@ constexpr uint32_t speakMTrace = 0x40;
 
 void FreeSpeakMFileInformation(void* object, const aString*, const aString*) {
   delete static_cast<aSpeakMFileInformation*>(object);
-}
-
-// Latin-1 lower-casing: A to Z and the capitals 0xC0 to 0xDE but 0xD7.
-char LowerCase(char character) {
-  const auto code = static_cast<unsigned char>(character);
-  if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7))
-    return static_cast<char>(code + 0x20);
-  return character;
 }
 
 struct aCodeSymbol {
@@ -80,7 +74,8 @@ void engartic::initializeSpeakMFile(const aString& fileName) {
     std::cerr << "[engartic.initializeSpeakMFile] Entered for file \"" << fileName.text() << "\"."
               << std::endl;
   speakMHandleField =
-      std::make_unique<aReadOnlySharedResource>(aString("EnglishFrontEnd.SpeakMFile"), fileName);
+      std::make_unique<aReadOnlySharedResource>(aString("EnglishFrontEnd.SpeakMFile"),
+                                                SharedResourceName(fileName));
   bool read = false;
   speakMField = static_cast<const aSpeakMFileInformation*>(speakMHandleField->acquireOrBuild(
       [&] {

@@ -95,7 +95,8 @@ anEnglishFrontEnd::anEnglishFrontEnd(const anEnglishFrontEndFiles& files,
       EnglishVariant(settings.EnglishVariant),
       lexicalAnalysis(*this, FtspecBFile, DisambComFile, ComNGramFile, DisambUncFile, EndingsFile,
                       settings.inputMode, settings.interactiveMode),
-      pronunciation(*this, tree != nullptr ? tree->phonemeInventory() : nullptr, SpeakMFile) {
+      pronunciation(*this, tree != nullptr ? tree->phonemeInventory() : nullptr, SpeakMFile),
+      auxiliaryDictionaries(*this, SupplementalSystemDictionaryFile, customUserDictionaryFile) {
   checkSettings(settings.debugFlags);
 }
 
@@ -119,9 +120,10 @@ void anEnglishFrontEnd::checkSettings(uint32_t debugFlagsArgument) {
 
 void anEnglishFrontEnd::setUp() {
   // The pattern rules, the tagger, the phrase-structure rules and the
-  // dictionaries or the trie load before speak.m, the auxiliary
-  // dictionary after it, as their units join the front end.
+  // dictionaries or the trie load before speak.m as their units join.
   pronunciation.initializeSpeakMFile(SpeakMFile);
+  auxiliaryDictionaries.accessMergedAuxiliaryDictionary(SupplementalSystemDictionaryFile,
+                                                        customUserDictionaryFile);
   isValidField = true;
 }
 

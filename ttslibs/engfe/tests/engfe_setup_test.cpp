@@ -80,11 +80,16 @@ TEST(EnglishFrontEndSetupTest, NamedFilesResolveAgainstTheDataDirectory) {
       {"..", ".."},
   };
   for (const auto& c : cases) {
-    anEnglishSetupRun run({"-dd", theKit, "-cud", c.value, "-ssd", c.value});
+    anEnglishSetupRun run({"-dd", theKit, "-cud", c.value});
     ASSERT_FALSE(run.failed()) << c.value;
     EXPECT_EQ(run.frontEnd()->customUserDictionaryFile.text(), c.expected);
-    EXPECT_EQ(run.frontEnd()->SupplementalSystemDictionaryFile.text(), c.expected);
   }
+  // The supplemental system dictionary must exist.
+  anEnglishSetupRun named({"-dd", theKit, "-ssd", "xenggbr.cache"});
+  ASSERT_FALSE(named.failed());
+  EXPECT_EQ(named.frontEnd()->SupplementalSystemDictionaryFile.text(), theKit + "/xenggbr.cache");
+  anEnglishSetupRun missing({"-dd", theKit, "-ssd", "missing.cache"});
+  EXPECT_TRUE(missing.failed());
 }
 
 TEST(EnglishFrontEndSetupTest, OptionsReachTheFrontEndAndItsTree) {

@@ -27,7 +27,7 @@ anEnglishFrontEndFiles AmericanFiles() {
   files.FtspecBFile = "d/f";
   files.phonemeDefinitionFile = "d/p";
   files.SpeakMFile = theKit + "/lengusg.speak.m";
-  files.SupplementalSystemDictionaryFile = "d/ssd";
+  files.SupplementalSystemDictionaryFile = theKit + "/xengusg.cache";
   return files;
 }
 

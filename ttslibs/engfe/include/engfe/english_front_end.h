@@ -9,6 +9,7 @@
 #include "common/language.h"
 #include "cppbase/astring.h"
 #include "engfe/engartic.h"
+#include "engfe/engauxdc.h"
 #include "engfe/engfe_modes.h"
 #include "engfe/englex.h"
 
@@ -77,6 +78,7 @@ class anEnglishFrontEnd : public aFrontEnd, public anEnglishFrontEndFiles {
   aLanguage EnglishVariant;
   englex lexicalAnalysis;
   engartic pronunciation;
+  engauxdc auxiliaryDictionaries;
 
  private:
   void checkSettings(uint32_t debugFlagsArgument);
