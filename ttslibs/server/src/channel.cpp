@@ -91,9 +91,10 @@ bool aChannel::open(aChannelOpenPacket &request) {
     }
     if (!opened)
       sequenceField.clear();
+    // An open runs on the server loop: its reasons belong in the server's
+    // list. Handed over under the lock, before the channel's thread can step.
+    handOverMessages();
   }
-  // An open runs on the server loop: its reasons belong in the server's list.
-  handOverMessages();
   return opened;
 }
 
@@ -121,8 +122,11 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
     threadObject = std::make_unique<anInLineChannelObject>(*this);
   else
     threadObject = std::make_unique<aThreadedChannelObject>(*this);
-  if (!threadObject->start(true))
+  if (!threadObject->start(true)) {
+    post(aMessage(46138, errorSeverity, "aChannel :: open failed for %(1).  The channel's thread could not be started",
+                  TTS_HERE, fileName));
     return false;
+  }
   {
     std::lock_guard<std::mutex> guard(threadObjectMutexField);
     threadObjectField = std::move(threadObject);
@@ -233,6 +237,9 @@ bool aChannel::enqueuePacket(aPacket *packet) {
 }
 
 bool aChannel::addModule(const std::string &argument) {
+  // The sequence is looked at and changed while the channel's own thread may
+  // be running a step: all of it under the channel's lock.
+  aLockGuard guard(lockField);
   std::string text = argument;
   TrimWhiteSpace(text);
   uint16_t index = static_cast<uint16_t>(sequenceField.size());
@@ -283,8 +290,10 @@ bool aChannel::addModuleLine(const std::string &line, uint16_t index) {
     // A packet between two modules keeps going to the module it was meant for.
     if (added && moduleIndexField != 0 && index <= moduleIndexField && sequenceField.size() > before)
       ++moduleIndexField;
+    // Still under the lock: the channel's own thread writes and clears this
+    // list in its steps.
+    handOverMessages();
   }
-  handOverMessages();
   return added;
 }
 

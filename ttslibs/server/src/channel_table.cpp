@@ -1,6 +1,7 @@
 #include "server/channel_table.h"
 
 #include <new>
+#include <string>
 
 #include "chanpack/packet.h"
 #include "cppbase/message.h"
@@ -44,6 +45,9 @@ bool aChannelSequence::openChannel(aChannelOpenPacket &request, uint16_t &id) {
     return false;
   id = addChannel(channel);
   if (id == 0) {
+    serverField.report(aMessage(46202, errorSeverity,
+                                "aChannelSequence :: openChannel failed.  All %(1) channel ids are in use", TTS_HERE,
+                                std::to_string(slotLimit - 1)));
     channel->close();
     return false;
   }
@@ -97,8 +101,13 @@ bool aChannelSequence::enqueueChannelPacket(uint16_t id, aPacket *packet) {
   if (id == 0)
     return serverField.enqueueInputPacket(packet);
   std::shared_ptr<aChannel> channel = channelAt(id);
-  if (!channel)
+  if (!channel) {
+    // Named, so that a client waiting for its answer learns why none comes.
+    serverField.report(aMessage(46203, errorSeverity,
+                                "aChannelSequence :: enqueueChannelPacket failed.  Channel %(1) is not open; %(2)dropped",
+                                TTS_HERE, std::to_string(id), packet->describeHeader()));
     return false;
+  }
   return channel->enqueuePacket(packet);
 }
 

@@ -30,12 +30,20 @@ aServer::aServer() : channelsField(*this) {
 }
 
 aServer::~aServer() {
+  shutDown();
+  channelsField.discardChannelPackets(0);
+  flushMessages();
+}
+
+void aServer::shutDown() {
+  // Nothing more comes in; what still waits is dropped, and said so.
+  if (pipeField)
+    pipeField->stopReading();
+  discardQueuedRequests();
   // Channel threads may still queue output: they end before the pipe and
   // the queues go.
   channelsField.closeAllChannels();
   deletePipe();
-  channelsField.discardChannelPackets(0);
-  flushMessages();
 }
 
 std::unique_ptr<aChannelOpenPacket> aServer::makeOpenRequest(uint8_t threadingModel, const std::string &fileName) {
@@ -92,6 +100,27 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
   }
 }
 
+void aServer::discardQueuedRequests() {
+  size_t discarded = 0;
+  aPacket *packet = nullptr;
+  while (inputQueueField.popFront(packet)) {
+    std::unique_ptr<aPacket> held(packet);
+    // The numeric EXIT that ended the loop is no lost request.
+    const bool isExit =
+        packet->getType() == 10 && static_cast<aChannelCommandPacket &>(*packet).commandId() == exitCommand;
+    if (!isExit)
+      ++discarded;
+  }
+  const uint32_t count = channelsField.channelCount();
+  for (uint32_t id = 1; id < count; ++id)
+    if (std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id)))
+      discarded += channel->packetQueue().discardAll();
+  if (discarded != 0)
+    report(aMessage(46705, warningSeverity,
+                    "aServer :: the engine ends with %(1) requests still queued; they are discarded", TTS_HERE,
+                    std::to_string(discarded)));
+}
+
 bool aServer::createPipe(FILE *input, FILE *output) {
   pipeField = std::make_unique<anAsynchronousIOPipe>(*this, input, output);
   return pipeField->initialize();
@@ -130,6 +159,16 @@ void aServer::openRequestedChannel(aChannelOpenPacket &request) {
 
 void aServer::processPacket(aPacket *packet) {
   std::unique_ptr<aPacket> held(packet);
+  if (packet->getType() != 9 && packet->getType() != 10 && packet->getChannelId() != 0) {
+    // Forwarded by the reading thread; the channel table names it when no
+    // channel takes it.
+    if (channelsField.enqueueChannelPacket(packet->getChannelId(), packet))
+      held.release();
+    uint32_t pending = forwardedField.load();
+    while (pending != 0 && !forwardedField.compare_exchange_weak(pending, pending - 1)) {
+    }
+    return;
+  }
   switch (packet->getType()) {
   case 1:
     openRequestedChannel(static_cast<aChannelOpenPacket &>(*packet));
@@ -147,11 +186,6 @@ void aServer::processPacket(aPacket *packet) {
     return;
   }
   default:
-    if (packet->getChannelId() != 0) {
-      if (channelsField.enqueueChannelPacket(packet->getChannelId(), packet))
-        held.release();
-      return;
-    }
     WriteMessageStreamLine(messageStream() != nullptr ? *messageStream() : std::cerr,
                            "SHOULD NEVER BE ABLE TO REACH THIS POINT!");
   }
@@ -160,6 +194,11 @@ void aServer::processPacket(aPacket *packet) {
 bool aServer::enqueueInputPacket(aPacket *packet) {
   inputQueueField.pushBack(packet);
   return true;
+}
+
+bool aServer::forwardChannelPacket(aPacket *packet) {
+  forwardedField.fetch_add(1);
+  return enqueueInputPacket(packet);
 }
 
 bool aServer::enqueueOutputPacket(aPacket *packet) {

@@ -12,20 +12,6 @@ namespace {
 
 constexpr uint16_t notifyType = 13;
 
-aPackageBytes GetValuePackage(uint16_t channelId, uint16_t packetId, const std::string &name) {
-  std::vector<uint8_t> body(64);
-  std::memcpy(body.data(), name.data(), std::min<size_t>(name.size(), 63));
-  return EncodePackage(channelGetValuePacketType, channelId, packetId, body, std::string());
-}
-
-aPackageBytes SetValuePackage(uint16_t channelId, uint16_t packetId, const std::string &name,
-                              const std::string &value) {
-  std::vector<uint8_t> body(68);
-  std::memcpy(body.data(), name.data(), std::min<size_t>(name.size(), 63));
-  PutU32(body.data() + 64, static_cast<uint32_t>(value.size()));
-  return EncodePackage(channelSetValuePacketType, channelId, packetId, body, value);
-}
-
 uint16_t NotificationId(const aDecodedPackage &package) { return GetU16(package.body.data() + 4); }
 uint16_t WaveBoundary(const aDecodedPackage &package) { return GetU16(package.body.data() + 8); }
 

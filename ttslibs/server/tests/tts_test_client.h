@@ -106,6 +106,32 @@ inline aPackageBytes TextPackage(uint16_t channelId, const std::string &text, ui
   return EncodePackage(channelTextPacketType, channelId, packetId, body, text);
 }
 
+inline aPackageBytes GetValuePackage(uint16_t channelId, uint16_t packetId, const std::string &name) {
+  std::vector<uint8_t> body(64);
+  std::memcpy(body.data(), name.data(), std::min<size_t>(name.size(), 63));
+  return EncodePackage(channelGetValuePacketType, channelId, packetId, body, std::string());
+}
+
+inline aPackageBytes SetValuePackage(uint16_t channelId, uint16_t packetId, const std::string &name,
+                                     const std::string &value) {
+  std::vector<uint8_t> body(68);
+  std::memcpy(body.data(), name.data(), std::min<size_t>(name.size(), 63));
+  PutU32(body.data() + 64, static_cast<uint32_t>(value.size()));
+  return EncodePackage(channelSetValuePacketType, channelId, packetId, body, value);
+}
+
+// One-byte symbols (encoding 1), 8-bit text, no marks.
+inline aPackageBytes GetTranscriptionPackage(uint16_t channelId, uint16_t packetId, const std::string &text) {
+  std::vector<uint8_t> body(12);
+  PutU16(body.data(), 1);
+  PutU16(body.data() + 2, 2);
+  PutU32(body.data() + 8, static_cast<uint32_t>(text.size()));
+  return EncodePackage(channelGetTranscriptionPacketType, channelId, packetId, body, text);
+}
+
+// Appends the packages to the bytes (no copy of what is there already).
+inline void Append(aPackageBytes &bytes, const aPackageBytes &more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
+
 inline aPackageBytes Concatenate(std::initializer_list<aPackageBytes> parts) {
   aPackageBytes all;
   for (const aPackageBytes &part : parts)

@@ -114,6 +114,10 @@ public:
   aServer &server() { return serverField; }
   // True once destruction has begun: reads are then woken on purpose.
   bool isStopping() const { return stoppingField.load(); }
+  // Wakes the reading thread out of its read and ends it; nothing more is
+  // read. Destruction does it too.
+  void stopReading();
+  bool readingStopped() const { return readingStoppedField.load(); }
 
   // How long destruction waits for the writing thread before it gives up a
   // write the client does not take.
@@ -126,6 +130,7 @@ private:
 
   aServer &serverField;
   std::atomic<bool> stoppingField{false};
+  std::atomic<bool> readingStoppedField{false};
   anEvent inputReadyField;
   anEvent outputReadyField;
   aWakeUpSignal readWakeUpField;

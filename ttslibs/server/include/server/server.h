@@ -44,6 +44,10 @@ public:
   // Stops the pipe's threads, writing the queued output first, and closes
   // its streams.
   void deletePipe();
+  // After the loop: stops reading, drops the requests still queued (one
+  // message says how many), closes every channel, then writes the queued
+  // output and deletes the pipe.
+  void shutDown();
 
   aServerWork pollWork();
   void runChannelStep();
@@ -56,6 +60,11 @@ public:
   void writeServerInformation();
 
   bool enqueueInputPacket(aPacket *packet);
+  // A channel's packet that the reading thread hands to the loop (its
+  // channel is not open yet, or earlier ones wait in the loop): the loop
+  // passes it on in order.
+  bool forwardChannelPacket(aPacket *packet);
+  bool channelPacketsPending() const { return forwardedField.load() != 0; }
   bool enqueueOutputPacket(aPacket *packet);
   uint16_t nextPacketId();
 
@@ -99,6 +108,8 @@ public:
 
 private:
   void openRequestedChannel(aChannelOpenPacket &request);
+  // At the end: drops every request still queued, with one message saying how many.
+  void discardQueuedRequests();
 
   std::string setupDirectoryField;
   aChannelSequence channelsField;
@@ -107,6 +118,7 @@ private:
   std::unique_ptr<anAsynchronousIOPipe> pipeField;
   std::atomic<bool> exitFlagField{false};
   std::atomic<bool> inputEndedField{false};
+  std::atomic<uint32_t> forwardedField{0}; // forwarded channel packets not yet passed on
   aThreadSafeDoubleEndedContainer outputQueueField;
   aThreadSafeDoubleEndedContainer inputQueueField;
   bool productionField = true;

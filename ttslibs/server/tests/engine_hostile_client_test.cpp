@@ -1,0 +1,143 @@
+// The running engine against careless and hostile clients: work that races
+// with commands, set-up files that are no files, clients that never read,
+// requests the engine cannot serve. Each case ends in bounded time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "server/channel_setup_file.h"
+#include "tts_test_client.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class EngineHostileClientTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder = "/tmp/hostile" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/x.chn") << "source source\n";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  static void expectCleanEnd(const aTTSRunResult &result) {
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors.find("runtime error"), std::string::npos) << result.errors;
+  }
+
+  std::string folder;
+};
+
+TEST_F(EngineHostileClientTest, AddModuleWhileAThreadedChannelIsBusyWithText) {
+  // The channel's thread formats and flushes its own messages while the
+  // server loop adds modules that fail; each run must end cleanly.
+  aPackageBytes work = OpenPackage(5, "x.chn", ownThreadModel);
+  const aPackageBytes addModule = CommandStringPackage(0, "channel 1 addmodule source nosuch");
+  for (int i = 0; i < 3000; ++i) {
+    Append(work, TextPackage(1, "Busy.", static_cast<uint16_t>(100 + i)));
+    Append(work, addModule);
+  }
+  for (int run = 0; run < 2; ++run) {
+    aTTSRunResult result = RunTTS({"-dir", folder}, work);
+    expectCleanEnd(result);
+    EXPECT_EQ(CountOccurrences(result.errors, "[TTS46505]"), 3000u) << "run " << run;
+  }
+}
+
+TEST_F(EngineHostileClientTest, RequestsSentWithTheirOpenInOneWriteAreAllAnsweredOrNamed) {
+  for (uint8_t threadingModel : {uint8_t(1), ownThreadModel}) {
+    aTTSProcess engine({"-dir", folder});
+    engine.send(Concatenate({OpenPackage(5, "x.chn", threadingModel), TextPackage(1, "Hello.", 30),
+                             GetValuePackage(1, 31, "QVOX_LANGUAGE_SUBDIR"), TextPackage(2, "nobody", 32),
+                             GetTranscriptionPackage(1, 33, "x")}));
+    ASSERT_TRUE(engine.waitForPackages(5)) << int(threadingModel);
+    ASSERT_TRUE(engine.waitForErrorText("[TTS46137]"));
+    engine.send(CommandStringPackage(0, "EXIT"));
+    aTTSRunResult result = engine.finish(false);
+    expectCleanEnd(result);
+    std::map<uint16_t, aDecodedPackage> byReference;
+    for (const aDecodedPackage &reply : DecodePackages(result.output))
+      if (reply.type() != waveSyntPacketType)
+        byReference[reply.referenceId()] = reply;
+    ASSERT_EQ(byReference.count(5), 1u);
+    EXPECT_EQ(byReference[5].openChannelId(), 1);
+    EXPECT_EQ(byReference.count(30), 1u) << "the text reached the channel opened before it";
+    ASSERT_EQ(byReference.count(31), 1u);
+    EXPECT_EQ(std::string(byReference[31].data.begin(), byReference[31].data.end()), "engusg");
+    ASSERT_EQ(byReference.count(33), 1u) << "a transcription without a front end is refused";
+    EXPECT_EQ(byReference[33].type(), channelTranscriptionPacketType);
+    EXPECT_EQ(byReference[33].resultCode(), 1);
+    EXPECT_NE(result.errors.find("Channel 2 is not open;\naTTSPackage: Id=32; Type=3; chan=2; dropped"),
+              std::string::npos)
+        << result.errors;
+  }
+}
+
+TEST_F(EngineHostileClientTest, ExitSaysHowManyQueuedRequestsItDiscards) {
+  aTTSProcess engine({"-dir", folder});
+  engine.send(Concatenate({OpenPackage(5, "x.chn"), CommandStringPackage(0, "channel 1 pause"),
+                           CommandStringPackage(0, "channel 1 getinfo")}));
+  ASSERT_TRUE(engine.waitForErrorText("Paused: Yes"));
+  aPackageBytes texts;
+  for (uint16_t id = 40; id < 47; ++id)
+    Append(texts, TextPackage(1, "waiting", id));
+  engine.send(Concatenate({texts, CommandPackage(0, exitCommandId)}));
+  aTTSRunResult result = engine.finish(false, 10s);
+  expectCleanEnd(result);
+  EXPECT_EQ(CountOccurrences(result.errors, "[TTS46705]"), 1u) << result.errors;
+  EXPECT_NE(result.errors.find("aServer :: the engine ends with 7 requests still queued; they are discarded"),
+            std::string::npos)
+      << result.errors;
+}
+
+TEST_F(EngineHostileClientTest, NamesThatAreNoRegularFilesAreRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((folder + "/fifo.chn").c_str(), 0600), 0);
+  std::filesystem::resize_file(
+      (std::ofstream(folder + "/huge.chn") << "source source\n", std::filesystem::path(folder + "/huge.chn")),
+      maximumSetupFileSize + 1);
+  std::ofstream(folder + "/longline.chn") << "source source " << std::string(maximumSetupLineLength, 'a') << "\n";
+  std::ofstream(folder + "/nul.chn", std::ios::binary) << std::string("source sou\0rce\n", 15);
+  const std::string fifo = folder + "/fifo.chn";
+  const struct {
+    const char *name;
+    aPackageBytes packages;
+    const char *expected; // in the message stream
+  } cases[] = {
+      {"open request for a FIFO", OpenPackage(6, "fifo.chn"), "[TTS46507]"},
+      {"open request for the zero device", OpenPackage(6, "/dev/zero"), "[TTS46507]"},
+      {"open request for the engine's own input", OpenPackage(6, "/proc/self/fd/0"), "[TTS46507]"},
+      {"OPENCHANNEL of a FIFO", CommandStringPackage(0, "OPENCHANNEL " + fifo), "[TTS46507]"},
+      {"a module reading a FIFO", CommandStringPackage(0, "channel 1 addmodule source source -file " + fifo),
+       "[TTS47101]"},
+      {"SIPHON into a FIFO", CommandStringPackage(0, "channel 1 siphon 0 " + fifo), "[TTS46108]"},
+      {"SIPHON into a device", CommandStringPackage(0, "channel 1 siphon 0 /dev/null"), "[TTS46108]"},
+      {"a set-up file too large", OpenPackage(6, "huge.chn"), "[TTS46509]"},
+      {"a set-up line too long", OpenPackage(6, "longline.chn"), "[TTS46510]"},
+      {"a NUL in a set-up file", OpenPackage(6, "nul.chn"), "[TTS46511]"},
+  };
+  for (const auto &c : cases) {
+    aTTSProcess engine({"-dir", folder});
+    engine.send(OpenPackage(5, "x.chn", ownThreadModel));
+    ASSERT_TRUE(engine.waitForPackages(1, 5s)) << c.name;
+    engine.send(Concatenate({c.packages, CommandStringPackage(0, "CHANNELS")}));
+    EXPECT_TRUE(engine.waitForErrorText("E n d o f S e r v e r I n f o r m a t i o n", 2s)) << c.name;
+    engine.send(CommandPackage(0, exitCommandId));
+    aTTSRunResult result = engine.finish(false, 5s);
+    expectCleanEnd(result);
+    EXPECT_NE(result.errors.find(c.expected), std::string::npos) << c.name << '\n' << result.errors;
+    EXPECT_EQ(result.errors.find("[TTS27201]"), std::string::npos) << c.name << '\n' << result.errors;
+    for (const aDecodedPackage &reply : DecodePackages(result.output)) {
+      if (reply.referenceId() == 6) {
+        EXPECT_EQ(reply.resultCode(), 1) << c.name;
+      }
+    }
+  }
+}
+
+} // namespace
