@@ -11,6 +11,7 @@
 #include "cppbase/text_functions.h"
 #include "oslayer/os_thread.h"
 #include "server/channel_thread_object.h"
+#include "server/queue_bounds.h"
 #include "server/server.h"
 
 namespace {
@@ -229,7 +230,8 @@ void aChannel::restart() {
 }
 
 bool aChannel::enqueuePacket(aPacket *packet) {
-  queueField.pushBack(packet);
+  if (!serverField.admitRequest(queueField, packet, maximumChannelQueueBytes, channelIdField))
+    return false;
   std::lock_guard<std::mutex> guard(threadObjectMutexField);
   if (threadObjectField)
     threadObjectField->postMessage(aThreadMessage{channelWorkMessage, 0});

@@ -13,6 +13,7 @@
 #endif
 #include "server/message_stream.h"
 #include "server/pipe.h"
+#include "server/queue_bounds.h"
 #include "server/server_commands.h"
 
 namespace {
@@ -74,7 +75,8 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
       const bool ended = inputEnded();
       switch (pollWork()) {
       case noServerWork:
-        // Without input to come, nothing is left to wait for.
+        // Without input to come, nothing is left to wait for (work held
+        // back by a client that reads no output included).
         if (ended)
           finished = true;
         else
@@ -101,6 +103,7 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
 }
 
 void aServer::discardQueuedRequests() {
+  reportRefusedRun(inputQueueField.takeRefusedRun(), 0);
   size_t discarded = 0;
   aPacket *packet = nullptr;
   while (inputQueueField.popFront(packet)) {
@@ -113,8 +116,10 @@ void aServer::discardQueuedRequests() {
   }
   const uint32_t count = channelsField.channelCount();
   for (uint32_t id = 1; id < count; ++id)
-    if (std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id)))
+    if (std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id))) {
+      reportRefusedRun(channel->packetQueue().takeRefusedRun(), channel->channelId());
       discarded += channel->packetQueue().discardAll();
+    }
   if (discarded != 0)
     report(aMessage(46705, warningSeverity,
                     "aServer :: the engine ends with %(1) requests still queued; they are discarded", TTS_HERE,
@@ -129,8 +134,15 @@ bool aServer::createPipe(FILE *input, FILE *output) {
 void aServer::deletePipe() { pipeField.reset(); }
 
 aServerWork aServer::pollWork() {
+  outputBlockedField = false;
   if (!inputQueueField.isEmpty())
     return packetServerWork;
+  // A client that does not read its output holds back the in-line channels;
+  // the writing thread wakes the loop as it drains the queue.
+  if (outputQueueFull()) {
+    outputBlockedField = true;
+    return noServerWork;
+  }
   uint32_t count = channelsField.channelCount();
   uint32_t current = currentChannel();
   for (uint32_t i = 1; i <= count; ++i) {
@@ -192,9 +204,37 @@ void aServer::processPacket(aPacket *packet) {
 }
 
 bool aServer::enqueueInputPacket(aPacket *packet) {
-  inputQueueField.pushBack(packet);
+  // The EXIT that the reading thread acts on at once always gets in.
+  if (packet->getType() == 10 && static_cast<aChannelCommandPacket &>(*packet).commandId() == exitCommand) {
+    inputQueueField.pushBack(packet, requestByteCount(*packet));
+    return true;
+  }
+  return admitRequest(inputQueueField, packet, maximumServerQueueBytes, 0);
+}
+
+bool aServer::admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t limit,
+                           uint16_t channelId) {
+  const aQueueAdmission admission = queue.pushBackWithin(packet, requestByteCount(*packet), limit);
+  if (!admission.accepted) {
+    // The first refusal of a run is named; the rest are counted, so that a
+    // flood does not fill the message list instead.
+    if (admission.refusedRun == 1)
+      report(aMessage(46706, errorSeverity, "aServer :: %(1)refused: the queue of channel %(2) is full (%(3) bytes)",
+                      TTS_HERE, packet->describeHeader(), std::to_string(channelId), std::to_string(limit)));
+    return false;
+  }
+  reportRefusedRun(admission.refusedRun, channelId);
   return true;
 }
+
+void aServer::reportRefusedRun(uint32_t refusedRun, uint16_t channelId) {
+  if (refusedRun > 1)
+    report(aMessage(46707, errorSeverity,
+                    "aServer :: %(1) more requests for channel %(2) were refused while its queue was full", TTS_HERE,
+                    std::to_string(refusedRun - 1), std::to_string(channelId)));
+}
+
+bool aServer::outputQueueFull() { return outputQueueField.byteCount() >= maximumOutputQueueBytes; }
 
 bool aServer::forwardChannelPacket(aPacket *packet) {
   forwardedField.fetch_add(1);
@@ -207,7 +247,7 @@ bool aServer::enqueueOutputPacket(aPacket *packet) {
                     TTS_HERE));
     return false;
   }
-  outputQueueField.pushBack(packet);
+  outputQueueField.pushBack(packet, replyByteCount(*packet));
   if (pipeField)
     pipeField->outputReadyEvent().set();
   return true;

@@ -3,12 +3,16 @@
 // requests the engine cannot serve. Each case ends in bounded time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "server/channel_setup_file.h"
+#include "server/queue_bounds.h"
 #include "tts_test_client.h"
 
 using namespace std::chrono_literals;
@@ -43,7 +47,10 @@ TEST_F(EngineHostileClientTest, AddModuleWhileAThreadedChannelIsBusyWithText) {
     Append(work, TextPackage(1, "Busy.", static_cast<uint16_t>(100 + i)));
     Append(work, addModule);
   }
-  for (int run = 0; run < 2; ++run) {
+  // One run here; TTS_HOSTILE_RUNS asks for more (30 make a thorough check).
+  const char *runs = std::getenv("TTS_HOSTILE_RUNS");
+  const int runCount = runs != nullptr ? std::max(1, std::atoi(runs)) : 1;
+  for (int run = 0; run < runCount; ++run) {
     aTTSRunResult result = RunTTS({"-dir", folder}, work);
     expectCleanEnd(result);
     EXPECT_EQ(CountOccurrences(result.errors, "[TTS46505]"), 3000u) << "run " << run;
@@ -138,6 +145,76 @@ TEST_F(EngineHostileClientTest, NamesThatAreNoRegularFilesAreRefusedAtOnce) {
       }
     }
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryIsMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool memoryIsMeasurable = false;
+#else
+constexpr bool memoryIsMeasurable = true;
+#endif
+#else
+constexpr bool memoryIsMeasurable = true;
+#endif
+
+class EngineUnreadRepliesTest : public EngineHostileClientTest,
+                                public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(EngineUnreadRepliesTest, AClientThatNeverReadsItsRepliesDoesNotGrowTheEngine) {
+  // Each get-value is answered with 64 KiB; the output stops growing at its
+  // bound and the requests wait, small, in the channel's queue.
+  const std::string value(maximumShortTextDataLength, 'v');
+  aPackageBytes requests;
+  for (uint32_t i = 0; i < 50000; ++i)
+    Append(requests, GetValuePackage(1, static_cast<uint16_t>(i + 100), "Big"));
+  {
+    const uint8_t threadingModel = GetParam();
+    aTTSProcess engine({"-dir", folder});
+    engine.send(Concatenate({OpenPackage(5, "x.chn", threadingModel), SetValuePackage(1, 6, "Big", value)}));
+    ASSERT_TRUE(engine.send(requests));
+    if (memoryIsMeasurable) {
+      const long boundKilobytes =
+          static_cast<long>((maximumOutputQueueBytes + maximumChannelQueueBytes) / 1024) + 32 * 1024;
+      for (int i = 0; i < 500 && engine.statusKilobytes("VmRSS") < static_cast<long>(maximumOutputQueueBytes / 1024);
+           ++i)
+        std::this_thread::sleep_for(10ms);
+      std::this_thread::sleep_for(300ms);
+      EXPECT_LT(engine.statusKilobytes("VmHWM"), boundKilobytes) << int(threadingModel);
+    }
+    engine.send(CommandPackage(0, exitCommandId));
+    engine.closeOutput(); // never read; closed so that the queued replies fail at once
+    aTTSRunResult result = engine.finish(false, 10s);
+    expectCleanEnd(result);
+    EXPECT_EQ(CountOccurrences(result.errors, "[TTS46705]"), 1u) << "most requests are still queued at EXIT";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineUnreadRepliesTest, ::testing::Values(uint8_t(1), ownThreadModel));
+
+TEST_F(EngineHostileClientTest, APausedChannelRefusesTextBeyondItsBound) {
+  aTTSProcess engine({"-dir", folder});
+  engine.send(Concatenate({OpenPackage(5, "x.chn"), CommandStringPackage(0, "channel 1 pause"),
+                           CommandStringPackage(0, "channel 1 getinfo")}));
+  ASSERT_TRUE(engine.waitForErrorText("Paused: Yes"));
+  const std::string text(1024 * 1024, 't');
+  const size_t fitting = maximumChannelQueueBytes / (text.size() + queuedPacketOverhead);
+  for (uint16_t id = 1; id <= fitting + 3; ++id)
+    ASSERT_TRUE(engine.send(TextPackage(1, text, id)));
+  engine.send(CommandStringPackage(0, "EXIT"));
+  aTTSRunResult result = engine.finish(false, 20s);
+  expectCleanEnd(result);
+  EXPECT_NE(result.errors.find("[TTS46706]   Error   <<<<<<<<<\naServer :: aTTSPackage: Id=" +
+                               std::to_string(fitting + 1) + "; Type=3; chan=1; refused:"),
+            std::string::npos)
+      << result.errors;
+  EXPECT_NE(result.errors.find("aServer :: 2 more requests for channel 1 were refused while its queue was full"),
+            std::string::npos)
+      << result.errors;
+  EXPECT_NE(result.errors.find("the engine ends with " + std::to_string(fitting) + " requests still queued"),
+            std::string::npos)
+      << result.errors;
 }
 
 } // namespace

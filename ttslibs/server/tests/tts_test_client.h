@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <poll.h>
 #include <spawn.h>
@@ -309,6 +310,17 @@ public:
   }
 
   const aTTSRunResult &soFar() const { return resultField; }
+
+  // A field of the running engine's /proc status in kB ("VmRSS", "VmHWM");
+  // -1 when it cannot be read.
+  long statusKilobytes(const std::string &field) const {
+    std::ifstream status("/proc/" + std::to_string(processField) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind(field + ":", 0) == 0)
+        return std::stol(line.substr(field.size() + 1));
+    return -1;
+  }
 
 private:
   size_t wholePackageCount() const {

@@ -59,7 +59,17 @@ public:
   bool openChannel(const std::string &argument);
   void writeServerInformation();
 
+  // Refused (the packet stays the caller's) when the queue is full, except
+  // for a numeric EXIT.
   bool enqueueInputPacket(aPacket *packet);
+  // Queues a client's request within the limit of its queue; a refusal is
+  // reported, the first of a run by name (46706), the others by number
+  // (46707) once a request is taken again.
+  bool admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t limit, uint16_t channelId);
+  // True while the replies waiting for the client reach their bound.
+  bool outputQueueFull();
+  // The last pollWork found in-line channel work held back by the output.
+  bool outputBlocked() const { return outputBlockedField.load(); }
   // A channel's packet that the reading thread hands to the loop (its
   // channel is not open yet, or earlier ones wait in the loop): the loop
   // passes it on in order.
@@ -110,6 +120,7 @@ private:
   void openRequestedChannel(aChannelOpenPacket &request);
   // At the end: drops every request still queued, with one message saying how many.
   void discardQueuedRequests();
+  void reportRefusedRun(uint32_t refusedRun, uint16_t channelId);
 
   std::string setupDirectoryField;
   aChannelSequence channelsField;
@@ -122,6 +133,7 @@ private:
   aThreadSafeDoubleEndedContainer outputQueueField;
   aThreadSafeDoubleEndedContainer inputQueueField;
   bool productionField = true;
+  std::atomic<bool> outputBlockedField{false};
   std::ostream *messageStreamField = nullptr;
   aLockable messageLockField;
   aMessageList messagesField{true, 80, 3};
