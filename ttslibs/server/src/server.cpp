@@ -21,6 +21,17 @@ constexpr uint16_t americanEnglishCode = 4;
 constexpr uint8_t inLineThreadModel = 1;
 constexpr uint8_t defaultEmailSupport = 2;
 constexpr uint32_t defaultBookmarkRules = 1;
+
+// A numeric or text EXIT: it always gets into a full queue.
+bool isExitRequest(const aPacket &packet) {
+  if (packet.getType() == 10)
+    return static_cast<const aChannelCommandPacket &>(packet).commandId() == exitCommand;
+  aServerCommand command;
+  return packet.getType() == 9 &&
+         parseTextCommand(static_cast<const aChannelCommandStringPacket &>(packet).commandString(), command,
+                          packet.getChannelId()) &&
+         command.commandId == exitCommand;
+}
 } // namespace
 
 aServer::aServer() : channelsField(*this) {
@@ -109,9 +120,7 @@ void aServer::discardQueuedRequests() {
   while (inputQueueField.popFront(packet)) {
     std::unique_ptr<aPacket> held(packet);
     // The numeric EXIT that ended the loop is no lost request.
-    const bool isExit =
-        packet->getType() == 10 && static_cast<aChannelCommandPacket &>(*packet).commandId() == exitCommand;
-    if (!isExit)
+    if (packet->getType() != 10 || !isExitRequest(*packet))
       ++discarded;
   }
   const uint32_t count = channelsField.channelCount();
@@ -204,8 +213,7 @@ void aServer::processPacket(aPacket *packet) {
 }
 
 bool aServer::enqueueInputPacket(aPacket *packet) {
-  // The EXIT that the reading thread acts on at once always gets in.
-  if (packet->getType() == 10 && static_cast<aChannelCommandPacket &>(*packet).commandId() == exitCommand) {
+  if (isExitRequest(*packet)) {
     inputQueueField.pushBack(packet, requestByteCount(*packet));
     return true;
   }

@@ -133,7 +133,9 @@ TEST_F(EngineHostileClientTest, NamesThatAreNoRegularFilesAreRefusedAtOnce) {
     engine.send(OpenPackage(5, "x.chn", ownThreadModel));
     ASSERT_TRUE(engine.waitForPackages(1, 5s)) << c.name;
     engine.send(Concatenate({c.packages, CommandStringPackage(0, "CHANNELS")}));
-    EXPECT_TRUE(engine.waitForErrorText("E n d o f S e r v e r I n f o r m a t i o n", 2s)) << c.name;
+    // Bounded: a blocked loop would never answer (the time allows for a
+    // loaded machine under the sanitizers).
+    EXPECT_TRUE(engine.waitForErrorText("E n d o f S e r v e r I n f o r m a t i o n", 5s)) << c.name;
     engine.send(CommandPackage(0, exitCommandId));
     aTTSRunResult result = engine.finish(false, 5s);
     expectCleanEnd(result);

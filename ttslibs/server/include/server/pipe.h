@@ -3,7 +3,8 @@
 // streams, a byte reader and writer on their descriptors, and two threads.
 // The reading thread reads package after package, makes each a packet and
 // routes it (commands and open requests to the server, everything else to
-// its channel), waking the server loop; the writing thread writes the
+// its channel, through the server loop while that channel is not open yet or
+// earlier packets for channels still wait there), waking the server loop; the writing thread writes the
 // server's output queue whenever output is queued.
 //
 // Stopping is cooperative. Destruction wakes the reading thread out of its
