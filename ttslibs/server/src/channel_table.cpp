@@ -1,5 +1,6 @@
 #include "server/channel_table.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -18,9 +19,13 @@ aChannelSequence::~aChannelSequence() = default;
 
 uint16_t aChannelSequence::addChannel(std::shared_ptr<aChannel> channel) {
   aLockGuard guard(*this);
-  size_t index = channel ? 1 : 0;
+  // No free slot lies below the hint: a full table is not searched again
+  // from its start for every open.
+  size_t index = channel ? std::max<size_t>(1, firstFreeHintField) : 0;
   while (index < slotsField.size() && slotsField[index])
     ++index;
+  if (channel)
+    firstFreeHintField = index + 1;
   if (index >= slotLimit)
     return 0;
   if (index < slotsField.size())
@@ -68,6 +73,8 @@ std::shared_ptr<aChannel> aChannelSequence::replaceChannel(uint16_t id, std::sha
   if (id >= slotsField.size())
     return nullptr;
   slotsField[id].swap(channel);
+  if (!slotsField[id] && id != 0)
+    firstFreeHintField = std::min<size_t>(firstFreeHintField, id);
   return channel;
 }
 

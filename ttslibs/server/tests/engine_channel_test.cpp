@@ -17,12 +17,6 @@ uint16_t WaveBoundary(const aDecodedPackage &package) { return GetU16(package.bo
 
 class EngineChannelTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder = "/tmp/chn" + std::to_string(getpid());
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/x.chn") << "source source\n";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
 
   // The engine with channel 1 open on x.chn (its open-notify already read).
   std::unique_ptr<aTTSProcess> engineWithChannel(uint8_t threadingModel = 1) {
@@ -39,7 +33,8 @@ protected:
     return DecodePackages(result.output);
   }
 
-  std::string folder;
+  aSetupFolder setup{"chn"};
+  const std::string &folder = setup.path();
 };
 
 TEST_F(EngineChannelTest, OpenRequestsAreAnsweredWithTheNewChannelId) {

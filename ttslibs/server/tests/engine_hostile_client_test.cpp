@@ -21,12 +21,6 @@ namespace {
 
 class EngineHostileClientTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder = "/tmp/hostile" + std::to_string(getpid());
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/x.chn") << "source source\n";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
 
   static void expectCleanEnd(const aTTSRunResult &result) {
     EXPECT_FALSE(result.timedOut);
@@ -35,7 +29,8 @@ protected:
     EXPECT_EQ(result.errors.find("runtime error"), std::string::npos) << result.errors;
   }
 
-  std::string folder;
+  aSetupFolder setup{"hostile"};
+  const std::string &folder = setup.path();
 };
 
 TEST_F(EngineHostileClientTest, AddModuleWhileAThreadedChannelIsBusyWithText) {
@@ -149,10 +144,11 @@ TEST_F(EngineHostileClientTest, NamesThatAreNoRegularFilesAreRefusedAtOnce) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers' shadow memory hides what the engine itself holds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool memoryIsMeasurable = false;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool memoryIsMeasurable = false;
 #else
 constexpr bool memoryIsMeasurable = true;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <poll.h>
@@ -391,6 +392,23 @@ inline aTTSRunResult RunTTS(const std::vector<std::string> &arguments, const aPa
   engine.send(input);
   return engine.finish(closeInput);
 }
+
+// A set-up folder of a test's own, holding x.chn (one source module);
+// removed with everything in it at the end.
+class aSetupFolder {
+public:
+  explicit aSetupFolder(const std::string &prefix) : pathField("/tmp/" + prefix + std::to_string(getpid())) {
+    std::filesystem::create_directories(pathField);
+    std::ofstream(pathField + "/x.chn") << "source source\n";
+  }
+  ~aSetupFolder() { std::filesystem::remove_all(pathField); }
+  aSetupFolder(const aSetupFolder &) = delete;
+  aSetupFolder &operator=(const aSetupFolder &) = delete;
+  const std::string &path() const { return pathField; }
+
+private:
+  std::string pathField;
+};
 
 // How many times the text occurs.
 inline size_t CountOccurrences(const std::string &text, const std::string &needle) {
