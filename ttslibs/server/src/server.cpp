@@ -185,9 +185,7 @@ void aServer::processPacket(aPacket *packet) {
     // channel takes it.
     if (channelsField.enqueueChannelPacket(packet->getChannelId(), packet))
       held.release();
-    uint32_t pending = forwardedField.load();
-    while (pending != 0 && !forwardedField.compare_exchange_weak(pending, pending - 1)) {
-    }
+    forwardedPassedOn();
     return;
   }
   switch (packet->getType()) {
@@ -246,7 +244,16 @@ bool aServer::outputQueueFull() { return outputQueueField.byteCount() >= maximum
 
 bool aServer::forwardChannelPacket(aPacket *packet) {
   forwardedField.fetch_add(1);
-  return enqueueInputPacket(packet);
+  if (enqueueInputPacket(packet))
+    return true;
+  forwardedPassedOn(); // refused: it waits nowhere
+  return false;
+}
+
+void aServer::forwardedPassedOn() {
+  uint32_t pending = forwardedField.load();
+  while (pending != 0 && !forwardedField.compare_exchange_weak(pending, pending - 1)) {
+  }
 }
 
 bool aServer::enqueueOutputPacket(aPacket *packet) {

@@ -121,6 +121,8 @@ private:
   // At the end: drops every request still queued, with one message saying how many.
   void discardQueuedRequests();
   void reportRefusedRun(uint32_t refusedRun, uint16_t channelId);
+  // One forwarded channel packet is no longer waiting in the loop.
+  void forwardedPassedOn();
 
   std::string setupDirectoryField;
   aChannelSequence channelsField;
