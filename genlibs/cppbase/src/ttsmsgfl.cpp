@@ -101,13 +101,20 @@ std::string FormatMessageText(const aMessage& message, unsigned lineWidth, bool 
   return text;
 }
 
-// One walk over the text. A line takes at most lineWidth characters (the
-// hanging indent included) and breaks at the start of its last run of
-// blanks; a word longer than a line is split. Every line takes at least one
-// character, so an indent at or past the width cannot stall the walk.
+// One walk over the text, building the wrapped text beside it. A line takes
+// at most lineWidth characters (the hanging indent included) and breaks at
+// the start of its last run of blanks; a word longer than a line is split.
+// Every line takes at least one character, so an indent at or past the width
+// cannot stall the walk. What follows a break point is walked again as the
+// start of the next line: it waits in a short pending text, so the work stays
+// linear in the length of the text.
 void WrapMessageText(std::string& text, const aMessage& message, unsigned lineWidth, aMessageList& list) {
   const size_t maxIndent = lineWidth > 0 ? lineWidth - 1 : 0;
-  size_t i = 0;
+  std::string wrapped;
+  wrapped.reserve(text.size() + text.size() / (lineWidth > 0 ? lineWidth : 1) + 16);
+  std::string pending;  // already walked once: no control characters
+  size_t pendingAt = 0;
+  size_t next = 0;      // in text
   size_t column = 1;
   size_t indent = 0;
   size_t lineStart = 0;
@@ -116,14 +123,20 @@ void WrapMessageText(std::string& text, const aMessage& message, unsigned lineWi
   bool previousBlank = false;
   bool lineEnded = false;
 
+  auto atEnd = [&] { return pendingAt >= pending.size() && next >= text.size(); };
+  auto current = [&] { return pendingAt < pending.size() ? pending[pendingAt] : text[next]; };
+  auto advance = [&] {
+    if (pendingAt < pending.size())
+      ++pendingAt;
+    else
+      ++next;
+  };
   // The blanks at the start of a new line vanish; the hanging indent replaces them.
-  auto startLine = [&](size_t at) {
-    size_t blanksEnd = at;
-    while (blanksEnd < text.size() && text[blanksEnd] == ' ') ++blanksEnd;
-    text.erase(at, blanksEnd - at);
+  auto startLine = [&] {
+    while (!atEnd() && current() == ' ') advance();
     const size_t n = std::min(indent, maxIndent);
-    text.insert(at, n, ' ');
-    i = lineStart = at + n;
+    wrapped.append(n, ' ');
+    lineStart = wrapped.size();
     column = n + 1;
     breakPosition = none;
     charactersOnLine = 0;
@@ -131,21 +144,21 @@ void WrapMessageText(std::string& text, const aMessage& message, unsigned lineWi
     lineEnded = false;
   };
 
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
+  while (!atEnd()) {
+    const unsigned char c = static_cast<unsigned char>(current());
     if (c < 32 || c == 127) {
+      advance();
       if (c == '\t') {
-        text[i++] = '?';
+        wrapped += '?';
         continue;
       }
       if (c == '\n' || c == '\r') {
         lineEnded = true;
-        ++i;
+        wrapped += static_cast<char>(c);
         continue;
       }
       if (c == static_cast<unsigned char>(alignmentMark)) {
         indent = column - 1;
-        text.erase(i, 1);
         continue;
       }
       list.addMessage(aMessage(27201, errorSeverity,
@@ -154,23 +167,32 @@ void WrapMessageText(std::string& text, const aMessage& message, unsigned lineWi
                                "[This is a TTS engine build error, not an end-user error.]",
                                TTS_HERE, message.messageNumberImage(),
                                CharacterImage(static_cast<char>(c))));
-      text[i] = ' ';
+      // Control characters come only from the text, so nothing is pending.
+      pending.assign(1, ' ');
+      pendingAt = 0;
+      continue;
     }
     if (lineEnded) {
-      startLine(i);
+      startLine();
       continue;
     }
     if (column > lineWidth && charactersOnLine > 0) {
-      const size_t at = (breakPosition != none && breakPosition > lineStart) ? breakPosition : i;
-      text.insert(at, 1, '\n');
-      startLine(at + 1);
+      const size_t at =
+          (breakPosition != none && breakPosition > lineStart) ? breakPosition : wrapped.size();
+      pending = wrapped.substr(at) + pending.substr(pendingAt);
+      pendingAt = 0;
+      wrapped.resize(at);
+      wrapped += '\n';
+      startLine();
       continue;
     }
-    const bool blank = text[i] == ' ';
-    if (blank && !previousBlank) breakPosition = i;
+    const bool blank = c == ' ';
+    if (blank && !previousBlank) breakPosition = wrapped.size();
     previousBlank = blank;
     ++column;
     ++charactersOnLine;
-    ++i;
+    wrapped += static_cast<char>(c);
+    advance();
   }
+  text.swap(wrapped);
 }

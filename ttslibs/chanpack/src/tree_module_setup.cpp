@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <new>
 
 #include "chanpack/information_packet.h"
 #include "chanpack/tree_module.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
+#include "oslayer/regular_file.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ void Post(aRunSink& sink, const aTreeModuleDescription& module, const aTreeModul
   sink.handleMessage(aMessage(message.number, severity, message.text, module.sourceFileName, line));
 }
 
+// Only a regular file: the open of a FIFO would wait for a writer.
 bool CanOpenForReading(const aString& name) {
-  std::ifstream file(name.text(), std::ios::in | std::ios::binary);
-  return file.is_open();
+  return name.text() != nullptr && IsReadableRegularFile(name.text());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "cppbase/text_functions.h"
 #include "oslayer/os_thread.h"
 #include "server/channel_thread_object.h"
+#include "server/queue_bounds.h"
 #include "server/server.h"
 
 namespace {
@@ -91,9 +92,10 @@ bool aChannel::open(aChannelOpenPacket &request) {
     }
     if (!opened)
       sequenceField.clear();
+    // An open runs on the server loop: its reasons belong in the server's
+    // list. Handed over under the lock, before the channel's thread can step.
+    handOverMessages();
   }
-  // An open runs on the server loop: its reasons belong in the server's list.
-  handOverMessages();
   return opened;
 }
 
@@ -121,8 +123,11 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
     threadObject = std::make_unique<anInLineChannelObject>(*this);
   else
     threadObject = std::make_unique<aThreadedChannelObject>(*this);
-  if (!threadObject->start(true))
+  if (!threadObject->start(true)) {
+    post(aMessage(46138, errorSeverity, "aChannel :: open failed for %(1).  The channel's thread could not be started",
+                  TTS_HERE, fileName));
     return false;
+  }
   {
     std::lock_guard<std::mutex> guard(threadObjectMutexField);
     threadObjectField = std::move(threadObject);
@@ -225,7 +230,8 @@ void aChannel::restart() {
 }
 
 bool aChannel::enqueuePacket(aPacket *packet) {
-  queueField.pushBack(packet);
+  if (!serverField.admitRequest(queueField, packet, maximumChannelQueueBytes, channelIdField))
+    return false;
   std::lock_guard<std::mutex> guard(threadObjectMutexField);
   if (threadObjectField)
     threadObjectField->postMessage(aThreadMessage{channelWorkMessage, 0});
@@ -233,6 +239,9 @@ bool aChannel::enqueuePacket(aPacket *packet) {
 }
 
 bool aChannel::addModule(const std::string &argument) {
+  // The sequence is looked at and changed while the channel's own thread may
+  // be running a step: all of it under the channel's lock.
+  aLockGuard guard(lockField);
   std::string text = argument;
   TrimWhiteSpace(text);
   uint16_t index = static_cast<uint16_t>(sequenceField.size());
@@ -283,8 +292,10 @@ bool aChannel::addModuleLine(const std::string &line, uint16_t index) {
     // A packet between two modules keeps going to the module it was meant for.
     if (added && moduleIndexField != 0 && index <= moduleIndexField && sequenceField.size() > before)
       ++moduleIndexField;
+    // Still under the lock: the channel's own thread writes and clears this
+    // list in its steps.
+    handOverMessages();
   }
-  handOverMessages();
   return added;
 }
 

@@ -131,10 +131,27 @@ bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
   uint16_t result = 0;
   bool done = false;
   const bool realValued = name == "Pitch" || name == "Speed" || name == "Volume";
-  const double real = realValued ? RealValue(value) : 0.0;
+  double real = 0.0;
+  uint32_t unsignedNumber = 0;
+  bool parsed = true;
+  try {
+    if (realValued)
+      real = RealValue(value);
+    else if (name == "AudioFormat")
+      unsignedNumber = UnsignedValue(value);
+  } catch (const anException &) {
+    parsed = false;
+  }
   uint16_t pitchLine = 0;
-  if (realValued && (!fitsRealField(real) ||
-                     (name == "Pitch" && !ScaledSixteenBitValue(static_cast<float>(real), voiceLineUnitsPerHertz, pitchLine)))) {
+  if (!parsed) {
+    // The client still gets its answer: refused.
+    post(aMessage(46136, errorSeverity,
+                  "aChannel :: processSetValuePacket failed on channel %(1).  Value %(2) for %(3) is not a number",
+                  TTS_HERE, UnsignedImage(channelIdField), value, name));
+    result = 1;
+  } else if (realValued && (!fitsRealField(real) ||
+                            (name == "Pitch" &&
+                             !ScaledSixteenBitValue(static_cast<float>(real), voiceLineUnitsPerHertz, pitchLine)))) {
     // Not wrapped into a module's field: refused.
     post(aMessage(46135, errorSeverity,
                   "aChannel :: processSetValuePacket failed on channel %(1).  Value %(2) for %(3) is out of range",
@@ -148,7 +165,7 @@ bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
     done = setVolume(static_cast<float>(real), moduleId);
     result = done ? 0 : 1;
   } else if (name == "AudioFormat") {
-    done = setAudioFormat(UnsignedValue(value), moduleId);
+    done = setAudioFormat(unsignedNumber, moduleId);
     result = done ? 0 : 1;
   }
 
@@ -174,8 +191,9 @@ bool aChannel::processCommandPacket(const aChannelCommandPacket &request) {
 
 bool aChannel::processGetTranscriptionPacket(const aChannelGetTranscriptionPacket &request) {
   std::unique_ptr<aChannelTranscriptionPacket> reply(getTranscription(request));
-  if (!reply)
-    return false;
+  if (!reply) // the reasons are posted; the client gets its failure
+    reply = std::make_unique<aChannelTranscriptionPacket>(channelIdField, 0, serverField.nextPacketId(), "",
+                                                          request.characterEncoding(), request.getPacketId(), 1);
   const bool succeeded = reply->resultCode() == 0;
   if (isRunning())
     serverField.enqueueOutputPacket(reply.release());
@@ -184,9 +202,12 @@ bool aChannel::processGetTranscriptionPacket(const aChannelGetTranscriptionPacke
 
 aChannelTranscriptionPacket *aChannel::getTranscription(const aChannelGetTranscriptionPacket &request) {
   uint16_t frontEndIndex = 0;
-  if (sequenceField.size() == 0 || !sequenceField.findModuleIndex(frontEndRole, frontEndIndex))
-    return nullptr;
   const std::string id = UnsignedImage(channelIdField);
+  if (sequenceField.size() == 0 || !sequenceField.findModuleIndex(frontEndRole, frontEndIndex)) {
+    post(aMessage(46137, errorSeverity, "aChannel :: getTranscription failed on channel %(1).  No %(2) module defined",
+                  TTS_HERE, id, frontEndRole));
+    return nullptr;
+  }
   auto text = std::make_unique<aChannelTextPacket>(
       request.getChannelId(), request.getModuleId(), request.getPacketId(), 0, request.text().data(),
       static_cast<uint32_t>(request.text().size()), byteTextEncoding, messageList());

@@ -165,12 +165,26 @@ void aModuleArgumentVector::append(const std::string &word) {
 }
 
 int32_t splitModuleArguments(const std::string &argumentText, aModuleArgumentVector &arguments) {
+  // The words NextQuotedToken would take one by one, found by position: the
+  // text is never shortened from its front, so many words cost no more
+  // than their length.
   arguments.append("argv0");
-  std::string rest = argumentText;
-  TrimLeading(rest, blanks);
-  while (!rest.empty()) {
-    arguments.append(NextQuotedToken(rest));
-    TrimLeading(rest, blanks);
+  const size_t end = argumentText.size();
+  auto skipBlanks = [&](size_t at) {
+    while (at < end && blanks.find(argumentText[at]) != std::string::npos)
+      ++at;
+    return at;
+  };
+  for (size_t at = skipBlanks(0); at < end; at = skipBlanks(at)) {
+    // A quoted word runs to the next double quote (its leading blanks
+    // dropped); any other word to the next blank or tab.
+    const bool quoted = argumentText[at] == '"';
+    if (quoted)
+      at = skipBlanks(at + 1);
+    const size_t stop = quoted ? argumentText.find('"', at) : argumentText.find_first_of(blanks, at);
+    const size_t wordEnd = stop == std::string::npos ? end : stop;
+    arguments.append(argumentText.substr(at, wordEnd - at));
+    at = stop == std::string::npos ? end : stop + 1;
   }
   return arguments.count();
 }

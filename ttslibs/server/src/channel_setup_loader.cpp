@@ -1,13 +1,15 @@
 // Reading a channel set-up file into a module sequence.
-#include <filesystem>
-#include <fstream>
 #include <new>
+#include <sstream>
+#include <string>
 
 #include "chanpack/information_packet.h"
 #include "cppbase/exception.h"
+#include "cppbase/images.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "cppbase/text_functions.h"
+#include "oslayer/regular_file.h"
 #include "server/module_sequence.h"
 
 namespace {
@@ -27,15 +29,22 @@ bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChann
   try {
     defaultSetupVariables(production);
     const std::string name = fileName != nullptr ? fileName : "";
-    std::error_code ignored;
-    std::ifstream stream;
-    if (!name.empty() && !std::filesystem::is_directory(name, ignored))
-      stream.open(name, std::ios::in | std::ios::binary);
-    if (!stream.is_open()) {
+    // Only a regular file: a FIFO, a device or the engine's own input would
+    // block the server loop or never end.
+    std::string content;
+    const aFileReadOutcome outcome = ReadRegularFile(name, maximumSetupFileSize, content);
+    if (outcome == fileTooLarge) {
+      post(aMessage(46509, errorSeverity,
+                    "aModuleSequence::loadChannelInitializationFile: %(1) is larger than %(2) bytes", TTS_HERE, name,
+                    std::to_string(maximumSetupFileSize)));
+      return false;
+    }
+    if (outcome != fileRead) {
       post(aMessage(46507, errorSeverity, "aModuleSequence::loadChannelInitializationFile: %(1)", TTS_HERE, name));
       return false;
     }
-    bool accepted = readChannelInitializationLines(stream, variables);
+    std::istringstream stream(std::move(content));
+    bool accepted = readChannelInitializationLines(stream, variables, name);
     if (!accepted)
       clear();
     return accepted;
@@ -47,9 +56,23 @@ bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChann
   }
 }
 
-bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChannelVariables &variables) {
+bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChannelVariables &variables,
+                                                     const std::string &fileName) {
   std::string line;
-  while (std::getline(stream, line)) {
+  for (uint32_t lineNumber = 1; std::getline(stream, line); ++lineNumber) {
+    if (line.size() > maximumSetupLineLength) {
+      post(aMessage(46510, errorSeverity,
+                    "aModuleSequence::loadChannelInitializationFile: line %(2) of %(1) is longer than %(3) bytes",
+                    TTS_HERE, fileName, std::to_string(lineNumber), std::to_string(maximumSetupLineLength)));
+      return false;
+    }
+    // A NUL is no text: it would end names and arguments early.
+    if (line.find('\0') != std::string::npos) {
+      post(aMessage(46511, errorSeverity,
+                    "aModuleSequence::loadChannelInitializationFile: line %(2) of %(1) holds the bad character %(3)",
+                    TTS_HERE, fileName, std::to_string(lineNumber), CharacterImage('\0')));
+      return false;
+    }
     dropLineEnd(line);
     TrimLeading(line, blanks);
     if (line.empty() || line[0] == '#')

@@ -1,6 +1,8 @@
 #include "server/channel_table.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
 
 #include "chanpack/packet.h"
 #include "cppbase/message.h"
@@ -17,9 +19,13 @@ aChannelSequence::~aChannelSequence() = default;
 
 uint16_t aChannelSequence::addChannel(std::shared_ptr<aChannel> channel) {
   aLockGuard guard(*this);
-  size_t index = channel ? 1 : 0;
+  // No free slot lies below the hint: a full table is not searched again
+  // from its start for every open.
+  size_t index = channel ? std::max<size_t>(1, firstFreeHintField) : 0;
   while (index < slotsField.size() && slotsField[index])
     ++index;
+  if (channel)
+    firstFreeHintField = index + 1;
   if (index >= slotLimit)
     return 0;
   if (index < slotsField.size())
@@ -44,6 +50,9 @@ bool aChannelSequence::openChannel(aChannelOpenPacket &request, uint16_t &id) {
     return false;
   id = addChannel(channel);
   if (id == 0) {
+    serverField.report(aMessage(46202, errorSeverity,
+                                "aChannelSequence :: openChannel failed.  All %(1) channel ids are in use", TTS_HERE,
+                                std::to_string(slotLimit - 1)));
     channel->close();
     return false;
   }
@@ -64,6 +73,8 @@ std::shared_ptr<aChannel> aChannelSequence::replaceChannel(uint16_t id, std::sha
   if (id >= slotsField.size())
     return nullptr;
   slotsField[id].swap(channel);
+  if (!slotsField[id] && id != 0)
+    firstFreeHintField = std::min<size_t>(firstFreeHintField, id);
   return channel;
 }
 
@@ -97,8 +108,13 @@ bool aChannelSequence::enqueueChannelPacket(uint16_t id, aPacket *packet) {
   if (id == 0)
     return serverField.enqueueInputPacket(packet);
   std::shared_ptr<aChannel> channel = channelAt(id);
-  if (!channel)
+  if (!channel) {
+    // Named, so that a client waiting for its answer learns why none comes.
+    serverField.report(aMessage(46203, errorSeverity,
+                                "aChannelSequence :: enqueueChannelPacket failed.  Channel %(1) is not open; %(2)dropped",
+                                TTS_HERE, std::to_string(id), packet->describeHeader()));
     return false;
+  }
   return channel->enqueuePacket(packet);
 }
 

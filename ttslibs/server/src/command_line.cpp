@@ -124,8 +124,7 @@ int tts_main(int argumentCount, const char *const *argumentVector) {
     closeStream(input);
     closeStream(output);
   }
-  // Closed while the pipe can still write what they leave.
-  server.channels().closeAllChannels();
-  server.deletePipe();
+  // Channels close while the pipe can still write what they leave.
+  server.shutDown();
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
+#include "oslayer/regular_file.h"
 #include "server/internal_module_registry.h"
 
 aModule::aModule(std::string name, std::string argumentString, aMessageSink messageSink)
@@ -15,7 +16,8 @@ aModule::~aModule() = default;
 bool aModule::isValid() const { return setupEntry != nullptr && moduleEntry != nullptr; }
 
 bool aModule::openSiphonFile(const char *fileName) {
-  if (siphonStreamField.is_open() || fileName == nullptr)
+  // A FIFO would block the server loop in the open, a device is no file.
+  if (siphonStreamField.is_open() || fileName == nullptr || !IsMissingOrRegularFile(fileName))
     return false;
   // Appending: the file is created when missing, and a file that exists is
   // left as it is, since nothing is ever written through the siphon.

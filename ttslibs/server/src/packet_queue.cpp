@@ -9,34 +9,58 @@ size_t aThreadSafeDoubleEndedContainer::size() {
   return packetsField.size();
 }
 
+size_t aThreadSafeDoubleEndedContainer::byteCount() {
+  aLockGuard guard(*this);
+  return bytesField;
+}
+
 bool aThreadSafeDoubleEndedContainer::popFront(aPacket *&packet) {
   aLockGuard guard(*this);
   if (packetsField.empty()) {
     packet = nullptr;
     return false;
   }
-  packet = packetsField.front();
+  packet = packetsField.front().first;
+  bytesField -= packetsField.front().second;
   packetsField.pop_front();
   return true;
 }
 
 aPacket *aThreadSafeDoubleEndedContainer::frontPacket() {
   aLockGuard guard(*this);
-  return packetsField.empty() ? nullptr : packetsField.front();
+  return packetsField.empty() ? nullptr : packetsField.front().first;
 }
 
-void aThreadSafeDoubleEndedContainer::pushBack(aPacket *packet) {
+void aThreadSafeDoubleEndedContainer::pushBack(aPacket *packet, size_t bytes) {
   aLockGuard guard(*this);
-  packetsField.push_back(packet);
+  packetsField.emplace_back(packet, bytes);
+  bytesField += bytes;
+}
+
+aQueueAdmission aThreadSafeDoubleEndedContainer::pushBackWithin(aPacket *packet, size_t bytes, size_t limit) {
+  aLockGuard guard(*this);
+  if (!packetsField.empty() && (bytes > limit || bytesField > limit - bytes))
+    return {false, ++refusedRunField};
+  packetsField.emplace_back(packet, bytes);
+  bytesField += bytes;
+  return {true, takeRefusedRun()};
+}
+
+uint32_t aThreadSafeDoubleEndedContainer::takeRefusedRun() {
+  aLockGuard guard(*this);
+  const uint32_t run = refusedRunField;
+  refusedRunField = 0;
+  return run;
 }
 
 size_t aThreadSafeDoubleEndedContainer::discardAll() {
-  std::deque<aPacket *> discarded;
+  std::deque<std::pair<aPacket *, size_t>> discarded;
   {
     aLockGuard guard(*this);
     discarded.swap(packetsField);
+    bytesField = 0;
   }
-  for (aPacket *packet : discarded)
-    delete packet;
+  for (const auto &entry : discarded)
+    delete entry.first;
   return discarded.size();
 }

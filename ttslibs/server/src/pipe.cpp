@@ -7,6 +7,7 @@
 
 #include "chanpack/channel_command_packets.h"
 #include "chanpack/package.h"
+#include "chanpack/package_layout.h"
 #include "chanpack/packet_factory.h"
 #include "cppbase/exception.h"
 #include "oslayer/process.h"
@@ -50,9 +51,8 @@ anAsynchronousIOPipe::anAsynchronousIOPipe(aServer &server, FILE *input, FILE *o
 
 anAsynchronousIOPipe::~anAsynchronousIOPipe() {
   stoppingField = true;
-  readWakeUpField.signal();
+  stopReading();
   inputReadyField.set();
-  readingThreadField.reset();
   stopWritingThread();
   // What was queued after the writing thread's last pass.
   if (writerField)
@@ -60,6 +60,12 @@ anAsynchronousIOPipe::~anAsynchronousIOPipe() {
   closeStreams();
   readerField.reset();
   writerField.reset();
+}
+
+void anAsynchronousIOPipe::stopReading() {
+  readingStoppedField = true;
+  readWakeUpField.signal();
+  readingThreadField.reset();
 }
 
 void anAsynchronousIOPipe::stopWritingThread() {
@@ -123,11 +129,11 @@ bool anAsynchronousIOPipe::readPackage(aTTSPackage &package) {
   try {
     return package.readFrom(*readerField);
   } catch (const std::exception &failure) {
-    if (!isStopping())
+    if (!readingStopped())
       serverField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on reading from a pipe:%(1)",
                                   TTS_HERE, failure.what()));
   } catch (...) {
-    if (!isStopping())
+    if (!readingStopped())
       serverField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on reading from a pipe", TTS_HERE));
   }
   return false;
@@ -154,15 +160,19 @@ bool anAsynchronousIOPipe::readFromPipe() {
   aTTSPackage package;
   if (!readPackage(package)) {
     serverField.endInput();
-    if (isStopping())
+    if (readingStopped())
       return false; // woken on purpose: nothing to report
     anException(IOError, aMessage(46002, fatalErrorSeverity, "anAsynchronousIOPipe :: readFromPipe failed. Exiting...",
                                   TTS_HERE))
         .raise();
   }
   std::unique_ptr<aPacket> packet = createPacketFromPackage(package);
-  if (!packet)
+  if (!packet) {
+    serverField.report(aMessage(46005, errorSeverity,
+                                "anAsynchronousIOPipe :: readFromPipe: %(1)is not a request a client sends; dropped",
+                                TTS_HERE, describePackage(package.header())));
     return false;
+  }
   bool taken = false;
   routePacket(packet.get(), taken);
   if (!taken)
@@ -192,7 +202,13 @@ void anAsynchronousIOPipe::routePacket(aPacket *packet, bool &taken) {
     taken = serverField.enqueueInputPacket(packet);
     return;
   default:
-    taken = channels.enqueueChannelPacket(channelId, packet);
+    // A channel that an open request still waiting for the loop will make,
+    // or one whose earlier packets the loop still holds, gets this packet
+    // through the loop too, in order.
+    if (channelId != 0 && (serverField.channelPacketsPending() || !channels.channelAt(channelId)))
+      taken = serverField.forwardChannelPacket(packet);
+    else
+      taken = channels.enqueueChannelPacket(channelId, packet);
   }
 }
 

@@ -44,6 +44,9 @@ uint32_t aPipeWritingThread::threadMessageProc(const aThreadMessage &) {
   for (;;) {
     pipeField.outputReadyEvent().wait(true);
     pipeField.writeQueuedPackets();
+    // In-line channels held back by a full output queue may go on.
+    if (pipeField.server().outputBlocked())
+      pipeField.inputReadyEvent().set();
     if (pipeField.isStopping())
       return pipeThreadExited;
   }

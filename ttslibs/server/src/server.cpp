@@ -13,6 +13,7 @@
 #endif
 #include "server/message_stream.h"
 #include "server/pipe.h"
+#include "server/queue_bounds.h"
 #include "server/server_commands.h"
 
 namespace {
@@ -20,6 +21,17 @@ constexpr uint16_t americanEnglishCode = 4;
 constexpr uint8_t inLineThreadModel = 1;
 constexpr uint8_t defaultEmailSupport = 2;
 constexpr uint32_t defaultBookmarkRules = 1;
+
+// A numeric or text EXIT: it always gets into a full queue.
+bool isExitRequest(const aPacket &packet) {
+  if (packet.getType() == 10)
+    return static_cast<const aChannelCommandPacket &>(packet).commandId() == exitCommand;
+  aServerCommand command;
+  return packet.getType() == 9 &&
+         parseTextCommand(static_cast<const aChannelCommandStringPacket &>(packet).commandString(), command,
+                          packet.getChannelId()) &&
+         command.commandId == exitCommand;
+}
 } // namespace
 
 aServer::aServer() : channelsField(*this) {
@@ -30,12 +42,20 @@ aServer::aServer() : channelsField(*this) {
 }
 
 aServer::~aServer() {
+  shutDown();
+  channelsField.discardChannelPackets(0);
+  flushMessages();
+}
+
+void aServer::shutDown() {
+  // Nothing more comes in; what still waits is dropped, and said so.
+  if (pipeField)
+    pipeField->stopReading();
+  discardQueuedRequests();
   // Channel threads may still queue output: they end before the pipe and
   // the queues go.
   channelsField.closeAllChannels();
   deletePipe();
-  channelsField.discardChannelPackets(0);
-  flushMessages();
 }
 
 std::unique_ptr<aChannelOpenPacket> aServer::makeOpenRequest(uint8_t threadingModel, const std::string &fileName) {
@@ -66,7 +86,8 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
       const bool ended = inputEnded();
       switch (pollWork()) {
       case noServerWork:
-        // Without input to come, nothing is left to wait for.
+        // Without input to come, nothing is left to wait for (work held
+        // back by a client that reads no output included).
         if (ended)
           finished = true;
         else
@@ -92,6 +113,28 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
   }
 }
 
+void aServer::discardQueuedRequests() {
+  reportRefusedRun(inputQueueField.takeRefusedRun(), 0);
+  size_t discarded = 0;
+  aPacket *packet = nullptr;
+  while (inputQueueField.popFront(packet)) {
+    std::unique_ptr<aPacket> held(packet);
+    // The numeric EXIT that ended the loop is no lost request.
+    if (packet->getType() != 10 || !isExitRequest(*packet))
+      ++discarded;
+  }
+  const uint32_t count = channelsField.channelCount();
+  for (uint32_t id = 1; id < count; ++id)
+    if (std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id))) {
+      reportRefusedRun(channel->packetQueue().takeRefusedRun(), channel->channelId());
+      discarded += channel->packetQueue().discardAll();
+    }
+  if (discarded != 0)
+    report(aMessage(46705, warningSeverity,
+                    "aServer :: the engine ends with %(1) requests still queued; they are discarded", TTS_HERE,
+                    std::to_string(discarded)));
+}
+
 bool aServer::createPipe(FILE *input, FILE *output) {
   pipeField = std::make_unique<anAsynchronousIOPipe>(*this, input, output);
   return pipeField->initialize();
@@ -100,8 +143,15 @@ bool aServer::createPipe(FILE *input, FILE *output) {
 void aServer::deletePipe() { pipeField.reset(); }
 
 aServerWork aServer::pollWork() {
+  outputBlockedField = false;
   if (!inputQueueField.isEmpty())
     return packetServerWork;
+  // A client that does not read its output holds back the in-line channels;
+  // the writing thread wakes the loop as it drains the queue.
+  if (outputQueueFull()) {
+    outputBlockedField = true;
+    return noServerWork;
+  }
   uint32_t count = channelsField.channelCount();
   uint32_t current = currentChannel();
   for (uint32_t i = 1; i <= count; ++i) {
@@ -130,6 +180,14 @@ void aServer::openRequestedChannel(aChannelOpenPacket &request) {
 
 void aServer::processPacket(aPacket *packet) {
   std::unique_ptr<aPacket> held(packet);
+  if (packet->getType() != 9 && packet->getType() != 10 && packet->getChannelId() != 0) {
+    // Forwarded by the reading thread; the channel table names it when no
+    // channel takes it.
+    if (channelsField.enqueueChannelPacket(packet->getChannelId(), packet))
+      held.release();
+    forwardedPassedOn();
+    return;
+  }
   switch (packet->getType()) {
   case 1:
     openRequestedChannel(static_cast<aChannelOpenPacket &>(*packet));
@@ -147,19 +205,55 @@ void aServer::processPacket(aPacket *packet) {
     return;
   }
   default:
-    if (packet->getChannelId() != 0) {
-      if (channelsField.enqueueChannelPacket(packet->getChannelId(), packet))
-        held.release();
-      return;
-    }
     WriteMessageStreamLine(messageStream() != nullptr ? *messageStream() : std::cerr,
                            "SHOULD NEVER BE ABLE TO REACH THIS POINT!");
   }
 }
 
 bool aServer::enqueueInputPacket(aPacket *packet) {
-  inputQueueField.pushBack(packet);
+  if (isExitRequest(*packet)) {
+    inputQueueField.pushBack(packet, requestByteCount(*packet));
+    return true;
+  }
+  return admitRequest(inputQueueField, packet, maximumServerQueueBytes, 0);
+}
+
+bool aServer::admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t limit,
+                           uint16_t channelId) {
+  const aQueueAdmission admission = queue.pushBackWithin(packet, requestByteCount(*packet), limit);
+  if (!admission.accepted) {
+    // The first refusal of a run is named; the rest are counted, so that a
+    // flood does not fill the message list instead.
+    if (admission.refusedRun == 1)
+      report(aMessage(46706, errorSeverity, "aServer :: %(1)refused: the queue of channel %(2) is full (%(3) bytes)",
+                      TTS_HERE, packet->describeHeader(), std::to_string(channelId), std::to_string(limit)));
+    return false;
+  }
+  reportRefusedRun(admission.refusedRun, channelId);
   return true;
+}
+
+void aServer::reportRefusedRun(uint32_t refusedRun, uint16_t channelId) {
+  if (refusedRun > 1)
+    report(aMessage(46707, errorSeverity,
+                    "aServer :: %(1) more requests for channel %(2) were refused while its queue was full", TTS_HERE,
+                    std::to_string(refusedRun - 1), std::to_string(channelId)));
+}
+
+bool aServer::outputQueueFull() { return outputQueueField.byteCount() >= maximumOutputQueueBytes; }
+
+bool aServer::forwardChannelPacket(aPacket *packet) {
+  forwardedField.fetch_add(1);
+  if (enqueueInputPacket(packet))
+    return true;
+  forwardedPassedOn(); // refused: it waits nowhere
+  return false;
+}
+
+void aServer::forwardedPassedOn() {
+  uint32_t pending = forwardedField.load();
+  while (pending != 0 && !forwardedField.compare_exchange_weak(pending, pending - 1)) {
+  }
 }
 
 bool aServer::enqueueOutputPacket(aPacket *packet) {
@@ -168,7 +262,7 @@ bool aServer::enqueueOutputPacket(aPacket *packet) {
                     TTS_HERE));
     return false;
   }
-  outputQueueField.pushBack(packet);
+  outputQueueField.pushBack(packet, replyByteCount(*packet));
   if (pipeField)
     pipeField->outputReadyEvent().set();
   return true;

@@ -281,6 +281,8 @@ TEST(SplitModuleArgumentsTest, QuotedWordsAndBlanks) {
       {"-a  b\tc", {"argv0", "-a", "b", "c"}},
       {"-f \"C:/my files/x.dat\" -v", {"argv0", "-f", "C:/my files/x.dat", "-v"}},
       {"\"unclosed quote", {"argv0", "unclosed quote"}},
+      {"\"\" \"  lead\"x \"", {"argv0", "", "lead", "x", ""}},
+      {"a\"b c\" \t\"", {"argv0", "a\"b", "c\"", ""}},
   };
   for (const aCase &c : cases) {
     aModuleArgumentVector arguments;

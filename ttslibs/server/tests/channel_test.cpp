@@ -110,6 +110,19 @@ TEST_F(ChannelTest, FailedOpenLeavesNothingBehind) {
   EXPECT_EQ(open("source testpass\n")->channelId(), 1);
 }
 
+TEST_F(ChannelTest, AFullChannelTableIsAnOpenFailureWithItsReason) {
+  // Every id taken (by one stand-in channel in all the slots).
+  auto standIn = std::make_shared<aChannel>(server);
+  while (server.channels().addChannel(standIn) != 0) {
+  }
+  const int blocks = aTestModuleBlock::live;
+  EXPECT_EQ(open("source testpass\n"), nullptr);
+  EXPECT_EQ(serverMessages(), (std::vector<uint16_t>{46127, 46118, 46131, 46202}));
+  EXPECT_EQ(aTestModuleBlock::live, blocks) << "the channel that found no id is closed";
+  EXPECT_TRUE(server.channels().closeChannel(7));
+  EXPECT_NE(open("source testpass\n"), nullptr) << "a freed id is taken again";
+}
+
 TEST_F(ChannelTest, PauseResumeAndTheChannelInformation) {
   auto channel = open("frontend testfrontend\nwavesynt testsynth\n");
   ASSERT_NE(channel, nullptr);

@@ -105,11 +105,17 @@ TEST_F(ChannelValueTest, ValuesWithSideEffects) {
   EXPECT_EQ(frontEnd.referenceFrequency, 120.5f);
   EXPECT_EQ(synth.volume, 0.25f);
   EXPECT_EQ(streamMessages(), std::vector<uint16_t>(4, 46135));
-  // Text that is no number: the request fails without a reply.
-  EXPECT_EQ(set("Speed", "fast").type, 0);
-  std::vector<uint16_t> messages = streamMessages();
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.front(), 46305);
+  // Text that is no number: refused with a reply and one message each.
+  for (const auto &[name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"Speed", "fast"}, {"Pitch", "1.2.3"}, {"Volume", "loud"}, {"AudioFormat", "-8000"}}) {
+    aReply reply = set(name, value, 33);
+    EXPECT_EQ(reply.type, 13) << name;
+    EXPECT_EQ(reply.result, 1) << name;
+    EXPECT_EQ(reply.reference, 33) << name;
+  }
+  EXPECT_EQ(frontEnd.speechRate, 1.5f);
+  EXPECT_EQ(synth.audioFormat, 8000u);
+  EXPECT_EQ(streamMessages(), std::vector<uint16_t>(4, 46136));
 }
 
 TEST_F(ChannelTest, VolumeWithoutControlEntry) {
@@ -167,16 +173,26 @@ TEST_F(ChannelValueTest, TranscriptionThroughTheFrontEnd) {
   EXPECT_EQ(channel->referenceId(), 0);
 }
 
-TEST_F(ChannelTest, TranscriptionWithoutAFrontEndIsNotAnswered) {
-  for (const char *content : {"source testpass\n", "frontend testpass\n"}) {
-    auto channel = open(content);
+TEST_F(ChannelTest, TranscriptionWithoutAWorkingFrontEndIsRefused) {
+  // No front end, and one that makes no tree: result 1 and the reason.
+  const struct {
+    const char *content;
+    uint16_t message;
+  } cases[] = {{"source testpass\n", 46137}, {"frontend testpass\n", 46111}};
+  for (const auto &c : cases) {
+    auto channel = open(c.content);
     ASSERT_NE(channel, nullptr);
-    channel->enqueuePacket(new aChannelGetTranscriptionPacket(channel->channelId(), 0, 1, "x", 1, 2, 1, 0));
+    channel->enqueuePacket(new aChannelGetTranscriptionPacket(channel->channelId(), 0, 17, "x", 1, 2, 1, 0));
     EXPECT_EQ(channel->processStep(), channelRequestAction);
-    EXPECT_EQ(types(output()), std::vector<uint16_t>{});
+    auto packets = output();
+    ASSERT_EQ(types(packets), std::vector<uint16_t>{8}) << c.content;
+    const auto &reply = static_cast<const aChannelTranscriptionPacket &>(*packets[0]);
+    EXPECT_EQ(reply.resultCode(), 1);
+    EXPECT_EQ(reply.referenceId(), 17);
+    EXPECT_EQ(reply.transcription(), "");
     server.channels().closeChannel(channel->channelId());
+    EXPECT_EQ(streamMessages(), std::vector<uint16_t>{c.message}) << c.content;
   }
-  EXPECT_EQ(streamMessages(), std::vector<uint16_t>{46111});
 }
 
 // An inventory whose symbols have Worldbet texts and whose stress and

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -119,6 +120,48 @@ TEST(PacketQueue, ConcurrentProducersLoseNothing) {
   EXPECT_EQ(queue.size(), 1000u);
   EXPECT_EQ(queue.discardAll(), 1000u);
   EXPECT_EQ(deletions, 1000);
+}
+
+TEST(PacketQueue, ABoundedQueueRefusesPastItsLimitAndCountsEachRunOfRefusals) {
+  int deletions = 0;
+  aThreadSafeDoubleEndedContainer queue;
+  std::vector<std::unique_ptr<aPacket>> refused;
+  // Step by step: bytes offered, whether taken, the run count it reports,
+  // the bytes held afterwards. An empty queue takes any one packet.
+  const struct {
+    size_t bytes;
+    bool accepted;
+    uint32_t run;
+    size_t held;
+    bool popFirst;
+  } steps[] = {
+      {150, true, 0, 150, false}, // alone in the queue, above the limit
+      {1, false, 1, 150, false},  {60, false, 2, 150, false}, {60, true, 2, 60, true},
+      {40, true, 0, 100, false},  {1, false, 1, 100, false},  {0, true, 1, 100, false},
+  };
+  for (const auto &step : steps) {
+    if (step.popFirst) {
+      aPacket *packet = nullptr;
+      ASSERT_TRUE(queue.popFront(packet));
+      delete packet;
+    }
+    auto packet = std::make_unique<aTestPacket>(1, &deletions);
+    const aQueueAdmission admission = queue.pushBackWithin(packet.get(), step.bytes, 100);
+    EXPECT_EQ(admission.accepted, step.accepted) << step.bytes;
+    EXPECT_EQ(admission.refusedRun, step.run) << step.bytes;
+    if (admission.accepted)
+      packet.release();
+    else
+      refused.push_back(std::move(packet));
+    EXPECT_EQ(queue.byteCount(), step.held) << step.bytes;
+  }
+  EXPECT_EQ(queue.takeRefusedRun(), 0u);
+  auto tooBig = std::make_unique<aTestPacket>(1, &deletions);
+  EXPECT_FALSE(queue.pushBackWithin(tooBig.get(), 1000, 100).accepted);
+  EXPECT_EQ(queue.takeRefusedRun(), 1u);
+  EXPECT_EQ(queue.takeRefusedRun(), 0u) << "the count starts again";
+  EXPECT_EQ(queue.discardAll(), 3u);
+  EXPECT_EQ(queue.byteCount(), 0u);
 }
 
 namespace {

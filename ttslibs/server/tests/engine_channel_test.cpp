@@ -12,31 +12,11 @@ namespace {
 
 constexpr uint16_t notifyType = 13;
 
-aPackageBytes GetValuePackage(uint16_t channelId, uint16_t packetId, const std::string &name) {
-  std::vector<uint8_t> body(64);
-  std::memcpy(body.data(), name.data(), std::min<size_t>(name.size(), 63));
-  return EncodePackage(channelGetValuePacketType, channelId, packetId, body, std::string());
-}
-
-aPackageBytes SetValuePackage(uint16_t channelId, uint16_t packetId, const std::string &name,
-                              const std::string &value) {
-  std::vector<uint8_t> body(68);
-  std::memcpy(body.data(), name.data(), std::min<size_t>(name.size(), 63));
-  PutU32(body.data() + 64, static_cast<uint32_t>(value.size()));
-  return EncodePackage(channelSetValuePacketType, channelId, packetId, body, value);
-}
-
 uint16_t NotificationId(const aDecodedPackage &package) { return GetU16(package.body.data() + 4); }
 uint16_t WaveBoundary(const aDecodedPackage &package) { return GetU16(package.body.data() + 8); }
 
 class EngineChannelTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder = "/tmp/chn" + std::to_string(getpid());
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/x.chn") << "source source\n";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
 
   // The engine with channel 1 open on x.chn (its open-notify already read).
   std::unique_ptr<aTTSProcess> engineWithChannel(uint8_t threadingModel = 1) {
@@ -53,7 +33,8 @@ protected:
     return DecodePackages(result.output);
   }
 
-  std::string folder;
+  aSetupFolder setup{"chn"};
+  const std::string &folder = setup.path();
 };
 
 TEST_F(EngineChannelTest, OpenRequestsAreAnsweredWithTheNewChannelId) {

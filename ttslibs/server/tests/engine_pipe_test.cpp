@@ -33,6 +33,15 @@ std::string missingSetupFile(const std::string &name) {
          name + "\n======================================================\n";
 }
 
+// The message that names a packet for a channel that is not open.
+std::string notOpen(uint16_t channel, uint16_t packetId, uint16_t type) {
+  return ">>>>>>>>>   [TTS46203]   Error   <<<<<<<<<\n"
+         "aChannelSequence :: enqueueChannelPacket failed.  Channel " +
+         std::to_string(channel) + " is not open;\naTTSPackage: Id=" + std::to_string(packetId) +
+         "; Type=" + std::to_string(type) + "; chan=" + std::to_string(channel) +
+         "; dropped\n======================================================\n";
+}
+
 // Runs the engine on the packages followed by a text EXIT, its input left
 // open so that only the EXIT ends it.
 aTTSRunResult runThenExit(const aPackageBytes &packages) {
@@ -125,8 +134,8 @@ TEST(EnginePipe, NumericCommands) {
 TEST(EnginePipe, ATextPacketForTheServerReachesTheUnreachablePoint) {
   aTTSRunResult result = runThenExit(Concatenate({TextPackage(0, "hello"), TextPackage(9, "nobody")}));
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.errors, "SHOULD NEVER BE ABLE TO REACH THIS POINT!\n");
-  EXPECT_TRUE(result.output.empty()) << "a packet for a channel that is not open gets no reply";
+  EXPECT_EQ(result.errors, "SHOULD NEVER BE ABLE TO REACH THIS POINT!\n" + notOpen(9, 1, 3));
+  EXPECT_TRUE(result.output.empty()) << "a packet for a channel that is not open gets no reply, only a message";
 }
 
 TEST(EnginePipe, AnOpenRequestIsAnsweredWithAnOpenNotify) {
@@ -230,7 +239,8 @@ TEST(EnginePipe, AClosedOutputIsAnErrorNotTheEndOfTheProcess) {
 TEST(EnginePipe, TheReadingThreadRoutesEveryCommandButDiscardSpeechToTheServer) {
   // A numeric command other than DISCARDSPEECH reaches the server whatever
   // its channel id; packets of any other type for a channel that is not
-  // open are dropped, and so are packages that make no client request.
+  // open are dropped, and so are packages that make no client request,
+  // each with a message that names it.
   struct aCase {
     const char *name;
     aPackageBytes packages;
@@ -239,17 +249,29 @@ TEST(EnginePipe, TheReadingThreadRoutesEveryCommandButDiscardSpeechToTheServer) 
       {"numeric CHANNELS on channel 9", CommandPackage(9, 10), serverInformation},
       {"numeric PROCESSCHANNELDATA on channel 300", CommandPackage(300, 12), "Unknown server command ID '12'\n"},
       {"numeric GETINFO on channel 9", CommandPackage(9, 9), ""},
-      {"numeric DISCARDSPEECH on channel 9", CommandPackage(9, 5), ""},
+      {"numeric DISCARDSPEECH on channel 9", CommandPackage(9, 5), notOpen(9, 1, 10)},
       {"text command on channel 9", CommandStringPackage(9, "CHANNELS"), serverInformation},
       {"text command for the packet's channel", CommandStringPackage(9, "SETCHANNEL"), serverInformation},
-      {"open request on channel 9", EncodePackage(channelOpenPacketType, 9, 4, {}, ""), ""},
-      {"reply package from the client", EncodePackage(channelOpenNotifyPacketType, 0, 4, {}, ""), ""},
-      {"wave package from the client", EncodePackage(waveSyntPacketType, 0, 4, {}, ""), ""},
+      {"open request on channel 9", EncodePackage(channelOpenPacketType, 9, 4, {}, ""), notOpen(9, 4, 1)},
+      {"reply package from the client", EncodePackage(channelOpenNotifyPacketType, 0, 4, {}, ""),
+       ">>>>>>>>>   [TTS46005]   Error   <<<<<<<<<\n"
+       "anAsynchronousIOPipe :: readFromPipe: aTTSPackage: Id=4; Type=5; chan=0; is not\n"
+       "a request a client sends; dropped\n"
+       "======================================================\n"},
+      {"wave package from the client", EncodePackage(waveSyntPacketType, 0, 4, {}, ""),
+       ">>>>>>>>>   [TTS46005]   Error   <<<<<<<<<\n"
+       "anAsynchronousIOPipe :: readFromPipe: aTTSPackage: Id=4; Type=7; chan=0; is not\n"
+       "a request a client sends; dropped\n"
+       "======================================================\n"},
   };
   for (const aCase &c : cases) {
     aTTSRunResult result = runThenExit(Concatenate({c.packages, CommandStringPackage(0, "PROCESSCHANNELDATA")}));
     EXPECT_EQ(result.exitCode, 0) << c.name;
-    EXPECT_EQ(result.errors, c.expected + "Unknown server command ID '12'\n") << c.name << ": reading goes on";
+    // The reading thread's message and the loop's line may come in either order.
+    const std::string unknown = "Unknown server command ID '12'\n";
+    if (result.errors != unknown + c.expected) {
+      EXPECT_EQ(result.errors, c.expected + unknown) << c.name << ": reading goes on";
+    }
   }
 }
 

@@ -69,8 +69,8 @@ protected:
     server.flushMessages();
     return stream.str();
   }
+  std::ostringstream stream; // outlives the server, which writes to it last
   aServer server;
-  std::ostringstream stream;
 };
 
 aPacket *textPacket(uint16_t channel) { return new aChannelTextPacket(channel, 0, 1, 0, "x", 1, 2, nullptr); }
@@ -132,8 +132,13 @@ TEST_F(ServerFixture, NullOutputAndPacketsNobodyTakes) {
   EXPECT_NE(messagesText().find("[TTS46704]   Error"), std::string::npos);
   stream.str("");
   server.processPacket(textPacket(0));
-  server.processPacket(textPacket(5)); // no channel 5: deleted without a word
-  EXPECT_EQ(stream.str(), "SHOULD NEVER BE ABLE TO REACH THIS POINT!\n");
+  server.processPacket(textPacket(5)); // no channel 5: deleted, and named
+  EXPECT_EQ(messagesText(), "SHOULD NEVER BE ABLE TO REACH THIS POINT!\n"
+                            ">>>>>>>>>   [TTS46203]   Error   <<<<<<<<<\n"
+                            "aChannelSequence :: enqueueChannelPacket failed.  Channel 5 is not open;\n"
+                            "aTTSPackage: Id=1; Type=3; chan=5; dropped\n"
+                            "======================================================\n");
+  EXPECT_FALSE(server.channelPacketsPending()) << "a packet the reading thread did not forward counts for nothing";
 }
 
 TEST_F(ServerFixture, ExitAndTextMode) {

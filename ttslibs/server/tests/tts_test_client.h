@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <poll.h>
 #include <spawn.h>
@@ -105,6 +107,32 @@ inline aPackageBytes TextPackage(uint16_t channelId, const std::string &text, ui
   PutU32(body.data() + 8, static_cast<uint32_t>(text.size()));
   return EncodePackage(channelTextPacketType, channelId, packetId, body, text);
 }
+
+inline aPackageBytes GetValuePackage(uint16_t channelId, uint16_t packetId, const std::string &name) {
+  std::vector<uint8_t> body(64);
+  std::memcpy(body.data(), name.data(), std::min<size_t>(name.size(), 63));
+  return EncodePackage(channelGetValuePacketType, channelId, packetId, body, std::string());
+}
+
+inline aPackageBytes SetValuePackage(uint16_t channelId, uint16_t packetId, const std::string &name,
+                                     const std::string &value) {
+  std::vector<uint8_t> body(68);
+  std::memcpy(body.data(), name.data(), std::min<size_t>(name.size(), 63));
+  PutU32(body.data() + 64, static_cast<uint32_t>(value.size()));
+  return EncodePackage(channelSetValuePacketType, channelId, packetId, body, value);
+}
+
+// One-byte symbols (encoding 1), 8-bit text, no marks.
+inline aPackageBytes GetTranscriptionPackage(uint16_t channelId, uint16_t packetId, const std::string &text) {
+  std::vector<uint8_t> body(12);
+  PutU16(body.data(), 1);
+  PutU16(body.data() + 2, 2);
+  PutU32(body.data() + 8, static_cast<uint32_t>(text.size()));
+  return EncodePackage(channelGetTranscriptionPacketType, channelId, packetId, body, text);
+}
+
+// Appends the packages to the bytes (no copy of what is there already).
+inline void Append(aPackageBytes &bytes, const aPackageBytes &more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 
 inline aPackageBytes Concatenate(std::initializer_list<aPackageBytes> parts) {
   aPackageBytes all;
@@ -284,6 +312,17 @@ public:
 
   const aTTSRunResult &soFar() const { return resultField; }
 
+  // A field of the running engine's /proc status in kB ("VmRSS", "VmHWM");
+  // -1 when it cannot be read.
+  long statusKilobytes(const std::string &field) const {
+    std::ifstream status("/proc/" + std::to_string(processField) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind(field + ":", 0) == 0)
+        return std::stol(line.substr(field.size() + 1));
+    return -1;
+  }
+
 private:
   size_t wholePackageCount() const {
     size_t count = 0, at = 0;
@@ -353,6 +392,23 @@ inline aTTSRunResult RunTTS(const std::vector<std::string> &arguments, const aPa
   engine.send(input);
   return engine.finish(closeInput);
 }
+
+// A set-up folder of a test's own, holding x.chn (one source module);
+// removed with everything in it at the end.
+class aSetupFolder {
+public:
+  explicit aSetupFolder(const std::string &prefix) : pathField("/tmp/" + prefix + std::to_string(getpid())) {
+    std::filesystem::create_directories(pathField);
+    std::ofstream(pathField + "/x.chn") << "source source\n";
+  }
+  ~aSetupFolder() { std::filesystem::remove_all(pathField); }
+  aSetupFolder(const aSetupFolder &) = delete;
+  aSetupFolder &operator=(const aSetupFolder &) = delete;
+  const std::string &path() const { return pathField; }
+
+private:
+  std::string pathField;
+};
 
 // How many times the text occurs.
 inline size_t CountOccurrences(const std::string &text, const std::string &needle) {

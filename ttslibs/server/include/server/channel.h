@@ -80,7 +80,8 @@ public:
   // Its second half (and what follows a failed step): forget the packet in
   // progress and clear the front end.
   void restart();
-  // The channel now holds the packet.
+  // The channel now holds the packet; false (the packet stays the caller's)
+  // when the channel's queue is full.
   bool enqueuePacket(aPacket *packet);
   // ADDMODULE: [BEFORE name-or-index] module line.
   bool addModule(const std::string &argument);

@@ -4,11 +4,17 @@
 // from the channel's variables, the environment and the built-in defaults.
 // The loader itself is aModuleSequence::loadChannelInitializationFile.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Bounds on a set-up file, far above any real chain of modules: a client
+// names the file, and it must not make the server loop read without end.
+constexpr size_t maximumSetupFileSize = 16u * 1024 * 1024;
+constexpr size_t maximumSetupLineLength = 1u * 1024 * 1024;
 
 // Channel variables, and the process-wide default set-up variables: names
 // compared exactly.

@@ -47,6 +47,7 @@ public:
 private:
   aServer &serverField;
   std::vector<std::shared_ptr<aChannel>> slotsField;
+  size_t firstFreeHintField = 1; // no free slot from 1 lies below it
 };
 
 // A line break, each open channel's information in id order, a line break.

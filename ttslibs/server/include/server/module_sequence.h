@@ -49,7 +49,10 @@ public:
   // modules appended here. On any failure the sequence is cleared.
   bool loadChannelInitializationFile(const char *fileName, aChannelVariables &variables, bool production);
   // Reads set-up lines from an open stream (the loader's work after opening).
-  bool readChannelInitializationLines(std::istream &stream, aChannelVariables &variables);
+  // Refuses a line of more than maximumSetupLineLength bytes and a NUL
+  // byte; the file name is for the messages.
+  bool readChannelInitializationLines(std::istream &stream, aChannelVariables &variables,
+                                      const std::string &fileName = std::string());
   // One module line, already expanded: [REMOTE ... | LOCAL ... | THREAD |
   // INTERNAL] internal-name arguments. 46505 when it gives no module.
   bool parseModule(const std::string &moduleName, const std::string &rest, uint16_t index);

@@ -1,13 +1,25 @@
 #pragma once
 // A double-ended queue of packet pointers with its own lock: the server's
-// input and output queues and every channel's queue.
+// input and output queues and every channel's queue. It counts the bytes
+// its packets stand for (what the caller says each costs), so that a
+// bounded queue can refuse a packet.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <utility>
 
 #include "server/locks.h"
 
 class aPacket;
+
+// What pushBackWithin did. Accepted: refusedRun is how many packets were
+// refused since the last one accepted (a run of refusals ends here).
+// Refused: refusedRun counts this one, 1 for the first of a run.
+struct aQueueAdmission {
+  bool accepted = false;
+  uint32_t refusedRun = 0;
+};
 
 class aThreadSafeDoubleEndedContainer : public aLockable {
 public:
@@ -17,15 +29,24 @@ public:
 
   size_t size();
   bool isEmpty() { return size() == 0; }
+  // The bytes of the packets in the queue.
+  size_t byteCount();
   // False when the queue is empty.
   bool popFront(aPacket *&packet);
   // The packet at the front, left in the queue, or null. Hold the queue's
   // lock while the answer is used.
   aPacket *frontPacket();
-  void pushBack(aPacket *packet);
+  void pushBack(aPacket *packet, size_t bytes = 0);
+  // Appends unless the bytes would take the queue past the limit; an empty
+  // queue takes any one packet. A refused packet stays the caller's.
+  aQueueAdmission pushBackWithin(aPacket *packet, size_t bytes, size_t limit);
+  // The refusals since the last packet accepted; the count starts again.
+  uint32_t takeRefusedRun();
   // Deletes every packet in the queue; returns how many there were.
   size_t discardAll();
 
 private:
-  std::deque<aPacket *> packetsField;
+  std::deque<std::pair<aPacket *, size_t>> packetsField;
+  size_t bytesField = 0;
+  uint32_t refusedRunField = 0;
 };

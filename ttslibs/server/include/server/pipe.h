@@ -3,7 +3,8 @@
 // streams, a byte reader and writer on their descriptors, and two threads.
 // The reading thread reads package after package, makes each a packet and
 // routes it (commands and open requests to the server, everything else to
-// its channel), waking the server loop; the writing thread writes the
+// its channel, through the server loop while that channel is not open yet or
+// earlier packets for channels still wait there), waking the server loop; the writing thread writes the
 // server's output queue whenever output is queued.
 //
 // Stopping is cooperative. Destruction wakes the reading thread out of its
@@ -114,6 +115,10 @@ public:
   aServer &server() { return serverField; }
   // True once destruction has begun: reads are then woken on purpose.
   bool isStopping() const { return stoppingField.load(); }
+  // Wakes the reading thread out of its read and ends it; nothing more is
+  // read. Destruction does it too.
+  void stopReading();
+  bool readingStopped() const { return readingStoppedField.load(); }
 
   // How long destruction waits for the writing thread before it gives up a
   // write the client does not take.
@@ -126,6 +131,7 @@ private:
 
   aServer &serverField;
   std::atomic<bool> stoppingField{false};
+  std::atomic<bool> readingStoppedField{false};
   anEvent inputReadyField;
   anEvent outputReadyField;
   aWakeUpSignal readWakeUpField;

@@ -44,6 +44,10 @@ public:
   // Stops the pipe's threads, writing the queued output first, and closes
   // its streams.
   void deletePipe();
+  // After the loop: stops reading, drops the requests still queued (one
+  // message says how many), closes every channel, then writes the queued
+  // output and deletes the pipe.
+  void shutDown();
 
   aServerWork pollWork();
   void runChannelStep();
@@ -55,7 +59,22 @@ public:
   bool openChannel(const std::string &argument);
   void writeServerInformation();
 
+  // Refused (the packet stays the caller's) when the queue is full, except
+  // for a numeric EXIT.
   bool enqueueInputPacket(aPacket *packet);
+  // Queues a client's request within the limit of its queue; a refusal is
+  // reported, the first of a run by name (46706), the others by number
+  // (46707) once a request is taken again.
+  bool admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t limit, uint16_t channelId);
+  // True while the replies waiting for the client reach their bound.
+  bool outputQueueFull();
+  // The last pollWork found in-line channel work held back by the output.
+  bool outputBlocked() const { return outputBlockedField.load(); }
+  // A channel's packet that the reading thread hands to the loop (its
+  // channel is not open yet, or earlier ones wait in the loop): the loop
+  // passes it on in order.
+  bool forwardChannelPacket(aPacket *packet);
+  bool channelPacketsPending() const { return forwardedField.load() != 0; }
   bool enqueueOutputPacket(aPacket *packet);
   uint16_t nextPacketId();
 
@@ -99,6 +118,11 @@ public:
 
 private:
   void openRequestedChannel(aChannelOpenPacket &request);
+  // At the end: drops every request still queued, with one message saying how many.
+  void discardQueuedRequests();
+  void reportRefusedRun(uint32_t refusedRun, uint16_t channelId);
+  // One forwarded channel packet is no longer waiting in the loop.
+  void forwardedPassedOn();
 
   std::string setupDirectoryField;
   aChannelSequence channelsField;
@@ -107,9 +131,11 @@ private:
   std::unique_ptr<anAsynchronousIOPipe> pipeField;
   std::atomic<bool> exitFlagField{false};
   std::atomic<bool> inputEndedField{false};
+  std::atomic<uint32_t> forwardedField{0}; // forwarded channel packets not yet passed on
   aThreadSafeDoubleEndedContainer outputQueueField;
   aThreadSafeDoubleEndedContainer inputQueueField;
   bool productionField = true;
+  std::atomic<bool> outputBlockedField{false};
   std::ostream *messageStreamField = nullptr;
   aLockable messageLockField;
   aMessageList messagesField{true, 80, 3};

@@ -1,0 +1,26 @@
+#pragma once
+// Bounds on what the engine holds for its client, in bytes. A client that
+// sends faster than the engine works, or never reads its replies, must not
+// make the engine grow without end; the bounds are far above real use (a
+// 16 MiB text is the largest one request can carry).
+
+#include <cstddef>
+
+class aPacket;
+
+// Replies waiting for the writing thread. While more is queued, channels
+// make no further output: in-line channels wait their turn, threaded
+// channels wait before their next step.
+constexpr size_t maximumOutputQueueBytes = 64u * 1024 * 1024;
+// Requests waiting for one channel, and for the server loop. A request that
+// finds its queue full is refused with a message.
+constexpr size_t maximumChannelQueueBytes = 32u * 1024 * 1024;
+constexpr size_t maximumServerQueueBytes = 64u * 1024 * 1024;
+
+// What a queued packet costs besides its text or samples.
+constexpr size_t queuedPacketOverhead = 256;
+
+// A client's request: its text, value or file name, and the overhead.
+size_t requestByteCount(const aPacket &packet);
+// A reply: its samples, value or transcription, and the overhead.
+size_t replyByteCount(const aPacket &packet);
