@@ -3,15 +3,12 @@
 #include <utility>
 #include <vector>
 
-<<<<<<< HEAD
 #include "champ/champ_module.h"
 #include "edur/dur_module.h"
+#include "engfe/engfe_module.h"
 #include "mdrnintn/mandarin_module.h"
 #include "mldur/duration_module.h"
 #include "qinton/intonation_module.h"
-=======
-#include "engfe/engfe_module.h"
->>>>>>> engfe-mod
 #include "source/source_module.h"
 #include "wavesynt/wavesynt_module.h"
 
