@@ -24,10 +24,7 @@ void registerInternalModules() {
       {"champ", aModuleFunctionSet(ChampSetup, ChampModule, nullptr)},
       {"wavesynt", aModuleFunctionSet(WaveSyntSetup, WaveSyntModule, WaveSyntControl)},
       {"intonation", aModuleFunctionSet(IntonationSetup, IntonationModule, nullptr)},
-<<<<<<< HEAD
       {"vezudeza", aModuleFunctionSet(EnglishFrontEndSetup, EnglishFrontEndModule, EnglishFrontEndControl)},
->>>>>>> engfe-mod
-=======
       {"mandinton", aModuleFunctionSet(MandarinIntonationSetup, MandarinIntonationModule, nullptr)},
       {"duration", aModuleFunctionSet(MultiLingualDurSetup, MultiLingualDurModule, nullptr)},
   };
