@@ -1,6 +1,5 @@
 #include "common/voice_speech_controls.h"
 
-#include <cctype>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include "common/voice.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
+#include "speech_control_print.h"
 
 namespace {
 
@@ -16,52 +16,7 @@ constexpr int32_t slowestWordsPerMinute = 75;
 constexpr int32_t fastestWordsPerMinute = 310;
 constexpr double a = 0.000020869, b = 0.01611967, c = 3.091587;
 
-// floor(real x unit + 0.5), the unit a 32-bit real.
-uint16_t Scaled(double value, float unit) {
-  return static_cast<uint16_t>(std::floor(value * static_cast<double>(unit) + 0.5));
-}
-
 uint16_t Line(double hertz) { return Scaled(hertz, 102.4f); }
-
-std::string LineImage(uint16_t line) {
-  std::ostringstream out;
-  out << line << " (" << static_cast<float>(line / 102.4f) << "Hz)";
-  return out.str();
-}
-
-// The frame of every control here: heading, the base fields, own fields.
-class aControlPrint {
- public:
-  aControlPrint(std::ostream& stream, const std::string& indentation, const aSpeechControl& control,
-                const std::string& address, const char* label)
-      : stream(stream), indentation(indentation), inner(indentation + "   "), address(address),
-        label(label) {
-    stream << indentation << label << address << " {\n";
-    control.aSpeechControl::print(stream, inner, false);
-  }
-  ~aControlPrint() {
-    std::string closing = label;
-    closing[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(closing[0])));
-    stream << indentation << "} // end " << closing << address << '\n';
-  }
-  aControlPrint& field(const char* name, const std::string& value) {
-    stream << inner << name << " is " << value << ";\n";
-    return *this;
-  }
-
- private:
-  std::ostream& stream;
-  const std::string indentation;
-  const std::string inner;
-  const std::string address;
-  const char* label;
-};
-
-std::string RealText(float value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
 
 void SetLines(aVoice& voice, uint16_t base, uint16_t reference, uint16_t top) {
   voice.baseLine = base;
