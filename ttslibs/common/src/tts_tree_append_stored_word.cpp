@@ -3,7 +3,6 @@
 // them, then placement. The English front end passes the tree's scalings
 // along; the older multilingual one gives each word its own.
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "common/accent.h"
@@ -11,6 +10,7 @@
 #include "common/phoneme_inventory.h"
 #include "common/syllable.h"
 #include "common/tts_tree.h"
+#include "common/voice_speech_controls.h"
 #include "common/word.h"
 #include "cppbase/images.h"
 #include "tts_tree_raise.h"
@@ -54,24 +54,6 @@ std::string FunctionImage(Function function, bool printAddresses) {
   return PointerImage(reinterpret_cast<const void*>(function), printAddresses);
 }
 
-// A 1024 = 1.0 scaling: its value and, in brackets, the real it stands for.
-std::string ScaledImage(uint16_t value) {
-  std::ostringstream out;
-  out << value << " (" << value / 1024.0 << ')';
-  return out.str();
-}
-
-std::string SpeechRateImage(uint16_t value) {
-  switch (value) {
-    case 2048: return "2048 (slowest)";
-    case 1229: return "1229 (slow)";
-    case 1024: return "1024 (normal)";
-    case 819: return "819 (fast)";
-    case 102: return "102 (fastest)";
-    default: return ScaledImage(value);
-  }
-}
-
 void Trace(const aStoredWord& w, bool show) {
   std::ostream& out = std::cerr;
   out << "[appendWord] Entered for Orthography \"" << w.orthography.text() << "\";" << std::endl;
@@ -86,17 +68,14 @@ void Trace(const aStoredWord& w, bool show) {
   out << "    FirstSyllable is " << PointerImage(w.firstSyllable, show) << ';' << std::endl;
   out << "    WordAccent is " << PointerImage(w.wordAccent, show) << ';' << std::endl;
   if (w.ownScalings) {
-    out << "    PitchScaling is "
-        << (w.pitchScaling == 1024 ? std::string("1024 (NoPitchScaling)")
-                                   : ScaledImage(w.pitchScaling))
-        << ';' << std::endl;
+    out << "    PitchScaling is " << PitchScalingImage(w.pitchScaling) << ';' << std::endl;
     out << "    SpeechRate is " << SpeechRateImage(w.speechRate) << ';' << std::endl;
   }
   out << "    PartOfSpeech is " << PartOfSpeechImage(w.partOfSpeech) << ';' << std::endl;
   out << "    PartOfSpeechString is \"" << w.partOfSpeechString.text() << "\";" << std::endl;
-  out << "    AdditionalAspiration is " << ScaledImage(w.additionalAspiration) << ';'
+  out << "    AdditionalAspiration is " << ScalingImage(w.additionalAspiration) << ';'
       << std::endl;
-  out << "    AdditionalSpectralTilt is " << ScaledImage(w.additionalSpectralTilt) << ';'
+  out << "    AdditionalSpectralTilt is " << ScalingImage(w.additionalSpectralTilt) << ';'
       << std::endl;
   out << "    BookMark is " << w.bookMark << ';' << std::endl;
   out << "    AccentCallBack is " << FunctionImage(w.accentCallBack, show) << ';' << std::endl;

@@ -108,6 +108,16 @@ class aTTSTree {
     return defaultReferenceLineField[gender];
   }
   uint16_t defaultTopLine(aVoiceGender gender) const { return defaultTopLineField[gender]; }
+  // The speech controls change a gender's default lines (genders 1 .. 3).
+  void assignDefaultBaseLine(aVoiceGender gender, uint16_t value) {
+    defaultBaseLineField[gender] = value;
+  }
+  void assignDefaultReferenceLine(aVoiceGender gender, uint16_t value) {
+    defaultReferenceLineField[gender] = value;
+  }
+  void assignDefaultTopLine(aVoiceGender gender, uint16_t value) {
+    defaultTopLineField[gender] = value;
+  }
   // The rendering node of the current voice, shared by equal voices.
   aSpeechRendering* speechRenderingForCurrentVoice();
 
