@@ -12,14 +12,12 @@
 
 #include "common/speech_control.h"
 
-namespace {
-
 // floor(real x unit + 0.5), the unit a 32-bit real.
-uint16_t Scaled(double value, float unit) {
+inline uint16_t Scaled(double value, float unit) {
   return static_cast<uint16_t>(std::floor(value * static_cast<double>(unit) + 0.5));
 }
 
-std::string LineImage(uint16_t line) {
+inline std::string LineImage(uint16_t line) {
   std::ostringstream out;
   out << line << " (" << static_cast<float>(line / 102.4f) << "Hz)";
   return out.str();
@@ -55,10 +53,9 @@ class aControlPrint {
   const char* label;
 };
 
-std::string RealText(float value) {
+inline std::string RealText(float value) {
   std::ostringstream out;
   out << value;
   return out.str();
 }
 
-}  // namespace
