@@ -34,10 +34,11 @@ class aControlPrint {
     control.aSpeechControl::print(stream, inner, false);
   }
   ~aControlPrint() {
-    // "H- time fraction" and "H* legs ratio" keep their capital.
+    // The label in lower case; "H- time fraction" and "H* legs ratio" keep their capital.
     std::string closing = label;
-    if (!(closing[0] == 'H' && !std::isalpha(static_cast<unsigned char>(closing[1]))))
-      closing[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(closing[0])));
+    const bool keepCapital = closing[0] == 'H' && !std::isalpha(static_cast<unsigned char>(closing[1]));
+    for (std::size_t i = keepCapital ? 1 : 0; i < closing.size(); ++i)
+      closing[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(closing[i])));
     stream << indentation << "} // end " << closing << address << '\n';
   }
   aControlPrint& field(const char* name, const std::string& value) {

@@ -9,29 +9,11 @@
 #include "common/accent.h"
 #include "common/word_marker_controls.h"
 #include "cppbase/message_list.h"
-#include "tree_fixture.h"
+#include "word_building_fixture.h"
 
 namespace {
 
-struct aMarkerTree {
-  aMarkerTree() : tree(MakeTree()), builder(*tree) { tree->setMessageHandler(&messages); }
-  aWord* place(const std::string& letters) {
-    aWord* word = builder.word(letters);
-    tree->placeWord(*word);
-    return word;
-  }
-  std::vector<uint16_t> numbers() {
-    std::vector<uint16_t> found;
-    messages.forEachMessage(false, [&](const aMessage& m, const std::string&) {
-      found.push_back(m.messageNumber());
-      return true;
-    });
-    return found;
-  }
-  aMessageList messages{true};
-  std::unique_ptr<aTTSTree> tree;
-  aTreeBuilder builder;
-};
+using aMarkerTree = aPlacingTree;
 
 TEST(WordMarkerControlsTest, MarkersGoOnTheNextWord) {
   aMarkerTree t;
