@@ -14,7 +14,9 @@
 
 // floor(real x unit + 0.5), the unit a 32-bit real.
 inline uint16_t Scaled(double value, float unit) {
-  return static_cast<uint16_t>(std::floor(value * static_cast<double>(unit) + 0.5));
+  // A vocal-tract factor above 65.535 does not fit: it takes the largest value.
+  const double scaled = std::floor(value * static_cast<double>(unit) + 0.5);
+  return scaled >= 65535.0 ? uint16_t{65535} : scaled <= 0.0 ? uint16_t{0} : static_cast<uint16_t>(scaled);
 }
 
 inline std::string LineImage(uint16_t line) {

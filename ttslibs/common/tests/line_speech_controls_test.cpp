@@ -117,6 +117,7 @@ TEST(LineSpeechControlsTest, TractScalingsAndSourceSettings) {
   aVoiceTree t;
   aBackVocalTractScalingControl back("\\!uB1.25", 8, 1.25f, false);
   EXPECT_EQ(back.valueField, 1250);
+  EXPECT_EQ(aFrontVocalTractScalingControl("\\!uF100", 8, 100.0f, true).valueField, 65535);
   back.execute(t.tree, t.voice());
   EXPECT_EQ(t.voice().backTractScaling, 1250);
   back.revert(t.voice());
