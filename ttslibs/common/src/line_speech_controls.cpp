@@ -29,61 +29,83 @@ std::string ScalingFactorImage(uint16_t n) {
 
 // ---- ratios and scalings ------------------------------------------------------------------
 
-aVoiceRatioControl::aVoiceRatioControl(const char* text, std::size_t length,
-                                       aSpeechControlScope scope, float operand, bool isGlobal,
-                                       uint16_t aVoice::*field, bool isScaling, const char* label)
+aVoiceFieldControl::aVoiceFieldControl(const char* text, std::size_t length,
+                                       aSpeechControlScope scope, bool isGlobal,
+                                       uint16_t aVoice::*field, const char* label)
     : aSpeechControl(text, length, scope),
-      valueField(Scaled(operand, isScaling ? 1000.0f : 1024.0f)),
-      revertField(valueField),
       isGlobalField(isGlobal),
       fieldField(field),
-      isScalingField(isScaling),
       labelField(label) {}
 
-void aVoiceRatioControl::execute(aTTSTree&, aVoice& voice) {
-  revertField = isGlobalField ? valueField : voice.*fieldField;
-  voice.*fieldField = valueField;
+void aVoiceFieldControl::execute(aTTSTree&, aVoice& voice) {
+  revertField = isGlobalField ? newValue() : voice.*fieldField;
+  voice.*fieldField = newValue();
 }
 
-void aVoiceRatioControl::revert(aVoice& voice) { voice.*fieldField = revertField; }
+void aVoiceFieldControl::revert(aVoice& voice) { voice.*fieldField = revertField; }
 
-void aVoiceRatioControl::print(std::ostream& stream, const std::string& indentation, bool) const {
-  const auto image = isScalingField ? ScalingFactorImage : PercentImage;
+void aVoiceFieldControl::print(std::ostream& stream, const std::string& indentation, bool) const {
   aControlPrint(stream, indentation, *this, addressSuffix(), labelField)
-      .field(isScalingField ? "scalingField" : "percentageField", image(valueField))
-      .field("revertField", image(revertField))
+      .field(valueName(), valueImage(newValue()))
+      .field("revertField", valueImage(revertField))
       .field("isGlobalField", BoolImage(isGlobalField));
 }
 
-#define TTS_RATIO_CONTROL(Name, Scope, Field, IsScaling, Label)                            \
-  Name::Name(const char* text, std::size_t length, float operand, bool isGlobal)           \
-      : aVoiceRatioControl(text, length, Scope, operand, isGlobal, &aVoice::Field, IsScaling, \
-                           Label) {}
+aVoiceRatioControl::aVoiceRatioControl(const char* text, std::size_t length,
+                                       aSpeechControlScope scope, float operand, bool isGlobal,
+                                       uint16_t aVoice::*field, const char* label)
+    : aVoiceFieldControl(text, length, scope, isGlobal, field, label),
+      percentageField(Scaled(operand, 1024.0f)) {
+  revertField = percentageField;
+}
+
+std::string aVoiceRatioControl::valueImage(uint16_t value) const { return PercentImage(value); }
+
+aVocalTractScalingControl::aVocalTractScalingControl(const char* text, std::size_t length,
+                                                     float factor, bool isGlobal,
+                                                     uint16_t aVoice::*field, const char* label)
+    : aVoiceFieldControl(text, length, minorPhraseSpeechControlScope, isGlobal, field, label),
+      scalingField(Scaled(factor, 1000.0f)) {
+  revertField = scalingField;
+}
+
+std::string aVocalTractScalingControl::valueImage(uint16_t value) const {
+  return ScalingFactorImage(value);
+}
+
+#define TTS_RATIO_CONTROL(Name, Scope, Field, Label)                                         \
+  Name::Name(const char* text, std::size_t length, float operand, bool isGlobal)              \
+      : aVoiceRatioControl(text, length, Scope, operand, isGlobal, &aVoice::Field, Label) {}
 TTS_RATIO_CONTROL(anHMinusTimeFractionControl, majorPhraseSpeechControlScope, hMinusTimeFraction,
-                  false, "H- time fraction speech control object")
-TTS_RATIO_CONTROL(aRateScalarControl, majorPhraseSpeechControlScope, rateScalar, false,
+                  "H- time fraction speech control object")
+TTS_RATIO_CONTROL(aRateScalarControl, majorPhraseSpeechControlScope, rateScalar,
                   "Rate scalar speech control object")
-TTS_RATIO_CONTROL(anHStarLegsRatioControl, majorPhraseSpeechControlScope, hStarLegsRatio, false,
+TTS_RATIO_CONTROL(anHStarLegsRatioControl, majorPhraseSpeechControlScope, hStarLegsRatio,
                   "H* legs ratio speech control object")
 TTS_RATIO_CONTROL(aFinalRaisingRatioControl, majorPhraseSpeechControlScope, finalRaisingRatio,
-                  false, "Final raising ratio speech control object")
+                  "Final raising ratio speech control object")
 TTS_RATIO_CONTROL(aFinalLoweringRatioControl, majorPhraseSpeechControlScope, finalLoweringRatio,
-                  false, "Final lowering ratio speech control object")
-TTS_RATIO_CONTROL(anEndEffectTimeControl, majorPhraseSpeechControlScope, endEffectTime, false,
+                  "Final lowering ratio speech control object")
+TTS_RATIO_CONTROL(anEndEffectTimeControl, majorPhraseSpeechControlScope, endEffectTime,
                   "End effect time speech control object")
-TTS_RATIO_CONTROL(aDownStepRatioControl, majorPhraseSpeechControlScope, downStepRatio, false,
+TTS_RATIO_CONTROL(aDownStepRatioControl, majorPhraseSpeechControlScope, downStepRatio,
                   "Down-step ratio speech control object")
 TTS_RATIO_CONTROL(anAlternatingWordProminence1Control, minorPhraseSpeechControlScope,
-                  alternatingWordProminence1, false,
-                  "Alternating word prominence 1 speech control object")
+                  alternatingWordProminence1, "Alternating word prominence 1 speech control object")
 TTS_RATIO_CONTROL(anAlternatingWordProminence2Control, minorPhraseSpeechControlScope,
-                  alternatingWordProminence2, false,
-                  "Alternating word prominence 2 speech control object")
-TTS_RATIO_CONTROL(aBackVocalTractScalingControl, minorPhraseSpeechControlScope, backTractScaling,
-                  true, "Back vocal tract scaling speech control object")
-TTS_RATIO_CONTROL(aFrontVocalTractScalingControl, minorPhraseSpeechControlScope,
-                  frontTractScaling, true, "Front vocal tract scaling speech control object")
+                  alternatingWordProminence2, "Alternating word prominence 2 speech control object")
 #undef TTS_RATIO_CONTROL
+
+aBackVocalTractScalingControl::aBackVocalTractScalingControl(const char* text, std::size_t length,
+                                                             float operand, bool isGlobal)
+    : aVocalTractScalingControl(text, length, operand, isGlobal, &aVoice::backTractScaling,
+                                "Back vocal tract scaling speech control object") {}
+
+aFrontVocalTractScalingControl::aFrontVocalTractScalingControl(const char* text,
+                                                               std::size_t length,
+                                                               float operand, bool isGlobal)
+    : aVocalTractScalingControl(text, length, operand, isGlobal, &aVoice::frontTractScaling,
+                                "Front vocal tract scaling speech control object") {}
 
 // ---- pitch lines ----------------------------------------------------------------------------
 

@@ -12,14 +12,14 @@
 
 #include "common/speech_control.h"
 
-namespace {
-
 // floor(real x unit + 0.5), the unit a 32-bit real.
-uint16_t Scaled(double value, float unit) {
-  return static_cast<uint16_t>(std::floor(value * static_cast<double>(unit) + 0.5));
+inline uint16_t Scaled(double value, float unit) {
+  // A vocal-tract factor above 65.535 does not fit: it takes the largest value.
+  const double scaled = std::floor(value * static_cast<double>(unit) + 0.5);
+  return scaled >= 65535.0 ? uint16_t{65535} : scaled <= 0.0 ? uint16_t{0} : static_cast<uint16_t>(scaled);
 }
 
-std::string LineImage(uint16_t line) {
+inline std::string LineImage(uint16_t line) {
   std::ostringstream out;
   out << line << " (" << static_cast<float>(line / 102.4f) << "Hz)";
   return out.str();
@@ -36,10 +36,11 @@ class aControlPrint {
     control.aSpeechControl::print(stream, inner, false);
   }
   ~aControlPrint() {
-    // "H- time fraction" and "H* legs ratio" keep their capital.
+    // The label in lower case; "H- time fraction" and "H* legs ratio" keep their capital.
     std::string closing = label;
-    if (!(closing[0] == 'H' && !std::isalpha(static_cast<unsigned char>(closing[1]))))
-      closing[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(closing[0])));
+    const bool keepCapital = closing[0] == 'H' && !std::isalpha(static_cast<unsigned char>(closing[1]));
+    for (std::size_t i = keepCapital ? 1 : 0; i < closing.size(); ++i)
+      closing[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(closing[i])));
     stream << indentation << "} // end " << closing << address << '\n';
   }
   aControlPrint& field(const char* name, const std::string& value) {
@@ -55,10 +56,9 @@ class aControlPrint {
   const char* label;
 };
 
-std::string RealText(float value) {
+inline std::string RealText(float value) {
   std::ostringstream out;
   out << value;
   return out.str();
 }
 
-}  // namespace

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/phrases.h"
 #include "common/tts_tree.h"
@@ -123,7 +124,21 @@ void aTTSTree::processWordSpeechControlQueue(aWord& word) {
                      "[aTTSTree.processWordSpeechControlQueue] Processing speech control" +
                          AddressPart(control, show) + ";",
                      show);
-      control->record(word);
+      try {
+        control->record(word);
+      } catch (const anException& refusal) {
+        // Markup the word refuses (a second accent, a second phrase tone) is
+        // dropped, not retried on every later word.
+        wordQueueField[i] = nullptr;
+        dropRefusedControl(control);
+        if (messageHandlerField == nullptr) throw;
+        const aMessage& m = refusal.message();
+        messageHandlerField->addMessage(aMessage(
+            m.messageNumber(), errorSeverity, m.messageText(), m.sourceFileName(),
+            m.sourceFileLineNumber(), m.insertImage(1), m.insertImage(2), m.insertImage(3),
+            m.insertImage(4), m.insertImage(5)));
+        continue;
+      }
       wordQueueField[i] = nullptr;
       const unsigned count = control->queueCount();
       control->dequeue(wordSpeechControlQueue);
@@ -143,6 +158,19 @@ void aTTSTree::processWordSpeechControlQueue(aWord& word) {
     throw;
   }
   wordQueueField.clear();
+}
+
+void aTTSTree::dropRefusedControl(aSpeechControl* control) {
+  control->dequeue(wordSpeechControlQueue);
+  for (auto [queue, name] : {std::pair{&minorQueueField, minorPhraseSpeechControlQueue},
+                             std::pair{&majorQueueField, majorPhraseSpeechControlQueue}}) {
+    if (!control->isEnqueuedIn(name)) continue;
+    for (aSpeechControl*& entry : *queue)
+      if (entry == control) entry = nullptr;
+    compactSpeechControlQueue(*queue);
+    control->dequeue(name);
+  }
+  delete control;
 }
 
 void aTTSTree::processMinorPhraseSpeechControlQueue() {

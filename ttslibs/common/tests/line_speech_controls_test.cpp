@@ -31,8 +31,8 @@ TEST(LineSpeechControlsTest, RatiosGiveBackWhatTheySawUnlessGlobal) {
     control.revert(t.voice());
     EXPECT_EQ(t.voice().hMinusTimeFraction, isGlobal ? 256 : before);
   }
-  EXPECT_EQ(aRateScalarControl("r", 1, 63.9990234375f, false).valueField, 65535);
-  EXPECT_EQ(aDownStepRatioControl("d", 1, 0.0f, false).valueField, 0);
+  EXPECT_EQ(aRateScalarControl("r", 1, 63.9990234375f, false).percentageField, 65535);
+  EXPECT_EQ(aDownStepRatioControl("d", 1, 0.0f, false).percentageField, 0);
   EXPECT_EQ(aRateScalarControl("r", 1, 1.0f, false).scope(), majorPhraseSpeechControlScope);
   EXPECT_EQ(anAlternatingWordProminence1Control("p", 1, 1.0f, false).scope(),
             minorPhraseSpeechControlScope);
@@ -116,7 +116,8 @@ TEST(LineSpeechControlsTest, AGlobalLineBecomesTheGendersDefault) {
 TEST(LineSpeechControlsTest, TractScalingsAndSourceSettings) {
   aVoiceTree t;
   aBackVocalTractScalingControl back("\\!uB1.25", 8, 1.25f, false);
-  EXPECT_EQ(back.valueField, 1250);
+  EXPECT_EQ(back.scalingField, 1250);
+  EXPECT_EQ(aFrontVocalTractScalingControl("\\!uF100", 8, 100.0f, true).scalingField, 65535);
   back.execute(t.tree, t.voice());
   EXPECT_EQ(t.voice().backTractScaling, 1250);
   back.revert(t.voice());

@@ -88,6 +88,20 @@ TEST(VoiceSpeechControlsTest, ARateOutsideTheLimitsIsReportedAndIgnored) {
   EXPECT_EQ(message->insertImage(3), "310.000");
 }
 
+TEST(VoiceSpeechControlsTest, RateChangesAreTracedWhenAsked) {
+  aControlTree t;
+  t.tree.setDebugSpeechControls(true);
+  aSpeechRateControl fast("\\!r", 3, 0.8f, false);
+  testing::internal::CaptureStderr();
+  fast.execute(t.tree, t.voice());
+  fast.revert(t.voice());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[spcsprat.execute]  The speech rate speech control is local; newSpeechRate is 819; "
+            "revertField is 1024; majorPhraseInitialSpeechRate () is 1024.\n"
+            "[spcsprat.revert]  The speech rate speech control is local; the speech rate default "
+            "has been set to 1024.\n");
+}
+
 TEST(VoiceSpeechControlsTest, FactorAndScalingControls) {
   aControlTree t;
   aSpeechRateControl fast("\\!r", 3, 0.8f, false);

@@ -75,6 +75,31 @@ struct aWordBuildingTree {
   uint32_t position = 0;
 };
 
+// A tree of the small inventory that places hand-built words (one syllable,
+// its letters as phonemes) and collects its messages.
+struct aPlacingTree {
+  aPlacingTree() : tree(MakeTree()), builder(*tree) { tree->setMessageHandler(&messages); }
+
+  aWord* place(const std::string& letters) {
+    aWord* word = builder.word(letters);
+    tree->placeWord(*word);
+    return word;
+  }
+
+  std::vector<uint16_t> numbers() {
+    std::vector<uint16_t> found;
+    messages.forEachMessage(false, [&](const aMessage& m, const std::string&) {
+      found.push_back(m.messageNumber());
+      return true;
+    });
+    return found;
+  }
+
+  aMessageList messages{true};
+  std::unique_ptr<aTTSTree> tree;
+  aTreeBuilder builder;
+};
+
 // What the word-building levels hold: a failed word must leave these as they were.
 struct aLevelSnapshot {
   explicit aLevelSnapshot(aTTSTree& tree)

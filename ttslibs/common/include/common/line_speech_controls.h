@@ -14,46 +14,70 @@
 
 class aTTSTree;
 
-// A ratio (1/1024) or a vocal-tract scaling (1/1000, 0 = not scaled) of the voice.
-class aVoiceRatioControl : public aSpeechControl {
+// One field of the voice: a ratio (1/1024) or a vocal-tract scaling (1/1000,
+// 0 = not scaled). A global change stays; a local one gives back what it saw.
+class aVoiceFieldControl : public aSpeechControl {
  public:
   void execute(aTTSTree& tree, aVoice& voice) override;
   void print(std::ostream& stream, const std::string& indentation, bool framed) const override;
   void revert(aVoice& voice) override;
 
-  // percentageField for a ratio, scalingField for a scaling.
-  uint16_t valueField;
-  uint16_t revertField;
+  uint16_t revertField = 0;
   bool isGlobalField;
 
  protected:
-  aVoiceRatioControl(const char* text, std::size_t length, aSpeechControlScope scope,
-                     float operand, bool isGlobal, uint16_t aVoice::*field, bool isScaling,
-                     const char* label);
+  aVoiceFieldControl(const char* text, std::size_t length, aSpeechControlScope scope,
+                     bool isGlobal, uint16_t aVoice::*field, const char* label);
+  virtual uint16_t newValue() const = 0;
+  virtual const char* valueName() const = 0;
+  virtual std::string valueImage(uint16_t value) const = 0;
 
  private:
   uint16_t aVoice::*fieldField;
-  bool isScalingField;
   const char* labelField;
 };
 
-#define TTS_RATIO_CONTROL(Name)                                                   \
-  class Name : public aVoiceRatioControl {                                        \
+class aVoiceRatioControl : public aVoiceFieldControl {
+ public:
+  uint16_t percentageField;
+
+ protected:
+  aVoiceRatioControl(const char* text, std::size_t length, aSpeechControlScope scope,
+                     float operand, bool isGlobal, uint16_t aVoice::*field, const char* label);
+  uint16_t newValue() const override { return percentageField; }
+  const char* valueName() const override { return "percentageField"; }
+  std::string valueImage(uint16_t value) const override;
+};
+
+class aVocalTractScalingControl : public aVoiceFieldControl {
+ public:
+  uint16_t scalingField;
+
+ protected:
+  aVocalTractScalingControl(const char* text, std::size_t length, float factor, bool isGlobal,
+                            uint16_t aVoice::*field, const char* label);
+  uint16_t newValue() const override { return scalingField; }
+  const char* valueName() const override { return "scalingField"; }
+  std::string valueImage(uint16_t value) const override;
+};
+
+#define TTS_RATIO_CONTROL(Name, Base)                                             \
+  class Name : public Base {                                                      \
    public:                                                                        \
     Name(const char* text, std::size_t length, float operand, bool isGlobal);     \
   };
-TTS_RATIO_CONTROL(anHMinusTimeFractionControl)
-TTS_RATIO_CONTROL(aRateScalarControl)
-TTS_RATIO_CONTROL(anHStarLegsRatioControl)
-TTS_RATIO_CONTROL(aFinalRaisingRatioControl)
-TTS_RATIO_CONTROL(aFinalLoweringRatioControl)
-TTS_RATIO_CONTROL(anEndEffectTimeControl)
-TTS_RATIO_CONTROL(aDownStepRatioControl)
-TTS_RATIO_CONTROL(anAlternatingWordProminence1Control)
-TTS_RATIO_CONTROL(anAlternatingWordProminence2Control)
+TTS_RATIO_CONTROL(anHMinusTimeFractionControl, aVoiceRatioControl)
+TTS_RATIO_CONTROL(aRateScalarControl, aVoiceRatioControl)
+TTS_RATIO_CONTROL(anHStarLegsRatioControl, aVoiceRatioControl)
+TTS_RATIO_CONTROL(aFinalRaisingRatioControl, aVoiceRatioControl)
+TTS_RATIO_CONTROL(aFinalLoweringRatioControl, aVoiceRatioControl)
+TTS_RATIO_CONTROL(anEndEffectTimeControl, aVoiceRatioControl)
+TTS_RATIO_CONTROL(aDownStepRatioControl, aVoiceRatioControl)
+TTS_RATIO_CONTROL(anAlternatingWordProminence1Control, aVoiceRatioControl)
+TTS_RATIO_CONTROL(anAlternatingWordProminence2Control, aVoiceRatioControl)
 // Operand: the factor, 0 for an unscaled tract.
-TTS_RATIO_CONTROL(aBackVocalTractScalingControl)
-TTS_RATIO_CONTROL(aFrontVocalTractScalingControl)
+TTS_RATIO_CONTROL(aBackVocalTractScalingControl, aVocalTractScalingControl)
+TTS_RATIO_CONTROL(aFrontVocalTractScalingControl, aVocalTractScalingControl)
 #undef TTS_RATIO_CONTROL
 
 // A pitch line of the voice, in hertz or as a percentage, absolute or

@@ -277,6 +277,8 @@ class aTTSTree {
                     aMinorPhrase* lastMinorPhrase);
   void enqueue(aSpeechControlQueue& queue, aSpeechControl* control, aSpeechControlQueueName name);
   void executeSpeechControl(aSpeechControl* control);
+  // Takes a control whose record the word refused out of every queue and deletes it.
+  void dropRefusedControl(aSpeechControl* control);
   anAIESelectionItem* insertAIESelectionItem(aTreeNode* before, aPhoneme* phoneme,
                                              anAIESelectionKind kind, uint16_t stateLevels,
                                              aReadActionSet readActions,
