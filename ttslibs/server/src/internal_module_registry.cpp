@@ -10,6 +10,7 @@
 =======
 #include "engfe/engfe_module.h"
 >>>>>>> engfe-mod
+#include "emupp/emupp_module.h"
 #include "source/source_module.h"
 #include "wavesynt/wavesynt_module.h"
 
@@ -29,6 +30,7 @@ void registerInternalModules() {
 =======
       {"vezudeza", aModuleFunctionSet(EnglishFrontEndSetup, EnglishFrontEndModule, EnglishFrontEndControl)},
 >>>>>>> engfe-mod
+      {"emupp", aModuleFunctionSet(EMUPPSetup, EMUPPModule, EMUPPControl)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }
