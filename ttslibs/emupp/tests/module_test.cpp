@@ -6,6 +6,7 @@
 
 #include "chanpack/channel_text_packet.h"
 #include "cppbase/exception.h"
+#include "emupp/email_message.h"
 #include "emupp/fsm_matcher.h"
 #include "emupp_fixture.h"
 #include "fsm/cfsmrind.h"
@@ -154,6 +155,38 @@ TEST_F(EmuppModuleEntry, PendingMessagesGoWithTheBlock) {
   EXPECT_EQ(output, "");
   EXPECT_FALSE(done);
   for (uint16_t n : {35101, 35403, 35405, 35408, 35409}) EXPECT_TRUE(Has(messages, n)) << n;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EmuppRuleFiles, NamesPerLanguage) {
+  const std::pair<aLanguage, const char*> cases[] = {
+      {AmericanEnglish, "lengusg.emailonly.rfs"}, {BritishEnglish, "lenggbr.emailonly.rfs"},
+      {CanadianFrench, "lfracaq.emailonly.rfs"},  {CastilianSpanish, "lesless.emailonly.rfs"},
+      {ContinentalFrench, "lfrafrs.emailonly.rfs"}, {German, "ldeudes.emailonly.rfs"},
+      {Italian, "litaits.emailonly.rfs"},         {MexicanSpanish, "leslmxm.emailonly.rfs"},
+      {Japanese, "lengusg.emailonly.rfs"},        {UnspecifiedLanguage, "lengusg.emailonly.rfs"}};
+  for (const auto& [language, name] : cases) EXPECT_EQ(RuleFileName(language, "emailonly"), name);
+  EXPECT_STREQ(signatureRuleNames[7], "blankline");
+  EXPECT_STREQ(signatureRuleNames[31], "tipspace");
+  EXPECT_STREQ(signatureRuleNames[33], "familyfirst");
+  EXPECT_STREQ(dataBlockRuleNames[13], "language");
+}
+
+TEST(EmuppTraces, LoadingAndScanningReport) {
+  aMessageList messages;
+  aRegionContext context;
+  context.messages = &messages;
+  context.traceFlag = 1;
+  anEMAILMessage message(context, aMessageResources{});
+  std::istringstream input("a\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(message.initialParse(input, true), 1);
+  EXPECT_TRUE(message.initialScan());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Inside scan...msg = a\n");
+  EXPECT_EQ(NumbersOf(messages), (std::vector<uint16_t>{35708, 35701}));
 }
 
 }  // namespace

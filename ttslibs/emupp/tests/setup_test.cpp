@@ -36,6 +36,10 @@ TEST_F(EmuppSetup, RequiredOptionsAndUsage) {
     }
   }
   messages.clear();
+  RunSetup(Required({"-help"}));
+  EXPECT_NE(TextOf(messages, 35308).find("[-sc <SuperClassFile][-superclass <SuperClassFile][-v]"),
+            std::string::npos);
+  messages.clear();
   RunSetup(Required({"-dl"}));
   EXPECT_NE(TextOf(messages, 35310).find(
                 "emupp: If Dump Labels is TRUE, Super Class Parameter File must be specified."),
