@@ -182,7 +182,7 @@ void anVAVPreProcessorDataBlock::registerThread(uint32_t threadId) {
 
 void anVAVPreProcessorDataBlock::releaseResources() {
   for (aSlot& slot : m_Slots) {
-    if (!m_Cache && m_ThreadId != 0) {
+    if (m_ThreadId != 0) {
       DeleteThread(slot.machine, m_ThreadId);
       if (slot.matcher != nullptr) DeleteThread(slot.matcher->machine(), m_ThreadId);
     }

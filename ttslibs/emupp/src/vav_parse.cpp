@@ -113,8 +113,9 @@ bool anVAVPreProcessorDataBlock::vavParse(const std::string& text, std::string& 
                            "thread ID. Current thread is (%(2)).",
                            TTS_HERE, UnsignedImage(m_ThreadId), UnsignedImage(thread)))
           .raise();
-    if (m_Cache) m_ThreadId = thread;
-    else registerThread(thread);
+    // Even with -cache: a machine shared with a block that loaded it first
+    // without a cache keeps per-thread lists; the others need nothing.
+    registerThread(thread);
   }
   if (text.empty() && m_PendingMessages.empty()) {
     output.clear();

@@ -59,7 +59,7 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 inline std::string OneStateMachine() {
   aRiFsmFile f;
   f.type = 1;
-  f.rows.resize(1);
+  f.rows = {{{1, 1, 0}}};  // one self-loop
   f.finals = {0};
   f.costs = {0.0f};
   const std::vector<unsigned char> bytes = f.bytes();

@@ -139,6 +139,25 @@ TEST_F(EmuppModuleEntry, BlockServesOneThread) {
   }
 }
 
+TEST_F(EmuppModuleEntry, CachingBlockSharingPerThreadMachinesRegistersItsThread) {
+  auto first = Block();
+  auto cached = Block({"-cache"});
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(cached, nullptr);
+  FSM* machine = cached->machine(1);
+  ASSERT_NE(RiFSMPerThreadArcListArray(machine), nullptr);  // loaded by the first block
+  std::thread([&] {
+    std::string output;
+    uint16_t reference = 0;
+    bool done = false;
+    EXPECT_TRUE(cached->vavParse("", output, reference, done));
+    FSMStatus status{nullptr, 0, 0};
+    const FSMArc* arcs = nullptr;
+    EXPECT_NO_THROW(machine->cls->arcs(machine, 0, &arcs, &status));
+    cached.reset();  // gives the thread's lists back
+  }).join();
+}
+
 TEST_F(EmuppModuleEntry, PendingMessagesGoWithTheBlock) {
   // Without a parameters file nothing is rendered: messages stay pending.
   anVAVPreProcessorDataBlock block(&messages, path("rules").c_str(), path("dict").c_str(),
