@@ -5,6 +5,7 @@
 
 #include "champ/champ_module.h"
 #include "edur/dur_module.h"
+#include "emupp/emupp_module.h"
 #include "engfe/engfe_module.h"
 #include "mdrnintn/mandarin_module.h"
 #include "mldur/duration_module.h"
@@ -27,6 +28,7 @@ void registerInternalModules() {
       {"vezudeza", aModuleFunctionSet(EnglishFrontEndSetup, EnglishFrontEndModule, EnglishFrontEndControl)},
       {"mandinton", aModuleFunctionSet(MandarinIntonationSetup, MandarinIntonationModule, nullptr)},
       {"duration", aModuleFunctionSet(MultiLingualDurSetup, MultiLingualDurModule, nullptr)},
+      {"emupp", aModuleFunctionSet(EMUPPSetup, EMUPPModule, EMUPPControl)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }

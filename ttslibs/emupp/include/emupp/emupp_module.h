@@ -1,0 +1,18 @@
+#pragma once
+// The e-mail preprocessor module "emupp": it stands first in an e-mail
+// channel and hands each text packet on with its message rewritten for
+// reading aloud.
+
+#include <cstdint>
+#include <string>
+
+#include "chanpack/module_contract.h"
+
+aModuleParameterBlock* EMUPPSetup(int32_t argumentCount, char** arguments,
+                                  anInformationPacket** information);
+aPacket* EMUPPModule(aModuleParameterBlock* block, aPacket* packet);
+anEngineControlPacket* EMUPPControl(aModuleParameterBlock* block, anEngineControlPacket* packet);
+
+// Counts the starts of words and the ends of runs of non-white text: blank,
+// tab and line feed are white, carriage return is not.
+uint32_t CountWords(const std::string& text);

@@ -1,0 +1,51 @@
+#pragma once
+// A rule machine loaded once per process and shared by every data block that
+// names the same file.
+
+#include "cppbase/astring.h"
+#include "cppbase/shared_resource.h"
+#include "fsm/fsm.h"
+
+class aResourceHolder;
+
+struct anFSMFileDescriptor {
+  aString fileName;
+  unsigned char cache = 0;
+  FSMStatus status{nullptr, 0, 0};
+};
+
+// The shared object: the machine (null when the file held no valid machine)
+// and the file it came from. Frees the machine with itself.
+class aLoadedFSM {
+ public:
+  aLoadedFSM(FSM* machine, const aString& fileName) : fsm(machine), fileName(fileName) {}
+  ~aLoadedFSM();
+  aLoadedFSM(const aLoadedFSM&) = delete;
+  aLoadedFSM& operator=(const aLoadedFSM&) = delete;
+
+  FSM* fsm;
+  aString fileName;
+};
+
+class aSharedFSMReference {
+ public:
+  static const char* const resourceType;  // "EMAILPreProcessor.FSM"
+
+  aSharedFSMReference() = default;
+  aSharedFSMReference(const aSharedFSMReference&) = delete;
+  aSharedFSMReference& operator=(const aSharedFSMReference&) = delete;
+
+  // True when the machine of the descriptor's file is loaded (by this call
+  // or an earlier one anywhere in the process). A file that cannot be read
+  // raises the loader's exception.
+  bool load(const anFSMFileDescriptor& descriptor);
+  aLoadedFSM* object() const { return objectField; }
+  // The canonical path the machine is shared under; empty until loaded.
+  const aString& resourceName() const { return nameField; }
+
+ private:
+  aReadOnlySharedResource handle;
+  aLoadedFSM* objectField = nullptr;
+  aString nameField;
+  anFSMFileDescriptor descriptorField;
+};

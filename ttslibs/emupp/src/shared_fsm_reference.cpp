@@ -1,0 +1,52 @@
+// Loading rule machines through the registry of shared resources.
+
+#include "emupp/shared_fsm_reference.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "fsm/cfsmrind.h"
+#include "mldurcom/resource_holder.h"
+
+const char* const aSharedFSMReference::resourceType = "EMAILPreProcessor.FSM";
+
+aLoadedFSM::~aLoadedFSM() {
+  if (fsm == nullptr) return;
+  try {
+    FSMStatus status{nullptr, 0, 0};
+    FSMFree(fsm, &status);
+  } catch (...) {
+    // Released at process end: nothing may escape.
+  }
+}
+
+bool aSharedFSMReference::load(const anFSMFileDescriptor& descriptor) {
+  descriptorField = descriptor;
+  // Canonical, case kept: two files differing in case are two machines.
+  std::error_code error;
+  const std::filesystem::path path(descriptor.fileName.text());
+  const std::string canonical =
+      path.empty() ? std::string() : std::filesystem::weakly_canonical(path, error).string();
+  if (canonical.empty() || error) return false;
+  nameField = aString(canonical.c_str());
+  handle.release();
+  auto build = [this]() -> std::unique_ptr<aLoadedFSM> {
+    if (descriptorField.fileName.isEmpty()) return nullptr;
+    unsigned char rowIndexed = 0;
+    FSM* machine = FSMSuperLoad(descriptorField.fileName, descriptorField.cache, 0, &rowIndexed,
+                                &descriptorField.status);
+    return std::make_unique<aLoadedFSM>(machine, descriptorField.fileName);
+  };
+  aResourceHolder* holder = nullptr;
+  try {
+    objectField = BindSharedObject<aLoadedFSM>(handle, aString(resourceType), nameField, build, holder);
+  } catch (...) {
+    nameField = aString();
+    throw;
+  }
+  if (objectField == nullptr) {
+    nameField = aString();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,211 @@
+// The module entry, the data block's shared machines and its thread.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "chanpack/channel_text_packet.h"
+#include "cppbase/exception.h"
+#include "emupp/email_message.h"
+#include "emupp/fsm_matcher.h"
+#include "emupp_fixture.h"
+#include "fsm/cfsmrind.h"
+#include "oslayer/os_thread.h"
+
+namespace {
+
+TEST(EmuppCountWords, Table) {
+  const std::pair<const char*, uint32_t> cases[] = {
+      {"a b", 2}, {"a b ", 3}, {" a", 0}, {"", 0}, {"a\r b", 2}, {"a\tb\nc", 3}, {"\n\n", 0}};
+  for (const auto& [text, count] : cases) EXPECT_EQ(CountWords(text), count) << '"' << text << '"';
+}
+
+using EmuppModuleEntry = anEmuppFolder;
+
+std::unique_ptr<aChannelTextPacket> TextPacket(const std::string& text, aMessageList* messages,
+                                               uint16_t reference = 41) {
+  auto packet = std::make_unique<aChannelTextPacket>(1, 2, 3, 0, text.data(),
+                                                     static_cast<uint32_t>(text.size()),
+                                                     byteTextEncoding, messages);
+  packet->setReferenceId(reference);
+  return packet;
+}
+
+TEST_F(EmuppModuleEntry, RewritesTextPackets) {
+  auto block = Block();
+  ASSERT_NE(block, nullptr);
+  aMessageList packetMessages;
+  auto packet = TextPacket("From: me\r\n* one\n", &packetMessages);
+  EXPECT_EQ(EMUPPModule(block.get(), packet.get()), packet.get());
+  EXPECT_EQ(packet->text(), "From: me\n\n - one\n");
+  EXPECT_EQ(packet->referenceId(), 41);
+  EXPECT_EQ(block->pendingMessages(), 0u);
+  // An empty text with nothing pending gives an empty text.
+  auto empty = TextPacket("", &packetMessages, 9);
+  EXPECT_EQ(EMUPPModule(block.get(), empty.get()), empty.get());
+  EXPECT_EQ(empty->text(), "");
+  EXPECT_EQ(NumbersOf(packetMessages), std::vector<uint16_t>{});
+  // Other packets are not handed on; control commands are never answered.
+  EXPECT_EQ(EMUPPModule(block.get(), &information), nullptr);
+  EXPECT_EQ(EMUPPControl(block.get(), nullptr), nullptr);
+}
+
+TEST_F(EmuppModuleEntry, InputAndOutputFiles) {
+  WriteFile(folder / "in.txt", std::string("from file\n\0ignored", 19));
+  auto block = Block({"-file", path("in.txt"), "-o", path("out.txt")});
+  ASSERT_NE(block, nullptr);
+  aMessageList packetMessages;
+  auto first = TextPacket("own text\n", &packetMessages);
+  EMUPPModule(block.get(), first.get());
+  EXPECT_EQ(first->text(), "from file\n");
+  auto second = TextPacket("second\n", &packetMessages);
+  EMUPPModule(block.get(), second.get());
+  EXPECT_EQ(second->text(), "second\n");
+  std::ifstream out(path("out.txt"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "from file\nsecond\n");
+
+  // An input file gone by the first packet stays named and is tried again.
+  auto gone = Block({"-file", path("in.txt")});
+  ASSERT_NE(gone, nullptr);
+  std::filesystem::remove(folder / "in.txt");
+  auto packet = TextPacket("x\n", &packetMessages);
+  EXPECT_EQ(EMUPPModule(gone.get(), packet.get()), nullptr);
+  EXPECT_EQ(NumbersOf(packetMessages), std::vector<uint16_t>{35311});
+  EXPECT_EQ(gone->getInputFileName(), path("in.txt").c_str());
+}
+
+TEST_F(EmuppModuleEntry, MachinesAreSharedByCanonicalPath) {
+  auto first = Block();
+  ASSERT_NE(first, nullptr);
+  // A relative form of the same folder shares every machine.
+  const std::filesystem::path relative =
+      std::filesystem::relative(folder / "rules", std::filesystem::current_path());
+  std::unique_ptr<aModuleParameterBlock> made(RunSetup({"-fsmbase", relative.string(), "-dictdir",
+                                                     path("dict"), "-params", path("params.txt")}));
+  auto* second = dynamic_cast<anVAVPreProcessorDataBlock*>(made.get());
+  ASSERT_NE(second, nullptr);
+  for (size_t slot : {1, 2, 16}) {
+    ASSERT_NE(first->machine(slot), nullptr);
+    EXPECT_EQ(first->machine(slot), second->machine(slot));
+  }
+  for (size_t slot : {3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 15}) {
+    ASSERT_NE(first->matcher(slot), nullptr);
+    EXPECT_EQ(first->matcher(slot)->machine(), second->matcher(slot)->machine());
+  }
+  for (size_t slot : {9, 11}) EXPECT_EQ(first->matcher(slot), nullptr);
+  // A folder differing only in case holds other files.
+  std::filesystem::create_directories(folder / "RULES");
+  WriteRules(folder / "RULES", AmericanEnglish);
+  std::unique_ptr<aModuleParameterBlock> other(RunSetup({"-fsmbase", path("RULES"), "-dictdir",
+                                                      path("dict"), "-params", path("params.txt")}));
+  auto* third = dynamic_cast<anVAVPreProcessorDataBlock*>(other.get());
+  ASSERT_NE(third, nullptr);
+  EXPECT_NE(first->machine(1), third->machine(1));
+  EXPECT_NE(first->reference(1).resourceName(), third->reference(1).resourceName());
+}
+
+TEST_F(EmuppModuleEntry, BlockServesOneThread) {
+  // The cached machines come from a folder of their own: a machine is shared
+  // by its path, loaded the way its first user asked.
+  std::filesystem::create_directories(folder / "cached");
+  WriteRules(folder / "cached", AmericanEnglish);
+  for (bool cache : {false, true}) {
+    SCOPED_TRACE(cache);
+    std::unique_ptr<aModuleParameterBlock> made(
+        RunSetup({"-fsmbase", path(cache ? "cached" : "rules"), "-dictdir", path("dict"), "-params",
+               path("params.txt"), cache ? "-cache" : "-v"}));
+    auto* block = dynamic_cast<anVAVPreProcessorDataBlock*>(made.get());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->threadId(), 0u);
+    EXPECT_EQ(RiFSMPerThreadArcListArray(block->machine(1)) == nullptr, cache);
+    std::string output;
+    uint16_t reference = 5;
+    bool done = false;
+    EXPECT_TRUE(block->vavParse("", output, reference, done));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(block->threadId(), CurrentThreadId());
+    uint16_t otherThread = 0;
+    std::thread([&] {
+      try {
+        block->vavParse("text\n", output, reference, done);
+      } catch (const anException& failure) {
+        aMessageList list;
+        failure.report(list);
+        otherThread = list.firstMessage() != nullptr ? list.firstMessage()->messageNumber() : 1;
+      }
+    }).join();
+    EXPECT_EQ(otherThread, 35401);
+    EXPECT_EQ(block->pendingMessages(), 0u);
+  }
+}
+
+TEST_F(EmuppModuleEntry, CachingBlockSharingPerThreadMachinesRegistersItsThread) {
+  auto first = Block();
+  auto cached = Block({"-cache"});
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(cached, nullptr);
+  FSM* machine = cached->machine(1);
+  ASSERT_NE(RiFSMPerThreadArcListArray(machine), nullptr);  // loaded by the first block
+  std::thread([&] {
+    std::string output;
+    uint16_t reference = 0;
+    bool done = false;
+    EXPECT_TRUE(cached->vavParse("", output, reference, done));
+    FSMStatus status{nullptr, 0, 0};
+    const FSMArc* arcs = nullptr;
+    EXPECT_NO_THROW(machine->cls->arcs(machine, 0, &arcs, &status));
+    cached.reset();  // gives the thread's lists back
+  }).join();
+}
+
+TEST_F(EmuppModuleEntry, PendingMessagesGoWithTheBlock) {
+  // Without a parameters file nothing is rendered: messages stay pending.
+  anVAVPreProcessorDataBlock block(&messages, path("rules").c_str(), path("dict").c_str(),
+                                   path("params.txt").c_str(), aString(), AmericanEnglish, true,
+                                   false, false, false, false, 100);
+  std::string output = "old";
+  uint16_t reference = 1;
+  bool done = false;
+  EXPECT_TRUE(block.vavParse("one\n", output, reference, done));
+  reference = 2;
+  EXPECT_TRUE(block.vavParse("lost\n-~-~\ntwo\n", output, reference, done));
+  EXPECT_FALSE(block.vavParse("x\n-~-~\ny\n-~-~\n", output, reference, done));
+  EXPECT_EQ(block.pendingMessages(), 2u);
+  EXPECT_EQ(output, "");
+  EXPECT_FALSE(done);
+  for (uint16_t n : {35101, 35403, 35405, 35408, 35409}) EXPECT_TRUE(Has(messages, n)) << n;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EmuppRuleFiles, NamesPerLanguage) {
+  const std::pair<aLanguage, const char*> cases[] = {
+      {AmericanEnglish, "lengusg.emailonly.rfs"}, {BritishEnglish, "lenggbr.emailonly.rfs"},
+      {CanadianFrench, "lfracaq.emailonly.rfs"},  {CastilianSpanish, "lesless.emailonly.rfs"},
+      {ContinentalFrench, "lfrafrs.emailonly.rfs"}, {German, "ldeudes.emailonly.rfs"},
+      {Italian, "litaits.emailonly.rfs"},         {MexicanSpanish, "leslmxm.emailonly.rfs"},
+      {Japanese, "lengusg.emailonly.rfs"},        {UnspecifiedLanguage, "lengusg.emailonly.rfs"}};
+  for (const auto& [language, name] : cases) EXPECT_EQ(RuleFileName(language, "emailonly"), name);
+  EXPECT_STREQ(signatureRuleNames[7], "blankline");
+  EXPECT_STREQ(signatureRuleNames[31], "tipspace");
+  EXPECT_STREQ(signatureRuleNames[33], "familyfirst");
+  EXPECT_STREQ(dataBlockRuleNames[13], "language");
+}
+
+TEST(EmuppTraces, LoadingAndScanningReport) {
+  aMessageList messages;
+  aRegionContext context;
+  context.messages = &messages;
+  context.traceFlag = 1;
+  anEMAILMessage message(context, aMessageResources{});
+  std::istringstream input("a\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(message.initialParse(input, true), 1);
+  EXPECT_TRUE(message.initialScan());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Inside scan...msg = a\n");
+  EXPECT_EQ(NumbersOf(messages), (std::vector<uint16_t>{35708, 35701}));
+}
+
+}  // namespace
