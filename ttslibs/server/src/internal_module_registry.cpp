@@ -3,13 +3,10 @@
 #include <utility>
 #include <vector>
 
-<<<<<<< HEAD
 #include "champ/champ_module.h"
 #include "edur/dur_module.h"
 #include "qinton/intonation_module.h"
-=======
 #include "engfe/engfe_module.h"
->>>>>>> engfe-mod
 #include "source/source_module.h"
 #include "wavesynt/wavesynt_module.h"
 
@@ -21,14 +18,11 @@ void registerInternalModules() {
   // with the module's header included above.
   const std::vector<std::pair<std::string, aModuleFunctionSet>> modules = {
       {"source", aModuleFunctionSet(SourceSetup, SourceModule, nullptr)},
-<<<<<<< HEAD
       {"dur", aModuleFunctionSet(DurSetup, DurModule, nullptr)},
       {"champ", aModuleFunctionSet(ChampSetup, ChampModule, nullptr)},
       {"wavesynt", aModuleFunctionSet(WaveSyntSetup, WaveSyntModule, WaveSyntControl)},
       {"intonation", aModuleFunctionSet(IntonationSetup, IntonationModule, nullptr)},
-=======
       {"vezudeza", aModuleFunctionSet(EnglishFrontEndSetup, EnglishFrontEndModule, EnglishFrontEndControl)},
->>>>>>> engfe-mod
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }
