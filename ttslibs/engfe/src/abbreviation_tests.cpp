@@ -57,6 +57,12 @@ uint32_t AbbreviationBucket(const char* key) {
   return ((sum * sum) & 0x7FFF) % abbreviationBucketCount;
 }
 
+const anAbbreviationEntry* FindAbbreviation(const anAbbreviationEntry* const* table, const char* key) {
+  for (const anAbbreviationEntry* entry = table[AbbreviationBucket(key)]; entry != nullptr; entry = entry->next)
+    if (entry->key[0] == key[0] && std::strcmp(entry->key, key) == 0) return entry;
+  return nullptr;
+}
+
 bool MatchTextPasses(const aPatternElement& element, const char* text, aLanguage variant) {
   using namespace matchClass;
   const char* match = element.MatchText;

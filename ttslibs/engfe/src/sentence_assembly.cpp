@@ -105,7 +105,7 @@ bool englex::assemble() {
       case S_ALPHANUM:
       case S_ABBREV:
       case S_CAPLET:
-        if (word->inmode & abbreviationExpansionInputMode) handleAbbreviation(*this, word);
+        if (word->inmode & abbreviationExpansionInputMode) handleAbbreviation(word, false);
         break;
       case S_SQUOTE:
         if (!takeSingleQuote(word, quoteDepthField)) continue;

@@ -6,7 +6,6 @@
 
 namespace sentenceSteps {
 
-void handleAbbreviation(englex&, aCDSWord*) {}
 void runRepairsAndNumbers(englex&) {}
 void limitSentenceLength(englex&) {}
 void determinePartsOfSpeech(englex&) {}

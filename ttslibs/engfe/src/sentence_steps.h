@@ -1,6 +1,5 @@
 #pragma once
-// The steps of sentence assembly that belong to later units: abbreviation
-// expansion, the repairs, numbers and pattern rules, the sentence limits,
+// The steps of sentence assembly that belong to later units: the repairs, numbers and pattern rules, the sentence limits,
 // the tagger, questions and boundaries. Until those units join the front
 // end each step here does the least the assembly needs.
 
@@ -9,8 +8,6 @@
 class englex;
 
 namespace sentenceSteps {
-// Expands an abbreviation as the word is appended.
-void handleAbbreviation(englex& lex, aCDSWord* word);
 // Capital letters, the repair passes, alphanumeric splits, thousands
 // groups, the pattern rules, numbers, punctuation and acronym spelling.
 void runRepairsAndNumbers(englex& lex);

@@ -74,6 +74,11 @@ extern const anExpansion EOS_PERIOD;
 
 constexpr uint32_t abbreviationBucketCount = 461;
 
+// The compiled-in table: the head of each bucket's chain, null when empty.
+extern const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount];
+// The entry whose key equals the lower-case key, or null.
+const anAbbreviationEntry* FindAbbreviation(const anAbbreviationEntry* const* table, const char* key);
+
 // ((s * s) mod 32768) mod 461 over the unsigned byte sum s, squared in 32 bits.
 uint32_t AbbreviationBucket(const char* key);
 // The element's MatchText test on an orthography.

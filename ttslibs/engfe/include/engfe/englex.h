@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cppbase/astring.h"
+#include "engfe/abbreviation_tables.h"
 #include "engfe/engfe_modes.h"
 #include "engfe/sentence_store.h"
 
@@ -58,6 +59,13 @@ class englex {
   // word right after an escape.
   aCDSWord* nextLookAheadWord();
 
+  // Looks the word up among the abbreviations and expands it and its
+  // context by the first pattern that fits; InPlace when the word is
+  // already linked into the sentence.
+  void handleAbbreviation(aCDSWord* word, bool InPlace);
+  // Rewrites or removes one word of a fitted pattern.
+  void expandWord(aCDSWord* word, aCDSWord* abbreviation, const char* expansionText, const anExpansion& Expansion);
+
   void printToken(const aCDSWord* word) const;
   void printWordList(const aCDSWord* word) const;
 
@@ -88,6 +96,8 @@ class englex {
   aCDSWord* nextLookAheadCursor = nullptr;
   aCDSWord* endWord = nullptr;
   aCDSWord* heldBack = nullptr;
+  // The abbreviation table looked up; the compiled-in one unless replaced.
+  const anAbbreviationEntry* const* abbreviationsTable = AbbreviationsTable;
 
  private:
   enum aReaderAnswer { endSentence, nextToken, treatNormally };
@@ -114,6 +124,26 @@ class englex {
   void linkReadingChain();
   void traceList(const char* message) const;
   bool isReading(const aCDSWord* word) const;
+
+  // Abbreviation context; a pattern needing more words than these hold fails.
+  static constexpr uint32_t precedingCapacity = 10;
+  static constexpr uint32_t followingCapacity = 19;
+  const aPatternElement* fitPattern(const aPatternElement* begin, const aPatternElement* end,
+                                    aCDSWord* word, int number, const aPatternElement** matched,
+                                    aCDSWord** matchedWords, uint32_t& matchedCount);
+  bool fitSide(const aPatternElement* element, int step, uint32_t count, bool following, int number,
+               const aPatternElement** matched, aCDSWord** matchedWords, uint32_t& matchedCount);
+  aCDSWord* precedingAt(uint32_t index);
+  aCDSWord* followingAt(uint32_t index, bool chainAllowed);
+  bool periodEndsSentence(const aCDSWord* period, const aCDSWord* abbreviation);
+  void removeExpandedWord(aCDSWord* word, aCDSWord* abbreviation);
+
+  aCDSWord* precedingWord[precedingCapacity] = {};
+  uint32_t precedingCount = 0;
+  aCDSWord* followingWord[followingCapacity] = {};
+  uint32_t followingCount = 0;
+  aCDSWord* inPlaceCursor = nullptr;
+  bool inPlaceCall = false;
 
   anEnglishFrontEnd& frontEndField;
   engfecds& stores;

@@ -1,0 +1,198 @@
+// Expanding abbreviations over small tables made here: patterns fitted to
+// the words around, periods deleted or kept, context words rewritten.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engfe/abbreviation_tables.h"
+#include "engfe/english_lexer_token.h"
+#include "sentence_fixture.h"
+
+namespace {
+
+using namespace matchClass;
+
+constexpr uint8_t first = firstPatternElement;
+constexpr uint8_t optional = optionalPatternElement;
+constexpr aPatternElement endOfTable{endOfPatternTable, 0, 0, nullptr, nullptr};
+
+const anExpansion doctor{"doctor", COMMON | TITLE, S_WORD, 0, 0};
+const anExpansion feet{"feet", COMMON, S_WORD, 0, 0};
+const anExpansion foot{"foot", COMMON, S_WORD, 0, 0};
+const anExpansion kilometers{"kilometers", COMMON, S_WORD, 0, 0};
+const anExpansion perHour{"per_hour", COMMON, S_WORD, 0, 0};
+const anExpansion singular{SINGULAR_FORM_RETRIEVED_FROM_TABLE, COMMON, S_WORD, 0, 0};
+const anExpansion plural{PLURAL_FORM_RETRIEVED_FROM_TABLE, COMMON, S_WORD, 0, 0};
+const anExpansion singularName{SINGULAR_FORM_RETRIEVED_FROM_TABLE, PROPER | COMMON, S_WORD, 0, 0};
+const anExpansion zipCode{KEEP_ORIGINAL_STRING, 0, S_KEEPI, 2, 0x100};
+
+// [ANYSTR →"doctor"{COMMON|TITLE}] · PERIOD? →del · SPACE · PROPER
+const aPatternElement titles[] = {{first, abbreviationElement, 0, ANYSTR, &doctor},
+                                  {optional, anyFlagElement, PERIOD, ANYSTR, &DELETE},
+                                  {0, anyFlagElement, SPACE, ANYSTR, &KEEP},
+                                  {0, anyFlagElement, PROPER, ANYSTR, &KEEP},
+                                  endOfTable};
+
+// PNUM · WHITE? · COMMON? · WHITE · [LC_STR →"feet"] · PERIOD? →eos, the
+// same after SNUM with "foot"; then a rate: PNUM · WHITE? · [W] · PUNCT "/"
+// →del · COMMON "h" →"per_hour".
+const aPatternElement units[] = {{first, anyFlagElement, PNUM, ANYSTR, &KEEP},
+                                 {optional, anyFlagElement, SPACE | SPACES | NEWLINE | MUCHOWHITE, ANYSTR, &KEEP},
+                                 {optional, anyFlagElement, COMMON, ANYSTR, &KEEP},
+                                 {0, anyFlagElement, SPACE | SPACES | NEWLINE | MUCHOWHITE, ANYSTR, &KEEP},
+                                 {0, abbreviationElement, 0, LC_STR, &feet},
+                                 {optional, anyFlagElement, PERIOD, ANYSTR, &EOS_PERIOD},
+                                 {first, anyFlagElement, SNUM, ANYSTR, &KEEP},
+                                 {0, anyFlagElement, SPACE, ANYSTR, &KEEP},
+                                 {0, abbreviationElement, 0, LC_STR, &foot},
+                                 {optional, anyFlagElement, PERIOD, ANYSTR, &EOS_PERIOD},
+                                 endOfTable};
+
+const aPatternElement rates[] = {{first, anyFlagElement, PNUM, ANYSTR, &KEEP},
+                                 {optional, anyFlagElement, SPACE, ANYSTR, &KEEP},
+                                 {0, abbreviationElement, 0, ANYSTR, &kilometers},
+                                 {optional, anyFlagElement, PERIOD, ANYSTR, &DELETE},
+                                 {0, anyFlagElement, PUNCT, "/", &DELETE},
+                                 {0, anyFlagElement, COMMON, "h", &perHour},
+                                 endOfTable};
+
+// [UC_ANY →sing{PROPER|COMMON}] · PERIOD? →del · COMMA? · WHITE · PNUM L5_ANY →orig{numflags+0x100}
+const aPatternElement states[] = {{first, abbreviationElement, 0, UC_ANY, &singularName},
+                                  {optional, anyFlagElement, PERIOD, ANYSTR, &DELETE},
+                                  {optional, anyFlagElement, COMMA, ANYSTR, &KEEP},
+                                  {0, anyFlagElement, SPACE | SPACES | NEWLINE | MUCHOWHITE, ANYSTR, &KEEP},
+                                  {0, anyFlagElement, PNUM, L5_ANY, &zipCode},
+                                  endOfTable};
+
+// [UC_BGN →sing] · PERIOD →eos; then [ANYSTR addresses≥3 →plur] alone.
+const aPatternElement capitalised[] = {{first, abbreviationElement, 0, UC_BGN, &singular},
+                                       {0, anyFlagElement, PERIOD, ANYSTR, &EOS_PERIOD},
+                                       {first, abbreviationElement, 3, ANYSTR, &plural},
+                                       endOfTable};
+
+// Ten or eleven context words before the abbreviation, any word at all
+// (the sentinel included): only ten can be held.
+const anExpansion wide{"wide", COMMON, S_WORD, 0, 0};
+constexpr aPatternElement anyWord{0, noFlagElement, 0, ANYSTR, &KEEP};
+const aPatternElement tenBefore[] = {{first, noFlagElement, 0, ANYSTR, &KEEP}, anyWord, anyWord, anyWord, anyWord,
+                                     anyWord, anyWord, anyWord, anyWord, anyWord,
+                                     {0, abbreviationElement, 0, ANYSTR, &wide}, endOfTable};
+const aPatternElement elevenBefore[] = {{first, noFlagElement, 0, ANYSTR, &KEEP}, anyWord, anyWord, anyWord, anyWord,
+                                        anyWord, anyWord, anyWord, anyWord, anyWord, anyWord,
+                                        {0, abbreviationElement, 0, ANYSTR, &wide}, endOfTable};
+
+anAbbreviationEntry entries[] = {{"ten", tenBefore, "", nullptr}, {"eleven", elevenBefore, "", nullptr},{"dr", titles, "doctor", nullptr},
+                                       {"ft", units, "[not used]", nullptr},
+                                       {"km", rates, "[not used]", nullptr},
+                                       {"mass", states, "Massachusetts", nullptr},
+                                       {"ctrl", capitalised, "control", nullptr},
+                                       {"mi", capitalised, "mile:s", nullptr}};
+
+class AbbreviationExpansionTest : public anEnglishSentenceFixture {
+ protected:
+  void SetUp() override {
+    anEnglishSentenceFixture::SetUp();
+    // "dr" and "mi" share a bucket.
+    for (anAbbreviationEntry& entry : entries) {
+      const anAbbreviationEntry*& head = table[AbbreviationBucket(entry.key)];
+      entry.next = head;
+      head = &entry;
+    }
+    lex().abbreviationsTable = table.data();
+  }
+
+  const aCDSWord* word(const aCDSWord* first, const char* text) {
+    for (; first != nullptr; first = first->next)
+      if (std::string(first->orthography) == text) return first;
+    ADD_FAILURE() << text;
+    return &lex().sentinel;
+  }
+
+  std::array<const anAbbreviationEntry*, abbreviationBucketCount> table{};
+};
+
+TEST_F(AbbreviationExpansionTest, PatternsRewriteTheWordAndItsContext) {
+  const struct {
+    const char* text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"Dr. Smith came.", {"doctor", "Smith", "came", "."}},
+      {"Dr Smith came.", {"doctor", "Smith", "came", "."}},
+      {"Dr. smith came.", {"Dr", ".", "smith", "came", "."}},
+      {"5 ft", {"5", "feet", "."}},
+      {"1 ft", {"1", "foot", "."}},
+      {"5 ft, no", {"5", "feet", ",", "no", "."}},
+      {"10 km/h", {"10", "kilometers", "per_hour", "."}},
+      {"10 km-h", {"10", "km", "-", "h", "."}},
+      {"Mass. 02134", {"Massachusetts", "02134", "."}},
+      {"Mass. 2134", {"Mass", ".", "2134", "."}},
+      {"Ctrl", {"Ctrl", "."}},
+      {"ten", {"wide", "."}},
+      {"eleven", {"eleven", "."}},
+      {"We saw Ctrl. Then", {"We", "saw", "control", "Then", "."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<std::vector<std::string>> all = sentences(c.text);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all[0], c.words);
+  }
+}
+
+TEST_F(AbbreviationExpansionTest, ExpandedWordsCarryTheirFlags) {
+  start("Dr. Smith came. Mass. 02134 Ctrl");
+  const aCDSWord* first = lex().getSentence();
+  const aCDSWord* doctorWord = word(first, "doctor");
+  EXPECT_EQ(doctorWord->tokflags & (COMMON | TITLE | END_DOT | VEDOR_EXPANDED | ABBREVS),
+            uint32_t{COMMON | TITLE | END_DOT | VEDOR_EXPANDED});
+  first = lex().getSentence();
+  const aCDSWord* state = word(first, "Massachusetts");
+  EXPECT_EQ(state->tokflags & (PROPER | COMMON | END_DOT), uint32_t{PROPER | COMMON | END_DOT});
+  EXPECT_EQ(word(first, "02134")->numflags, 0x100u);
+  const aCDSWord* ctrl = word(first, "Ctrl");
+  EXPECT_EQ(ctrl->tokflags & (ABBREVS | VEDOR_EXPANDED), uint32_t{ABBREVS});
+}
+
+TEST_F(AbbreviationExpansionTest, InPlaceWordsGainAbbrevsOnlyWhenAPatternFits) {
+  lex().inputMode &= ~abbreviationExpansionInputMode;
+  start("Ctrl x");
+  aCDSWord* first = lex().getSentence();
+  ASSERT_STREQ(first->orthography, "Ctrl");
+  lex().handleAbbreviation(first, true);
+  EXPECT_EQ(first->tokflags & ABBREVS, 0u);
+  EXPECT_STREQ(first->orthography, "Ctrl");
+}
+
+TEST_F(AbbreviationExpansionTest, NumberModeAndTableFormsChooseThePattern) {
+  // "mi" fails UC_BGN on lower case; the plural pattern needs addresses risky.
+  EXPECT_EQ(sentences("mi")[0], (std::vector<std::string>{"mi", "."}));
+  EXPECT_EQ(sentences("\\!nar mi")[0], (std::vector<std::string>{"miles", "."}));
+  lex().resetModes();
+  EXPECT_EQ(sentences("Mi. Then")[0], (std::vector<std::string>{"mile", "Then", "."}));
+}
+
+TEST_F(AbbreviationExpansionTest, APeriodStaysOnlyBeforeWideWhiteAndAName) {
+  const struct {
+    const char* text;
+    std::vector<std::string> words;
+    uint32_t endDot;
+  } cases[] = {{"Ctrl.  Then we", {"control", "."}, 0},
+               {"Ctrl. Then we", {"control", "Then", "we", "."}, END_DOT},
+               {"Ctrl.  then we", {"control", "then", "we", "."}, END_DOT},
+               {"Ctrl.  Then, we", {"control", "Then", ",", "we", "."}, END_DOT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    start(c.text);
+    const aCDSWord* first = lex().getSentence();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Texts(first), c.words);
+    EXPECT_EQ(first->tokflags & END_DOT, c.endDot);
+    while (lex().getSentence() != nullptr) {
+    }
+  }
+}
+
+}  // namespace
