@@ -75,4 +75,22 @@ void BM_AssembleSentences(benchmark::State& state) {
 }
 BENCHMARK(BM_AssembleSentences)->Unit(benchmark::kMillisecond);
 
+// Words offered to the abbreviation expander, half of them in its table.
+void BM_AbbreviationStream(benchmark::State& state) {
+  aBenchFrontEnd bench;
+  std::string words;
+  while (words.size() < (1u << 16))
+    words += "the dr cat ft dog ctrl and mass big corp red etc sun est one mgmt two ltd ";
+  int64_t count = 0;
+  for (auto _ : state) {
+    bench.frontEnd->clearTextBuffer();
+    bench.frontEnd->takeText(0, words.data(), static_cast<uint32_t>(words.size()));
+    while (const aCDSWord* word = bench.frontEnd->lexicalAnalysis.getSentence())
+      for (; word != nullptr; word = word->next) ++count;
+    bench.messages.clear();
+  }
+  state.SetItemsProcessed(count);
+}
+BENCHMARK(BM_AbbreviationStream)->Unit(benchmark::kMillisecond);
+
 }  // namespace

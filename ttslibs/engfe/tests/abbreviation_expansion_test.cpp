@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -193,6 +194,74 @@ TEST_F(AbbreviationExpansionTest, APeriodStaysOnlyBeforeWideWhiteAndAName) {
     while (lex().getSentence() != nullptr) {
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The compiled-in table.
+class BuiltInAbbreviationsTest : public anEnglishSentenceFixture {
+ protected:
+  const aCDSWord* find(const aCDSWord* first, const char* text) {
+    for (; first != nullptr; first = first->next)
+      if (std::string(first->orthography) == text) return first;
+    ADD_FAILURE() << text;
+    return &lex().sentinel;
+  }
+};
+
+TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
+  int entries = 0;
+  std::size_t longest = 0;
+  int used = 0;
+  for (uint32_t bucket = 0; bucket < abbreviationBucketCount; ++bucket) {
+    std::size_t chain = 0;
+    for (const anAbbreviationEntry* e = AbbreviationsTable[bucket]; e != nullptr; e = e->next, ++chain) {
+      ++entries;
+      EXPECT_EQ(FindAbbreviation(AbbreviationsTable, e->key), e) << e->key;
+      EXPECT_EQ(AbbreviationBucket(e->key), bucket) << e->key;
+    }
+    used += chain > 0;
+    longest = std::max(longest, chain);
+  }
+  EXPECT_EQ(entries, 487);
+  EXPECT_EQ(used, 170);
+  EXPECT_EQ(longest, 12u);
+}
+
+TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
+  const struct {
+    const char* text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"Dr. Smith came.", {"doctor", "Smith", "came", "."}},
+      {"It is 5 ft.", {"It", "is", "5", "feet", "."}},
+      {"It is 1 ft.", {"It", "is", "1", "foot", "."}},
+      {"at 10 km/h", {"at", "10", "kilometers", "per_hour", "."}},
+      {"Mass. 02134", {"Massachusetts", "02134", "."}},
+      {"Ctrl", {"Ctrl", "."}},
+      {"ROMs", {"ROMs", "."}},
+      {"roms", {"roms", "."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<std::vector<std::string>> all = sentences(c.text);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0], c.words);
+  }
+}
+
+TEST_F(BuiltInAbbreviationsTest, ExpandedWordsCarryTheirFlags) {
+  start("Dr. Smith came. Mass. 02134 Ctrl ROMs roms");
+  const aCDSWord* first = lex().getSentence();
+  EXPECT_EQ(find(first, "doctor")->tokflags & (COMMON | TITLE | END_DOT | ABBREVS), uint32_t{COMMON | TITLE | END_DOT});
+  first = lex().getSentence();
+  EXPECT_EQ(find(first, "Massachusetts")->tokflags & (PROPER | COMMON), uint32_t{PROPER | COMMON});
+  EXPECT_EQ(find(first, "02134")->numflags, 0x100u);
+  EXPECT_EQ(find(first, "Ctrl")->tokflags & (ABBREVS | VEDOR_EXPANDED), uint32_t{ABBREVS});
+  EXPECT_EQ(find(first, "ROMs")->tokflags & (PROPER | ABBREVS), uint32_t{PROPER | ABBREVS});
+  EXPECT_EQ(find(first, "roms")->tokflags & (PROPER | VEDOR_EXPANDED), 0u);
 }
 
 }  // namespace

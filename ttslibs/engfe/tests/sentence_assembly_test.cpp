@@ -85,7 +85,7 @@ TEST_F(SentenceAssemblyTest, ModesChangeTheWords) {
     const char* text;
     aSentenceList sentences;
   } cases[] = {
-      {"\\!ce The IBM", {{"the", "ibm", "."}}},
+      {"\\!ce The CAT", {{"the", "cat", "."}}},
       {"\\!pn smith came", {{"Smith", "came", "."}}},
       {"\\!rb a!\\!re ", {{"space", "."}, {"\\!r1.5", "a", ",", "."}, {"\\!r1.5", "exclamation point", ",", "."}}},
       {"\\!sb Ab\\!se ", {{"\\!r1.5", "cap", "A", ",", "b", ",", "."}}},
