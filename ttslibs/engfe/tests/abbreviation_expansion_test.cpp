@@ -264,4 +264,28 @@ TEST_F(BuiltInAbbreviationsTest, ExpandedWordsCarryTheirFlags) {
   EXPECT_EQ(find(first, "roms")->tokflags & (PROPER | VEDOR_EXPANDED), 0u);
 }
 
+TEST_F(BuiltInAbbreviationsTest, TracesFollowTheSearch) {
+  frontEnd->debugFlags = 0x2;
+  testing::internal::CaptureStderr();
+  sentences("Ctrl");
+  const std::string trace = testing::internal::GetCapturedStderr();
+  const char* const lines[] = {
+      "[englex.handleAbbreviation] Entered for orthography \"Ctrl\"; InPlace is 0.\n"
+      "[englex.handleAbbreviation] hash for \"ctrl\" is 391\n"
+      "[englex.handleAbbreviation] Trying to expand potential abbreviation \"ctrl\".\n"
+      "[englex.handleAbbreviation] Pattern 1 has 2 elements.\n"
+      "[englex.handleAbbreviation] Pattern 1 rejected:\n"
+      "   followingWord[0] with orthography \"\" failed tokflags test for pattern element 0;\n"
+      "   bitmap is 0x00040000; tokflags is 0x00000000; accept is false.\n"
+      "[englex.handleAbbreviation] Context preceding the abbreviation:\n"
+      "[englex.handleAbbreviation] Context following the abbreviation:\n",
+      "[englex.handleAbbreviation] End of context.\n"};
+  for (const char* line : lines) EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+  testing::internal::CaptureStderr();
+  sentences("roms x");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "[englex.handleAbbreviation] Pattern 1 rejected:  failed MatchText test;\n   mabbr -> match is >UC_EXS<.\n"),
+            std::string::npos);
+}
+
 }  // namespace
