@@ -1,5 +1,5 @@
-// The tests of the abbreviation tables: the bucket of a key, MatchText and
-// the number-mode requirement.
+// Matching against the abbreviation tables: the bucket of a key, the lookup,
+// MatchText and the number-mode requirement.
 
 #include <cstring>
 
