@@ -288,4 +288,14 @@ TEST_F(BuiltInAbbreviationsTest, TracesFollowTheSearch) {
             std::string::npos);
 }
 
+TEST_F(BuiltInAbbreviationsTest, ThePeriodTestLooksNoFurtherThanNineteenWords) {
+  // Case not significant: three words must follow before the period ends
+  // the sentence; hyphens and blanks count as entries but not as words.
+  EXPECT_EQ(sentences("\\!ce etc.  then - x y")[0], (std::vector<std::string>{"etcetera", "."}));
+  lex().resetModes();
+  const std::vector<std::string> far = sentences("\\!ce etc.  then - - - - - - - - - - x y")[0];
+  ASSERT_GE(far.size(), 2u);
+  EXPECT_EQ(far[1], "then");
+}
+
 }  // namespace
