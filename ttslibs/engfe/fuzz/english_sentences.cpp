@@ -6,27 +6,32 @@
 #include <memory>
 #include <string>
 
-#include "chanpack/information_packet.h"
+#include "common/phoneme_inventory.h"
+#include "common/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
-#include "engfe/engfe_module.h"
 #include "engfe/english_front_end.h"
 #include "fuzz_kit.h"
 
 namespace {
 
+// The scanner and the sentence assembly need no loaded data: a front end
+// over the kit's phoneme definitions, never set up.
 anEnglishFrontEnd* FrontEnd() {
-  static std::unique_ptr<aModuleParameterBlock> block = [] {
-    std::string kit = FuzzKit();
-    char argv0[] = "argv0";
-    char dd[] = "-dd";
-    char* arguments[] = {argv0, dd, kit.data(), nullptr, nullptr};
-    aMessageList messages(true);
-    anInformationPacket information(0, 0, 0, &messages);
-    anInformationPacket* packet = &information;
-    return std::unique_ptr<aModuleParameterBlock>(EnglishFrontEndSetup(3, arguments, &packet));
+  static aMessageList messages(true);
+  static std::unique_ptr<anEnglishFrontEnd> frontEnd = [] {
+    anEnglishFrontEndFiles files;
+    for (aString* name : {&files.DataDirectory, &files.ComNGramFile, &files.DictCIFile, &files.DictCIRymFile,
+                          &files.DictCITabFile, &files.DisambComFile, &files.DisambUncFile, &files.EndingsFile,
+                          &files.FtspecBFile, &files.SpeakMFile, &files.SupplementalSystemDictionaryFile})
+      *name = "unused";
+    anEnglishFrontEndSettings settings;
+    settings.messageHandler = &messages;
+    auto* tree = new aTTSTree(
+        100, new aPhonemeInventory(aString(FuzzKit() + "/xengusg.phondef"), messages, false, false), maleVoice);
+    return std::make_unique<anEnglishFrontEnd>(files, settings, tree);
   }();
-  return dynamic_cast<anEnglishFrontEnd*>(block.get());
+  return frontEnd.get();
 }
 
 }  // namespace
