@@ -154,8 +154,8 @@ void anEnglishFrontEnd::takeText(uint32_t position, const char* text, uint32_t l
 
 void anEnglishFrontEnd::clearTextBuffer() {
   lexicalAnalysis.releaseReadAheadWords();
-  // The scanner's reset and the emptying of the sentence stores join here
-  // with their units.
+  lexicalAnalysis.resetScanner();
+  stores.reset();
   lexicalAnalysis.resetModes();
   bufferStartField.reset();
   bufferNextField = nullptr;

@@ -1,45 +1,156 @@
 #pragma once
-// Lexical analysis of the English front end: the modes in force and the
-// sentence source of the front end's loop. Sentence assembly proper (the
-// scanner, token reading, the read-ahead queue, PARS and tagging) is not
-// here yet: until it is, a sentence request takes all unread text and
-// yields no sentence.
+// Lexical analysis of the English front end: reads tokens from the English
+// scanner into word records of the sentence stores, keeps a read-ahead queue
+// for look-ahead, decides where a sentence ends and hands the front end one
+// assembled word list per call of getSentence.
 
 #include <cstdint>
+#include <memory>
 
 #include "cppbase/astring.h"
+#include "engfe/abbreviation_tables.h"
 #include "engfe/engfe_modes.h"
+#include "engfe/sentence_store.h"
 
 class anEnglishFrontEnd;
+class anEnglishLexer;
 
 class englex {
  public:
+  // A token longer than this is cut (37801).
+  static constexpr uint32_t maximumTokenLength = 189;
+  // A sentence ends before the word store has fewer free records.
+  static constexpr uint32_t reservedWordRecords = 20;
+
   englex(anEnglishFrontEnd& frontEnd, const aString& ftspecBFile, const aString& disambComFile,
          const aString& comNGramFile, const aString& disambUncFile, const aString& endingsFile,
          anInputMode inputMode, bool interactiveMode);
+  ~englex();
   englex(const englex&) = delete;
   englex& operator=(const englex&) = delete;
 
-  // Assembles the next sentence in the stores; false when there is none.
-  bool getSentence();
-  // True when words read ahead or held back from a cut sentence still hold
-  // input that is to be spoken; false leaves the answer to the end of input.
+  // The first word of the next sentence, its words in the stores and
+  // linked; null at the end of the input.
+  aCDSWord* getSentence();
+  // The queue's head unless fromScanner is set or the queue is empty; else a
+  // new token from the scanner.
+  aCDSWord* getNextToken(bool fromScanner);
+  // True when words read ahead or held back still hold input to be spoken;
+  // false leaves the answer to the end of input. May read white space ahead.
   bool readAheadHoldsInput();
-  // Drops the read-ahead queue and the held-back words.
+
+  // Copies the queue (held-back words first) to the heap before the stores
+  // are emptied; releaseReadAheadWords drops every copy and the queue.
+  void saveReadAheadWords();
   void releaseReadAheadWords();
+
+  // The word-list operations every pass uses.
+  void appendWord(aCDSWord* word);
+  // Before the sentinel means at the end; null arguments throw 37802, 37803.
+  void insertWordBefore(aCDSWord* newWord, aCDSWord* before);
+  // A copy of model as a plain common word with the given text.
+  aCDSWord* insertNewWord(aCDSWord* model, const char* text, bool before);
+  void removeWord(aCDSWord* word);
+
+  // Look-ahead at peekCursor; the matching word, the cursor moved past it.
+  aCDSWord* peekFlags(uint32_t mask);
+  aCDSWord* peekKind(int32_t kind);
+  // The abbreviation expander's look-ahead: escapes skipped, and one white
+  // word right after an escape.
+  aCDSWord* nextLookAheadWord();
+
+  // Looks the word up among the abbreviations and expands it and its
+  // context by the first pattern that fits; InPlace when the word is
+  // already linked into the sentence.
+  void handleAbbreviation(aCDSWord* word, bool InPlace);
+  // Rewrites or removes one word of a fitted pattern.
+  void expandWord(aCDSWord* word, aCDSWord* abbreviation, const char* expansionText, const anExpansion& Expansion);
+
+  void printToken(const aCDSWord* word) const;
+  void printWordList(const aCDSWord* word) const;
 
   // The start of a front-end call: number mode back to its default, input
   // mode back to the default except the bits that persist between calls.
   void resetModesForCall();
   // Both modes back to their defaults in full.
   void resetModes();
+  // Forgets the scanner's buffered text ("ECC_ClearTextBuffer").
+  void resetScanner();
 
   anInputMode defaultInputMode;
   anInputMode inputMode;
   aNumberMode numberMode = defaultNumberMode;
   // Every line end ends a sentence.
   bool lineMode;
+  uint32_t tokenFlags = 0;
+  uint32_t tokenPosition = 0;
+
+  aCDSWord sentinel{};
+  aCDSWord* firstWord = &sentinel;
+  aCDSWord* lastWord = &sentinel;
+  aCDSWord* firstRWord = &sentinel;
+  aCDSWord* lastRWord = &sentinel;
+  aCDSWord* readAheadHead = nullptr;
+  aCDSWord* readAheadTail = nullptr;
+  aCDSWord* peekCursor = nullptr;
+  aCDSWord* nextLookAheadCursor = nullptr;
+  aCDSWord* endWord = nullptr;
+  aCDSWord* heldBack = nullptr;
+  // The abbreviation table looked up; the compiled-in one unless replaced.
+  const anAbbreviationEntry* const* abbreviationsTable = AbbreviationsTable;
 
  private:
+  enum aReaderAnswer { endSentence, nextToken, treatNormally };
+
+  void startSentence();
+  // One pass of the token loop; true when the sentence is complete.
+  bool assemble();
+  bool sentenceIsFull(uint32_t length, uint32_t commas) const;
+  aReaderAnswer readInMode(aCDSWord* word);
+  aReaderAnswer spellToken(aCDSWord* word, bool spellMode);
+  aReaderAnswer speakMathSymbols(aCDSWord*& word);
+  aCDSWord* modeWord(const aCDSWord* token, const char* text);
+  bool takeEndPunctuation(aCDSWord* punct);
+  bool isSentenceEnd(aCDSWord* punct);
+  bool isMarkEscape(const aCDSWord* word) const;
+  bool takeSingleQuote(aCDSWord* quote, int32_t& quoteDepth);
+  bool joinContraction(aCDSWord* word);
+  bool lineEndEndsSentence(aCDSWord* white, uint32_t length);
+  aCDSWord* peekWord();
+  aCDSWord* makeWord(const char* text, int32_t kind, uint32_t flags, uint32_t type);
+  char* copyText(const char* text, uint32_t length);
+  // Steps after the token loop; false when the sentence is to be read again.
+  bool finishSentence();
+  void linkReadingChain();
+  void traceList(const char* message) const;
+  bool isReading(const aCDSWord* word) const;
+
+  // Abbreviation context; a pattern needing more words than these hold fails.
+  static constexpr uint32_t precedingCapacity = 10;
+  static constexpr uint32_t followingCapacity = 19;
+  const aPatternElement* fitPattern(const aPatternElement* begin, const aPatternElement* end,
+                                    aCDSWord* word, int number, const aPatternElement** matched,
+                                    aCDSWord** matchedWords, uint32_t& matchedCount);
+  bool fitSide(const aPatternElement* element, int step, uint32_t count, bool following, int number,
+               const aPatternElement** matched, aCDSWord** matchedWords, uint32_t& matchedCount);
+  aCDSWord* precedingAt(uint32_t index);
+  aCDSWord* followingAt(uint32_t index, bool chainAllowed);
+  bool periodEndsSentence(const aCDSWord* period, const aCDSWord* abbreviation);
+  void removeExpandedWord(aCDSWord* word, aCDSWord* abbreviation);
+
+  aCDSWord* precedingWord[precedingCapacity] = {};
+  uint32_t precedingCount = 0;
+  aCDSWord* followingWord[followingCapacity] = {};
+  uint32_t followingCount = 0;
+  aCDSWord* inPlaceCursor = nullptr;
+  bool inPlaceCall = false;
+
   anEnglishFrontEnd& frontEndField;
+  engfecds& stores;
+  std::unique_ptr<anEnglishLexer> scanner;
+  std::unique_ptr<aCDSWord[]> savedRecords;
+  std::unique_ptr<char[]> savedTexts;
+  uint32_t commasField = 0;
+  uint32_t lengthField = 0;
+  int32_t quoteDepthField = 0;
 };

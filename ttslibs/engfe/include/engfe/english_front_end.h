@@ -12,6 +12,7 @@
 #include "engfe/engauxdc.h"
 #include "engfe/engfe_modes.h"
 #include "engfe/englex.h"
+#include "engfe/sentence_store.h"
 
 class aMessageList;
 class aTTSTree;
@@ -75,6 +76,8 @@ class anEnglishFrontEnd : public aFrontEnd, public anEnglishFrontEndFiles {
 
   // Trace switches of the units; bit 0x1 is never set.
   uint32_t debugFlags = 0;
+  // The per-sentence stores; englex fills them.
+  engfecds stores;
   aLanguage EnglishVariant;
   englex lexicalAnalysis;
   engartic pronunciation;
