@@ -10,6 +10,7 @@
 =======
 #include "engfe/engfe_module.h"
 >>>>>>> engfe-mod
+#include "fslmlfe/fslml_module.h"
 #include "source/source_module.h"
 #include "wavesynt/wavesynt_module.h"
 
@@ -21,6 +22,7 @@ void registerInternalModules() {
   // with the module's header included above.
   const std::vector<std::pair<std::string, aModuleFunctionSet>> modules = {
       {"source", aModuleFunctionSet(SourceSetup, SourceModule, nullptr)},
+      {"fslmlfrend", aModuleFunctionSet(FSLMLFrontEndSetup, FSLMLFrontEndModule, FSLMLFrontEndControl)},
 <<<<<<< HEAD
       {"dur", aModuleFunctionSet(DurSetup, DurModule, nullptr)},
       {"champ", aModuleFunctionSet(ChampSetup, ChampModule, nullptr)},
