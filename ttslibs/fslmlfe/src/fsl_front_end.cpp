@@ -83,6 +83,7 @@ anFSLBasedMLFrontEnd::anFSLBasedMLFrontEnd(const anFSLMLFEFiles& Files, const an
   Check(Settings.messageList->highestSeverity() >= errorSeverity, operationError, 49110,
         "Set-up processing has resulted in error or fatal error messages.");
   debugFlagsField = Settings.debugFlags;
+  escapesQueueField.setTrace(debugFlag(5));
 }
 
 anFSLBasedMLFrontEnd::~anFSLBasedMLFrontEnd() { isValidField = false; }

@@ -13,6 +13,7 @@
 #include "common/language.h"
 #include "cppbase/astring.h"
 #include "cppbase/path_list.h"
+#include "fslmlfe/escapes_queue.h"
 #include "fslmlfe/shared_resources.h"
 #include "ovfsl/symbol_map.h"
 
@@ -107,6 +108,7 @@ class anFSLBasedMLFrontEnd : public aFrontEnd {
   const std::vector<const aStandardFSM*>& phoneticAnalyzerMachines() const { return phoneticAnalyzerMachinesField; }
   const anFSLMLFEFiles& files() const { return filesField; }
   anFSLMLFESharedResources& sharedResources() { return sharedResourcesField; }
+  anFSLMLFEEscapesQueue& escapesQueue() { return escapesQueueField; }
 
  private:
   void loadLabels();
@@ -117,6 +119,7 @@ class anFSLBasedMLFrontEnd : public aFrontEnd {
   anFSLMLFEFiles filesField;
   anFSLMLFESharedResources sharedResourcesField;
   uint32_t debugFlagsField = 0;
+  anFSLMLFEEscapesQueue escapesQueueField;
   bool ignoreSpaceField;
   aLanguage languageField;
   bool lineModeField;
