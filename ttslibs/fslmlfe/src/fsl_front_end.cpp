@@ -84,6 +84,12 @@ anFSLBasedMLFrontEnd::anFSLBasedMLFrontEnd(const anFSLMLFEFiles& Files, const an
         "Set-up processing has resulted in error or fatal error messages.");
   debugFlagsField = Settings.debugFlags;
   escapesQueueField.setTrace(debugFlag(5));
+  anFSMArcView view;
+  view.insert(annotationFSMArcComponent);
+  view.insert(targetStateFSMArcComponent);
+  view.insert(inputLabelFSMArcComponent);
+  inputTextMachineField =
+      std::make_unique<aStandardFSM>(inputLabelFSMArcOrder, view, nullptr, nullptr, false, "input text machine");
 }
 
 anFSLBasedMLFrontEnd::~anFSLBasedMLFrontEnd() { isValidField = false; }
@@ -179,6 +185,7 @@ void anFSLBasedMLFrontEnd::checkLanguage() {
             TTS_HERE, LanguageName(languageField)));
         ignoreSpaceField = false;
       }
+      lexerField = std::make_unique<aFSLMLFELatin1Lexer>(*this, *labelMapField);
       return;
     default:
       // Mandarin too: it has data files but no lexer to read its text.
@@ -195,6 +202,7 @@ void anFSLBasedMLFrontEnd::setUp() {
   aMessageList& messages = *messageListField;
   loadLabels();
   if (messages.highestSeverity() >= errorSeverity) return;
+  inputTextMachineField->assignInputLabelMap(labelMapField);
   partsOfSpeechTableField = sharedResourcesField.partsOfSpeechTable(filesField.partsDefinitionFile, *labelMapField);
   if (verboseField)
     messages.addMessage(aMessage(
@@ -217,10 +225,21 @@ void anFSLBasedMLFrontEnd::setUp() {
 }
 
 bool anFSLBasedMLFrontEnd::process() {
-  // The analysis of the text is not built yet: the text is taken as read
-  // and the tree stays empty.
-  consume(bufferRemainingField);
+  try {
+    lexerField->getInputText(*inputTextMachineField);
+    if (escapesQueueField.isEmpty() && inputTextMachineField->isEmpty()) return false;
+    // The transducer cascade and the tree building from its best paths are
+    // not built yet: the chunk is read and the tree stays empty.
+    escapesQueueField.clear();
+  } catch (...) {
+    escapesQueueField.clear();
+    throw;
+  }
   return bufferRemainingField != 0;
+}
+
+void anFSLBasedMLFrontEnd::resetLexer() {
+  if (lexerField != nullptr) lexerField->reset();
 }
 
 void anFSLBasedMLFrontEnd::takeText(uint32_t Position, const char* Text, uint32_t Length) {
@@ -230,6 +249,7 @@ void anFSLBasedMLFrontEnd::takeText(uint32_t Position, const char* Text, uint32_
 void anFSLBasedMLFrontEnd::consume(uint32_t Count) { ConsumeFrontEndText(*this, Count); }
 
 void anFSLBasedMLFrontEnd::clearTextBuffer() {
+  resetLexer();
   ClearFrontEndText(*this);
   treeField->purgeSpeechControlQueues(false);
 }

@@ -112,3 +112,21 @@ TEST_F(FSLMLFrontEndModuleTest, OtherPacketsAndBlocksAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FSLMLFrontEndModuleTest, EachCallReadsOneChunk) {
+  open();
+  auto first = send("ab. Cd");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->textPending());
+  EXPECT_EQ(first->firstWord(), 2u);   // "Cd" waits
+  EXPECT_EQ(first->secondWord(), 4u);
+  auto second = send("");
+  EXPECT_FALSE(second->textPending());
+  EXPECT_EQ(second->firstWord(), 0u);
+  EXPECT_EQ(second->secondWord(), 6u);
+  EXPECT_FALSE(HasMessage(messages, 49510));
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "cppbase/astring.h"
 #include "cppbase/path_list.h"
 #include "fslmlfe/escapes_queue.h"
+#include "fslmlfe/latin1_lexer.h"
 #include "fslmlfe/shared_resources.h"
 #include "ovfsl/symbol_map.h"
 
@@ -89,6 +90,7 @@ class anFSLBasedMLFrontEnd : public aFrontEnd {
   void takeText(uint32_t Position, const char* Text, uint32_t Length);
   // Back to the buffer state of a new front end.
   void clearTextBuffer();
+  void resetLexer();
   // Consumes Count buffered characters.
   void consume(uint32_t Count);
 
@@ -109,6 +111,8 @@ class anFSLBasedMLFrontEnd : public aFrontEnd {
   const anFSLMLFEFiles& files() const { return filesField; }
   anFSLMLFESharedResources& sharedResources() { return sharedResourcesField; }
   anFSLMLFEEscapesQueue& escapesQueue() { return escapesQueueField; }
+  // The acceptor of the last chunk the lexer read.
+  const aStandardFSM& inputTextMachine() const { return *inputTextMachineField; }
 
  private:
   void loadLabels();
@@ -120,6 +124,8 @@ class anFSLBasedMLFrontEnd : public aFrontEnd {
   anFSLMLFESharedResources sharedResourcesField;
   uint32_t debugFlagsField = 0;
   anFSLMLFEEscapesQueue escapesQueueField;
+  std::unique_ptr<aFSLMLFELatin1Lexer> lexerField;
+  std::unique_ptr<aStandardFSM> inputTextMachineField;
   bool ignoreSpaceField;
   aLanguage languageField;
   bool lineModeField;
