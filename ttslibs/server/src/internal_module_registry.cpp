@@ -7,6 +7,7 @@
 #include "edur/dur_module.h"
 #include "emupp/emupp_module.h"
 #include "engfe/engfe_module.h"
+#include "fslmlfe/fslml_module.h"
 #include "mdrnintn/mandarin_module.h"
 #include "mldur/duration_module.h"
 #include "qinton/intonation_module.h"
@@ -29,6 +30,7 @@ void registerInternalModules() {
       {"mandinton", aModuleFunctionSet(MandarinIntonationSetup, MandarinIntonationModule, nullptr)},
       {"duration", aModuleFunctionSet(MultiLingualDurSetup, MultiLingualDurModule, nullptr)},
       {"emupp", aModuleFunctionSet(EMUPPSetup, EMUPPModule, EMUPPControl)},
+      {"fslmlfrend", aModuleFunctionSet(FSLMLFrontEndSetup, FSLMLFrontEndModule, FSLMLFrontEndControl)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }

@@ -1,0 +1,51 @@
+#pragma once
+// The Latin-1 lexer of the FSM-based front end: cuts the buffered text into
+// chunks at sentence ends and breaks and turns each chunk into an input
+// acceptor, one arc per character, "##" between words, each arc annotated
+// with the buffer position of its character.
+
+#include <array>
+#include <cstdint>
+
+#include "cppbase/astring.h"
+#include "ovfsl/arcs.h"
+#include "ovfsl/symbol_map.h"
+
+class aStandardFSM;
+class anFSLBasedMLFrontEnd;
+
+class aFSLMLFELatin1Lexer {
+ public:
+  aFSLMLFELatin1Lexer(anFSLBasedMLFrontEnd& FrontEnd, const anFSMSymbolMap& LabelMap);
+
+  // Builds the acceptor of the next chunk; no states when nothing was built.
+  void getInputText(aStandardFSM& Acceptor);
+  // The last chunk in printable form, and its buffer position.
+  aString chunkText(uint32_t& Position) const;
+  void reset();
+
+  // Skips white space and control characters; true when the skipped stretch
+  // is a break (two line ends, or one followed by blanks or in line mode).
+  bool advanceToNextGraphic();
+
+  // The number of characters an escape at the read pointer takes; 0 when
+  // the backslash is an ordinary character. Speech controls and in-text
+  // transcriptions join here when they are available.
+  uint32_t scanEscape();
+
+ private:
+  void appendArc(aStandardFSM& Acceptor, uint16_t Label, int32_t Annotation);
+  // A sentence-final mark: its arc, and whether the chunk ends after it.
+  bool endMark(aStandardFSM& Acceptor, uint16_t Label, bool AbbreviationTest, bool& Pending,
+               const char*& TokenStart, uint32_t ChunkBegin);
+  void warnUnlabelled(char Character);
+
+  anFSLBasedMLFrontEnd& frontEndField;
+  std::array<uint16_t, 256> labelsField;
+  uint16_t periodLabelField, exclamationLabelField, questionLabelField, backslashLabelField;
+  anArcsWorkSpace arcField;
+  uint32_t lastStateField = 0;
+  const char* chunkStartField = nullptr;
+  uint32_t chunkLengthField = 0;
+  uint32_t chunkPositionField = 0xFFFFFFFFu;
+};

@@ -1,0 +1,136 @@
+// The control entry of "fslmlfrend": the engine control commands a channel
+// passes to its "frontend" module.
+
+#include <cmath>
+#include <exception>
+
+#include "chanpack/engine_control_packet.h"
+#include "chanpack/package_layout.h"
+#include "common/tts_tree.h"
+#include "cppbase/exception.h"
+#include "cppbase/images.h"
+#include "cppbase/message_list.h"
+#include "fslmlfe/fsl_front_end.h"
+#include "fslmlfe/fslml_module.h"
+
+namespace {
+
+constexpr const char* controlTag = "[FS%(a)LMLFrontEndControl] ";
+constexpr double rateUnitsPerOne = 1024.0;
+constexpr double lineUnitsPerHertz = 102.4;
+
+void PostError(aMessageList& messages, uint16_t number, const std::string& text, std::string insert = std::string()) {
+  messages.addMessage(aMessage(number, errorSeverity, controlTag + text, TTS_HERE, std::move(insert)));
+}
+
+// The checks before any effect; false after reporting the refusal.
+bool MayControl(const anFSLBasedMLFrontEnd* frontEnd, aMessageList& messages) {
+  if (frontEnd == nullptr) {
+    PostError(messages, 49504,
+              "The FSL-based multi-lingual front end object passed could not be successfully dynamically cast "
+              "to the type anFSLBasedMLFrontEnd.");
+    return false;
+  }
+  if (!frontEnd->isValid()) {
+    PostError(messages, 49505, "The FSL-based multi-lingual front end object passed is not marked as valid.");
+    return false;
+  }
+  if (frontEnd->tree() == nullptr) {
+    PostError(messages, 49506,
+              "The FSL-based multi-lingual front end object passed contains a NULL TTS tree field pointer.");
+    return false;
+  }
+  if (!frontEnd->tree()->isValid()) {
+    PostError(messages, 49507,
+              "The TTS tree referenced by the FSL-based multi-lingual front end object passed is not marked as "
+              "valid.");
+    return false;
+  }
+  return true;
+}
+
+// A rate whose scaled value does not fit 1 .. 65535 is refused whole rather
+// than cut to its low 16 bits (64.0 would have become 0).
+bool SetSpeechRate(aTTSTree& tree, float rate, aMessageList& messages) {
+  const double scaled = std::floor(static_cast<double>(rate) * rateUnitsPerOne + 0.5);
+  if (!(scaled >= 1.0 && scaled <= 65535.0)) {
+    PostError(messages, 49571,
+              "The speech rate %(1) cannot be expressed as a rate factor of 1 .. 65535 1024ths; the command "
+              "was refused.",
+              RealImage(rate, 6, true));
+    return false;
+  }
+  tree.assignRateScalar(ScalarFromReal(rate));
+  return true;
+}
+
+bool Carry(anFSLBasedMLFrontEnd& frontEnd, anEngineControlPacket& packet, aMessageList& messages) {
+  aTTSTree& tree = *frontEnd.tree();
+  switch (packet.command()) {
+    case ECC_ClearTextBuffer:
+      frontEnd.clearTextBuffer();
+      return true;
+    case ECC_ClearTree:
+      tree.clear(true, false);
+      return true;
+    case ECC_GetReferenceFrequency:
+      packet.setRealValue(static_cast<float>(tree.referenceFrequency() / lineUnitsPerHertz));
+      return true;
+    case ECC_GetSpeechRate:
+      packet.setRealValue(static_cast<float>(RealFromScalar(tree.rateScalar())));
+      return true;
+    case ECC_GetStartingVoice:
+      packet.setVoice(tree.voice());
+      return true;
+    case ECC_SetReferenceFrequency:
+      tree.assignReferenceFrequency(packet.realValue());
+      return true;
+    case ECC_SetSpeechRate:
+      return SetSpeechRate(tree, packet.realValue(), messages);
+    case ECC_SetStartingVoice:
+      tree.assignVoice(packet.voice());
+      return true;
+    default:
+      PostError(messages, 49508,
+                "The command specified in the TTS engine control packet is %(1), which is not a supported "
+                "FSL-based multi-lingual front end control command.",
+                EngineControlCommandImage(packet.command()));
+      return false;
+  }
+}
+
+}  // namespace
+
+uint16_t ScalarFromReal(double Value) {
+  return static_cast<uint16_t>(static_cast<uint32_t>(std::floor(Value * rateUnitsPerOne + 0.5)));
+}
+
+double RealFromScalar(uint16_t Scalar) { return Scalar / rateUnitsPerOne; }
+
+anEngineControlPacket* FSLMLFrontEndControl(aModuleParameterBlock* Block, anEngineControlPacket* Packet) {
+  // The channel may hand any packet here: trust its header and dynamic type.
+  aPacket* given = Packet;
+  if (given == nullptr || given->getType() != engineControlPacketType) return nullptr;
+  Packet = dynamic_cast<anEngineControlPacket*>(given);
+  if (Packet == nullptr || Packet->messageList() == nullptr) return nullptr;
+  aMessageList& messages = *Packet->messageList();
+  auto* frontEnd = dynamic_cast<anFSLBasedMLFrontEnd*>(Block);
+  if (!MayControl(frontEnd, messages)) return nullptr;
+  aMessageList* previous = frontEnd->messageListField;
+  frontEnd->messageListField = &messages;
+  anEngineControlPacket* answer = nullptr;
+  try {
+    answer = Carry(*frontEnd, *Packet, messages) ? Packet : nullptr;
+  } catch (const anException& failure) {
+    failure.report(messages);
+  } catch (...) {
+    messages.addMessage(aMessage(49509, fatalErrorSeverity,
+                                 std::string(controlTag) +
+                                     "*** An unexpected exception occurred during control processing in the "
+                                     "FSL-based multi-lingual front end.",
+                                 TTS_HERE));
+  }
+  // The list belongs to the packet: the front end must not keep it.
+  frontEnd->messageListField = previous;
+  return answer;
+}

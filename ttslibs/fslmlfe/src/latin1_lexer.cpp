@@ -1,0 +1,242 @@
+// The Latin-1 lexer: one pass over the buffer per chunk.
+
+#include "fslmlfe/latin1_lexer.h"
+
+#include "common/latin1_character_classes.h"
+#include "common/front_end_buffer.h"
+#include "cppbase/images.h"
+#include "cppbase/message_list.h"
+#include "fslmlfe/abbreviations_table.h"
+#include "fslmlfe/fsl_front_end.h"
+#include "ovfsl/standard_fsm.h"
+
+namespace {
+
+constexpr uint32_t maximumEstimate = 500;
+
+anFSMArcView AcceptorView() {
+  anFSMArcView view;
+  view.insert(annotationFSMArcComponent);
+  view.insert(targetStateFSMArcComponent);
+  view.insert(inputLabelFSMArcComponent);
+  return view;
+}
+
+uint16_t TakeLabel(std::array<uint16_t, 256>& labels, char c) {
+  const uint16_t label = labels[static_cast<unsigned char>(c)];
+  labels[static_cast<unsigned char>(c)] = noLabel;
+  return label;
+}
+
+}  // namespace
+
+aFSLMLFELatin1Lexer::aFSLMLFELatin1Lexer(anFSLBasedMLFrontEnd& FrontEnd, const anFSMSymbolMap& LabelMap)
+    : frontEndField(FrontEnd), arcField(AcceptorView(), 1) {
+  for (unsigned c = 0; c < 256; ++c) {
+    const char symbol[2] = {static_cast<char>(c), '\0'};
+    labelsField[c] = IsLatin1ControlOrSpace(symbol[0]) ? noLabel : LabelMap.symbolValue(symbol);
+  }
+  periodLabelField = TakeLabel(labelsField, '.');
+  exclamationLabelField = TakeLabel(labelsField, '!');
+  questionLabelField = TakeLabel(labelsField, '?');
+  backslashLabelField = TakeLabel(labelsField, '\\');
+}
+
+void aFSLMLFELatin1Lexer::reset() {
+  chunkStartField = nullptr;
+  chunkLengthField = 0;
+  chunkPositionField = 0xFFFFFFFFu;
+}
+
+bool aFSLMLFELatin1Lexer::advanceToNextGraphic() {
+  aFrontEnd& buffer = frontEndField;
+  const char* cursor = buffer.bufferNextField;
+  const uint32_t unread = buffer.bufferRemainingField;
+  uint32_t i = 0, lineEnds = 0, blanks = 0;
+  while (i < unread) {
+    const char c = cursor[i];
+    if (IsLatin1Graphic(c)) break;
+    if (IsLatin1Space(c)) {
+      if (c == '\n' || c == '\r') {
+        ++lineEnds;
+        blanks = 0;
+        if (c == '\r' && i + 1 < unread && cursor[i + 1] == '\n') ++i;
+      } else {
+        ++blanks;
+      }
+    } else if (buffer.messageListField != nullptr) {
+      buffer.messageListField->addMessage(aMessage(
+          49201, warningSeverity,
+          "[fslmll1x.%(1)] The character %(2) appears in the input text at buffer position %(3).  It is a Latin-1 "
+          "control character and is therefore not permitted in the input text.  It has been ignored.",
+          TTS_HERE, "advanceToNextGraphic", CharacterImage(c), UnsignedImage(buffer.bufferPositionField + i)));
+    }
+    ++i;
+  }
+  ConsumeFrontEndText(buffer, i);
+  if (lineEnds == 0) return false;
+  if (lineEnds == 1) return blanks > 0 || frontEndField.lineMode();
+  return true;
+}
+
+uint32_t aFSLMLFELatin1Lexer::scanEscape() { return 0; }
+
+void aFSLMLFELatin1Lexer::appendArc(aStandardFSM& Acceptor, uint16_t Label, int32_t Annotation) {
+  const anFSMState next = Acceptor.addEmptyStates(1);
+  arcField.count = 0;
+  arcField.setArc(arcField.newArc(), Annotation, next, Label);
+  Acceptor.addArcs(lastStateField, arcField);
+  lastStateField = next;
+}
+
+void aFSLMLFELatin1Lexer::warnUnlabelled(char Character) {
+  if (frontEndField.messageListField == nullptr) return;
+  frontEndField.messageListField->addMessage(aMessage(
+      49203, warningSeverity,
+      "[fslmll1x.getInputText] The character %(1) appears in the input text at buffer position %(2).  Even though "
+      "it is a Latin-1 graphic, the %(3) label definition file does not contain an entry for this character, which "
+      "is therefore not permitted in the input text.  It has been ignored.",
+      TTS_HERE, CharacterImage(Character), UnsignedImage(frontEndField.bufferPositionField),
+      LanguageName(frontEndField.language())));
+}
+
+bool aFSLMLFELatin1Lexer::endMark(aStandardFSM& Acceptor, uint16_t Label, bool AbbreviationTest, bool& Pending,
+                                  const char*& TokenStart, uint32_t ChunkBegin) {
+  aFrontEnd& buffer = frontEndField;
+  const char* mark = buffer.bufferNextField;
+  // A mark the label map lacks never becomes a 0xFFFF arc.
+  if (Label == noLabel)
+    warnUnlabelled(*mark);
+  else
+    appendArc(Acceptor, Label, static_cast<int32_t>(buffer.bufferPositionField));
+  ConsumeFrontEndText(buffer, 1);
+  if (buffer.bufferRemainingField == 0 || !IsLatin1Space(mark[1])) {
+    Pending = Pending || Label != noLabel;
+    return false;
+  }
+  if (Pending) {
+    appendArc(Acceptor, frontEndField.label(wordBoundaryLabel), static_cast<int32_t>(buffer.bufferPositionField));
+    Pending = false;
+  }
+  const char after = buffer.bufferRemainingField > 1 ? mark[2] : '\0';
+  const bool listed = AbbreviationTest && frontEndField.abbreviationsTable() != nullptr &&
+                      frontEndField.abbreviationsTable()->contains(TokenStart,
+                                                                   static_cast<uint32_t>(mark - TokenStart + 1));
+  const bool sentenceEnd = !listed && (buffer.bufferRemainingField == 1 || IsLatin1Space(after) ||
+                                       IsLatin1UpperCase(after));
+  if (!sentenceEnd) {
+    ConsumeFrontEndText(buffer, 1);
+    return false;
+  }
+  const bool isBreak = advanceToNextGraphic();
+  TokenStart = buffer.bufferNextField;
+  const uint32_t breakMin = buffer.breakMinField;
+  return Acceptor.numberOfStates() >= 2 &&
+         (isBreak || breakMin == 0 || buffer.bufferPositionField - ChunkBegin >= breakMin);
+}
+
+void aFSLMLFELatin1Lexer::getInputText(aStandardFSM& Acceptor) {
+  aFrontEnd& buffer = frontEndField;
+  Acceptor.clear();
+  Acceptor.assignArcOrder(inputLabelFSMArcOrder);
+  Acceptor.assignArcView(AcceptorView());
+  if (!frontEndField.escapesQueue().isEmpty()) frontEndField.escapesQueue().clear();
+  reset();
+  advanceToNextGraphic();
+  if (buffer.bufferRemainingField == 0) return;
+
+  uint32_t estimate = buffer.bufferRemainingField + 2;
+  const uint32_t cap = buffer.breakMinField != 0 ? buffer.breakMinField + 100 : maximumEstimate;
+  if (estimate > cap) estimate = cap;
+  Acceptor.reserve(estimate, estimate - 1);
+  lastStateField = Acceptor.addEmptyStates(1);
+  const char* chunkStart = buffer.bufferNextField;
+  const uint32_t chunkBegin = buffer.bufferPositionField;
+  const uint16_t wordBoundary = frontEndField.label(wordBoundaryLabel);
+  bool pending = false;
+  const char* tokenStart = chunkStart;
+  bool chunkEnds = false;
+  while (!chunkEnds && buffer.bufferRemainingField > 0) {
+    const char c = *buffer.bufferNextField;
+    const auto position = static_cast<int32_t>(buffer.bufferPositionField);
+    const uint16_t label = labelsField[static_cast<unsigned char>(c)];
+    if (label < 0xFFFE) {
+      appendArc(Acceptor, label, position);
+      pending = true;
+      ConsumeFrontEndText(buffer, 1);
+    } else if (IsLatin1Space(c)) {
+      if (pending) appendArc(Acceptor, wordBoundary, position);
+      pending = false;
+      const bool isBreak = advanceToNextGraphic();
+      tokenStart = buffer.bufferNextField;
+      chunkEnds = isBreak && Acceptor.numberOfStates() > 1;
+    } else if (c == '.') {
+      chunkEnds = endMark(Acceptor, periodLabelField, true, pending, tokenStart, chunkBegin);
+    } else if (c == '!' || c == '?') {
+      chunkEnds = endMark(Acceptor, c == '!' ? exclamationLabelField : questionLabelField, false, pending,
+                          tokenStart, chunkBegin);
+    } else if (c == '\\') {
+      if (buffer.bufferRemainingField >= 4 && std::string_view(buffer.bufferNextField, 4) == "\\!br") {
+        ConsumeFrontEndText(buffer, 4);
+        advanceToNextGraphic();
+        tokenStart = buffer.bufferNextField;
+        chunkEnds = Acceptor.numberOfStates() >= 2;
+      } else if (const uint32_t taken = scanEscape(); taken > 0) {
+        ConsumeFrontEndText(buffer, taken);
+        if (pending) appendArc(Acceptor, wordBoundary, static_cast<int32_t>(buffer.bufferPositionField));
+        pending = false;
+      } else {
+        if (backslashLabelField != noLabel) {
+          appendArc(Acceptor, backslashLabelField, position);
+          pending = true;
+        } else if (buffer.messageListField != nullptr) {
+          buffer.messageListField->addMessage(aMessage(
+              49202, warningSeverity,
+              "[fslmll1x.getInputText] The back slash character (\"'\\'\") appears in the input text at buffer "
+              "position %(1).  Even though it is a Latin-1 graphic, the %(2) label definition file does not "
+              "contain an entry for this character, which is therefore not permitted in the input text.  It has "
+              "been ignored.",
+              TTS_HERE, UnsignedImage(buffer.bufferPositionField), LanguageName(frontEndField.language())));
+        }
+        ConsumeFrontEndText(buffer, 1);
+      }
+    } else if (IsLatin1Control(c)) {
+      if (buffer.messageListField != nullptr)
+        buffer.messageListField->addMessage(aMessage(
+            49201, warningSeverity,
+            "[fslmll1x.%(1)] The character %(2) appears in the input text at buffer position %(3).  It is a "
+            "Latin-1 control character and is therefore not permitted in the input text.  It has been ignored.",
+            TTS_HERE, "getInputText", CharacterImage(c), UnsignedImage(buffer.bufferPositionField)));
+      ConsumeFrontEndText(buffer, 1);
+    } else {
+      warnUnlabelled(c);
+      ConsumeFrontEndText(buffer, 1);
+    }
+  }
+  if (Acceptor.numberOfStates() == 1) {
+    Acceptor.clear();
+    return;
+  }
+  if (pending) appendArc(Acceptor, wordBoundary, FSMNoAnnotation);
+  Acceptor.assignStartState(0);
+  Acceptor.assignFinalState(lastStateField, 0.0F);
+  chunkStartField = chunkStart;
+  chunkLengthField = buffer.bufferPositionField - chunkBegin;
+  chunkPositionField = chunkBegin;
+}
+
+aString aFSLMLFELatin1Lexer::chunkText(uint32_t& Position) const {
+  Position = chunkPositionField;
+  std::string text;
+  for (uint32_t i = 0; i < chunkLengthField; ++i) {
+    const char c = chunkStartField[i];
+    if (IsLatin1Printable(c)) {
+      text += c;
+    } else {
+      std::string image = CharacterImage(c);
+      if (image.size() >= 2 && image.front() == '\'' && image.back() == '\'') image = image.substr(1, image.size() - 2);
+      text += image;
+    }
+  }
+  return aString(text);
+}

@@ -1,0 +1,125 @@
+// The Latin-1 lexer: chunks, word boundaries, sentence ends and breaks.
+
+#include <gtest/gtest.h>
+
+#include "fslmlfe/latin1_lexer.h"
+#include "fslmlfe_test_support.h"
+#include "ovfsl/standard_fsm.h"
+
+namespace {
+
+// The specials, the letters, the digits and the three sentence marks.
+std::string LexerLabels() {
+  std::string text = theFullLabelFile.substr(0, theFullLabelFile.find("NN "));
+  uint32_t value = 20;
+  auto add = [&](const std::string& symbol) { text += symbol + " " + std::to_string(value++) + "\n"; };
+  for (char c = 'A'; c <= 'Z'; ++c) add(std::string(1, c));
+  for (char c = 'c'; c <= 'z'; ++c) add(std::string(1, c));
+  add("a");
+  add("b");
+  for (const char* mark : {".", "!", "?", ","}) add(mark);
+  return text + "NN 200\n";
+}
+
+class Latin1LexerTest : public ::testing::Test {
+ protected:
+  void open(std::vector<std::string> extra = {}) {
+    std::vector<std::string> words = {"-german", "-dd", kit.path()};
+    words.insert(words.end(), extra.begin(), extra.end());
+    run = std::make_unique<aSetupRun>(words);
+    ASSERT_FALSE(run->failed()) << ::testing::PrintToString(run->numbers());
+    lexer = std::make_unique<aFSLMLFELatin1Lexer>(*run->frontEnd(), *run->frontEnd()->labelMap());
+    run->frontEnd()->messageListField = &messages;
+  }
+  void TearDown() override {
+    if (run && run->frontEnd() != nullptr) run->frontEnd()->messageListField = nullptr;
+  }
+
+  // The next chunk as its symbols, "##" between words; empty when none.
+  std::string next(uint32_t* position = nullptr) {
+    lexer->getInputText(acceptor);
+    std::string symbols;
+    for (anFSMState s = 0; s + 1 < acceptor.numberOfStates(); ++s) {
+      anFSMArcsAccess arcs;
+      acceptor.accessArcs(s, arcs, inputLabelFSMArcOrder);
+      symbols += run->frontEnd()->labelMap()->symbol(arcs.inputLabel(0));
+      symbols += ' ';
+    }
+    if (position != nullptr) lexer->chunkText(*position);
+    return symbols;
+  }
+
+  void take(const std::string& text) {
+    run->frontEnd()->takeText(0, text.data(), static_cast<uint32_t>(text.size()));
+  }
+
+  aGermanKit kit{LexerLabels()};
+  std::unique_ptr<aSetupRun> run;
+  std::unique_ptr<aFSLMLFELatin1Lexer> lexer;
+  aMessageList messages;
+  aStandardFSM acceptor{inputLabelFSMArcOrder, DefaultFSMArcView()};
+};
+
+TEST_F(Latin1LexerTest, SentenceEndsNeedABlankAndACapital) {
+  open();
+  take("Ab cd. Ef gh. ij");
+  EXPECT_EQ(next(), "A b ## c d . ## ");
+  EXPECT_EQ(next(), "E f ## g h . ## i j ## ");
+  EXPECT_EQ(next(), "");
+  EXPECT_TRUE(run->frontEnd()->endOfInputField);
+}
+
+TEST_F(Latin1LexerTest, AListedAbbreviationIsNoSentenceEnd) {
+  open();
+  take("Dr. Ab cd.");
+  EXPECT_EQ(next(), "D r . ## A b ## c d . ## ");
+  uint32_t position = 7;
+  const aString text = lexer->chunkText(position);
+  EXPECT_EQ(position, 0u);
+  EXPECT_EQ(std::string(text.text()), "Dr. Ab cd.");
+}
+
+TEST_F(Latin1LexerTest, APeriodInsideAWordStaysInIt) {
+  open();
+  take("z.B");
+  EXPECT_EQ(next(), "z . B ## ");
+  // The final boundary has no position of its own.
+  anFSMArcsAccess arcs;
+  acceptor.accessArcs(3, arcs, inputLabelFSMArcOrder);
+  EXPECT_EQ(arcs.annotation(0), FSMNoAnnotation);
+}
+
+TEST_F(Latin1LexerTest, BreaksEndChunks) {
+  const struct {
+    bool lineMode;
+    const char* text;
+    std::vector<std::string> chunks;
+  } cases[] = {
+      {false, "ab\n\ncd", {"a b ## ", "c d ## "}},
+      {false, "ab\ncd", {"a b ## c d ## "}},
+      {true, "ab\ncd", {"a b ## ", "c d ## "}},
+      {false, "ab\n  cd", {"a b ## ", "c d ## "}},
+      {false, "ab\\!brcd", {"a b ## ", "c d ## "}},
+      {false, "\\!br ab", {"a b ## "}},
+  };
+  for (const auto& c : cases) {
+    open(c.lineMode ? std::vector<std::string>{"-linemode"} : std::vector<std::string>{});
+    take(c.text);
+    std::vector<std::string> chunks;
+    for (std::string chunk = next(); !chunk.empty(); chunk = next()) chunks.push_back(chunk);
+    EXPECT_EQ(chunks, c.chunks) << c.text;
+  }
+}
+
+TEST_F(Latin1LexerTest, UnwantedCharactersAreWarnedAndSkipped) {
+  open();
+  take("a\x01" "b\t%c\\d");
+  EXPECT_EQ(next(), "a b ## c d ## ");
+  EXPECT_EQ(MessageNumbers(messages), (std::vector<uint16_t>{49201, 49203, 49202}));
+  EXPECT_EQ(MessageText(messages, 49203).find("[fslmll1x.getInputText] The character % appears in the input "
+                                              "text at buffer position 4."),
+            0u)
+      << MessageText(messages, 49203);
+}
+
+}  // namespace
