@@ -18,7 +18,11 @@ void anAIEUnitCursor::raiseUnitDoesNotFit() const {
 
 void anInventoryFrameReader::locateUnit(const aCatAIEInventory& Inventory, const anAIESelectionItem& Item,
                                         anAIEUnitCursor& Cursor) const {
-  const anAIEDatum& datum = Item.datum();
+  locateUnit(Inventory, Item.datum(), Item.stateLevels(), Cursor);
+}
+
+void anInventoryFrameReader::locateUnit(const aCatAIEInventory& Inventory, const anAIEDatum& datum,
+                                        uint16_t StateLevels, anAIEUnitCursor& Cursor) const {
   const uint8_t* base = Inventory.table.data();
   const uint32_t size = Inventory.table.size();
   Cursor.setByteOrder(Inventory);
@@ -35,8 +39,8 @@ void anInventoryFrameReader::locateUnit(const aCatAIEInventory& Inventory, const
   const uint8_t* unit = base + datum.offset();
   Cursor.frameCount = ReadOrderedShort(unit, Cursor.native());
   Cursor.levelPointer = unit + 2;
-  if (Item.stateLevels() < levels)
-    Cursor.frameCount = ReadOrderedShort(Cursor.levelPointer + 2 * Item.stateLevels(), Cursor.native()) & 0xFF;
+  if (StateLevels < levels)
+    Cursor.frameCount = ReadOrderedShort(Cursor.levelPointer + 2 * StateLevels, Cursor.native()) & 0xFF;
   Cursor.recordPointer = Cursor.levelPointer + 2 * levels;
 }
 
@@ -153,8 +157,8 @@ int PhonemeFrameClass(const aPhoneme& Phoneme) {
 
 int anInventoryFrameReader::readPhonemeFrames(const aPhoneme& Phoneme) {
   int frameClass = PhonemeFrameClass(Phoneme);
-  const anAIESelectionItem* item = Phoneme.firstAIESelectionItem();
-  const anAIESelectionItem* last = Phoneme.lastAIESelectionItem();
+  const anAIESelectionItem* item = Phoneme.firstAIESelectionItemField;
+  const anAIESelectionItem* last = Phoneme.lastAIESelectionItemField;
   if (item == nullptr) return frameClass;
   const aCatAIEInventory* inventory = poolField.inventory();
   if (inventory == nullptr) throw std::runtime_error("inventory was not set");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cataie/inventory_frame.h"
+#include "common/aie_datum.h"
 
 class aPhoneme;
 class anAIESelectionItem;
@@ -57,6 +58,8 @@ class anInventoryFrameReader {
   // Places Cursor on the item's unit; 31104 when its header or level words
   // lie outside the inventory.
   void locateUnit(const aCatAIEInventory& Inventory, const anAIESelectionItem& Item, anAIEUnitCursor& Cursor) const;
+  void locateUnit(const aCatAIEInventory& Inventory, const anAIEDatum& Datum, uint16_t StateLevels,
+                  anAIEUnitCursor& Cursor) const;
   // Reads the level word and skips as many records as its high byte says.
   uint16_t skipToLevel(anAIEUnitCursor& Cursor);
   // The frames of one read, appended to the used list with a closing frame.
