@@ -70,6 +70,7 @@ class anInventoryFrameReader {
 
   aNode* firstFrame() const { return firstField; }
   aNode* boundaryFrame() const { return boundaryField; }
+  void setBoundaryFrame(aNode* Frame) { boundaryField = Frame; }
   aNode* markFrame() const { return markField; }
   anAIEUnitCursor& cursor() { return cursorField; }
   uint16_t numberRead() const { return numberReadField; }
