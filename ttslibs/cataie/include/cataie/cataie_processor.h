@@ -1,0 +1,64 @@
+#pragma once
+// The concatenation work on one tree: each phoneme's inventory frames are
+// read, fitted to the phoneme's targets, given the phrase's pitch,
+// amplitude and voice-source contours, and written to the frame stream.
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "cataie/frame_fitting.h"
+#include "cataie/frame_writer.h"
+#include "cataie/inventory.h"
+
+class aMajorPhrase;
+class aMinorPhrase;
+class aPhoneme;
+
+class aCatAIEProcessor {
+ public:
+  using aNode = aFramePool::aNode;
+  static constexpr uint32_t residualBufferWords = 800;
+
+  explicit aCatAIEProcessor(aCatAIEInventoryResource& Inventory);
+
+  void setOutput(std::ostream* Output, bool HostOrder);
+  // Binds the pool to the inventory, applies its gender and rate, and
+  // writes the stream-start commands.
+  void setUpStream(int32_t Version);
+  // The major phrase's F0 and amplitude contours; ends restart at 0.
+  void bindContours(const aMajorPhrase& Phrase);
+  // The minor phrase's voice-source contours.
+  void bindSourceContours(const aMinorPhrase& Phrase);
+
+  // Reading, fitting and writing of one phoneme's frames.
+  void fitPhoneme(const aPhoneme& Phoneme);
+  // The frames before the boundary frame, written and freed; the samples.
+  uint32_t writeFrames(const aPhoneme& Phoneme);
+
+  aDotRFrameWriter& writer() { return writerField; }
+  aVoiceParametersController& voice() { return voiceField; }
+  anLPCInterpolator& interpolator() { return interpolatorField; }
+  aFramePool& pool() { return poolField; }
+  anInventoryFrameReader& reader() { return readerField; }
+  uint32_t idealEnd() const { return idealEndField; }
+  uint32_t actualEnd() const { return actualEndField; }
+
+ private:
+  uint32_t samplesPerMillisecond() const;
+  // Index + base, at most the contour's last index.
+  static uint32_t limitedIndex(const aFrameContourCursor& Cursor, uint32_t Index);
+
+  aCatAIEInventoryResource& inventoryField;
+  aFramePool poolField;
+  anInventoryFrameReader readerField{poolField};
+  anLPCInterpolator interpolatorField;
+  aFrameFitter fitterField{poolField, readerField, interpolatorField};
+  aFrameContourCursor f0Field{nullptr, poolField};
+  aFrameContourCursor amplitudeField{nullptr, poolField};
+  int16_t residualField[residualBufferWords] = {};
+  aVoiceParametersController voiceField;
+  aDotRFrameWriter writerField;
+  uint32_t idealEndField = 0;
+  uint32_t actualEndField = 0;
+};

@@ -1,0 +1,74 @@
+#include "cataie/cataie_processor.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "inventory_files.h"
+#include "tree_fixture.h"
+
+namespace {
+
+class CatAIEProcessorTest : public ::testing::Test {
+ protected:
+  CatAIEProcessorTest() {
+    aTestFileWriter w = InventoryHeader(11025, "01.00");
+    aTestRecord voiced, unvoiced;
+    voiced.length = unvoiced.length = 100;
+    voiced.type = 3;
+    unvoiced.type = 1;
+    voiced.gain = unvoiced.gain = 1000;
+    voiced.coefficients = unvoiced.coefficients = Coefficients(10);
+    unit = w.unit({}, {voiced, unvoiced});
+    const std::string folder = FreshTestFolder();
+    w.save(folder + "/inv012345m.inv");
+    EXPECT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
+  }
+  std::vector<uint16_t> words() const {
+    const std::string s = out.str();
+    std::vector<uint16_t> w(s.size() / 2);
+    std::memcpy(w.data(), s.data(), w.size() * 2);
+    return w;
+  }
+
+  aCatAIEInventoryResource binding;
+  uint32_t unit = 0;
+  std::ostringstream out;
+};
+
+TEST_F(CatAIEProcessorTest, AVowelIsStretchedToItsTargetAndPitched) {
+  std::unique_ptr<aTTSTree> tree = MakeTree();
+  aTreeBuilder build{*tree};
+  build.minorPhrase({"a"});
+  build.major->f0BufferField = {3000, 3000, 3000};
+  build.major->amplitudeBufferField = {4096, 4096, 2048};
+  auto* vowel = static_cast<aPhoneme*>(tree->phonemeLevel().locate(1));
+  vowel->durationField = 100;
+  tree->appendAIESelectionItem(vowel, completedElement, 0, aReadActionSet(), anAIEDatum(0, 0, unit));
+
+  aCatAIEProcessor processor(binding);
+  processor.setOutput(&out, true);
+  processor.setUpStream(2);
+  processor.bindContours(*build.major);
+  processor.fitPhoneme(*vowel);
+  EXPECT_EQ(processor.idealEnd(), 1100u) << "100 ms at 11025 Hz";
+
+  const std::vector<uint16_t> w = words();
+  ASSERT_EQ(out.str().size(), 46u + 52u + 52u);
+  const uint16_t* voiced = w.data() + 23;
+  const uint16_t* unvoiced = voiced + 26;
+  EXPECT_EQ(voiced[1], 3);
+  EXPECT_EQ(voiced[2], 400) << "30 Hz raised to 40 Hz, in tenths";
+  EXPECT_EQ(voiced[3], 'a');
+  EXPECT_EQ(unvoiced[1], 1);
+  EXPECT_EQ(unvoiced[2], 2000);
+  // Lengths 100, 100 and the closing 1 stretched to 1100 together.
+  EXPECT_EQ(voiced[5], 547);
+  EXPECT_EQ(unvoiced[5], 547);
+  EXPECT_EQ(voiced[22], 1000) << "amplitude 1.0 at the first frame";
+  EXPECT_EQ(unvoiced[22], 500) << "amplitude 0.5 from frame index 2 on";
+  EXPECT_EQ(processor.actualEnd(), 547u + 547u + 5u);
+  EXPECT_EQ(processor.pool().usedCount(), 0u);
+}
+
+}  // namespace
