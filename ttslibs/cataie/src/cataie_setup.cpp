@@ -1,9 +1,7 @@
 // The cataie module's set-up and control entries.
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -11,7 +9,7 @@
 #include "cataie_messages.h"
 #include "chanpack/engine_control_packet.h"
 #include "chanpack/information_packet.h"
-#include "cppbase/arguments_processor.h"
+#include "chanpack/tree_module.h"
 #include "cppbase/message_list.h"
 #include "cppbase/program_option.h"
 
@@ -21,27 +19,12 @@ namespace messages = cataieMessages;
 
 using aFlag = aProgramOptionWithValue<bool>;
 
-void Post(aMessageHandler& handler, const aTreeModuleMessage& message, aMessageSeverity severity, uint32_t line,
+void Post(aMessageList& list, const aTreeModuleMessage& message, aMessageSeverity severity, uint32_t line,
           const std::string& insert1 = std::string(), const std::string& insert2 = std::string(),
           const std::string& insert3 = std::string(), const std::string& insert4 = std::string()) {
-  handler.handleMessage(aMessage(message.number, severity, message.text, SourceFileBaseName(__FILE__), line, insert1,
-                                 insert2, insert3, insert4));
+  list.addMessage(aMessage(message.number, severity, message.text, SourceFileBaseName(__FILE__), line, insert1,
+                           insert2, insert3, insert4));
 }
-
-// Forwards to the list and remembers the highest severity of this run alone.
-class aSetupSink : public aMessageHandler {
- public:
-  explicit aSetupSink(aMessageList& list) : listField(list) {}
-  aMessageSeverity maximumSeverity() const override { return highestField; }
-  void handleMessage(const aMessage& message) override {
-    highestField = std::max(highestField, message.severity());
-    listField.addMessage(message);
-  }
-
- private:
-  aMessageList& listField;
-  aMessageSeverity highestField = informationSeverity;
-};
 
 // The bookmark options in keyword order, with their mask bits.
 struct aBookmarkOption {
@@ -56,6 +39,8 @@ constexpr std::array<aBookmarkOption, 19> bookmarkOptions{{
 }};
 constexpr std::size_t userNumberOption = 14;
 
+// The module's own options; "-file", "-help", "-o" and "-xmloutput" are
+// the shared tree-module options.
 struct aCatAIEOptions {
   std::array<aFlag, 19> bookmarks{aFlag(false), aFlag(false), aFlag(false), aFlag(false), aFlag(false),
                                   aFlag(false), aFlag(false), aFlag(false), aFlag(false), aFlag(false),
@@ -63,30 +48,22 @@ struct aCatAIEOptions {
                                   aFlag(false), aFlag(false), aFlag(false), aFlag(false)};
   aProgramOptionWithPathArgument codeBook;
   aFlag dc{false}, dsc{false}, dtc{false};
-  aProgramOptionWithPathArgument inputFile;
-  aFlag help{false};
   aProgramOptionWithPathArgument inventory;
-  aProgramOptionWithPathArgument outputFile;
   aFlag reverse{false};
   aProgramOptionWithValue<int32_t> version{2};
-  aProgramOptionWithPathArgument xmlOutputFile;
 
-  std::array<aProgramArgumentsDescriptor, 32> table() {
-    std::array<aProgramArgumentsDescriptor, 32> t{};
+  std::array<aProgramArgumentsDescriptor, 28> table() {
+    std::array<aProgramArgumentsDescriptor, 28> t{};
     std::size_t n = 0;
     for (std::size_t i = 0; i < bookmarkOptions.size(); ++i) t[n++] = {bookmarkOptions[i].keyword, 1, &bookmarks[i]};
     t[n++] = {"-c", 0, &codeBook};
     t[n++] = {"-dc", 1, &dc};
     t[n++] = {"-dsc", 1, &dsc};
     t[n++] = {"-dtc", 1, &dtc};
-    t[n++] = {"-file", 0, &inputFile};
-    t[n++] = {"-help", 1, &help};
     t[n++] = {"-i", 0, &inventory};
     t[n++] = {"-nobmusn", 0, &bookmarks[userNumberOption]};
-    t[n++] = {"-o", 0, &outputFile};
     t[n++] = {"-reverse", 1, &reverse};
     t[n++] = {"-v1", 1, &version};
-    t[n++] = {"-xmloutput", 0, &xmlOutputFile};
     t[n] = {"", 0, nullptr};
     return t;
   }
@@ -97,6 +74,18 @@ struct aCatAIEOptions {
       if (bookmarks[i].value()) mask |= bookmarkOptions[i].bit;
     return mask;
   }
+};
+
+const aTreeModuleDescription cataieModule{
+    .programName = messages::programName,
+    .sourceFileName = "cataie_setup.cpp",
+    .inputFileNotFound = messages::inputFileNotFound,
+    .usage = messages::usage,
+    .noTree = messages::noTree,
+    .moduleException = messages::unexpectedException,
+    .setupException = messages::setupException,
+    .invalidBlock = messages::invalidDataBlock,
+    .xmlOutputFailed = messages::xmlOutputNotWritten,
 };
 
 std::string HexImage(uint32_t value) {
@@ -110,54 +99,31 @@ std::string HexImage(uint32_t value) {
 aCatAIEDataBlock::~aCatAIEDataBlock() = default;
 
 aModuleParameterBlock* CatAIESetup(int32_t ArgumentCount, char** Arguments, anInformationPacket** Information) {
-  if (Information == nullptr) return nullptr;
-  aMessageList* list = nullptr;
-  try {
-    if (*Information == nullptr) *Information = new anInformationPacket();
-    list = (*Information)->messageList();
-    if (list == nullptr) return nullptr;
-    aSetupSink sink(*list);
-    aCatAIEOptions options;
-    const auto table = options.table();
-    aProgramArgumentsProcessor processor(messages::programName, table.data());
-    processor.processProgramArguments(ArgumentCount < 0 ? 0 : static_cast<uint32_t>(ArgumentCount), Arguments,
-                                      nullptr, nullptr, sink);
-    bool good = sink.maximumSeverity() <= warningSeverity;
-    const aString& inputFile = options.inputFile.value();
-    if (!inputFile.isEmpty() && !std::ifstream(inputFile.text(), std::ios::binary).is_open()) {
-      Post(sink, messages::inputFileNotFound, errorSeverity, __LINE__);
-      good = false;
-    }
+  aCatAIEOptions options;
+  const auto keywords = options.table();
+  aTreeModuleOptions shared(keywords.data(), "-o");
+  return RunTreeModuleSetup(cataieModule, shared, ArgumentCount, Arguments, Information,
+                            [&]() -> aTTSModuleDataBlock* {
     if (options.inventory.value().isEmpty()) {
-      Post(sink, messages::noInventory, errorSeverity, __LINE__);
-      good = false;
-    }
-    if (options.help.value()) {
-      Post(sink, messages::usage, usageSeverity, __LINE__);
+      Post(*(*Information)->messageList(), messages::noInventory, errorSeverity, __LINE__);
       return nullptr;
     }
-    if (!good) return nullptr;
     auto block = std::make_unique<aCatAIEDataBlock>();
+    // A failed binding fails the set-up without a message of its own.
     if (!block->inventory().bind(anInventoryFileNames(options.inventory.value(), options.codeBook.value())))
       return nullptr;
-    block->setInputFileName(inputFile);
-    block->setOutputFileName(options.outputFile.value());
-    block->setXMLOutputFileName(options.xmlOutputFile.value());
     block->setStreamVersion(options.version.value());
     block->setTreeDump(options.dtc.value());
     block->setBookmarkMask(options.bookmarkMask());
     block->setHostByteOrder(!options.reverse.value());
     return block.release();
-  } catch (...) {
-    if (list != nullptr) ReportModuleFailure(*list, SourceFileBaseName(__FILE__), messages::setupException);
-  }
-  return nullptr;
+  });
 }
 
 anEngineControlPacket* CatAIEControl(aModuleParameterBlock* Block, anEngineControlPacket* Packet) {
   if (Packet == nullptr || Packet->getType() != engineControlPacketType || Packet->messageList() == nullptr)
     return nullptr;
-  aSetupSink list(*Packet->messageList());
+  aMessageList& list = *Packet->messageList();
   auto* block = dynamic_cast<aCatAIEDataBlock*>(Block);
   if (block == nullptr) {
     Post(list, messages::invalidDataBlock, errorSeverity, __LINE__);
