@@ -48,7 +48,7 @@ uint32_t aCatAIEProcessor::limitedIndex(const aFrameContourCursor& Cursor, uint3
   return Cursor.frameCount() > 0 ? std::min(Index, Cursor.frameCount() - 1) : Index;
 }
 
-void aCatAIEProcessor::fitPhoneme(const aPhoneme& Phoneme) {
+void aCatAIEProcessor::fitPhoneme(const anAbstractPhoneme& Phoneme) {
   const int frameClass = readerField.readPhonemeFrames(Phoneme);
   aPhonemeTargets targets = TargetSamples(Phoneme, frameClass, samplesPerMillisecond() * 1000);
   idealEndField += targets.closure + targets.main;
@@ -93,7 +93,7 @@ void aCatAIEProcessor::fitPhoneme(const aPhoneme& Phoneme) {
   amplitudeField.index = limitedIndex(amplitudeField, base);
 }
 
-uint32_t aCatAIEProcessor::writeFrames(const aPhoneme& Phoneme) {
+uint32_t aCatAIEProcessor::writeFrames(const anAbstractPhoneme& Phoneme) {
   aNode* end = poolField.usedEnd();
   aNode* boundary = readerField.boundaryFrame() != nullptr ? readerField.boundaryFrame() : end;
   const aPhonemeDefinition* synthesis = Phoneme.synthesisDefinition();

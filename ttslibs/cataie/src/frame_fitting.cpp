@@ -94,7 +94,7 @@ void aFrameFitter::applyGainRamp() {
   rampField = false;
 }
 
-aFramePool::aNode* aFrameFitter::splitStop(const aPhoneme& Phoneme, uint32_t& Closure, uint32_t& Burst) {
+aFramePool::aNode* aFrameFitter::splitStop(const anAbstractPhoneme& Phoneme, uint32_t& Closure, uint32_t& Burst) {
   aNode* end = poolField.usedEnd();
   aNode* s = readerField.boundaryFrame();
   aNode* k = readerField.markFrame();
@@ -143,7 +143,7 @@ aFramePool::aNode* aFrameFitter::splitStop(const aPhoneme& Phoneme, uint32_t& Cl
   return r;
 }
 
-aPhonemeTargets TargetSamples(const aPhoneme& Phoneme, int FrameClass, uint32_t Rate) {
+aPhonemeTargets TargetSamples(const anAbstractPhoneme& Phoneme, int FrameClass, uint32_t Rate) {
   const uint32_t r = Rate / 1000;
   const aPhonemeDefinition* synthesis = Phoneme.synthesisDefinition();
   aPhonemeTargets targets;

@@ -13,7 +13,7 @@
 
 class aMajorPhrase;
 class aMinorPhrase;
-class aPhoneme;
+class anAbstractPhoneme;
 
 class aCatAIEProcessor {
  public:
@@ -32,9 +32,9 @@ class aCatAIEProcessor {
   void bindSourceContours(const aMinorPhrase& Phrase);
 
   // Reading, fitting and writing of one phoneme's frames.
-  void fitPhoneme(const aPhoneme& Phoneme);
+  void fitPhoneme(const anAbstractPhoneme& Phoneme);
   // The frames before the boundary frame, written and freed; the samples.
-  uint32_t writeFrames(const aPhoneme& Phoneme);
+  uint32_t writeFrames(const anAbstractPhoneme& Phoneme);
 
   aDotRFrameWriter& writer() { return writerField; }
   aVoiceParametersController& voice() { return voiceField; }

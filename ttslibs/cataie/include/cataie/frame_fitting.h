@@ -8,7 +8,7 @@
 #include "cataie/frame_reader.h"
 #include "cataie/voice_source.h"
 
-class aPhoneme;
+class anAbstractPhoneme;
 
 class aFrameFitter {
  public:
@@ -25,7 +25,7 @@ class aFrameFitter {
   // Throws std::runtime_error("cannot stretch") without frames.
   uint32_t insertFrames(uint32_t Amount);
   // The start of the burst range; Closure and Burst are adjusted.
-  aNode* splitStop(const aPhoneme& Phoneme, uint32_t& Closure, uint32_t& Burst);
+  aNode* splitStop(const anAbstractPhoneme& Phoneme, uint32_t& Closure, uint32_t& Burst);
   // Positions from Frame on continue from the frame before it.
   void renumberFrom(aNode* Frame);
   // Gives the first used frames of a ramp the gains from the previous one.
@@ -53,4 +53,4 @@ struct aPhonemeTargets {
   uint32_t closure = 0;
   uint32_t main = 0;
 };
-aPhonemeTargets TargetSamples(const aPhoneme& Phoneme, int FrameClass, uint32_t Rate);
+aPhonemeTargets TargetSamples(const anAbstractPhoneme& Phoneme, int FrameClass, uint32_t Rate);

@@ -8,7 +8,7 @@
 #include "cataie/inventory_frame.h"
 #include "common/aie_datum.h"
 
-class aPhoneme;
+class anAbstractPhoneme;
 class anAIESelectionItem;
 
 // The word readers over one unit: the frame records and the level words.
@@ -66,7 +66,7 @@ class anInventoryFrameReader {
   // Raises 31104, reading nothing, when a record lies outside the inventory.
   uint16_t readFrames(uint16_t Count, anAIEUnitCursor& Cursor, uint16_t AlreadyRead, uint32_t Actions);
   // Frame class 1, 2 or 3 of the phoneme, its frames read.
-  int readPhonemeFrames(const aPhoneme& Phoneme);
+  int readPhonemeFrames(const anAbstractPhoneme& Phoneme);
 
   aNode* firstFrame() const { return firstField; }
   aNode* boundaryFrame() const { return boundaryField; }
@@ -93,7 +93,7 @@ class anInventoryFrameReader {
 
 // Frame class 3 when the phoneme has an insertion string or is a stop; 1
 // for nasals, vowels, laterals and silences over 800 ms; else 2.
-int PhonemeFrameClass(const aPhoneme& Phoneme);
+int PhonemeFrameClass(const anAbstractPhoneme& Phoneme);
 
 // One contour of a major phrase, one value per 5-millisecond frame.
 class aFrameContourCursor {
