@@ -6,6 +6,9 @@
 #include "common/phoneme.h"
 #include "common/phoneme_inventory.h"
 #include "common/phrases.h"
+#include "common/speech_rendering.h"
+#include "common/tts_tree.h"
+#include "cppbase/message_list.h"
 
 aCatAIEProcessor::aCatAIEProcessor(aCatAIEInventoryResource& Inventory) : inventoryField(Inventory) {
   voiceField.setGenderPresets(maleVoice);
@@ -18,6 +21,7 @@ void aCatAIEProcessor::setOutput(std::ostream* Output, bool HostOrder) {
 }
 
 void aCatAIEProcessor::setUpStream(int32_t Version) {
+  versionField = Version;
   const aCatAIEInventory* inventory = inventoryField.inventory();
   poolField.setInventory(inventory);
   if (inventory == nullptr) return;
@@ -38,6 +42,28 @@ void aCatAIEProcessor::bindSourceContours(const aMinorPhrase& Phrase) {
   voiceField.openQuotientCursor.bind(&Phrase.openQuotientSourcePointsField);
   voiceField.spectralTiltCursor.bind(&Phrase.spectralTiltSourcePointsField);
   voiceField.aspirationCursor.bind(&Phrase.aspirationSourcePointsField);
+}
+
+bool aCatAIEProcessor::changeGender(aVoiceGender Gender) {
+  const aCatAIEInventory* before = inventoryField.inventory();
+  if (before == nullptr) return false;
+  if (before->gender() == Gender) return true;
+  if (!inventoryField.changeGender(Gender)) return false;
+  if (inventoryField.inventory() != before) setUpStream(versionField);
+  return true;
+}
+
+void aCatAIEProcessor::preprocessMinor(const aMinorPhrase& Phrase, aTTSTree& Tree) {
+  const aVoice voice = Phrase.speechRenderingField != nullptr ? Phrase.speechRenderingField->voiceField : aVoice();
+  interpolatorField.setWarping(WarpingFactor(voice.backTractScaling), WarpingFactor(voice.frontTractScaling));
+  const aVoiceGender current = inventoryField.inventory() != nullptr ? inventoryField.inventory()->gender() : neutralVoice;
+  if (!changeGender(voice.gender))
+    Tree.messageHandler().addMessage(aMessage(
+        31101, warningSeverity,
+        "aCatAIEProcessor :: preprocessMinor : call to changeGender from %(1) to %(2) failed; inventory has not been "
+        "changed",
+        TTS_HERE, VoiceGenderImage(current), VoiceGenderImage(voice.gender)));
+  bindSourceContours(Phrase);
 }
 
 uint32_t aCatAIEProcessor::samplesPerMillisecond() const {

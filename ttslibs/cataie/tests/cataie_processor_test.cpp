@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "inventory_files.h"
+#include "cppbase/message_list.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -69,6 +70,48 @@ TEST_F(CatAIEProcessorTest, AVowelIsStretchedToItsTargetAndPitched) {
   EXPECT_EQ(unvoiced[22], 500) << "amplitude 0.5 from frame index 2 on";
   EXPECT_EQ(processor.actualEnd(), 547u + 547u + 5u);
   EXPECT_EQ(processor.pool().usedCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CatAIEProcessorGenderTest, PreprocessMinorChangesGenderOrWarns) {
+  const std::string folder = FreshTestFolder();
+  InventoryHeader(11025, "01.00").save(folder + "/inv012345m.inv");
+  InventoryHeader(8000, "01.00").save(folder + "/inv012345f.inv");
+  aCatAIEInventoryResource binding;
+  ASSERT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
+  std::unique_ptr<aTTSTree> tree = MakeTree();
+  aMessageList messages;
+  tree->setMessageHandler(&messages);
+  aTreeBuilder build{*tree};
+  aMinorPhrase* minor = build.minorPhrase({"a"});
+  aVoice& voice = minor->speechRenderingField->voiceField;
+
+  aCatAIEProcessor processor(binding);
+  processor.setUpStream(2);
+  voice.gender = maleVoice;
+  processor.preprocessMinor(*minor, *tree);
+  EXPECT_EQ(messages.messageCount(), 0u);
+  EXPECT_EQ(binding.inventory()->samplingRate(), 11025);
+
+  voice.gender = femaleVoice;
+  processor.preprocessMinor(*minor, *tree);
+  EXPECT_EQ(messages.messageCount(), 0u);
+  EXPECT_EQ(binding.inventory()->gender(), femaleVoice);
+  EXPECT_EQ(processor.voice().coefficientCount(), 12) << "set up again for the 8000 Hz inventory";
+  EXPECT_EQ(processor.voice().openQuotient(), 60) << "female presets";
+
+  voice.gender = neutralVoice;
+  processor.preprocessMinor(*minor, *tree);
+  ASSERT_EQ(messages.messageCount(), 1u);
+  const aMessage* warning = messages.firstMessage();
+  EXPECT_EQ(warning->messageNumber(), 31101);
+  EXPECT_EQ(warning->severity(), warningSeverity);
+  EXPECT_EQ(warning->insertImage(1), VoiceGenderImage(femaleVoice));
+  EXPECT_EQ(binding.inventory()->gender(), femaleVoice) << "the inventory stays";
+  tree->setMessageHandler(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 class aMajorPhrase;
 class aMinorPhrase;
+class aTTSTree;
 class anAbstractPhoneme;
 
 class aCatAIEProcessor {
@@ -30,6 +31,12 @@ class aCatAIEProcessor {
   void bindContours(const aMajorPhrase& Phrase);
   // The minor phrase's voice-source contours.
   void bindSourceContours(const aMinorPhrase& Phrase);
+  // Warping, gender and voice-source contours of a minor phrase; a failed
+  // gender change is Warning 31101 to the tree's message handler.
+  void preprocessMinor(const aMinorPhrase& Phrase, aTTSTree& Tree);
+  // Rebinds to the inventory of Gender and starts the stream again; false
+  // when that inventory cannot be bound.
+  bool changeGender(aVoiceGender Gender);
 
   // Reading, fitting and writing of one phoneme's frames.
   void fitPhoneme(const anAbstractPhoneme& Phoneme);
@@ -59,6 +66,7 @@ class aCatAIEProcessor {
   int16_t residualField[residualBufferWords] = {};
   aVoiceParametersController voiceField;
   aDotRFrameWriter writerField;
+  int32_t versionField = 1;
   uint32_t idealEndField = 0;
   uint32_t actualEndField = 0;
 };
