@@ -115,3 +115,69 @@ TEST(CatAIEProcessorGenderTest, PreprocessMinorChangesGenderOrWarns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CatAIEProcessorWalkTest, BookmarksByMaskAndClosingCommandFrame) {
+  const std::string folder = FreshTestFolder();
+  InventoryHeader(11025, "01.00").save(folder + "/inv012345m.inv");
+  aCatAIEInventoryResource binding;
+  ASSERT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
+  std::unique_ptr<aTTSTree> tree = MakeTree();
+  aMessageList messages;
+  tree->setMessageHandler(&messages);
+  aTreeBuilder build{*tree};
+  aMinorPhrase* minor = build.minorPhrase({"*", "*", "*"});
+  aWord* first = minor->firstWordField;
+  auto* second = static_cast<aWord*>(first->nextNodeField);
+  auto* third = static_cast<aWord*>(second->nextNodeField);
+  first->positionField = second->positionField = 4;
+  third->positionField = 6;
+  second->bookMarkField = 7;
+  minor->bookMarkField = 9;
+  // Short silences: stretched, never lengthened by insertion.
+  minor->initialSilenceField.durationField = minor->finalSilenceField.durationField = 0;
+  for (aWord* w : {first, second, third}) w->firstPhonemeField->durationField = 0;
+
+  struct Case { uint32_t mask; std::vector<uint16_t> commands; };
+  const Case cases[] = {
+      {0x1, {14, 0, 7, 14, 0, 9, 0}},
+      {0x200, {15, 0, 0x200, 0, 4, 0, 15, 0, 0x200, 0, 6, 0, 0}},
+      {0x0, {0}},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    aCatAIEProcessor processor(binding);
+    processor.process(*tree, &out, 2, c.mask, true);
+    const std::string s = out.str();
+    ASSERT_EQ(s.size(), 46u + 52u) << "start frame and the closing command frame";
+    std::vector<uint16_t> words(26);
+    std::memcpy(words.data(), s.data() + 46, 52);
+    EXPECT_EQ(words[1], 0x8000);
+    EXPECT_EQ(std::vector<uint16_t>(words.begin() + 2, words.begin() + 2 + std::ptrdiff_t(c.commands.size())),
+              c.commands)
+        << c.mask;
+  }
+  EXPECT_EQ(messages.messageCount(), 0u);
+
+  // A vowel without frames cannot be stretched: reported, and the walk goes on.
+  std::unique_ptr<aTTSTree> vowels = MakeTree();
+  vowels->setMessageHandler(&messages);
+  aMinorPhrase* vowelPhrase = aTreeBuilder{*vowels}.minorPhrase({"aa"});
+  vowelPhrase->initialSilenceField.durationField = vowelPhrase->finalSilenceField.durationField = 0;
+  std::ostringstream out;
+  aCatAIEProcessor processor(binding);
+  processor.process(*vowels, &out, 2, 0x40, true);
+  ASSERT_EQ(messages.messageCount(), 2u);
+  EXPECT_EQ(messages.firstMessage()->messageNumber(), 31103);
+  EXPECT_EQ(messages.firstMessage()->severity(), fatalErrorSeverity);
+  EXPECT_EQ(messages.firstMessage()->messageText(), "aCatAIEProcessor::do_the_rest caught an unexpected exception.");
+  std::vector<uint16_t> words(26);
+  std::memcpy(words.data(), out.str().data() + 46, 52);
+  // Phoneme end bookmarks of the two silences and the two vowels.
+  EXPECT_EQ(words[2 + 18], 15) << "the fourth end bookmark";
+  vowels->setMessageHandler(nullptr);
+  tree->setMessageHandler(nullptr);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 class aMajorPhrase;
 class aMinorPhrase;
 class aTTSTree;
+class aWord;
 class anAbstractPhoneme;
 
 class aCatAIEProcessor {
@@ -38,6 +39,13 @@ class aCatAIEProcessor {
   // when that inventory cannot be bound.
   bool changeGender(aVoiceGender Gender);
 
+  // The whole tree: bookmarks by Mask bit, every phoneme's frames, and the
+  // closing command frame.
+  void process(aTTSTree& Tree, std::ostream* Output, int32_t Version, uint32_t Mask, bool HostOrder);
+  // Bookmarks and frames of one phoneme or silence; a failure is reported
+  // (31103 for one of no known kind) and the walk goes on.
+  void processPhoneme(const anAbstractPhoneme& Phoneme, aTTSTree& Tree);
+
   // Reading, fitting and writing of one phoneme's frames.
   void fitPhoneme(const anAbstractPhoneme& Phoneme);
   // The frames before the boundary frame, written and freed; the samples.
@@ -53,6 +61,9 @@ class aCatAIEProcessor {
 
  private:
   uint32_t samplesPerMillisecond() const;
+  // A structural bookmark of the kind Kind when the mask selects it.
+  void bookmark(uint32_t Kind, uint32_t Value = 0);
+  void processWord(const aWord& Word, aTTSTree& Tree);
   // Index + base, at most the contour's last index.
   static uint32_t limitedIndex(const aFrameContourCursor& Cursor, uint32_t Index);
 
@@ -67,6 +78,8 @@ class aCatAIEProcessor {
   aVoiceParametersController voiceField;
   aDotRFrameWriter writerField;
   int32_t versionField = 1;
+  uint32_t maskField = 1;
+  const aWord* previousWordField = nullptr;
   uint32_t idealEndField = 0;
   uint32_t actualEndField = 0;
 };
