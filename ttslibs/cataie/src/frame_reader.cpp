@@ -6,6 +6,7 @@
 #include "common/aie_selection_item.h"
 #include "common/phoneme.h"
 #include "common/phoneme_inventory.h"
+#include "common/silence_phoneme.h"
 #include "cppbase/exception.h"
 
 void anAIEUnitCursor::raiseUnitDoesNotFit() const {
@@ -18,7 +19,11 @@ void anAIEUnitCursor::raiseUnitDoesNotFit() const {
 
 void anInventoryFrameReader::locateUnit(const aCatAIEInventory& Inventory, const anAIESelectionItem& Item,
                                         anAIEUnitCursor& Cursor) const {
-  const anAIEDatum& datum = Item.datum();
+  locateUnit(Inventory, Item.datum(), Item.stateLevels(), Cursor);
+}
+
+void anInventoryFrameReader::locateUnit(const aCatAIEInventory& Inventory, const anAIEDatum& datum,
+                                        uint16_t StateLevels, anAIEUnitCursor& Cursor) const {
   const uint8_t* base = Inventory.table.data();
   const uint32_t size = Inventory.table.size();
   Cursor.setByteOrder(Inventory);
@@ -35,8 +40,8 @@ void anInventoryFrameReader::locateUnit(const aCatAIEInventory& Inventory, const
   const uint8_t* unit = base + datum.offset();
   Cursor.frameCount = ReadOrderedShort(unit, Cursor.native());
   Cursor.levelPointer = unit + 2;
-  if (Item.stateLevels() < levels)
-    Cursor.frameCount = ReadOrderedShort(Cursor.levelPointer + 2 * Item.stateLevels(), Cursor.native()) & 0xFF;
+  if (StateLevels < levels)
+    Cursor.frameCount = ReadOrderedShort(Cursor.levelPointer + 2 * StateLevels, Cursor.native()) & 0xFF;
   Cursor.recordPointer = Cursor.levelPointer + 2 * levels;
 }
 
@@ -139,7 +144,7 @@ uint16_t anInventoryFrameReader::readFrames(uint16_t Count, anAIEUnitCursor& Cur
   return static_cast<uint16_t>(c);
 }
 
-int PhonemeFrameClass(const aPhoneme& Phoneme) {
+int PhonemeFrameClass(const anAbstractPhoneme& Phoneme) {
   const aPhonemeDefinition* current = Phoneme.definition();
   const aPhonemeDefinition* synthesis = Phoneme.synthesisDefinition();
   const bool insertion = current != nullptr && current->insertionString() != nullptr && current->insertionString()[0] != '\0';
@@ -151,10 +156,18 @@ int PhonemeFrameClass(const aPhoneme& Phoneme) {
   return 2;
 }
 
-int anInventoryFrameReader::readPhonemeFrames(const aPhoneme& Phoneme) {
+int anInventoryFrameReader::readPhonemeFrames(const anAbstractPhoneme& Phoneme) {
   int frameClass = PhonemeFrameClass(Phoneme);
-  const anAIESelectionItem* item = Phoneme.firstAIESelectionItem();
-  const anAIESelectionItem* last = Phoneme.lastAIESelectionItem();
+  // The item fields: a phoneme without items reads nothing.
+  const anAIESelectionItem* item = nullptr;
+  const anAIESelectionItem* last = nullptr;
+  if (const auto* phoneme = dynamic_cast<const aPhoneme*>(&Phoneme)) {
+    item = phoneme->firstAIESelectionItemField;
+    last = phoneme->lastAIESelectionItemField;
+  } else if (const auto* silence = dynamic_cast<const aSilencePhoneme*>(&Phoneme)) {
+    item = silence->firstAIESelectionItemField;
+    last = silence->lastAIESelectionItemField;
+  }
   if (item == nullptr) return frameClass;
   const aCatAIEInventory* inventory = poolField.inventory();
   if (inventory == nullptr) throw std::runtime_error("inventory was not set");

@@ -22,10 +22,22 @@ aString anInventoryFileNames::resourceKey() const {
 }
 
 anAIEInventoryTable::anAIEInventoryTable(const aString& FileName) {
+  if (fileField.openShared(FileName.text())) {
+    dataField = fileField.data();
+    sizeField = fileField.size();
+  }
+  load(FileName);
+}
+
+anAIEInventoryTable::anAIEInventoryTable(const uint8_t* Image, uint32_t Size) : dataField(Image), sizeField(Size) {
+  load(aString());
+}
+
+void anAIEInventoryTable::load(const aString& FileName) {
   reset(emptyTableStatus, false);
-  if (fileField.openShared(FileName.text()) && fileField.size() >= sizeof(uint32_t)) {
+  if (dataField != nullptr && sizeField >= sizeof(uint32_t)) {
     uint32_t first;
-    std::memcpy(&first, fileField.data(), sizeof first);
+    std::memcpy(&first, dataField, sizeof first);
     if (checkHeader(first)) {
       setStatus(aTableStatusSet(loadedTableStatus));
       setFileName(FileName);
@@ -116,7 +128,8 @@ void aCodeTable::read(std::istream& Stream, uint64_t FileSize) {
   codeWordsField = static_cast<uint16_t>(b);
   stageCountField = static_cast<uint16_t>(c);
   try {
-    tablesField.assign(stageCountField, std::vector<int16_t>(size_t(coefficientsField) * codeWordsField));
+    tablesField.resize(stageCountField);
+    for (auto& table : tablesField) table.resize(size_t(coefficientsField) * codeWordsField);
   } catch (const std::bad_alloc&) {
     reset(allocationFailedTableStatus, false);
     return;
@@ -138,8 +151,26 @@ void aCodeTable::read(std::istream& Stream, uint64_t FileSize) {
 aCatAIEInventory::aCatAIEInventory(const aString& InventoryName, const aString& CodeBookName)
     : table(InventoryName), codes(CodeBookName) {}
 
+aCatAIEInventory::aCatAIEInventory(const uint8_t* Image, uint32_t Size, std::istream* CodeBook,
+                                   uint64_t CodeBookSize)
+    : table(Image, Size), codes(aString()) {
+  if (CodeBook != nullptr) {
+    codes.reset(emptyTableStatus, false);
+    codes.read(*CodeBook, CodeBookSize);
+  }
+}
+
 std::unique_ptr<aCatAIEInventory> aCatAIEInventory::create(const anInventoryFileNames& Names) {
-  auto inventory = std::make_unique<aCatAIEInventory>(Names.inventory(), Names.codeBook());
+  return finish(std::make_unique<aCatAIEInventory>(Names.inventory(), Names.codeBook()), Names.inventory());
+}
+
+std::unique_ptr<aCatAIEInventory> aCatAIEInventory::createFromImage(const uint8_t* Image, uint32_t Size,
+                                                                    std::istream* CodeBook, uint64_t CodeBookSize) {
+  return finish(std::make_unique<aCatAIEInventory>(Image, Size, CodeBook, CodeBookSize), aString());
+}
+
+std::unique_ptr<aCatAIEInventory> aCatAIEInventory::finish(std::unique_ptr<aCatAIEInventory> inventory,
+                                                           const aString& Name) {
   aCatAIEInventory& it = *inventory;
   if (!it.codes.hasStatus(loadedTableStatus)) it.statusField |= codeBookNotLoadedStatus;
   if (it.table.hasStatus(loadedTableStatus)) {
@@ -154,7 +185,7 @@ std::unique_ptr<aCatAIEInventory> aCatAIEInventory::create(const anInventoryFile
     }
   }
   if (!it.isReady()) return nullptr;
-  it.table.setGenderCode(GenderOfInventoryName(Names.inventory()));
+  it.table.setGenderCode(GenderOfInventoryName(Name));
   return inventory;
 }
 

@@ -99,10 +99,19 @@ aMemPool<anAIEFrame>::aNode* aMemPool<anAIEFrame>::appendFrames(uint32_t N) {
 }
 
 void aMemPool<anAIEFrame>::releaseLastUsed() {
-  if (usedCountField == 0) return;
-  aNode* last = usedHeadField.previous;
-  detachNodes(last, 1, usedList);
-  attachNodes(last, last, &freeHeadField, 1, freeList);
+  if (usedCountField != 0) releaseNode(usedHeadField.previous);
+}
+
+void aMemPool<anAIEFrame>::releaseNode(aNode* Node) {
+  detachNodes(Node, 1, usedList);
+  attachNodes(Node, Node, &freeHeadField, 1, freeList);
+}
+
+aMemPool<anAIEFrame>::aNode* aMemPool<anAIEFrame>::insertBefore(aNode* Before) {
+  aNode* node = allocate(1);
+  detachNodes(node, 1, freeList);
+  attachNodes(node, node, Before, 1, usedList);
+  return node;
 }
 
 void aMemPool<anAIEFrame>::releaseAllUsed() {

@@ -25,7 +25,7 @@ class aTestFileWriter {
  public:
   explicit aTestFileWriter(bool swapped = false) : swapped(swapped) {}
   void word16(uint16_t v) {
-    if (swapped) v = SwapBytes16(v);
+    if (swapped) v = static_cast<uint16_t>((v << 8) | (v >> 8));
     bytes.push_back(static_cast<uint8_t>(v & 0xFF));
     bytes.push_back(static_cast<uint8_t>(v >> 8));
   }

@@ -118,6 +118,12 @@ TEST(CatAIEInventoryTest, CreateNeedsLoadableFilesAndARealRate) {
   const std::string plain = save(11025, "01.00", "inv012345m.inv");
   const std::string coded = save(16000, "04.94CS", "inv012345f.inv");
   const std::string cookie = save(anAIEInventoryTable::cookie, "01.00", "cookie0000.inv");
+  // No stages, but counts whose product would be huge: nothing is allocated.
+  aTestFileWriter noStages;
+  noStages.word32(0xFFFF);
+  noStages.word32(0xFFFF);
+  noStages.word32(0);
+  noStages.save(folder + "/nostages.cdb");
   const Case cases[] = {
       {"plain without code book", plain, "", true, false, 11025},
       {"plain with missing code book", plain, folder + "/missing.cdb", true, false, 11025},
@@ -125,6 +131,7 @@ TEST(CatAIEInventoryTest, CreateNeedsLoadableFilesAndARealRate) {
       {"code book inventory, no code book", coded, "", false, false, 0},
       {"code book inventory, missing code book", coded, folder + "/missing.cdb", false, false, 0},
       {"cookie reads 257 Hz", cookie, "", false, false, 0},
+      {"code book without stages", coded, folder + "/nostages.cdb", false, false, 0},
       {"missing inventory", folder + "/none.inv", "", false, false, 0},
   };
   for (const Case& c : cases) {

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "cataie/inventory_frame.h"
+#include "common/aie_datum.h"
 
-class aPhoneme;
+class anAbstractPhoneme;
 class anAIESelectionItem;
 
 // The word readers over one unit: the frame records and the level words.
@@ -57,16 +58,19 @@ class anInventoryFrameReader {
   // Places Cursor on the item's unit; 31104 when its header or level words
   // lie outside the inventory.
   void locateUnit(const aCatAIEInventory& Inventory, const anAIESelectionItem& Item, anAIEUnitCursor& Cursor) const;
+  void locateUnit(const aCatAIEInventory& Inventory, const anAIEDatum& Datum, uint16_t StateLevels,
+                  anAIEUnitCursor& Cursor) const;
   // Reads the level word and skips as many records as its high byte says.
   uint16_t skipToLevel(anAIEUnitCursor& Cursor);
   // The frames of one read, appended to the used list with a closing frame.
   // Raises 31104, reading nothing, when a record lies outside the inventory.
   uint16_t readFrames(uint16_t Count, anAIEUnitCursor& Cursor, uint16_t AlreadyRead, uint32_t Actions);
   // Frame class 1, 2 or 3 of the phoneme, its frames read.
-  int readPhonemeFrames(const aPhoneme& Phoneme);
+  int readPhonemeFrames(const anAbstractPhoneme& Phoneme);
 
   aNode* firstFrame() const { return firstField; }
   aNode* boundaryFrame() const { return boundaryField; }
+  void setBoundaryFrame(aNode* Frame) { boundaryField = Frame; }
   aNode* markFrame() const { return markField; }
   anAIEUnitCursor& cursor() { return cursorField; }
   uint16_t numberRead() const { return numberReadField; }
@@ -89,7 +93,7 @@ class anInventoryFrameReader {
 
 // Frame class 3 when the phoneme has an insertion string or is a stop; 1
 // for nasals, vowels, laterals and silences over 800 ms; else 2.
-int PhonemeFrameClass(const aPhoneme& Phoneme);
+int PhonemeFrameClass(const anAbstractPhoneme& Phoneme);
 
 // One contour of a major phrase, one value per 5-millisecond frame.
 class aFrameContourCursor {

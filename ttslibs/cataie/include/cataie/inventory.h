@@ -49,6 +49,8 @@ class anAIEInventoryTable : public aTableStatus {
   // Maps the file; loaded when the mapping works and the header is
   // accepted, otherwise notLoadableTableStatus is added.
   explicit anAIEInventoryTable(const aString& FileName);
+  // An image already in memory (not owned, kept alive by the caller).
+  anAIEInventoryTable(const uint8_t* Image, uint32_t Size);
 
   // The cookie or a sampling rate up to 0xFFFF, in either byte order.
   bool checkHeader(uint32_t& FirstWord) override;
@@ -57,11 +59,15 @@ class anAIEInventoryTable : public aTableStatus {
   // The version text at byte 8 is "04.94CS" (and lies inside the file).
   bool hasCodeBookVersion() const;
 
-  const uint8_t* data() const { return fileField.data(); }
-  uint32_t size() const { return fileField.size(); }
+  const uint8_t* data() const { return dataField; }
+  uint32_t size() const { return sizeField; }
 
  private:
+  void load(const aString& FileName);
+
   aW32MemoryMappedFile fileField;
+  const uint8_t* dataField = nullptr;
+  uint32_t sizeField = 0;
 };
 
 class aCodeTable : public aTableStatus {
@@ -110,10 +116,14 @@ class aCatAIEInventory {
   static constexpr uint16_t lowestSamplingRate = 1000;
 
   aCatAIEInventory(const aString& InventoryName, const aString& CodeBookName);
+  // From an inventory image in memory and a code-book stream (or none).
+  aCatAIEInventory(const uint8_t* Image, uint32_t Size, std::istream* CodeBook, uint64_t CodeBookSize);
 
   // A ready inventory or null: not mapped, header refused, a code-book
   // inventory without its code book, or a sampling rate below 1000 Hz.
   static std::unique_ptr<aCatAIEInventory> create(const anInventoryFileNames& Names);
+  static std::unique_ptr<aCatAIEInventory> createFromImage(const uint8_t* Image, uint32_t Size,
+                                                           std::istream* CodeBook, uint64_t CodeBookSize);
 
   bool isCodeBookInventory() const { return table.hasStatus(loadedTableStatus) && table.hasCodeBookVersion(); }
   aVoiceGender gender() const { return table.genderCode(); }
@@ -128,6 +138,9 @@ class aCatAIEInventory {
   aCodeTable codes;
 
  private:
+  // Ready when the tables fit together; the gender comes from Name.
+  static std::unique_ptr<aCatAIEInventory> finish(std::unique_ptr<aCatAIEInventory> Inventory, const aString& Name);
+
   uint16_t samplingRateField = 0;
   bool codeBookFlagField = false;
   uint32_t statusField = 0;

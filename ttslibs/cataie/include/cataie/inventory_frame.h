@@ -112,6 +112,10 @@ class aMemPool<anAIEFrame> {
   aNode* appendFrames(uint32_t N);
   // The last used frame goes back to the free list (none: nothing).
   void releaseLastUsed();
+  // A used frame goes back to the free list.
+  void releaseNode(aNode* Node);
+  // A fresh frame linked into the used list in front of Before.
+  aNode* insertBefore(aNode* Before);
   // Every used frame goes back to the free list.
   void releaseAllUsed();
 

@@ -1,0 +1,183 @@
+#include "cataie/cataie_processor.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "inventory_files.h"
+#include "cppbase/message_list.h"
+#include "tree_fixture.h"
+
+namespace {
+
+class CatAIEProcessorTest : public ::testing::Test {
+ protected:
+  CatAIEProcessorTest() {
+    aTestFileWriter w = InventoryHeader(11025, "01.00");
+    aTestRecord voiced, unvoiced;
+    voiced.length = unvoiced.length = 100;
+    voiced.type = 3;
+    unvoiced.type = 1;
+    voiced.gain = unvoiced.gain = 1000;
+    voiced.coefficients = unvoiced.coefficients = Coefficients(10);
+    unit = w.unit({}, {voiced, unvoiced});
+    const std::string folder = FreshTestFolder();
+    w.save(folder + "/inv012345m.inv");
+    EXPECT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
+  }
+  std::vector<uint16_t> words() const {
+    const std::string s = out.str();
+    std::vector<uint16_t> w(s.size() / 2);
+    std::memcpy(w.data(), s.data(), w.size() * 2);
+    return w;
+  }
+
+  aCatAIEInventoryResource binding;
+  uint32_t unit = 0;
+  std::ostringstream out;
+};
+
+TEST_F(CatAIEProcessorTest, AVowelIsStretchedToItsTargetAndPitched) {
+  std::unique_ptr<aTTSTree> tree = MakeTree();
+  aTreeBuilder build{*tree};
+  build.minorPhrase({"a"});
+  build.major->f0BufferField = {3000, 3000, 3000};
+  build.major->amplitudeBufferField = {4096, 4096, 2048};
+  auto* vowel = static_cast<aPhoneme*>(tree->phonemeLevel().locate(1));
+  vowel->durationField = 100;
+  tree->appendAIESelectionItem(vowel, completedElement, 0, aReadActionSet(), anAIEDatum(0, 0, unit));
+
+  aCatAIEProcessor processor(binding);
+  processor.setOutput(&out, true);
+  processor.setUpStream(2);
+  processor.bindContours(*build.major);
+  processor.fitPhoneme(*vowel);
+  EXPECT_EQ(processor.idealEnd(), 1100u) << "100 ms at 11025 Hz";
+
+  const std::vector<uint16_t> w = words();
+  ASSERT_EQ(out.str().size(), 46u + 52u + 52u);
+  const uint16_t* voiced = w.data() + 23;
+  const uint16_t* unvoiced = voiced + 26;
+  EXPECT_EQ(voiced[1], 3);
+  EXPECT_EQ(voiced[2], 400) << "30 Hz raised to 40 Hz, in tenths";
+  EXPECT_EQ(voiced[3], 'a');
+  EXPECT_EQ(unvoiced[1], 1);
+  EXPECT_EQ(unvoiced[2], 2000);
+  // Lengths 100, 100 and the closing 1 stretched to 1100 together.
+  EXPECT_EQ(voiced[5], 547);
+  EXPECT_EQ(unvoiced[5], 547);
+  EXPECT_EQ(voiced[22], 1000) << "amplitude 1.0 at the first frame";
+  EXPECT_EQ(unvoiced[22], 500) << "amplitude 0.5 from frame index 2 on";
+  EXPECT_EQ(processor.actualEnd(), 547u + 547u + 5u);
+  EXPECT_EQ(processor.pool().usedCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CatAIEProcessorGenderTest, PreprocessMinorChangesGenderOrWarns) {
+  const std::string folder = FreshTestFolder();
+  InventoryHeader(11025, "01.00").save(folder + "/inv012345m.inv");
+  InventoryHeader(8000, "01.00").save(folder + "/inv012345f.inv");
+  aCatAIEInventoryResource binding;
+  ASSERT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
+  std::unique_ptr<aTTSTree> tree = MakeTree();
+  aMessageList messages;
+  tree->setMessageHandler(&messages);
+  aTreeBuilder build{*tree};
+  aMinorPhrase* minor = build.minorPhrase({"a"});
+  aVoice& voice = minor->speechRenderingField->voiceField;
+
+  aCatAIEProcessor processor(binding);
+  processor.setUpStream(2);
+  voice.gender = maleVoice;
+  processor.preprocessMinor(*minor, *tree);
+  EXPECT_EQ(messages.messageCount(), 0u);
+  EXPECT_EQ(binding.inventory()->samplingRate(), 11025);
+
+  voice.gender = femaleVoice;
+  processor.preprocessMinor(*minor, *tree);
+  EXPECT_EQ(messages.messageCount(), 0u);
+  EXPECT_EQ(binding.inventory()->gender(), femaleVoice);
+  EXPECT_EQ(processor.voice().coefficientCount(), 12) << "set up again for the 8000 Hz inventory";
+  EXPECT_EQ(processor.voice().openQuotient(), 60) << "female presets";
+
+  voice.gender = neutralVoice;
+  processor.preprocessMinor(*minor, *tree);
+  ASSERT_EQ(messages.messageCount(), 1u);
+  const aMessage* warning = messages.firstMessage();
+  EXPECT_EQ(warning->messageNumber(), 31101);
+  EXPECT_EQ(warning->severity(), warningSeverity);
+  EXPECT_EQ(warning->insertImage(1), VoiceGenderImage(femaleVoice));
+  EXPECT_EQ(binding.inventory()->gender(), femaleVoice) << "the inventory stays";
+  tree->setMessageHandler(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CatAIEProcessorWalkTest, BookmarksByMaskAndClosingCommandFrame) {
+  const std::string folder = FreshTestFolder();
+  InventoryHeader(11025, "01.00").save(folder + "/inv012345m.inv");
+  aCatAIEInventoryResource binding;
+  ASSERT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
+  std::unique_ptr<aTTSTree> tree = MakeTree();
+  aMessageList messages;
+  tree->setMessageHandler(&messages);
+  aTreeBuilder build{*tree};
+  aMinorPhrase* minor = build.minorPhrase({"*", "*", "*"});
+  aWord* first = minor->firstWordField;
+  auto* second = static_cast<aWord*>(first->nextNodeField);
+  auto* third = static_cast<aWord*>(second->nextNodeField);
+  first->positionField = second->positionField = 4;
+  third->positionField = 6;
+  second->bookMarkField = 7;
+  minor->bookMarkField = 9;
+  // Short silences: stretched, never lengthened by insertion.
+  minor->initialSilenceField.durationField = minor->finalSilenceField.durationField = 0;
+  for (aWord* w : {first, second, third}) w->firstPhonemeField->durationField = 0;
+
+  struct Case { uint32_t mask; std::vector<uint16_t> commands; };
+  const Case cases[] = {
+      {0x1, {14, 0, 7, 14, 0, 9, 0}},
+      {0x200, {15, 0, 0x200, 0, 4, 0, 15, 0, 0x200, 0, 6, 0, 0}},
+      {0x0, {0}},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    aCatAIEProcessor processor(binding);
+    processor.process(*tree, &out, 2, c.mask, true);
+    const std::string s = out.str();
+    ASSERT_EQ(s.size(), 46u + 52u) << "start frame and the closing command frame";
+    std::vector<uint16_t> words(26);
+    std::memcpy(words.data(), s.data() + 46, 52);
+    EXPECT_EQ(words[1], 0x8000);
+    EXPECT_EQ(std::vector<uint16_t>(words.begin() + 2, words.begin() + 2 + std::ptrdiff_t(c.commands.size())),
+              c.commands)
+        << c.mask;
+  }
+  EXPECT_EQ(messages.messageCount(), 0u);
+
+  // A vowel without frames cannot be stretched: reported, and the walk goes on.
+  std::unique_ptr<aTTSTree> vowels = MakeTree();
+  vowels->setMessageHandler(&messages);
+  aMinorPhrase* vowelPhrase = aTreeBuilder{*vowels}.minorPhrase({"aa"});
+  vowelPhrase->initialSilenceField.durationField = vowelPhrase->finalSilenceField.durationField = 0;
+  std::ostringstream out;
+  aCatAIEProcessor processor(binding);
+  processor.process(*vowels, &out, 2, 0x40, true);
+  ASSERT_EQ(messages.messageCount(), 2u);
+  EXPECT_EQ(messages.firstMessage()->messageNumber(), 31103);
+  EXPECT_EQ(messages.firstMessage()->severity(), fatalErrorSeverity);
+  EXPECT_EQ(messages.firstMessage()->messageText(), "aCatAIEProcessor::do_the_rest caught an unexpected exception.");
+  std::vector<uint16_t> words(26);
+  std::memcpy(words.data(), out.str().data() + 46, 52);
+  // Phoneme end bookmarks of the two silences and the two vowels.
+  EXPECT_EQ(words[2 + 18], 15) << "the fourth end bookmark";
+  vowels->setMessageHandler(nullptr);
+  tree->setMessageHandler(nullptr);
+}
+
+}  // namespace
