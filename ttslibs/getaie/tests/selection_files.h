@@ -67,3 +67,4 @@ inline std::vector<anIndexRecord> SmallTree() {
           {'*', 0, 6, 300, 10, 1},
           {'b', 0, 0, 400, 10, 1}};
 }
+
