@@ -6,6 +6,7 @@
 #include "champ/champ_module.h"
 #include "edur/dur_module.h"
 #include "engfe/engfe_module.h"
+#include "getaie/getaie_module.h"
 #include "mdrnintn/mandarin_module.h"
 #include "mldur/duration_module.h"
 #include "qinton/intonation_module.h"
@@ -27,6 +28,7 @@ void registerInternalModules() {
       {"vezudeza", aModuleFunctionSet(EnglishFrontEndSetup, EnglishFrontEndModule, EnglishFrontEndControl)},
       {"mandinton", aModuleFunctionSet(MandarinIntonationSetup, MandarinIntonationModule, nullptr)},
       {"duration", aModuleFunctionSet(MultiLingualDurSetup, MultiLingualDurModule, nullptr)},
+      {"getaie", aModuleFunctionSet(GetAIESetup, GetAIEModule, nullptr)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }
