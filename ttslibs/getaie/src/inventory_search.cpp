@@ -1,7 +1,10 @@
 #include "getaie/inventory_search.h"
 
 #include "common/phoneme_inventory.h"
+#include "cataie/inventory.h"
 #include "common/phrases.h"
+#include "cppbase/exception.h"
+#include "cppbase/message_list.h"
 
 namespace {
 
@@ -172,4 +175,25 @@ aString aSelectionControlObject::unitName() const {
     name += chainField[i].symbol;
   }
   return aString(name.c_str());
+}
+
+bool aSelectionControlObject::changeTableGender(anIndexTableResource& Tables, aVoiceGender Gender, char Wildcard,
+                                                aMessageList& Messages) {
+  aNdxTable* table = Tables.indexTable();
+  if (table == nullptr) return false;
+  if (table->genderCode() == Gender) return true;
+  try {
+    const anIndexTableFileNames& names = Tables.names();
+    aString index, context;
+    if (!InventoryNameForGender(names.index(), Gender, index) || !isReadableFile(index)) return false;
+    if (!names.context().isEmpty() &&
+        (!InventoryNameForGender(names.context(), Gender, context) || !isReadableFile(context)))
+      return false;
+    return Tables.bind(anIndexTableFileNames(context, index, Wildcard));
+  } catch (const anException& e) {
+    e.report(Messages);
+  } catch (...) {
+    Messages.addMessage(aMessage(39203, errorSeverity, "cannot find a file.", TTS_HERE));
+  }
+  return false;
 }

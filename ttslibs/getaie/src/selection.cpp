@@ -6,6 +6,7 @@
 #include "common/aie_selection_item.h"
 #include "common/phoneme.h"
 #include "common/phoneme_inventory.h"
+#include "common/speech_rendering.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 
@@ -65,6 +66,15 @@ void aGetAIEProcessor::processMinor(aTTSTree& Tree, aMinorPhrase& Minor) {
   treeField = &Tree;
   minorField = &Minor;
   Guarded(Tree, 39201, [&] {
+    if (aSpeechRendering* rendering = Minor.speechRenderingField) {
+      if (!aSelectionControlObject::changeTableGender(tablesField, rendering->voice().gender, wildcard,
+                                                      Tree.messageHandler())) {
+        // Spoken with the tables that exist.
+        rendering->voiceField.gender = tablesField.indexTable()->genderCode();
+        rendering->voiceKeyField = VoiceKey(rendering->voiceField);
+      }
+      searchField.setTable(tablesField.indexTable());
+    }
     if (longPhonemeLimitField != 0) substituteLongPhonemes(Minor, longPhonemeLimitField);
   });
   Guarded(Tree, 39202, [&] {

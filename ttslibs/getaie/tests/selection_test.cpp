@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,31 @@ TEST_F(SelectionTest, StrategiesGiveKindsSetsAndNames) {
     const std::vector<anAbstractPhoneme*> all = phonemes(*minor);
     ASSERT_EQ(all.size(), c.expected.size());
     for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(Items(*all[i]), c.expected[i]) << "phoneme " << i;
+    EXPECT_EQ(messages.messageCount(), 0u);
+  }
+}
+
+TEST_F(SelectionTest, TablesFollowTheVoiceGenderOrTheVoiceFollowsTheTables) {
+  // Male voice throughout; the female tables know a unit *-a at 200, the
+  // male ones at 300.
+  const std::string male = SaveUnitIndexFile({"*-*", "a-*", "*-a"}, "ndx012345m.ndx");
+  const std::string female = SaveUnitIndexFile({"*-*", "*-a", "a-*"}, "ndx012345f.ndx");
+  const std::string pairFolder = std::filesystem::path(male).parent_path().string();
+  std::filesystem::copy_file(female, pairFolder + "/ndx012345f.ndx");
+  struct Case { const char* what; std::string bound; aVoiceGender voiceAfter; uint32_t offset; };
+  const Case cases[] = {
+      {"male files exist: the tables switch", pairFolder + "/ndx012345f.ndx", maleVoice, 300},
+      {"only female files: the voice becomes female", female, femaleVoice, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    aTimedTreeBuilder local;
+    ASSERT_TRUE(tables.bind(anIndexTableFileNames(aString(), aString(c.bound.c_str()))));
+    aMinorPhrase* minor = local.minorPhrase(0, 500, {aTimedWord{{{'a', 100, 80}}, 0, 0}});
+    local.tree->setMessageHandler(&messages);
+    aGetAIEProcessor(tables, 0).processMinor(*local.tree, *minor);
+    EXPECT_EQ(minor->speechRenderingField->voice().gender, c.voiceAfter);
+    EXPECT_EQ(Items(minor->initialSilence()).back(), (anItem{8, 0x2A, "*-a", c.offset}));
     EXPECT_EQ(messages.messageCount(), 0u);
   }
 }

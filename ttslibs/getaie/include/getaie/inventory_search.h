@@ -9,6 +9,9 @@
 #include "common/aie_datum.h"
 #include "cppbase/astring.h"
 #include "getaie/index_table.h"
+#include "getaie/index_table_resource.h"
+
+class aMessageList;
 
 // The unit being laid out: how many phonemes it spans (count), how far it
 // has got (index), and the table item whose datum the next item takes.
@@ -37,6 +40,11 @@ class aSelectionControlObject {
   // The unit spelled by Symbols (for phoneme P), searched exactly; the
   // current chain becomes those symbols.
   bool searchSymbols(const std::string& Symbols, anAbstractPhoneme* P, anAIESearchResult& Result);
+  // Binds Tables to the files of Gender (the tenth character of the file
+  // part 'm' or 'f'); true when the tables are of that gender. A failed
+  // switch keeps the tables bound before; failures are reported to Messages.
+  static bool changeTableGender(anIndexTableResource& Tables, aVoiceGender Gender, char Wildcard,
+                                aMessageList& Messages);
   // The current chain's symbols up to its last matched one, joined by "-".
   aString unitName() const;
 
