@@ -21,6 +21,8 @@ const aTreeModuleDescription getaieModule = {
     {39112, "getaie: GetAIESetup caught an unexpected exception."},
     {39113, "getaie: GetAIEModule was given no getaie data block."},
     {39111, "getaie: The XML output file %(1) could not be written."},
+    false,
+    {39109, "getaie: The GetAIEModule caught an unexpected TTS exception."},
 };
 
 void PostError(aMessageList& Messages, uint16_t Number, const char* Text) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +98,21 @@ TEST(GetAIEModuleTest, SelectsOnTreePacketsAndDropsOthers) {
 
   aChannelTextPacket text(1, 0, 8, 0, nullptr, 0, byteTextEncoding, nullptr);
   EXPECT_EQ(GetAIEModule(run.block.get(), &text), nullptr);
+}
+
+TEST(GetAIEModuleTest, ReportedFailureIsFollowedBy39109) {
+  const std::string bad = std::filesystem::path(IndexPath()).parent_path().string() + "/bad.tree";
+  std::ofstream(bad, std::ios::binary) << "not a tree file";
+  aGetAIESetupRun run({"-i", IndexPath(), "-file", bad});
+  ASSERT_NE(run.block, nullptr);
+  aTimedTreeBuilder builder;
+  builder.minorPhrase(0, 500, {aTimedWord{{{'a', 100, 80}}, 0, 0}});
+  aMessageList messages{true};
+  aChannelSpeechTreePacket packet(1, 0, 7, builder.tree.get(), &messages);
+  EXPECT_EQ(GetAIEModule(run.block.get(), &packet), &packet);
+  ASSERT_GE(messages.messageCount(), 2u);
+  EXPECT_NE(messages.firstMessage()->messageNumber(), 39110);
+  EXPECT_EQ(messages.lastMessage()->messageNumber(), 39109);
 }
 
 }  // namespace

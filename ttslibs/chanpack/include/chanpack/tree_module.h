@@ -50,6 +50,9 @@ struct aTreeModuleDescription {
   // Whether every failure of the module entry, anException included, is
   // reported as moduleException rather than by its own message.
   bool reportEveryFailureAsUnexpected = false;
+  // Fatal Error posted after an anException of the module entry has been
+  // reported by its own message; number 0: none.
+  aTreeModuleMessage afterReportedException = {0, nullptr};
 };
 
 // The shared option objects and the keyword table they make with the
