@@ -111,6 +111,18 @@ aPacket* RunTreeModule(const aTreeModuleDescription& module, aModuleParameterBlo
   } catch (...) {
     if (!module.reportEveryFailureAsUnexpected) {
       ReportModuleFailure(*messages, module.sourceFileName, module.moduleException);
+      if (module.afterReportedException.number != 0) {
+        try {
+          throw;
+        } catch (const anException&) {
+          try {
+            Report(*messages, module, module.afterReportedException, fatalErrorSeverity, __LINE__);
+          } catch (...) {
+            // Not even the report could be made; the packet is still handed on.
+          }
+        } catch (...) {
+        }
+      }
     } else {
       try {
         Report(*messages, module, module.moduleException, fatalErrorSeverity, __LINE__);

@@ -66,7 +66,8 @@ void aTreeModuleOptions::fill(aTTSModuleDataBlock& block) const {
 aModuleParameterBlock* RunTreeModuleSetup(const aTreeModuleDescription& module,
                                           aTreeModuleOptions& options, int32_t argumentCount,
                                           char** arguments, anInformationPacket** information,
-                                          const std::function<aTTSModuleDataBlock*()>& makeBlock) {
+                                          const std::function<aTTSModuleDataBlock*()>& makeBlock,
+                                          const std::function<bool(aMessageList&)>& checkOwnOptions) {
   aMessageList* messages = nullptr;
   try {
     messages = SetupMessageList(information);
@@ -81,6 +82,7 @@ aModuleParameterBlock* RunTreeModuleSetup(const aTreeModuleDescription& module,
       Post(sink, module, module.inputFileNotFound, errorSeverity, __LINE__);
       mayRun = false;
     }
+    if (checkOwnOptions && !checkOwnOptions(*messages)) mayRun = false;
     if (options.help()) {
       Post(sink, module, module.usage, usageSeverity, __LINE__);
       return nullptr;

@@ -8,6 +8,7 @@
 #include "emupp/emupp_module.h"
 #include "engfe/engfe_module.h"
 #include "fslmlfe/fslml_module.h"
+#include "getaie/getaie_module.h"
 #include "mdrnintn/mandarin_module.h"
 #include "mldur/duration_module.h"
 #include "qinton/intonation_module.h"
@@ -31,6 +32,7 @@ void registerInternalModules() {
       {"duration", aModuleFunctionSet(MultiLingualDurSetup, MultiLingualDurModule, nullptr)},
       {"emupp", aModuleFunctionSet(EMUPPSetup, EMUPPModule, EMUPPControl)},
       {"fslmlfrend", aModuleFunctionSet(FSLMLFrontEndSetup, FSLMLFrontEndModule, FSLMLFrontEndControl)},
+      {"getaie", aModuleFunctionSet(GetAIESetup, GetAIEModule, nullptr)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }

@@ -50,6 +50,9 @@ struct aTreeModuleDescription {
   // Whether every failure of the module entry, anException included, is
   // reported as moduleException rather than by its own message.
   bool reportEveryFailureAsUnexpected = false;
+  // Fatal Error posted after an anException of the module entry has been
+  // reported by its own message; number 0: none.
+  aTreeModuleMessage afterReportedException = {0, nullptr};
 };
 
 // The shared option objects and the keyword table they make with the
@@ -88,12 +91,14 @@ class aTreeModuleOptions {
 // fails on any Error or worse among this run's messages, on an input file
 // that cannot be opened and on "-help" (which posts the usage). Otherwise
 // makeBlock (which may read the module's own options) makes the block and
-// the shared file names are stored into it. No exception leaves it: null
-// on every failure.
+// the shared file names are stored into it. checkOwnOptions, when given,
+// runs before "-help" is looked at; it posts its own errors and answers
+// false to fail the setup. No exception leaves it: null on every failure.
 aModuleParameterBlock* RunTreeModuleSetup(
     const aTreeModuleDescription& module, aTreeModuleOptions& options, int32_t argumentCount,
     char** arguments, anInformationPacket** information,
-    const std::function<aTTSModuleDataBlock*()>& makeBlock);
+    const std::function<aTTSModuleDataBlock*()>& makeBlock,
+    const std::function<bool(aMessageList&)>& checkOwnOptions = nullptr);
 
 // The module entry's work on one packet. A packet that is not a tree packet
 // gives null, and so does a tree packet left without a tree (reported). With an input file name, the tree is read from that file into

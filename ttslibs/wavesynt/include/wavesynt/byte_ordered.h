@@ -50,7 +50,7 @@ class aByteOrderedShort {
   }
   uint16_t toHostOrder() {
     if (orderField != theHostShortOrder) {
-      valueField = SwapBytes16(valueField);
+      valueField = SwapBytes16(static_cast<uint16_t>(valueField));  // a value: cppbase also has a by-reference form
       orderField = theHostShortOrder;
     }
     return valueField;

@@ -1,0 +1,68 @@
+#include "getaie/index_table_resource.h"
+
+#include <fstream>
+
+#include "cataie/inventory.h"
+#include "cppbase/exception.h"
+#include "cppbase/paths.h"
+#include "mldurcom/resource_holder.h"
+
+aString anIndexTableFileNames::resourceKey() const {
+  aString key;
+  if (indexField.isEmpty() || !FullPathName(key, indexField)) return aString();
+  if (!contextField.isEmpty()) {
+    aString context;
+    if (!FullPathName(context, contextField)) return aString();
+    key += ".";
+    key += context;
+  }
+  return key;
+}
+
+std::unique_ptr<anIndexTablePair> anIndexTablePair::create(const anIndexTableFileNames& Names) {
+  if (Names.index().isEmpty()) return nullptr;
+  auto pair = std::make_unique<anIndexTablePair>();
+  if (!Names.context().isEmpty()) {
+    std::ifstream stream(Names.context().text(), std::ios::binary);
+    if (!stream)
+      anException(IOError, aMessage(39101, fatalErrorSeverity, "Specified context file \"%(1)\" could not be opened.",
+                                    TTS_HERE, Names.context().text()))
+          .raise();
+    pair->context.read(stream);
+    if (pair->context.hasStatus(loadedTableStatus)) pair->context.setFileName(Names.context());
+  }
+  std::ifstream stream(Names.index().text(), std::ios::binary);
+  if (!stream)
+    anException(IOError,
+                aMessage(39104, fatalErrorSeverity, "Specified index file \"%(1)\" could not be opened for binary input.",
+                         TTS_HERE, Names.index().text()))
+        .raise();
+  const aCtxTable* contexts = pair->context.hasStatus(loadedTableStatus) ? &pair->context : nullptr;
+  if (pair->index.read(stream, contexts) && pair->index.root(Names.wildcard()) == nullptr)
+    pair->index.addStatus(noRootTableStatus);
+  pair->index.setFileName(Names.index());
+  if (!pair->index.hasStatus(loadedTableStatus)) return nullptr;
+  // Known before the pair is shared: it is never written afterwards.
+  pair->index.setGenderCode(GenderOfInventoryName(Names.index()));
+  return pair;
+}
+
+const aString& anIndexTableResource::resourceType() {
+  static const aString type("GetAIE.GetAIEIndexTableResource");
+  return type;
+}
+
+bool anIndexTableResource::bind(const anIndexTableFileNames& Names) {
+  const aString key = Names.resourceKey();
+  if (key.isEmpty()) return false;
+  auto handle = std::make_unique<aReadOnlySharedResource>();
+  aResourceHolder* holder = nullptr;
+  anIndexTablePair* pair = BindSharedObject<anIndexTablePair>(
+      *handle, resourceType(), key, [&Names] { return anIndexTablePair::create(Names); }, holder);
+  if (pair == nullptr) return false;
+  handleField = std::move(handle);
+  pairField = pair;
+  keyField = key;
+  namesField = Names;
+  return true;
+}

@@ -1,0 +1,68 @@
+#include "getaie/index_table_resource.h"
+
+#include <gtest/gtest.h>
+
+#include "cppbase/exception.h"
+#include "selection_files.h"
+
+namespace {
+
+uint16_t RaisedNumber(const anIndexTableFileNames& Names) {
+  try {
+    anIndexTablePair::create(Names);
+  } catch (const anException& e) {
+    return e.message().messageNumber();
+  }
+  return 0;
+}
+
+TEST(IndexTableResourceTest, KeysAreAbsoluteAndKeepCase) {
+  const std::string dir = FreshTestFolder();
+  const aString index((dir + "/ndx012345m.ndx").c_str());
+  EXPECT_EQ(std::string(anIndexTableFileNames(aString(), index).resourceKey().text()), dir + "/ndx012345m.ndx");
+  EXPECT_EQ(std::string(anIndexTableFileNames(aString((dir + "/c.ctx").c_str()), index).resourceKey().text()),
+            dir + "/ndx012345m.ndx." + dir + "/c.ctx");
+  EXPECT_EQ(std::string(anIndexTableFileNames(aString(), aString()).resourceKey().text()), "");
+  EXPECT_NE(std::string(anIndexTableFileNames(aString(), aString((dir + "/A.ndx").c_str())).resourceKey().text()),
+            std::string(anIndexTableFileNames(aString(), aString((dir + "/a.ndx").c_str())).resourceKey().text()));
+}
+
+TEST(IndexTableResourceTest, MissingFilesRaiseTheirMessages) {
+  const std::string dir = FreshTestFolder();
+  const std::string index = dir + "/ndx.ndx";
+  IndexFile(SmallTree()).save(index);
+  EXPECT_EQ(RaisedNumber(anIndexTableFileNames(aString(), aString((dir + "/none.ndx").c_str()))), 39104);
+  EXPECT_EQ(RaisedNumber(anIndexTableFileNames(aString((dir + "/none.ctx").c_str()), aString(index.c_str()))), 39101);
+  EXPECT_EQ(anIndexTablePair::create(anIndexTableFileNames()), nullptr);
+}
+
+TEST(IndexTableResourceTest, ChannelsShareOnePairPerKeyAndFailuresKeepTheBinding) {
+  const std::string dir = FreshTestFolder();
+  const std::string index = dir + "/ndx012345f.ndx", context = dir + "/ctx012345f.ctx";
+  IndexFile(SmallTree()).save(index);
+  ContextFile({{}, {0, 1, 0, 5, 0, 0}}, "").save(context);
+  const std::string noRoot = dir + "/noroot.ndx";
+  IndexFile({{'*', 1, 0}, {'a', 0, 0, 1, 1, 1}}).save(noRoot);
+  const std::string bad = dir + "/bad.ndx";
+  IndexFile({{'*', 9, 0}}).save(bad);
+
+  anIndexTableResource one, two, three;
+  ASSERT_TRUE(one.bind(anIndexTableFileNames(aString(), aString(index.c_str()))));
+  ASSERT_TRUE(two.bind(anIndexTableFileNames(aString(), aString(index.c_str()))));
+  EXPECT_EQ(one.pair(), two.pair());
+  EXPECT_EQ(one.indexTable()->genderCode(), femaleVoice) << "gender known before sharing";
+  EXPECT_EQ(one.indexTable()->root('*'), &one.indexTable()->items()[1]);
+  ASSERT_TRUE(three.bind(anIndexTableFileNames(aString(context.c_str()), aString(index.c_str()))));
+  EXPECT_NE(three.pair(), one.pair()) << "a context path makes another key";
+  EXPECT_TRUE(three.pair()->context.hasStatus(loadedTableStatus));
+
+  anIndexTablePair* before = one.pair();
+  for (const std::string& path : {noRoot, bad}) {
+    EXPECT_FALSE(one.bind(anIndexTableFileNames(aString(), aString(path.c_str())))) << path;
+    EXPECT_EQ(one.pair(), before) << path;
+  }
+  EXPECT_THROW(one.bind(anIndexTableFileNames(aString(), aString((dir + "/none.ndx").c_str()))), anException);
+  EXPECT_EQ(one.pair(), before);
+}
+
+}  // namespace
