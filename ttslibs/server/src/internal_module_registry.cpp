@@ -8,6 +8,7 @@
 #include "engfe/engfe_module.h"
 #include "mdrnintn/mandarin_module.h"
 #include "mldur/duration_module.h"
+#include "oldmlfe/mlfetop.h"
 #include "qinton/intonation_module.h"
 #include "source/source_module.h"
 #include "wavesynt/wavesynt_module.h"
@@ -27,6 +28,7 @@ void registerInternalModules() {
       {"vezudeza", aModuleFunctionSet(EnglishFrontEndSetup, EnglishFrontEndModule, EnglishFrontEndControl)},
       {"mandinton", aModuleFunctionSet(MandarinIntonationSetup, MandarinIntonationModule, nullptr)},
       {"duration", aModuleFunctionSet(MultiLingualDurSetup, MultiLingualDurModule, nullptr)},
+      {"mlfrend", aModuleFunctionSet(MultiLingualFrontEndSetup, MultiLingualFrontEndModule, MultiLingualFrontEndControl)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }
