@@ -156,6 +156,7 @@ void aMultiLingualFrontEnd::setUp() {
       StoreStringToLabel(" ", boundary->labels[0], labelSetField, debugFlags, &labelScratch, *messageListField);
   }
   readAbbreviations();
+  punctuation.read(punctuationFile, *messageListField);
   labelScratch = 0;
   isValidField = true;
 }

@@ -17,6 +17,7 @@
 #include "fsm/fsm.h"
 #include "fsm/fsmlabels.h"
 #include "oldmlfe/mlfe_data_files.h"
+#include "oldmlfe/mlpunct.h"
 
 // The resource type of the shared machines.
 extern const char* const multiLingualFrontEndFSMType;
@@ -78,6 +79,7 @@ class aMultiLingualFrontEnd : public aFrontEnd {
   bool ignoreSpace;
   bool lineMode;
   bool twoByteCharacters;
+  mlpunct punctuation;
 
  private:
   void loadGroup(aModelGroup& group, const aPathList& paths, uint16_t limitMessage, const char* kind);
