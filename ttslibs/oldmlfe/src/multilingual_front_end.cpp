@@ -241,9 +241,12 @@ void aMultiLingualFrontEnd::takeText(uint32_t position, const char* text, uint32
   bufferRemainingField = kept + length;
   endOfInputField = false;
   unprocessedTextField = true;
+  lexer.resumeInput();
 }
 
 void aMultiLingualFrontEnd::clearTextBuffer() {
+  lexer.reset();
+  lexer.clearPushBack();
   bufferStartField.reset();
   bufferNextField = nullptr;
   bufferRemainingField = 0;
@@ -269,10 +272,8 @@ bool aMultiLingualFrontEnd::execute() {
           "UndefinedThreadId (%(2)) or the id of the currently executing thread (%(3)).",
           UnsignedImage(threadIdField), "0", UnsignedImage(current));
   }
-  // Until the analysis is in place, the text is taken as read.
-  bufferPositionField += bufferRemainingField;
-  bufferNextField += bufferRemainingField;
-  bufferRemainingField = 0;
-  endOfInputField = true;
-  return false;
+  // Until the analysis is in place, the tokens are read and dropped.
+  while (lexer.nextToken() != TEXT_EOF) {
+  }
+  return lexer.hasLookAheadText();
 }

@@ -17,6 +17,7 @@
 #include "fsm/fsm.h"
 #include "fsm/fsmlabels.h"
 #include "oldmlfe/mlfe_data_files.h"
+#include "oldmlfe/mllexer.h"
 #include "oldmlfe/mlpunct.h"
 
 // The resource type of the shared machines.
@@ -80,6 +81,7 @@ class aMultiLingualFrontEnd : public aFrontEnd {
   bool lineMode;
   bool twoByteCharacters;
   mlpunct punctuation;
+  mllexer lexer{*this};
 
  private:
   void loadGroup(aModelGroup& group, const aPathList& paths, uint16_t limitMessage, const char* kind);
