@@ -247,6 +247,7 @@ void aMultiLingualFrontEnd::takeText(uint32_t position, const char* text, uint32
 void aMultiLingualFrontEnd::clearTextBuffer() {
   lexer.reset();
   lexer.clearPushBack();
+  stores->clear();
   bufferStartField.reset();
   bufferNextField = nullptr;
   bufferRemainingField = 0;
@@ -272,6 +273,7 @@ bool aMultiLingualFrontEnd::execute() {
           "UndefinedThreadId (%(2)) or the id of the currently executing thread (%(3)).",
           UnsignedImage(threadIdField), "0", UnsignedImage(current));
   }
+  stores->clear();
   // Until the analysis is in place, the tokens are read and dropped.
   while (lexer.nextToken() != TEXT_EOF) {
   }

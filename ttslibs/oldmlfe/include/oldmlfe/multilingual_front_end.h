@@ -17,6 +17,7 @@
 #include "fsm/fsm.h"
 #include "fsm/fsmlabels.h"
 #include "oldmlfe/mlfe_data_files.h"
+#include "oldmlfe/mlfecds.h"
 #include "oldmlfe/mllexer.h"
 #include "oldmlfe/mlpunct.h"
 
@@ -82,6 +83,7 @@ class aMultiLingualFrontEnd : public aFrontEnd {
   bool twoByteCharacters;
   mlpunct punctuation;
   mllexer lexer{*this};
+  std::unique_ptr<mlfecds> stores = std::make_unique<mlfecds>(this);
 
  private:
   void loadGroup(aModelGroup& group, const aPathList& paths, uint16_t limitMessage, const char* kind);
