@@ -11,6 +11,7 @@
 #include "getaie/getaie_module.h"
 #include "mdrnintn/mandarin_module.h"
 #include "mldur/duration_module.h"
+#include "oldmlfe/mlfetop.h"
 #include "qinton/intonation_module.h"
 #include "source/source_module.h"
 #include "wavesynt/wavesynt_module.h"
@@ -33,6 +34,7 @@ void registerInternalModules() {
       {"emupp", aModuleFunctionSet(EMUPPSetup, EMUPPModule, EMUPPControl)},
       {"fslmlfrend", aModuleFunctionSet(FSLMLFrontEndSetup, FSLMLFrontEndModule, FSLMLFrontEndControl)},
       {"getaie", aModuleFunctionSet(GetAIESetup, GetAIEModule, nullptr)},
+      {"mlfrend", aModuleFunctionSet(MultiLingualFrontEndSetup, MultiLingualFrontEndModule, MultiLingualFrontEndControl)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }

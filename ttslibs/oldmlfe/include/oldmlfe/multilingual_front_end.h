@@ -1,0 +1,101 @@
+#pragma once
+// The older multilingual front end: its resolved data files, the rule
+// machines of its four model groups (shared by every channel naming the same
+// files), the label set and the abbreviation list, bound to the first thread
+// that executes it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/front_end.h"
+#include "common/language.h"
+#include "cppbase/astring.h"
+#include "cppbase/path_list.h"
+#include "cppbase/shared_resource.h"
+#include "fsm/fsm.h"
+#include "fsm/fsmlabels.h"
+#include "oldmlfe/mlfe_data_files.h"
+#include "oldmlfe/mlfecds.h"
+#include "oldmlfe/mllexer.h"
+#include "oldmlfe/mlpunct.h"
+
+// The resource type of the shared machines.
+extern const char* const multiLingualFrontEndFSMType;
+
+// One model group: its machines in load order and their shared handles.
+struct aModelGroup {
+  explicit aModelGroup(uint32_t limit) : limit(limit) {}
+  uint32_t limit;
+  std::vector<FSM*> machines;
+  std::vector<std::unique_ptr<aReadOnlySharedResource>> handles;
+};
+
+class aMultiLingualFrontEnd : public aFrontEnd {
+ public:
+  aMultiLingualFrontEnd(const aString& abbreviationsFile, const aPathList& inputNormalizationFiles,
+                        const aString& labelFile, const aPathList& languageModels, const aPathList& lexicalModels,
+                        const aString& partsFile, const aPathList& phoneticModels, const aString& punctuationFile,
+                        uint32_t breakMin, uint32_t debugFlags, bool enableRIFSICaching, bool ignoreSpace,
+                        aLanguage language, bool lineMode, bool printStructures, bool printTree,
+                        bool suppressPositionResets, bool syllabify, bool textLexerDebug, bool textScannerDebug,
+                        aTTSTree* tree, bool treeFileDebug, const aString& treeFileOutput, bool twoByteCharacters,
+                        bool verbose, bool writeTreeFile);
+  ~aMultiLingualFrontEnd() override;
+
+  bool execute() override;
+  void setUp() override;
+
+  // The machine of one file, loaded once per process (43306, 43307).
+  FSM* accessFSMFile(const aString& path, aReadOnlySharedResource& handle, bool caching);
+  // Gives the thread its own arc lists in every uncached row-indexed machine.
+  void registerThread(uint32_t threadId);
+  void readAbbreviations();
+  bool isAbbreviation(const char* word) const;
+
+  // New text: the lexer keeps what it read ahead.
+  void takeText(uint32_t position, const char* text, uint32_t length);
+  void clearTextBuffer();
+
+  const std::vector<std::string>& abbreviations() const { return abbreviationList; }
+  uint32_t threadId() const { return threadIdField; }
+  const aModelGroup& inputNormalizationGroup() const { return inputNormalization; }
+  const aModelGroup& languageModelGroup() const { return languageModelGroupField; }
+  const aModelGroup& lexicalModelGroup() const { return lexicalModelGroupField; }
+  const aModelGroup& phoneticModelGroup() const { return phoneticModelGroupField; }
+  FSMLabelSet* labelSet() const { return labelSetField; }
+
+  aString abbreviationsFile;
+  aPathList inputNormalizationFiles;
+  aString labelFile;
+  aPathList languageModels;
+  aPathList lexicalModels;
+  aString partsFile;
+  aPathList phoneticModels;
+  aString punctuationFile;
+  uint32_t debugFlags;
+  bool enableRIFSICaching;
+  aLanguage language;
+  bool syllabify;
+  bool ignoreSpace;
+  bool lineMode;
+  bool twoByteCharacters;
+  mlpunct punctuation;
+  mllexer lexer{*this};
+  std::unique_ptr<mlfecds> stores = std::make_unique<mlfecds>(this);
+
+ private:
+  void loadGroup(aModelGroup& group, const aPathList& paths, uint16_t limitMessage, const char* kind);
+  void forEachLoadedMachine(void (*action)(FSM*, uint32_t), uint32_t threadId);
+
+  std::vector<std::string> abbreviationList;
+  aModelGroup inputNormalization{maximumInputNormalizationFiles};
+  aModelGroup languageModelGroupField{maximumLanguageModels};
+  aModelGroup lexicalModelGroupField{maximumLexicalModels};
+  aModelGroup phoneticModelGroupField{maximumPhoneticModels};
+  FSMStatus status{};
+  FSMLabelSet* labelSetField = nullptr;
+  uint32_t labelScratch = 0;
+  uint32_t threadIdField = 0;
+};
