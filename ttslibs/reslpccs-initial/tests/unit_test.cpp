@@ -1,0 +1,107 @@
+#include "reslpccs/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "inventory_files.h"
+#include "reslpccs/pitchmark_math.h"
+
+namespace {
+
+struct aUnitLayout {
+  std::vector<uint16_t> header{1, 3, 10};       // S, P, R
+  std::vector<uint16_t> segments{0, 4, 10};     // x0, y0, x1
+  std::vector<uint16_t> pitchmarks{2, 5, 9};
+  size_t dropBytes = 0;
+};
+
+// An inventory of N = 4 holding one unit at offset 16; residual sample i is
+// 100 + i, row i holds flag i % 2, codes 10 i + k and gain 1000 + i.
+std::unique_ptr<aResLPCAIEInventory> UnitInventory(const aUnitLayout& u, bool swapped) {
+  aTestFileWriter w(swapped);
+  w.word32(16000);
+  w.word32(16000);
+  w.word32(0);
+  w.word32(4);
+  for (uint16_t v : u.header) w.word16(v);
+  for (uint16_t v : u.segments) w.word16(v);
+  for (uint16_t v : u.pitchmarks) w.word16(v);
+  for (uint16_t i = 0; i < u.header[2]; ++i) w.word16(static_cast<uint16_t>(100 + i));
+  for (uint16_t i = 0; i < u.header[1]; ++i) {
+    w.word16(i % 2);
+    for (uint16_t k = 0; k < 4; ++k) w.word16(static_cast<uint16_t>(10 * i + k));
+    w.word16(static_cast<uint16_t>(1000 + i));
+  }
+  w.bytes.resize(w.bytes.size() - u.dropBytes);
+  const std::string path = FreshTestFolder() + "/unit.inv";
+  w.save(path);
+  return buildResLPCInventory(anInventoryFileNames(aString(path.c_str()), aString()));
+}
+
+TEST(ResLPCUnitTest, ReadsEveryTableInBothByteOrders) {
+  for (bool swapped : {false, true}) {
+    auto inventory = UnitInventory({}, swapped);
+    ASSERT_NE(inventory, nullptr);
+    aResLPCUnit unit;
+    ASSERT_TRUE(unit.enter(*inventory, 16));
+    EXPECT_EQ(unit.segmentCount(), 1);
+    EXPECT_EQ(unit.segmentStart(1), 10);
+    EXPECT_EQ(unit.closureEnd(0), 4);
+    EXPECT_EQ(unit.pitchmark(2), 9);
+    EXPECT_EQ(unit.residual(9), 109);
+    EXPECT_EQ(unit.unvoiced(1), 1);
+    EXPECT_EQ(unit.code(2, 3), 23);
+    EXPECT_EQ(unit.gainCode(2), 1002);
+    int16_t samples[3];
+    unit.copyResidual(5, 3, samples);
+    EXPECT_EQ(samples[2], 107);
+  }
+}
+
+TEST(ResLPCUnitTest, UnitsOutsideTheInventoryAreRefused) {
+  struct Case { const char* name; aUnitLayout layout; uint32_t offset; };
+  aUnitLayout onePitchmark;
+  onePitchmark.header = {1, 1, 10};
+  onePitchmark.pitchmarks = {2};
+  aUnitLayout unordered;
+  unordered.pitchmarks = {2, 2, 9};
+  aUnitLayout beyondResidual;
+  beyondResidual.pitchmarks = {2, 5, 11};
+  aUnitLayout truncated;
+  truncated.dropBytes = 1;
+  const Case cases[] = {
+      {"one pitchmark", onePitchmark, 16}, {"unordered", unordered, 16}, {"beyond residual", beyondResidual, 16},
+      {"truncated", truncated, 16},       {"offset past end", {}, 4000},  {"offset near end", {}, 0xFFFFFFFE},
+  };
+  for (const Case& c : cases) {
+    auto inventory = UnitInventory(c.layout, false);
+    ASSERT_NE(inventory, nullptr);
+    aResLPCUnit unit;
+    EXPECT_FALSE(unit.enter(*inventory, c.offset)) << c.name;
+  }
+}
+
+TEST(ResLPCPitchmarkMathTest, PeriodFollowsContourWithLimits) {
+  struct Case { int32_t value; uint32_t period; };
+  const Case cases[] = {{30000, 64}, {1000, 400}, {0, 400}, {4000, 400}, {10000, 160}, {25000, 64}, {25001, 64}};
+  for (const Case& c : cases) EXPECT_EQ(TargetPeriod(16000, c.value), c.period) << c.value;
+}
+
+TEST(ResLPCPitchmarkMathTest, CoefficientsFromLineSpectralCodes) {
+  // Angles pi/3 twice (1 - z + z^2) and 2 pi/3 twice (1 + z + z^2): the
+  // average of the two products is 1 + 5 z^2 + 3 z^4.
+  struct Case { std::vector<int32_t> codes; std::vector<float> expected; };
+  const Case cases[] = {
+      {{21845, 21845, 43690, 43690}, {0, 5, 0, 3}},
+      {{32768, 32768, 32768, 32768}, {0, 2, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    float a[4];
+    LineSpectralToCoefficients(c.codes.data(), 4, a);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(a[k], c.expected[k], 2e-3) << k;
+  }
+}
+
+}  // namespace
