@@ -118,6 +118,7 @@ class aResLPCCatSynthesizer : public aSampleOutput {
 
   aResLPCWSFramePool& pool() { return *poolField; }
   const aResLPCSynthesisParameters& parameters() const { return parametersField; }
+  aResLPCSynthesisParameters& parameters() { return parametersField; }
   uint32_t previousFrameLength() const { return previousFrameLengthField; }
   size_t pendingBookmarks() const { return pendingField.size(); }
 

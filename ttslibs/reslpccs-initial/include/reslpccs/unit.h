@@ -15,6 +15,7 @@ class aResLPCUnit {
   bool enter(const aResLPCAIEInventory& Inventory, uint32_t Offset);
 
   uint32_t offset() const { return offsetField; }
+  uint16_t coefficientCount() const { return n; }
   uint16_t segmentCount() const { return segmentsField; }
   uint16_t pitchmarkCount() const { return pitchmarksField; }
   uint16_t residualCount() const { return residualField; }
