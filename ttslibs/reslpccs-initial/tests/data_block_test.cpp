@@ -1,0 +1,82 @@
+#include "reslpccs/data_block.h"
+
+#include <gtest/gtest.h>
+
+#include "cppbase/exception.h"
+#include "unit_files.h"
+
+namespace {
+
+aResLPCSettings SettingsFor(const std::string& inventory) {
+  aResLPCSettings s;
+  s.inventoryName = aString(inventory.c_str());
+  s.audioFormat = 0x12103E80;  // 16000 Hz
+  return s;
+}
+
+std::string SavedInventory(uint32_t n) {
+  aTestFileWriter w;
+  w.word32(16000);
+  w.word32(16000);
+  w.word32(0);
+  w.word32(n);
+  const std::string path = FreshTestFolder() + "/block.inv";
+  w.save(path);
+  return path;
+}
+
+TEST(ResLPCDataBlockTest, ConstructionTakesInventoryValues) {
+  aResLPCSettings s = SettingsFor(SavedInventory(16));
+  s.frameCount = 3;
+  aResLPCCatSynthDataBlock block(s);
+  EXPECT_EQ(block.coefficientCount(), 16);
+  EXPECT_EQ(block.samplingRate(), 16000.0f);
+  EXPECT_EQ(block.synthesizer().pool().count(), 3);
+  EXPECT_EQ(block.synthesizer().parameters().coefficientCount, 16);
+  EXPECT_FLOAT_EQ(block.synthesizer().parameters().levelFactor, 100.0f * 0.000015259022f);
+  block.addFixedFormant(500, 100);
+  ASSERT_EQ(block.fixedFormants().formants().size(), 1u);
+  EXPECT_EQ(block.synthesizer().fixedFormants(), &block.fixedFormants());
+}
+
+TEST(ResLPCDataBlockTest, UnusableInventoryThrows10063) {
+  const std::string folder = FreshTestFolder();
+  for (const std::string& path : {folder + "/absent.inv", SavedInventory(7), std::string()}) {
+    try {
+      aResLPCCatSynthDataBlock block(SettingsFor(path));
+      ADD_FAILURE() << path;
+    } catch (const anException& e) {
+      EXPECT_EQ(e.message().messageNumber(), 10063);
+      EXPECT_EQ(e.message().insertImage(1), path);
+    }
+  }
+}
+
+TEST(ResLPCDataBlockTest, HoldersFollowTheMaskAndClearWithThePhrase) {
+  aResLPCSettings s = SettingsFor(SavedInventory(4));
+  s.bookmarkMask = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 3) | (1u << 18);
+  aResLPCCatSynthDataBlock block(s);
+  struct Case { unsigned kind; uint32_t type; };
+  const Case cases[] = {{0, 1}, {1, 0}, {2, 4}, {3, 0x20}, {4, 0}, {18, 0x100000}};
+  uint32_t position = 0;
+  std::vector<uint32_t> types;
+  for (const Case& c : cases) block.addBookmarkHolder(c.kind, 9, position++, 'a');
+  for (const auto& holder : block.holders()) {
+    types.push_back(holder->element.type());
+    EXPECT_EQ(holder->pitchmarkIndex, -1);
+  }
+  EXPECT_EQ(types, (std::vector<uint32_t>{1, 4, 0x20, 0x100000}));
+  EXPECT_EQ(block.holders()[0]->element.number(), 9u);
+  EXPECT_EQ(block.holders()[1]->element.phoneme(), 'a');
+  EXPECT_EQ(block.holders()[3]->position, 5u);
+  block.synthesisInfos().push_back(std::make_unique<aPitchmarkSynthesisInfo>());
+  block.placement().partOffset = 7;
+  block.placement().sourceCarry = 2.0f;
+  block.clearPhraseData();
+  EXPECT_TRUE(block.holders().empty());
+  EXPECT_TRUE(block.synthesisInfos().empty());
+  EXPECT_EQ(block.placement().partOffset, 0);
+  EXPECT_EQ(block.placement().sourceCarry, 0.0f);
+}
+
+}  // namespace
