@@ -2,6 +2,7 @@
 
 #include "cppbase/exception.h"
 #include "cppbase/message.h"
+#include "reslpccs/smoothing.h"
 
 aResLPCCatSynthDataBlock::aResLPCCatSynthDataBlock(const aResLPCSettings& Settings)
     : settingsField(Settings),
@@ -37,4 +38,46 @@ void aResLPCCatSynthDataBlock::addBookmarkHolder(unsigned Kind, uint32_t Value, 
                              : Kind == 2 ? aBookMarkElement(Value, Phoneme)
                                          : aBookMarkElement(aBookMarkType(1u << (Kind + 2)), Value);
   holdersField.push_back(std::make_unique<aBookMarkHolder>(std::move(element), Position));
+}
+
+namespace {
+constexpr uint32_t progressDebug = 1u << 0;
+constexpr uint32_t pitchmarkDebug = 1u << 4;
+constexpr uint32_t classDebug = 1u << 5;
+}  // namespace
+
+void aResLPCCatSynthDataBlock::passSynthesisInfo(std::ostream& Trace) {
+  const uint32_t debug = settingsField.debugFlags;
+  if (settingsField.powerSmoothing || settingsField.spectralSmoothing) {
+    aSmoothingSettings smoothing;
+    smoothing.power = settingsField.powerSmoothing;
+    smoothing.spectral = settingsField.spectralSmoothing;
+    smoothing.samplingRate = samplingRateField;
+    smoothing.warnings = (debug & progressDebug) != 0;
+    smoothing.classTrace = (debug & classDebug) != 0;
+    smoothing.trace = &Trace;
+    SmoothPhrase(infosField, smoothing);
+  }
+  handOverField.startPhrase();
+  for (size_t k = 0; k < infosField.size(); ++k) {
+    aPitchmarkSynthesisInfo& info = *infosField[k];
+    for (auto it = holdersField.begin(); it != holdersField.end();) {
+      if ((*it)->pitchmarkIndex == int32_t(k)) {
+        synthesizerField.addPendingBookmark(std::move((*it)->element));
+        it = holdersField.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if ((debug & pitchmarkDebug) != 0)
+      Trace << "Pitchmark for: " << PhoneText(info) << "\n  Position:    " << info.position
+            << "\n  Left epoch:  " << info.leadInLength() << "\n  Right epoch: " << info.mainLength() << '\n';
+    handOverField.pass(info, synthesizerField, settingsField.gain);
+  }
+  if ((debug & progressDebug) != 0) Trace << "Completed passing pitchmarks.\n";
+}
+
+void aResLPCCatSynthDataBlock::pendRemainingHolders() {
+  for (auto& holder : holdersField) synthesizerField.addPendingBookmark(std::move(holder->element));
+  holdersField.clear();
 }

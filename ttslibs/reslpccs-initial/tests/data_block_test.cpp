@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "cppbase/exception.h"
 #include "unit_files.h"
 
@@ -77,6 +79,43 @@ TEST(ResLPCDataBlockTest, HoldersFollowTheMaskAndClearWithThePhrase) {
   EXPECT_TRUE(block.synthesisInfos().empty());
   EXPECT_EQ(block.placement().partOffset, 0);
   EXPECT_EQ(block.placement().sourceCarry, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResLPCDataBlockTest, PassedInfosCarryTheirBookmarksToFrames) {
+  aUnitLayout layout;
+  layout.unvoiced = {1, 1, 1};
+  auto source = UnitInventory(layout, false);
+  ASSERT_NE(source, nullptr);
+  aResLPCSettings s = SettingsFor(source->table.fileName().text());
+  s.frameCount = 1;
+  s.debugFlags = 1u << 4;
+  aResLPCCatSynthDataBlock block(s);
+  aResLPCUnit unit;
+  ASSERT_TRUE(unit.enter(block.inventory(), 16));
+  aPitchmarkPlacementContext context;
+  context.unit = &unit;
+  aPitchmarkPart part;
+  part.duration = 8;
+  PlacePitchmarks(part, context, block.placement(), block.synthesisInfos());
+  ASSERT_EQ(block.synthesisInfos().size(), 2u);
+  block.addBookmarkHolder(0, 9, 0);
+  block.holders().back()->pitchmarkIndex = 1;
+  block.addBookmarkHolder(0, 10, 0);  // never assigned
+  aBookMarkList list;
+  block.synthesizer().setBookmarkList(&list);
+  std::ostringstream trace;
+  block.passSynthesisInfo(trace);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]->element().number(), 9u);
+  EXPECT_EQ(list[0]->location(), 2u * 4);  // after the first frame's four samples
+  EXPECT_EQ(trace.str().substr(0, 61), "Pitchmark for:    \n  Position:    0\n  Left epoch:  3\n  Right ");
+  block.pendRemainingHolders();
+  block.clearPhraseData();
+  EXPECT_EQ(block.synthesizer().pendingBookmarks(), 1u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "chanpack/bookmark.h"
@@ -58,6 +59,12 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   void addFixedFormant(uint32_t Frequency, uint32_t Bandwidth);
   // Empties the minor phrase's work queues and running offsets.
   void clearPhraseData();
+  // Smooths the phrase's infos when asked to, then hands them to the
+  // synthesizer with their bookmarks; traces go to Trace.
+  void passSynthesisInfo(std::ostream& Trace);
+  // Holders still waiting at the end of a phrase are reported with the
+  // next frame rather than lost.
+  void pendRemainingHolders();
 
   bool wantsBookmark(unsigned Kind) const { return Kind < bookmarkKinds && (bookmarkMaskField >> Kind & 1) != 0; }
   // Queues a holder of the kind at Position when the mask asks for it:
@@ -88,4 +95,5 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   aPitchmarkPlacementState placementField;
   aSynthesisInfoQueue infosField;
   std::deque<std::unique_ptr<aBookMarkHolder>> holdersField;
+  aPitchmarkHandOver handOverField;
 };
