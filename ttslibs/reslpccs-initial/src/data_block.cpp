@@ -1,7 +1,10 @@
 #include "reslpccs/data_block.h"
 
 #include "cppbase/exception.h"
+#include "common/abstract_phoneme.h"
+#include "cppbase/images.h"
 #include "cppbase/message.h"
+#include "cppbase/message_list.h"
 #include "reslpccs/smoothing.h"
 
 aResLPCCatSynthDataBlock::aResLPCCatSynthDataBlock(const aResLPCSettings& Settings)
@@ -28,6 +31,7 @@ void aResLPCCatSynthDataBlock::addFixedFormant(uint32_t Frequency, uint32_t Band
 void aResLPCCatSynthDataBlock::clearPhraseData() {
   infosField.clear();
   holdersField.clear();
+  recordsField.clear();
   placementField.partOffset = 0;
   placementField.sourceCarry = 0.0f;
 }
@@ -80,4 +84,67 @@ void aResLPCCatSynthDataBlock::passSynthesisInfo(std::ostream& Trace) {
 void aResLPCCatSynthDataBlock::pendRemainingHolders() {
   for (auto& holder : holdersField) synthesizerField.addPendingBookmark(std::move(holder->element));
   holdersField.clear();
+}
+
+namespace {
+void SkipTrace(std::ostream& Trace, const char* Part, const char* Indent, int32_t Offset, int32_t Duration,
+               const anAbstractPhoneme* Phoneme) {
+  Trace << "WARNING: phoneme " << Part << " part has been skipped due to too short of a duration.\n"
+        << Indent << "Offset:   " << Offset << '\n'
+        << Indent << "Duration: " << Duration << '\n'
+        << Indent << "Symbol:    " << (Phoneme != nullptr ? Phoneme->symbol() : ' ') << "\n\n";
+}
+}  // namespace
+
+void aResLPCCatSynthDataBlock::establishPitchmarks(aMessageList& Messages, std::ostream& Trace) {
+  const bool progress = (settingsField.debugFlags & progressDebug) != 0;
+  aPitchmarkPlacementContext context;
+  context.unit = &unitField;
+  context.contour = contourField;
+  context.rateWord = inventory().headerWord();
+  context.samplingRate = samplingRateField;
+  context.keepBursts = !settingsField.modifyBursts;
+  bool pendingBoundary = false, pendingJoin = false;
+  for (size_t i = 0; i < recordsField.size(); ++i) {
+    const aResLPCSegmentRecord& record = recordsField[i];
+    for (auto& holder : holdersField)
+      if (holder->pitchmarkIndex < 0 && holder->position == i) holder->pitchmarkIndex = int32_t(infosField.size());
+    if (record.join) placementField.sourceCarry = 0.0f;
+    if (!unitEntered || unitField.offset() != record.unitOffset) {
+      if (!unitField.enter(inventory(), record.unitOffset)) {
+        unitEntered = false;
+        Messages.addMessage(aMessage(10154, warningSeverity,
+                                     "aResLPCCatSynthDataBlock: unit at offset %(1) does not fit the inventory; skipped.",
+                                     TTS_HERE, UnsignedImage(record.unitOffset)));
+        continue;
+      }
+      unitEntered = true;
+      placementField.newUnit = true;
+    }
+    if (record.segmentIndex == 0 || record.segmentIndex < segmentIndexField) placementField.newUnit = true;
+    segmentIndexField = record.segmentIndex;
+    struct aPartOfRecord { bool closure; int32_t duration, start; float warp; const char *name, *indent; };
+    const aPartOfRecord parts[] = {
+        {true, record.closureDuration, record.startTime, record.closureWarp, "closure", " "},
+        {false, record.burstDuration, record.startTime + record.closureDuration, record.burstWarp, "burst", "  "}};
+    for (const aPartOfRecord& p : parts) {
+      if (p.duration == 0) continue;
+      aPitchmarkPart part;
+      part.phoneme = record.phoneme;
+      part.closure = p.closure;
+      part.boundary = record.boundary || pendingBoundary;
+      part.join = record.join || pendingJoin;
+      part.start = p.start;
+      part.duration = p.duration;
+      part.warp = p.warp;
+      const int32_t offset = placementField.partOffset;
+      if (PlacePitchmarks(part, context, placementField, infosField)) {
+        pendingBoundary = part.boundary;
+        pendingJoin = part.join;
+        if (progress) SkipTrace(Trace, p.name, p.indent, offset, p.duration, record.phoneme);
+      } else {
+        pendingBoundary = pendingJoin = false;
+      }
+    }
+  }
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cppbase/exception.h"
+#include "cppbase/message_list.h"
 #include "unit_files.h"
 
 namespace {
@@ -116,6 +117,43 @@ TEST(ResLPCDataBlockTest, PassedInfosCarryTheirBookmarksToFrames) {
   block.pendRemainingHolders();
   block.clearPhraseData();
   EXPECT_EQ(block.synthesizer().pendingBookmarks(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResLPCDataBlockTest, EstablishPitchmarksSkipsUnitsOutsideTheInventory) {
+  aUnitLayout layout;
+  layout.unvoiced = {1, 1, 1};
+  auto source = UnitInventory(layout, false);
+  ASSERT_NE(source, nullptr);
+  aResLPCSettings s = SettingsFor(source->table.fileName().text());
+  s.bookmarkMask = 1;
+  aResLPCCatSynthDataBlock block(s);
+  aResLPCSegmentRecord good;
+  good.unitOffset = 16;
+  good.join = good.boundary = true;
+  good.burstDuration = 8;
+  aResLPCSegmentRecord bad = good;
+  bad.unitOffset = 9999;
+  block.segmentRecords() = {good, bad, good};
+  block.addBookmarkHolder(0, 9, 1);
+  block.addBookmarkHolder(0, 10, 2);
+  aMessageList messages;
+  std::ostringstream trace;
+  block.establishPitchmarks(messages, trace);
+  EXPECT_EQ(block.synthesisInfos().size(), 4u);
+  EXPECT_EQ(block.holders()[0]->pitchmarkIndex, 2);
+  EXPECT_EQ(block.holders()[1]->pitchmarkIndex, 2);
+  std::vector<std::string> texts;
+  messages.forEachMessage(true, &texts, [](const aMessage& m, const std::string& text, void* context) {
+    static_cast<std::vector<std::string>*>(context)->push_back(std::to_string(m.messageNumber()) + text);
+    return true;
+  });
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("10154"), std::string::npos);
+  EXPECT_NE(texts[0].find("unit at offset 9999 does not fit"), std::string::npos) << texts[0];
 }
 
 }  // namespace

@@ -16,6 +16,25 @@
 #include "reslpccs/synthesizer.h"
 #include "wavesynt/fixed_formant.h"
 
+class aMessageList;
+
+// One used segment of a unit within a phoneme.
+struct aResLPCSegmentRecord {
+  const anAbstractPhoneme* phoneme = nullptr;
+  uint32_t burstLength = 0;
+  uint32_t closureLength = 0;
+  uint32_t keptBurst = 0;  // 2: the burst plays at its stored length
+  uint16_t segmentIndex = 0;
+  uint32_t unitOffset = 0;
+  bool boundary = false;
+  bool join = false;
+  int32_t startTime = 0;
+  float burstWarp = 1.0f;
+  float closureWarp = 1.0f;
+  int32_t burstDuration = 0;
+  int32_t closureDuration = 0;
+};
+
 // The setup's values, in the order the setup gives them.
 struct aResLPCSettings {
   anAudioFormat audioFormat = defaultAudioFormat;
@@ -62,6 +81,10 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   // Smooths the phrase's infos when asked to, then hands them to the
   // synthesizer with their bookmarks; traces go to Trace.
   void passSynthesisInfo(std::ostream& Trace);
+  // The infos of every segment record of the phrase; holders get the index
+  // of the first info made at or after their position. A unit that does
+  // not fit the inventory is skipped with Warning 10154 on Messages.
+  void establishPitchmarks(aMessageList& Messages, std::ostream& Trace);
   // Holders still waiting at the end of a phrase are reported with the
   // next frame rather than lost.
   void pendRemainingHolders();
@@ -81,6 +104,9 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   const aFixedFormantList& fixedFormants() const { return fixedFormantsField; }
   aResLPCCatSynthesizer& synthesizer() { return synthesizerField; }
   aSynthesisInfoQueue& synthesisInfos() { return infosField; }
+  std::deque<aResLPCSegmentRecord>& segmentRecords() { return recordsField; }
+  const std::vector<int32_t>* currentContour() const { return contourField; }
+  void setCurrentContour(const std::vector<int32_t>* Contour) { contourField = Contour; }
   std::deque<std::unique_ptr<aBookMarkHolder>>& holders() { return holdersField; }
   aPitchmarkPlacementState& placement() { return placementField; }
 
@@ -96,4 +122,9 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   aSynthesisInfoQueue infosField;
   std::deque<std::unique_ptr<aBookMarkHolder>> holdersField;
   aPitchmarkHandOver handOverField;
+  std::deque<aResLPCSegmentRecord> recordsField;
+  const std::vector<int32_t>* contourField = nullptr;
+  aResLPCUnit unitField;
+  bool unitEntered = false;
+  uint16_t segmentIndexField = 0;
 };
