@@ -46,6 +46,7 @@ void aResLPCCatSynthDataBlock::addBookmarkHolder(unsigned Kind, uint32_t Value, 
 
 namespace {
 constexpr uint32_t progressDebug = 1u << 0;
+constexpr uint32_t inventoryWarningDebug = 1u << 2;
 constexpr uint32_t pitchmarkDebug = 1u << 4;
 constexpr uint32_t classDebug = 1u << 5;
 }  // namespace
@@ -146,5 +147,49 @@ void aResLPCCatSynthDataBlock::establishPitchmarks(aMessageList& Messages, std::
         pendingBoundary = pendingJoin = false;
       }
     }
+  }
+}
+
+void aResLPCCatSynthDataBlock::distributePhonemeDuration(int32_t TargetClosure, int32_t TargetBurst,
+                                                         std::ostream& Trace) {
+  if (recordsField.empty()) return;
+  size_t first = recordsField.size() - 1;
+  while (first > 0 && recordsField[first - 1].startTime == recordsField.back().startTime) --first;
+  const size_t last = recordsField.size() - 1;
+  auto kept = [&](size_t i) { return recordsField[i].keptBurst == 2 && i == last; };
+  int64_t c = 0, k = 0, b = 0;
+  for (size_t i = first; i <= last; ++i) {
+    c += recordsField[i].closureLength;
+    (kept(i) ? k : b) += recordsField[i].burstLength;
+  }
+  if ((settingsField.debugFlags & inventoryWarningDebug) != 0) {
+    if (k + b != 0 && TargetBurst == 0)
+      Trace << "*** RESLPCCS WARNING: Inventory burst non-zero, target burst zero. ***\n";
+    else if (TargetBurst != 0 && k + b == 0)
+      Trace << "*** RESLPCCS WARNING: Inventory burst zero, target burst non-zero. ***\n";
+    if (c != 0 && TargetClosure == 0)
+      Trace << "*** RESLPCCS WARNING: Inventory closure non-zero, target closure zero. ***\n";
+    else if (TargetClosure != 0 && c == 0)
+      Trace << "*** RESLPCCS WARNING: Inventory closure zero, target closure non-zero. ***\n";
+  }
+  recordsField[first].startTime += durationCarryField;
+  const int64_t n = k + durationCarryField, target = int64_t(TargetClosure) + TargetBurst;
+  int64_t burstShare = 0, closureShare = 0;
+  if (c + b != 0) {
+    const int64_t free = n < target ? target - n : 0;
+    durationCarryField = static_cast<int32_t>(n < target ? 0 : n - target);
+    burstShare = free * b / (c + b);
+    closureShare = free * c / (c + b);
+  } else {
+    durationCarryField = static_cast<int32_t>(n);
+  }
+  auto warp = [](uint32_t length, int32_t duration) { return duration == 0 ? 1.0f : float(length) / float(duration); };
+  for (size_t i = first; i <= last; ++i) {
+    aResLPCSegmentRecord& r = recordsField[i];
+    r.burstDuration = kept(i) ? int32_t(r.burstLength) : b != 0 ? int32_t(int64_t(r.burstLength) * burstShare / b) : 0;
+    r.closureDuration = c != 0 ? int32_t(int64_t(r.closureLength) * closureShare / c) : 0;
+    r.burstWarp = kept(i) ? 1.0f : warp(r.burstLength, r.burstDuration);
+    r.closureWarp = warp(r.closureLength, r.closureDuration);
+    if (i < last) recordsField[i + 1].startTime = r.startTime + r.closureDuration + r.burstDuration;
   }
 }

@@ -157,3 +157,64 @@ TEST(ResLPCDataBlockTest, EstablishPitchmarksSkipsUnitsOutsideTheInventory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResLPCDataBlockTest, PhonemeDurationIsSharedAndKeptBurstsCarry) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint32_t, uint32_t>> lengths;  // closure, burst
+    uint32_t keptLast;
+    int32_t closure, burst;
+    std::vector<std::pair<int32_t, int32_t>> durations;
+    int32_t carry;
+  };
+  const Case cases[] = {
+      {"shared", {{100, 100}, {0, 200}}, 0, 200, 200, {{100, 100}, {0, 200}}, 0},
+      {"shared unevenly", {{100, 100}, {0, 200}}, 0, 100, 100, {{50, 50}, {0, 100}}, 0},
+      {"kept burst outlasts", {{100, 300}}, 2, 50, 100, {{0, 300}}, 150},
+      {"kept burst fits", {{100, 100}}, 2, 100, 150, {{150, 100}}, 0},
+      {"nothing to share", {{0, 0}}, 0, 40, 40, {{0, 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    aResLPCCatSynthDataBlock block(SettingsFor(SavedInventory(4)));
+    for (const auto& [closure, burst] : c.lengths) {
+      aResLPCSegmentRecord r;
+      r.closureLength = closure;
+      r.burstLength = burst;
+      r.startTime = 1000;
+      block.segmentRecords().push_back(r);
+    }
+    block.segmentRecords().back().keptBurst = c.keptLast;
+    std::ostringstream trace;
+    block.distributePhonemeDuration(c.closure, c.burst, trace);
+    for (size_t i = 0; i < c.durations.size(); ++i) {
+      EXPECT_EQ(block.segmentRecords()[i].closureDuration, c.durations[i].first) << c.name << i;
+      EXPECT_EQ(block.segmentRecords()[i].burstDuration, c.durations[i].second) << c.name << i;
+    }
+    EXPECT_EQ(block.durationCarry(), c.carry) << c.name;
+  }
+}
+
+TEST(ResLPCDataBlockTest, CarryDelaysTheNextPhoneme) {
+  aResLPCCatSynthDataBlock block(SettingsFor(SavedInventory(4)));
+  aResLPCSegmentRecord stop;
+  stop.closureLength = 100;
+  stop.burstLength = 300;
+  stop.keptBurst = 2;
+  block.segmentRecords().push_back(stop);
+  std::ostringstream trace;
+  block.distributePhonemeDuration(50, 100, trace);
+  aResLPCSegmentRecord next;
+  next.closureLength = 0;
+  next.burstLength = 100;
+  next.startTime = 150;
+  block.segmentRecords().push_back(next);
+  block.distributePhonemeDuration(0, 100, trace);
+  EXPECT_EQ(block.segmentRecords()[1].startTime, 300);
+  // The carry of 150 outlasts this phoneme too: it gets nothing.
+  EXPECT_EQ(block.durationCarry(), 50);
+  EXPECT_EQ(block.segmentRecords()[1].burstDuration, 0);
+}
+
+}  // namespace

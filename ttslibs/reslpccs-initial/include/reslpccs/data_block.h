@@ -85,6 +85,12 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   // of the first info made at or after their position. A unit that does
   // not fit the inventory is skipped with Warning 10154 on Messages.
   void establishPitchmarks(aMessageList& Messages, std::ostream& Trace);
+  // Shares the target closure and burst durations out over the phoneme's
+  // records (those at the queue's end with the last one's start time); a
+  // kept burst plays at its stored length and what it overruns is carried
+  // into the next phoneme's start.
+  void distributePhonemeDuration(int32_t TargetClosure, int32_t TargetBurst, std::ostream& Trace);
+  int32_t durationCarry() const { return durationCarryField; }
   // Holders still waiting at the end of a phrase are reported with the
   // next frame rather than lost.
   void pendRemainingHolders();
@@ -126,5 +132,6 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   const std::vector<int32_t>* contourField = nullptr;
   aResLPCUnit unitField;
   bool unitEntered = false;
+  int32_t durationCarryField = 0;
   uint16_t segmentIndexField = 0;
 };
