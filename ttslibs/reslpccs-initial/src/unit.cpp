@@ -33,3 +33,12 @@ bool aResLPCUnit::enter(const aResLPCAIEInventory& Inventory, uint32_t Offset) {
 void aResLPCUnit::copyResidual(unsigned From, unsigned Count, int16_t* Out) const {
   for (unsigned i = 0; i < Count; ++i) Out[i] = residual(From + i);
 }
+
+void aResLPCUnit::segmentPartLengths(unsigned s, uint32_t& Closure, uint32_t& Burst) const {
+  Closure = Burst = 0;
+  if (s >= segmentsField) return;
+  auto span = [](int32_t from, int32_t to) { return to > from ? uint32_t(to - from) : 0u; };
+  const int32_t x = segmentStart(s), y = closureEnd(s), next = segmentStart(s + 1);
+  if (y != 0) Closure = span(x != 0 ? x : (s > 0 ? closureEnd(s - 1) : 0), y);
+  if (next != 0) Burst = span(y != 0 ? y : x, next);
+}

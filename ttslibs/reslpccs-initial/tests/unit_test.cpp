@@ -53,6 +53,26 @@ TEST(ResLPCUnitTest, UnitsOutsideTheInventoryAreRefused) {
   }
 }
 
+TEST(ResLPCUnitTest, SegmentPartLengths) {
+  // Segment 0: closure 0..4, burst 4..10; segment 1: no closure, burst
+  // 10..20; segment 2: closure 20..25, no burst as x3 is 0.
+  struct Case { unsigned s; uint32_t closure, burst; };
+  aUnitLayout layout;
+  layout.header = {3, 3, 40};
+  layout.segments = {0, 4, 10, 0, 20, 25, 0};
+  const Case cases[] = {{0, 4, 6}, {1, 0, 10}, {2, 5, 0}, {3, 0, 0}};
+  auto inventory = UnitInventory(layout, false);
+  ASSERT_NE(inventory, nullptr);
+  aResLPCUnit unit;
+  ASSERT_TRUE(unit.enter(*inventory, 16));
+  for (const Case& c : cases) {
+    uint32_t closure = 99, burst = 99;
+    unit.segmentPartLengths(c.s, closure, burst);
+    EXPECT_EQ(closure, c.closure) << c.s;
+    EXPECT_EQ(burst, c.burst) << c.s;
+  }
+}
+
 TEST(ResLPCPitchmarkMathTest, PeriodFollowsContourWithLimits) {
   struct Case { int32_t value; uint32_t period; };
   const Case cases[] = {{30000, 64}, {1000, 400}, {0, 400}, {4000, 400}, {10000, 160}, {25000, 64}, {25001, 64}};

@@ -27,6 +27,9 @@ class aResLPCUnit {
   uint16_t unvoiced(unsigned i) const { return word(rowOffset(i)); }
   uint16_t code(unsigned i, unsigned k) const { return word(rowOffset(i) + 2 + 2 * k); }
   uint16_t gainCode(unsigned i) const { return word(rowOffset(i) + 2 + 2 * n); }
+  // Closure and burst lengths of segment s; 0 for a segment beyond the
+  // table and for a part whose bounds run backwards.
+  void segmentPartLengths(unsigned s, uint32_t& Closure, uint32_t& Burst) const;
   // Residual samples [From, From + Count) into Out, in host order.
   void copyResidual(unsigned From, unsigned Count, int16_t* Out) const;
 
