@@ -1,0 +1,154 @@
+#include "reslpccs/synthesizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+// Truncated toward zero, kept inside 16 bits.
+int16_t Saturate(float Value) {
+  const float t = std::trunc(Value);
+  if (!(t > float(std::numeric_limits<int16_t>::min()))) return std::isnan(t) ? 0 : std::numeric_limits<int16_t>::min();
+  if (t > float(std::numeric_limits<int16_t>::max())) return std::numeric_limits<int16_t>::max();
+  return static_cast<int16_t>(t);
+}
+}  // namespace
+
+aResLPCWSFramePool::aResLPCWSFramePool(const aResLPCSynthesisParameters& Parameters, uint16_t Count) {
+  framesField.reserve(Count);
+  for (uint16_t i = 0; i < Count; ++i) {
+    auto frame = std::make_unique<aResLPCSynthesisFrame>();
+    frame->coefficients.assign(Parameters.coefficientCount, 0.0f);
+    frame->parameters = &Parameters;
+    framesField.push_back(std::move(frame));
+  }
+}
+
+void aResLPCWSFramePool::start() {
+  emptyField = true;
+  fullField = false;
+  writeField = readField = 0;
+}
+
+aResLPCSynthesisFrame* aResLPCWSFramePool::current() {
+  return fullField || framesField.empty() ? nullptr : framesField[writeField].get();
+}
+
+aResLPCSynthesisFrame* aResLPCWSFramePool::oldest() {
+  return emptyField || framesField.empty() ? nullptr : framesField[readField].get();
+}
+
+bool aResLPCWSFramePool::commit() {
+  if (fullField || framesField.empty()) return fullField;
+  emptyField = false;
+  writeField = before(writeField);
+  if (writeField == readField) fullField = true;
+  return fullField;
+}
+
+bool aResLPCWSFramePool::next() {
+  if (emptyField || framesField.empty()) return false;
+  readField = before(readField);
+  if (readField == writeField) emptyField = true;
+  fullField = false;
+  return !emptyField;
+}
+
+aResLPCCatSynthesizer::aResLPCCatSynthesizer(bool FrameReversal, float DeEmphasis)
+    : frameReversalField(FrameReversal), deEmphasisOnField(DeEmphasis != 0.0f), deEmphasisField(DeEmphasis) {}
+
+void aResLPCCatSynthesizer::configure(anAudioFormat AudioFormat, bool LittleEndian, uint16_t CoefficientCount,
+                                      float InventoryScale, const aFixedFormantList* FixedFormants,
+                                      uint16_t FrameCount) {
+  parametersField.poolStarted = false;
+  parametersField.littleEndian = LittleEndian;
+  parametersField.coefficientCount = CoefficientCount;
+  parametersField.inventoryScale = InventoryScale;
+  parametersField.levelFactor = InventoryScale * aResLPCSynthesisParameters::levelFactorPerScale;
+  parametersField.outputEncoding = IsValidAudioFormat(AudioFormat) ? OutputEncoding(AudioFormat) : linear16Encoding;
+  parametersField.fixedFormants = FixedFormants;
+  setOutputEncoding(parametersField.outputEncoding);
+  setHostByteOrder(LittleEndian);
+  setFixedFormants(FixedFormants);
+  filterField.resize(CoefficientCount);
+  poolField = std::make_unique<aResLPCWSFramePool>(parametersField, FrameCount);
+}
+
+void aResLPCCatSynthesizer::addPendingBookmark(aBookMarkElement Element) {
+  const uint16_t index = poolField ? poolField->writeIndex() : 0;
+  pendingField.push_back(std::make_unique<aBookMarkStreamPoint>(index, std::move(Element)));
+}
+
+uint32_t aResLPCCatSynthesizer::flush() {
+  if (!poolField || poolField->oldest() == nullptr) return 0;
+  const uint32_t bytesPerSample = BytesPerSample(parametersField.outputEncoding);
+  uint32_t produced = 0;
+  do {
+    const aResLPCSynthesisFrame& frame = *poolField->oldest();
+    while (!pendingField.empty() && pendingField.front()->location() == poolField->readIndex()) {
+      std::unique_ptr<aBookMarkStreamPoint> point = std::move(pendingField.front());
+      pendingField.pop_front();
+      point->setLocation(static_cast<uint32_t>(bytesPerSample * samples().size()));
+      if (bookmarkListField != nullptr) bookmarkListField->push_back(std::move(point));
+    }
+    filterFrame(frame);
+    overlapAdd(frame);
+    previousFrameLengthField = std::min(frame.mainLength, aResLPCSynthesisFrame::mostMainSamples);
+    produced += previousFrameLengthField;
+  } while (poolField->next());
+  return bytesPerSample * produced;
+}
+
+void aResLPCCatSynthesizer::filterFrame(const aResLPCSynthesisFrame& Frame) {
+  const uint32_t c = std::min(Frame.mainLength, aResLPCSynthesisFrame::mostMainSamples);
+  const uint32_t d = std::min(Frame.leadInLength, aResLPCSynthesisFrame::mostLeadInSamples);
+  const uint32_t e = std::min(previousFrameLengthField / 2, d);
+  const float* a = Frame.coefficients.data();
+  filterField.clear();
+  uint32_t t = 0;
+  for (; t < d - e; ++t) frameField[t] = filterField.step(Frame.leadInSamples[t], a);
+  marksField[0] = t;
+  for (uint32_t k = 0; k < e; ++k, ++t) {
+    risingField[k] = float(k) / float(e);
+    frameField[t] = filterField.step(Frame.leadInSamples[t], a);
+  }
+  marksField[1] = t;
+  const uint32_t firstHalf = (c + 1) / 2, half = c / 2;
+  for (uint32_t k = 0; k < firstHalf; ++k, ++t) frameField[t] = filterField.step(Frame.mainSamples[k], a);
+  marksField[2] = t;
+  for (uint32_t k = 0; k < half; ++k, ++t) {
+    fallingField[k] = float(half - k) / float(half);
+    frameField[t] = filterField.step(Frame.mainSamples[firstHalf + k], a);
+  }
+  marksField[3] = t;
+  if (deEmphasisOnField) {
+    const float a1 = deEmphasisField;
+    float previous = 0.0f;
+    for (uint32_t i = 0; i < t; ++i) previous = frameField[i] = (1.0f - a1) * frameField[i] + a1 * previous;
+  }
+}
+
+void aResLPCCatSynthesizer::overlapAdd(const aResLPCSynthesisFrame& Frame) {
+  const uint32_t m0 = marksField[0], m1 = marksField[1], m2 = marksField[2], total = marksField[3];
+  const bool reversed = Frame.reverse && frameReversalField;
+  auto sample = [&](uint32_t i) { return reversed ? frameField[total - 1 - i] : frameField[i]; };
+  double energy = 0.0;
+  for (uint32_t i = m0; i < m1; ++i) energy += 2.0 * double(sample(i)) * sample(i) * risingField[i - m0];
+  for (uint32_t i = m1; i < m2; ++i) energy += double(sample(i)) * sample(i);
+  for (uint32_t i = m2; i < total; ++i) energy += 2.0 * double(sample(i)) * sample(i) * fallingField[i - m2];
+  const uint32_t count = total - m0;
+  const float g = count > 0 && energy >= count
+                      ? Frame.gain * static_cast<float>(std::exp(Frame.level - 0.5 * std::log(energy / count)))
+                      : Frame.gain * std::exp(Frame.level - 1.0f);
+  std::vector<int16_t>& queue = samples();
+  const uint32_t rising = m1 - m0;
+  const size_t added = std::min<size_t>(queue.size(), rising);
+  int16_t* onto = queue.data() + (queue.size() - added);
+  for (size_t j = 0; j < added; ++j) {
+    const uint32_t r = static_cast<uint32_t>(rising - added + j);
+    onto[j] = Saturate(float(onto[j]) + std::trunc(risingField[r] * g * sample(m0 + r)));
+  }
+  for (uint32_t i = m1; i < m2; ++i) queue.push_back(Saturate(g * sample(i)));
+  for (uint32_t i = m2; i < total; ++i) queue.push_back(Saturate(fallingField[i - m2] * g * sample(i)));
+  marksField[0] = marksField[1] = marksField[2] = marksField[3] = 0;
+}

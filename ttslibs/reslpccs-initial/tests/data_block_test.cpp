@@ -1,0 +1,220 @@
+#include "reslpccs/data_block.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cppbase/exception.h"
+#include "cppbase/message_list.h"
+#include "unit_files.h"
+
+namespace {
+
+aResLPCSettings SettingsFor(const std::string& inventory) {
+  aResLPCSettings s;
+  s.inventoryName = aString(inventory.c_str());
+  s.audioFormat = 0x12103E80;  // 16000 Hz
+  return s;
+}
+
+std::string SavedInventory(uint32_t n) {
+  aTestFileWriter w;
+  w.word32(16000);
+  w.word32(16000);
+  w.word32(0);
+  w.word32(n);
+  const std::string path = FreshTestFolder() + "/block.inv";
+  w.save(path);
+  return path;
+}
+
+TEST(ResLPCDataBlockTest, ConstructionTakesInventoryValues) {
+  aResLPCSettings s = SettingsFor(SavedInventory(16));
+  s.frameCount = 3;
+  aResLPCCatSynthDataBlock block(s);
+  EXPECT_EQ(block.coefficientCount(), 16);
+  EXPECT_EQ(block.samplingRate(), 16000.0f);
+  EXPECT_EQ(block.synthesizer().pool().count(), 3);
+  EXPECT_EQ(block.synthesizer().parameters().coefficientCount, 16);
+  EXPECT_FLOAT_EQ(block.synthesizer().parameters().levelFactor, 100.0f * 0.000015259022f);
+  block.addFixedFormant(500, 100);
+  ASSERT_EQ(block.fixedFormants().formants().size(), 1u);
+  EXPECT_EQ(block.synthesizer().fixedFormants(), &block.fixedFormants());
+}
+
+TEST(ResLPCDataBlockTest, UnusableInventoryThrows10063) {
+  const std::string folder = FreshTestFolder();
+  for (const std::string& path : {folder + "/absent.inv", SavedInventory(7), std::string()}) {
+    try {
+      aResLPCCatSynthDataBlock block(SettingsFor(path));
+      ADD_FAILURE() << path;
+    } catch (const anException& e) {
+      EXPECT_EQ(e.message().messageNumber(), 10063);
+      EXPECT_EQ(e.message().insertImage(1), path);
+    }
+  }
+}
+
+TEST(ResLPCDataBlockTest, HoldersFollowTheMaskAndClearWithThePhrase) {
+  aResLPCSettings s = SettingsFor(SavedInventory(4));
+  s.bookmarkMask = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 3) | (1u << 18);
+  aResLPCCatSynthDataBlock block(s);
+  struct Case { unsigned kind; uint32_t type; };
+  const Case cases[] = {{0, 1}, {1, 0}, {2, 4}, {3, 0x20}, {4, 0}, {18, 0x100000}};
+  uint32_t position = 0;
+  std::vector<uint32_t> types;
+  for (const Case& c : cases) block.addBookmarkHolder(c.kind, 9, position++, 'a');
+  for (const auto& holder : block.holders()) {
+    types.push_back(holder->element.type());
+    EXPECT_EQ(holder->pitchmarkIndex, -1);
+  }
+  EXPECT_EQ(types, (std::vector<uint32_t>{1, 4, 0x20, 0x100000}));
+  EXPECT_EQ(block.holders()[0]->element.number(), 9u);
+  EXPECT_EQ(block.holders()[1]->element.phoneme(), 'a');
+  EXPECT_EQ(block.holders()[3]->position, 5u);
+  block.synthesisInfos().push_back(std::make_unique<aPitchmarkSynthesisInfo>());
+  block.placement().partOffset = 7;
+  block.placement().sourceCarry = 2.0f;
+  block.clearPhraseData();
+  EXPECT_TRUE(block.holders().empty());
+  EXPECT_TRUE(block.synthesisInfos().empty());
+  EXPECT_EQ(block.placement().partOffset, 0);
+  EXPECT_EQ(block.placement().sourceCarry, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResLPCDataBlockTest, PassedInfosCarryTheirBookmarksToFrames) {
+  aUnitLayout layout;
+  layout.unvoiced = {1, 1, 1};
+  auto source = UnitInventory(layout, false);
+  ASSERT_NE(source, nullptr);
+  aResLPCSettings s = SettingsFor(source->table.fileName().text());
+  s.frameCount = 1;
+  s.debugFlags = 1u << 4;
+  aResLPCCatSynthDataBlock block(s);
+  aResLPCUnit unit;
+  ASSERT_TRUE(unit.enter(block.inventory(), 16));
+  aPitchmarkPlacementContext context;
+  context.unit = &unit;
+  aPitchmarkPart part;
+  part.duration = 8;
+  PlacePitchmarks(part, context, block.placement(), block.synthesisInfos());
+  ASSERT_EQ(block.synthesisInfos().size(), 2u);
+  block.addBookmarkHolder(0, 9, 0);
+  block.holders().back()->pitchmarkIndex = 1;
+  block.addBookmarkHolder(0, 10, 0);  // never assigned
+  aBookMarkList list;
+  block.synthesizer().setBookmarkList(&list);
+  std::ostringstream trace;
+  block.passSynthesisInfo(trace);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]->element().number(), 9u);
+  EXPECT_EQ(list[0]->location(), 2u * 4);  // after the first frame's four samples
+  EXPECT_EQ(trace.str().substr(0, 61), "Pitchmark for:    \n  Position:    0\n  Left epoch:  3\n  Right ");
+  block.pendRemainingHolders();
+  block.clearPhraseData();
+  EXPECT_EQ(block.synthesizer().pendingBookmarks(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResLPCDataBlockTest, EstablishPitchmarksSkipsUnitsOutsideTheInventory) {
+  aUnitLayout layout;
+  layout.unvoiced = {1, 1, 1};
+  auto source = UnitInventory(layout, false);
+  ASSERT_NE(source, nullptr);
+  aResLPCSettings s = SettingsFor(source->table.fileName().text());
+  s.bookmarkMask = 1;
+  aResLPCCatSynthDataBlock block(s);
+  aResLPCSegmentRecord good;
+  good.unitOffset = 16;
+  good.join = good.boundary = true;
+  good.burstDuration = 8;
+  aResLPCSegmentRecord bad = good;
+  bad.unitOffset = 9999;
+  block.segmentRecords() = {good, bad, good};
+  block.addBookmarkHolder(0, 9, 1);
+  block.addBookmarkHolder(0, 10, 2);
+  aMessageList messages;
+  std::ostringstream trace;
+  block.establishPitchmarks(messages, trace);
+  EXPECT_EQ(block.synthesisInfos().size(), 4u);
+  EXPECT_EQ(block.holders()[0]->pitchmarkIndex, 2);
+  EXPECT_EQ(block.holders()[1]->pitchmarkIndex, 2);
+  std::vector<std::string> texts;
+  messages.forEachMessage(true, &texts, [](const aMessage& m, const std::string& text, void* context) {
+    static_cast<std::vector<std::string>*>(context)->push_back(std::to_string(m.messageNumber()) + text);
+    return true;
+  });
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("10154"), std::string::npos);
+  EXPECT_NE(texts[0].find("unit at offset 9999 does not fit"), std::string::npos) << texts[0];
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResLPCDataBlockTest, PhonemeDurationIsSharedAndKeptBurstsCarry) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint32_t, uint32_t>> lengths;  // closure, burst
+    uint32_t keptLast;
+    int32_t closure, burst;
+    std::vector<std::pair<int32_t, int32_t>> durations;
+    int32_t carry;
+  };
+  const Case cases[] = {
+      {"shared", {{100, 100}, {0, 200}}, 0, 200, 200, {{100, 100}, {0, 200}}, 0},
+      {"shared unevenly", {{100, 100}, {0, 200}}, 0, 100, 100, {{50, 50}, {0, 100}}, 0},
+      {"kept burst outlasts", {{100, 300}}, 2, 50, 100, {{0, 300}}, 150},
+      {"kept burst fits", {{100, 100}}, 2, 100, 150, {{150, 100}}, 0},
+      {"nothing to share", {{0, 0}}, 0, 40, 40, {{0, 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    aResLPCCatSynthDataBlock block(SettingsFor(SavedInventory(4)));
+    for (const auto& [closure, burst] : c.lengths) {
+      aResLPCSegmentRecord r;
+      r.closureLength = closure;
+      r.burstLength = burst;
+      r.startTime = 1000;
+      block.segmentRecords().push_back(r);
+    }
+    block.segmentRecords().back().keptBurst = c.keptLast;
+    std::ostringstream trace;
+    block.distributePhonemeDuration(c.closure, c.burst, trace);
+    for (size_t i = 0; i < c.durations.size(); ++i) {
+      EXPECT_EQ(block.segmentRecords()[i].closureDuration, c.durations[i].first) << c.name << i;
+      EXPECT_EQ(block.segmentRecords()[i].burstDuration, c.durations[i].second) << c.name << i;
+    }
+    EXPECT_EQ(block.durationCarry(), c.carry) << c.name;
+  }
+}
+
+TEST(ResLPCDataBlockTest, CarryDelaysTheNextPhoneme) {
+  aResLPCCatSynthDataBlock block(SettingsFor(SavedInventory(4)));
+  aResLPCSegmentRecord stop;
+  stop.closureLength = 100;
+  stop.burstLength = 300;
+  stop.keptBurst = 2;
+  block.segmentRecords().push_back(stop);
+  std::ostringstream trace;
+  block.distributePhonemeDuration(50, 100, trace);
+  aResLPCSegmentRecord next;
+  next.closureLength = 0;
+  next.burstLength = 100;
+  next.startTime = 150;
+  block.segmentRecords().push_back(next);
+  block.distributePhonemeDuration(0, 100, trace);
+  EXPECT_EQ(block.segmentRecords()[1].startTime, 300);
+  // The carry of 150 outlasts this phoneme too: it gets nothing.
+  EXPECT_EQ(block.durationCarry(), 50);
+  EXPECT_EQ(block.segmentRecords()[1].burstDuration, 0);
+}
+
+}  // namespace
