@@ -1,5 +1,6 @@
 #include "engfe/accent_profile_form.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -41,3 +42,14 @@ anAccentProfile toneProfileFromForm(const char *Form) {
   if (Form[0] == 'L') return accentL;
   return accentNone;
 }
+
+namespace {
+uint16_t ConvertThousandths(int32_t Thousandths, int32_t Largest) {
+  const int32_t input = Thousandths < 0 ? 0 : (Thousandths > Largest ? Largest : Thousandths);
+  const double factor = std::floor(input * 0.001 * 1024 + 0.5);
+  return factor >= 65535.0 ? uint16_t{65535} : static_cast<uint16_t>(factor);
+}
+} // namespace
+
+uint16_t convertAdditionalAspiration(int32_t Thousandths) { return ConvertThousandths(Thousandths, 65535); }
+uint16_t convertAdditionalSpectralTilt(int32_t Thousandths) { return ConvertThousandths(Thousandths, 973); }

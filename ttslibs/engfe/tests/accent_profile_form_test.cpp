@@ -57,4 +57,17 @@ TEST(AccentProfileFormTest, TonesReadTheFirstLetterOnly) {
   EXPECT_EQ(toneProfileFromForm(nullptr), accentNone);
 }
 
+TEST(AccentProfileFormTest, AspirationAndTiltAreHeldInsideSixteenBits) {
+  const struct {
+    int32_t input;
+    uint16_t aspiration, tilt;
+  } cases[] = {{-5, 0, 0},          {0, 0, 0},           {1000, 1024, 996},     {500, 512, 512},
+               {973, 996, 996},     {5000, 5120, 996},   {63999, 65535, 996},   {64000, 65535, 996},
+               {65535, 65535, 996}, {1000000, 65535, 996}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(convertAdditionalAspiration(c.input), c.aspiration) << c.input;
+    EXPECT_EQ(convertAdditionalSpectralTilt(c.input), c.tilt) << c.input;
+  }
+}
+
 } // namespace
