@@ -1,0 +1,68 @@
+// engphras: divides an English sentence of the stores into minor and major
+// phrases. A fixed decision tree over 44 juncture features predicts whether a
+// minor-phrase boundary follows a word; the counters carry what the features
+// of a word learn from the words asked about before it.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "engfe/sentence_store.h"
+
+// The bit of the front end's debug flags that switches the phrasing traces.
+constexpr uint32_t PhrasingTraceFlag = 0x400000;
+
+// The number of juncture features the tree reads.
+constexpr int JunctureFeatureCount = 44;
+
+// True when the word's syntax lacks NPHRASE and its tag is a bare nominal.
+bool isUnmarkedNominal(const aCDSWord &Word);
+
+// True when a word takes part in phrasing: no punctuation, escape, boundary
+// or tone type and no MUCHOWHITE token.
+bool isPhrasingRealWord(const aCDSWord &Word);
+
+class engphras {
+public:
+  // The stores that receive phrases and comma words, the front end's debug
+  // flags, and the stream its traces go to.
+  engphras(engfecds &Stores, const uint32_t &DebugFlags, std::ostream &Trace);
+  engphras(const engphras &) = delete;
+  engphras &operator=(const engphras &) = delete;
+
+  // The sentence from FirstWord divided into phrases; its first major
+  // phrase, or null for a sentence without words.
+  aCDSMajorPhrase *divideIntoPhrases(aCDSWord *FirstWord);
+  // True when a minor-phrase boundary follows the real word Word.
+  bool getBoundaryPrediction(aCDSWord &Word);
+  // One feature of Word (0 to 43); MissingValue stands for a neighbour that
+  // is not there. Features 30 to 43 update the counters.
+  uint32_t computeJunctureFeature(int Feature, uint32_t MissingValue, const aCDSWord &Word);
+
+  // Cleared at the start of every sentence, in this order.
+  uint32_t wordsRemaining = 0;
+  uint32_t wordOrdinal = 0;
+  uint32_t previousStretchLength = 0;
+  uint32_t npRunLength = 0;
+  uint32_t npLength = 0;
+  uint32_t primaryStressCount = 0;
+  uint32_t cumulativePrimaryStress = 0;
+  uint32_t stressedCount = 0;
+  uint32_t cumulativeStressed = 0;
+  uint32_t cumulativeSyllables = 0;
+  uint32_t wordsSincePunctuation = 0;
+  uint32_t sentenceWordCount = 0;
+  uint32_t sentenceSyllableCount = 0;
+
+private:
+  bool tracing() const { return (debugFlags & PhrasingTraceFlag) != 0; }
+  void clearCounters();
+  aCDSWord *insertCommaAfter(aCDSWord &Word);
+
+  engfecds &stores;
+  const uint32_t &debugFlags;
+  std::ostream &trace;
+};
+
+// The missing-value code of each juncture feature.
+uint32_t JunctureMissingValue(int Feature);
