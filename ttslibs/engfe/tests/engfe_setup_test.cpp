@@ -48,7 +48,12 @@ TEST(EnglishFrontEndSetupTest, VerboseEchoesEverySettingInOrder) {
   for (uint16_t n : {37549, 37550, 37551, 37552, 37553, 37554, 37555, 37556, 37557, 37558, 37559,
                      37560, 37563, 37564})
     expected.push_back(n);
-  EXPECT_EQ(run.numbers(), expected);
+  // The auxiliary dictionaries report their loading too, but only in the
+  // process that builds them first: compare the set-up echo alone.
+  std::vector<uint16_t> echoed;
+  for (uint16_t n : run.numbers())
+    if (n >= 37515 && n <= 37564) echoed.push_back(n);
+  EXPECT_EQ(echoed, expected);
   EXPECT_EQ(run.text(37526), "[EnglishFrontEndSetup]numericHyphens is useDefaultForMode.");
   EXPECT_EQ(run.text(37515), "[EnglishFrontEndSetup] AlternateDescriptor is NULL.");
   EXPECT_EQ(run.text(37521), "[EnglishFrontEndSetup] debugFlags is 0x00000000.");
