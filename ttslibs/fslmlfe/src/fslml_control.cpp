@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "chanpack/engine_control_packet.h"
+#include "chanpack/front_end_control.h"
 #include "chanpack/package_layout.h"
 #include "common/tts_tree.h"
 #include "cppbase/exception.h"
@@ -16,8 +17,7 @@
 namespace {
 
 constexpr const char* controlTag = "[FS%(a)LMLFrontEndControl] ";
-constexpr double rateUnitsPerOne = 1024.0;
-constexpr double lineUnitsPerHertz = 102.4;
+constexpr double rateUnitsPerOne = frontEndRateUnitsPerOne;
 
 void PostError(aMessageList& messages, uint16_t number, const std::string& text, std::string insert = std::string()) {
   messages.addMessage(aMessage(number, errorSeverity, controlTag + text, TTS_HERE, std::move(insert)));
@@ -70,27 +70,10 @@ bool Carry(anFSLBasedMLFrontEnd& frontEnd, anEngineControlPacket& packet, aMessa
     case ECC_ClearTextBuffer:
       frontEnd.clearTextBuffer();
       return true;
-    case ECC_ClearTree:
-      tree.clear(true, false);
-      return true;
-    case ECC_GetReferenceFrequency:
-      packet.setRealValue(static_cast<float>(tree.referenceFrequency() / lineUnitsPerHertz));
-      return true;
-    case ECC_GetSpeechRate:
-      packet.setRealValue(static_cast<float>(RealFromScalar(tree.rateScalar())));
-      return true;
-    case ECC_GetStartingVoice:
-      packet.setVoice(tree.voice());
-      return true;
-    case ECC_SetReferenceFrequency:
-      tree.assignReferenceFrequency(packet.realValue());
-      return true;
     case ECC_SetSpeechRate:
       return SetSpeechRate(tree, packet.realValue(), messages);
-    case ECC_SetStartingVoice:
-      tree.assignVoice(packet.voice());
-      return true;
     default:
+      if (CarryTreeControlCommand(tree, packet)) return true;
       PostError(messages, 49508,
                 "The command specified in the TTS engine control packet is %(1), which is not a supported "
                 "FSL-based multi-lingual front end control command.",

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "chanpack/engine_control_packet.h"
+#include "chanpack/front_end_control.h"
 #include "chanpack/package_layout.h"
 #include "common/tts_tree.h"
 #include "cppbase/exception.h"
@@ -15,8 +16,7 @@
 
 namespace {
 
-constexpr double rateUnitsPerOne = 1024.0;
-constexpr double lineUnitsPerHertz = 102.4;
+constexpr double rateUnitsPerOne = frontEndRateUnitsPerOne;
 
 void PostError(aMessageList& messages, uint16_t number, const char* text, std::string insert = std::string()) {
   messages.addMessage(aMessage(number, errorSeverity, text, TTS_HERE, std::move(insert)));
@@ -71,27 +71,10 @@ bool Carry(aMultiLingualFrontEnd& frontEnd, anEngineControlPacket& packet, aMess
     case ECC_ClearTextBuffer:
       frontEnd.clearTextBuffer();
       return true;
-    case ECC_ClearTree:
-      tree.clear(true, false);
-      return true;
-    case ECC_GetReferenceFrequency:
-      packet.setRealValue(static_cast<float>(tree.referenceFrequency() / lineUnitsPerHertz));
-      return true;
-    case ECC_GetSpeechRate:
-      packet.setRealValue(static_cast<float>(tree.rateScalar() / rateUnitsPerOne));
-      return true;
-    case ECC_GetStartingVoice:
-      packet.setVoice(tree.voice());
-      return true;
-    case ECC_SetReferenceFrequency:
-      tree.assignReferenceFrequency(packet.realValue());
-      return true;
     case ECC_SetSpeechRate:
       return SetSpeechRate(tree, packet.realValue(), messages);
-    case ECC_SetStartingVoice:
-      tree.assignVoice(packet.voice());
-      return true;
     default:
+      if (CarryTreeControlCommand(tree, packet)) return true;
       PostError(messages, 43410,
                 "[Mu%(a)ltiLingualFrontEndControl] The command specified in the TTS engine control packet is %(1), "
                 "which is not a supported multi-lingual front end control command.",
