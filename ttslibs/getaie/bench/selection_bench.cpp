@@ -45,7 +45,7 @@ void BM_SelectMinorPhrase(benchmark::State& state) {
     aMinorPhrase* minor = builder.minorPhrase(0, 20000, {word});
     builder.tree->setMessageHandler(&messages);
     state.ResumeTiming();
-    aGetAIEProcessor(tables, 0).processMinor(*builder.tree, *minor);
+    aGetAIEProcessor(tables, nullptr, 0).processMinor(*builder.tree, *minor);
     state.PauseTiming();
     builder.tree.reset();
     state.ResumeTiming();

@@ -123,7 +123,7 @@ TEST_F(SelectionTest, StrategiesGiveKindsSetsAndNames) {
     SCOPED_TRACE(c.what);
     bind(c.units);
     aMinorPhrase* minor = phrase(c.symbols);
-    aGetAIEProcessor processor(tables, 0);
+    aGetAIEProcessor processor(tables, nullptr, 0);
     processor.processMinor(*builder.tree, *minor);
     const std::vector<anAbstractPhoneme*> all = phonemes(*minor);
     ASSERT_EQ(all.size(), c.expected.size());
@@ -150,7 +150,7 @@ TEST_F(SelectionTest, TablesFollowTheVoiceGenderOrTheVoiceFollowsTheTables) {
     ASSERT_TRUE(tables.bind(anIndexTableFileNames(aString(), aString(c.bound.c_str()))));
     aMinorPhrase* minor = local.minorPhrase(0, 500, {aTimedWord{{{'a', 100, 80}}, 0, 0}});
     local.tree->setMessageHandler(&messages);
-    aGetAIEProcessor(tables, 0).processMinor(*local.tree, *minor);
+    aGetAIEProcessor(tables, nullptr, 0).processMinor(*local.tree, *minor);
     EXPECT_EQ(minor->speechRenderingField->voice().gender, c.voiceAfter);
     EXPECT_EQ(Items(minor->initialSilence()).back(), (anItem{8, 0x2A, "*-a", c.offset}));
     EXPECT_EQ(messages.messageCount(), 0u);
