@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "common/phoneme_inventory.h"
 #include "cppbase/message_list.h"
 #include "getaie/index_table_resource.h"
+#include "inventory_files.h"
 #include "timed_tree.h"
 #include "unit_index_file.h"
 
@@ -36,8 +38,9 @@ inline std::vector<anItem> Items(const anAbstractPhoneme& P) {
 // The source tests' symbols ('#' boundary, '*' silence, 'a' vowel, 'n'
 // sonorant, 't' stop, 'h' consonant) and: 's' voiceless and 'z' voiced
 // fricatives, 'c' an affricate spoken through its insertion string "ntts",
-// 'e' a vowel, '\'' the primary stress mark.
-inline aPhonemeInventory* MakeSelectionInventory() {
+// 'e' a vowel, '\'' the primary stress mark; Extra, when not 0, one more
+// consonant.
+inline aPhonemeInventory* MakeSelectionInventory(char Extra = 0, const char* Path = "selection.phondef") {
   aPhonemeDefinitionFileResult result;
   const auto add = [&](char symbol, std::initializer_list<aPhonemeFeature> features, bool isPhone = true,
                        const char* insertion = "") {
@@ -58,8 +61,9 @@ inline aPhonemeInventory* MakeSelectionInventory() {
   add('z', {isConsonant, isFricative, isVoiced});
   add('c', {isConsonant, isStop, isFricative}, true, "ntts");
   add('\'', {isStressed}, false);
+  if (Extra != 0) add(Extra, {isConsonant});
   result.language = "test";
-  return new aPhonemeInventory(aString("selection.phondef"), result);
+  return new aPhonemeInventory(aString(Path), result);
 }
 
 // Minor phrases of one word over the selection inventory, bound to index
