@@ -101,6 +101,13 @@ TEST(GetAIEModuleTest, SelectsOnTreePacketsAndDropsOthers) {
 
   aChannelTextPacket text(1, 0, 8, 0, nullptr, 0, byteTextEncoding, nullptr);
   EXPECT_EQ(GetAIEModule(run.block.get(), &text), nullptr);
+
+  aMessageList treeless{true};
+  aChannelSpeechTreePacket empty(1, 0, 9, builder.tree.get(), &treeless);
+  empty.setTree(nullptr);
+  EXPECT_EQ(GetAIEModule(run.block.get(), &empty), nullptr);
+  ASSERT_NE(treeless.firstMessage(), nullptr);
+  EXPECT_EQ(treeless.firstMessage()->messageNumber(), 39108);
 }
 
 TEST(GetAIEModuleTest, RulesAreReadAgainstTheFrontEndsTreeAndRewriteThePhrase) {
