@@ -148,6 +148,26 @@ TEST_F(SubstitutionTest, NotFoundRulesFindUnitsUnderRewrittenSpellings) {
   }
 }
 
+TEST_F(SubstitutionTest, AUnitLongerThanItsPhonemesCarriesIntoTheNextMinorPhrase) {
+  rules("NOT_FOUND a-* -> a-h-n-*\n");
+  bind({"*-*", "*-a", "a-h-n-*", "n-*"});
+  aMinorPhrase* first = phrase("a");
+  aMinorPhrase* second = phrase("n");
+  aGetAIEProcessor(tables, &ruleBinding, 0).process(*builder.tree);
+  const std::vector<std::vector<anItem>> expected = {
+      {{3, 0x28, "*", 100}, {8, 0x2A, "*-a", 200}},
+      {{8, 0x3A, "a-h-n-*", 300}},
+      {{1, 0x1E, "a-h-n-*", 300}},
+      {{1, 0x0E, "a-h-n-*", 300}},
+      {{8, 0x2A, "n-*", 400}},
+      {{8, 0x2A, "*-*", 100}}};
+  std::vector<anAbstractPhoneme*> all = Sounds(*first);
+  for (anAbstractPhoneme* p : Sounds(*second)) all.push_back(p);
+  ASSERT_EQ(all.size(), expected.size());
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(Items(*all[i]), expected[i]) << "sound " << i;
+  EXPECT_EQ(numbers(), std::vector<uint16_t>{});
+}
+
 TEST_F(SubstitutionTest, EachDerivedSpellingIsTriedOnceAndTheFirstFoundWins) {
   struct Case {
     const char* what;
