@@ -1,24 +1,16 @@
 // Fuzz target: the index-tree search and the context choice over tables
-// read from untrusted bytes (links may run in circles). The first byte
-// splits the rest into a context file and an index file.
+// read from untrusted bytes (links may run in circles).
 #include <cstdint>
-#include <sstream>
-#include <string>
 
 #include "cppbase/message_list.h"
+#include "fuzz_tables.h"
 #include "getaie/inventory_search.h"
 #include "timed_tree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  if (Size == 0) return 0;
-  const size_t split = Size > 1 ? Data[0] % Size : 0;
-  const std::string bytes(reinterpret_cast<const char*>(Data + 1), Size - 1);
-  std::istringstream contextStream(bytes.substr(0, split));
-  std::istringstream indexStream(bytes.substr(split < bytes.size() ? split : bytes.size()));
   aCtxTable contexts;
-  contexts.read(contextStream);
   aNdxTable index;
-  if (!index.read(indexStream, contexts.hasStatus(loadedTableStatus) ? &contexts : nullptr)) return 0;
+  if (!ReadFuzzedTables(Data, Size, contexts, index)) return 0;
 
   static aTimedTreeBuilder* builder = nullptr;
   static aMinorPhrase* minor = nullptr;

@@ -14,8 +14,7 @@
 #include "common/aie_selection_item.h"
 #include "cppbase/message_list.h"
 #include "timed_tree.h"
-#include "inventory_files.h"
-#include "unit_index_file.h"
+#include "selection_support.h"
 
 namespace {
 
@@ -41,6 +40,14 @@ struct aGetAIESetupRun {
   anInformationPacket information{0, 0, 0, &messages};
   std::unique_ptr<aModuleParameterBlock> block;
 };
+
+// The names of the selection items of the phrase's sounds, in order.
+std::vector<std::string> ItemNames(aMinorPhrase& Minor) {
+  std::vector<std::string> names;
+  for (anAbstractPhoneme* p : aSelectionFixture::Sounds(Minor))
+    for (const anItem& item : Items(*p)) names.push_back(item.name);
+  return names;
+}
 
 const std::string& IndexPath() {
   static const std::string path = SaveUnitIndexFile({"*-*", "*-a", "a-*"}, "ndx012345m.ndx");
@@ -87,13 +94,7 @@ TEST(GetAIEModuleTest, SelectsOnTreePacketsAndDropsOthers) {
   aMessageList messages{true};
   aChannelSpeechTreePacket packet(1, 0, 7, builder.tree.get(), &messages);
   EXPECT_EQ(GetAIEModule(run.block.get(), &packet), &packet);
-  std::vector<std::string> names;
-  for (anAbstractPhoneme* p = &minor->initialSilence();; p = p->nextAbstractPhoneme()) {
-    for (const anAIESelectionItem* i = p->firstAIESelectionItem(); i != nullptr;
-         i = i == p->lastAIESelectionItem() ? nullptr : static_cast<const anAIESelectionItem*>(i->nextNode()))
-      names.push_back(i->name().text());
-    if (p == &minor->finalSilence()) break;
-  }
+  const std::vector<std::string> names = ItemNames(*minor);
   // a was cut into three slices: without a unit a-a the first two take the
   // halves a-* and *-a; the last runs into the final silence.
   EXPECT_EQ(names, (std::vector<std::string>{"*", "*-a", "a-*", "*-a", "a-*", "*-a", "a-*", "*-*"}));
@@ -132,13 +133,7 @@ TEST(GetAIEModuleTest, RulesAreReadAgainstTheFrontEndsTreeAndRewriteThePhrase) {
   aChannelSpeechTreePacket packet(1, 0, 7, frontEnd.tree.get(), &messages);
   EXPECT_EQ(GetAIEModule(run.block.get(), &packet), &packet);
   EXPECT_EQ(minor->firstPhoneme()->symbol(), 'n');
-  std::vector<std::string> names;
-  for (anAbstractPhoneme* p = &minor->initialSilence();; p = p->nextAbstractPhoneme()) {
-    for (const anAIESelectionItem* i = p->firstAIESelectionItem(); i != nullptr;
-         i = i == p->lastAIESelectionItem() ? nullptr : static_cast<const anAIESelectionItem*>(i->nextNode()))
-      names.push_back(i->name().text());
-    if (p == &minor->finalSilence()) break;
-  }
+  const std::vector<std::string> names = ItemNames(*minor);
   EXPECT_EQ(names, (std::vector<std::string>{"*", "*-n", "n-*", "*-*"}));
   EXPECT_EQ(messages.messageCount(), 0u);
 }
