@@ -154,9 +154,10 @@ void aGetAIEProcessor::substituteExisting(aTTSTree& Tree, aMinorPhrase& Minor) {
 }
 
 bool aGetAIEProcessor::applyExistsRules(anAbstractPhoneme& P, anAbstractPhoneme* Last) {
-  const aSubstitutionRuleSet& rules = *rulesField->ruleSet();
-  const aSubstitutionRule* last = rules.lastExistsRule();
-  for (const aSubstitutionRule* rule = rules.firstExistsRule();; rule = rule->nextRule()) {
+  const aSubstitutionRuleSet* rules = rulesField != nullptr ? rulesField->ruleSet() : nullptr;
+  if (rules == nullptr) return false;
+  const aSubstitutionRule* last = rules->lastExistsRule();
+  for (const aSubstitutionRule* rule = rules->firstExistsRule();; rule = rule->nextRule()) {
     substitutionField.start(*rule, &P, Last);
     if (substitutionField.matchLeftSide()) return substitutionField.applyRightSide();
     if (rule == last) return false;

@@ -83,7 +83,9 @@ bool aSubstitionControlObject::applyRightSide() {
     if (e.action() == insertAction) {
       // The new phoneme takes the place before the position, which then
       // moves on to the phoneme it stood on.
-      anAbstractPhoneme* inserted = p->insertAbstractPhoneme(e.symbol(), beforeInsertionPosition, placeInSameSegment);
+      // An inserted OLD repeats the position's original phoneme.
+      const char symbol = e.kind() == oldElement ? p->originalDefinition()->symbol() : e.symbol();
+      anAbstractPhoneme* inserted = p->insertAbstractPhoneme(symbol, beforeInsertionPosition, placeInSameSegment);
       if (p == startField) startField = inserted;
       continue;
     }

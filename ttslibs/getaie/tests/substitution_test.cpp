@@ -62,6 +62,7 @@ TEST_F(SubstitutionTest, ExistsRulesRewriteThePhrase) {
       {"ANY matches whatever stands there", "EXISTS t-ANY -> t-h\n", "tat", "tht"},
       {"a rule failing further on does not skip the phonemes it passed", "EXISTS n -> t\nEXISTS a-t -> a-h\n", "ann",
        "att"},
+      {"an inserted OLD repeats the original phoneme", "EXISTS a -> t-OLD,n\n", "a", "tan"},
       {"the first matching rule is the one applied", "EXISTS a -> t\nEXISTS a -> n\n", "a", "t"},
       {"no rule matches", "EXISTS e -> a\n", "ana", "ana"},
   };

@@ -40,7 +40,8 @@ class aGetAIEProcessor {
   // first phoneme on; failures are reported (39205 for the unexpected).
   void substituteExisting(aTTSTree& Tree, aMinorPhrase& Minor);
   // The first EXISTS rule whose left side matches at P, applied; false when
-  // none matches.
+  // none matches or there is no rule set (28701 for a set without EXISTS
+  // rules).
   bool applyExistsRules(anAbstractPhoneme& P, anAbstractPhoneme* Last);
 
   bool selectPhoneme(anAbstractPhoneme& P);
