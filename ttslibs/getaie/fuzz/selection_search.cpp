@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static aMinorPhrase* minor = nullptr;
   if (builder == nullptr) {
     builder = new aTimedTreeBuilder;
-    minor = builder->minorPhrase(0, 900, {aTimedWord{{{'a', 100, 80}, {'n', 180, 80}, {'t', 260, 80}}, 0, 1},
-                                          aTimedWord{{{'h', 340, 80}, {'a', 420, 80}}, 1, 1}});
+    minor = builder->minorPhrase(0, 900,
+                                 {aTimedWord{{{'a', 100, 80}, {'n', 180, 80}, {'t', 260, 80}}, 0, 1},
+                                  aTimedWord{{{'h', 340, 80}, {'a', 420, 80}}, 1, 1}});
   }
   aMessageList messages(true);
   aSelectionControlObject search(&index);

@@ -17,7 +17,8 @@ anAIESearchItem::anAIESearchItem(aFastContainer* Container, const aPhonemeDefini
     : containerField(Container), definitionField(Definition), wrappedField(Wrapped) {}
 
 void anAIESearchItem::assignDefinition(char symbol) {
-  if (wrappedField != nullptr) definitionField = wrappedField->phonemeInventory()->definition(symbol);
+  if (wrappedField != nullptr)
+    definitionField = aPhonemeInventory::definitionIn(wrappedField->phonemeInventory(), symbol);
 }
 
 uint32_t anAIESearchItem::burstDuration() const {
@@ -28,9 +29,13 @@ uint32_t anAIESearchItem::closureDuration() const {
   return wrappedField != nullptr ? wrappedField->closureDuration() : UndefinedTiming;
 }
 
-uint32_t anAIESearchItem::duration() const { return wrappedField != nullptr ? wrappedField->duration() : UndefinedTiming; }
+uint32_t anAIESearchItem::duration() const {
+  return wrappedField != nullptr ? wrappedField->duration() : UndefinedTiming;
+}
 
-uint32_t anAIESearchItem::endTime() const { return wrappedField != nullptr ? wrappedField->endTime() : UndefinedTiming; }
+uint32_t anAIESearchItem::endTime() const {
+  return wrappedField != nullptr ? wrappedField->endTime() : UndefinedTiming;
+}
 
 uint32_t anAIESearchItem::startTime() const {
   return wrappedField != nullptr ? wrappedField->startTime() : UndefinedTiming;
@@ -90,7 +95,8 @@ void anAIESearchItem::addDerived(anAIESearchItem* Chain) {
 }
 
 anAIESearchItem* aFastContainer::make(const aPhonemeDefinition* Definition, anAbstractPhoneme* Wrapped) {
-  if (usedField == blocksField.size() * blockSize) blocksField.push_back(std::make_unique<anAIESearchItem[]>(blockSize));
+  if (usedField == blocksField.size() * blockSize)
+    blocksField.push_back(std::make_unique<anAIESearchItem[]>(blockSize));
   anAIESearchItem& item = blocksField[usedField / blockSize][usedField % blockSize];
   ++usedField;
   item = anAIESearchItem(this, Definition, Wrapped);

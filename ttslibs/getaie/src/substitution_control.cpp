@@ -16,8 +16,7 @@ bool StaysInPlace(const aPhonemeDefinition& D) {
 
 }  // namespace
 
-void aSubstitionControlObject::start(const aSubstitutionRule& Rule, anAbstractPhoneme* First,
-                                     anAbstractPhoneme* Last) {
+void aSubstitionControlObject::start(const aSubstitutionRule& Rule, anAbstractPhoneme* First, anAbstractPhoneme* Last) {
   ruleField = &Rule;
   firstField = startField = endField = positionField = First;
   lastField = Last;

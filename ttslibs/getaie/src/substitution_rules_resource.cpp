@@ -41,8 +41,9 @@ bool aSubstitutionRulesResource::bind(const aSubstitutionRulesFileName& Names) {
     set.release();
     return holder.release();
   };
-  aResourceHolder* holder = BindResourceHolder(handleField, resourceType(), key, build, const_cast<aSubstitutionRulesFileName*>(&Names),
-                                               &ReleaseHeldObject<aSubstitutionRuleSet>);
+  aResourceHolder* holder =
+      BindResourceHolder(handleField, resourceType(), key, build, const_cast<aSubstitutionRulesFileName*>(&Names),
+                         &ReleaseHeldObject<aSubstitutionRuleSet>);
   if (holder == nullptr) return false;
   ruleSetField = static_cast<const aSubstitutionRuleSet*>(holder->get());
   keyField = key;

@@ -26,15 +26,16 @@ struct aContextPair {
 };
 
 TEST(ContextChoiceTest, LeftThenRightEntriesThenTheUnitItself) {
-  const aContextPair pair({{},
-                           {1, 10, 1, 1000, 2, 3},
-                           {3, 10, 1, 2000, 0, 4},
-                           {5, 10, 1, 3000, 0, 0},
-                           {0, 10, 1, 4000, 0, 0}});
+  const aContextPair pair(
+      {{}, {1, 10, 1, 1000, 2, 3}, {3, 10, 1, 2000, 0, 4}, {5, 10, 1, 3000, 0, 0}, {0, 10, 1, 4000, 0, 0}});
   ASSERT_TRUE(pair.contexts.hasStatus(loadedTableStatus));
   ASSERT_TRUE(pair.index.hasStatus(loadedTableStatus));
   const aNdxTableItem& unit = pair.index.items()[2];
-  struct Case { char left, right; uint32_t offset; const char* why; };
+  struct Case {
+    char left, right;
+    uint32_t offset;
+    const char* why;
+  };
   const Case cases[] = {
       {'a', 't', 3000, "left and right sets hold the neighbours"},
       {'n', 'h', 4000, "the second left entry; its right entry has no set"},

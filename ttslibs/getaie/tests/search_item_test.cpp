@@ -76,9 +76,9 @@ TEST_F(SearchItemTest, ChainsInsertDeleteAndCopy) {
 TEST_F(SearchItemTest, GuardsOfTheChainOperations) {
   aMinorPhrase* minor = phrase("a");
   anAIESearchItem outside(nullptr, minor->firstPhoneme()->definition(), minor->firstPhoneme());
-  EXPECT_EQ(RaisedNumber([&] { outside.insertAbstractPhoneme('n', afterInsertionPosition, placeInSameSegment); },
-                         NULLError),
-            39001);
+  EXPECT_EQ(
+      RaisedNumber([&] { outside.insertAbstractPhoneme('n', afterInsertionPosition, placeInSameSegment); }, NULLError),
+      39001);
   EXPECT_EQ(RaisedNumber([&] { outside.addDerived(nullptr); }, NULLError), 39002);
 }
 
@@ -89,7 +89,7 @@ TEST_F(SearchItemTest, AFailingContextChoiceLeavesAnEmptyCandidate) {
   const aPhonemeDefinition* a = builder.tree->phonemeInventory()->definition('a');
   aTTSTree& t = *builder.tree;
   aPhoneme* loose = t.phonemeLevel().createNode<aPhoneme>(t, nullptr, &t, a, a, unstressed, false, nucleusSegment,
-                                                         false, false, 0u, 80u, 80u, 0u, 0u, nullptr);
+                                                          false, false, 0u, 80u, 80u, 0u, 0u, nullptr);
   aSelectionControlObject search(tables.indexTable());
   search.setMessages(&messages);
   anAIESearchResult result;

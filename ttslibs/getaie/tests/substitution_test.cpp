@@ -53,8 +53,7 @@ TEST_F(SubstitutionTest, ExistsRulesRewriteThePhrase) {
   const Case cases[] = {
       {"every match is rewritten", "EXISTS a -> n\n", "ana", "nnn"},
       {"a pair is rewritten where it stands", "EXISTS a-n -> t-n\n", "anan", "tntn"},
-      {"an insertion goes before the position; the scan goes on after the stretch", "EXISTS t -> h-t\n", "ata",
-       "ahta"},
+      {"an insertion goes before the position; the scan goes on after the stretch", "EXISTS t -> h-t\n", "ata", "ahta"},
       {"NULL deletes; the scan goes on after the shortened stretch", "EXISTS a-h -> a-NULL\n", "ahah", "aa"},
       {"a boundary looks at the word-final phoneme without taking a place", "EXISTS #-n -> #-t\n", "nan", "nat"},
       {"a stress mark looks at the stressed phoneme without taking a place", "EXISTS '-a -> '-e\n", "aa", "ae", 1},
@@ -155,13 +154,12 @@ TEST_F(SubstitutionTest, AUnitLongerThanItsPhonemesCarriesIntoTheNextMinorPhrase
   aMinorPhrase* first = phrase("a");
   aMinorPhrase* second = phrase("n");
   aGetAIEProcessor(tables, &ruleBinding, 0).process(*builder.tree);
-  const std::vector<std::vector<anItem>> expected = {
-      {{3, 0x28, "*", 100}, {8, 0x2A, "*-a", 200}},
-      {{8, 0x3A, "a-h-n-*", 300}},
-      {{1, 0x1E, "a-h-n-*", 300}},
-      {{1, 0x0E, "a-h-n-*", 300}},
-      {{8, 0x2A, "n-*", 400}},
-      {{8, 0x2A, "*-*", 100}}};
+  const std::vector<std::vector<anItem>> expected = {{{3, 0x28, "*", 100}, {8, 0x2A, "*-a", 200}},
+                                                     {{8, 0x3A, "a-h-n-*", 300}},
+                                                     {{1, 0x1E, "a-h-n-*", 300}},
+                                                     {{1, 0x0E, "a-h-n-*", 300}},
+                                                     {{8, 0x2A, "n-*", 400}},
+                                                     {{8, 0x2A, "*-*", 100}}};
   std::vector<anAbstractPhoneme*> all = Sounds(*first);
   for (anAbstractPhoneme* p : Sounds(*second)) all.push_back(p);
   ASSERT_EQ(all.size(), expected.size());
@@ -174,8 +172,8 @@ TEST_F(SubstitutionTest, EachDerivedSpellingIsTriedOnceAndTheFirstFoundWins) {
     const char* what;
     std::vector<std::string> units;
     std::string chain, rules;
-    std::string found;                   // empty: none
-    std::vector<std::string> derived;    // chains left linked under the first
+    std::string found;                        // empty: none
+    std::vector<std::string> derived;         // chains left linked under the first
     std::vector<std::string> derivedOfFirst;  // under the first of those
   };
   const Case cases[] = {
@@ -265,8 +263,8 @@ TEST_F(SubstitutionTest, RuleSetsAreSharedPerRuleAndDefinitionFile) {
 
   EXPECT_FALSE(withoutInventory.bind(aSubstitutionRulesFileName(&messages, nullptr, rulePath)));
   EXPECT_EQ(std::string(withoutInventory.key().text()), "");
-  EXPECT_THROW(withoutInventory.bind(aSubstitutionRulesFileName(&messages, sameFile.get(),
-                                                                aString((path + ".missing").c_str()))),
+  EXPECT_THROW(withoutInventory.bind(
+                   aSubstitutionRulesFileName(&messages, sameFile.get(), aString((path + ".missing").c_str()))),
                anException);
   EXPECT_EQ(numbers(), std::vector<uint16_t>{});
 }
