@@ -219,7 +219,9 @@ TEST_F(SubstitutionTest, EachDerivedSpellingIsTriedOnceAndTheFirstFoundWins) {
     EXPECT_EQ(found != nullptr ? ChainSpelling(found) : "", c.found);
     EXPECT_EQ(result.count, c.found.size());
     EXPECT_EQ(DerivedSpellings(*chain), c.derived);
-    if (chain->firstDerived() != nullptr) EXPECT_EQ(DerivedSpellings(*chain->firstDerived()), c.derivedOfFirst);
+    if (chain->firstDerived() != nullptr) {
+      EXPECT_EQ(DerivedSpellings(*chain->firstDerived()), c.derivedOfFirst);
+    }
     EXPECT_EQ(numbers(), std::vector<uint16_t>{});
   }
 }
