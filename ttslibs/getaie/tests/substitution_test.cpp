@@ -55,6 +55,7 @@ TEST_F(SubstitutionTest, ExistsRulesRewriteThePhrase) {
       {"a pair is rewritten where it stands", "EXISTS a-n -> t-n\n", "anan", "tntn"},
       {"an insertion goes before the position; the scan goes on after the stretch", "EXISTS t -> h-t\n", "ata", "ahta"},
       {"NULL deletes; the scan goes on after the shortened stretch", "EXISTS a-h -> a-NULL\n", "ahah", "aa"},
+      {"deleting the first and the last phoneme", "EXISTS a -> NULL\n", "ana", "n"},
       {"a boundary looks at the word-final phoneme without taking a place", "EXISTS #-n -> #-t\n", "nan", "nat"},
       {"a stress mark looks at the stressed phoneme without taking a place", "EXISTS '-a -> '-e\n", "aa", "ae", 1},
       {"a feature set matches every phoneme holding it", "EXISTS VOWEL -> h\n", "ane", "hnh"},
