@@ -96,6 +96,12 @@ TEST_F(SubstitutionTest, ExistsRulesAreSkippedWhenSwitchedOffAndFailuresAreRepor
   aGetAIEProcessor(tables, &ruleBinding, 0).substituteExisting(*builder.tree, *minor);
   EXPECT_EQ(Spelling(*minor), "a");
   EXPECT_EQ(numbers(), std::vector<uint16_t>{28401});
+
+  // The tree refuses to lose a word's only phoneme.
+  rules("EXISTS a -> NULL\n");
+  aGetAIEProcessor(tables, &ruleBinding, 0).substituteExisting(*builder.tree, *minor);
+  EXPECT_EQ(Spelling(*minor), "a");
+  EXPECT_EQ(numbers(), (std::vector<uint16_t>{28401, 27147}));
 }
 
 TEST_F(SubstitutionTest, NotFoundRulesFindUnitsUnderRewrittenSpellings) {
