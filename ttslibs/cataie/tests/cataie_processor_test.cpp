@@ -144,6 +144,9 @@ TEST(CatAIEProcessorWalkTest, BookmarksByMaskAndClosingCommandFrame) {
       {0x1, {14, 0, 7, 14, 0, 9, 0}},
       {0x200, {15, 0, 0x200, 0, 4, 0, 15, 0, 0x200, 0, 6, 0, 0}},
       {0x0, {0}},
+      // Kind 4 carries the symbol of each word phoneme; the phrase silences get none.
+      {0x4, {15, 0, 4, 0, 0, '*', 15, 0, 4, 0, 0, '*', 15, 0, 4, 0, 0, '*', 0}},
+      {0x18000, {15, 0, 0x8000, 0, 0, 0, 15, 1, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     std::ostringstream out;
