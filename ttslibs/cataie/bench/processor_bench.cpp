@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cataie/cataie_processor.h"
+#include "cppbase/message_list.h"
 #include "inventory_files.h"
 #include "timed_tree.h"
 
@@ -20,6 +21,12 @@ namespace {
 std::atomic<uint64_t> allocationCount{0};
 
 }  // namespace
+
+// The counting operator new takes its memory from malloc, so free is the
+// matching release; g++ cannot see that through the replacement.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 void* operator new(std::size_t size) {
   allocationCount.fetch_add(1, std::memory_order_relaxed);
@@ -73,6 +80,7 @@ struct aBenchSetup {
       std::vector<aTimedWord> words;
       for (int word = 0; word < 10; ++word, at += 100) words.push_back({{{'n', at, 40}, {'a', at + 40, 60}}, 0, 1});
       aMinorPhrase* phrase = builder.minorPhrase(at - 1000, at, words);
+      phrase->initialSilenceField.durationField = phrase->finalSilenceField.durationField = 0;
       for (uint32_t t = at - 1000; t < at; t += 50) {
         phrase->openQuotientSourcePointsField.push_back({t, 0.5f});
         phrase->spectralTiltSourcePointsField.push_back({t, 0.3f});
@@ -113,6 +121,7 @@ void BM_ProcessTreeGrownPool(benchmark::State& state) {
   std::ostream out(&sink);
   aCatAIEProcessor processor(setup.binding);
   processor.process(*setup.builder.tree, &out, 2, 1, true);
+  if (setup.messages.messageCount() != 0) state.SkipWithError("the tree's phonemes were not all fitted");
   uint64_t allocations = 0;
   for (auto _ : state) {
     processor.pool().releaseAllUsed();
