@@ -32,13 +32,7 @@ class CatAIEModuleTest : public ::testing::Test {
     folder = FreshTestFolder();
     inventory = folder + "/inv012345m.inv";
     aTestFileWriter w = InventoryHeader(11025, "01.00");
-    aTestRecord voiced, unvoiced;
-    voiced.length = unvoiced.length = 100;
-    voiced.type = 3;
-    unvoiced.type = 1;
-    voiced.gain = unvoiced.gain = 1000;
-    voiced.coefficients = unvoiced.coefficients = Coefficients(10);
-    unit = w.unit({}, {voiced, unvoiced});
+    unit = VoicedThenUnvoicedUnit(w);
     w.save(inventory);
   }
   std::unique_ptr<aCatAIEDataBlock> setup(std::vector<std::string> words) {

@@ -14,13 +14,7 @@ class CatAIEProcessorTest : public ::testing::Test {
  protected:
   CatAIEProcessorTest() {
     aTestFileWriter w = InventoryHeader(11025, "01.00");
-    aTestRecord voiced, unvoiced;
-    voiced.length = unvoiced.length = 100;
-    voiced.type = 3;
-    unvoiced.type = 1;
-    voiced.gain = unvoiced.gain = 1000;
-    voiced.coefficients = unvoiced.coefficients = Coefficients(10);
-    unit = w.unit({}, {voiced, unvoiced});
+    unit = VoicedThenUnvoicedUnit(w);
     const std::string folder = FreshTestFolder();
     w.save(folder + "/inv012345m.inv");
     EXPECT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
