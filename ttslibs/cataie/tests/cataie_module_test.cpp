@@ -114,9 +114,14 @@ TEST_F(CatAIEModuleTest, SetupFailures) {
 }
 
 TEST_F(CatAIEModuleTest, ControlEntry) {
+  auto plain = setup({"-i", inventory});
+  ASSERT_NE(plain, nullptr);
+  anEngineControlPacket get(0, 0, 0, ECC_GetBookmarkMask, &messages);
+  EXPECT_EQ(CatAIEControl(plain.get(), &get), &get);
+  EXPECT_EQ(get.unsignedValue(), 1u) << "user numbers by default";
+
   auto block = setup({"-i", inventory, "-bmace", "-bmacs"});
   ASSERT_NE(block, nullptr);
-  anEngineControlPacket get(0, 0, 0, ECC_GetBookmarkMask, &messages);
   EXPECT_EQ(CatAIEControl(block.get(), &get), &get);
   EXPECT_EQ(get.unsignedValue(), 0x1801u);
 
