@@ -178,3 +178,65 @@ TEST(CatAIEProcessorWalkTest, BookmarksByMaskAndClosingCommandFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A use-residual frame keeps its length when a phoneme is stretched, so the
+// samples written drift from the targets; the next phoneme makes up for it.
+TEST(CatAIEProcessorDriftTest, TimingDriftIsMadeUpByTheNextPhoneme) {
+  aTestFileWriter w = InventoryHeader(11025, "01.00");
+  aTestRecord residual, voiced;
+  residual.length = voiced.length = 100;
+  residual.type = 2;
+  residual.residuals = {100, 200};
+  voiced.type = 3;
+  residual.coefficients = voiced.coefficients = Coefficients(10);
+  const uint32_t unit = w.unit({}, {residual, voiced});
+  const std::string folder = FreshTestFolder();
+  w.save(folder + "/inv012345m.inv");
+  aCatAIEInventoryResource binding;
+  ASSERT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
+
+  std::unique_ptr<aTTSTree> tree = MakeTree();
+  aTreeBuilder build{*tree};
+  aMinorPhrase* minor = build.minorPhrase({"aaa"});
+  std::ostringstream out;
+  aCatAIEProcessor processor(binding);
+  processor.setOutput(&out, true);
+  processor.setUpStream(2);
+  processor.bindContours(*build.major);
+
+  struct Step {
+    uint32_t milliseconds;
+    uint32_t ideal, actual;
+    std::size_t bytes;       // written by the phoneme
+    uint16_t voicedLength;   // of its voiced frame, when written
+  };
+  const Step steps[] = {
+      // 110 samples: the voiced frame and the closing frame take 110 - 100 of
+      // them, scaled by 110 / 101; the residual frame keeps its 100.
+      {10, 110, 209, (52 + 200) + 52, 108},
+      // 550 samples, less the 99 written too many: 451 scaled by 451 / 101.
+      {50, 660, 759, (52 + 200) + 52, 446},
+      // Already ahead: the end is set back to the ideal and nothing is written.
+      {0, 660, 660, 0, 0},
+  };
+  aPhoneme* phoneme = minor->firstWordField->firstPhonemeField;
+  for (const Step& step : steps) {
+    phoneme->durationField = step.milliseconds;
+    tree->appendAIESelectionItem(phoneme, completedElement, 0, aReadActionSet(), anAIEDatum(0, 0, unit));
+    const std::size_t before = out.str().size();
+    processor.fitPhoneme(*phoneme);
+    EXPECT_EQ(processor.idealEnd(), step.ideal) << step.milliseconds;
+    EXPECT_EQ(processor.actualEnd(), step.actual) << step.milliseconds;
+    ASSERT_EQ(out.str().size() - before, step.bytes) << step.milliseconds;
+    if (step.bytes != 0) {
+      uint16_t length = 0;
+      std::memcpy(&length, out.str().data() + before + 252 + 2 * 5, 2);
+      EXPECT_EQ(length, step.voicedLength) << step.milliseconds;
+    }
+    phoneme = static_cast<aPhoneme*>(phoneme->nextNodeField);
+  }
+}
+
+}  // namespace
