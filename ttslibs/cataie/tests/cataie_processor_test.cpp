@@ -240,3 +240,60 @@ TEST(CatAIEProcessorDriftTest, TimingDriftIsMadeUpByTheNextPhoneme) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stop's frames up to the mark take the closure target, the frames after
+// the two kept ones up to the boundary the rest of the burst target.
+TEST(CatAIEProcessorStopTest, ClosureAndBurstRangesAreStretchedApart) {
+  aTestFileWriter w = InventoryHeader(11025, "01.00");
+  std::vector<aTestRecord> records(4);
+  const uint16_t lengths[] = {100, 100, 60, 60};
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].length = lengths[i];
+    records[i].type = 1;
+    records[i].coefficients = Coefficients(10);
+  }
+  // Level word: boundary 4 frames on (the closing frame), mark 1 frame on.
+  const uint32_t unit = w.unit({0x0401}, records);
+  const std::string folder = FreshTestFolder();
+  w.save(folder + "/inv012345m.inv");
+  aCatAIEInventoryResource binding;
+  ASSERT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
+
+  std::unique_ptr<aTTSTree> tree = MakeTree();
+  aTreeBuilder build{*tree};
+  aMinorPhrase* minor = build.minorPhrase({"t"});
+  build.major->amplitudeBufferField = {4096, 4096, 4096, 4096, 4096, 4096, 4096, 4096};
+  aPhoneme* stop = minor->firstWordField->firstPhonemeField;
+  stop->closureDurationField = 10;
+  stop->burstDurationField = 30;
+  aReadActionSet actions;
+  actions.import(boundaryReadAction | markReadAction);
+  tree->appendAIESelectionItem(stop, completedElement, 1, actions, anAIEDatum(1, 0, unit));
+
+  std::ostringstream out;
+  aCatAIEProcessor processor(binding);
+  processor.setOutput(&out, true);
+  processor.setUpStream(2);
+  processor.bindContours(*build.major);
+  processor.fitPhoneme(*stop);
+
+  // Closure 110 over the first frame: 100 * (110 / 100) truncated. Burst 330
+  // less the mark frame and the one after it (160): 170 over the last frame.
+  const std::vector<uint16_t> expected{109, 100, 60, 169};
+  const std::string s = out.str();
+  ASSERT_EQ(s.size(), 46u + 52u * expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    uint16_t frame[26];
+    std::memcpy(frame, s.data() + 46 + 52 * i, 52);
+    EXPECT_EQ(frame[1], 1) << i;
+    EXPECT_EQ(frame[2], 2000) << "no pitch in an unvoiced frame";
+    EXPECT_EQ(frame[5], expected[i]) << i;
+  }
+  EXPECT_EQ(processor.idealEnd(), 440u);
+  EXPECT_EQ(processor.actualEnd(), 438u);
+  EXPECT_EQ(processor.pool().usedCount(), 1u) << "the boundary frame stays for the next phoneme";
+}
+
+}  // namespace
