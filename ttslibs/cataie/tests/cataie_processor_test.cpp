@@ -10,14 +10,19 @@
 
 namespace {
 
+// Saves the inventory as the male one of a fresh folder and binds to it.
+bool BindSaved(aCatAIEInventoryResource& Binding, const aTestFileWriter& Writer) {
+  const std::string path = FreshTestFolder() + "/inv012345m.inv";
+  Writer.save(path);
+  return Binding.bind(anInventoryFileNames(aString(path.c_str()), aString()));
+}
+
 class CatAIEProcessorTest : public ::testing::Test {
  protected:
   CatAIEProcessorTest() {
     aTestFileWriter w = InventoryHeader(11025, "01.00");
     unit = VoicedThenUnvoicedUnit(w);
-    const std::string folder = FreshTestFolder();
-    w.save(folder + "/inv012345m.inv");
-    EXPECT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
+    EXPECT_TRUE(BindSaved(binding, w));
   }
   std::vector<uint16_t> words() const {
     const std::string s = out.str();
@@ -113,10 +118,8 @@ TEST(CatAIEProcessorGenderTest, PreprocessMinorChangesGenderOrWarns) {
 namespace {
 
 TEST(CatAIEProcessorWalkTest, BookmarksByMaskAndClosingCommandFrame) {
-  const std::string folder = FreshTestFolder();
-  InventoryHeader(11025, "01.00").save(folder + "/inv012345m.inv");
   aCatAIEInventoryResource binding;
-  ASSERT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
+  ASSERT_TRUE(BindSaved(binding, InventoryHeader(11025, "01.00")));
   std::unique_ptr<aTTSTree> tree = MakeTree();
   aMessageList messages;
   tree->setMessageHandler(&messages);
@@ -192,10 +195,8 @@ TEST(CatAIEProcessorDriftTest, TimingDriftIsMadeUpByTheNextPhoneme) {
   voiced.type = 3;
   residual.coefficients = voiced.coefficients = Coefficients(10);
   const uint32_t unit = w.unit({}, {residual, voiced});
-  const std::string folder = FreshTestFolder();
-  w.save(folder + "/inv012345m.inv");
   aCatAIEInventoryResource binding;
-  ASSERT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
+  ASSERT_TRUE(BindSaved(binding, w));
 
   std::unique_ptr<aTTSTree> tree = MakeTree();
   aTreeBuilder build{*tree};
@@ -256,10 +257,8 @@ TEST(CatAIEProcessorStopTest, ClosureAndBurstRangesAreStretchedApart) {
   }
   // Level word: boundary 4 frames on (the closing frame), mark 1 frame on.
   const uint32_t unit = w.unit({0x0401}, records);
-  const std::string folder = FreshTestFolder();
-  w.save(folder + "/inv012345m.inv");
   aCatAIEInventoryResource binding;
-  ASSERT_TRUE(binding.bind(anInventoryFileNames(aString(folder + "/inv012345m.inv"), aString())));
+  ASSERT_TRUE(BindSaved(binding, w));
 
   std::unique_ptr<aTTSTree> tree = MakeTree();
   aTreeBuilder build{*tree};
