@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/phoneme_inventory.h"
+#include "common/substitution_rules.h"
 #include "cppbase/message_list.h"
 #include "voicedata/kal_phones.h"
 
@@ -84,6 +85,19 @@ TEST_F(AmericanPhonemeFileTest, DefinesEverySymbolOfTheVoice) {
       EXPECT_EQ(d->hasFeature(isStop), phone->stop) << symbol;
     }
   }
+}
+
+// The voice's rules for the pairs it lacks read against the phoneme file
+// without a message: none repaired, none rejected.
+TEST_F(AmericanPhonemeFileTest, TheVoicesSubstitutionRulesReadCleanly) {
+  const std::string rules = std::string(TTS_DATA_DIR) + "/languages/engusg/kal16usenm.rules";
+  aMessageList ruleMessages;
+  const aSubstitutionRuleSet set(aString(rules.c_str()), inventory, ruleMessages, false, false);
+  EXPECT_EQ(ruleMessages.messageCount(), 0u);
+  EXPECT_TRUE(set.isValid());
+  EXPECT_EQ(set.notFoundRules(), 5u);
+  EXPECT_EQ(set.existsRules(), 0u);
+  EXPECT_EQ(set.repairedRules() + set.rejectedRules() + set.lexicalErrors(), 0u);
 }
 
 }  // namespace
