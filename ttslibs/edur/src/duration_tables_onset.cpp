@@ -1,6 +1,7 @@
 // Tables of the consonant cases at the onset location.
 // Sources. Tables with measured rows keep them. In the other identity
-// tables (ID_ccl_f) the phones of the case's class keep their default
+// tables (ID_ccl_f, those alike at every location in
+// duration_tables_identity.cpp) the phones of the case's class keep their default
 // durations (the model's default table) and every other name takes the
 // mean of those, as the measured tables' common value does; multipliers
 // without measured rows stay 1.0 (no effect).
@@ -12,17 +13,6 @@
 
 namespace edur_tables {
 
-extern const aDurationLevel onset_VAFFRIC_ccl_bursts_ID_ccl_f[] = {
-    {"p", 0, 0.06275}, {"t", 1, 0.06275}, {"k", 2, 0.06275}, {"pcl", 3, 0.06275},
-    {"tcl", 4, 0.06275}, {"kcl", 5, 0.06275}, {"C", 6, 0.06275}, {"Ccl", 7, 0.06275},
-    {"b", 8, 0.06275}, {"d", 9, 0.06275}, {"g", 10, 0.06275}, {"j", 11, 0.06275},
-    {"bcl", 12, 0.06275}, {"dcl", 13, 0.06275}, {"gcl", 14, 0.06275}, {"jcl", 15, 0.06275},
-    {"l", 16, 0.06275}, {"w", 17, 0.06275}, {"y", 18, 0.06275}, {"r", 19, 0.06275},
-    {"n", 20, 0.06275}, {"m", 21, 0.06275}, {"G", 22, 0.06275}, {"s", 23, 0.06275},
-    {"S", 24, 0.06275}, {"f", 25, 0.06275}, {"T", 26, 0.06275}, {"z", 27, 0.06275},
-    {"Z", 28, 0.06275}, {"v", 29, 0.06275}, {"D", 30, 0.06275}, {"h", 31, 0.06275},
-    {"", -1, 0.0},
-};
 extern const aDurationLevel onset_VAFFRIC_ccl_bursts_NXT_ccl_f[] = {
     {"VAFST", 0, 1.0}, {"UAFST", 1, 1.0}, {"FRIC", 2, 1.0},
     {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
@@ -48,17 +38,6 @@ extern const aDurationLevel onset_VAFFRIC_ccl_bursts_PRV_STRESS_POS_ccl[] = {
 };
 extern const aDurationLevel onset_VAFFRIC_ccl_bursts_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
-};
-extern const aDurationLevel onset_VAFFRIC_ccl_closures_ID_ccl_f[] = {
-    {"p", 0, 0.03576}, {"t", 1, 0.03576}, {"k", 2, 0.03576}, {"pcl", 3, 0.03576},
-    {"tcl", 4, 0.03576}, {"kcl", 5, 0.03576}, {"C", 6, 0.03576}, {"Ccl", 7, 0.03576},
-    {"b", 8, 0.03576}, {"d", 9, 0.03576}, {"g", 10, 0.03576}, {"j", 11, 0.03576},
-    {"bcl", 12, 0.03576}, {"dcl", 13, 0.03576}, {"gcl", 14, 0.03576}, {"jcl", 15, 0.03576},
-    {"l", 16, 0.03576}, {"w", 17, 0.03576}, {"y", 18, 0.03576}, {"r", 19, 0.03576},
-    {"n", 20, 0.03576}, {"m", 21, 0.03576}, {"G", 22, 0.03576}, {"s", 23, 0.03576},
-    {"S", 24, 0.03576}, {"f", 25, 0.03576}, {"T", 26, 0.03576}, {"z", 27, 0.03576},
-    {"Z", 28, 0.03576}, {"v", 29, 0.03576}, {"D", 30, 0.03576}, {"h", 31, 0.03576},
-    {"", -1, 0.0},
 };
 extern const aDurationLevel onset_VAFFRIC_ccl_closures_NXT_ccl_f[] = {
     {"VAFST", 0, 1.0}, {"UAFST", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -86,17 +65,6 @@ extern const aDurationLevel onset_VAFFRIC_ccl_closures_PRV_STRESS_POS_ccl[] = {
 extern const aDurationLevel onset_VAFFRIC_ccl_closures_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
 };
-extern const aDurationLevel onset_UAFFRIC_ccl_bursts_ID_ccl_f[] = {
-    {"p", 0, 0.10025}, {"t", 1, 0.10025}, {"k", 2, 0.10025}, {"pcl", 3, 0.10025},
-    {"tcl", 4, 0.10025}, {"kcl", 5, 0.10025}, {"C", 6, 0.10025}, {"Ccl", 7, 0.10025},
-    {"b", 8, 0.10025}, {"d", 9, 0.10025}, {"g", 10, 0.10025}, {"j", 11, 0.10025},
-    {"bcl", 12, 0.10025}, {"dcl", 13, 0.10025}, {"gcl", 14, 0.10025}, {"jcl", 15, 0.10025},
-    {"l", 16, 0.10025}, {"w", 17, 0.10025}, {"y", 18, 0.10025}, {"r", 19, 0.10025},
-    {"n", 20, 0.10025}, {"m", 21, 0.10025}, {"G", 22, 0.10025}, {"s", 23, 0.10025},
-    {"S", 24, 0.10025}, {"f", 25, 0.10025}, {"T", 26, 0.10025}, {"z", 27, 0.10025},
-    {"Z", 28, 0.10025}, {"v", 29, 0.10025}, {"D", 30, 0.10025}, {"h", 31, 0.10025},
-    {"", -1, 0.0},
-};
 extern const aDurationLevel onset_UAFFRIC_ccl_bursts_NXT_ccl_f[] = {
     {"VAFST", 0, 1.0}, {"UAFST", 1, 1.0}, {"FRIC", 2, 1.0},
     {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
@@ -122,17 +90,6 @@ extern const aDurationLevel onset_UAFFRIC_ccl_bursts_PRV_STRESS_POS_ccl[] = {
 };
 extern const aDurationLevel onset_UAFFRIC_ccl_bursts_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
-};
-extern const aDurationLevel onset_UAFFRIC_ccl_closures_ID_ccl_f[] = {
-    {"p", 0, 0.0315}, {"t", 1, 0.0315}, {"k", 2, 0.0315}, {"pcl", 3, 0.0315},
-    {"tcl", 4, 0.0315}, {"kcl", 5, 0.0315}, {"C", 6, 0.0315}, {"Ccl", 7, 0.0315},
-    {"b", 8, 0.0315}, {"d", 9, 0.0315}, {"g", 10, 0.0315}, {"j", 11, 0.0315},
-    {"bcl", 12, 0.0315}, {"dcl", 13, 0.0315}, {"gcl", 14, 0.0315}, {"jcl", 15, 0.0315},
-    {"l", 16, 0.0315}, {"w", 17, 0.0315}, {"y", 18, 0.0315}, {"r", 19, 0.0315},
-    {"n", 20, 0.0315}, {"m", 21, 0.0315}, {"G", 22, 0.0315}, {"s", 23, 0.0315},
-    {"S", 24, 0.0315}, {"f", 25, 0.0315}, {"T", 26, 0.0315}, {"z", 27, 0.0315},
-    {"Z", 28, 0.0315}, {"v", 29, 0.0315}, {"D", 30, 0.0315}, {"h", 31, 0.0315},
-    {"", -1, 0.0},
 };
 extern const aDurationLevel onset_UAFFRIC_ccl_closures_NXT_ccl_f[] = {
     {"VAFST", 0, 1.0}, {"UAFST", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -345,17 +302,6 @@ extern const aDurationLevel onset_VSTOP_ccl_bursts_PRV_STRESS_POS_ccl[] = {
 extern const aDurationLevel onset_VSTOP_ccl_bursts_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
 };
-extern const aDurationLevel onset_VSTOP_ccl_closures_ID_ccl_f[] = {
-    {"p", 0, 0.049333}, {"t", 1, 0.049333}, {"k", 2, 0.049333}, {"pcl", 3, 0.049333},
-    {"tcl", 4, 0.049333}, {"kcl", 5, 0.049333}, {"C", 6, 0.049333}, {"Ccl", 7, 0.049333},
-    {"b", 8, 0.049333}, {"d", 9, 0.049333}, {"g", 10, 0.049333}, {"j", 11, 0.049333},
-    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.049333},
-    {"l", 16, 0.049333}, {"w", 17, 0.049333}, {"y", 18, 0.049333}, {"r", 19, 0.049333},
-    {"n", 20, 0.049333}, {"m", 21, 0.049333}, {"G", 22, 0.049333}, {"s", 23, 0.049333},
-    {"S", 24, 0.049333}, {"f", 25, 0.049333}, {"T", 26, 0.049333}, {"z", 27, 0.049333},
-    {"Z", 28, 0.049333}, {"v", 29, 0.049333}, {"D", 30, 0.049333}, {"h", 31, 0.049333},
-    {"", -1, 0.0},
-};
 extern const aDurationLevel onset_VSTOP_ccl_closures_NXT_ccl_f[] = {
     {"VAFST", 0, 1.0}, {"UAFST", 1, 1.0}, {"FRIC", 2, 1.0},
     {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
@@ -455,17 +401,6 @@ extern const aDurationLevel onset_USTOP_ccl_closures_PRV_STRESS_POS_ccl[] = {
 };
 extern const aDurationLevel onset_USTOP_ccl_closures_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
-};
-extern const aDurationLevel onset_VCONT_ccl_Z_ID_ccl_f[] = {
-    {"p", 0, 0.058249}, {"t", 1, 0.058249}, {"k", 2, 0.058249}, {"pcl", 3, 0.058249},
-    {"tcl", 4, 0.058249}, {"kcl", 5, 0.058249}, {"C", 6, 0.058249}, {"Ccl", 7, 0.058249},
-    {"b", 8, 0.058249}, {"d", 9, 0.058249}, {"g", 10, 0.058249}, {"j", 11, 0.058249},
-    {"bcl", 12, 0.058249}, {"dcl", 13, 0.058249}, {"gcl", 14, 0.058249}, {"jcl", 15, 0.058249},
-    {"l", 16, 0.058249}, {"w", 17, 0.058249}, {"y", 18, 0.058249}, {"r", 19, 0.058249},
-    {"n", 20, 0.058249}, {"m", 21, 0.058249}, {"G", 22, 0.058249}, {"s", 23, 0.058249},
-    {"S", 24, 0.058249}, {"f", 25, 0.058249}, {"T", 26, 0.058249}, {"z", 27, 0.068125},
-    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.058249},
-    {"", -1, 0.0},
 };
 extern const aDurationLevel onset_VCONT_ccl_Z_NXT_ccl_f[] = {
     {"VAFST", 0, 1.0}, {"UAFST", 1, 1.0}, {"FRIC", 2, 1.0},
