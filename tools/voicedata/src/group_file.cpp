@@ -89,6 +89,7 @@ bool aGroupFile::open(const uint8_t* Data, size_t Size, std::string& Error) {
   dataField = Data;
   sizeField = Size;
   entriesField.clear();
+  trackStartsField.clear();
   size_t at = 0;
   aHeader header;
   uint32_t count = 0;
@@ -119,6 +120,9 @@ bool aGroupFile::open(const uint8_t* Data, size_t Size, std::string& Error) {
     entriesField.push_back(std::move(entry));
   }
   bodyField = at;
+  trackStartsField.clear();
+  for (const aGroupIndexEntry& entry : entriesField) trackStartsField.push_back(entry.trackOffset);
+  std::sort(trackStartsField.begin(), trackStartsField.end());
   return true;
 }
 
@@ -130,9 +134,8 @@ bool aGroupFile::readDiphone(size_t Index, aGroupDiphone& Diphone, std::string& 
   const aGroupIndexEntry& entry = entriesField[Index];
   const uint64_t body = sizeField - bodyField;
   // The residual ends where the next stored item begins.
-  uint64_t residualEnd = body;
-  for (const aGroupIndexEntry& other : entriesField)
-    if (other.trackOffset > entry.residualOffset) residualEnd = std::min(residualEnd, other.trackOffset);
+  const auto next = std::upper_bound(trackStartsField.begin(), trackStartsField.end(), entry.residualOffset);
+  const uint64_t residualEnd = next != trackStartsField.end() ? std::min<uint64_t>(*next, body) : body;
   if (entry.trackOffset >= entry.residualOffset || entry.residualOffset >= body) {
     Error = "offsets outside the data";
     return false;

@@ -52,4 +52,5 @@ class aGroupFile {
   size_t sizeField = 0;
   size_t bodyField = 0;  // where the offsets count from
   std::vector<aGroupIndexEntry> entriesField;
+  std::vector<uint64_t> trackStartsField;  // sorted, to find where a residual ends
 };
