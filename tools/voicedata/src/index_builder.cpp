@@ -1,5 +1,7 @@
 #include "voicedata/index_builder.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -103,11 +105,14 @@ std::vector<uint8_t> aUnitIndexBuilder::contextFile() const {
       previous = right;
     }
   }
-  std::vector<uint8_t> file(8, 0);
-  PutLong(&file[0], static_cast<uint32_t>(records.size() / contextRecordSize));
-  PutLong(&file[4], static_cast<uint32_t>(pool.size()));
-  file.insert(file.end(), records.begin(), records.end());
-  file.insert(file.end(), pool.begin(), pool.end());
+  // Header in front: record count and pool size.
+  uint8_t header[8];
+  PutLong(&header[0], static_cast<uint32_t>(records.size() / contextRecordSize));
+  PutLong(&header[4], static_cast<uint32_t>(pool.size()));
+  std::vector<uint8_t> file(header, header + sizeof header);
+  file.reserve(sizeof header + records.size() + pool.size());
+  std::copy(records.begin(), records.end(), std::back_inserter(file));
+  std::copy(pool.begin(), pool.end(), std::back_inserter(file));
   return file;
 }
 
