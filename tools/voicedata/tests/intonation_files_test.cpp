@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "intonation_tree.h"
+#include "qinton/accent_groups.h"
 #include "qinton/intonation_model.h"
 
 namespace {
@@ -58,6 +60,67 @@ TEST_F(AmericanIntonationFilesTest, LevelsFallForStatementsAndRiseForQuestions) 
   EXPECT_LT(statement.back(), *std::max_element(statement.begin(), statement.end()));
   EXPECT_EQ(question.back(), *std::max_element(question.begin(), question.end()));
   EXPECT_GT(question.back(), question.front());
+}
+
+// Targets of small timed phrases on the channel lines the default voice
+// is meant for: base 90 Hz, reference 105 Hz, top 160 Hz.
+class AmericanPhraseIntonationTest : public AmericanIntonationFilesTest {
+ protected:
+  static void SetLines(anIntonationTreeBuilder& Tree) {
+    aVoice& voice = Tree.tree->currentVoiceReference();
+    voice.baseLine = 9216;        // 90 Hz in 1/102.4 Hz
+    voice.referenceLine = 10752;  // 105 Hz
+    voice.topLine = 16384;        // 160 Hz
+  }
+  std::vector<int32_t> intonate(anIntonationTreeBuilder& Tree) {
+    std::vector<anAccentGroup> groups;
+    aMajorPhrase& phrase = *Tree.firstMajor();
+    collectAccentGroups(*model, phrase, primaryStress, groups);
+    aPhraseRegisters registers;
+    computePhraseIntonation(*model, registers, phrase, groups);
+    return phrase.f0BufferField;
+  }
+  // The target frame of a time in the phrase (5 ms frames from its start).
+  static size_t Frame(const anIntonationTreeBuilder& Tree, uint32_t Time) {
+    return (Time - Tree.firstMajor()->startTime()) / 5;
+  }
+};
+
+// A statement starts near 120 Hz, its F0 falls from its first accent's
+// peak to its end, and it ends on the base line.
+TEST_F(AmericanPhraseIntonationTest, AStatementFallsFromItsFirstAccentToItsEnd) {
+  anIntonationTreeBuilder tree;
+  SetLines(tree);
+  tree.minorPhrase({Plain("ta"), Accented("tana"), Plain("da"), Accented("nida"), Plain("ta")});
+  const std::vector<int32_t> f0 = intonate(tree);
+  ASSERT_GT(f0.size(), 20u);
+  EXPECT_NEAR(f0.front(), 12000, 150);
+  EXPECT_NEAR(f0.back(), 9000, 150);
+  const auto peak = std::max_element(f0.begin(), f0.end());
+  EXPECT_GT(*peak, f0.front());  // the accent rises above the phrase curve
+  EXPECT_GT(*peak, f0.back() + 1500);
+  // From the peak on, nothing climbs back to it.
+  EXPECT_LT(*std::max_element(peak + 1, f0.end()), *peak);
+}
+
+// A yes/no question ends higher than it starts its last word (its last
+// word's end; the pause after it falls back to the base line).
+TEST_F(AmericanPhraseIntonationTest, AQuestionEndsHigherThanItsLastWordStarts) {
+  anIntonationTreeBuilder tree;
+  SetLines(tree);
+  tree.minorPhrase({Plain("i"), Plain("nit"), Accented("tata")})
+      ->minorPhraseFeatureSetField.insert(yesNoQuestionIntonationPhraseFeature);
+  const std::vector<int32_t> f0 = intonate(tree);
+  ASSERT_GT(f0.size(), 20u);
+  const aWord& last = *tree.firstMajor()->lastWordField;
+  const size_t lastStart = Frame(tree, last.firstPhoneme()->startTime());
+  const size_t lastEnd = Frame(tree, last.lastPhoneme()->endTime()) - 1;
+  ASSERT_LT(lastEnd, f0.size());
+  EXPECT_GT(f0[lastEnd], f0[lastStart] + 1000);
+  EXPECT_GT(f0[lastEnd], f0.front());
+  // Its top is the question level: 105 Hz x 1.5.
+  EXPECT_NEAR(*std::max_element(f0.begin() + std::ptrdiff_t(lastStart), f0.begin() + std::ptrdiff_t(lastEnd) + 1),
+              15750, 300);
 }
 
 }  // namespace
