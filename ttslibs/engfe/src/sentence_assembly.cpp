@@ -7,7 +7,7 @@
 #include "engfe/englex.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 #include "sentence_steps.h"
 
 using namespace sentenceSteps;
@@ -285,7 +285,7 @@ bool englex::finishSentence() {
   for (aCDSWord* word = firstRWord; word != nullptr && word != &sentinel; word = word->rnext) {
     word->word_id = static_cast<char>(word->ident2 > 0 ? word->ident2 & 0xFF : 0);
     if (word->ident2 == 67 || (word->fpart == K_NP && (word->type & TRANSCRIPTION) == 0)) {
-      word->orthography[0] = EnglishUpperCase(word->orthography[0]);
+      word->orthography[0] = Latin1UpperCase(word->orthography[0]);
       word->fpart = K_NP;
     }
   }
