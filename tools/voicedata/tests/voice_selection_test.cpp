@@ -58,7 +58,7 @@ TEST_F(VoiceSelectionTest, EveryJoinOfAPhraseFindsItsDiphone) {
   aMinorPhrase* minor = builder.minorPhrase(0, t + 100, {word});
   aMessageList messages{true};
   builder.tree->setMessageHandler(&messages);
-  aGetAIEProcessor processor(tables, 0);
+  aGetAIEProcessor processor(tables, nullptr, 0);
   processor.processMinor(*builder.tree, *minor);
   EXPECT_EQ(messages.messageCount(), 0u);
 
