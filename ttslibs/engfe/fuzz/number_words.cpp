@@ -27,12 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (aCDSWord* word = lex.readAheadHead; word != nullptr; word = word->next) word->numflags = numflags;
   } catch (const anException&) {
   }
-  for (size_t sentences = 0; sentences <= size + 2; ++sentences) {
-    try {
-      if (lex.getSentence() == nullptr) break;
-    } catch (const anException&) {
-    }
-  }
+  ReadAllSentences(lex, size + 2);
   frontEnd->messageListField = nullptr;
   return 0;
 }

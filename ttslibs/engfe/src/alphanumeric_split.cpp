@@ -102,20 +102,20 @@ bool englex::isDecade(const char* text, aCDSWord* before, const aCDSWord* after)
 }
 
 void englex::splitAlphanumericSequences(aCDSWord* word) {
-  traceSplit("splitAlphanumericSequences", "Entered", word, ")");
+  traceSplit("splitAlphanumericSequences", "Entered", word, "");
   char* text = word->orthography;
   std::size_t cut = 0;
   while (text[cut] != '\0' && !IsDigit(text[cut])) ++cut;
   if (text[cut] == '\0') {
     if (word->toktype == S_ALPHANUM) spellIfUnknown(word);
-    traceSplit("splitAlphanumericSequences", "Ended [1]", word, ")");
+    traceSplit("splitAlphanumericSequences", "Ended [1]", word, "");
     return;
   }
   if (AllDigits(text)) {
     word->fpart = K_CD;
     word->tokflags = NUMERIC | (std::strcmp(text, "1") == 0 ? SNUM : PNUM) |
                      (word->toktype == S_ALPHANUM ? ALPHANUM : 0);
-    traceSplit("splitAlphanumericSequences", "Ended [2]", word, ")");
+    traceSplit("splitAlphanumericSequences", "Ended [2]", word, "");
     return;
   }
   const bool lettersFirst = cut > 0;
@@ -163,5 +163,5 @@ void englex::splitAlphanumericSequences(aCDSWord* word) {
         spellIfUnknown(letters);
     }
   }
-  traceSplit("splitAlphanumericSequences", "Ended [3]", word, ")");
+  traceSplit("splitAlphanumericSequences", "Ended [3]", word, "");
 }

@@ -6,23 +6,10 @@
 
 #include "engfe/englex.h"
 #include "engfe/english_lexer_token.h"
+#include "engfe/number_flags.h"
 #include "word_list_text.h"
 
 namespace {
-
-// Number flags (numflags).
-constexpr uint32_t readNumberFlag = 0x1;
-constexpr uint32_t removeWordFlag = 0x2;
-constexpr uint32_t thousandsGroupsFlag = 0x4;
-constexpr uint32_t ordinalFlag = 0x8;
-constexpr uint32_t hundredsFlag = 0x10;
-constexpr uint32_t pluralFlag = 0x40;
-constexpr uint32_t digitByDigitFlag = 0x100;
-constexpr uint32_t digitPairsFlag = 0x800;
-constexpr uint32_t halfFlag = 0x1000;
-constexpr uint32_t leadingZerosOhFlag = 0x2000;
-constexpr uint32_t zeroAsOhFlag = 0x10000;
-constexpr uint32_t leadingZeroFreeFlag = 0x20000;
 
 // The most digits read in one go; a longer number is read in chunks.
 constexpr uint32_t chunkDigits = 100;

@@ -7,14 +7,13 @@
 #include "engfe/englex.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
+#include "engfe/number_flags.h"
 #include "engfe/sentence_store_dump.h"
 #include "word_list_text.h"
 
 namespace {
 
 constexpr uint32_t splitTraceFlag = 0x800;
-constexpr uint32_t numericHyphenFlag = 0x4000;
-constexpr uint32_t spacedHyphenFlag = 0x8000;
 
 // Vowels that keep the halves of a hyphenated word apart; lower case only.
 bool IsJoiningVowel(char c) { return c != '\0' && std::strchr("aeiouy", c) != nullptr; }
@@ -144,7 +143,7 @@ aCDSWord* englex::markParentheses(aCDSWord* open, bool nested) {
 }
 
 aCDSWord* englex::handleParenthesis(aCDSWord* word) {
-  traceSplit("handleParenthesis", "Entered", word, ")");
+  traceSplit("handleParenthesis", "Entered", word, "");
   if (word->type & MARKED_PARENTHESIS) return word;
   aCDSWord* open = nullptr;
   aCDSWord* close = nullptr;

@@ -96,16 +96,8 @@ void englex::markYesNoQuestion() {
   aCDSWord* first = firstRWord;
   while (first != nullptr && first != &sentinel && first->toktype != S_WORD) first = first->next;
   if (first == nullptr || first == &sentinel || first == lastRWord) return;
-  bool mark = true;
+  bool mark = !HasWhTag(first);
   switch (first->fpart) {
-    case K_WDT:
-    case K_WRB:
-    case K_WPS:
-    case K_WPO:
-    case K_WP_PS:
-    case K_WQL:
-      mark = false;
-      break;
     case K_IN:
       mark = !HasWhTag(first->rnext);
       break;

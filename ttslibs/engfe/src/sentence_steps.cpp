@@ -4,12 +4,11 @@
 
 #include "engfe/englex.h"
 #include "engfe/english_lexer_token.h"
+#include "engfe/number_flags.h"
 
 namespace sentenceSteps {
 
 namespace {
-
-constexpr uint32_t removeWordFlag = 0x2;
 
 // Mixed letters and digits split, thousands groups joined.
 void splitAndJoin(englex& lex) {

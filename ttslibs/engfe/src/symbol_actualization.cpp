@@ -6,12 +6,10 @@
 #include "engfe/englex.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
+#include "engfe/number_flags.h"
 #include "word_list_text.h"
 
 namespace {
-
-constexpr uint32_t numericHyphenFlag = 0x4000;
-constexpr uint32_t spacedHyphenFlag = 0x8000;
 
 constexpr Actualization andActualization = 6;
 constexpr Actualization singleQuoteActualization = 7;

@@ -13,6 +13,12 @@ namespace {
 
 using aWords = std::vector<std::string>;
 
+struct aReading {
+  const char* digits;
+  uint32_t numflags;
+  const char* words;
+};
+
 class NumberWordsTest : public aWordListFixture {
  protected:
   // The words a number reads with the given flags, and checks what becomes
@@ -31,6 +37,8 @@ class NumberWordsTest : public aWordListFixture {
     return spoken;
   }
 
+  void expectReadings(std::initializer_list<aReading> cases);
+
   static aWords Split(const std::string& text) {
     aWords words;
     std::string::size_type start = 0;
@@ -44,14 +52,15 @@ class NumberWordsTest : public aWordListFixture {
   }
 };
 
-struct aReading {
-  const char* digits;
-  uint32_t numflags;
-  const char* words;
-};
+void NumberWordsTest::expectReadings(std::initializer_list<aReading> cases) {
+  for (const aReading& c : cases) {
+    SCOPED_TRACE(std::string(c.digits) + " " + std::to_string(c.numflags));
+    EXPECT_EQ(read(c.digits, c.numflags), Split(c.words));
+  }
+}
 
 TEST_F(NumberWordsTest, ReadingsChosenByFlags) {
-  const aReading cases[] = {
+  expectReadings({
       {"1984", 0x1, "nineteen hundred eighty four"},
       {"1984", 0x801, "nineteen eighty four"},
       {"1984", 0x5, "one thousand nine hundred eighty four"},
@@ -73,15 +82,11 @@ TEST_F(NumberWordsTest, ReadingsChosenByFlags) {
       {"12345678901234567890", 0x1, "one two three four five six seven eight nine zero one two three four five six "
                                     "seven eight nine zero"},
       {"100000000000000000000000000000000", 0x5, "one hundred nonillion"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.digits) + " " + std::to_string(c.numflags));
-    EXPECT_EQ(read(c.digits, c.numflags), Split(c.words));
-  }
+  });
 }
 
 TEST_F(NumberWordsTest, Endings) {
-  const aReading cases[] = {
+  expectReadings({
       {"20", 0x9, "twentieth"},     {"12", 0x9, "twelfth"},    {"11", 0x9, "eleventh"},
       {"8", 0x9, "eighth"},         {"100", 0x9, "one hundredth"}, {"1900", 0x9, "nineteen hundredth"},
       {"21", 0x9, "twenty first"},  {"32", 0x9, "thirty second"}, {"3", 0x9, "third"},
@@ -89,11 +94,7 @@ TEST_F(NumberWordsTest, Endings) {
       {"2", 0x49, "seconds"},       {"2", 0x1041, "halves"},   {"6", 0x41, "sixes"},
       {"20", 0x41, "twenties"},     {"1960", 0x841, "nineteen sixties"}, {"8", 0x49, "eighths"},
       {"5", 0x49, "fifths"},        {"3", 0x49, "thirds"},     {"7", 0x41, "sevens"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.digits) + " " + std::to_string(c.numflags));
-    EXPECT_EQ(read(c.digits, c.numflags), Split(c.words));
-  }
+  });
 }
 
 TEST_F(NumberWordsTest, OrdinalSuffixWordGoes) {
@@ -134,7 +135,7 @@ TEST_F(NumberWordsTest, WordsThatAreNotNumbersStay) {
 
 TEST_F(NumberWordsTest, BritishScaleAndAnd) {
   build(BritishEnglish);
-  const aReading cases[] = {
+  expectReadings({
       {"105", 0x1, "one hundred and five"},
       {"1005", 0x1, "one thousand and five"},
       {"1000", 0x1, "one thousand"},
@@ -143,11 +144,7 @@ TEST_F(NumberWordsTest, BritishScaleAndAnd) {
       {"1900", 0x1, "nineteen hundred"},
       {"1000000000", 0x5, "one thousand million"},
       {"1000000000000", 0x5, "one billion"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.digits) + " " + std::to_string(c.numflags));
-    EXPECT_EQ(read(c.digits, c.numflags), Split(c.words));
-  }
+  });
 }
 
 TEST_F(NumberWordsTest, ReaderStackNeverReadEmpty) {

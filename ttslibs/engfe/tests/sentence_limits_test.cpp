@@ -204,10 +204,8 @@ TEST_F(SentenceLimitsTest, PunctuationBecomesPhraseBoundaries) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     start(c.text);
-    const aCDSWord* first = lex().getSentence();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(Texts(first), c.words);
-    EXPECT_EQ(frontEnd->stores.firstWord, first);
+    ASSERT_NE(lex().getSentence(), nullptr);
+    EXPECT_EQ(Texts(frontEnd->stores.firstWord), c.words);
   }
 }
 

@@ -12,8 +12,23 @@ namespace {
 
 using aWords = std::vector<std::string>;
 
+struct aListCase {
+  const char* text;
+  aWords words;
+};
+
 class WordRepairsTest : public aWordListFixture {
  protected:
+  // Each text's words after the passes.
+  template <typename aPasses> void expectWords(std::initializer_list<aListCase> cases, aPasses passes) {
+    for (const aListCase& c : cases) {
+      SCOPED_TRACE(c.text);
+      list(c.text);
+      passes();
+      EXPECT_EQ(words(), c.words);
+    }
+  }
+
   // The splitting pass as the sentence assembly runs it.
   void splitAndJoin() {
     for (aCDSWord* w = lex().firstRWord; w != nullptr && w != &lex().sentinel; w = w->rnext) {
@@ -83,22 +98,14 @@ TEST_F(WordRepairsTest, SeveralWordAndSpelledWordsAreSplit) {
 }
 
 TEST_F(WordRepairsTest, HyphensAtLineEnds) {
-  const struct {
-    const char* text;
-    aWords words;
-  } cases[] = {
+  expectWords({
       {"an exam-\nple here", {"an", "example", "here"}},
       {"to re-\nenter now", {"to", "re", "enter", "now"}},
       {"co-\noperate now", {"co", "operate", "now"}},
       // Not at a line end: the hyphen stays.
       {"an exam- ple here", {"an", "exam", "-", "ple", "here"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    list(c.text);
-    lex().repairPunctuation();
-    EXPECT_EQ(words(), c.words);
-  }
+      },
+      [&] { lex().repairPunctuation(); });
 }
 
 TEST_F(WordRepairsTest, HyphenFlagsForNumbersAndSpacing) {
@@ -120,10 +127,7 @@ TEST_F(WordRepairsTest, HyphenFlagsForNumbersAndSpacing) {
 }
 
 TEST_F(WordRepairsTest, ParenthesesAroundOneWord) {
-  const struct {
-    const char* text;
-    aWords words;
-  } cases[] = {
+  expectWords({
       {"(a) Apples", {"item", "a", ":", "Apples"}},
       {"a) Apples", {"item", "a", ":", "Apples"}},
       {"(iv) Pears", {"item", "Roman", "numeral", "4", ":", "Pears"}},
@@ -136,13 +140,8 @@ TEST_F(WordRepairsTest, ParenthesesAroundOneWord) {
       {"see (a) now", {"see", "a", "now"}},
       // More than one word inside: marked and left for phrasing.
       {"see (the big) dog", {"see", "(", "the", "big", ")", "dog"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    list(c.text);
-    lex().repairPunctuation();
-    EXPECT_EQ(words(), c.words);
-  }
+      },
+      [&] { lex().repairPunctuation(); });
   list("(iv) Pears");
   lex().repairPunctuation();
   EXPECT_EQ(find("4")->numflags & 0x1, 0x1u);
@@ -169,10 +168,7 @@ TEST_F(WordRepairsTest, NestedAndUnclosedParenthesesAreMarked) {
 }
 
 TEST_F(WordRepairsTest, MixedLettersAndDigitsAreSplit) {
-  const struct {
-    const char* text;
-    aWords words;
-  } cases[] = {
+  expectWords({
       {"the B52 flew", {"the", "B", "52", "flew"}},
       {"the 1960s were", {"the", "1960", "'", "s", "were"}},
       {"in the 60s here", {"in", "the", "60", "'", "s", "here"}},
@@ -183,13 +179,8 @@ TEST_F(WordRepairsTest, MixedLettersAndDigitsAreSplit) {
       {"it is 1, 000 here", {"it", "is", "1", ",", "000", "here"}},
       {"it is 12,34 here", {"it", "is", "12", ",", "34", "here"}},
       {"it is 1234,567 here", {"it", "is", "1234567", "here"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    list(c.text);
-    splitAndJoin();
-    EXPECT_EQ(words(), c.words);
-  }
+      },
+      [&] { splitAndJoin(); });
   list("the B52 flew 1,250");
   splitAndJoin();
   EXPECT_EQ(find("B")->toktype, S_ALPHANUM);
@@ -209,10 +200,7 @@ TEST_F(WordRepairsTest, AQuoteBeforeADecadeBecomesWhite) {
 }
 
 TEST_F(WordRepairsTest, SymbolsAreSpoken) {
-  const struct {
-    const char* text;
-    aWords words;
-  } cases[] = {
+  expectWords({
       {"you & me .", {"you", "and", "me", "."}},
       {"see #5 now .", {"see", "number", "5", "now", "."}},
       {"and/or .", {"and", "or", "."}},
@@ -220,33 +208,18 @@ TEST_F(WordRepairsTest, SymbolsAreSpoken) {
       {"x(y z .", {"x", "open", "paren", "y", "z", "."}},
       {"Note: this is .", {"Note", ",", ":", ",", "this", "is", "."}},
       {"one ,, two .", {"one", ",", "two", "."}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    list(c.text);
-    lex().repairPunctuation();
-    lex().actualizePunctuation();
-    EXPECT_EQ(words(), c.words);
-  }
+      },
+      [&] { lex().repairPunctuation(); lex().actualizePunctuation(); });
 }
 
 TEST_F(WordRepairsTest, QuotesByCountAndBalance) {
-  const struct {
-    const char* text;
-    aWords words;
-  } cases[] = {
+  expectWords({
       // One counted quote: an apostrophe; unbalanced: a single quote; else a comma.
       {"rock ' n .", {"rock", "apostrophe", "n", "."}},
       {"'a 'b c .", {"single", "quote", "a", "single", "quote", "b", "c", "."}},
       {"say 'a' and 'b' now .", {"say", ",", "a", ",", "and", ",", "b", ",", "now", "."}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    list(c.text);
-    lex().repairPunctuation();
-    lex().actualizePunctuation();
-    EXPECT_EQ(words(), c.words);
-  }
+      },
+      [&] { lex().repairPunctuation(); lex().actualizePunctuation(); });
 }
 
 TEST_F(WordRepairsTest, HyphensBecomeDashesOrCommas) {
@@ -308,6 +281,29 @@ TEST_F(WordRepairsTest, CommaSeparatorsNeverDouble) {
   list("a ' .");
   lex().makeCommaWord(find("'"));
   EXPECT_EQ(words(), (aWords{"a", "."}));
+}
+
+TEST_F(WordRepairsTest, SplittingTracesUnderItsDebugFlag) {
+  list("the B52 (a) b");
+  frontEnd->debugFlags = 0x800;
+  testing::internal::CaptureStderr();
+  lex().splitAlphanumericSequences(find("B52"));
+  lex().repairPunctuation();
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_NE(trace.find("[englex.splitAlphanumericSequences] Entered for \"B52\";\n   toktype is S_ALPHANUM; "
+                       "type is (0); tokflags is ("),
+            std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find("[englex.splitAlphanumericSequences] Ended [3] for \"B\";"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("[englex.handleParenthesis] Entered for \"(\";"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("[englex.markParentheses] Entered for \"(\";"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("; IsInternal is false}.\n"), std::string::npos) << trace;
+
+  frontEnd->debugFlags = 0;
+  testing::internal::CaptureStderr();
+  list("the B52");
+  lex().splitAlphanumericSequences(find("B52"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(WordRepairsTest, WholeSentences) {
