@@ -222,6 +222,19 @@ TEST_F(WordRepairsTest, QuotesByCountAndBalance) {
       [&] { lex().repairPunctuation(); lex().actualizePunctuation(); });
 }
 
+TEST_F(WordRepairsTest, DoubleQuotesAreCountedAsSingleQuotesAre) {
+  list("say \"a\" and \"b now .");
+  lex().repairPunctuation();
+  EXPECT_EQ(lex().doubleQuoteCount, 3u);
+  EXPECT_EQ(lex().doubleQuoteBalance, 1);
+  EXPECT_EQ(lex().singleQuoteCount, 0u);
+  // A quote between a number and a word is no quotation mark.
+  list("a 12\"b \"c .");
+  lex().repairPunctuation();
+  EXPECT_EQ(lex().doubleQuoteCount, 1u);
+  EXPECT_EQ(lex().doubleQuoteBalance, 1);
+}
+
 TEST_F(WordRepairsTest, HyphensBecomeDashesOrCommas) {
   list("pages 3-5 .");
   lex().repairPunctuation();
