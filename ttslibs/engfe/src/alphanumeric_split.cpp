@@ -51,7 +51,7 @@ uint32_t DigitFlags(const char* digits) {
 
 uint32_t LetterFlags(const char* letters) {
   if (!IsLatin1UpperCase(letters[0])) return ALPHANUM;
-  return ALPHANUM | PROPER | (letters[1] == '\0' ? CAPLET : 0);
+  return ALPHANUM | PROPER | (letters[1] == '\0' ? uint32_t{CAPLET} : 0u);
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ void englex::splitAlphanumericSequences(aCDSWord* word) {
   if (AllDigits(text)) {
     word->fpart = K_CD;
     word->tokflags = NUMERIC | (std::strcmp(text, "1") == 0 ? SNUM : PNUM) |
-                     (word->toktype == S_ALPHANUM ? ALPHANUM : 0);
+                     (word->toktype == S_ALPHANUM ? uint32_t{ALPHANUM} : 0u);
     traceSplit("splitAlphanumericSequences", "Ended [2]", word, "");
     return;
   }

@@ -86,14 +86,18 @@ bool englex::numberToWords(aCDSWord* word) {
       if (flags & pluralFlag) numberReader.pluralizeNumberWord();
     }
 
-    word->numflags &= ~readNumberFlag;
-    for (uint32_t i = 0; i < numberReader.count(); ++i)
-      insertNewWord(word, numberReader.word(i), true)->type |= VEDOR_EXPANDED_NUMBER;
-    word->numflags |= removeWordFlag;
+    emitNumberWords(word);
     if (!more) return true;
     word->orthography += chunkDigits;
     word->numflags = readNumberFlag | digitByDigitFlag;
   }
+}
+
+void englex::emitNumberWords(aCDSWord* word) {
+  word->numflags &= ~readNumberFlag;
+  for (uint32_t i = 0; i < numberReader.count(); ++i)
+    insertNewWord(word, numberReader.word(i), true)->type |= VEDOR_EXPANDED_NUMBER;
+  word->numflags |= removeWordFlag;
 }
 
 bool englex::romanToNumber(aCDSWord* word) {

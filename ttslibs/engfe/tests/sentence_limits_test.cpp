@@ -142,7 +142,9 @@ TEST_F(SentenceLimitsTest, YesNoQuestionsGetTheirMarker) {
     const aCDSWord* last = lex().lastRWord;
     const bool marked = last->last != nullptr && std::strcmp(last->last->orthography, "\\!?") == 0;
     EXPECT_EQ(marked, c.marked);
-    if (marked) EXPECT_EQ(last->last->type, uint32_t{ESCAPE});
+    if (marked) {
+      EXPECT_EQ(last->last->type, uint32_t{ESCAPE});
+    }
   }
 }
 

@@ -199,6 +199,8 @@ class englex {
   aCDSWord* prepareSymbol(aCDSWord* word);
   aCDSWord* actualize(aCDSWord* word, Actualization value);
   void unlinkFromFullChain(aCDSWord* word);
+  // The reader's words before the number word, which is then marked for removal.
+  void emitNumberWords(aCDSWord* word);
 
   anEnglishFrontEnd& frontEndField;
   engfecds& stores;
