@@ -42,6 +42,11 @@ class aPhonemeDefinition {
   const char* worldbet() const { return worldbetField; }
 
   bool hasFeature(aPhonemeFeature feature) const;
+  // The marks of a transcription, which are not phones.
+  bool isStressMark() const { return !isPhoneField && phonemeFeatureSetField.contains(isStressed); }
+  bool isSyllableEndMark() const {
+    return !isPhoneField && phonemeFeatureSetField.contains(isSyllableEnd);
+  }
   bool hasUnicodeTranscription() const { return unicodeField[0] != 0; }
   bool hasWorldbetTranscription() const { return worldbetField[0] != '\0'; }
   // The transcriptions for writing a phoneme out; a symbol without one
