@@ -198,7 +198,7 @@ std::unique_ptr<aSpeechControl> ParseSilenceEscape(anEscape& escape) {
 
 std::unique_ptr<aSpeechControl> ParseVoiceEscape(anEscape& escape) {
   const char kind = escape.text[3];
-  const char gender = escape.text[4];
+  const char gender = kind == '\0' ? '\0' : escape.text[4];
   const bool isGender = gender == 'f' || gender == 'm';
   const aVoiceGender voiceGender = gender == 'f' ? femaleVoice : maleVoice;
   switch (kind) {

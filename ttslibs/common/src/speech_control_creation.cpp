@@ -28,6 +28,7 @@ void CreateSpeechControl(const char* text, uint32_t& consumed, aSpeechControl*& 
 
 void ReportRejectedSpeechControl(aSpeechControl* control, aSpeechControlScope scope,
                                  const char* text, aMessageList& messages) {
+  if (control == nullptr) return;
   uint16_t number = 0;
   switch (scope) {
     case invalidSpeechControlScope: number = 26197; break;

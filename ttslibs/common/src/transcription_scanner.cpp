@@ -2,7 +2,6 @@
 // the two pairs once in six states, repairs what it can (a message for each
 // repair), and validates the syllables of what is left.
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -118,7 +117,7 @@ class aTranscriptionScan {
 uint32_t aTranscriptionScan::step(uint32_t i) {
   const auto c = static_cast<unsigned char>(text[i]);
   if (c == ' ' || c == '\t') return blank(i);
-  if (!std::isgraph(c)) {
+  if (c <= ' ' || c >= 127) {  // not graphic in the "C" locale
     report(29757, CharacterImage(static_cast<char>(c)), Position(i), raw);
     return i + 1;
   }

@@ -287,6 +287,8 @@ TEST(EngineEscapeTest, UnknownAndMalformedSequences) {
       {"\\!ct", 4, unknown, 26195, {"\\!ct"}},
       {"\\!pe1", 5, unknown, 26195, {"\\!pe1"}},
       {"\\!uSfx", 6, unknown, 26195, {"\\!uSfx"}},
+      {"\\!u", 3, unknown, 26195, {"\\!u"}},
+      {"\\!l", 3, unknown, 26195, {"\\!l"}},
   };
   for (const aRejection& c : cases) ExpectRejection(c);
 }

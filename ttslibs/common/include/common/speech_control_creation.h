@@ -20,7 +20,7 @@ void CreateSpeechControl(const char* text, uint32_t& consumed, aSpeechControl*& 
                          uint32_t endUserColumn);
 
 // Adds to `messages` why the control (scope 9 to 12) was rejected, quoting
-// its carried message; any other scope adds nothing. The control stays the
-// caller's.
+// its carried message; any other scope, or no control, adds nothing. The
+// control stays the caller's.
 void ReportRejectedSpeechControl(aSpeechControl* control, aSpeechControlScope scope,
                                  const char* text, aMessageList& messages);
