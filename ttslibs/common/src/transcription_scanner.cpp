@@ -96,6 +96,8 @@ class aTranscriptionScan {
   uint32_t comma(uint32_t i);
   uint32_t blank(uint32_t i);
   uint32_t other(uint32_t i);
+  // A digit of the duration value being read, or the character that ends it.
+  uint32_t durationValue(uint32_t i);
   // A character in the component's state: kept when it is a phone, a tone or
   // a mark; else deleted with `notKept` (or `undefined` without a definition).
   void appendSymbol(uint32_t i, uint16_t undefined, uint16_t notKept, bool characterFirst);
@@ -312,50 +314,40 @@ uint32_t aTranscriptionScan::other(uint32_t i) {
       appendSymbol(i, 29754, 29753, true);
       return i + 1;
     case firstValueState:
-      if (IsDigit(c)) {
-        Accumulate(firstValue, c);
-        component += c;
-        return i + 1;
-      }
-      state = componentState;
-      if (component.back() == '[') {
-        component.pop_back();
-        report(29746, CharacterImage(c), Position(i), raw);
-      } else if (twoValues) {
-        report(29747, CharacterImage(c), Position(i), raw);
-        dropDuration();
-      } else {
-        report(29748, CharacterImage(c), Position(i), raw);
-        component += ']';
-        if (firstValue > largestDuration) {
-          report(29749, Position(leftBracketIndex), raw, UnsignedImage(firstValue),
-                 UnsignedImage(largestDuration));
-          dropDuration();
-        }
-      }
-      return i;
     case secondValueState:
-      if (IsDigit(c)) {
-        Accumulate(secondValue, c);
-        component += c;
-        return i + 1;
-      }
-      state = componentState;
-      if (component.back() == ',') {
-        report(29750, CharacterImage(c), Position(i), raw);
-        dropDuration();
-      } else {
-        report(29751, CharacterImage(c), Position(i), raw);
-        component += ']';
-        if (secondValue > largestBurst) {
-          report(29752, Position(leftBracketIndex), raw, UnsignedImage(secondValue),
-                 UnsignedImage(largestBurst));
-          dropDuration();
-        }
-      }
-      return i;
+      return durationValue(i);
   }
   return i + 1;
+}
+
+uint32_t aTranscriptionScan::durationValue(uint32_t i) {
+  const char c = text[i];
+  const bool second = state == secondValueState;
+  uint32_t& value = second ? secondValue : firstValue;
+  if (IsDigit(c)) {
+    Accumulate(value, c);
+    component += c;
+    return i + 1;
+  }
+  state = componentState;
+  const std::string character = CharacterImage(c);
+  if (!second && component.back() == '[') {
+    component.pop_back();
+    report(29746, character, Position(i), raw);
+  } else if (second ? component.back() == ',' : twoValues) {
+    report(second ? 29750 : 29747, character, Position(i), raw);
+    dropDuration();
+  } else {
+    report(second ? 29751 : 29748, character, Position(i), raw);
+    component += ']';
+    const uint32_t limit = second ? largestBurst : largestDuration;
+    if (value > limit) {
+      report(second ? 29752 : 29749, Position(leftBracketIndex), raw, UnsignedImage(value),
+             UnsignedImage(limit));
+      dropDuration();
+    }
+  }
+  return i;  // read again in the component's state
 }
 
 void aTranscriptionScan::appendSymbol(uint32_t i, uint16_t undefined, uint16_t notKept,

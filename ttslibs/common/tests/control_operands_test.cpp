@@ -63,7 +63,9 @@ TEST(ControlOperandsTest, RealNumbers) {
     EXPECT_EQ(real.consumed, c.consumed) << c.text;
     EXPECT_EQ(NumberOf(real), c.number) << c.text;
     EXPECT_FLOAT_EQ(real.value, c.value) << c.text;
-    if (c.number != 0) EXPECT_EQ(std::string(real.rejection->text().text()), std::string(c.text, c.consumed));
+    if (c.number != 0) {
+      EXPECT_EQ(std::string(real.rejection->text().text()), std::string(c.text, c.consumed));
+    }
   }
   const aRealOperand huge = ParseRealOperand(context, "340282356779733661637539395458142568448", true);
   EXPECT_EQ(NumberOf(huge), 26204);

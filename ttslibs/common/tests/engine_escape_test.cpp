@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <typeindex>
+#include <typeinfo>
 
 #include "common/line_speech_controls.h"
 #include "common/tone_speech_controls.h"
@@ -48,28 +50,54 @@ TEST(EngineEscapeTest, AccentsAndTonesWithTheirProfileAndProminence) {
     ASSERT_NE(accenting, nullptr) << c.sequence;
     EXPECT_EQ(accenting->profileField, c.profile) << c.sequence;
     EXPECT_EQ(accenting->scope(), c.scope) << c.sequence;
-    if (c.prominence != 0) EXPECT_EQ(accenting->prominenceField, c.prominence) << c.sequence;
+    if (c.prominence != 0) {
+      EXPECT_EQ(accenting->prominenceField, c.prominence) << c.sequence;
+    }
   }
-  aParsedControl parsed;
-  EXPECT_NE(Working<aFocusWordControl>(parsed, "\\!!"), nullptr);
-  EXPECT_NE(Working<aFinalBoundaryToneControl>(parsed, "\\!b"), nullptr);
-  EXPECT_NE(Working<anInitialBoundaryToneControl>(parsed, "\\!i"), nullptr);
-  EXPECT_NE(Working<aFloatingPhraseAccentControl>(parsed, "\\!f"), nullptr);
-  EXPECT_NE(Working<aPhraseAccentControl>(parsed, "\\!pL"), nullptr);
 }
 
-TEST(EngineEscapeTest, SelectorsAlone) {
-  aParsedControl parsed;
-  EXPECT_NE(Working<aParentheticalIntonationControl>(parsed, "\\!("), nullptr);
-  EXPECT_NE(Working<aDeAccentWordControl>(parsed, "\\!-"), nullptr);
-  EXPECT_NE(Working<aContinuationRiseControl>(parsed, "\\!/"), nullptr);
-  EXPECT_NE(Working<aDownStepFirstAccentControl>(parsed, "\\!<"), nullptr);
-  EXPECT_NE(Working<aYesNoQuestionIntonationControl>(parsed, "\\!?"), nullptr);
-  EXPECT_NE(Working<aDownStepWordControl>(parsed, "\\!@"), nullptr);
-  EXPECT_NE(Working<aDownStepNonInitialPitchControl>(parsed, "\\!_"), nullptr);
-  EXPECT_NE(Working<aCliticizeWordControl>(parsed, "\\!c"), nullptr);
+TEST(EngineEscapeTest, EachFormMakesItsKind) {
+  const struct {
+    const char* sequence;
+    std::type_index kind;
+  } cases[] = {
+      {"\\!!", typeid(aFocusWordControl)},
+      {"\\!*", typeid(anAccentWordControl)},
+      {"\\!b", typeid(aFinalBoundaryToneControl)},
+      {"\\!i", typeid(anInitialBoundaryToneControl)},
+      {"\\!f", typeid(aFloatingPhraseAccentControl)},
+      {"\\!pL", typeid(aPhraseAccentControl)},
+      {"\\!(", typeid(aParentheticalIntonationControl)},
+      {"\\!-", typeid(aDeAccentWordControl)},
+      {"\\!/", typeid(aContinuationRiseControl)},
+      {"\\!<", typeid(aDownStepFirstAccentControl)},
+      {"\\!?", typeid(aYesNoQuestionIntonationControl)},
+      {"\\!@", typeid(aDownStepWordControl)},
+      {"\\!_", typeid(aDownStepNonInitialPitchControl)},
+      {"\\!c", typeid(aCliticizeWordControl)},
+      {"\\!ub1", typeid(aBackVocalTractScalingControl)},
+      {"\\!uf1", typeid(aFrontVocalTractScalingControl)},
+      {"\\!{B1", typeid(aBaseLineControl)},
+      {"\\!{R1", typeid(aReferenceLineControl)},
+      {"\\!{T1", typeid(aTopLineControl)},
+      {"\\!{C1", typeid(aRateScalarControl)},
+      {"\\!{D1", typeid(anHStarLegsRatioControl)},
+      {"\\!{E1", typeid(aFinalRaisingRatioControl)},
+      {"\\!{F1", typeid(aFinalLoweringRatioControl)},
+      {"\\!{G1", typeid(anEndEffectTimeControl)},
+      {"\\!{K1", typeid(aDownStepRatioControl)},
+      {"\\!{P1", typeid(anAlternatingWordProminence1Control)},
+      {"\\!{Q1", typeid(anAlternatingWordProminence2Control)},
+      {"\\!{U1", typeid(anHMinusTimeFractionControl)},
+  };
+  for (const auto& c : cases) {
+    aParsedControl parsed;
+    const aSpeechControl* control = Working<aSpeechControl>(parsed, c.sequence);
+    ASSERT_NE(control, nullptr) << c.sequence;
+    EXPECT_EQ(std::type_index(typeid(*control)), c.kind) << c.sequence;
+  }
   // A back slash ends a sequence as a blank does.
-  parsed = Parse("\\!-\\!c");
+  const aParsedControl parsed = Parse("\\!-\\!c");
   EXPECT_NE(parsed.as<aDeAccentWordControl>(), nullptr);
   EXPECT_EQ(parsed.consumed, 3u);
 }
@@ -150,8 +178,6 @@ TEST(EngineEscapeTest, VoiceForms) {
     ASSERT_NE(tract, nullptr) << c.sequence;
     EXPECT_EQ(tract->scalingField, c.scaling) << c.sequence;
   }
-  EXPECT_NE(Working<aBackVocalTractScalingControl>(parsed, "\\!ub1"), nullptr);
-  EXPECT_NE(Working<aFrontVocalTractScalingControl>(parsed, "\\!uf1"), nullptr);
 
   const auto* aspiration = Working<anAdditionalAspirationControl>(parsed, "\\!wH0.5");
   ASSERT_NE(aspiration, nullptr);
@@ -172,7 +198,7 @@ TEST(EngineEscapeTest, LinesRatiosAndPitchOverride) {
   const auto* base = Working<aBaseLineControl>(parsed, "\\!{B+700");
   ASSERT_NE(base, nullptr);
   EXPECT_FALSE(base->isGlobalField || base->percentChangeField);
-  EXPECT_NE(Working<aReferenceLineControl>(parsed, "\\!{R639.990234375"), nullptr);
+  EXPECT_NE(Working<aPitchLineControl>(parsed, "\\!{R639.990234375"), nullptr);
 
   const struct {
     const char* sequence;
@@ -186,8 +212,6 @@ TEST(EngineEscapeTest, LinesRatiosAndPitchOverride) {
     EXPECT_EQ(ratio->percentageField, 51200) << c.sequence;
     EXPECT_EQ(ratio->isGlobalField, c.isGlobal) << c.sequence;
   }
-  EXPECT_NE(Working<aDownStepRatioControl>(parsed, "\\!{K1"), nullptr);
-  EXPECT_NE(Working<anHMinusTimeFractionControl>(parsed, "\\!{U1"), nullptr);
 
   EXPECT_NE(Working<aPitchOverrideControl>(parsed, "\\![100:200:x\"y z\""), nullptr);
   EXPECT_EQ(Parse("\\![100:200:x\"y z\" w").consumed, 17u);

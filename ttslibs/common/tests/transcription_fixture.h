@@ -10,6 +10,7 @@
 #include "common/phoneme_inventory.h"
 #include "common/transcription.h"
 #include "cppbase/message_handler.h"
+#include "definition_builder.h"
 
 // 'a' vowel, 't' stop, 'n' nasal sonorant consonant, 'l' nuclear consonant,
 // ''' primary stress, '.' syllable end (the syllabification symbol), '#'
@@ -17,11 +18,7 @@
 inline std::unique_ptr<aPhonemeInventory> MakeMarkupInventory(char syllabificationSymbol = '.') {
   aPhonemeDefinitionFileResult result;
   const auto add = [&](char symbol, bool isPhone, std::initializer_list<aPhonemeFeature> features) {
-    aPhonemeFeatureSet set;
-    for (aPhonemeFeature feature : features) set.insert(feature);
-    result.definitions[static_cast<unsigned char>(symbol)] = std::make_unique<aPhonemeDefinition>(
-        0, 1.0f, 80, set, isPhone, "", symbol, nullptr, nullptr);
-    ++result.phonemeDefinitions;
+    AddDefinition(result, symbol, isPhone, features);
   };
   add('a', true, {isVowel});
   add('t', true, {isConsonant, isStop});
