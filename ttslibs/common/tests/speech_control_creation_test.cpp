@@ -94,6 +94,7 @@ TEST(SpeechControlCreationTest, WorkingControlsAreNotReported) {
   aMessageList messages(true);
   const aParsedControl parsed = Parse("\\!c");
   ReportRejectedSpeechControl(parsed.control.get(), parsed.control->scope(), "\\!c", messages);
+  ReportRejectedSpeechControl(nullptr, malformedSpeechControlScope, "\\(", messages);
   EXPECT_EQ(messages.messageCount(), 0u);
 }
 

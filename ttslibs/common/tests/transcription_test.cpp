@@ -222,4 +222,21 @@ TEST(TranscriptionTest, MessagesNamePositionsInTheRawText) {
   EXPECT_EQ(stop.handler.messages[0].insertImage(3), "t");
 }
 
+TEST(TranscriptionTest, TraceFollowsTheScanToItsResult) {
+  const auto inventory = MakeMarkupInventory();
+  aCollectingHandler handler;
+  aTranscription* transcription = nullptr;
+  testing::internal::CaptureStderr();
+  const uint32_t consumed =
+      CreateTranscription("\\({cat}at[5\\)", 13, *inventory, transcription, handler, 3, true);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  std::unique_ptr<aTranscription> owned(transcription);
+  EXPECT_EQ(consumed, 13u);
+  EXPECT_STREQ(owned->transcription().text(), "at");
+  // Entry, raw text, state after the scan, both components, validation, result.
+  for (const char* expected : {"count 13", "\\({cat}at[5\\)", "first duration value", "cat",
+                               "\"at[5\"", "ValidateTranscription", "Consumed 13"})
+    EXPECT_NE(trace.find(expected), std::string::npos) << expected << " in\n" << trace;
+}
+
 }  // namespace
