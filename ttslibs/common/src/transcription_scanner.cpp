@@ -32,12 +32,6 @@ const char* const stateNames[] = {"start", "orthography", "orthography closed", 
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsTone(const aPhonemeFeatureSet& features) {
-  return features.contains(isTone) || features.contains(isRisingTone) ||
-         features.contains(isFallingTone) || features.contains(isLowTone) ||
-         features.contains(isHighTone);
-}
-
 // Positions in messages count from 1 at the opening back slash.
 std::string Position(uint32_t index) { return UnsignedImage(index + 1); }
 
@@ -365,7 +359,7 @@ void aTranscriptionScan::appendSymbol(uint32_t i, uint16_t undefined, uint16_t n
     component += c;
     hasPhone = true;
   } else if (definition->isStressMark() || definition->isSyllableEndMark() ||
-             IsTone(definition->phonemeFeatureSet())) {
+             definition->isToneSymbol()) {
     component += c;
   } else {
     say(notKept);

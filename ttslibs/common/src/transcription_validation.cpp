@@ -23,10 +23,7 @@ aSymbolClass ClassOf(const aPhonemeDefinition& definition) {
   if (definition.isStressMark()) return stressClass;
   if (definition.isSyllableEndMark()) return syllableEndClass;
   if (features.contains(isSilence)) return silenceClass;
-  if (features.contains(isTone) || features.contains(isRisingTone) ||
-      features.contains(isFallingTone) || features.contains(isLowTone) ||
-      features.contains(isHighTone))
-    return toneClass;
+  if (definition.isToneSymbol()) return toneClass;
   return noClass;
 }
 

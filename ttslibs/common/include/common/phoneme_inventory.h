@@ -47,6 +47,12 @@ class aPhonemeDefinition {
   bool isSyllableEndMark() const {
     return !isPhoneField && phonemeFeatureSetField.contains(isSyllableEnd);
   }
+  // Any of the tone features but the tone-bearing unit.
+  bool isToneSymbol() const {
+    const aPhonemeFeatureSet& f = phonemeFeatureSetField;
+    return f.contains(isTone) || f.contains(isRisingTone) || f.contains(isFallingTone) ||
+           f.contains(isLowTone) || f.contains(isHighTone);
+  }
   bool hasUnicodeTranscription() const { return unicodeField[0] != 0; }
   bool hasWorldbetTranscription() const { return worldbetField[0] != '\0'; }
   // The transcriptions for writing a phoneme out; a symbol without one
