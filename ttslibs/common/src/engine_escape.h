@@ -11,6 +11,10 @@
 #include "control_parsing.h"
 #include "cppbase/images.h"
 
+// The bounds of prominences and of the 1024 = 1.0 values.
+constexpr float largestProminence = 63.998046875f;  // 65534 / 1024
+constexpr float largestScaling = 63.9990234375f;    // 65535 / 1024
+
 class anEscape {
  public:
   anEscape(const aControlContext& context, const char* text, uint32_t& consumed)

@@ -11,14 +11,11 @@
 
 namespace {
 
-constexpr float largestProminence = 63.998046875f;     // 65534 / 1024
-constexpr float largestRatio = 63.9990234375f;         // 65535 / 1024
 constexpr float largestLineHertz = 639.990234375f;     // 65535 / 102.4
 constexpr float smallestVocalTractFactor = 0.04f;
 // In thousandths the factor must fit 16 bits.
 constexpr float largestVocalTractFactor = 65.535f;
 constexpr float noProminence = FLT_MAX;
-constexpr uint32_t undefinedTiming = 0xFFFFFFFFu;
 
 // After a tone at `position`: a prominence number, or the end of the
 // sequence (no prominence); null when neither follows.
@@ -80,7 +77,7 @@ std::unique_ptr<aSpeechControl> Line(anEscape& escape, uint32_t position, bool i
 template <class Kind>
 std::unique_ptr<aSpeechControl> Ratio(anEscape& escape, uint32_t position, bool isGlobal) {
   aRealOperand percentage;
-  if (auto refused = escape.readReal(position, true, 0.0f, largestRatio, 26187, percentage))
+  if (auto refused = escape.readReal(position, true, 0.0f, largestScaling, 26187, percentage))
     return refused;
   return escape.make<Kind>(escape.consumed, percentage.value, isGlobal);
 }
@@ -185,7 +182,7 @@ std::unique_ptr<aSpeechControl> ParseSilenceEscape(anEscape& escape) {
   anUnsignedOperand milliseconds = ParseUnsignedOperand(escape.context, escape.text + 4);
   const uint32_t position = 4 + milliseconds.consumed;
   // The largest value stands for an undefined time: not a length.
-  const bool undefined = milliseconds.rejection == nullptr && milliseconds.value == undefinedTiming;
+  const bool undefined = milliseconds.rejection == nullptr && milliseconds.value == UndefinedTiming;
   if (!escape.endsAt(position) || undefined) {
     const uint32_t end = escape.tokenEnd(position);
     return escape.reject<aMalformedControl>(end, 26178, escape.sequence(end), "0", "4294967294",

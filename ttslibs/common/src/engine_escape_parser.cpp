@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr float largestProminence = 63.998046875f;  // 65534 / 1024
-constexpr float largestScaling = 63.9990234375f;    // 65535 / 1024
 constexpr float largestSpectralTilt = 0.9501953125f;
 
 // Forms of a letter or two after the selector that the engine accepts and
