@@ -208,20 +208,42 @@ TEST_F(TreeTransferTest, ASentenceBecomesWordsSyllablesPhonemesAndTones) {
 }
 
 TEST_F(TreeTransferTest, APhraseOfPunctuationOnlyDiscardsTheRestOfTheSentence) {
-  sentence({{"fat", {"'fat"}}, {",", {}, PUNCTUATION}, {".", {}, Period}});
-  aCDSMajorPhrase *major = phrases({1, 2});
-  // Phonology would refuse the second phrase; the transfer meets it as the
-  // stores hold it.
-  aCDSMinorPhrase &first = *major->initial;
-  first.lex_start = first.lex_end = words[0];
+  struct aCase {
+    std::initializer_list<int> majors;
+    uint16_t number;
+    const char *phrase;
+  } cases[] = {{{}, 37609, "minor phrase"}, {{1}, 37611, "major phrase"}};
+  for (const aCase &c : cases) {
+    messages.clear();
+    stores().reset();
+    words.clear();
+    tree().clear(true, false);
+    sentence({{"fat", {"'fat"}}, {",", {}, PUNCTUATION}, {".", {}, Period}});
+    aCDSMajorPhrase *major = phrases({1, 2}, c.majors);
+    // Phonology would refuse the second phrase; the transfer meets it as the
+    // stores hold it.
+    aCDSMinorPhrase &first = *major->initial;
+    first.lex_start = first.lex_end = major->lex_start = major->lex_end = words[0];
+    transmute();
+    ASSERT_EQ(treeWords().size(), 1u) << c.number;
+    EXPECT_EQ(MessageNumbers(messages), (std::vector<uint16_t>{c.number, c.number}));
+    EXPECT_EQ(MessageText(messages, c.number),
+              std::string("[transmute] The classical data structures word with ident 1 and orthography \",\" does not "
+                          "precede a \"real\" word in the ") +
+                  c.phrase + "; it has been discarded and will not affect the speech output.");
+    EXPECT_TRUE(tree().minorPhraseLevel().endMarker());
+    EXPECT_TRUE(tree().majorPhraseLevel().endMarker());
+  }
+}
+
+TEST_F(TreeTransferTest, EachMajorPhraseOfTheStoresBecomesOneOfTheTree) {
+  sentence({{"fat", {"'fat"}}, {",", {}, PUNCTUATION}, {"tea", {"'ti"}}, {".", {}, Period}});
+  phonology(phrases({2, 2}, {1}));
   transmute();
-  ASSERT_EQ(treeWords().size(), 1u);
-  EXPECT_EQ(MessageNumbers(messages), (std::vector<uint16_t>{37609, 37609}));
-  EXPECT_EQ(MessageText(messages, 37609),
-            "[transmute] The classical data structures word with ident 1 and orthography \",\" does not precede a "
-            "\"real\" word in the minor phrase; it has been discarded and will not affect the speech output.");
-  EXPECT_TRUE(tree().minorPhraseLevel().endMarker());
-  EXPECT_TRUE(tree().majorPhraseLevel().endMarker());
+  ASSERT_EQ(treeWords().size(), 2u);
+  EXPECT_EQ(tree().majorPhraseLevel().activeElements(), 2);
+  EXPECT_EQ(tree().minorPhraseLevel().activeElements(), 2);
+  EXPECT_NE(treeWords()[0]->minorPhraseField, treeWords()[1]->minorPhraseField);
 }
 
 TEST_F(TreeTransferTest, AFailureIsReportedTheStoresEmptiedAnd37618Thrown) {
