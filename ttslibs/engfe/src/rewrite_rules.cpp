@@ -15,13 +15,17 @@ namespace {
 
 constexpr const char *DeleteTrace = "[engrrule.deletePhoneme] ";
 
+std::string SymbolText(char Symbol) { return std::string(1, Symbol); }
+
+std::string OrthographyOf(const aCDSWord &Word) { return Word.orthography != nullptr ? Word.orthography : ""; }
+
 [[noreturn]] void RaiseDeleteFailure(uint16_t Number, const char *Where, const char *Neighbour,
                                      const aCDSWord &Word) {
   anException(operationError,
               aMessage(Number, fatalErrorSeverity,
                        std::string(DeleteTrace) + "The phoneme to be deleted occurs at " + Where +
                            " (in the word \"%(1)\") and has no " + Neighbour + ".",
-                       TTS_HERE, std::string(Word.orthography != nullptr ? Word.orthography : "")))
+                       TTS_HERE, OrthographyOf(Word)))
       .raise();
 }
 
@@ -50,12 +54,6 @@ constexpr aBoundaryMove BoundaryMoves[] = {
     {&aCDSSyllable::aff_end, &aCDSSyllable::aff_start, false, false, 38613, "the end of a syllable's affix"},
 };
 
-const char *SymbolText(char Symbol) {
-  static thread_local char text[2];
-  text[0] = Symbol;
-  text[1] = '\0';
-  return text;
-}
 
 } // namespace
 
@@ -66,8 +64,8 @@ bool engrrule::tracing() const { return (frontEnd.debugFlags & RewriteRuleTraceF
 const aPhonemeInventory &engrrule::inventory() const { return *frontEnd.tree()->phonemeInventory(); }
 
 void engrrule::traceWord(const aCDSWord &Word) const {
-  trace << "[engrrule.execute] Word " << Word.ident << " has orthography \""
-        << (Word.orthography != nullptr ? Word.orthography : "") << "\", nphon " << Word.nphon;
+  trace << "[engrrule.execute] Word " << Word.ident << " has orthography \"" << OrthographyOf(Word) << "\", nphon "
+        << Word.nphon;
   if (Word.nphon <= 0) {
     trace << '.' << std::endl;
     return;
@@ -106,7 +104,7 @@ void engrrule::resolve(aCDSWord &Word, aCDSPhoneme &P, const aPhonemeDefinition 
   const aPhonemeInventory &phonemes = inventory();
   aCDSSyllable &syllable = *P.syl;
   aMessageList *messages = frontEnd.messageListField;
-  const std::string orthography = Word.orthography != nullptr ? Word.orthography : "";
+  const std::string orthography = OrthographyOf(Word);
   if (&P == syllable.end && &P == Word.last_phon) {
     aCDSWord *next = Word.rnext;
     // A next word without phonemes has no vowel to take the replacement.
@@ -146,7 +144,7 @@ aCDSMinorPhrase *engrrule::deletePhoneme(aCDSWord &Word, aCDSSyllable &Syllable,
                 aMessage(38601, fatalErrorSeverity,
                          "[engrrule.deletePhoneme] The number of phonemes in the word \"%(1)\" is %(2), but must be "
                          "greater than one.",
-                         TTS_HERE, std::string(Word.orthography != nullptr ? Word.orthography : ""),
+                         TTS_HERE, OrthographyOf(Word),
                          std::to_string(Word.nphon)))
         .raise();
   if (tracing()) trace << DeleteTrace << "Entered to delete /" << P.name << "/." << std::endl;
@@ -197,7 +195,7 @@ aCDSMinorPhrase *engrrule::deletePhoneme(aCDSWord &Word, aCDSSyllable &Syllable,
                            std::string(DeleteTrace) +
                                "The phoneme to be deleted occurs at the beginning of a minor phrase (in the word "
                                "\"%(1)\") and has no successor.",
-                           TTS_HERE, std::string(Word.orthography != nullptr ? Word.orthography : "")))
+                           TTS_HERE, OrthographyOf(Word)))
           .raise();
     minor->phostart = after;
   }
