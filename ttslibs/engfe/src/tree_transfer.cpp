@@ -2,6 +2,7 @@
 // its words, phrase changes, escapes and tone words, and the call-backs
 // through which the tree reads syllables, phonemes and accents.
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "common/phoneme_inventory.h"
@@ -71,17 +72,13 @@ void *SyllableCallBack(void *Cursor, uint16_t &First, uint16_t &Last, uint16_t &
                        uint16_t &Vowel, uint16_t &SonorantStart, uint16_t &SonorantEnd, aStressLevel &Stress,
                        void *&Accent) {
   auto &syllable = *static_cast<aCDSSyllable *>(Cursor);
-  First = NodeOf(syllable.start);
-  Last = NodeOf(syllable.end);
-  OnsetStart = NodeOf(syllable.ons_start);
-  OnsetEnd = NodeOf(syllable.ons_end);
-  NucleusStart = NodeOf(syllable.nucl_start);
-  NucleusEnd = NodeOf(syllable.nucl_end);
-  CodaStart = NodeOf(syllable.cod_start);
-  CodaEnd = NodeOf(syllable.cod_end);
-  Vowel = NodeOf(syllable.vowel);
-  SonorantStart = NodeOf(syllable.vocstart);
-  SonorantEnd = NodeOf(syllable.vocend);
+  static constexpr aCDSPhoneme *aCDSSyllable::*Fields[] = {
+      &aCDSSyllable::start,     &aCDSSyllable::end,      &aCDSSyllable::ons_start, &aCDSSyllable::ons_end,
+      &aCDSSyllable::nucl_start, &aCDSSyllable::nucl_end, &aCDSSyllable::cod_start, &aCDSSyllable::cod_end,
+      &aCDSSyllable::vowel,     &aCDSSyllable::vocstart, &aCDSSyllable::vocend};
+  uint16_t *const nodes[] = {&First,    &Last,    &OnsetStart, &OnsetEnd,      &NucleusStart, &NucleusEnd,
+                             &CodaStart, &CodaEnd, &Vowel,      &SonorantStart, &SonorantEnd};
+  for (std::size_t i = 0; i < std::size(Fields); ++i) *nodes[i] = NodeOf(syllable.*Fields[i]);
   Stress = convertStressLevel(syllable.stress);
   Accent = syllable.accent;
   if (syllable.myword != nullptr && syllable.myword->last_syl == &syllable) return nullptr;
