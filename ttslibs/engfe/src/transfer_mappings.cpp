@@ -94,7 +94,8 @@ aPartOfSpeech convertPartOfSpeechTag(int32_t Tag) {
 }
 
 const char *partOfSpeechTagString(int32_t Tag) {
-  return PartOfSpeechTagImage(IsTag(Tag) ? static_cast<aPartOfSpeechTag>(Tag) : K_NONE);
+  if (!IsTag(Tag)) return PartOfSpeechTagImage(K_NONE);
+  return PartOfSpeechTagImage(static_cast<aPartOfSpeechTag>(Tag));
 }
 
 uint16_t toUnsignedShortOrNone(int32_t Value) {

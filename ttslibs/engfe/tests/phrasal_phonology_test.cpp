@@ -120,7 +120,9 @@ TEST_F(PhrasalPhonologyTest, ProminencesCountAccentsFromTheRightAndNucleusTakesT
   std::string chain;
   for (const aCDSAccent *a = minor.i_bt; a != nullptr; a = a->next) {
     chain += std::string(chain.empty() ? "" : " ") + a->myword->orthography;
-    if (a->next != nullptr) EXPECT_EQ(a->next->last, a);
+    if (a->next != nullptr) {
+      EXPECT_EQ(a->next->last, a);
+    }
   }
   EXPECT_EQ(chain, "I_BT one two three PHR_A F_BT");
 }
