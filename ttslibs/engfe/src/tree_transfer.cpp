@@ -219,6 +219,18 @@ void aTransfer::transferWord(aCDSWord &Word) {
          std::to_string(Word.ident), std::to_string(Word.fate), std::to_string(static_cast<uint32_t>(Word.nsyl)));
     return;
   }
+  if (Word.nphon > 255 || Word.nsyl > 255) {
+    // The tree counts a word's phonemes and syllables in 8 bits: a cut count
+    // would leave syllables naming phonemes that were never built.
+    if (messages != nullptr)
+      messages->addMessage(aMessage(37604, errorSeverity,
+                                    "[transmute] The word with ident %(1) and orthography \"%(2)\" has %(3) phonemes "
+                                    "in %(4) syllables, more than the 255 a tree word can hold; it has been discarded "
+                                    "and will not affect the speech output.",
+                                    TTS_HERE, std::to_string(Word.ident), Orthography(Word),
+                                    std::to_string(Word.nphon), std::to_string(Word.nsyl)));
+    return;
+  }
   note(37616, "--- %(a)Word %(1) is to be added to the tree [case 4].", std::to_string(Word.ident));
   tree.appendWord(aString(Word.orthography), Word.position, convertWordFeatureFlags(Word.type),
                   convertWordFlags(Word.fate), convertWordSyntaxFlags(Word.syntax, Word.tokflags),

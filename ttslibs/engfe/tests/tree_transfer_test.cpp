@@ -236,6 +236,21 @@ TEST_F(TreeTransferTest, APhraseOfPunctuationOnlyDiscardsTheRestOfTheSentence) {
   }
 }
 
+// A spelled-out token can outgrow the tree's 8-bit counts of a word.
+TEST_F(TreeTransferTest, AWordOfMoreThan255PhonemesIsDiscardedWithAMessage) {
+  const std::vector<std::string> syllables(130, "ta");
+  aStoredWordSpec longWord{"long", syllables};
+  sentence({{"fat", {"'fat"}}, longWord, {".", {}, Period}});
+  ASSERT_EQ(words[1]->nphon, 260);
+  phonology(phrases({3}));
+  transmute();
+  ASSERT_EQ(treeWords().size(), 1u);
+  EXPECT_STREQ(treeWords()[0]->orthographyField.text(), "fat");
+  EXPECT_EQ(MessageText(messages, 37604),
+            "[transmute] The word with ident 1 and orthography \"long\" has 260 phonemes in 130 syllables, more than "
+            "the 255 a tree word can hold; it has been discarded and will not affect the speech output.");
+}
+
 TEST_F(TreeTransferTest, EachMajorPhraseOfTheStoresBecomesOneOfTheTree) {
   sentence({{"fat", {"'fat"}}, {",", {}, PUNCTUATION}, {"tea", {"'ti"}}, {".", {}, Period}});
   phonology(phrases({2, 2}, {1}));
