@@ -109,7 +109,7 @@ void engrrule::resolve(aCDSWord &Word, aCDSPhoneme &P, const aPhonemeDefinition 
     aCDSWord *next = Word.rnext;
     // A next word without phonemes has no vowel to take the replacement.
     const bool linking = next != nullptr && (Word.minor == nullptr || Word.minor->lex_end != &Word) &&
-                         next->first_phon != nullptr;
+                         next->first_phon != nullptr && next->first_syl != nullptr;
     const bool vowel = linking && phonemes.definition(next->first_phon->name)->hasFeature(isVowel);
     deletePhoneme(Word, syllable, P);
     if (vowel) insertPhoneme(Replacement, *next);
