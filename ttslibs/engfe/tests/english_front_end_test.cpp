@@ -183,7 +183,7 @@ TEST_F(EnglishFrontEndTest, ASentenceIsPhrasedAndTransferred) {
   std::string texts;
   for (const aCDSWord* word = frontEnd->stores.firstWord; word != nullptr; word = word->next)
     texts += std::string(texts.empty() ? "" : " ") + word->orthography;
-  EXPECT_EQ(texts, "I_BT Hello world PHR_A F_BT .");
+  EXPECT_EQ(texts, "I_BT hello world PHR_A F_BT .");
   const aCDSMinorPhrase* minor = frontEnd->stores.firstWord->minor;
   ASSERT_NE(minor, nullptr);
   EXPECT_EQ(minor->type, INITIAL | TERMINAL);
