@@ -184,8 +184,9 @@ bool anEnglishFrontEnd::execute() {
   for (;;) {
     try {
       if (!lexicalAnalysis.getSentence()) break;
-      // The per-sentence steps (escapes, lemmas, accents, pronunciation,
-      // phrasing, rewrite rules, transfer into the tree) join here.
+      // The per-sentence steps (escapes, lemmas, accents, phrasing, rewrite
+      // rules, transfer into the tree) join around the pronunciation.
+      pronunciation.pronounce(stores.firstWord);
       if (bufferPositionField - executionStartPositionField >= breakMinField) break;
     } catch (const anException& failure) {
       // One sentence is lost; the next one follows.
