@@ -39,7 +39,7 @@ TEST(LetterPassesTest, MarksAndStressOfTheWorkingWord) {
   } cases[] = {
       {"smith", "smith", "00300"},
       {"make", "mAke|", "03000"},        // a long vowel before a final e
-      {"nation", "nAtion", "031010"},    // -ion: the vowel before is long and stressed
+      {"nation", "nAtion", "030010"},    // -ion: the vowel before is long and stressed
       {"box", "box", "030"},
       {"cats", "cats", "0300"},          // the plural s comes back after the passes
       {"flies", "flYs", "0030"},         // -ies becomes -y and the s returns

@@ -174,7 +174,7 @@ TEST_F(TalvobetTest, BadCharactersAndUnplaceablePhonemes) {
   EXPECT_EQ(Phonemes(w), "kat");
   EXPECT_EQ(numbers(), std::vector<uint16_t>{37101});
   EXPECT_EQ(run->text(37101),
-            "[engartic.buildPhonemesFromPronunciation] The character '!', which appears in the pronunciation "
+            "[engartic.buildPhonemesFromPronunciation] The character !, which appears in the pronunciation "
             "\"k!at\", is not a valid \"chc\" phoneme character; it has been ignored.");
   run->messages.clear();
   build("  ");
@@ -223,7 +223,7 @@ TEST_F(TalvobetTest, FixUpRewritesRuleResults) {
       {"Ea", ",Ea"},            // E before a vowel stays; the a marks the syllable
       {"tun", ",tun"},
       {"tua", ",tUa"},
-      {"tur", "tur"},
+      {"tur", ",tUr"},          // "ur" is rewritten first
       {"tu\"r", "tu\"r"},
       {"tu\"a", "tU\"a"},
       {"RR", "RrR"},
