@@ -2,20 +2,13 @@
 // rules pronounce: cascade, fix-up, phonemes, syllables, context variants.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "chanpack/information_packet.h"
-#include "cppbase/message_list.h"
-#include "engfe/engfe_module.h"
-#include "engfe/english_front_end.h"
+#include "bench_front_end.h"
 #include "engfe/speakm_table.h"
 #include "engfe/talvobet.h"
 
@@ -54,34 +47,10 @@ std::vector<std::pair<std::string, std::string>> Rules() {
   return rules;
 }
 
-class aRuleFrontEnd {
- public:
-  aRuleFrontEnd() {
-    folderField = std::filesystem::temp_directory_path() / ("engfe_pron_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folderField);
-    std::ofstream(folderField / "xengusg.phondef") << PhonemeDefinitions();
-    std::ofstream(folderField / "lengusg.speak.m", std::ios::binary) << EncodeSpeakMFile(Rules());
-    std::ofstream(folderField / "xengusg.cache") << "the  D&\n";
-    std::string folder = folderField.string();
-    char argv0[] = "argv0";
-    char dd[] = "-dd";
-    char* arguments[] = {argv0, dd, folder.data(), nullptr, nullptr};
-    anInformationPacket information(0, 0, 0, &messagesField);
-    anInformationPacket* packet = &information;
-    blockField.reset(EnglishFrontEndSetup(3, arguments, &packet));
-  }
-  ~aRuleFrontEnd() { std::filesystem::remove_all(folderField); }
-
-  anEnglishFrontEnd& frontEnd() { return *dynamic_cast<anEnglishFrontEnd*>(blockField.get()); }
-
- private:
-  std::filesystem::path folderField;
-  aMessageList messagesField{true};
-  std::unique_ptr<aModuleParameterBlock> blockField;
-};
-
 void BM_PronounceSentence(benchmark::State& state) {
-  static aRuleFrontEnd rules;
+  static aBenchFrontEnd rules("engfe_pron_bench", {{"xengusg.phondef", PhonemeDefinitions()},
+                                                    {"lengusg.speak.m", EncodeSpeakMFile(Rules())},
+                                                    {"xengusg.cache", "the  D&\n"}});
   anEnglishFrontEnd& frontEnd = rules.frontEnd();
   const char* const words[] = {"the",     "national", "walking",   "graphic", "boats",   "carefully",
                                "rose",    "bathe",    "stations",  "quietly", "the",     "elephant",

@@ -255,3 +255,13 @@ void MarkVoicedS(aLetterToSoundWord& w) {
     if (w.at(p) == 's' && IsOneOf(LowerLetter(w.at(p - 1)), "aeiou") && IsOneOf(w.at(p + 1), "aeimouUy"))
       w.set(p, 'S');
 }
+
+void MarkLetters(aLetterToSoundWord& w, int pluralSuffix) {
+  MarkIonEndings(w);
+  MarkIcStress(w);
+  MarkSuffixesAndFinalE(w);
+  MarkInternalE(w);
+  MarkVoicedS(w);
+  if (pluralSuffix != 0) w.append('s');
+  AssignLetterStress(w);
+}

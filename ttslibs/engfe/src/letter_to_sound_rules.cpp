@@ -186,13 +186,7 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
       out += static_cast<char>(g == 1 ? 0x25 : 0x29);
       found = true;
     } else {
-      MarkIonEndings(w);
-      MarkIcStress(w);
-      MarkSuffixesAndFinalE(w);
-      MarkInternalE(w);
-      MarkVoicedS(w);
-      if (g != 0) w.append('s');
-      AssignLetterStress(w);
+      MarkLetters(w, g);
       if (w.overflow) return false;
       if (trace) {
         std::cerr << "[engartic.applyLetterToSoundRules] ";

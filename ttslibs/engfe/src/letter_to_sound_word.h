@@ -81,7 +81,10 @@ inline bool IsVowelLetter(char c) { return IsOneOf(LowerLetter(c), "aeiouy"); }
 // into "y"; answers 0 when no s was dropped, 2 when the stem ends in a
 // voiceless consonant, 1 otherwise.
 int StripPluralSuffix(aLetterToSoundWord& w);
-// The letter passes, in the order the rules run them.
+// The letter passes in their order, the plural s put back when
+// pluralSuffix (StripPluralSuffix's answer) is not 0, then the stress.
+void MarkLetters(aLetterToSoundWord& w, int pluralSuffix);
+// The letter passes one by one.
 void MarkIonEndings(aLetterToSoundWord& w);
 void MarkIcStress(aLetterToSoundWord& w);
 void MarkSuffixesAndFinalE(aLetterToSoundWord& w);

@@ -18,14 +18,7 @@ struct aMarkedWord {
 aMarkedWord Marked(const std::string& word) {
   aLetterToSoundWord w;
   EXPECT_TRUE(w.load(word));
-  const int g = StripPluralSuffix(w);
-  MarkIonEndings(w);
-  MarkIcStress(w);
-  MarkSuffixesAndFinalE(w);
-  MarkInternalE(w);
-  MarkVoicedS(w);
-  if (g != 0) w.append('s');
-  AssignLetterStress(w);
+  MarkLetters(w, StripPluralSuffix(w));
   aMarkedWord marked{std::string(w.text()), ""};
   for (int k = 0; k < w.length; ++k) marked.marks += static_cast<char>('0' + w.mark(k));
   return marked;
