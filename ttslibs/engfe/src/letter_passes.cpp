@@ -2,6 +2,8 @@
 // "-ic" endings, suffix boundaries and final e, internal e and voiced s.
 
 #include <array>
+#include <span>
+#include <string_view>
 
 #include "letter_to_sound_word.h"
 
@@ -53,13 +55,13 @@ constexpr std::array<uint32_t, 26> BuildSplitPairTable() {
 
 constexpr std::array<uint32_t, 26> theSplitPairTable = BuildSplitPairTable();
 
-using aSuffixList = std::initializer_list<std::string_view>;
+using aSuffixList = std::span<const std::string_view>;
 
-constexpr aSuffixList openSyllableSuffixes = {"al", "le", "o", "re", "us", "y"};
-constexpr aSuffixList boundarySuffixes = {"able", "ed",  "er",   "ing",  "est", "gen", "en",  "ably", "ly",
-                                          "or",   "ery", "ey",   "less", "ness", "ful", "ment", "'ll"};
-constexpr aSuffixList learnedSuffixes = {"ic", "ical", "ory"};
-constexpr aSuffixList finalE = {"e"};
+constexpr std::string_view openSyllableSuffixes[] = {"al", "le", "o", "re", "us", "y"};
+constexpr std::string_view boundarySuffixes[] = {"able", "ed",  "er", "ing",  "est",  "gen", "en",   "ably", "ly",
+                                                 "or",   "ery", "ey", "less", "ness", "ful", "ment", "'ll"};
+constexpr std::string_view learnedSuffixes[] = {"ic", "ical", "ory"};
+constexpr std::string_view finalE[] = {"e"};
 
 bool HasVowelLetterIn(const aLetterToSoundWord& w, int from, int to) {
   for (int k = from; k <= to; ++k)

@@ -180,6 +180,28 @@ TEST_F(PronunciationCascadeTest, TheBeforeAVowelSaysE) {
   EXPECT_EQ(the->last_phon, the->first_phon->next);
 }
 
+TEST_F(PronunciationCascadeTest, TracesNameEachPronunciationAndItsSource) {
+  frontEnd().debugFlags = 0xFFFFFFFE;
+  aCDSWord* the = word("the");
+  word("apple");
+  aCDSWord* smith = word("Smith", K_NP);
+  ::testing::internal::CaptureStderr();
+  pronunciation().pronounce(the);
+  const std::string trace = ::testing::internal::GetCapturedStderr();
+  frontEnd().debugFlags = 0;
+  EXPECT_EQ(Phonemes(the), "DE");
+  EXPECT_EQ(Phonemes(smith), "smiT");
+  for (const char* line : {
+           "[engartic.pronounce] The pronunciation /D&/ for \"the\" came from the (merged) auxiliary dictionary.\n",
+           "[engartic.pronounce] The pronunciation /\"a-p&L/ for \"apple\" came from the (merged) auxiliary "
+           "dictionary.\n",
+           "[engartic.pronounce] The pronunciation /sm\"iT/ for \"Smith\" came from Tadrin's letter-to-sound "
+           "rules.\n",
+           "[engartic.createPronunciation] The word \"smith\" has 1 vowel(s) and 4 consonant(s);\n",
+       })
+    EXPECT_NE(trace.find(line), std::string::npos) << line;
+}
+
 TEST_F(PronunciationCascadeTest, SkippedWordsTranscriptionsAndEmptyResults) {
   aCDSWord* first = word(",", 0, PUNCTUATION);
   aCDSWord* gone = word("lead");
