@@ -122,6 +122,15 @@ TEST_F(LetterToSoundTest, RulesConsumeTheMarkedWord) {
   for (const auto& c : cases) EXPECT_EQ(rules(c.word, c.removeDollarSuffix), c.pronunciation) << c.word;
 }
 
+TEST_F(LetterToSoundTest, ThePlaceholderFollowsTheStressedLetterOfAGroup) {
+  start({{"%", ""}, {"%#", ""}, {"%ae", "\x02\x04"}, {"%c", "\x2E"}, {"%i", "\x03"}, {"%t", "\x21"}, {"%|", ""}});
+  // "aet": the stress is on the e, the last letter of the group "ae".
+  EXPECT_EQ(rules("aet"), "E\"et");
+  // "aeic" (marked "ae|ic"): the -ic stress falls on the a, the group's
+  // first letter, so the placeholder follows the group's first sound.
+  EXPECT_EQ(rules("aeic"), "\"Eeik");
+}
+
 TEST_F(LetterToSoundTest, PushedBackLettersKeepTheirStress) {
   start({{"%", ""}, {"%#", ""}, {"%b", "\x1D"}, {"%o", "\x80O"}, {"%O", "\x0A"}, {"%x", "\x2E\x29"}});
   EXPECT_EQ(rules("box"), "b\"Oks");
