@@ -20,7 +20,8 @@ std::string PhonemeDefinitions() {
       "LANG \"AmericanEnglish\"\nNONPHON # BOUNDARY\nNONPHON \" PRIMSTRESS\nNONPHON . SECSTRESS\n"
       "NONPHON , TERSTRESS\nNONPHON - SYLLEND\nPHON * SILENCE, \"\", 3.0, 0.0\n"
       "PHON 4 VOWEL, \"\", 1.0, 0.0\n";
-  for (const char variant : {'1', '2', '9', 'L'}) text += std::string("PHON ") + variant + " CONSONANT, \"\", 1.0, 0.0\n";
+  for (const char variant : {'1', '2', '9', 'L'})
+    text += std::string("PHON ") + variant + " CONSONANT, \"\", 1.0, 0.0\n";
   for (int c = 33; c < 127; ++c) {
     const aTalvobetSymbol* symbol = TalvobetSymbol(static_cast<char>(c));
     if (symbol == nullptr || c == '*') continue;

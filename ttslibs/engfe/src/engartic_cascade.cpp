@@ -225,7 +225,9 @@ anArticulationMethod engartic::createPronunciation(aCDSWord* word, std::string_v
   if (AllMethods) {
     if (word->numword != 0 || word->fpart != 0) {
       letters.assign(word->orthography != nullptr ? word->orthography : "");
-      if ((word->type & LEX_MARKED_AS_PROPER_NOUN) != 0) letters.resize(letters.size() - std::min<std::size_t>(2, letters.size()));
+      // Without the proper-noun marker "$C".
+      if ((word->type & LEX_MARKED_AS_PROPER_NOUN) != 0)
+        letters.resize(letters.size() - std::min<std::size_t>(2, letters.size()));
     }
     if (!letters.empty() && IsLatin1UpperCase(letters[0])) LowerCaseUpperLetters(letters);
   }

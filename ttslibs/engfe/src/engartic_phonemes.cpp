@@ -1,6 +1,7 @@
 // American pronunciations as Talvobet strings: the fix-up of rule results
 // and the phoneme records a string gives a word.
 
+#include <algorithm>
 #include <iostream>
 
 #include "cppbase/images.h"
@@ -15,12 +16,22 @@ constexpr uint32_t fixUpTrace = 0x100;
 constexpr uint32_t phonemeTrace = 0x10;
 constexpr int32_t maximumDuration = 30000;
 
-bool IsFixUpVowel(char c) { return c != '\0' && std::string_view("EIiea@^ouU>O&~RYWA").find(c) != std::string_view::npos; }
+bool IsFixUpVowel(char c) {
+  return c != '\0' && std::string_view("EIiea@^ouU>O&~RYWA").find(c) != std::string_view::npos;
+}
 bool IsStressMark(char c) { return TalvobetStress(c) != 0; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Step 1 of the fix-up: vowels before "r", reduced vowels, underscores.
+// What the digits of a duration field gave so far.
+struct aDurationField {
+  int32_t value = 0;
+  bool digits = false;
+  bool gap = false;    // a blank after digits
+  bool split = false;  // digits after such a blank: ignored from then on
+};
+
+// The fix-up's first pass: vowels before "r", reduced vowels, underscores.
 void RewritePairs(std::string& text) {
   for (std::size_t i = 1; i < text.size(); ++i) {
     char& previous = text[i - 1];
@@ -60,7 +71,7 @@ char NextPastMark(const std::string& text, std::size_t i) {
   return text[i + 1];
 }
 
-// Step 2: whether an unmarked vowel is copied, written "U" or given a
+// The second pass: whether an unmarked vowel is copied, written "U" or given a
 // tertiary mark at the start of its syllable.
 void MarkFullVowels(const std::string& text, std::string& out) {
   out.clear();
@@ -102,18 +113,6 @@ void engartic::fixUp(std::string& pronunciation) {
   MarkFullVowels(copy, pronunciation);
   if (trace) std::cerr << "[engartic.fixUp] On exit, Input is \"" << pronunciation << "\"." << std::endl;
 }
-
-namespace {
-
-// What the digits of a duration field gave so far.
-struct aDurationField {
-  int32_t value = 0;
-  bool digits = false;
-  bool gap = false;       // a blank after digits
-  bool split = false;     // digits after such a blank: ignored from then on
-};
-
-}  // namespace
 
 void engartic::buildPhonemesFromPronunciation(aCDSWord* word, std::string_view Pronunciation, uint32_t StressFlag) {
   const std::string_view text = Pronunciation;

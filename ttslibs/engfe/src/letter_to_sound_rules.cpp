@@ -151,7 +151,8 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
   aLetterToSoundWord w;
   // A word that does not fit the working buffer gets nothing: it is spelled.
   if (!w.load(word)) return false;
-  if (RemoveDollarSuffix && w.length >= 2 && w.at(w.last() - 1) == '$' && (w.at(w.last()) == 'C' || w.at(w.last()) == 'c'))
+  // The proper-noun marker, also as lower-casing leaves it.
+  if (RemoveDollarSuffix && w.length >= 2 && w.at(w.last() - 1) == '$' && LowerLetter(w.at(w.last())) == 'c')
     w.truncate(w.length - 2);
 
   bool spell = false;
