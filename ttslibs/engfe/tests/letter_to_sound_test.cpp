@@ -143,6 +143,12 @@ TEST_F(LetterToSoundTest, AStressMarkInARuleTurnsPlaceholdersIntoBlanks) {
   EXPECT_EQ(rules("box"), "bo\" ks");
 }
 
+TEST_F(LetterToSoundTest, AnEmptyTableHasNoRulesAndNoLetterNames) {
+  start({});
+  EXPECT_EQ(rules("smith"), "-");
+  EXPECT_EQ(rules("pst"), "-*--*-");  // spelled: the separators alone
+}
+
 TEST_F(LetterToSoundTest, RuleSetsThatNeverFinishGiveNothing) {
   const aSpeakMEntryList tables[] = {
       {{"%", ""}, {"%#", ""}, {"%a", "\x05"}, {"%x", "\x80x"}},    // never advances
