@@ -169,7 +169,7 @@ void engartic::linkLastPhonemes(aCDSWord* firstWord) const {
   }
 }
 
-anArticulationMethod engartic::lookUp(aCDSWord* word, bool IsVedorWord) {
+anArticulationMethod engartic::lookUp(const aCDSWord* word, bool IsVedorWord) {
   const bool trace = traces(cascadeTrace);
   if (trace)
     std::cerr << "[engartic.lookUp] Processing word node " << word->ident << ": \""
@@ -201,7 +201,7 @@ anArticulationMethod engartic::lookUp(aCDSWord* word, bool IsVedorWord) {
   return method;
 }
 
-anArticulationMethod engartic::createPronunciation(aCDSWord* word, std::string_view Spelling, bool AllMethods,
+anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::string_view Spelling, bool AllMethods,
                                                    std::string& Pronunciation) {
   const bool trace = traces(cascadeTrace);
   if (trace)

@@ -2,18 +2,22 @@
 
 #include "engfe/englex_services.h"
 
+#include "engfe/english_front_end.h"
+
 namespace {
 
-// The pronunciation cascade's look-up is not part of the front end yet: no
-// dictionary knows any word, as for a front end without dictionaries.
-bool NoDictionaryKnows(anEnglishFrontEnd&, const aCDSWord&) { return false; }
+// Known unless only the letter-to-sound rules or spelling would say it.
+bool DictionaryKnows(anEnglishFrontEnd& frontEnd, const aCDSWord& word) {
+  const anArticulationMethod method = frontEnd.pronunciation.lookUp(&word, true);
+  return method != NoArticulationMethod && method != FromTadrinsLetterToSoundRules && method != FromTadrinsSpelling;
+}
 
 // The speech-control parser is not part of the library yet: no escape text
 // becomes a control, and there is nothing to report.
 std::unique_ptr<aSpeechControl> NoSpeechControl(const char*) { return nullptr; }
 void NoReport(aSpeechControl&, aSpeechControlScope, const char*, aMessageList&) {}
 
-constexpr anEnglexServices theDefaultServices{NoDictionaryKnows, NoSpeechControl, NoReport};
+constexpr anEnglexServices theDefaultServices{DictionaryKnows, NoSpeechControl, NoReport};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engfe/englex_services.h"
 #include "pronunciation_fixture.h"
 
 namespace {
@@ -139,6 +140,18 @@ TEST_F(PronunciationCascadeTest, LookUpJudgesSingleWords) {
   EXPECT_EQ(pronunciation().lookUp(word("smith", K_NN), true), FromTadrinsSpelling);
   newSentence();
   EXPECT_EQ(pronunciation().lookUp(word("smith", K_NN), false), FromTadrinsLetterToSoundRules);
+}
+
+TEST_F(PronunciationCascadeTest, SentenceAssemblyAsksTheCascadeWhetherAWordIsKnown) {
+  const struct {
+    const char* text;
+    bool known;
+  } cases[] = {{"NASA", true}, {"lead", true}, {"IBM", false}, {"Smith", false}, {"pst", false}, {",", false}};
+  for (const auto& c : cases) {
+    newSentence();
+    aCDSWord* w = word(c.text, 0, c.text[0] == ',' ? PUNCTUATION : 0);
+    EXPECT_EQ(DefaultEnglexServices().dictionaryKnows(frontEnd(), *w), c.known) << c.text;
+  }
 }
 
 TEST_F(PronunciationCascadeTest, MethodNamesAndDescriptions) {

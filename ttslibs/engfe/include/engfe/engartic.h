@@ -57,9 +57,9 @@ class engartic {
   // pronounced (punctuation, escape, deleted, ...) gives NoArticulationMethod.
   // A word from the text being assembled (IsVedorWord) skips the methods
   // that only a whole sentence can use.
-  anArticulationMethod lookUp(aCDSWord* word, bool IsVedorWord);
+  anArticulationMethod lookUp(const aCDSWord* word, bool IsVedorWord);
   // The cascade for one word under its key (orthography, "$" and tag).
-  anArticulationMethod createPronunciation(aCDSWord* word, std::string_view Spelling, bool AllMethods,
+  anArticulationMethod createPronunciation(const aCDSWord* word, std::string_view Spelling, bool AllMethods,
                                            std::string& Pronunciation);
 
   // The look-up key of a word: orthography, then "$" and numword in decimal
