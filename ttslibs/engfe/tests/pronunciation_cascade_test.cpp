@@ -145,11 +145,13 @@ TEST_F(PronunciationCascadeTest, LookUpJudgesSingleWords) {
 TEST_F(PronunciationCascadeTest, SentenceAssemblyAsksTheCascadeWhetherAWordIsKnown) {
   const struct {
     const char* text;
+    uint32_t type;
     bool known;
-  } cases[] = {{"NASA", true}, {"lead", true}, {"IBM", false}, {"Smith", false}, {"pst", false}, {",", false}};
+  } cases[] = {{"NASA", 0, true},   {"lead", 0, true}, {"IBM", 0, false},
+               {"Smith", 0, false}, {"pst", 0, false}, {",", PUNCTUATION, false}};
   for (const auto& c : cases) {
     newSentence();
-    aCDSWord* w = word(c.text, 0, c.text[0] == ',' ? PUNCTUATION : 0);
+    aCDSWord* w = word(c.text, 0, c.type);
     EXPECT_EQ(DefaultEnglexServices().dictionaryKnows(frontEnd(), *w), c.known) << c.text;
   }
 }
