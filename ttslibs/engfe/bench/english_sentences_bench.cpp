@@ -8,10 +8,8 @@
 
 #include "../fuzz/fuzz_kit.h"
 #include "../src/english_scanner.h"
-#include "chanpack/information_packet.h"
 #include "common/tts_tree.h"
 #include "cppbase/message_list.h"
-#include "engfe/engfe_module.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
 
@@ -32,13 +30,7 @@ const std::string& Text() {
 
 struct aBenchFrontEnd {
   aBenchFrontEnd() {
-    std::string kit = FuzzKit();
-    char argv0[] = "argv0";
-    char dd[] = "-dd";
-    char* arguments[] = {argv0, dd, kit.data(), nullptr, nullptr};
-    anInformationPacket information(0, 0, 0, &messages);
-    anInformationPacket* packet = &information;
-    block.reset(EnglishFrontEndSetup(3, arguments, &packet));
+    block = SetUpEnglishFrontEnd(FuzzKit(), messages);
     frontEnd = dynamic_cast<anEnglishFrontEnd*>(block.get());
     frontEnd->messageListField = &messages;
   }

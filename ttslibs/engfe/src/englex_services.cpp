@@ -3,12 +3,15 @@
 #include "engfe/englex_services.h"
 
 #include "common/speech_control_creation.h"
+#include "engfe/english_front_end.h"
 
 namespace {
 
-// The pronunciation cascade's look-up is not part of the front end yet: no
-// dictionary knows any word, as for a front end without dictionaries.
-bool NoDictionaryKnows(anEnglishFrontEnd&, const aCDSWord&) { return false; }
+// Known unless only the letter-to-sound rules or spelling would say it.
+bool DictionaryKnows(anEnglishFrontEnd& frontEnd, const aCDSWord& word) {
+  const anArticulationMethod method = frontEnd.pronunciation.lookUp(&word, true);
+  return method != NoArticulationMethod && method != FromTadrinsLetterToSoundRules && method != FromTadrinsSpelling;
+}
 
 // An escape word's text begins at its back slash; faults in it come back as
 // rejected controls, which the caller reports.
@@ -23,7 +26,7 @@ void ReportRejected(aSpeechControl& control, aSpeechControlScope scope, const ch
   ReportRejectedSpeechControl(&control, scope, text, messages);
 }
 
-constexpr anEnglexServices theDefaultServices{NoDictionaryKnows, ParsedSpeechControl, ReportRejected};
+constexpr anEnglexServices theDefaultServices{DictionaryKnows, ParsedSpeechControl, ReportRejected};
 
 }  // namespace
 

@@ -210,7 +210,8 @@ bool anEnglishFrontEnd::execute() {
 bool anEnglishFrontEnd::processSentence() {
   // The first escape pass joins here with its unit.
   lemmas.findLemmas(stores.firstWord);
-  // Accent assignment and pronunciation join here with their units.
+  // Accent assignment joins here with its unit.
+  pronunciation.pronounce(stores.firstWord);
   aCDSMajorPhrase* major = phrasing.divideIntoPhrases(stores.firstWord);
   if (major == nullptr) {
     if (messageListField != nullptr)
