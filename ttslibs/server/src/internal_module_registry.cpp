@@ -13,6 +13,7 @@
 #include "mldur/duration_module.h"
 #include "oldmlfe/mlfetop.h"
 #include "qinton/intonation_module.h"
+#include "reslpccs/reslpccs_module.h"
 #include "source/source_module.h"
 #include "wavesynt/wavesynt_module.h"
 
@@ -35,6 +36,7 @@ void registerInternalModules() {
       {"fslmlfrend", aModuleFunctionSet(FSLMLFrontEndSetup, FSLMLFrontEndModule, FSLMLFrontEndControl)},
       {"getaie", aModuleFunctionSet(GetAIESetup, GetAIEModule, nullptr)},
       {"mlfrend", aModuleFunctionSet(MultiLingualFrontEndSetup, MultiLingualFrontEndModule, MultiLingualFrontEndControl)},
+      {"reslpccs", aModuleFunctionSet(ResLPCCSSetup, ResLPCCatSynthModule, ResLPCCSControl)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }
