@@ -111,7 +111,7 @@ void SkipTrace(std::ostream& Trace, const char* Part, const char* Indent, int32_
   Trace << "WARNING: phoneme " << Part << " part has been skipped due to too short of a duration.\n"
         << Indent << "Offset:   " << Offset << '\n'
         << Indent << "Duration: " << Duration << '\n'
-        << Indent << "Symbol:    " << (Phoneme != nullptr ? Phoneme->symbol() : ' ') << "\n\n";
+        << Indent << "Symbol:    " << (Phoneme != nullptr ? PhonemeSymbol(*Phoneme) : ' ') << "\n\n";
 }
 }  // namespace
 

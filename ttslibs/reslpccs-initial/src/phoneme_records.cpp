@@ -123,11 +123,11 @@ void aResLPCCatSynthDataBlock::internalProcessPhoneme(const anAbstractPhoneme& P
   const uint32_t debug = settingsField.debugFlags;
   std::ostream& trace = *traceField;
   if ((debug & progressDebug) != 0 && closure == 0 && burst == 0)
-    trace << "*** RESLPCCS WARNING: Phoneme /" << Phoneme.symbol() << "/ has zero duration. ***\n";
+    trace << "*** RESLPCCS WARNING: Phoneme /" << PhonemeSymbol(Phoneme) << "/ has zero duration. ***\n";
   // Only this phoneme's own records share its duration.
   if (recordsField.size() > firstRecord) distributePhonemeDuration(closure, burst, trace, firstRecord);
   if ((debug & timingDebug) != 0)
-    trace << "Internal process phoneme: " << Phoneme.symbol() << "\n     Start time - " << Phoneme.startTime()
+    trace << "Internal process phoneme: " << PhonemeSymbol(Phoneme) << "\n     Start time - " << Phoneme.startTime()
           << "\n     End   time - " << Phoneme.endTime() << "\n     Dur   time - " << Phoneme.duration()
           << "\n   Burst = " << burst << "\n   Closure = " << closure << "\n\n";
 }

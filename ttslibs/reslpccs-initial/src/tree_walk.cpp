@@ -160,9 +160,9 @@ void aResLPCCatSynthDataBlock::processSyllable(aSyllable& Syllable) {
 }
 
 void aResLPCCatSynthDataBlock::processPhoneme(const anAbstractPhoneme& Phoneme) {
-  if ((settingsField.debugFlags & progressDebug) != 0) *traceField << "Processing phoneme - " << Phoneme.symbol() << '\n';
+  if ((settingsField.debugFlags & progressDebug) != 0) *traceField << "Processing phoneme - " << PhonemeSymbol(Phoneme) << '\n';
   hold(3);
-  if (dynamic_cast<const aPhoneme*>(&Phoneme) != nullptr) hold(2, 0, static_cast<uint8_t>(Phoneme.symbol()));
+  if (dynamic_cast<const aPhoneme*>(&Phoneme) != nullptr) hold(2, 0, static_cast<uint8_t>(PhonemeSymbol(Phoneme)));
   try {
     internalProcessPhoneme(Phoneme);
   } catch (...) {
