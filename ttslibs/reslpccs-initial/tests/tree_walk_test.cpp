@@ -66,7 +66,7 @@ TEST(ResLPCTreeWalkTest, HoldersOfEveryLevelAtTheirRecordPositions) {
 
 TEST(ResLPCTreeWalkTest, PiecesOfOneTokenShareOneWordStart) {
   aWalkFixture f(Kinds({7}));
-  aMinorPhrase* minor = f.phrase({"a", "n", "i"});
+  aMinorPhrase* minor = f.phrase({"a", "n", "h"});
   auto* second = static_cast<aWord*>(minor->firstWordField->nextNodeField);
   second->positionField = minor->firstWordField->positionField;
   f.block().internalProcessMinor(*minor);

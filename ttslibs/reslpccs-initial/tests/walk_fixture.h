@@ -9,6 +9,7 @@
 
 #include "cppbase/message_list.h"
 #include "reslpccs/data_block.h"
+#include "timed_tree.h"
 #include "tree_fixture.h"
 #include "unit_files.h"
 
@@ -139,7 +140,9 @@ class aWalkFixture {
   std::string inventoryPath;
   aResLPCSettings settings;
   aMessageList messages;
-  std::unique_ptr<aTTSTree> tree = MakeTree();
+  // The source tests' phonemes ('#', '*', 'a', 'n', 't', 'h'): a stored
+  // tree needs the boundary symbol.
+  std::unique_ptr<aTTSTree> tree = std::make_unique<aTTSTree>(100, MakeSourceInventory(), maleVoice);
   aTreeBuilder build{*tree};
   std::ostringstream trace;
 
