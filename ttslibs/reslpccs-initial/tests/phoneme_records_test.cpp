@@ -9,7 +9,7 @@ namespace {
 
 // "A1bj": unit A, segment 1, boundary, join.
 std::string RecordImage(const aResLPCSegmentRecord& r, const std::vector<uint32_t>& offsets) {
-  std::string s(1, r.unitOffset == offsets[aWalkFixture::unitA] ? 'A' : 'B');
+  std::string s(1, r.unitOffset == offsets[aWalkTree::unitA] ? 'A' : 'B');
   s += std::to_string(r.segmentIndex);
   if (r.boundary) s += 'b';
   if (r.join) s += 'j';
@@ -27,7 +27,7 @@ TEST(ResLPCPhonemeRecordsTest, UnitsInUseAndStartedByPhonemes) {
     std::vector<aSelection> selections;  // initial silence, 'a', 'n', final silence
     std::vector<std::string> records;
   };
-  const int a = aWalkFixture::unitA, b = aWalkFixture::unitB;
+  const int a = aWalkTree::unitA, b = aWalkTree::unitB;
   const Case cases[] = {
       {"without member 5 one segment of the unit in use",
        {{A{b}, true}, {A{a}, true}, {A{a}, false}, {A{b}, true}},
@@ -57,8 +57,8 @@ TEST(ResLPCPhonemeRecordsTest, ContinuedSegmentTakesThePhonemesDuration) {
   aWalkFixture f;
   aMinorPhrase* minor = f.phrase({"an"});
   const auto phonemes = aWalkFixture::phonemes(*minor);
-  f.select(*phonemes[1], {aWalkFixture::unitA}, true);
-  f.select(*phonemes[2], {aWalkFixture::unitA}, false);
+  f.select(*phonemes[1], {aWalkTree::unitA}, true);
+  f.select(*phonemes[2], {aWalkTree::unitA}, false);
   f.block().internalProcessMinor(*minor);
   const aResLPCSegmentRecord& n = f.block().segmentRecords()[2];
   EXPECT_EQ(n.phoneme, phonemes[2]);
@@ -89,8 +89,8 @@ TEST(ResLPCPhonemeRecordsTest, KeptStopBurstCarriesIntoTheNextPhoneme) {
     f.settings.modifyBursts = c.modifyBursts;
     aMinorPhrase* minor = f.phrase({"ta"});
     const auto phonemes = aWalkFixture::phonemes(*minor);
-    f.select(*phonemes[0], {aWalkFixture::unitA}, true);
-    f.select(*phonemes[1], {aWalkFixture::unitA}, false);
+    f.select(*phonemes[0], {aWalkTree::unitA}, true);
+    f.select(*phonemes[1], {aWalkTree::unitA}, false);
     aWalkFixture::time(*phonemes[1], 20, 20, 0, 1);
     f.block().internalProcessMinor(*minor);
     const auto& records = f.block().segmentRecords();
@@ -109,7 +109,7 @@ TEST(ResLPCPhonemeRecordsTest, PhonemeWithoutRecordsLeavesTheOthersAlone) {
   const auto phonemes = aWalkFixture::phonemes(*minor);
   // 'n' has nothing left to continue with: it makes no record and must not
   // share its duration over the records of 'a'.
-  f.select(*phonemes[2], {aWalkFixture::unitB}, false);
+  f.select(*phonemes[2], {aWalkTree::unitB}, false);
   aWalkFixture::time(*phonemes[2], 20, 50);
   f.block().internalProcessMinor(*minor);
   const auto& records = f.block().segmentRecords();
