@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chanpack/information_packet.h"
 #include "cppbase/arguments_processor.h"
@@ -76,67 +78,36 @@ struct aResLPCOptions {
   aProgramOptionWithOneUnsignedArgument<uint16_t> frameCount{2, 1, 65535};
   aProgramOptionWithPathArgument outputFile;
 
-  std::array<aProgramArgumentsDescriptor, 60> table() {
-    return {{{"-audioformat", 0, &audioFormat},
-             {"-bmace", 1, &kinds[10]},
-             {"-bmacs", 1, &kinds[9]},
-             {"-bmine", 1, &kinds[12]},
-             {"-bmins", 1, &kinds[11]},
-             {"-bmmae", 1, &kinds[16]},
-             {"-bmmas", 1, &kinds[15]},
-             {"-bmmie", 1, &kinds[14]},
-             {"-bmmis", 1, &kinds[13]},
-             {"-bmpae", 1, &kinds[18]},
-             {"-bmpas", 1, &kinds[17]},
-             {"-bmphe", 1, &kinds[4]},
-             {"-bmphs", 1, &kinds[3]},
-             {"-bmsse", 1, &kinds[6]},
-             {"-bmsss", 1, &kinds[5]},
-             {"-bmusn", 1, &kinds[0]},
-             {"-bmusp", 1, &kinds[2]},
-             {"-bmust", 1, &kinds[1]},
-             {"-bmwwe", 1, &kinds[8]},
-             {"-bmwws", 1, &kinds[7]},
-             {"-code", 0, &codeBook},
-             {"-debug", 0, &debug},
-             {"-deemph", 0, &deEmphasis},
-             {"-dtree", 1, &treeTrace},
-             {"-endianbig", 1, &bigEndian},
-             {"-endianlittle", 1, &littleEndian},
-             {"-fffreq0", 0, &frequencies[0]},
-             {"-fffreq1", 0, &frequencies[1]},
-             {"-fffreq2", 0, &frequencies[2]},
-             {"-fffreq3", 0, &frequencies[3]},
-             {"-fffreq4", 0, &frequencies[4]},
-             {"-fffreq5", 0, &frequencies[5]},
-             {"-fffreq6", 0, &frequencies[6]},
-             {"-fffreq7", 0, &frequencies[7]},
-             {"-fffreq8", 0, &frequencies[8]},
-             {"-fffreq9", 0, &frequencies[9]},
-             {"-ffinbw0", 0, &bandwidths[0]},
-             {"-ffinbw1", 0, &bandwidths[1]},
-             {"-ffinbw2", 0, &bandwidths[2]},
-             {"-ffinbw3", 0, &bandwidths[3]},
-             {"-ffinbw4", 0, &bandwidths[4]},
-             {"-ffinbw5", 0, &bandwidths[5]},
-             {"-ffinbw6", 0, &bandwidths[6]},
-             {"-ffinbw7", 0, &bandwidths[7]},
-             {"-ffinbw8", 0, &bandwidths[8]},
-             {"-ffinbw9", 0, &bandwidths[9]},
-             {"-fftimes", 0, &times},
-             {"-file", 0, &inputFile},
-             {"-gain", 0, &gain},
-             {"-help", 1, &help},
-             {"-hfff", 1, &defaultFormants},
-             {"-i", 0, &inventory},
-             {"-modifybursts", 1, &modifyBursts},
-             {"-nobmusn", 0, &kinds[0]},
-             {"-nofrmreverse", 0, &frameReversal},
-             {"-nopowersmooth", 0, &powerSmoothing},
-             {"-nospectsmooth", 0, &spectralSmoothing},
-             {"-nowsfrm", 0, &frameCount},
-             {"-o", 0, &outputFile},
-             {"", 0, nullptr}}};
+  // The 59 keywords sorted by keyword, then the empty one.
+  std::vector<aProgramArgumentsDescriptor> table() {
+    static const char* const kindKeywords[aResLPCCatSynthDataBlock::bookmarkKinds] = {
+        "-bmusn", "-bmust", "-bmusp", "-bmphs", "-bmphe", "-bmsss", "-bmsse", "-bmwws", "-bmwwe", "-bmacs",
+        "-bmace", "-bmins", "-bmine", "-bmmis", "-bmmie", "-bmmas", "-bmmae", "-bmpas", "-bmpae"};
+    static const char* const frequencyKeywords[10] = {"-fffreq0", "-fffreq1", "-fffreq2", "-fffreq3", "-fffreq4",
+                                                      "-fffreq5", "-fffreq6", "-fffreq7", "-fffreq8", "-fffreq9"};
+    static const char* const bandwidthKeywords[10] = {"-ffinbw0", "-ffinbw1", "-ffinbw2", "-ffinbw3", "-ffinbw4",
+                                                      "-ffinbw5", "-ffinbw6", "-ffinbw7", "-ffinbw8", "-ffinbw9"};
+    std::vector<aProgramArgumentsDescriptor> entries = {
+        {"-audioformat", 0, &audioFormat},   {"-code", 0, &codeBook},
+        {"-debug", 0, &debug},               {"-deemph", 0, &deEmphasis},
+        {"-dtree", 1, &treeTrace},           {"-endianbig", 1, &bigEndian},
+        {"-endianlittle", 1, &littleEndian}, {"-fftimes", 0, &times},
+        {"-file", 0, &inputFile},            {"-gain", 0, &gain},
+        {"-help", 1, &help},                 {"-hfff", 1, &defaultFormants},
+        {"-i", 0, &inventory},               {"-modifybursts", 1, &modifyBursts},
+        {"-nobmusn", 0, &kinds[0]},          {"-nofrmreverse", 0, &frameReversal},
+        {"-nopowersmooth", 0, &powerSmoothing}, {"-nospectsmooth", 0, &spectralSmoothing},
+        {"-nowsfrm", 0, &frameCount},        {"-o", 0, &outputFile}};
+    for (unsigned kind = 0; kind < kinds.size(); ++kind) entries.push_back({kindKeywords[kind], 1, &kinds[kind]});
+    for (unsigned i = 0; i < 10; ++i) {
+      entries.push_back({frequencyKeywords[i], 0, &frequencies[i]});
+      entries.push_back({bandwidthKeywords[i], 0, &bandwidths[i]});
+    }
+    std::sort(entries.begin(), entries.end(), [](const aProgramArgumentsDescriptor& a, const aProgramArgumentsDescriptor& b) {
+      return std::strcmp(a.keyword, b.keyword) < 0;
+    });
+    entries.push_back({"", 0, nullptr});
+    return entries;
   }
 
   // The checks after parsing, each posting its message; true when all pass.

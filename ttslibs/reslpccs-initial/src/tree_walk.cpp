@@ -102,25 +102,25 @@ void aResLPCCatSynthDataBlock::processMinorPhrase(aMinorPhrase& MinorPhrase) {
   clearPhraseData();
 }
 
+void aResLPCCatSynthDataBlock::processSilence(const anAbstractPhoneme& Silence, const char* FailureText) {
+  try {
+    processPhoneme(Silence);
+  } catch (...) {
+    reportFailure(10152, FailureText);
+  }
+}
+
 void aResLPCCatSynthDataBlock::internalProcessMinor(aMinorPhrase& MinorPhrase) {
   treeField = MinorPhrase.tree();
   if (wantsBookmark(13)) hold(13, MinorPhrase.firstWord()->positionField);
-  try {
-    processPhoneme(MinorPhrase.initialSilence());
-  } catch (...) {
-    reportFailure(10152,
-                  "aResLPCCatSynthDataBlock :: internalProcessMinor caught an unexpected exception while "
-                  "processing initialSilencePhoneme.");
-  }
+  processSilence(MinorPhrase.initialSilence(),
+                 "aResLPCCatSynthDataBlock :: internalProcessMinor caught an unexpected exception while "
+                 "processing initialSilencePhoneme.");
   ForEach(MinorPhrase.firstIntermediatePhrase(), MinorPhrase.lastIntermediatePhrase(),
           [this](anIntermediatePhrase& phrase) { processIntermediatePhrase(phrase); });
-  try {
-    processPhoneme(MinorPhrase.finalSilence());
-  } catch (...) {
-    reportFailure(10152,
-                  "aResLPCCatSynthDataBlock :: internalProcessMinor caught an unexpected exception while "
-                  "processing finalSilencePhoneme.");
-  }
+  processSilence(MinorPhrase.finalSilence(),
+                 "aResLPCCatSynthDataBlock :: internalProcessMinor caught an unexpected exception while "
+                 "processing finalSilencePhoneme.");
   if (MinorPhrase.bookMarkField != 0) hold(0, MinorPhrase.bookMarkField);
   if (wantsBookmark(14)) hold(14, MinorPhrase.lastWord()->positionField);
 }

@@ -178,6 +178,8 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   // else as Fatal Error Number with Text.
   void reportFailure(uint16_t Number, const char* Text) const;
   void runPitchmarkStep();
+  // One of the minor phrase's silences; any failure is reported with the text.
+  void processSilence(const anAbstractPhoneme& Silence, const char* FailureText);
 
   aResLPCSettings settingsField;
   aResLPCInventoryBinding bindingField;
