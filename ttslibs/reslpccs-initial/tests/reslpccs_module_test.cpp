@@ -112,10 +112,11 @@ TEST_F(ResLPCModuleTest, SetupChecksEveryProblemOfItsLine) {
     aSetupRun run(c.words);
     EXPECT_EQ(run.block != nullptr, c.made) << c.what;
     const std::vector<uint32_t> numbers = Numbers(run.messages);
-    if (c.numbers.empty())
+    if (c.numbers.empty()) {
       EXPECT_EQ(numbers.empty(), c.made) << c.what;
-    else
+    } else {
       EXPECT_EQ(numbers, c.numbers) << c.what;
+    }
   }
   aSetupRun both({"-i", inventory, "-endianbig", "-endianlittle"});
   EXPECT_EQ(Texts(both.messages), std::vector<std::string>{"*** Command Line Error:  both endians specified"});
@@ -258,7 +259,9 @@ TEST_F(ResLPCModuleTest, ControlCommands) {
     anEngineControlPacket packet(1, 0, 2, c.command, c.value, &messages);
     anEngineControlPacket* answer = ResLPCCSControl(&b, &packet);
     EXPECT_EQ(answer != nullptr, c.answered) << c.command;
-    if (answer != nullptr) EXPECT_EQ(answer->unsignedValue(), c.answer) << c.command;
+    if (answer != nullptr) {
+      EXPECT_EQ(answer->unsignedValue(), c.answer) << c.command;
+    }
     EXPECT_EQ(Texts(messages), c.texts) << c.command;
   }
   // The new rate reached the block, the synthesizer and the fixed formant.

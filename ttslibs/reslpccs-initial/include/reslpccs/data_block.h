@@ -157,10 +157,6 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   std::unique_ptr<aTTSTree>& storedTree() { return storedTreeField; }
   // Where the debug traces go (the standard error stream).
   void setTraceStream(std::ostream& Trace) { traceField = &Trace; }
-  // The unit whose segments the next phoneme continues with, if any.
-  bool unitInUse() const { return unitInUseField; }
-  uint32_t unitInUseOffset() const { return useUnitField.offset(); }
-  uint16_t nextSegment() const { return nextSegmentField; }
 
  private:
   // Holder of Kind at the current position (the records queued so far).
@@ -199,6 +195,7 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   bool unitEntered = false;
   int32_t durationCarryField = 0;
   uint16_t segmentIndexField = 0;
+  // The unit whose segments the next phoneme continues with, if any.
   aResLPCUnit useUnitField;
   bool unitInUseField = false;
   uint16_t nextSegmentField = 0;
