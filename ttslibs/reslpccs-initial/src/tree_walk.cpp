@@ -2,6 +2,8 @@
 // phonemes, with the bookmark holders of every level; each minor phrase is
 // then placed, smoothed and handed to the synthesizer.
 
+#include <exception>
+
 #include "common/abstract_phoneme.h"
 #include "common/paragraph.h"
 #include "common/phoneme.h"
@@ -42,19 +44,25 @@ void aResLPCCatSynthDataBlock::reportFailure(uint16_t Number, const char* Text) 
 void aResLPCCatSynthDataBlock::synthesizeTree(aTTSTree& Tree, std::ostream& Stream, aBookMarkList& BookMarks) {
   treeField = &Tree;
   synthesizerField.setBookmarkList(&BookMarks);
+  // A failure above the minor phrases still delivers what was synthesized,
+  // with the bookmarks already reported: nothing leaks into the next tree.
+  std::exception_ptr failure;
   try {
     ForEach(static_cast<aParagraph*>(Tree.paragraphLevel().first()),
             static_cast<aParagraph*>(Tree.paragraphLevel().last()),
             [this](aParagraph& paragraph) { processParagraph(paragraph); });
-    synthesizerField.flush();
   } catch (...) {
-    synthesizerField.setBookmarkList(nullptr);
-    treeField = nullptr;
-    throw;
+    failure = std::current_exception();
+  }
+  try {
+    synthesizerField.flush();
+    WriteSynthesizedSamples(Stream, synthesizerField);
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
   }
   synthesizerField.setBookmarkList(nullptr);
   treeField = nullptr;
-  WriteSynthesizedSamples(Stream, synthesizerField);
+  if (failure) std::rethrow_exception(failure);
 }
 
 void aResLPCCatSynthDataBlock::processParagraph(aParagraph& Paragraph) {

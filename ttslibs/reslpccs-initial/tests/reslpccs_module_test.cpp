@@ -198,6 +198,28 @@ TEST_F(ResLPCModuleTest, TreePacketBecomesAWavePacketAppendedToTheOutputFile) {
   EXPECT_EQ(FileBytes(output).size(), 2 * bytes.size()) << "every wave appended";
 }
 
+TEST_F(ResLPCModuleTest, TreeFailureStillDeliversTheSamplesMadeSoFar) {
+  f.phrase({"an"});
+  aChannelSpeechTreePacket packet(1, 0, 2, f.tree.get(), &f.messages);
+  aWord* last = f.build.major->lastWordField;
+  std::vector<uint32_t> sizes;
+  for (aWord* word : {static_cast<aWord*>(nullptr), last}) {
+    aSetupRun run({"-i", inventory, "-bmmae"});
+    ASSERT_NE(run.block, nullptr);
+    f.build.major->lastWordField = word;  // without it the major phrase's end cannot be marked
+    std::unique_ptr<aPacket> result(ResLPCCatSynthModule(run.block.get(), &packet));
+    ASSERT_NE(result, nullptr);
+    const auto& wave = static_cast<const aWaveSyntPacket&>(*result);
+    sizes.push_back(wave.streamSize());
+    EXPECT_EQ(wave.outputEncoding(), word == nullptr ? 0u : defaultAudioFormat) << "set only after success";
+    EXPECT_TRUE(run.block->synthesizer().samples().empty()) << "nothing left for the next tree";
+    EXPECT_FALSE(f.tree->hasMessageHandler());
+  }
+  EXPECT_EQ(f.messageNumbers(), std::vector<uint32_t>{27904});
+  EXPECT_EQ(sizes[0], sizes[1]) << "the phrase's samples all delivered";
+  EXPECT_GT(sizes[0], 0u);
+}
+
 TEST_F(ResLPCModuleTest, OtherPacketsAndMissingTrees) {
   aSetupRun run({"-i", inventory});
   ASSERT_NE(run.block, nullptr);
