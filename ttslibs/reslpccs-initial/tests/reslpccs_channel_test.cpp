@@ -14,8 +14,10 @@ class aResLPCChannelTest : public ChannelTest {
     std::vector<std::unique_ptr<aWaveSyntPacket>> waves;
     auto channel = open(setup, request);
     if (channel == nullptr) return waves;
-    walk.phrase({"an"});
-    walk.phrase({"ta"}, 60);
+    if (walk.tree->phonemeLevel().first() == nullptr) {
+      walk.phrase({"an"});
+      walk.phrase({"ta"}, 60);
+    }
     channel->enqueuePacket(new aChannelSpeechTreePacket(channel->channelId(), 0, 51, walk.tree.get(), &walk.messages));
     runUntilIdle(*channel);
     for (auto& packet : output())
@@ -55,6 +57,20 @@ TEST_F(aResLPCChannelTest, ClientSettingsReachTheModule) {
   size_t starts = 0;
   for (const auto& point : waves[0]->bookMarks()) starts += point->element().type() == 0x20;
   EXPECT_EQ(starts, 8u);
+}
+
+TEST_F(aResLPCChannelTest, TreeReadFromTheSetUpLinesFile) {
+  // The tree on file has one phrase; the packet's own tree has two.
+  aWalkTree stored;
+  stored.phrase({"an"});
+  const std::string path = (folder / "in.tree").string();
+  stored.tree->write(aString(path.c_str()), false);
+  anOpenRequest request;
+  request.audioFormat = 303054464;
+  const auto waves = playThrough("reslpccs reslpccs -i " + walk.inventoryPath + " -file " + path + "\n", request);
+  ASSERT_EQ(waves.size(), 1u);
+  EXPECT_EQ(waves[0]->streamSize(), 2u * 4 * 20 * 16);
+  EXPECT_TRUE(walk.messageNumbers().empty());
 }
 
 }  // namespace
