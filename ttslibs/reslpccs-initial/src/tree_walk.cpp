@@ -60,8 +60,10 @@ void aResLPCCatSynthDataBlock::synthesizeTree(aTTSTree& Tree, std::ostream& Stre
   } catch (...) {
     if (!failure) failure = std::current_exception();
   }
+  // The tree and its contours belong to the caller.
   synthesizerField.setBookmarkList(nullptr);
   treeField = nullptr;
+  contourField = nullptr;
   if (failure) std::rethrow_exception(failure);
 }
 

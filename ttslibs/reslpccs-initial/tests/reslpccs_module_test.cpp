@@ -107,6 +107,7 @@ TEST_F(ResLPCModuleTest, SetupChecksEveryProblemOfItsLine) {
       {"named in the usage but not an option", {"-i", inventory, "-aspirampl", "1.0"}, false, {}},
       {"a pool of no frames", {"-i", inventory, "-nowsfrm", "0"}, false, {}},
       {"switches and numbers", {"-i", inventory, "-endianbig", "-debug", "127", "-nowsfrm", "1"}, true, {}},
+      {"output file that cannot be made", {"-i", inventory, "-o", folder + "/none/out.raw"}, true, {10054}},
   };
   for (const Case& c : cases) {
     aSetupRun run(c.words);
