@@ -8,4 +8,5 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   cmake ninja-build g++ clang libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  flex libfl-dev libgraphviz-dev pkg-config >/dev/null
+  flex libfl-dev libgraphviz-dev pkg-config \
+  festvox-kallpc16k >/dev/null

@@ -96,8 +96,6 @@ std::string HexImage(uint32_t value) {
 
 }  // namespace
 
-aCatAIEDataBlock::~aCatAIEDataBlock() = default;
-
 aModuleParameterBlock* CatAIESetup(int32_t ArgumentCount, char** Arguments, anInformationPacket** Information) {
   aCatAIEOptions options;
   const auto keywords = options.table();

@@ -94,3 +94,15 @@ inline std::vector<uint16_t> Coefficients(int16_t base, int16_t step = 1) {
   for (int i = 0; i < 16; ++i) c[i] = static_cast<uint16_t>(base + i * step);
   return c;
 }
+
+// A unit of a voiced and an unvoiced frame, 100 samples and gain 1000 each;
+// returns its offset.
+inline uint32_t VoicedThenUnvoicedUnit(aTestFileWriter& w) {
+  aTestRecord voiced, unvoiced;
+  voiced.length = unvoiced.length = 100;
+  voiced.type = 3;
+  unvoiced.type = 1;
+  voiced.gain = unvoiced.gain = 1000;
+  voiced.coefficients = unvoiced.coefficients = Coefficients(10);
+  return w.unit({}, {voiced, unvoiced});
+}

@@ -1,4 +1,10 @@
 // Tables of the consonant cases at the onset location.
+// Sources. Tables with measured rows keep them. In the other identity
+// tables (ID_ccl_f, those alike at every location in
+// duration_tables_identity.cpp) the phones of the case's class keep their default
+// durations (the model's default table) and every other name takes the
+// mean of those, as the measured tables' common value does; multipliers
+// without measured rows stay 1.0 (no effect).
 // Generated layout: one level per entry, {name, level number, value}, in the
 // order the level choosers index them. Values may be refitted; names and
 // order may not change.
@@ -7,17 +13,6 @@
 
 namespace edur_tables {
 
-extern const aDurationLevel onset_VAFFRIC_ccl_bursts_ID_ccl_f[] = {
-    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
-    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
-    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
-    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
-    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
-    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
-    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
-    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
-    {"", -1, 0.0},
-};
 extern const aDurationLevel onset_VAFFRIC_ccl_bursts_NXT_ccl_f[] = {
     {"VAFST", 0, 1.0}, {"UAFST", 1, 1.0}, {"FRIC", 2, 1.0},
     {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
@@ -43,17 +38,6 @@ extern const aDurationLevel onset_VAFFRIC_ccl_bursts_PRV_STRESS_POS_ccl[] = {
 };
 extern const aDurationLevel onset_VAFFRIC_ccl_bursts_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
-};
-extern const aDurationLevel onset_VAFFRIC_ccl_closures_ID_ccl_f[] = {
-    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
-    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
-    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
-    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
-    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
-    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
-    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
-    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
-    {"", -1, 0.0},
 };
 extern const aDurationLevel onset_VAFFRIC_ccl_closures_NXT_ccl_f[] = {
     {"VAFST", 0, 1.0}, {"UAFST", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -81,17 +65,6 @@ extern const aDurationLevel onset_VAFFRIC_ccl_closures_PRV_STRESS_POS_ccl[] = {
 extern const aDurationLevel onset_VAFFRIC_ccl_closures_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
 };
-extern const aDurationLevel onset_UAFFRIC_ccl_bursts_ID_ccl_f[] = {
-    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
-    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
-    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
-    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
-    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
-    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
-    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
-    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
-    {"", -1, 0.0},
-};
 extern const aDurationLevel onset_UAFFRIC_ccl_bursts_NXT_ccl_f[] = {
     {"VAFST", 0, 1.0}, {"UAFST", 1, 1.0}, {"FRIC", 2, 1.0},
     {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
@@ -117,17 +90,6 @@ extern const aDurationLevel onset_UAFFRIC_ccl_bursts_PRV_STRESS_POS_ccl[] = {
 };
 extern const aDurationLevel onset_UAFFRIC_ccl_bursts_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
-};
-extern const aDurationLevel onset_UAFFRIC_ccl_closures_ID_ccl_f[] = {
-    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
-    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
-    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
-    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
-    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
-    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
-    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
-    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
-    {"", -1, 0.0},
 };
 extern const aDurationLevel onset_UAFFRIC_ccl_closures_NXT_ccl_f[] = {
     {"VAFST", 0, 1.0}, {"UAFST", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -193,14 +155,14 @@ extern const aDurationLevel onset_FRIC_ccl_S_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
 };
 extern const aDurationLevel onset_H_ccl_h_ID_ccl_f[] = {
-    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
-    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
-    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
-    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
-    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
-    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
-    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
-    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
+    {"p", 0, 0.066625}, {"t", 1, 0.066625}, {"k", 2, 0.066625}, {"pcl", 3, 0.066625},
+    {"tcl", 4, 0.066625}, {"kcl", 5, 0.066625}, {"C", 6, 0.066625}, {"Ccl", 7, 0.066625},
+    {"b", 8, 0.066625}, {"d", 9, 0.066625}, {"g", 10, 0.066625}, {"j", 11, 0.066625},
+    {"bcl", 12, 0.066625}, {"dcl", 13, 0.066625}, {"gcl", 14, 0.066625}, {"jcl", 15, 0.066625},
+    {"l", 16, 0.066625}, {"w", 17, 0.066625}, {"y", 18, 0.066625}, {"r", 19, 0.066625},
+    {"n", 20, 0.066625}, {"m", 21, 0.066625}, {"G", 22, 0.066625}, {"s", 23, 0.066625},
+    {"S", 24, 0.066625}, {"f", 25, 0.066625}, {"T", 26, 0.066625}, {"z", 27, 0.066625},
+    {"Z", 28, 0.066625}, {"v", 29, 0.066625}, {"D", 30, 0.066625}, {"h", 31, 0.066625},
     {"", -1, 0.0},
 };
 extern const aDurationLevel onset_H_ccl_h_NXT_ccl_f[] = {
@@ -340,17 +302,6 @@ extern const aDurationLevel onset_VSTOP_ccl_bursts_PRV_STRESS_POS_ccl[] = {
 extern const aDurationLevel onset_VSTOP_ccl_bursts_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
 };
-extern const aDurationLevel onset_VSTOP_ccl_closures_ID_ccl_f[] = {
-    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
-    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
-    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
-    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
-    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
-    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
-    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
-    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
-    {"", -1, 0.0},
-};
 extern const aDurationLevel onset_VSTOP_ccl_closures_NXT_ccl_f[] = {
     {"VAFST", 0, 1.0}, {"UAFST", 1, 1.0}, {"FRIC", 2, 1.0},
     {"H", 3, 1.0}, {"LWYR", 4, 1.0}, {"NASAL", 5, 1.0},
@@ -450,17 +401,6 @@ extern const aDurationLevel onset_USTOP_ccl_closures_PRV_STRESS_POS_ccl[] = {
 };
 extern const aDurationLevel onset_USTOP_ccl_closures_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
-};
-extern const aDurationLevel onset_VCONT_ccl_Z_ID_ccl_f[] = {
-    {"p", 0, 0.0415}, {"t", 1, 0.01875}, {"k", 2, 0.04825}, {"pcl", 3, 0.066875},
-    {"tcl", 4, 0.03438}, {"kcl", 5, 0.04675}, {"C", 6, 0.10025}, {"Ccl", 7, 0.0315},
-    {"b", 8, 0.009375}, {"d", 9, 0.0105}, {"g", 10, 0.01625}, {"j", 11, 0.06275},
-    {"bcl", 12, 0.0655}, {"dcl", 13, 0.033125}, {"gcl", 14, 0.049375}, {"jcl", 15, 0.03576},
-    {"l", 16, 0.058125}, {"w", 17, 0.053875}, {"y", 18, 0.0595}, {"r", 19, 0.074125},
-    {"n", 20, 0.059125}, {"m", 21, 0.064125}, {"G", 22, 0.0715}, {"s", 23, 0.110125},
-    {"S", 24, 0.122875}, {"f", 25, 0.10462}, {"T", 26, 0.090125}, {"z", 27, 0.068125},
-    {"Z", 28, 0.08187}, {"v", 29, 0.057875}, {"D", 30, 0.025125}, {"h", 31, 0.066625},
-    {"", -1, 0.0},
 };
 extern const aDurationLevel onset_VCONT_ccl_Z_NXT_ccl_f[] = {
     {"VAFST", 0, 1.0}, {"UAFST", 1, 1.0}, {"FRIC", 2, 1.0},

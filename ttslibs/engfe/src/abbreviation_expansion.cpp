@@ -7,7 +7,7 @@
 
 #include "cppbase/images.h"
 #include "engfe/englex.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
 
@@ -299,12 +299,12 @@ void englex::expandWord(aCDSWord* word, aCDSWord* abbreviation, const char* expa
   if (Expansion.toktype != S_KEEPI) word->toktype = Expansion.toktype;
   if (Expansion.tokflags != 0) {
     word->tokflags = (word->tokflags & ~ABBREVS) | Expansion.tokflags;
-    if ((Expansion.tokflags & PROPER) && HasEnglishCharacterClass(word->orthography[0], lowerCaseCharacterClass))
-      word->orthography[0] = EnglishUpperCase(word->orthography[0]);
+    if ((Expansion.tokflags & PROPER) && HasLatin1Class(word->orthography[0], latin1LowerCaseClass))
+      word->orthography[0] = Latin1UpperCase(word->orthography[0]);
   }
   if (Expansion.flagField == 1) word->inmode |= Expansion.bits;
   if (Expansion.flagField == 2) word->numflags |= Expansion.bits;
-  if (IsEnglishUpperCase(word->orthography[0])) word->tokflags |= PROPER;
+  if (IsLatin1UpperCase(word->orthography[0])) word->tokflags |= PROPER;
   if (Expansion.tokflags & PUNCT) word->type |= PUNCTUATION;
   if (Expansion.tokflags & whiteTokenFlags) word->type |= WHITESPACE;
   if (std::strchr(word->orthography, '_') != nullptr) word->inmode |= severalWordsInputFlag;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engfe/abbreviation_tables.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 
 namespace matchClass {
 const char ANYSTR[] = ">ANYSTR<";
@@ -29,8 +29,8 @@ const anExpansion EOS_PERIOD = {">EOS_PERIOD<", 0, keepKind, 0, 0};
 
 namespace {
 
-bool IsUpper(char c) { return HasEnglishCharacterClass(c, upperCaseCharacterClass); }
-bool IsLower(char c) { return HasEnglishCharacterClass(c, lowerCaseCharacterClass); }
+bool IsUpper(char c) { return HasLatin1Class(c, latin1UpperCaseClass); }
+bool IsLower(char c) { return HasLatin1Class(c, latin1LowerCaseClass); }
 
 bool AllOf(const char* text, bool (*test)(char)) {
   if (*text == '\0') return false;
@@ -42,8 +42,8 @@ bool AllOf(const char* text, bool (*test)(char)) {
 bool LiteralMatches(const char* literal, const char* text, bool exactCase) {
   if (exactCase) return std::strcmp(literal, text) == 0;
   for (; *literal != '\0' && *text != '\0'; ++literal, ++text) {
-    const char a = IsUpper(*literal) ? EnglishLowerCase(*literal) : *literal;
-    const char b = IsUpper(*text) ? EnglishLowerCase(*text) : *text;
+    const char a = IsUpper(*literal) ? Latin1LowerCase(*literal) : *literal;
+    const char b = IsUpper(*text) ? Latin1LowerCase(*text) : *text;
     if (a != b) return false;
   }
   return *literal == *text;

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "cppbase/message_list.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 #include "engfe/tagger_data.h"
 #include "tagger_file_reading.h"
 
@@ -25,7 +25,7 @@ private:
                              "Line %(1) of file \"%(2)\" begins with the control character \"%(3)\".  The first character of an endings file line must specify a word ending and cannot therefore be a control character.  This character has been ignored."))
       return;
     const size_t start = P;
-    while (!IsEnglishControl(text[P])) ++P;
+    while (!IsLatin1Control(text[P])) ++P;
     const size_t endingEnd = P;
     bool bad = false;
     int values = 0;
@@ -60,7 +60,7 @@ private:
     bool reported = false;
     for (;;) {
       const size_t value = P;
-      while (!IsEnglishControl(text[P])) ++P;
+      while (!IsLatin1Control(text[P])) ++P;
       ++count;
       if (atLineEnd(P)) return count;
       if (text[P] == '\t') {

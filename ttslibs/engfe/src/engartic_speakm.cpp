@@ -6,7 +6,7 @@
 #include "cppbase/images.h"
 #include "engfe/engartic.h"
 #include "engfe/english_front_end.h"
-#include "engfe_character_classes.h"
+#include "common/latin1_character_classes.h"
 #include "engfe_resource_name.h"
 
 namespace {
@@ -105,7 +105,7 @@ bool engartic::searchSpeakMFile(std::string_view key, std::string& out) const {
 std::string engartic::spelling(std::string_view word) const {
   std::string out;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    const char key[] = {'*', LowerCase(word[i])};
+    const char key[] = {'*', Latin1LowerCase(word[i])};
     searchSpeakMFile(std::string_view(key, 2), out);
     if (i + 1 < word.size()) out += "-*-";
   }

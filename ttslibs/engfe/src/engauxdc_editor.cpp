@@ -9,7 +9,7 @@
 #include "cppbase/message_list.h"
 #include "engfe/engauxdc.h"
 #include "engfe/english_front_end.h"
-#include "engfe_character_classes.h"
+#include "common/latin1_character_classes.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ class aLineEditor {
   }
 
   uint32_t step(uint32_t i) {
-    const unsigned char c = at(i);
+    const char c = static_cast<char>(at(i));
     if (isLineEnd(i)) {
       switch (stateField) {
         case word:
@@ -168,20 +168,20 @@ class aLineEditor {
     }
     switch (stateField) {
       case lineStart:
-        if (IsUpperCaseLetter(c) || IsLowerCaseLetter(c)) {
+        if (HasLatin1Class(c, latin1UpperCaseClass | latin1LowerCaseClass)) {
           stateField = word;
           wordField = true;
           return i;
         }
         if (c == ' ' || c == '\t') return blank(i);
         if (isComment(i)) return startComment(i);
-        if (IsControlCharacter(c)) return blankControl(37206, i);
+        if (IsLatin1Control(c)) return blankControl(37206, i);
         return refuse(37207, i);
       case word:
-        if (IsLowerCaseLetter(c) || c == '\'' || c == '-') return i + 1;
-        if (IsUpperCaseLetter(c)) {
+        if (HasLatin1Class(c, latin1LowerCaseClass) || c == '\'' || c == '-') return i + 1;
+        if (IsLatin1UpperCase(c)) {
           post(37208, i);
-          textField[i] = LowerCase(static_cast<char>(c));
+          textField[i] = Latin1LowerCase(c);
           return i + 1;
         }
         if (c == '$') return tag(i + 1);
@@ -190,7 +190,7 @@ class aLineEditor {
           return blank(i);
         }
         if (isComment(i)) return refuse(37209, i);
-        if (IsControlCharacter(c)) {
+        if (IsLatin1Control(c)) {
           stateField = gap;
           return blankControl(37211, i);
         }
@@ -198,7 +198,7 @@ class aLineEditor {
       case gap:
         if (c == ' ' || c == '\t') return blank(i);
         if (isComment(i)) return refuse(37217, i);
-        if (IsControlCharacter(c)) return blankControl(37218, i);
+        if (IsLatin1Control(c)) return blankControl(37218, i);
         if (isDefined(i)) {
           stateField = pronunciation;
           pronunciationField = true;
@@ -211,7 +211,7 @@ class aLineEditor {
           return blank(i);
         }
         if (isComment(i)) return startComment(i);
-        if (IsControlCharacter(c)) {
+        if (IsLatin1Control(c)) {
           stateField = after;
           return blankControl(37221, i);
         }
@@ -224,13 +224,13 @@ class aLineEditor {
       case after:
         if (c == ' ' || c == '\t') return blank(i);
         if (isComment(i)) return startComment(i);
-        if (IsControlCharacter(c)) return blankControl(37223, i);
+        if (IsLatin1Control(c)) return blankControl(37223, i);
         post(37224, i);
         stateField = comment;
         commentStartField = i;
         return i + 1;
       case comment:
-        if (IsControlCharacter(c)) return blankControl(37225, i);
+        if (IsLatin1Control(c)) return blankControl(37225, i);
         return i + 1;
     }
     return i + 1;

@@ -135,7 +135,10 @@ aModuleParameterBlock* EnglishFrontEndSetup(int32_t argumentCount, char** argume
     processor.processProgramArguments(argumentCount < 0 ? 0 : static_cast<uint32_t>(argumentCount),
                                       arguments, pathList, alternateDescriptor, sink);
     if (options.verbose()) options.echo(*messages, alternateDescriptor, pathList);
-    return Build(options, *messages).release();
+    auto frontEnd = Build(options, *messages);
+    // Later setups of the channel (unit selection) read this tree's inventory.
+    if (frontEnd != nullptr) (*information)->setTree(frontEnd->tree());
+    return frontEnd.release();
   } catch (const anException& failure) {
     if (messages != nullptr) failure.report(*messages);
   } catch (const std::exception& failure) {

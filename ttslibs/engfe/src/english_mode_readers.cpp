@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engfe/englex.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
 
@@ -104,7 +104,7 @@ const aNameTables& NameTables() {
   return tables;
 }
 
-bool IsSpellingBlank(char c) { return HasEnglishCharacterClass(c, blankCharacterClass); }
+bool IsSpellingBlank(char c) { return HasLatin1Class(c, latin1SpaceClass); }
 
 }  // namespace
 
@@ -168,7 +168,7 @@ englex::aReaderAnswer englex::spellToken(aCDSWord* word, bool spellMode) {
   for (; *c != '\0'; ++c) {
     if (stores.wordStore.count + 3 + reservedWordRecords > stores.wordStore.capacity) break;
     const unsigned char code = static_cast<unsigned char>(*c);
-    if (spellMode && IsEnglishUpperCase(*c)) appendWord(modeWord(word, "cap"));
+    if (spellMode && IsLatin1UpperCase(*c)) appendWord(modeWord(word, "cap"));
     if (names.characters[code] != nullptr) {
       appendWord(modeWord(word, names.characters[code]));
     } else {

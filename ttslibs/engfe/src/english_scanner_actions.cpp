@@ -8,7 +8,7 @@
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
 #include "engfe/engfe_modes.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
 #include "engfe/sentence_store.h"
@@ -17,7 +17,7 @@
 namespace {
 
 bool IsPrintable(char c) {
-  return HasEnglishCharacterClass(c, graphicCharacterClass) || c == ' ' || c == '\xA0';
+  return HasLatin1Class(c, latin1GraphicClass) || c == ' ' || c == '\xA0';
 }
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -31,7 +31,7 @@ bool StartsWithIgnoringCase(const std::string& text, const char* prefix) {
   const std::size_t length = std::strlen(prefix);
   if (text.size() > length) return false;
   for (std::size_t i = 0; i < text.size(); ++i)
-    if (EnglishLowerCase(text[i]) != prefix[i]) return false;
+    if (Latin1LowerCase(text[i]) != prefix[i]) return false;
   return true;
 }
 
@@ -116,7 +116,7 @@ bool anEnglishLexer::rawOrMath() const {
   return (stateField.inputMode & (rawInputMode | mathInputMode)) != 0;
 }
 
-bool anEnglishLexer::firstUpper() const { return IsEnglishUpperCase(YYText()[0]); }
+bool anEnglishLexer::firstUpper() const { return IsLatin1UpperCase(YYText()[0]); }
 
 int anEnglishLexer::alphanumeric() {
   const char first = YYText()[0];
@@ -224,7 +224,7 @@ int anEnglishLexer::transcription() {
 }
 
 int anEnglishLexer::emphasisOrReset() {
-  if (EnglishLowerCase(YYText()[1]) == 'r') {
+  if (Latin1LowerCase(YYText()[1]) == 'r') {
     stateField.inputMode = defaultInputModeValue;
     stateField.numberMode = defaultNumberMode;
   }

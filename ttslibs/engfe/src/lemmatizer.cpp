@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ int RestorationAction(const char *Stem, size_t Length) {
   if (Length < 2) return 0;
   char tail[4] = {};
   for (size_t i = 0; i < 3 && i < Length; ++i)
-    tail[2 - i] = static_cast<char>(EnglishLowerCase(Stem[Length - 1 - i]));
+    tail[2 - i] = static_cast<char>(Latin1LowerCase(Stem[Length - 1 - i]));
   const char last = tail[2];
   const char before = tail[1];
   if (last == before && std::strchr("bdgmnprt", last) != nullptr) {
@@ -79,8 +79,8 @@ int RestorationAction(const char *Stem, size_t Length) {
       (Length == 2 || IsConsonantLetter(tail[0]))) {
     int groups = 0;
     for (size_t i = 0; i < Length; ++i) {
-      const char c = EnglishLowerCase(Stem[i]);
-      groups += IsVowelLetter(c) && (i == 0 || !IsVowelLetter(EnglishLowerCase(Stem[i - 1])));
+      const char c = Latin1LowerCase(Stem[i]);
+      groups += IsVowelLetter(c) && (i == 0 || !IsVowelLetter(Latin1LowerCase(Stem[i - 1])));
     }
     if (groups == 1) return 1;
   }
@@ -111,7 +111,7 @@ char *anEnglishLemmatizer::lemmatize(char *Text, aPartOfSpeechTag &Tag) {
   case 0:
     if (Tag == K_NNS && length > 0 &&
         (Text[length - 1] == 'i' || (length >= 4 && std::strcmp(Text + length - 3, "men") == 0)))
-      Tag = IsEnglishUpperCase(Text[0]) ? K_NP : K_NN;
+      Tag = IsLatin1UpperCase(Text[0]) ? K_NP : K_NN;
     break;
   case 1: if (Tag != K_VBD && Tag != K_VBN) rule = 0; break;
   case 2: if (Tag != K_VBG) rule = 0; break;

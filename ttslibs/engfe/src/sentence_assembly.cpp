@@ -7,7 +7,7 @@
 #include "engfe/englex.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 #include "sentence_steps.h"
 
 using namespace sentenceSteps;
@@ -280,16 +280,16 @@ bool englex::finishSentence() {
     word = next;
   }
 
-  limitSentenceLength(*this);
+  sentenceSteps::limitSentenceLength(*this);
   determinePartsOfSpeech(*this);
   for (aCDSWord* word = firstRWord; word != nullptr && word != &sentinel; word = word->rnext) {
     word->word_id = static_cast<char>(word->ident2 > 0 ? word->ident2 & 0xFF : 0);
     if (word->ident2 == 67 || (word->fpart == K_NP && (word->type & TRANSCRIPTION) == 0)) {
-      word->orthography[0] = EnglishUpperCase(word->orthography[0]);
+      word->orthography[0] = Latin1UpperCase(word->orthography[0]);
       word->fpart = K_NP;
     }
   }
-  if (lastRWord != &sentinel && (lastRWord->tokflags & QUESTMARK)) markYesNoQuestion(*this);
+  if (lastRWord != &sentinel && (lastRWord->tokflags & QUESTMARK)) sentenceSteps::markYesNoQuestion(*this);
   traceList("The word list as it exists at the end of getSentence:");
 
   if (firstWord == &sentinel || firstWord->next == nullptr) return false;
@@ -301,10 +301,10 @@ bool englex::finishSentence() {
   }
   if (word == nullptr || word == lastWord) return false;
   linkReadingChain();
-  if (!scanSentenceContent(*this)) {
-    executeEscapesOnly(*this);
+  if (!sentenceSteps::scanSentenceContent(*this)) {
+    sentenceSteps::executeEscapesOnly(*this);
     return false;
   }
-  markBoundaries(*this);
+  sentenceSteps::markBoundaries(*this);
   return true;
 }

@@ -5,7 +5,7 @@
 
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 
 namespace {
 
@@ -98,8 +98,8 @@ char *engctree::newString(engfecds &Stores, const char *Text, bool &AllUpper) {
   char *copy = Reserve(Stores, static_cast<int64_t>(length) + 1, 37303);
   AllUpper = length != 0;
   for (size_t i = 0; i < length; ++i) {
-    if (IsEnglishUpperCase(Text[i])) {
-      copy[i] = EnglishLowerCase(Text[i]);
+    if (IsLatin1UpperCase(Text[i])) {
+      copy[i] = Latin1LowerCase(Text[i]);
     } else {
       copy[i] = Text[i];
       AllUpper = false;

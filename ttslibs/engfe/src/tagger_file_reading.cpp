@@ -1,7 +1,7 @@
 #include "tagger_file_reading.h"
 
 #include "cppbase/message_list.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 
 std::unique_ptr<char[]> ReadWholeTextFile(const aString &Path, const aWholeFileMessages &Messages, size_t &Size) {
   errno = 0;
@@ -33,7 +33,7 @@ void aTextLineChecker::warn(uint16_t Number, const char *Text, std::string I1, s
 }
 
 bool aTextLineChecker::dropLeadingControls(size_t &P, uint16_t Number, const char *Text) {
-  while (P < size && IsEnglishControl(text[P])) {
+  while (P < size && IsLatin1Control(text[P])) {
     warn(Number, Text, lineImage(), path, ControlCharacterImage(text[P]));
     text[P++] = '\0';
   }

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "cppbase/message_list.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 #include "engfe/tagger.h"
 
 namespace {
@@ -79,7 +79,7 @@ const char *engparts::guessPartsOfHyphenatedToken(const char *Token) {
   lastPiece.assign(pieces, pieces.rfind('-') + 1);
   const char *f = firstPiece.c_str();
   const char *e = lastPiece.c_str();
-  if (IsEnglishUpperCase(f[0]) && IsEnglishUpperCase(e[0])) return "NP/1";
+  if (IsLatin1UpperCase(f[0]) && IsLatin1UpperCase(e[0])) return "NP/1";
   if (gethash(f, firstPieceOfHyphenatedAdjectivesHashTable) != nullptr ||
       gethash(e, lastPieceOfHyphenatedAdjectivesHashTable) != nullptr)
     return "JJ/1";

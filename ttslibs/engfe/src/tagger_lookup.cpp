@@ -6,7 +6,7 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 #include "engfe/tagger.h"
 #include "engfe/tagger_data.h"
 
@@ -61,7 +61,7 @@ bool FindBracedWord(const char *Orthography, std::string &Word) {
       collecting = true;
     } else if (*c == '}' && collecting) {
       break;
-    } else if (collecting && !IsEnglishBlank(*c)) {
+    } else if (collecting && !IsLatin1Space(*c)) {
       Word += *c;
     }
   }
@@ -109,7 +109,7 @@ const char *engparts::lookUpInCompactedDisambiguationFile(const char *Word) {
 const char *engparts::lookUpWord(const char *Word) {
   if (const char *entry = yrblook::lookup_internal(*this, Word)) return entry;
   lowerCaseWord.assign(Word);
-  for (char &c : lowerCaseWord) c = EnglishLowerCase(c);
+  for (char &c : lowerCaseWord) c = Latin1LowerCase(c);
   if (const char *entry = yrblook::lookup_internal(*this, lowerCaseWord.c_str())) return entry;
   return guessParts(Word);
 }

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "cppbase/images.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 #include "engfe/tagger.h"
 
 namespace {
@@ -29,7 +29,7 @@ private:
   aCDSWord *first;
 };
 
-bool BeginsUpper(const char *Text) { return Text != nullptr && IsEnglishUpperCase(Text[0]); }
+bool BeginsUpper(const char *Text) { return Text != nullptr && IsLatin1UpperCase(Text[0]); }
 
 struct aMoneyWord {
   const char *plural;
@@ -47,7 +47,7 @@ void engparts::determinePartsOfSpeech(aCDSWord *FirstWord) {
   aSentenceStepGuard guard(sentenceEnd, bracedCopies, FirstWord);
   for (aCDSWord *word = FirstWord; word != nullptr; word = word->rnext)
     if ((word->tokflags & (VEDOR_EXPANDED | PROPER)) == (VEDOR_EXPANDED | PROPER) && word->orthography != nullptr)
-      word->orthography[0] = EnglishUpperCase(word->orthography[0]);
+      word->orthography[0] = Latin1UpperCase(word->orthography[0]);
   markProperNouns(FirstWord);
   aCDSWord *last = FirstWord;
   for (aCDSWord *word = FirstWord; word != nullptr; word = word->rnext) {
@@ -99,7 +99,7 @@ void engparts::markProperNouns(aCDSWord *FirstWord) {
     bool proper = false;
     if (word->tag_spelling != nullptr && (BeginsUpper(word->tag_spelling) || word == first) && (nextUpper || prevUpper)) {
       properSpelling.assign(word->tag_spelling);
-      for (char &c : properSpelling) c = EnglishLowerCase(c);
+      for (char &c : properSpelling) c = Latin1LowerCase(c);
       proper = gethash(properSpelling.c_str(), UnlikelyProperNounsTable) == nullptr;
     }
     if (proper) {

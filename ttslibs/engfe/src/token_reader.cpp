@@ -8,7 +8,7 @@
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
 #include "engfe/englex.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
 #include "english_scanner.h"
@@ -37,6 +37,7 @@ englex::englex(anEnglishFrontEnd& frontEnd, const aString&, const aString&, cons
       lineMode(interactiveMode),
       frontEndField(frontEnd),
       stores(frontEnd.stores),
+      numberReader(frontEnd.EnglishVariant),
       scanner(std::make_unique<anEnglishLexer>(frontEnd, *this)) {
   sentinel.orthography = const_cast<char*>("");
   sentinel.last = sentinel.rlast = &sentinel;
@@ -120,13 +121,13 @@ aCDSWord* englex::getNextToken(bool fromScanner) {
     int32_t type = kind;
     if ((inputMode & caseNotSignificantInputMode) &&
         (flags & (ALPHANUM | PROPER | COMMON | CAPLET | ROMAN | ACRONYM))) {
-      for (char* c = copy; *c != '\0'; ++c) *c = EnglishLowerCase(*c);
+      for (char* c = copy; *c != '\0'; ++c) *c = Latin1LowerCase(*c);
       flags = (flags & ~(PROPER | CAPLET | ACRONYM)) | COMMON;
       if (type == S_ACRONYM || type == S_CAPLET) type = S_WORD;
     }
     // The flag waits for a word: the white after its escape does not take it.
     if ((inputMode & properNameInputFlag) && (flags & (ALPHANUM | PROPER | COMMON | CAPLET | ROMAN | ACRONYM))) {
-      copy[0] = EnglishUpperCase(copy[0]);
+      copy[0] = Latin1UpperCase(copy[0]);
       flags |= PROPER;
       word->parts[0] = K_NP;
       inputMode &= ~properNameInputFlag;

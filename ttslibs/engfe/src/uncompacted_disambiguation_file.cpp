@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "cppbase/message_list.h"
-#include "engfe/english_characters.h"
+#include "common/latin1_character_classes.h"
 #include "engfe/tagger_data.h"
 #include "tagger_file_reading.h"
 
@@ -34,7 +34,7 @@ private:
       return nullptr;
     const size_t start = P;
     bool rejected = false;
-    while (!IsEnglishControl(text[P])) ++P;
+    while (!IsLatin1Control(text[P])) ++P;
     if (text[P] != '\t') {
       warn(38221,
            "Column %(1) of line %(2) of file \"%(3)\" is the control character \"%(4)\".  It is supposed to be a tab character following the \"word\" \"%(5)\".  Every uncompacted disambiguation file lines must begin with a \"word\" and be followed by at least one \"ps/n\" value.  This line has therefore been ignored.",
@@ -52,7 +52,7 @@ private:
   void checkValues(size_t Start, size_t &P, bool &Rejected) {
     for (;;) {
       const size_t value = P;
-      while (!IsEnglishControl(text[P])) ++P;
+      while (!IsLatin1Control(text[P])) ++P;
       if (std::memchr(text + value, '/', P - value) == nullptr && !Rejected) {
         warn(38222,
              "Line %(1) of file \"%(2)\" begins with the text \"%(3)\".  The \"ps/n\" value preceding column %(4) has no slash in it.  Every uncompacted disambiguation file line must begin with a \"word\" and be followed by at least one \"ps/n\" value.  This line has therefore been ignored.",

@@ -139,7 +139,10 @@ aModuleParameterBlock* FSLMLFrontEndSetup(int32_t ArgumentCount, char** Argument
     processor.processProgramArguments(ArgumentCount < 0 ? 0 : static_cast<uint32_t>(ArgumentCount), Arguments,
                                       PathList, AlternateDescriptor, sink);
     if (options.verbose()) options.echo(*messages, PathList);
-    return Build(options, *messages).release();
+    auto frontEnd = Build(options, *messages);
+    // Later setups of the channel (unit selection) read this tree's inventory.
+    if (frontEnd != nullptr) (*Information)->setTree(frontEnd->tree());
+    return frontEnd.release();
   } catch (const anException& failure) {
     if (messages != nullptr) failure.report(*messages);
   } catch (const std::exception& failure) {

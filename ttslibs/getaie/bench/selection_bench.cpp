@@ -2,11 +2,13 @@
 // 2000 units.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cppbase/message_list.h"
 #include "getaie/selection.h"
+#include "inventory_files.h"
 #include "timed_tree.h"
 #include "unit_index_file.h"
 
@@ -30,7 +32,9 @@ std::vector<std::string> Units() {
   return units;
 }
 
-void BM_SelectMinorPhrase(benchmark::State& state) {
+// Selection of one phrase per iteration, with Rules (may be null) read
+// against the trees' phoneme inventory.
+void SelectMinorPhrases(benchmark::State& state, const aSubstitutionRulesResource* Rules) {
   anIndexTableResource tables;
   tables.bind(anIndexTableFileNames(aString(), aString(SaveUnitIndexFile(Units(), "ndx012345m.ndx").c_str())));
   aMessageList messages(true);
@@ -45,12 +49,26 @@ void BM_SelectMinorPhrase(benchmark::State& state) {
     aMinorPhrase* minor = builder.minorPhrase(0, 20000, {word});
     builder.tree->setMessageHandler(&messages);
     state.ResumeTiming();
-    aGetAIEProcessor(tables, 0).processMinor(*builder.tree, *minor);
+    aGetAIEProcessor(tables, Rules, 0).processMinor(*builder.tree, *minor);
     state.PauseTiming();
     builder.tree.reset();
     state.ResumeTiming();
   }
 }
+
+void BM_SelectMinorPhrase(benchmark::State& state) { SelectMinorPhrases(state, nullptr); }
 BENCHMARK(BM_SelectMinorPhrase)->Unit(benchmark::kMicrosecond);
+
+// Every search that finds nothing tries the NOT_FOUND rules.
+void BM_SelectMinorPhraseWithRules(benchmark::State& state) {
+  const std::string path = FreshTestFolder() + "/rules.txt";
+  std::ofstream(path, std::ios::binary) << "NOT_FOUND h -> t\nNOT_FOUND n -> a\nNOT_FOUND a-h -> a-t-h\n";
+  aTimedTreeBuilder reading;
+  aSubstitutionRulesResource rules;
+  aMessageList messages(true);
+  rules.bind(aSubstitutionRulesFileName(&messages, reading.tree->phonemeInventory(), aString(path.c_str())));
+  SelectMinorPhrases(state, &rules);
+}
+BENCHMARK(BM_SelectMinorPhraseWithRules)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

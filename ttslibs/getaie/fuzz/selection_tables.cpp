@@ -1,23 +1,14 @@
-// Fuzz target: the index and context table readers over untrusted bytes.
-// The first byte splits the rest into a context file and an index file;
+// Fuzz target: the index and context table readers over untrusted bytes;
 // the root walk and every resolved link are then followed.
 #include <cstdint>
-#include <sstream>
 #include <string>
 
-#include "getaie/context_table.h"
-#include "getaie/index_table.h"
+#include "fuzz_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  if (Size == 0) return 0;
-  const size_t split = Size > 1 ? Data[0] % Size : 0;
-  const std::string bytes(reinterpret_cast<const char*>(Data + 1), Size - 1);
-  std::istringstream contextStream(bytes.substr(0, split));
-  std::istringstream indexStream(bytes.substr(split < bytes.size() ? split : bytes.size()));
   aCtxTable contexts;
-  contexts.read(contextStream);
   aNdxTable index;
-  const bool loaded = index.read(indexStream, contexts.hasStatus(loadedTableStatus) ? &contexts : nullptr);
+  const bool loaded = ReadFuzzedTables(Data, Size, contexts, index);
   index.root('*');
   unsigned sum = 0;
   if (loaded) {

@@ -2,6 +2,7 @@
 
 #include "getaie/getaie_module.h"
 
+#include "chanpack/information_packet.h"
 #include "chanpack/tree_module.h"
 #include "common/tts_tree.h"
 #include "cppbase/message_list.h"
@@ -54,8 +55,7 @@ aModuleParameterBlock* GetAIESetup(int32_t argumentCount, char** arguments, anIn
         PostError(messages, 39103, "*** Command Line Error:  No index file specified");
         sound = false;
       }
-      // No front end hands this module a phoneme inventory to read rules against.
-      if (!rules.value().isEmpty()) {
+      if (!rules.value().isEmpty() && (*information)->tree() == nullptr) {
         PostError(messages, 39106,
                   "*** Command Line Error:  substitution rules file specified without phoneme inventory");
         sound = false;
@@ -67,6 +67,10 @@ aModuleParameterBlock* GetAIESetup(int32_t argumentCount, char** arguments, anIn
         [&]() -> aTTSModuleDataBlock* {
           auto block = std::make_unique<aGetAIEDataBlock>();
           if (!block->indexTables().bind(anIndexTableFileNames(context.value(), index.value()))) return nullptr;
+          const aTTSTree* tree = (*information)->tree();
+          if (!block->substitutionRules().bind(aSubstitutionRulesFileName(
+                  (*information)->messageList(), tree != nullptr ? tree->phonemeInventory() : nullptr, rules.value())))
+            return nullptr;
           block->setTraceFlag(trace.value() ? 1 : 0);
           block->setLongPhonemeLimit(limit.value());
           return block.release();
@@ -83,6 +87,8 @@ aPacket* GetAIEModule(aModuleParameterBlock* block, aPacket* packet) {
   std::unique_ptr<aTTSTree> noStore;
   return RunTreeModule(getaieModule, getaieBlock, packet, getaieBlock != nullptr && getaieBlock->traceFlag() != 0,
                        getaieBlock != nullptr ? getaieBlock->storedTree() : noStore, [getaieBlock](aTTSTree& tree) {
-                         aGetAIEProcessor(getaieBlock->indexTables(), getaieBlock->longPhonemeLimit()).process(tree);
+                         aGetAIEProcessor(getaieBlock->indexTables(), &getaieBlock->substitutionRules(),
+                                          getaieBlock->longPhonemeLimit())
+                             .process(tree);
                        });
 }

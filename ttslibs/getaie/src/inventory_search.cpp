@@ -38,28 +38,24 @@ char RightNeighbour(const anAbstractPhoneme* Last) {
   return right != nullptr && !IsTreeFinalSilence(right) ? CurrentSymbol(right) : 0;
 }
 
-bool MatchSymbol(char Synthesis, char Current, bool StartsWord, const aPhonemeInventory* Inventory,
-                 const aNdxTableItem*& Node, uint32_t Limit) {
-  if (Synthesis == Node->symbol) return true;
-  const aPhonemeDefinition* nodeDefinition =
-      Inventory != nullptr ? Inventory->findDefinition(Node->symbol) : nullptr;
-  if (nodeDefinition == nullptr || !nodeDefinition->hasFeature(isBoundary) || !StartsWord) return false;
+}  // namespace
+
+bool aSelectionControlObject::matchNode(const anAbstractPhoneme& P, const aNdxTableItem*& Node) const {
+  if (P.synthesisDefinition()->symbol() == Node->symbol) return true;
+  const aPhonemeInventory* inventory = P.phonemeInventory();
+  const aPhonemeDefinition* nodeDefinition = inventory != nullptr ? inventory->findDefinition(Node->symbol) : nullptr;
+  if (nodeDefinition == nullptr || !nodeDefinition->hasFeature(isBoundary) || !P.startsWord()) return false;
+  const char current = CurrentSymbol(&P);
+  const uint32_t limit = tableField->itemCount();
   uint32_t steps = 0;
-  for (const aNdxTableItem* child = Node->firstChild(); child != nullptr && steps < Limit;
+  for (const aNdxTableItem* child = Node->firstChild(); child != nullptr && steps < limit;
        child = child->nextSibling(), ++steps) {
-    if (child->symbol == Current) {
+    if (child->symbol == current) {
       Node = child;
       return true;
     }
   }
   return false;
-}
-
-}  // namespace
-
-bool aSelectionControlObject::matchNode(const anAbstractPhoneme& P, const aNdxTableItem*& Node) {
-  return MatchSymbol(P.synthesisDefinition()->symbol(), CurrentSymbol(&P), P.startsWord(), P.phonemeInventory(), Node,
-                     UINT32_MAX);
 }
 
 const anAbstractAIEDatum* aSelectionControlObject::FindInvInfo(const aNdxTableItem& Node, char Left, char Right) {
@@ -87,6 +83,22 @@ const anAbstractAIEDatum* aSelectionControlObject::pickCandidate() {
   return candidatesField.empty() ? nullptr : candidatesField.back();
 }
 
+void aSelectionControlObject::storeInventoryInfo(const aNdxTableItem& Node, anAbstractPhoneme* First,
+                                                 anAbstractPhoneme* Last) {
+  const anAbstractAIEDatum* candidate = nullptr;
+  try {
+    candidate = FindInvInfo(Node, LeftNeighbour(First), RightNeighbour(Last));
+  } catch (...) {
+    // The unit still counts at this depth, without a datum.
+    if (messagesField == nullptr) throw;
+    messagesField->addMessage(aMessage(39303, fatalErrorSeverity,
+                                       "[getaie.aieselection.StoreInventoryInfo]. call to FindInvInfo caused an "
+                                       "unexpected exception",
+                                       TTS_HERE));
+  }
+  candidatesField.push_back(candidate);
+}
+
 bool aSelectionControlObject::searchInventory(anAbstractPhoneme* First, anAbstractPhoneme* Last,
                                               anAIESearchResult& Result, bool Exact) {
   const uint32_t limit = tableField->itemCount();
@@ -94,7 +106,8 @@ bool aSelectionControlObject::searchInventory(anAbstractPhoneme* First, anAbstra
   const aNdxTableItem* matched = nullptr;
   unsigned count = 0;
   if (!Exact) {
-    chainField.clear();
+    containerField.recycle();
+    chainField = nullptr;
     candidatesField.clear();
   }
   anAbstractPhoneme* p = First;
@@ -112,8 +125,8 @@ bool aSelectionControlObject::searchInventory(anAbstractPhoneme* First, anAbstra
       node = nullptr;
     }
     if (!Exact) {
-      chainField.push_back({p->synthesisDefinition()->symbol(), hit});
-      if (hit) candidatesField.push_back(FindInvInfo(*matched, LeftNeighbour(First), RightNeighbour(p)));
+      appendSearchItem(*p)->matched = hit;
+      if (hit) storeInventoryInfo(*matched, First, p);
     }
     if (node == nullptr || p == Last || count >= limit) break;
     p = p->nextAbstractPhoneme();
@@ -126,7 +139,7 @@ bool aSelectionControlObject::searchInventory(anAbstractPhoneme* First, anAbstra
     }
   } else if (count == 0) {
     if (!IsTreeFinalSilence(p))
-      if (anAbstractPhoneme* next = p->nextAbstractPhoneme()) chainField.push_back({next->synthesisDefinition()->symbol(), false});
+      if (anAbstractPhoneme* next = p->nextAbstractPhoneme()) appendSearchItem(*next);
   } else if (!(count == 1 && First != Last)) {
     if (const anAbstractAIEDatum* picked = pickCandidate()) {
       Result.node = picked;
@@ -138,43 +151,49 @@ bool aSelectionControlObject::searchInventory(anAbstractPhoneme* First, anAbstra
   return found != 0;
 }
 
-bool aSelectionControlObject::searchSymbols(const std::string& Symbols, anAbstractPhoneme* P,
-                                            anAIESearchResult& Result) {
-  const uint32_t limit = tableField->itemCount();
-  const aNdxTableItem* node = tableField->top();
-  const aNdxTableItem* matched = nullptr;
-  unsigned count = 0;
-  chainField.clear();
+anAIESearchItem* aSelectionControlObject::makeSearchItems(std::string_view Symbols, anAbstractPhoneme* P) {
+  containerField.recycle();
+  chainField = nullptr;
+  anAIESearchItem* last = nullptr;
   for (char symbol : Symbols) {
-    bool hit = false;
-    for (uint32_t steps = 0; node != nullptr && steps < limit; ++steps) {
-      if ((hit = MatchSymbol(symbol, symbol, P->startsWord(), P->phonemeInventory(), node, limit))) break;
-      node = node->nextSibling();
-    }
-    chainField.push_back({symbol, false});
-    if (!hit) break;
-    ++count;
-    matched = node;
-    node = node->firstChild();
+    anAIESearchItem* item =
+        containerField.make(aPhonemeInventory::definitionIn(P->phonemeInventory(), symbol), P);
+    if (last != nullptr)
+      aFastContainer::linkAfter(*last, *item);
+    else
+      chainField = item;
+    last = item;
   }
-  for (char symbol : Symbols.substr(chainField.size())) chainField.push_back({symbol, false});
-  const bool found = matched != nullptr && matched->hasUnit();
-  Result.count = found ? count : 0;
-  if (found) Result.node = matched;
-  Result.index = Result.count > 1 ? 1 : 0;
-  return found;
+  return chainField;
 }
 
-aString aSelectionControlObject::unitName() const {
-  size_t end = chainField.size();
-  while (end > 0 && !chainField[end - 1].matched) --end;
-  if (end == 0) end = chainField.size();
-  std::string name;
-  for (size_t i = 0; i < end; ++i) {
-    if (i != 0) name += '-';
-    name += chainField[i].symbol;
+anAIESearchItem* aSelectionControlObject::appendSearchItem(anAbstractPhoneme& P) {
+  anAIESearchItem* item = containerField.copyOf(P);
+  if (chainField == nullptr) return chainField = item;
+  anAIESearchItem* last = chainField;
+  while (last->next() != nullptr) last = last->next();
+  aFastContainer::linkAfter(*last, *item);
+  return item;
+}
+
+bool aSelectionControlObject::searchSymbols(std::string_view Symbols, anAbstractPhoneme* P,
+                                            anAIESearchResult& Result) {
+  anAIESearchItem* last = makeSearchItems(Symbols, P);
+  while (last->next() != nullptr) last = last->next();
+  return searchInventory(chainField, last, Result, true);
+}
+
+aString aSelectionControlObject::unitName(const anAIESearchItem* Head) {
+  const anAIESearchItem* end = nullptr;
+  for (const anAIESearchItem* item = Head; item != nullptr; item = item->next())
+    if (item->matched) end = item;
+  aString name;
+  for (const anAIESearchItem* item = Head; item != nullptr; item = item->next()) {
+    if (item != Head) name += '-';
+    name += item->symbol();
+    if (item == end) break;
   }
-  return aString(name.c_str());
+  return name;
 }
 
 bool aSelectionControlObject::changeTableGender(anIndexTableResource& Tables, aVoiceGender Gender, char Wildcard,

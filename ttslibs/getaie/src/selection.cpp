@@ -49,8 +49,13 @@ void Guarded(aTTSTree& Tree, uint16_t Number, Step step) {
 
 }  // namespace
 
-aGetAIEProcessor::aGetAIEProcessor(anIndexTableResource& Tables, uint32_t LongPhonemeLimit)
-    : tablesField(Tables), searchField(Tables.indexTable()), longPhonemeLimitField(LongPhonemeLimit) {}
+aGetAIEProcessor::aGetAIEProcessor(anIndexTableResource& Tables, const aSubstitutionRulesResource* Rules,
+                                   uint32_t LongPhonemeLimit, bool SubstituteExisting, bool SubstituteWhileMatching)
+    : tablesField(Tables),
+      rulesField(Rules),
+      searchField(Tables.indexTable(), Rules, SubstituteWhileMatching),
+      substituteExistingField(SubstituteExisting),
+      longPhonemeLimitField(LongPhonemeLimit) {}
 
 void aGetAIEProcessor::process(aTTSTree& Tree) {
   auto* last = static_cast<aMinorPhrase*>(Tree.minorPhraseLevel().last());
@@ -65,6 +70,7 @@ void aGetAIEProcessor::processMinor(aTTSTree& Tree, aMinorPhrase& Minor) {
   Tree.messageHandler();  // raises when the tree has none
   treeField = &Tree;
   minorField = &Minor;
+  searchField.setMessages(&Tree.messageHandler());
   Guarded(Tree, 39201, [&] {
     if (aSpeechRendering* rendering = Minor.speechRenderingField) {
       if (!aSelectionControlObject::changeTableGender(tablesField, rendering->voice().gender, wildcard,
@@ -75,6 +81,7 @@ void aGetAIEProcessor::processMinor(aTTSTree& Tree, aMinorPhrase& Minor) {
       }
       searchField.setTable(tablesField.indexTable());
     }
+    substituteExisting(Tree, Minor);
     if (longPhonemeLimitField != 0) substituteLongPhonemes(Minor, longPhonemeLimitField);
   });
   Guarded(Tree, 39202, [&] {
@@ -121,6 +128,39 @@ void aGetAIEProcessor::substituteLongPhonemes(aMinorPhrase& Minor, uint32_t Limi
       if (last) break;
     }
     if (p == Minor.lastPhoneme()) break;
+  }
+}
+
+void aGetAIEProcessor::substituteExisting(aTTSTree& Tree, aMinorPhrase& Minor) {
+  const aSubstitutionRuleSet* rules = rulesField != nullptr ? rulesField->ruleSet() : nullptr;
+  if (!substituteExistingField || rules == nullptr || rules->existsRules() == 0) return;
+  try {
+    const anAbstractPhoneme* final = &Minor.finalSilence();
+    anAbstractPhoneme* p = Minor.firstPhoneme();
+    while (true) {
+      // Go on after the stretch a rule rewrote, else after P: a rule that
+      // failed further on has not looked at the phonemes it passed.
+      anAbstractPhoneme* stop = applyExistsRules(*p, Minor.lastPhoneme()) ? substitutionField.stretchEnd() : p;
+      if (stop == Minor.lastPhoneme() || stop == final) break;
+      p = stop->nextAbstractPhoneme();
+      if (p == final) break;
+    }
+  } catch (const anException& e) {
+    e.report(Tree.messageHandler());
+  } catch (...) {
+    Tree.messageHandler().addMessage(aMessage(
+        39205, fatalErrorSeverity, "aGetAIEProcessor::substituteExisting caught an unexpected exception.", TTS_HERE));
+  }
+}
+
+bool aGetAIEProcessor::applyExistsRules(anAbstractPhoneme& P, anAbstractPhoneme* Last) {
+  const aSubstitutionRuleSet* rules = rulesField != nullptr ? rulesField->ruleSet() : nullptr;
+  if (rules == nullptr) return false;
+  const aSubstitutionRule* last = rules->lastExistsRule();
+  for (const aSubstitutionRule* rule = rules->firstExistsRule();; rule = rule->nextRule()) {
+    substitutionField.start(*rule, &P, Last);
+    if (substitutionField.matchLeftSide()) return substitutionField.applyRightSide();
+    if (rule == last) return false;
   }
 }
 
@@ -191,7 +231,7 @@ void aGetAIEProcessor::selectInsertionString() {
   if (phoneme == nullptr || phoneme->definition() == nullptr) return;
   const char* insertion = phoneme->definition()->insertionString();
   if (insertion == nullptr || insertion[0] == 0 || insertion[1] == 0) return;
-  const std::string symbols(insertion, strnlen(insertion, 4));
+  const std::string_view symbols(insertion, strnlen(insertion, 4));
   if (!searchField.searchSymbols(symbols.substr(0, 2), phoneme, resultField)) useRoot();
   storeSelection(insertionStringElement, startSet, Joined(symbols[0], symbols[1]));
   if (symbols.size() < 4) return;
@@ -230,7 +270,7 @@ void aGetAIEProcessor::selectFricative() {
 
 bool aGetAIEProcessor::selectMultiPhone() {
   anAbstractPhoneme& p = *resultField.phoneme;
-  searchField.searchInventory(&p, &minorField->finalSilence(), resultField, false);
+  searchField.findMatch(&p, &minorField->finalSilence(), resultField, true);
   if (resultField.count < 2) return false;
   uint32_t set = startSet | readAction::multiPhone;
   if (Has(p.synthesisDefinition(), isStop)) set |= readAction::startsAtStop;
@@ -242,7 +282,8 @@ bool aGetAIEProcessor::selectMultiPhone() {
 bool aGetAIEProcessor::selectPhonemeToSilence(char Symbol) {
   anAbstractPhoneme& p = *resultField.phoneme;
   aString name = Joined(wildcard, wildcard);
-  if (Symbol != wildcard && searchField.searchSymbols(std::string{Symbol, wildcard}, &p, resultField) &&
+  const char unit[] = {Symbol, wildcard};
+  if (Symbol != wildcard && searchField.searchSymbols(std::string_view(unit, 2), &p, resultField) &&
       resultField.count == 2)
     name = Joined(Symbol, wildcard);
   else
@@ -258,7 +299,8 @@ bool aGetAIEProcessor::selectPhonemeToSilence(char Symbol) {
 }
 
 bool aGetAIEProcessor::selectSilenceToPhoneme(char Symbol) {
-  searchField.searchSymbols(std::string{wildcard, Symbol}, resultField.phoneme, resultField);
+  const char unit[] = {wildcard, Symbol};
+  searchField.searchSymbols(std::string_view(unit, 2), resultField.phoneme, resultField);
   if (resultField.count != 2) useRoot();
   storeSelection(silenceFollowedByPhonemeElement, startSet & ~readAction::decision, Joined(wildcard, Symbol));
   return true;

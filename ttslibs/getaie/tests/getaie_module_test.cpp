@@ -14,12 +14,14 @@
 #include "common/aie_selection_item.h"
 #include "cppbase/message_list.h"
 #include "timed_tree.h"
-#include "unit_index_file.h"
+#include "selection_support.h"
 
 namespace {
 
 struct aGetAIESetupRun {
-  explicit aGetAIESetupRun(std::vector<std::string> Words) : words(std::move(Words)) {
+  // Tree: the one a front end's setup left in the information packet.
+  explicit aGetAIESetupRun(std::vector<std::string> Words, aTTSTree* Tree = nullptr) : words(std::move(Words)) {
+    information.setTree(Tree);
     words.insert(words.begin(), "getaie");
     for (std::string& word : words) pointers.push_back(word.data());
     pointers.push_back(nullptr);
@@ -38,6 +40,14 @@ struct aGetAIESetupRun {
   anInformationPacket information{0, 0, 0, &messages};
   std::unique_ptr<aModuleParameterBlock> block;
 };
+
+// The names of the selection items of the phrase's sounds, in order.
+std::vector<std::string> ItemNames(aMinorPhrase& Minor) {
+  std::vector<std::string> names;
+  for (anAbstractPhoneme* p : aSelectionFixture::Sounds(Minor))
+    for (const anItem& item : Items(*p)) names.push_back(item.name);
+  return names;
+}
 
 const std::string& IndexPath() {
   static const std::string path = SaveUnitIndexFile({"*-*", "*-a", "a-*"}, "ndx012345m.ndx");
@@ -84,13 +94,7 @@ TEST(GetAIEModuleTest, SelectsOnTreePacketsAndDropsOthers) {
   aMessageList messages{true};
   aChannelSpeechTreePacket packet(1, 0, 7, builder.tree.get(), &messages);
   EXPECT_EQ(GetAIEModule(run.block.get(), &packet), &packet);
-  std::vector<std::string> names;
-  for (anAbstractPhoneme* p = &minor->initialSilence();; p = p->nextAbstractPhoneme()) {
-    for (const anAIESelectionItem* i = p->firstAIESelectionItem(); i != nullptr;
-         i = i == p->lastAIESelectionItem() ? nullptr : static_cast<const anAIESelectionItem*>(i->nextNode()))
-      names.push_back(i->name().text());
-    if (p == &minor->finalSilence()) break;
-  }
+  const std::vector<std::string> names = ItemNames(*minor);
   // a was cut into three slices: without a unit a-a the first two take the
   // halves a-* and *-a; the last runs into the final silence.
   EXPECT_EQ(names, (std::vector<std::string>{"*", "*-a", "a-*", "*-a", "a-*", "*-a", "a-*", "*-*"}));
@@ -98,6 +102,40 @@ TEST(GetAIEModuleTest, SelectsOnTreePacketsAndDropsOthers) {
 
   aChannelTextPacket text(1, 0, 8, 0, nullptr, 0, byteTextEncoding, nullptr);
   EXPECT_EQ(GetAIEModule(run.block.get(), &text), nullptr);
+
+  aMessageList treeless{true};
+  aChannelSpeechTreePacket empty(1, 0, 9, builder.tree.get(), &treeless);
+  empty.setTree(nullptr);
+  EXPECT_EQ(GetAIEModule(run.block.get(), &empty), nullptr);
+  ASSERT_NE(treeless.firstMessage(), nullptr);
+  EXPECT_EQ(treeless.firstMessage()->messageNumber(), 39108);
+}
+
+TEST(GetAIEModuleTest, RulesAreReadAgainstTheFrontEndsTreeAndRewriteThePhrase) {
+  const std::string rules = FreshTestFolder() + "/rules.txt";
+  std::ofstream(rules, std::ios::binary) << "EXISTS a -> n\n";
+  const std::string index = SaveUnitIndexFile({"*-*", "*-n", "n-*"}, "ndx012345m.ndx");
+  aTimedTreeBuilder frontEnd;
+  aGetAIESetupRun run({"-i", index, "-s", rules}, frontEnd.tree.get());
+  ASSERT_NE(run.block, nullptr);
+  EXPECT_EQ(run.numbers(), std::vector<uint16_t>{});
+  auto* block = dynamic_cast<aGetAIEDataBlock*>(run.block.get());
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->substitutionRules().ruleSet(), nullptr);
+  EXPECT_EQ(block->substitutionRules().ruleSet()->existsRules(), 1u);
+
+  aGetAIESetupRun withoutRules({"-i", index}, frontEnd.tree.get());
+  ASSERT_NE(withoutRules.block, nullptr);
+  EXPECT_EQ(dynamic_cast<aGetAIEDataBlock*>(withoutRules.block.get())->substitutionRules().ruleSet(), nullptr);
+
+  aMinorPhrase* minor = frontEnd.minorPhrase(0, 500, {aTimedWord{{{'a', 100, 80}}, 0, 0}});
+  aMessageList messages{true};
+  aChannelSpeechTreePacket packet(1, 0, 7, frontEnd.tree.get(), &messages);
+  EXPECT_EQ(GetAIEModule(run.block.get(), &packet), &packet);
+  EXPECT_EQ(minor->firstPhoneme()->symbol(), 'n');
+  const std::vector<std::string> names = ItemNames(*minor);
+  EXPECT_EQ(names, (std::vector<std::string>{"*", "*-n", "n-*", "*-*"}));
+  EXPECT_EQ(messages.messageCount(), 0u);
 }
 
 TEST(GetAIEModuleTest, ReportedFailureIsFollowedBy39109) {

@@ -6,66 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "common/aie_selection_item.h"
-#include "cppbase/message_list.h"
-#include "unit_index_file.h"
-#include "timed_tree.h"
+#include "selection_support.h"
 
 namespace {
 
-struct anItem {
-  unsigned kind;
-  uint32_t set;
-  std::string name;
-  uint32_t offset;
-  bool operator==(const anItem&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const anItem& i) {
-  return out << "{" << i.kind << ", 0x" << std::hex << i.set << std::dec << ", " << i.name << ", " << i.offset << "}";
-}
-
-std::vector<anItem> Items(const anAbstractPhoneme& P) {
-  std::vector<anItem> items;
-  for (const anAIESelectionItem* i = P.firstAIESelectionItem(); i != nullptr;
-       i = i == P.lastAIESelectionItem() ? nullptr : static_cast<const anAIESelectionItem*>(i->nextNode()))
-    items.push_back({i->selectionKind(), i->readActionSet().word(), i->name().text(), i->datum().offset()});
-  return items;
-}
-
-// A minor phrase of one word whose phonemes each last Duration ms.
-class SelectionTest : public ::testing::Test {
- protected:
-  void bind(const std::vector<std::string>& Units) {
-    const std::string path = SaveUnitIndexFile(Units, "ndx012345m.ndx");
-    ASSERT_TRUE(tables.bind(anIndexTableFileNames(aString(), aString(path.c_str()))));
-  }
-  aMinorPhrase* phrase(const std::string& Symbols, uint32_t Duration = 80) {
-    aTimedWord word;
-    uint32_t t = 100;
-    for (char s : Symbols) {
-      word.phonemes.push_back({s, t, Duration});
-      t += Duration;
-    }
-    word.sonorantStart = 0;
-    word.sonorantEnd = Symbols.size() - 1;
-    aMinorPhrase* minor = builder.minorPhrase(0, t + 100, {word});
-    builder.tree->setMessageHandler(&messages);
-    return minor;
-  }
-  std::vector<anAbstractPhoneme*> phonemes(aMinorPhrase& Minor) {
-    std::vector<anAbstractPhoneme*> all;
-    for (anAbstractPhoneme* p = &Minor.initialSilence();; p = p->nextAbstractPhoneme()) {
-      all.push_back(p);
-      if (p == &Minor.finalSilence()) break;
-    }
-    return all;
-  }
-
-  anIndexTableResource tables;
-  aTimedTreeBuilder builder;
-  aMessageList messages{true};
-};
+class SelectionTest : public ::testing::Test, public aSelectionFixture {};
 
 TEST_F(SelectionTest, StrategiesGiveKindsSetsAndNames) {
   struct Case {
@@ -118,14 +63,37 @@ TEST_F(SelectionTest, StrategiesGiveKindsSetsAndNames) {
         {{6, 0x3E, "n-*", 500}, {7, 0x08, "*-a", 200}},
         {{8, 0x2A, "*-*", 100}},
         {{8, 0x2A, "*-*", 100}}}},
+      {"a word-initial phoneme passes a boundary node to its own child",
+       {"*-*", "*-a", "#-a-n", "n-*"},
+       "an",
+       {{{3, 0x28, "*", 100}, {8, 0x2A, "*-a", 200}},
+        {{8, 0x2A, "a-n", 300}},
+        {{8, 0x2A, "n-*", 400}},
+        {{8, 0x2A, "*-*", 100}}}},
+      {"a fricative with a unit of its own",
+       {"*-*", "*-s", "s", "s-*"},
+       "s",
+       {{{3, 0x28, "*", 100}, {8, 0x2A, "*-s", 200}},
+        {{9, 0x28, "s", 300}, {8, 0x2A, "s-*", 400}},
+        {{8, 0x2A, "*-*", 100}}}},
+      {"no fricative unit for a voiced fricative before silence",
+       {"*-*", "*-z", "z", "z-*"},
+       "z",
+       {{{3, 0x28, "*", 100}, {8, 0x2A, "*-z", 200}}, {{8, 0x2A, "z-*", 400}}, {{8, 0x2A, "*-*", 100}}}},
+      {"an insertion string gives its two halves, then the phoneme goes on as its last symbol",
+       {"*-*", "*-c", "n-t", "t-s", "s-*"},
+       "c",
+       {{{3, 0x28, "*", 100}, {8, 0x2A, "*-c", 200}},
+        {{4, 0x28, "n-t", 300}, {5, 0x2E, "t-s", 400}, {8, 0x2A, "s-*", 500}},
+        {{8, 0x2A, "*-*", 100}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     bind(c.units);
     aMinorPhrase* minor = phrase(c.symbols);
-    aGetAIEProcessor processor(tables, 0);
+    aGetAIEProcessor processor(tables, nullptr, 0);
     processor.processMinor(*builder.tree, *minor);
-    const std::vector<anAbstractPhoneme*> all = phonemes(*minor);
+    const std::vector<anAbstractPhoneme*> all = Sounds(*minor);
     ASSERT_EQ(all.size(), c.expected.size());
     for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(Items(*all[i]), c.expected[i]) << "phoneme " << i;
     EXPECT_EQ(messages.messageCount(), 0u);
@@ -150,7 +118,7 @@ TEST_F(SelectionTest, TablesFollowTheVoiceGenderOrTheVoiceFollowsTheTables) {
     ASSERT_TRUE(tables.bind(anIndexTableFileNames(aString(), aString(c.bound.c_str()))));
     aMinorPhrase* minor = local.minorPhrase(0, 500, {aTimedWord{{{'a', 100, 80}}, 0, 0}});
     local.tree->setMessageHandler(&messages);
-    aGetAIEProcessor(tables, 0).processMinor(*local.tree, *minor);
+    aGetAIEProcessor(tables, nullptr, 0).processMinor(*local.tree, *minor);
     EXPECT_EQ(minor->speechRenderingField->voice().gender, c.voiceAfter);
     EXPECT_EQ(Items(minor->initialSilence()).back(), (anItem{8, 0x2A, "*-a", c.offset}));
     EXPECT_EQ(messages.messageCount(), 0u);

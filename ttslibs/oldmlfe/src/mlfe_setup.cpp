@@ -187,7 +187,10 @@ aModuleParameterBlock* MultiLingualFrontEndSetup(int32_t argumentCount, char** a
     processor.processProgramArguments(argumentCount < 0 ? 0 : static_cast<uint32_t>(argumentCount), arguments,
                                       PathList, AlternateDescriptor, sink);
     if (options.verbose.value()) options.echo(*messages, AlternateDescriptor, PathList);
-    return Build(options, *messages).release();
+    auto frontEnd = Build(options, *messages);
+    // Later setups of the channel (unit selection) read this tree's inventory.
+    if (frontEnd != nullptr) (*information)->setTree(frontEnd->tree());
+    return frontEnd.release();
   } catch (const anException& failure) {
     if (messages != nullptr) failure.report(*messages);
   } catch (...) {

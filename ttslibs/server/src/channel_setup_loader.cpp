@@ -162,6 +162,7 @@ bool aModuleSequence::addInternalModule(const std::string &moduleName, const std
   // A setup always gets a list to report into.
   aMessageList printingList(false, 80, 3);
   anInformationPacket information(0, 0, 0, messageList() != nullptr ? messageList() : &printingList);
+  information.setTree(setupTreeField);
   anInformationPacket *informationPointer = &information;
   aModuleParameterBlock *block = nullptr;
   try {
@@ -176,5 +177,6 @@ bool aModuleSequence::addInternalModule(const std::string &moduleName, const std
     return false;
   }
   added->setDataBlock(block);
+  setupTreeField = information.tree();
   return true;
 }

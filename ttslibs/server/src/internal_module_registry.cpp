@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "cataie/cataie_module.h"
 #include "champ/champ_module.h"
 #include "edur/dur_module.h"
 #include "emupp/emupp_module.h"
@@ -35,6 +36,7 @@ void registerInternalModules() {
       {"emupp", aModuleFunctionSet(EMUPPSetup, EMUPPModule, EMUPPControl)},
       {"fslmlfrend", aModuleFunctionSet(FSLMLFrontEndSetup, FSLMLFrontEndModule, FSLMLFrontEndControl)},
       {"getaie", aModuleFunctionSet(GetAIESetup, GetAIEModule, nullptr)},
+      {"cataie", aModuleFunctionSet(CatAIESetup, CatAIEModule, CatAIEControl)},
       {"mlfrend", aModuleFunctionSet(MultiLingualFrontEndSetup, MultiLingualFrontEndModule, MultiLingualFrontEndControl)},
       {"reslpccs", aModuleFunctionSet(ResLPCCSSetup, ResLPCCatSynthModule, ResLPCCSControl)},
   };

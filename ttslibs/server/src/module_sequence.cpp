@@ -50,6 +50,10 @@ bool aModuleSequence::insert(uint16_t index, std::unique_ptr<aModule> module) {
 bool aModuleSequence::remove(uint16_t index) {
   if (index >= modulesField.size())
     return false;
+  // The setup tree belongs to some module's data block: after a removal it
+  // may be gone, so later setups see none.
+  if (modulesField[index]->dataBlock() != nullptr)
+    setupTreeField = nullptr;
   modulesField.erase(modulesField.begin() + index);
   renumber();
   return true;
@@ -65,6 +69,7 @@ void aModuleSequence::clear() {
   for (std::unique_ptr<aModule> &module : modulesField)
     module.reset();
   modulesField.clear();
+  setupTreeField = nullptr;
 }
 
 void aModuleSequence::print(std::ostream &stream) const {

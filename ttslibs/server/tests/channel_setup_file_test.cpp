@@ -141,6 +141,20 @@ TEST_F(SetupFileTest, RefusedLinesClearTheSequenceAndStopReading) {
   }
 }
 
+TEST_F(SetupFileTest, LaterSetupsSeeTheTreeAFrontEndLeft) {
+  ASSERT_TRUE(load("first testpass\nfront testpass -tree\nsecond testpass\nthird testpass\n"));
+  ASSERT_EQ(sequence.size(), 4u);
+  EXPECT_EQ(block(0).setupTree, nullptr);
+  EXPECT_EQ(block(1).setupTree, nullptr);
+  ASSERT_NE(block(1).ownTree, nullptr);
+  EXPECT_EQ(block(2).setupTree, block(1).ownTree.get());
+  EXPECT_EQ(block(3).setupTree, block(1).ownTree.get());
+  // A new file starts without one.
+  sequence.clear();
+  ASSERT_TRUE(load("after testpass\n"));
+  EXPECT_EQ(block(0).setupTree, nullptr);
+}
+
 TEST_F(SetupFileTest, FileThatCannotBeOpened) {
   const std::string missing = (folder / "missing.chn").string();
   for (const std::string &name : {missing, folder.string(), std::string()}) {

@@ -3,21 +3,25 @@
 //
 //   aTestModuleRegistration modules;   // registers the "test..." modules
 //
-// "testpass"     setup keeps its arguments; passes every packet on; answers
-//                every control command (a get command answers controlAnswer,
-//                set by the arguments "-answer N")
+// "testpass"     setup keeps its arguments and the tree its information
+//                packet carries ("-tree" leaves a tree of its own there, as a
+//                front end does); passes every packet on; answers every
+//                control command (a get command answers controlAnswer, set by
+//                the arguments "-answer N")
 // "testfail"     setup reports 59001 and returns null
 // "testnomodule" setup only; "testnosetup" module entry only
 // "testnocontrol" setup and module entry, no control entry
 // Every data block is counted while it lives.
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chanpack/engine_control_packet.h"
 #include "chanpack/information_packet.h"
 #include "chanpack/module_contract.h"
+#include "common/tts_tree.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "server/internal_module_registry.h"
@@ -30,17 +34,25 @@ struct aTestModuleBlock : aModuleParameterBlock {
   std::vector<uint32_t> commands; // control commands received, in order
   uint32_t lastValue = 0;          // the unsigned value of the last one
   uint32_t controlAnswer = 0;
+  aTTSTree *setupTree = nullptr;     // the tree the setup was handed
+  std::unique_ptr<aTTSTree> ownTree; // "-tree"
   inline static std::atomic<int> live{0};
 };
 
-inline aModuleParameterBlock *TestPassSetup(int32_t count, char **arguments, anInformationPacket **) {
+inline aModuleParameterBlock *TestPassSetup(int32_t count, char **arguments, anInformationPacket **information) {
   auto *block = new aTestModuleBlock;
+  block->setupTree = (*information)->tree();
   for (int32_t i = 0; i < count; ++i)
     block->arguments.emplace_back(arguments[i]);
   block->trailingNulls = (arguments[count] == nullptr) + (arguments[count + 1] == nullptr);
   for (int32_t i = 1; i + 1 < count; ++i)
     if (std::string(arguments[i]) == "-answer")
       block->controlAnswer = static_cast<uint32_t>(std::stoul(arguments[i + 1]));
+  for (int32_t i = 1; i < count; ++i)
+    if (std::string(arguments[i]) == "-tree") {
+      block->ownTree = std::make_unique<aTTSTree>(100, nullptr, maleVoice);
+      (*information)->setTree(block->ownTree.get());
+    }
   return block;
 }
 

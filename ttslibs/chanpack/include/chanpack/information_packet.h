@@ -10,6 +10,8 @@
 #include "chanpack/packet.h"
 #include "cppbase/message_list.h"
 
+class aTTSTree;
+
 class anInformationPacket : public aPacket {
  public:
   // Ids 0, with a list of its own that prints each message at once (width
@@ -19,6 +21,10 @@ class anInformationPacket : public aPacket {
   anInformationPacket(uint16_t channelId, uint16_t moduleId, uint16_t packetId, aMessageList* messages);
 
   aMessageList* messageList() const { return messagesField; }
+  // The tree a front end's setup built, seen by the later setups of its
+  // channel (its phoneme inventory); not owned, null when none.
+  aTTSTree* tree() const { return treeField; }
+  void setTree(aTTSTree* Tree) { treeField = Tree; }
 
   std::vector<aTTSPackage> package() const override;  // raises 56007
   void print(std::ostream& stream) const override;
@@ -26,6 +32,7 @@ class anInformationPacket : public aPacket {
  private:
   std::unique_ptr<aMessageList> ownListField;
   aMessageList* messagesField;
+  aTTSTree* treeField = nullptr;
 };
 
 // The list a setup entry reports into: that of *information, after a packet

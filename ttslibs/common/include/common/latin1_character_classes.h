@@ -48,11 +48,38 @@ constexpr std::array<uint16_t, 256> BuildTable() {
   return table;
 }
 
+// Case maps: an upper-case letter maps to lower case and back; the three
+// lower-case letters without an upper-case partner in Latin-1 (micro sign,
+// sharp s, y with diaeresis) map to themselves.
+constexpr bool IsUpper(unsigned c) { return (ClassOf(c) & 0x8) != 0; }
+constexpr bool IsLower(unsigned c) { return (ClassOf(c) & 0x10) != 0; }
+
+constexpr std::array<unsigned char, 256> BuildLowerCaseMap() {
+  std::array<unsigned char, 256> map{};
+  for (unsigned c = 0; c < 256; ++c) map[c] = static_cast<unsigned char>(IsUpper(c) ? c + 0x20 : c);
+  return map;
+}
+
+constexpr std::array<unsigned char, 256> BuildUpperCaseMap() {
+  std::array<unsigned char, 256> map{};
+  for (unsigned c = 0; c < 256; ++c) {
+    const bool hasUpper = IsLower(c) && c != 0xB5 && c != 0xDF && c != 0xFF;
+    map[c] = static_cast<unsigned char>(hasUpper ? c - 0x20 : c);
+  }
+  return map;
+}
+
 }  // namespace latin1_detail
 
 inline constexpr std::array<uint16_t, 256> theLatin1CharacterClassTable = latin1_detail::BuildTable();
 
+inline constexpr std::array<unsigned char, 256> theLatin1LowerCaseMap = latin1_detail::BuildLowerCaseMap();
+inline constexpr std::array<unsigned char, 256> theLatin1UpperCaseMap = latin1_detail::BuildUpperCaseMap();
+
 inline uint16_t Latin1Class(char c) { return theLatin1CharacterClassTable[static_cast<unsigned char>(c)]; }
+inline bool HasLatin1Class(char c, uint16_t classes) { return (Latin1Class(c) & classes) != 0; }
+inline char Latin1LowerCase(char c) { return static_cast<char>(theLatin1LowerCaseMap[static_cast<unsigned char>(c)]); }
+inline char Latin1UpperCase(char c) { return static_cast<char>(theLatin1UpperCaseMap[static_cast<unsigned char>(c)]); }
 inline bool IsLatin1Control(char c) { return (Latin1Class(c) & latin1ControlClass) != 0; }
 inline bool IsLatin1Space(char c) { return (Latin1Class(c) & latin1SpaceClass) != 0; }
 inline bool IsLatin1ControlOrSpace(char c) {

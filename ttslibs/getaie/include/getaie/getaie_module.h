@@ -8,6 +8,7 @@
 
 #include "chanpack/module_contract.h"
 #include "getaie/index_table_resource.h"
+#include "getaie/substitution_rules_resource.h"
 
 class aPacket;
 class aTTSTree;
@@ -19,6 +20,7 @@ class aGetAIEDataBlock : public aTTSModuleDataBlock {
   ~aGetAIEDataBlock() override;
 
   anIndexTableResource& indexTables() { return indexTablesField; }
+  aSubstitutionRulesResource& substitutionRules() { return substitutionRulesField; }
   // "-dtg": trace the tree file reader and writer.
   uint8_t traceFlag() const { return traceFlagField; }
   void setTraceFlag(uint8_t Flag) { traceFlagField = Flag; }
@@ -31,12 +33,15 @@ class aGetAIEDataBlock : public aTTSModuleDataBlock {
  private:
   anIndexTableResource indexTablesField;
   uint8_t traceFlagField = 0;
+  aSubstitutionRulesResource substitutionRulesField;
   uint32_t longPhonemeLimitField = 0;
   std::unique_ptr<aTTSTree> storedTreeField;
 };
 
 // The setup contract: a new aGetAIEDataBlock, or null after a command-line
 // error, a missing index file name, tables that do not load, or "-help".
+// "-s" reads its rules against the phoneme inventory of the tree that a
+// front end's setup left in the information packet.
 aModuleParameterBlock* GetAIESetup(int32_t argumentCount, char** arguments, anInformationPacket** information);
 // The module contract: the same tree packet, or null for any other packet.
 aPacket* GetAIEModule(aModuleParameterBlock* block, aPacket* packet);

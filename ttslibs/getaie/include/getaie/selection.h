@@ -11,6 +11,8 @@
 #include "cppbase/astring.h"
 #include "getaie/index_table_resource.h"
 #include "getaie/inventory_search.h"
+#include "getaie/substitution_control.h"
+#include "getaie/substitution_rules_resource.h"
 
 // Read-action bits of the frame reader.
 namespace readAction {
@@ -23,7 +25,9 @@ constexpr uint32_t decision = 0x20;
 
 class aGetAIEProcessor {
  public:
-  aGetAIEProcessor(anIndexTableResource& Tables, uint32_t LongPhonemeLimit);
+  // Rules may be null (no substitution).
+  aGetAIEProcessor(anIndexTableResource& Tables, const aSubstitutionRulesResource* Rules, uint32_t LongPhonemeLimit,
+                   bool SubstituteExisting = true, bool SubstituteWhileMatching = true);
 
   void process(aTTSTree& Tree);
   void processMinor(aTTSTree& Tree, aMinorPhrase& Minor);
@@ -32,6 +36,13 @@ class aGetAIEProcessor {
   // burst half a slice each).
   static void splitLongPhoneme(anAbstractPhoneme& P, uint32_t Limit);
   static void substituteLongPhonemes(aMinorPhrase& Minor, uint32_t Limit);
+  // Rewrites the phrase's phonemes with the EXISTS rules, scanning from its
+  // first phoneme on; failures are reported (39205 for the unexpected).
+  void substituteExisting(aTTSTree& Tree, aMinorPhrase& Minor);
+  // The first EXISTS rule whose left side matches at P, applied; false when
+  // none matches or there is no rule set (28701 for a set without EXISTS
+  // rules).
+  bool applyExistsRules(anAbstractPhoneme& P, anAbstractPhoneme* Last);
 
   bool selectPhoneme(anAbstractPhoneme& P);
   const anAIESearchResult& result() const { return resultField; }
@@ -50,8 +61,11 @@ class aGetAIEProcessor {
   anAbstractPhoneme* next() const;
 
   anIndexTableResource& tablesField;
+  const aSubstitutionRulesResource* rulesField;
   anAIESearchResult resultField;
   aSelectionControlObject searchField;
+  aSubstitionControlObject substitutionField;
+  bool substituteExistingField;
   uint32_t longPhonemeLimitField;
   aTTSTree* treeField = nullptr;
   aMinorPhrase* minorField = nullptr;

@@ -15,6 +15,8 @@
 #include "server/channel_setup_file.h"
 #include "server/module.h"
 
+class aTTSTree;
+
 class aModuleSequence {
 public:
   // Module ids are 16-bit.
@@ -68,4 +70,7 @@ public:
 private:
   aMessageSink messageSinkField;
   std::vector<std::unique_ptr<aModule>> modulesField;
+  // The tree a front end's setup left in its information packet, handed to
+  // every later setup of the sequence (unit selection reads its inventory).
+  aTTSTree *setupTreeField = nullptr;
 };

@@ -1,0 +1,107 @@
+#include "voicedata/unit_record.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "reslpccs/pitchmark_math.h"
+#include "reslpccs/synthesizer.h"
+#include "voicedata/line_spectral.h"
+
+namespace {
+constexpr unsigned responsePoints = 256;
+constexpr uint32_t mostWord = 65535;
+
+uint16_t GainCode(double Level, float LevelFactor) {
+  const double code = std::round(Level / double(LevelFactor));
+  return static_cast<uint16_t>(std::clamp(code, 0.0, double(mostWord)));
+}
+}  // namespace
+
+double MeasureFrameLevel(const int16_t* Residual, uint32_t LeadInStart, uint32_t Mark, uint32_t MainEnd,
+                         uint32_t PreviousLength, const float* Coefficients, uint16_t N) {
+  // The lengths and windows of the synthesizer's frame.
+  const uint32_t c = std::min(MainEnd - Mark, aResLPCSynthesisFrame::mostMainSamples);
+  const uint32_t d = std::min(Mark - LeadInStart, aResLPCSynthesisFrame::mostLeadInSamples);
+  const uint32_t e = std::min(std::min(PreviousLength, aResLPCSynthesisFrame::mostMainSamples) / 2, d);
+  aResLPCCatSynthesizer::aVTractFilter filter;
+  filter.resize(N);
+  const int16_t* lead = Residual + (Mark - d);
+  for (uint32_t t = 0; t < d - e; ++t) filter.step(lead[t], Coefficients);
+  double energy = 0.0;
+  for (uint32_t k = 0; k < e; ++k) {
+    const double y = filter.step(lead[d - e + k], Coefficients);
+    energy += 2.0 * y * y * (float(k) / float(e));
+  }
+  const uint32_t firstHalf = (c + 1) / 2, half = c / 2;
+  for (uint32_t k = 0; k < firstHalf; ++k) {
+    const double y = filter.step(Residual[Mark + k], Coefficients);
+    energy += y * y;
+  }
+  for (uint32_t k = 0; k < half; ++k) {
+    const double y = filter.step(Residual[Mark + firstHalf + k], Coefficients);
+    energy += 2.0 * y * y * (float(half - k) / float(half));
+  }
+  const uint32_t count = e + c;
+  if (count == 0 || !(energy > 0.0)) return 0.0;
+  return 0.5 * std::log(energy / count);
+}
+
+bool BuildUnitRecord(const aGroupDiphone& Diphone, const aUnitPlan& Plan, std::vector<uint16_t>& Words,
+                     aUnitStatistics& Statistics, std::string& Error) {
+  const size_t frames = Diphone.frameCount();
+  const uint16_t n = Diphone.order;
+  const size_t r = Diphone.residual.size();
+  if (frames < 2 || frames > mostWord || r > mostWord) {
+    Error = "frame or residual count does not fit a unit";
+    return false;
+  }
+  if (n % 2 != 0 || n < 4) {
+    Error = "filter order " + std::to_string(n) + " is not even and at least 4";
+    return false;
+  }
+  std::vector<uint32_t> marks(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    const double sample = std::round(double(Diphone.times[i]) * Diphone.samplingRate);
+    if (!(sample >= 0.0) || sample > double(r) || (i > 0 && sample <= double(marks[i - 1]))) {
+      Error = "frame " + std::to_string(i) + " runs past the residual or out of order";
+      return false;
+    }
+    marks[i] = static_cast<uint32_t>(sample);
+  }
+  const uint32_t middle = marks[Diphone.midFrame];
+  Words.clear();
+  Words.push_back(2);
+  Words.push_back(static_cast<uint16_t>(frames));
+  Words.push_back(static_cast<uint16_t>(r));
+  // Segments: the left phone up to the middle, the right phone after it.
+  const uint32_t segments[] = {0, 0, middle, Plan.rightClosure ? uint32_t(r) : 0u, uint32_t(r)};
+  for (uint32_t x : segments) Words.push_back(static_cast<uint16_t>(x));
+  for (uint32_t m : marks) Words.push_back(static_cast<uint16_t>(m));
+  for (int16_t s : Diphone.residual) Words.push_back(static_cast<uint16_t>(s));
+
+  std::vector<double> coefficients(n);
+  std::vector<uint16_t> codes(n);
+  std::vector<int32_t> wideCodes(n);
+  std::vector<float> rebuilt(n);
+  Statistics = aUnitStatistics();
+  for (size_t i = 0; i < frames; ++i) {
+    PredictorsToCoefficients(Diphone.frame(i), n, coefficients.data());
+    if (!IsStableFilter(coefficients.data(), n) || !CoefficientsToLineSpectralCodes(coefficients.data(), n, codes.data())) {
+      Error = "frame " + std::to_string(i) + " has an unstable filter";
+      return false;
+    }
+    // The level is measured through the filter the synthesizer will use.
+    std::copy(codes.begin(), codes.end(), wideCodes.begin());
+    LineSpectralToCoefficients(wideCodes.data(), n, rebuilt.data());
+    Statistics.worstResponseDb = std::max(
+        Statistics.worstResponseDb, ResponseDifferenceDb(coefficients.data(), rebuilt.data(), n, responsePoints));
+    const uint32_t leadIn = i > 0 ? marks[i - 1] : 0;
+    const uint32_t mainEnd = i + 1 < frames ? marks[i + 1] : uint32_t(r);
+    const double level = MeasureFrameLevel(Diphone.residual.data(), leadIn, marks[i], mainEnd, marks[i] - leadIn,
+                                           rebuilt.data(), n);
+    Words.push_back(marks[i] < middle ? Plan.leftUnvoiced : Plan.rightUnvoiced);
+    Words.insert(Words.end(), codes.begin(), codes.end());
+    Words.push_back(GainCode(level, Plan.levelFactor));
+  }
+  return true;
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "getaie/context_table.h"
+#include "getaie/index_table.h"
+#include "getaie/inventory_search.h"
+#include "group_fixture.h"
+#include "voicedata/kal_phones.h"
+#include "voicedata/voice_builder.h"
+#include "voicedata/voice_check.h"
+
+namespace {
+
+TEST(KalPhonesTest, NamesSplitIntoPhonesAndTheirSymbols) {
+  struct aCase {
+    const char* name;
+    const char* left;
+    const char* right;
+    bool cluster;
+  };
+  const aCase cases[] = {
+      {"pau-pau", "*", "*", false}, {"aa-r", "o@", "r", false}, {"hh-ax", "h", "&", false},
+      {"s_-_t", "s", "t", true},    {"ch-jh", "C", "J", false}, {"ng-zh", "N", "Z", false},
+  };
+  for (const aCase& c : cases) {
+    const aKalPhone *left, *right;
+    bool cluster;
+    ASSERT_TRUE(SplitDiphoneName(c.name, left, right, cluster)) << c.name;
+    EXPECT_EQ(left->symbols, c.left) << c.name;
+    EXPECT_EQ(right->symbols, c.right) << c.name;
+    EXPECT_EQ(cluster, c.cluster) << c.name;
+  }
+  for (const char* bad : {"pau", "xx-aa", "s_-t", "-", "aa-", "s__-_t"}) {
+    const aKalPhone *left, *right;
+    bool cluster;
+    EXPECT_FALSE(SplitDiphoneName(bad, left, right, cluster)) << bad;
+  }
+  EXPECT_TRUE(FindKalPhone("pau")->unvoiced);
+  EXPECT_TRUE(FindKalPhone("ch")->stop);
+  EXPECT_FALSE(FindKalPhone("z")->unvoiced);
+}
+
+// A tiny voice: silence, a stop, a vowel serving two symbols, a cluster
+// variant, and two diphones that must be left out.
+class VoiceBuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<aFixtureDiphone> diphones = {
+        MakeDiphone("pau-pau", 4, 160), MakeDiphone("pau-s", 5, 160), MakeDiphone("s-t", 6, 150),
+        MakeDiphone("t-aa", 7, 140),    MakeDiphone("aa-pau", 6, 140), MakeDiphone("s_-_t", 6, 150),
+        MakeDiphone("aa-t", 6, 140),    MakeDiphone("t-pau", 6, 150),  MakeDiphone("oo-pau", 3, 150),
+        MakeDiphone("hh_-_y", 5, 150),
+    };
+    // aa-t: unstable; t-pau: a pitchmark beyond its residual.
+    const std::vector<float> unstable = ResonancePredictors({500, 1500, 2500, 3500, 4500, 5500, 6500, 7500}, 1.05);
+    std::copy(unstable.begin(), unstable.end(), diphones[6].predictors.begin());
+    diphones[7].times.back() = 1.0f;
+    bytes = WriteGroup(diphones);
+    std::string error;
+    ASSERT_TRUE(group.open(bytes.data(), bytes.size(), error)) << error;
+    ASSERT_TRUE(BuildVoiceFiles(group, voice));
+    folder = FixtureFolder();
+    write(folder + "/v.inv", voice.inventory);
+    write(folder + "/v.ndx", voice.index.indexFile());
+    write(folder + "/v.ctx", voice.index.contextFile());
+  }
+  static void write(const std::string& Path, const std::vector<uint8_t>& Bytes) {
+    std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+  }
+
+  std::vector<uint8_t> bytes;
+  aGroupFile group;
+  aVoiceFiles voice;
+  std::string folder;
+};
+
+TEST_F(VoiceBuilderTest, FaultyDiphonesAreReportedAndLeftOut) {
+  EXPECT_EQ(voice.unitCount, 7u);
+  ASSERT_EQ(voice.problems.size(), 3u);
+  EXPECT_EQ(voice.problems[0].rfind("aa-t: ", 0), 0u) << voice.problems[0];
+  EXPECT_EQ(voice.problems[1].rfind("t-pau: ", 0), 0u) << voice.problems[1];
+  EXPECT_EQ(voice.problems[2].rfind("oo-pau: ", 0), 0u) << voice.problems[2];
+  EXPECT_EQ(voice.samplingRate, 16000u);
+  EXPECT_EQ(voice.order, 16);
+  EXPECT_LT(voice.worstResponseDb, 0.1);
+  for (const char* missing : {"ot", "@t", "t*"}) EXPECT_FALSE(voice.index.hasUnit(missing)) << missing;
+}
+
+TEST_F(VoiceBuilderTest, TheEnginesReadersAcceptTheFilesAndFindEveryUnit) {
+  EXPECT_EQ(CheckVoiceFiles(folder + "/v.inv", folder + "/v.ndx", folder + "/v.ctx"), "");
+  aCtxTable contexts;
+  std::ifstream contextStream(folder + "/v.ctx", std::ios::binary);
+  contexts.read(contextStream);
+  ASSERT_TRUE(contexts.hasStatus(loadedTableStatus));
+  aNdxTable index;
+  std::ifstream indexStream(folder + "/v.ndx", std::ios::binary);
+  ASSERT_TRUE(index.read(indexStream, &contexts));
+  ASSERT_NE(index.root('*'), nullptr);
+  EXPECT_TRUE(index.root('*')->hasUnit());
+
+  // Names by path from the top; aa serves both o and @ with one unit.
+  auto find = [&index](const std::string& Symbols) -> const aNdxTableItem* {
+    const aNdxTableItem* level = index.top();
+    const aNdxTableItem* found = nullptr;
+    for (char s : Symbols) {
+      found = nullptr;
+      for (const aNdxTableItem* n = level; n != nullptr; n = n->nextSibling())
+        if (n->symbol == s) found = n;
+      if (found == nullptr) return nullptr;
+      level = found->firstChild();
+    }
+    return found;
+  };
+  std::set<uint32_t> offsets;
+  for (const char* name : {"**", "*s", "st", "to", "o*"}) {
+    const aNdxTableItem* n = find(name);
+    ASSERT_NE(n, nullptr) << name;
+    EXPECT_TRUE(n->hasUnit()) << name;
+    offsets.insert(n->offsetField);
+  }
+  EXPECT_EQ(offsets.size(), 5u);
+  EXPECT_EQ(find("t@")->offsetField, find("to")->offsetField);
+  EXPECT_EQ(find("@*")->offsetField, find("o*")->offsetField);
+  EXPECT_EQ(find("to")->inventoryLevelsField, 1);
+  EXPECT_EQ(find("to")->lengthField, 7);
+  // A cluster without its plain unit serves as that unit.
+  ASSERT_NE(find("hy"), nullptr);
+  EXPECT_TRUE(find("hy")->hasUnit());
+  EXPECT_EQ(find("hy")->firstContext, nullptr);
+
+  // s-t takes its cluster variant before a vowel, not before a consonant
+  // or silence.
+  const aNdxTableItem* st = find("st");
+  const anAbstractAIEDatum* beforeVowel = aSelectionControlObject::FindInvInfo(*st, '*', 'o');
+  const anAbstractAIEDatum* beforeLiquid = aSelectionControlObject::FindInvInfo(*st, 'a', 'r');
+  const anAbstractAIEDatum* beforeSilence = aSelectionControlObject::FindInvInfo(*st, 'a', '*');
+  EXPECT_NE(beforeVowel->offset(), st->offsetField);
+  EXPECT_EQ(beforeLiquid->offset(), beforeVowel->offset());
+  EXPECT_EQ(beforeSilence->offset(), st->offsetField);
+  EXPECT_EQ(aSelectionControlObject::FindInvInfo(*st, 'a', 'k')->offset(), st->offsetField);
+}
+
+TEST_F(VoiceBuilderTest, ASpoiledFileIsRefusedByTheCheck) {
+  std::vector<uint8_t> inventory = voice.inventory;
+  inventory.resize(inventory.size() - 10);
+  write(folder + "/short.inv", inventory);
+  EXPECT_NE(CheckVoiceFiles(folder + "/short.inv", folder + "/v.ndx", folder + "/v.ctx"), "");
+  EXPECT_NE(CheckVoiceFiles(folder + "/none.inv", folder + "/v.ndx", folder + "/v.ctx"), "");
+  aUnitIndexBuilder noSilence;
+  noSilence.addUnit("st", aUnitPlace{16, 1, 1});
+  write(folder + "/n.ndx", noSilence.indexFile());
+  EXPECT_NE(CheckVoiceFiles(folder + "/v.inv", folder + "/n.ndx", folder + "/v.ctx"), "");
+}
+
+}  // namespace
