@@ -14,6 +14,7 @@
 #include "mldur/duration_module.h"
 #include "oldmlfe/mlfetop.h"
 #include "qinton/intonation_module.h"
+#include "reslpccs/reslpccs_module.h"
 #include "source/source_module.h"
 #include "wavesynt/wavesynt_module.h"
 
@@ -37,6 +38,7 @@ void registerInternalModules() {
       {"getaie", aModuleFunctionSet(GetAIESetup, GetAIEModule, nullptr)},
       {"cataie", aModuleFunctionSet(CatAIESetup, CatAIEModule, CatAIEControl)},
       {"mlfrend", aModuleFunctionSet(MultiLingualFrontEndSetup, MultiLingualFrontEndModule, MultiLingualFrontEndControl)},
+      {"reslpccs", aModuleFunctionSet(ResLPCCSSetup, ResLPCCatSynthModule, ResLPCCSControl)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }
