@@ -88,9 +88,7 @@ bool aCatSynthDataBlock::processPhonemeUnits(const anAbstractPhoneme& phoneme) {
 uint32_t aCatSynthDataBlock::synthesizePhonemeFrames(const anAbstractPhoneme& phoneme) {
   const bool trace = debugField.contains(catSynthPhonemeTimingDebug);
   if (trace) {
-    const aPhonemeDefinition* synthesis = phoneme.synthesisDefinition();
-    std::cerr << "Phoneme - " << (synthesis != nullptr ? synthesis->symbol() : phoneme.symbol())
-              << "     Start time - " << phoneme.startTime() << "     End   time - " << phoneme.endTime()
+    std::cerr << "Phoneme - " << phoneme.symbol() << "     Start time - " << phoneme.startTime() << "     End   time - " << phoneme.endTime()
               << "     Durtation  - " << phoneme.duration() << std::endl;
   }
   aNode* listEnd = poolField.usedEnd();
