@@ -328,3 +328,30 @@ TEST_F(CatSynthModuleTest, UnwritableOutputFilesAreWarnings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CatSynthModuleTest, ATreeFileReplacesThePacketsTree) {
+  aTimedTreeBuilder stored;
+  aMinorPhrase* minor = stored.minorPhrase(0, 300, {aTimedWord{{{'n', 100, 100}}, 0, 0}});
+  minor->firstWordField->bookMarkField = 5;
+  TimeSilences(*stored.tree);
+  const std::string path = inventory.folder + "/tree.bin";
+  stored.tree->write(aString(path.c_str()), false);
+
+  aSetupRun setup(inventory, {"-file", path});
+  ASSERT_NE(setup.block, nullptr);
+  aTimedTreeBuilder carried;
+  carried.minorPhrase(0, 300, {aTimedWord{{{'a', 100, 100}}, 0, 0}});
+  aMessageList messages{true};
+  aChannelSpeechTreePacket packet(1, 0, 7, carried.tree.get(), &messages);
+  std::unique_ptr<aPacket> result(CatSynthModule(setup.block.get(), &packet));
+  auto* wave = dynamic_cast<aWaveSyntPacket*>(result.get());
+  ASSERT_NE(wave, nullptr);
+  EXPECT_NE(packet.tree(), carried.tree.get());
+  EXPECT_EQ(packet.tree(), setup.block->storedTree().get()) << "the block owns the tree it read";
+  ASSERT_EQ(wave->bookMarks().size(), 1u) << "the stored tree's word number";
+  EXPECT_EQ(wave->bookMarks().front()->element().number(), 5u);
+}
+
+}  // namespace
