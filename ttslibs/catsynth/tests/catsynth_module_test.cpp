@@ -61,6 +61,7 @@ TEST_F(CatSynthModuleTest, SetupChecksAndTheirMessages) {
       {{}, false, {32104}},
       {{"-endianbig", "-endianlittle"}, true, {32102}},
       {{"-endianlittle"}, true, {}},
+      {{"-gain", "-5.5", "-aspirampl", "1e30", "-gdamping", "-1e30", "-interval", "3", "-dtree"}, true, {}},
       {{"-file", "/nonexistent/tree.bin"}, true, {32103}},
       {{"-audioformat", "34614033"}, true, {32106}},      // 0x02102B11: encoding 0
       {{"-audioformat", "420489985"}, true, {32106}},     // 0x19102B11: 9 bytes a sample
