@@ -108,3 +108,34 @@ TEST_F(UnitTimingTest, ProducedSamplesFollowTheTargetOverAPhrase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnitTimingTargetTest, StopsCountClosureAndBurstOthersTheirDuration) {
+  struct Case {
+    char symbol;
+    uint32_t duration, closure, burst;
+    uint32_t target;
+  };
+  const Case cases[] = {
+      {'a', 100, 0, 0, 1100},
+      {'n', 50, 40, 40, 550},  // closure and burst only count for stops
+      {'t', 90, 30, 20, 550},
+  };
+  for (const Case& c : cases) {
+    aCatSynthInventory inventory;
+    auto block = inventory.block();
+    aTimedTreeBuilder builder;
+    aMinorPhrase* minor = builder.minorPhrase(0, 400, {aTimedWord{{{c.symbol, 100, c.duration}}, 0, 0}});
+    aPhoneme* phoneme = minor->firstPhonemeField;
+    phoneme->closureDurationField = c.closure;
+    phoneme->burstDurationField = c.burst;
+    SelectUnit(*builder.tree, *minor, inventory.unit);
+    block->beginMajorPhrase(*builder.major);
+    block->processPhonemeUnits(*phoneme);
+    EXPECT_EQ(block->targetSamples(), c.target) << c.symbol;
+    EXPECT_GT(block->producedSamples(), 0u) << c.symbol;
+  }
+}
+
+}  // namespace
