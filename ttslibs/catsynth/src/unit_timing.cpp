@@ -53,7 +53,9 @@ bool aCatSynthDataBlock::processPhonemeUnits(const anAbstractPhoneme& phoneme) {
     }
   }
   aNode* listEnd = poolField.usedEnd();
-  const auto phonemeEnd = [&] { return readerField.boundaryFrame() != nullptr ? readerField.boundaryFrame() : listEnd; };
+  const auto phonemeEnd = [&] {
+    return readerField.boundaryFrame() != nullptr ? readerField.boundaryFrame() : listEnd;
+  };
   bool fitted = false;
   switch (frameClass) {
     case 1: {
@@ -88,7 +90,8 @@ bool aCatSynthDataBlock::processPhonemeUnits(const anAbstractPhoneme& phoneme) {
 uint32_t aCatSynthDataBlock::synthesizePhonemeFrames(const anAbstractPhoneme& phoneme) {
   const bool trace = debugField.contains(catSynthPhonemeTimingDebug);
   if (trace) {
-    std::cerr << "Phoneme - " << phoneme.symbol() << "     Start time - " << phoneme.startTime() << "     End   time - " << phoneme.endTime()
+    std::cerr << "Phoneme - " << phoneme.symbol() << "     Start time - " << phoneme.startTime()
+              << "     End   time - " << phoneme.endTime()
               << "     Durtation  - " << phoneme.duration() << std::endl;
   }
   aNode* listEnd = poolField.usedEnd();
@@ -113,9 +116,9 @@ uint32_t aCatSynthDataBlock::synthesizePhonemeFrames(const anAbstractPhoneme& ph
 
 void aCatSynthDataBlock::takeFrame(anAIEFrame::anIAIEFrameImpl& frame, uint32_t sample) {
   const uint32_t f0Index = Limited(f0Field, contourIndex(sample) + f0Field.index);
-  const int64_t scaled =
-      (int64_t(static_cast<int16_t>(frame.gain())) * amplitudeField.valueAt(contourIndex(sample) + amplitudeField.index)) >> 12;
-  frame.setGain(static_cast<uint16_t>(scaled));
+  // Past the amplitude contour's end the gain becomes 0.
+  const int32_t amplitude = amplitudeField.valueAt(contourIndex(sample) + amplitudeField.index);
+  frame.setGain(static_cast<uint16_t>((int64_t(static_cast<int16_t>(frame.gain())) * amplitude) >> 12));
   interpolatorField.interpolate(frame, static_cast<uint16_t>(sample));
   interpolatorField.convert();
   const int64_t time = int64_t(f0Index) * 5;

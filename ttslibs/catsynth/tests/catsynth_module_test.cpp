@@ -147,7 +147,8 @@ TEST_F(CatSynthModuleTest, FixedFormantsInOrder) {
     aSetupRun run(inventory, c.words);
     ASSERT_NE(run.block, nullptr);
     std::vector<std::pair<uint32_t, uint32_t>> formants;
-    for (const aFixedFormant& f : run.block->fixedFormants().formants()) formants.emplace_back(f.frequency, f.bandwidth);
+    for (const aFixedFormant& f : run.block->fixedFormants().formants())
+      formants.emplace_back(f.frequency, f.bandwidth);
     EXPECT_EQ(formants, c.formants) << ::testing::PrintToString(c.words);
   }
   // Computed for the sampling rate of the audio format.
