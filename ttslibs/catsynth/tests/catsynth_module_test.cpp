@@ -94,6 +94,29 @@ TEST_F(CatSynthModuleTest, ArgumentErrorsFailTheSetup) {
   EXPECT_EQ(ring.block->synthesizer().ring().count(), 2u);
 }
 
+TEST_F(CatSynthModuleTest, EveryKeywordIsAccepted) {
+  std::vector<std::vector<std::string>> uses = {
+      {"-aspirampl", "1.5"}, {"-audioformat", "303041297"}, {"-code", ""},  {"-debug", "1"},
+      {"-dtree"},            {"-endianbig"},                {"-endianlittle"}, {"-fftimes", "10"},
+      {"-gain", "2"},        {"-gdamping", "3"},            {"-hfff"},         {"-interval", "65534"},
+      {"-nobmusn"},          {"-nowsfrm", "65535"},         {"-openquot", "4"}, {"-residampl", "5"},
+      {"-spectilt", "6"},    {"-voiceampl", "7"},           {"-o", inventory.folder + "/o.raw"},
+      {"-xmloutput", inventory.folder + "/o.xml"},          {"-file", inventory.path}};
+  for (const char* flag : {"-bmace", "-bmacs", "-bmine", "-bmins", "-bmmae", "-bmmas", "-bmmie", "-bmmis", "-bmpae",
+                           "-bmpas", "-bmphe", "-bmphs", "-bmsse", "-bmsss", "-bmusn", "-bmusp", "-bmust", "-bmwwe",
+                           "-bmwws"})
+    uses.push_back({flag});
+  for (int i = 0; i < 10; ++i) {
+    uses.push_back({"-fffreq" + std::to_string(i), "65534"});
+    uses.push_back({"-ffinbw" + std::to_string(i), "1"});
+  }
+  EXPECT_EQ(uses.size() + 2, 62u) << "with -i and -help";
+  for (const auto& use : uses) {
+    aSetupRun run(inventory, use);
+    EXPECT_TRUE(run.numbers().empty()) << use[0] << ": " << ::testing::PrintToString(run.numbers());
+  }
+}
+
 TEST_F(CatSynthModuleTest, HelpPostsTheUsage) {
   aSetupRun run(inventory, {"-help"});
   EXPECT_EQ(run.block, nullptr);
