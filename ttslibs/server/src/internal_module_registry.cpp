@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cataie/cataie_module.h"
+#include "catsynth/catsynth_module.h"
 #include "champ/champ_module.h"
 #include "edur/dur_module.h"
 #include "emupp/emupp_module.h"
@@ -29,6 +30,7 @@ void registerInternalModules() {
       {"dur", aModuleFunctionSet(DurSetup, DurModule, nullptr)},
       {"champ", aModuleFunctionSet(ChampSetup, ChampModule, nullptr)},
       {"wavesynt", aModuleFunctionSet(WaveSyntSetup, WaveSyntModule, WaveSyntControl)},
+      {"catsynth", aModuleFunctionSet(CatSynthSetup, CatSynthModule, CatSynthControl)},
       {"intonation", aModuleFunctionSet(IntonationSetup, IntonationModule, nullptr)},
       {"vezudeza", aModuleFunctionSet(EnglishFrontEndSetup, EnglishFrontEndModule, EnglishFrontEndControl)},
       {"mandinton", aModuleFunctionSet(MandarinIntonationSetup, MandarinIntonationModule, nullptr)},
