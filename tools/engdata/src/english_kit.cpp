@@ -1,0 +1,78 @@
+#include "engdata/english_kit.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "cppbase/exception.h"
+#include "cppbase/message_list.h"
+#include "engdata/cmu_lexicon.h"
+#include "engdata/spelling_table.h"
+#include "engdata/stub_files.h"
+#include "engdata/supplemental_dictionary.h"
+#include "engdata/tagger_kit.h"
+#include "engfe/speakm_table.h"
+#include "engfe/tagger_data.h"
+
+namespace {
+
+bool WriteFile(const std::filesystem::path &Path, const std::string &Bytes, std::string &Failure) {
+  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+  out.close();
+  if (out) return true;
+  Failure = "cannot write " + Path.string();
+  return false;
+}
+
+// Every binary and tagger file through its reader: no exception and no warning.
+bool CheckTaggerFiles(const std::filesystem::path &Folder, std::string &Failure) {
+  try {
+    aMessageList messages;
+    ReadCompactedDisambiguationFile(aString((Folder / "lengusg.disamb.com").string()));
+    ReadCompactedNGramFile(aString((Folder / "lengusg.comngram").string()));
+    ReadUncompactedDisambiguationFile(aString((Folder / "xengusg.disamb.unc").string()), messages);
+    ReadEndingsFile(aString((Folder / "xengusg.endings").string()), messages);
+    ReadSpeakMFile((Folder / "lengusg.speak.m").string());
+    if (messages.messageCount() == 0) return true;
+    Failure = "the engine's readers warned about " + std::to_string(messages.messageCount()) + " lines";
+  } catch (const anException &) {
+    Failure = "the engine's reader refused a written file";
+  }
+  return false;
+}
+
+} // namespace
+
+bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Folder, aLineProblems &Problems,
+                     std::string &Failure) {
+  const std::filesystem::path folder(Folder);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const auto lexicon = ParseCmuLexicon(Sources.lexicon, Sources.lexiconName, Problems);
+  const auto taggerLexicon = ParseTaggerLexicon(Sources.taggerLexicon, Sources.taggerLexiconName, Problems);
+  const auto trigrams = ParseTrigramCounts(Sources.trigrams, Sources.trigramsName, Problems);
+  if (lexicon.empty() || taggerLexicon.empty() || !trigrams) {
+    Failure = "a source holds no usable data";
+    return false;
+  }
+  const std::string converted = "Converted by the build from public data; the sources' notices follow.\n";
+  const aTaggerFiles tagger = TaggerFiles(TaggerCounts(taggerLexicon, *trigrams));
+  const std::pair<const char *, std::string> files[] = {
+      {"xengusg.cache", SupplementalDictionaryText(lexicon, converted + Sources.notice)},
+      {"lengusg.speak.m", EncodeSpeakMFile(SpellingTableEntries(lexicon))},
+      {"yengusg.dict_ci", MainDictionaryStub()},
+      {"lengusg.dict_ci.tab", DictionaryIndexStub()},
+      {"lengusg.dict_ci.rym", RhymingDictionaryStub()},
+      {"lengusg.ftspec.b", RuleFileStub()},
+      {"xengusg.disamb.unc", tagger.uncompacted},
+      {"lengusg.disamb.com", tagger.compacted},
+      {"lengusg.comngram", tagger.nGrams},
+      {"xengusg.endings", tagger.endings},
+      {"engusg.NOTICE",
+       "lengusg.speak.m, xengusg.disamb.unc, lengusg.disamb.com, lengusg.comngram, xengusg.endings:\n" + converted +
+           Sources.notice},
+  };
+  for (const auto &[name, bytes] : files)
+    if (!WriteFile(folder / name, bytes, Failure)) return false;
+  return CheckTaggerFiles(folder, Failure);
+}
