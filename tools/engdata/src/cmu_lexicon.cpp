@@ -85,15 +85,5 @@ std::optional<aCmuEntry> ParseCmuLine(std::string_view Line) {
 }
 
 std::vector<aCmuEntry> ParseCmuLexicon(std::string_view Text, const std::string &FileName, aLineProblems &Problems) {
-  std::vector<aCmuEntry> entries;
-  ForEachLine(Text, [&](std::string_view Line, unsigned Number) {
-    if (Line.find_first_not_of(" \t") == std::string_view::npos) return;
-    if (Number == 1 && Line.find('(') == std::string_view::npos) return;
-    auto entry = ParseCmuLine(Line);
-    if (entry)
-      entries.push_back(std::move(*entry));
-    else
-      Problems.push_back({FileName, Number, "not a lexicon entry"});
-  });
-  return entries;
+  return ParseEntryLines(Text, FileName, Problems, ParseCmuLine, "not a lexicon entry");
 }

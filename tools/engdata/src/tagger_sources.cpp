@@ -33,17 +33,7 @@ std::optional<aTaggerLexiconEntry> ParseTaggerLexiconLine(std::string_view Line)
 
 std::vector<aTaggerLexiconEntry> ParseTaggerLexicon(std::string_view Text, const std::string &FileName,
                                                     aLineProblems &Problems) {
-  std::vector<aTaggerLexiconEntry> entries;
-  ForEachLine(Text, [&](std::string_view Line, unsigned Number) {
-    if (Line.find_first_not_of(" \t") == std::string_view::npos) return;
-    if (Number == 1 && Line.find('(') == std::string_view::npos) return;
-    auto entry = ParseTaggerLexiconLine(Line);
-    if (entry)
-      entries.push_back(std::move(*entry));
-    else
-      Problems.push_back({FileName, Number, "not a tagger lexicon entry"});
-  });
-  return entries;
+  return ParseEntryLines(Text, FileName, Problems, ParseTaggerLexiconLine, "not a tagger lexicon entry");
 }
 
 namespace {
