@@ -88,6 +88,9 @@ std::string NGramFile(const std::vector<double> &Trigrams) {
     bigrams[key / T] += count;
     unigrams[key / (T * T)] += count;
   }
+  // The index then covers every key: a key past the last entry would be
+  // refused with a warning instead of being estimated.
+  tables.trigrams.emplace(static_cast<int32_t>(T * T * T - 1), 0);
   for (size_t i = 0; i < T * T; ++i) tables.bigrams[i] = bigrams[i] > 0 ? LogValue(bigrams[i], 0) : 0;
   for (size_t i = 0; i < T; ++i)
     tables.unigrams[i] =
@@ -139,7 +142,13 @@ std::string EndingsFile(const std::vector<aWordTagCounts> &Words) {
 
 } // namespace
 
-std::string EntryText(const std::map<aPartOfSpeechTag, double> &Counts) { return ValuesText(ByFallingCount(Counts)); }
+std::string EntryText(const std::map<aPartOfSpeechTag, double> &Counts) {
+  auto values = ByFallingCount(Counts);
+  // The tagger reads five; readings seen less than half a time are noise.
+  if (values.size() > MostValues) values.resize(MostValues);
+  while (values.size() > 1 && values.back().second < 0.5) values.pop_back();
+  return ValuesText(values);
+}
 
 aTaggerFiles TaggerFiles(const aTaggerCounts &Counts, size_t UncompactedWords) {
   std::unordered_map<int32_t, int> codeUses;

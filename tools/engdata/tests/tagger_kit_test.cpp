@@ -112,6 +112,10 @@ TEST_F(TaggerKitTest, CountsWordsAndTrigramsInTheTaggersTags) {
   EXPECT_NEAR(words[","][K_COMMA], 44 * std::exp(-0.5), 1e-9);
   EXPECT_EQ(words["lead"].size(), 1u) << "tags the trigram table lacks have no count";
   EXPECT_EQ(EntryText(words["is"]), "BEZ/30\tNN/2");
+  EXPECT_EQ(EntryText({{K_NN, 0.2}}), "NN/1") << "the first value stays";
+  EXPECT_EQ(EntryText({{K_NN, 9}, {K_VB, 0.4}, {K_JJ, 0.6}}), "NN/9\tJJ/1");
+  EXPECT_EQ(EntryText({{K_NN, 9}, {K_VB, 8}, {K_JJ, 7}, {K_RB, 6}, {K_CD, 5}, {K_NP, 4}}),
+            "NN/9\tVB/8\tJJ/7\tRB/6\tCD/5");
   // "nn" gives NN alone; "vbz" is spread over BEZ, HVZ and VBZ by its words' counts.
   const double bez = 50 * std::exp(-0.5), hvz = 50 * std::exp(-1.5), vbz = 50 * std::exp(-3.0);
   EXPECT_NEAR(counts.trigrams[(K_NN * 80 + K_NN) * 80 + K_BEZ], 4.0 * bez / (bez + hvz + vbz), 1e-9);
@@ -162,6 +166,7 @@ TEST_F(TaggerKitTest, FilesReadBackThroughTheEnginesReaders) {
   }
   EXPECT_EQ(nGrams->biArray[K_COMMA * 80 + K_NN], std::llround(20 * std::log(commaThenNoun)));
   EXPECT_EQ(nGrams->biArray[K_JJ * 80 + K_NN], 0);
+  EXPECT_EQ(nGrams->trigramIndex.back(), 512000u) << "the last key, (JJR, JJR, JJR), has an entry";
 }
 
 } // namespace

@@ -24,7 +24,8 @@ struct aTaggerCounts {
 // spread over the tagger's tags by each corpus tag's share of its words.
 aTaggerCounts TaggerCounts(const std::vector<aTaggerLexiconEntry> &Lexicon, const aTrigramCounts &Trigrams);
 
-// "TAG/n" values by falling count, tab-separated; counts round up to 1.
+// "TAG/n" values by falling count, tab-separated, at most five and none
+// below half a count but the first; counts round up to 1.
 std::string EntryText(const std::map<aPartOfSpeechTag, double> &Counts);
 
 struct aTaggerFiles {
