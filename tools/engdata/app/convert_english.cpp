@@ -1,6 +1,7 @@
-// convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [NOTICE...]
+// convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [NOTICE...]
 // Writes the American data kit into FOLDER; reports every source line it
-// left out; fails when a written file does not read back.
+// left out; fails when a written file does not read back or, given the
+// phoneme definitions, when a front end does not set up on the kit.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -21,7 +22,7 @@ bool ReadFile(const char *Path, std::string &Bytes) {
 
 int main(int argc, char **argv) {
   if (argc < 5) {
-    std::cerr << "usage: convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [NOTICE...]\n";
+    std::cerr << "usage: convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [NOTICE...]\n";
     return 2;
   }
   anEnglishKitSources sources;
@@ -35,7 +36,15 @@ int main(int argc, char **argv) {
       return 1;
     }
   }
-  for (int i = 5; i < argc; ++i) {
+  int next = 5;
+  if (next + 1 < argc && std::string(argv[next]) == "-p") {
+    if (!ReadFile(argv[next + 1], sources.phonemeDefinitions)) {
+      std::cerr << "convert_english: cannot read " << argv[next + 1] << '\n';
+      return 1;
+    }
+    next += 2;
+  }
+  for (int i = next; i < argc; ++i) {
     std::string notice;
     if (!ReadFile(argv[i], notice)) {
       std::cerr << "convert_english: cannot read " << argv[i] << '\n';

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chanpack/information_packet.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "engdata/cmu_lexicon.h"
@@ -10,6 +11,7 @@
 #include "engdata/stub_files.h"
 #include "engdata/supplemental_dictionary.h"
 #include "engdata/tagger_kit.h"
+#include "engfe/engfe_module.h"
 #include "engfe/speakm_table.h"
 #include "engfe/tagger_data.h"
 
@@ -38,6 +40,25 @@ bool CheckTaggerFiles(const std::filesystem::path &Folder, std::string &Failure)
   } catch (const anException &) {
     Failure = "the engine's reader refused a written file";
   }
+  return false;
+}
+
+// An English front end set up on the folder, as a channel would; the first
+// message of severity Error or above fails.
+bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, std::string &Failure) {
+  aMessageList messages(true);
+  anInformationPacket information(0, 0, 0, &messages);
+  anInformationPacket *packet = &information;
+  std::string words[] = {"engdata", "-dd", Folder.string()};
+  char *arguments[] = {words[0].data(), words[1].data(), words[2].data(), nullptr, nullptr};
+  std::unique_ptr<aModuleParameterBlock> frontEnd(EnglishFrontEndSetup(3, arguments, &packet));
+  for (const aMessage *m = messages.firstMessage(); m != nullptr; m = m->next())
+    if (m->severity() >= errorSeverity) {
+      Failure = "the front end's set-up on the kit said: " + messages.formatMessage(*m, false);
+      return false;
+    }
+  if (frontEnd != nullptr) return true;
+  Failure = "the front end did not set up on the kit";
   return false;
 }
 
@@ -74,5 +95,8 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   };
   for (const auto &[name, bytes] : files)
     if (!WriteFile(folder / name, bytes, Failure)) return false;
-  return CheckTaggerFiles(folder, Failure);
+  if (!CheckTaggerFiles(folder, Failure)) return false;
+  if (Sources.phonemeDefinitions.empty()) return true;
+  return WriteFile(folder / "xengusg.phondef", Sources.phonemeDefinitions, Failure) &&
+         CheckFrontEndSetsUp(folder, Failure);
 }

@@ -90,8 +90,9 @@ TEST_F(EnglishKitTest, SpellingTableNamesLettersAndDigitsAndCoversEveryLetter) {
 TEST_F(EnglishKitTest, FrontEndSetsUpOnTheKitAndFindsItsWords) {
   aLineProblems problems;
   std::string failure;
+  sources.phonemeDefinitions = Fixture(TTS_DATA_DIR "/languages/engusg/xengusg.phondef");
+  ASSERT_FALSE(sources.phonemeDefinitions.empty());
   ASSERT_TRUE(WriteEnglishKit(sources, folder.string(), problems, failure)) << failure;
-  std::filesystem::copy_file(TTS_DATA_DIR "/languages/engusg/xengusg.phondef", folder / "xengusg.phondef");
   anEnglishSetupRun run({"-dd", folder.string()});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   EXPECT_LT(run.messages.highestSeverity(), errorSeverity) << ::testing::PrintToString(run.numbers());
@@ -106,6 +107,18 @@ TEST_F(EnglishKitTest, FrontEndSetsUpOnTheKitAndFindsItsWords) {
     run.frontEnd()->auxiliaryDictionaries.has(word.word, word.tag, pronunciation);
     EXPECT_EQ(pronunciation, word.pronunciation) << word.word << " " << word.tag;
   }
+}
+
+TEST_F(EnglishKitTest, KitOnWhichNoFrontEndSetsUpFails) {
+  aLineProblems problems;
+  std::string failure;
+  sources.phonemeDefinitions = "not a phoneme definition file\n";
+  EXPECT_FALSE(WriteEnglishKit(sources, folder.string(), problems, failure));
+  EXPECT_EQ(failure.rfind("the front end", 0), 0u) << failure;
+  sources.phonemeDefinitions.clear();
+  sources.trigrams = "NgramBin_2 3\n";
+  EXPECT_FALSE(WriteEnglishKit(sources, folder.string(), problems, failure));
+  EXPECT_EQ(failure, "a source holds no usable data");
 }
 
 } // namespace

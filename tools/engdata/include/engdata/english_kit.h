@@ -14,10 +14,13 @@ struct anEnglishKitSources {
   std::string trigrams;       // binary trigram counts
   std::string trigramsName;
   std::string notice;         // the sources' notices, as text
+  std::string phonemeDefinitions;  // the hand-written xengusg.phondef, or empty
 };
 
-// The kit's files by name: the supplemental dictionary, the stubs and the
-// tagger files; a NOTICE beside those that cannot hold comments.
+// The kit's files by name: the supplemental dictionary, the spelling table,
+// the stubs and the tagger files; a NOTICE beside those that cannot hold
+// comments. With phoneme definitions the kit is complete: they are written
+// too and an English front end must set up on the folder without an error.
 // Unreadable source lines go to Problems; false when a source cannot be
 // used at all or a written file fails the engine's reader (Failure says why).
 bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Folder, aLineProblems &Problems,
