@@ -56,7 +56,11 @@ std::string SupplementalDictionaryText(const std::vector<aCmuEntry> &Entries, st
   std::string text;
   ForEachLine(Notice, [&](std::string_view Line, unsigned) {
     text += "// ";
-    text += Line;
+    // The dictionary's reader warns about control characters even in comments.
+    for (char c : Line) {
+      const auto byte = static_cast<unsigned char>(c);
+      text += (byte < ' ' && c != '\t') || (byte >= 0x7F && byte <= 0x9F) ? '?' : c;
+    }
     text += '\n';
   });
   for (const auto &[word, readings] : words) {

@@ -54,9 +54,9 @@ TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOu
   const auto entries = ParseCmuLexicon(lexicon, "lex", problems);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(LineProblemImage(problems[0]), "lex:8: not a lexicon entry");
-  EXPECT_EQ(SupplementalDictionaryText(entries, "made here\nline two"),
+  EXPECT_EQ(SupplementalDictionaryText(entries, "made here\nline\x85\x01two\t\xE9"),
             "// made here\n"
-            "// line two\n"
+            "// line??two\t\xE9\n"
             "o'neil ,O\"nEl\n"
             "record \"re-kRd\n"
             "record$n \"re-kRd\n"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "engfe/part_of_speech_tag.h"
 #include "tagger_fixture.h"
@@ -46,6 +48,25 @@ TEST(GeneratedKitTest, TaggerTellsTheVerbFromTheNoun) {
   // as a verb here.
   EXPECT_EQ(sentence.tag({"The", "lead", "pipe", "burst", "."}).find("lead/VB"), std::string::npos);
   EXPECT_EQ(sentence.messageNumbers(), std::vector<uint16_t>{});
+}
+
+TEST(GeneratedKitTest, SupplementalDictionaryHoldsTheCommonWords) {
+  const std::string path = theGeneratedKit + "/xengusg.cache";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no generated kit";
+  std::ifstream in(path, std::ios::binary);
+  std::map<std::string, std::string> untagged;
+  size_t entries = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("//")) continue;
+    ++entries;
+    const size_t blank = line.find(' ');
+    if (line.find('$') == std::string::npos) untagged[line.substr(0, blank)] = line.substr(blank + 1);
+  }
+  EXPECT_GE(entries, 100000u);
+  EXPECT_EQ(untagged["smith"], "\"smiT");
+  for (const char *word : {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "they", "way", "pipe"})
+    EXPECT_EQ(untagged.count(word), 1u) << word;
+  for (const char *word : {"lead", "read", "bass"}) EXPECT_EQ(untagged.count(word), 0u) << word;
 }
 
 } // namespace

@@ -15,7 +15,8 @@ bool IsDictionaryWord(std::string_view Word);
 // context in any position; the dictionary leaves them out.
 bool IsContextHomograph(std::string_view Word);
 
-// The dictionary lines, comments first ("// " and each line of Notice),
+// The dictionary lines, comments first ("// " and each line of Notice, its
+// control characters as "?"),
 // then one line per word and tag in the engine's order. A word whose
 // readings all sound alike gets one untagged line; otherwise every reading
 // of a known part of speech gets a tagged line and the first reading also
