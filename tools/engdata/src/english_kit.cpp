@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 
 #include "chanpack/information_packet.h"
 #include "cppbase/exception.h"
@@ -43,6 +45,19 @@ bool CheckTaggerFiles(const std::filesystem::path &Folder, std::string &Failure)
   return false;
 }
 
+// The tagger's count of a word with the tags of a dictionary tag letter.
+aReadingFrequency ReadingFrequency(const aTaggerCounts &Counts) {
+  auto byLetter = std::make_shared<std::map<std::string, std::map<char, double>>>();
+  for (const aWordTagCounts &word : Counts.words)
+    for (const auto &[tag, count] : word.counts) (*byLetter)[word.word][PartOfSpeechTagClass(tag)] += count;
+  return [byLetter](const std::string &Word, char Tag) {
+    const auto word = byLetter->find(Word);
+    if (word == byLetter->end()) return 0.0;
+    const auto letter = word->second.find(Tag);
+    return letter == word->second.end() ? 0.0 : letter->second;
+  };
+}
+
 // An English front end set up on the folder, as a channel would; the first
 // message of severity Error or above fails.
 bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, std::string &Failure) {
@@ -77,9 +92,10 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
     return false;
   }
   const std::string converted = "Converted by the build from public data; the sources' notices follow.\n";
-  const aTaggerFiles tagger = TaggerFiles(TaggerCounts(taggerLexicon, *trigrams));
+  const aTaggerCounts counts = TaggerCounts(taggerLexicon, *trigrams);
+  const aTaggerFiles tagger = TaggerFiles(counts);
   const std::pair<const char *, std::string> files[] = {
-      {"xengusg.cache", SupplementalDictionaryText(lexicon, converted + Sources.notice)},
+      {"xengusg.cache", SupplementalDictionaryText(lexicon, converted + Sources.notice, ReadingFrequency(counts))},
       {"lengusg.speak.m", EncodeSpeakMFile(SpellingTableEntries(lexicon))},
       {"yengusg.dict_ci", MainDictionaryStub()},
       {"lengusg.dict_ci.tab", DictionaryIndexStub()},

@@ -45,7 +45,8 @@ bool IsContextHomograph(std::string_view Word) {
   return std::binary_search(ContextHomographs.begin(), ContextHomographs.end(), Word);
 }
 
-std::string SupplementalDictionaryText(const std::vector<aCmuEntry> &Entries, std::string_view Notice) {
+std::string SupplementalDictionaryText(const std::vector<aCmuEntry> &Entries, std::string_view Notice,
+                                       const aReadingFrequency &Frequency) {
   std::map<std::string, std::vector<aReading>> words;  // byte order, as the engine sorts
   for (const aCmuEntry &entry : Entries) {
     if (!IsDictionaryWord(entry.word) || IsContextHomograph(entry.word)) continue;
@@ -67,8 +68,20 @@ std::string SupplementalDictionaryText(const std::vector<aCmuEntry> &Entries, st
     const std::string &first = readings.front().pronunciation;
     const bool alike =
         std::all_of(readings.begin(), readings.end(), [&first](const aReading &r) { return r.pronunciation == first; });
-    text += word + ' ' + readings.front().pronunciation + '\n';
-    if (alike) continue;
+    if (alike) {
+      text += word + ' ' + first + '\n';
+      continue;
+    }
+    const aReading *fallback = &readings.front();
+    double most = -1;
+    for (const aReading &reading : readings) {
+      const double frequency = Frequency && reading.tag != '\0' ? Frequency(word, reading.tag) : 0;
+      if (frequency > most) {
+        most = frequency;
+        fallback = &reading;
+      }
+    }
+    text += word + ' ' + fallback->pronunciation + '\n';
     std::map<char, const std::string *> tagged;  // first reading of each tag, by tag letter
     for (const aReading &reading : readings)
       if (reading.tag != '\0') tagged.emplace(reading.tag, &reading.pronunciation);

@@ -63,6 +63,11 @@ TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOu
             "record$v ri\"k>rd\n"
             "smith \"smiT\n"
             "tomato t&\"mA,tO\n");
+  // The most frequent reading is the fallback; without counts, the first.
+  const auto verbs = [](const std::string &Word, char Tag) { return Word == "record" && Tag == 'v' ? 5.0 : 1.0; };
+  const std::string text = SupplementalDictionaryText(entries, "", verbs);
+  EXPECT_NE(text.find("\nrecord ri\"k>rd\nrecord$n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("//"), std::string::npos);
 }
 
 } // namespace
