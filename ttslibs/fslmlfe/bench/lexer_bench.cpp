@@ -1,4 +1,5 @@
-// The lexer over a 2 KB text: the per-character work of every processing call.
+// A 2 KB text through the lexer alone, and through the whole processing
+// call with identity machines: the per-character and per-arc work.
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +19,9 @@
 
 namespace {
 
-// A German data kit whose machines accept only the empty string.
-std::string MakeKit() {
+// A German data kit whose machines accept only the empty string, or map
+// every label to itself.
+std::string MakeKit(bool Identity) {
   std::string pattern = (std::filesystem::temp_directory_path() / "fslmlfe-bench-XXXXXX").string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -39,6 +41,12 @@ std::string MakeKit() {
         "NONPHON . SYLLEND\nPHON * SILENCE, \"\", 3.00, 0.0\nPHON a VOWEL|LOW|BACK, \"\", 1.0, 0.0\n");
   aStandardFSM machine(inputLabelFSMArcOrder, DefaultFSMArcView());
   machine.addEmptyStates(1);
+  if (Identity) {
+    anArcsWorkSpace arcs(DefaultFSMArcView(), value);
+    for (uint32_t label = 1; label < value; ++label)
+      arcs.setArc(arcs.newArc(), FSMNoAnnotation, 0, static_cast<anFSMLabel>(label));
+    machine.addArcs(0, arcs);
+  }
   machine.assignStartState(0);
   machine.assignFinalState(0, 0.0F);
   std::ostringstream out(std::ios::binary);
@@ -47,8 +55,56 @@ std::string MakeKit() {
   return dir;
 }
 
+struct aBenchFrontEnd {
+  explicit aBenchFrontEnd(bool Identity) : dir(MakeKit(Identity)) {
+    const std::string machine = dir + "/ldeudes.lexicon.fsm";
+    words = {"argv0", "-german", "-dd", dir, "-n", machine, "-lex", machine, "-lang", machine, "-phonmods", machine};
+    for (std::string& word : words) pointers.push_back(word.data());
+    anInformationPacket* address = &information;
+    block.reset(FSLMLFrontEndSetup(static_cast<int32_t>(pointers.size()), pointers.data(), &address));
+    frontEnd = dynamic_cast<anFSLBasedMLFrontEnd*>(block.get());
+    while (text.size() < 2048) text += "Die Katze sitzt auf der Matte, z.B. im Garten; sie schl\xE4" "ft. ";
+  }
+  ~aBenchFrontEnd() {
+    block.reset();
+    std::filesystem::remove_all(dir);
+  }
+
+  std::string dir;
+  std::vector<std::string> words;
+  std::vector<char*> pointers;
+  aMessageList messages{true};
+  anInformationPacket information{0, 0, 0, &messages};
+  std::unique_ptr<aModuleParameterBlock> block;
+  anFSLBasedMLFrontEnd* frontEnd = nullptr;
+  std::string text;
+};
+
+void BM_ProcessTwoKilobytes(benchmark::State& state) {
+  aBenchFrontEnd bench(true);
+  anFSLBasedMLFrontEnd* frontEnd = bench.frontEnd;
+  if (frontEnd == nullptr) {
+    state.SkipWithError("set-up failed");
+    return;
+  }
+  frontEnd->messageListField = &bench.messages;
+  frontEnd->tree()->setMessageHandler(&bench.messages);
+  for (auto _ : state) {
+    frontEnd->takeText(0, bench.text.data(), static_cast<uint32_t>(bench.text.size()));
+    frontEnd->tree()->clear(false, false);
+    while (frontEnd->process()) {
+    }
+    bench.messages.clear();
+  }
+  frontEnd->tree()->setMessageHandler(nullptr);
+  frontEnd->messageListField = nullptr;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bench.text.size()));
+}
+
+BENCHMARK(BM_ProcessTwoKilobytes);
+
 void BM_LexerTwoKilobytes(benchmark::State& state) {
-  const std::string dir = MakeKit();
+  const std::string dir = MakeKit(false);
   const std::string machine = dir + "/ldeudes.lexicon.fsm";
   std::vector<std::string> words = {"argv0", "-german", "-dd", dir,      "-n",      machine,
                                     "-lex",  machine,   "-lang", machine, "-phonmods", machine};

@@ -223,6 +223,8 @@ void aFSLMLFELatin1Lexer::getInputText(aStandardFSM& Acceptor) {
   chunkStartField = chunkStart;
   chunkLengthField = buffer.bufferPositionField - chunkBegin;
   chunkPositionField = chunkBegin;
+  if (frontEndField.debugFlag(24))
+    frontEndField.writeMachineToDebugFile(Acceptor, frontEndField.debugMachineName("input.text"));
 }
 
 aString aFSLMLFELatin1Lexer::chunkText(uint32_t& Position) const {
