@@ -47,13 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                       proofInputMode | caseNotSignificantInputMode));
   lex.lineMode = (data[0] & 1) != 0;
   frontEnd->takeText(0, reinterpret_cast<const char*>(data + 1), static_cast<uint32_t>(size - 1));
-  // Every sentence consumes input, so the loop ends; the bound guards that.
-  for (size_t sentences = 0; sentences <= size + 2; ++sentences) {
-    try {
-      if (lex.getSentence() == nullptr) break;
-    } catch (const anException&) {
-    }
-  }
+  ReadAllSentences(lex, size + 2);
   frontEnd->messageListField = nullptr;
   return 0;
 }

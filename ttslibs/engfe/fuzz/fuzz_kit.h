@@ -4,12 +4,14 @@
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "chanpack/information_packet.h"
+#include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "engfe/engfe_module.h"
 #include "engfe/english_front_end.h"
@@ -59,4 +61,15 @@ inline anEnglishFrontEnd* FuzzFrontEnd() {
     return std::unique_ptr<aModuleParameterBlock>(EnglishFrontEndSetup(3, arguments, &packet));
   }();
   return dynamic_cast<anEnglishFrontEnd*>(block.get());
+}
+
+// Takes sentences until the input ends, each failure reported by an
+// exception skipped; every sentence consumes input, the bound guards that.
+inline void ReadAllSentences(englex& lex, size_t bound) {
+  for (size_t sentences = 0; sentences <= bound; ++sentences) {
+    try {
+      if (lex.getSentence() == nullptr) break;
+    } catch (const anException&) {
+    }
+  }
 }

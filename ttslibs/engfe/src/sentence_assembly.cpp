@@ -280,7 +280,7 @@ bool englex::finishSentence() {
     word = next;
   }
 
-  limitSentenceLength(*this);
+  sentenceSteps::limitSentenceLength(*this);
   determinePartsOfSpeech(*this);
   for (aCDSWord* word = firstRWord; word != nullptr && word != &sentinel; word = word->rnext) {
     word->word_id = static_cast<char>(word->ident2 > 0 ? word->ident2 & 0xFF : 0);
@@ -289,7 +289,7 @@ bool englex::finishSentence() {
       word->fpart = K_NP;
     }
   }
-  if (lastRWord != &sentinel && (lastRWord->tokflags & QUESTMARK)) markYesNoQuestion(*this);
+  if (lastRWord != &sentinel && (lastRWord->tokflags & QUESTMARK)) sentenceSteps::markYesNoQuestion(*this);
   traceList("The word list as it exists at the end of getSentence:");
 
   if (firstWord == &sentinel || firstWord->next == nullptr) return false;
@@ -301,10 +301,10 @@ bool englex::finishSentence() {
   }
   if (word == nullptr || word == lastWord) return false;
   linkReadingChain();
-  if (!scanSentenceContent(*this)) {
-    executeEscapesOnly(*this);
+  if (!sentenceSteps::scanSentenceContent(*this)) {
+    sentenceSteps::executeEscapesOnly(*this);
     return false;
   }
-  markBoundaries(*this);
+  sentenceSteps::markBoundaries(*this);
   return true;
 }

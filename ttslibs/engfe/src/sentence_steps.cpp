@@ -3,21 +3,66 @@
 #include "sentence_steps.h"
 
 #include "engfe/englex.h"
+#include "engfe/english_lexer_token.h"
+#include "engfe/number_flags.h"
 
 namespace sentenceSteps {
 
-void runRepairsAndNumbers(englex&) {}
-void limitSentenceLength(englex&) {}
-void determinePartsOfSpeech(englex&) {}
-void markYesNoQuestion(englex&) {}
+namespace {
 
-bool scanSentenceContent(englex& lex) {
-  for (const aCDSWord* word = lex.firstWord; word != nullptr && word != &lex.sentinel; word = word->next)
-    if ((word->type & (PUNCTUATION | ESCAPE)) == 0 && (word->tokflags & MUCHOWHITE) == 0) return true;
-  return false;
+// Mixed letters and digits split, thousands groups joined.
+void splitAndJoin(englex& lex) {
+  for (aCDSWord* word = lex.firstRWord; word != nullptr && word != &lex.sentinel; word = word->rnext) {
+    if ((word->tokflags & (PUNCT | ALPHANUM | PNUM | SNUM)) == 0) continue;
+    lex.splitAlphanumericSequences(word);
+    word = lex.joinThousandsGroups(word);
+  }
 }
 
-void executeEscapesOnly(englex&) {}
-void markBoundaries(englex&) {}
+// Roman numerals and marked numbers become words; a word marked for removal
+// goes. After a change the walk resumes before the word, so that what was
+// inserted is read too.
+void readNumbers(englex& lex) {
+  for (aCDSWord* word = lex.firstRWord; word != nullptr && word != &lex.sentinel;) {
+    aCDSWord* before = word->rlast != nullptr ? word->rlast : &lex.sentinel;
+    if (word->numflags & removeWordFlag) {
+      lex.removeWord(word);
+    } else if (!((word->tokflags & ROMAN) && lex.romanToNumber(word)) &&
+               !((word->tokflags & (SNUM | PNUM)) && lex.numberToWords(word))) {
+      word = word->rnext;
+      continue;
+    }
+    word = before->rnext;
+  }
+}
+
+}  // namespace
+
+void runRepairsAndNumbers(englex& lex) {
+  lex.markCapitalLetters();
+  lex.firstRepairPass();
+  lex.repairPunctuation();
+  splitAndJoin(lex);
+  lex.traceList(" The word list as it exists before PARS processing:");
+  lex.firstRepairPass();
+  lex.traceList("The word list as it exists after PARS processing:");
+  readNumbers(lex);
+  lex.actualizePunctuation();
+  lex.spellAcronyms();
+}
+
+void limitSentenceLength(englex& lex) { lex.limitSentenceLength(); }
+void determinePartsOfSpeech(englex&) {}
+void markYesNoQuestion(englex& lex) { lex.markYesNoQuestion(); }
+
+bool scanSentenceContent(englex& lex) {
+  bool onlyMarks = true;
+  bool hasEscape = false;
+  lex.scanSentenceContent(lex.firstWord, onlyMarks, hasEscape);
+  return !onlyMarks;
+}
+
+void executeEscapesOnly(englex& lex) { lex.executeEscapesOnly(lex.firstWord); }
+void markBoundaries(englex& lex) { lex.markBoundaries(lex.firstWord); }
 
 }  // namespace sentenceSteps

@@ -37,6 +37,7 @@ englex::englex(anEnglishFrontEnd& frontEnd, const aString&, const aString&, cons
       lineMode(interactiveMode),
       frontEndField(frontEnd),
       stores(frontEnd.stores),
+      numberReader(frontEnd.EnglishVariant),
       scanner(std::make_unique<anEnglishLexer>(frontEnd, *this)) {
   sentinel.orthography = const_cast<char*>("");
   sentinel.last = sentinel.rlast = &sentinel;

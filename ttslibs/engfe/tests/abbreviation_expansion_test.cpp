@@ -122,18 +122,19 @@ TEST_F(AbbreviationExpansionTest, PatternsRewriteTheWordAndItsContext) {
   } cases[] = {
       {"Dr. Smith came.", {"doctor", "Smith", "came", "."}},
       {"Dr Smith came.", {"doctor", "Smith", "came", "."}},
-      {"Dr. smith came.", {"Dr", ".", "smith", "came", "."}},
+      // The first word is lowered; the period inside the sentence goes.
+      {"Dr. smith came.", {"dr", "smith", "came", "."}},
       {"5 ft", {"5", "feet", "."}},
       {"1 ft", {"1", "foot", "."}},
       {"5 ft, no", {"5", "feet", ",", "no", "."}},
-      {"10 km/h", {"10", "kilometers", "per_hour", "."}},
+      {"10 km/h", {"10", "kilometers", "per", "hour", "."}},
       {"10 km-h", {"10", "km", "-", "h", "."}},
       {"Mass. 02134", {"Massachusetts", "02134", "."}},
-      {"Mass. 2134", {"Mass", ".", "2134", "."}},
-      {"Ctrl", {"Ctrl", "."}},
+      {"Mass. 2134", {"mass", "2134", "."}},
+      {"Ctrl", {"ctrl", "."}},
       {"ten", {"wide", "."}},
       {"eleven", {"eleven", "."}},
-      {"We saw Ctrl. Then", {"We", "saw", "control", "Then", "."}},
+      {"We saw Ctrl. Then", {"we", "saw", "control", "Then", "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -159,12 +160,14 @@ TEST_F(AbbreviationExpansionTest, ExpandedWordsCarryTheirFlags) {
 
 TEST_F(AbbreviationExpansionTest, InPlaceWordsGainAbbrevsOnlyWhenAPatternFits) {
   lex().inputMode &= ~abbreviationExpansionInputMode;
-  start("Ctrl x");
+  start("so Ctrl x");
   aCDSWord* first = lex().getSentence();
-  ASSERT_STREQ(first->orthography, "Ctrl");
-  lex().handleAbbreviation(first, true);
-  EXPECT_EQ(first->tokflags & ABBREVS, 0u);
-  EXPECT_STREQ(first->orthography, "Ctrl");
+  ASSERT_NE(first, nullptr);
+  aCDSWord* ctrl = first->next;
+  ASSERT_STREQ(ctrl->orthography, "Ctrl");
+  lex().handleAbbreviation(ctrl, true);
+  EXPECT_EQ(ctrl->tokflags & ABBREVS, 0u);
+  EXPECT_STREQ(ctrl->orthography, "Ctrl");
 }
 
 TEST_F(AbbreviationExpansionTest, NumberModeAndTableFormsChooseThePattern) {
@@ -236,11 +239,11 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
     std::vector<std::string> words;
   } cases[] = {
       {"Dr. Smith came.", {"doctor", "Smith", "came", "."}},
-      {"It is 5 ft.", {"It", "is", "5", "feet", "."}},
-      {"It is 1 ft.", {"It", "is", "1", "foot", "."}},
-      {"at 10 km/h", {"at", "10", "kilometers", "per_hour", "."}},
+      {"It is 5 ft.", {"it", "is", "5", "feet", "."}},
+      {"It is 1 ft.", {"it", "is", "1", "foot", "."}},
+      {"at 10 km/h", {"at", "10", "kilometers", "per", "hour", "."}},
       {"Mass. 02134", {"Massachusetts", "02134", "."}},
-      {"Ctrl", {"Ctrl", "."}},
+      {"Ctrl", {"ctrl", "."}},
       {"ROMs", {"ROMs", "."}},
       {"roms", {"roms", "."}},
   };

@@ -21,15 +21,17 @@ TEST_F(SentenceAssemblyTest, SentencesEndWhereTheTextSays) {
     const char* text;
     aSentenceList sentences;
   } cases[] = {
+      // A capital first word is lowered, an initial's period goes, and a
+      // period between digits is spoken until the pattern rules read it.
       {"I saw J. Smith. It costs 3.5 dollars. Note: this ends here.",
-       {{"I", "saw", "J", ".", "Smith", "."},
-        {"It", "costs", "3", ".", "5", "dollars", "."},
-        {"Note", ",", "this", "ends", "here", "."}}},
+       {{"I", "saw", "J", "Smith", "."},
+        {"it", "costs", "3", "period", "5", "dollars", "."},
+        {"note", ",", "this", "ends", "here", "."}}},
       {"He said, \"Stop.\" Then left.",
-       {{"He", "said", ",", "\"", "Stop", "\"", "."}, {"Then", "left", "."}}},
+       {{"he", "said", ",", "\"", "Stop", "\"", "."}, {"then", "left", "."}}},
       {"one two\nthree\n  \nfour", {{"one", "two", "three", "."}, {"four", "."}}},
-      {"Why? no!  yes", {{"Why", "?"}, {"no", "!"}, {"yes", "."}}},
-      {"At 12: 30 it rang", {{"At", "12", ":", "30", "it", "rang", "."}}},
+      {"Why? no!  yes", {{"why", "\\!?", "?"}, {"no", "!"}, {"yes", "."}}},
+      {"At 12: 30 it rang", {{"at", "12", ":", "30", "it", "rang", "."}}},
       {"don't the dogs' bone", {{"don't", "the", "dogs'", "bone", "."}}},
       {".", {}},
       {"   ", {}},
@@ -87,10 +89,11 @@ TEST_F(SentenceAssemblyTest, ModesChangeTheWords) {
   } cases[] = {
       {"\\!ce The CAT", {{"the", "cat", "."}}},
       {"\\!pn smith came", {{"Smith", "came", "."}}},
-      {"\\!rb a!\\!re ", {{"space", "."}, {"\\!r1.5", "a", ",", "."}, {"\\!r1.5", "exclamation point", ",", "."}}},
-      {"\\!sb Ab\\!se ", {{"\\!r1.5", "cap", "A", ",", "b", ",", "."}}},
+      // Character names are split into words; a comma before the end goes.
+      {"\\!rb a!\\!re ", {{"space", "."}, {"\\!r1.5", "a", "."}, {"\\!r1.5", "exclamation", "point", "."}}},
+      {"\\!sb Ab\\!se ", {{"\\!r1.5", "cap", "A", ",", "b", "."}}},
       {"\\!mb 1+2\\!me ", {{"1", "plus", "2", "."}}},
-      {"\\!rb \xCF\xFF\\!re ", {{"space", "."}, {"\\!r1.5", "i with diaeresis", ",", "y diaeresis", ",", "."}}},
+      {"\\!rb \xCF\xFF\\!re ", {{"space", "."}, {"\\!r1.5", "i", "with", "diaeresis", ",", "y", "diaeresis", "."}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -15,15 +15,24 @@
 
 class anEnglishSentenceFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { build(AmericanEnglish); }
+
+  // A new front end for the variant.
+  void build(aLanguage variant) {
+    frontEnd.reset();
     anEnglishFrontEndFiles files;
     for (aString* name : {&files.DataDirectory, &files.ComNGramFile, &files.DictCIFile, &files.DictCIRymFile,
                           &files.DictCITabFile, &files.DisambComFile, &files.DisambUncFile, &files.EndingsFile,
                           &files.FtspecBFile, &files.SupplementalSystemDictionaryFile})
       *name = "unused";
+    if (variant == BritishEnglish) {
+      files.DictCIFile = files.DictCIRymFile = files.DictCITabFile = "";
+      files.TrieFile = "unused";
+    }
     files.SpeakMFile = theKit + "/lengusg.speak.m";
     anEnglishFrontEndSettings settings;
     settings.messageHandler = &messages;
+    settings.EnglishVariant = variant;
     auto* tree = new aTTSTree(
         100, new aPhonemeInventory(aString(theKit + "/xengusg.phondef"), messages, false, false), maleVoice);
     frontEnd = std::make_unique<anEnglishFrontEnd>(files, settings, tree);

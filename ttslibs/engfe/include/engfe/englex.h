@@ -10,6 +10,8 @@
 #include "cppbase/astring.h"
 #include "engfe/abbreviation_tables.h"
 #include "engfe/engfe_modes.h"
+#include "engfe/englex_services.h"
+#include "engfe/number_words.h"
 #include "engfe/sentence_store.h"
 
 class anEnglishFrontEnd;
@@ -69,6 +71,45 @@ class englex {
   void printToken(const aCDSWord* word) const;
   void printWordList(const aCDSWord* word) const;
 
+  // Word-list repairs: turn written conventions into speakable words.
+  void markCapitalLetters();
+  // Several-word and spelled words, abbreviations, periods inside a sentence.
+  void firstRepairPass();
+  void splitAtBlanks(aCDSWord* word);
+  void spellWord(aCDSWord* word);
+  void spellIfUnknown(aCDSWord* word);
+  // The word made a comma, or the word before it when the word was removed.
+  aCDSWord* makeCommaWord(aCDSWord* word);
+  void repairPunctuation();
+  // Both return the word after which the caller's walk goes on.
+  aCDSWord* handleParenthesis(aCDSWord* word);
+  aCDSWord* markParentheses(aCDSWord* open, bool nested);
+  void splitAlphanumericSequences(aCDSWord* word);
+  void actualizePunctuation();
+  void spellAcronyms();
+
+  // Number words.
+  aCDSWord* joinThousandsGroups(aCDSWord* comma);
+  bool numberToWords(aCDSWord* word);
+  bool romanToNumber(aCDSWord* word);
+
+  // Sentence limits and boundaries.
+  void limitSentenceLength();
+  void insertBoundaryEscape(aCDSWord* word);
+  void markYesNoQuestion();
+  void scanSentenceContent(aCDSWord* first, bool& onlyMarks, bool& hasEscape);
+  void executeEscapesOnly(aCDSWord* first);
+  void markBoundaries(aCDSWord* first);
+  void traceList(const char* message) const;
+
+  // Dictionary look-up and speech controls of other units.
+  anEnglexServices services = DefaultEnglexServices();
+  // Counted by repairPunctuation, read by the symbol pass.
+  uint32_t singleQuoteCount = 0;
+  int32_t singleQuoteBalance = 0;
+  uint32_t doubleQuoteCount = 0;
+  int32_t doubleQuoteBalance = 0;
+
   // The start of a front-end call: number mode back to its default, input
   // mode back to the default except the bits that persist between calls.
   void resetModesForCall();
@@ -122,7 +163,6 @@ class englex {
   // Steps after the token loop; false when the sentence is to be read again.
   bool finishSentence();
   void linkReadingChain();
-  void traceList(const char* message) const;
   bool isReading(const aCDSWord* word) const;
 
   // Abbreviation context; a pattern needing more words than these hold fails.
@@ -145,8 +185,26 @@ class englex {
   aCDSWord* inPlaceCursor = nullptr;
   bool inPlaceCall = false;
 
+  // The repairs' and number reader's helpers.
+  bool isWordKind(const aCDSWord* word) const;
+  aCDSWord* repairPeriod(aCDSWord* period);
+  aCDSWord* repairHyphen(aCDSWord* hyphen);
+  void countQuote(aCDSWord* quote, uint32_t& count, int32_t& balance);
+  aCDSWord* makeListItem(aCDSWord* open, aCDSWord* content, aCDSWord* close);
+  aCDSWord* readAlternatives(aCDSWord* open, aCDSWord* content, aCDSWord* close);
+  aCDSWord* copyWordBefore(const aCDSWord* model, const char* text, aCDSWord* before);
+  // May turn a quote before the number into white ("'60s").
+  bool isDecade(const char* text, aCDSWord* before, const aCDSWord* after);
+  void traceSplit(const char* operation, const char* what, const aCDSWord* word, const char* tail) const;
+  aCDSWord* prepareSymbol(aCDSWord* word);
+  aCDSWord* actualize(aCDSWord* word, Actualization value);
+  void unlinkFromFullChain(aCDSWord* word);
+  // The reader's words before the number word, which is then marked for removal.
+  void emitNumberWords(aCDSWord* word);
+
   anEnglishFrontEnd& frontEndField;
   engfecds& stores;
+  aNumberWordReader numberReader;
   std::unique_ptr<anEnglishLexer> scanner;
   std::unique_ptr<aCDSWord[]> savedRecords;
   std::unique_ptr<char[]> savedTexts;
