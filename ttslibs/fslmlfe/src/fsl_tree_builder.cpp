@@ -184,14 +184,15 @@ void aFSLMLFETreeBuilder::extractOrthography(aFSLMLFEPathWalk& Walk, aFSLMLFEWor
               << orthography.text() << "\"" << std::endl;
 }
 
-void aFSLMLFETreeBuilder::extractTranscription(aFSLMLFEPathWalk& Walk, aFSLMLFEWordRecord& Word) {
+void aFSLMLFETreeBuilder::extractTranscription(aFSLMLFEPathWalk& Walk, aFSLMLFEWordRecord& Word,
+                                               uint32_t ChunkLength) {
   const anFSMLabel wordBoundary = frontEndField.label(wordBoundaryLabel);
   const aPhonemeInventory* inventory = treeField.phonemeInventory();
   const bool positionsExpected = Word.first != noAnnotation;
   aString& transcription = Word.transcription;
   transcription = aString();
   if (positionsExpected && Word.first <= Word.last)
-    transcription.reserve(std::min<uint32_t>(Word.last - Word.first + 11, 4096));
+    transcription.reserve(std::min(Word.last - Word.first, ChunkLength) + 11);
   anFSMState firstBoundary = FSMNoState, secondBoundary = FSMNoState;
   bool lastReached = false;
   while (Walk.hasArc()) {
@@ -358,7 +359,7 @@ void aFSLMLFETreeBuilder::build(aStandardFSM& Input, aStandardFSM* Lexical, aSta
     } else {
       extractOrthography(input, word, chunkLength);
     }
-    extractTranscription(phonetic, word);
+    extractTranscription(phonetic, word, chunkLength);
     appendEscapesBefore(word.first);
     appendWord(word);
   }

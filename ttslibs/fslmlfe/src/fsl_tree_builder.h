@@ -64,7 +64,7 @@ class aFSLMLFETreeBuilder {
   // True when the lexical path holds no further word.
   bool extractLemma(aFSLMLFEPathWalk& Walk, aFSLMLFEWordRecord& Word);
   void extractOrthography(aFSLMLFEPathWalk& Walk, aFSLMLFEWordRecord& Word, uint32_t ChunkLength);
-  void extractTranscription(aFSLMLFEPathWalk& Walk, aFSLMLFEWordRecord& Word);
+  void extractTranscription(aFSLMLFEPathWalk& Walk, aFSLMLFEWordRecord& Word, uint32_t ChunkLength);
   anFSMLabel higherPhraseBoundary(anFSMLabel Left, anFSMLabel Right) const;
 
  private:

@@ -9,6 +9,7 @@
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/speech_tree_packet.h"
 #include "common/tts_tree.h"
+#include "common/word.h"
 #include "fslmlfe_test_support.h"
 #include "fslmlfe/message_list_sink.h"
 #include "fslmlfe/message_list_sink.h"
@@ -132,6 +133,20 @@ TEST_F(FSLMLFrontEndAnalysisTest, VerboseReportsEveryStepAndTheWhole) {
   EXPECT_NE(MessageText(messages, 49122).find("debug000001.normalized.text.fsm\"; it has 4 state(s) and 3 arc(s)"),
             std::string::npos)
       << MessageText(messages, 49122);
+}
+
+TEST_F(FSLMLFrontEndAnalysisTest, ATextOfEscapesOnlySkipsTheCascadeAndFillsTheTree) {
+  open({"-debugflags", std::to_string(1u << 28)});
+  analyse("  \\(ta\\) \\!*H*  ");
+  EXPECT_FALSE(exists(Numbered(2, "ilex")));
+  EXPECT_LT(messages.highestSeverity(), errorSeverity) << MessageText(messages, MessageNumbers(messages).back());
+  aTTSTree& tree = *run->frontEnd()->tree();
+  auto* word = static_cast<aWord*>(tree.wordLevel().first());
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(std::string(word->lemmaField.text()), "[TTS phonetic transcription]");
+  EXPECT_EQ(word->positionField, 2u);
+  EXPECT_EQ(std::string(word->orthographyField.text()), "\\(ta\\)");  // no braces: the escape as written
+  EXPECT_TRUE(run->frontEnd()->escapesQueue().isEmpty());
 }
 
 TEST(FSLMLFrontEndEmptyResultTest, ALexicalModelAcceptingNothingIsNamedAndTheClientGetsATree) {

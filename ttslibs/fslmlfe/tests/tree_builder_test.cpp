@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/phrases.h"
+#include "common/transcription.h"
 #include "common/tts_tree.h"
 #include "common/word.h"
 #include "fsl_tree_builder.h"
@@ -87,6 +88,12 @@ class FSLMLFETreeBuilderTest : public ::testing::Test {
   std::unique_ptr<anFSLMLFEHandlerLoan> loan;
 };
 
+// The lexical path of "pat ta"; Inner is the output of the boundary between.
+std::vector<anArc> PatTaLexicon(const char* Inner) {
+  return {{"", "##", -1}, {"p", "p", 0}, {"a", "a", 1}, {"t", "t", 2},
+          {"##", Inner, 3}, {"t", "t", 4}, {"a", "a", 5}, {"##", "##", -1}};
+}
+
 const std::vector<anArc> thePatTaPhonetics = {{"", "##", -1}, {"p", "p", 0}, {"a", "a", 1},  {"t", "t", 2},
                                              {"##", "##", 3}, {"t", "t", 4}, {"a", "a", 5}, {"##", "##", -1}};
 
@@ -168,14 +175,7 @@ TEST_F(FSLMLFETreeBuilderTest, TheHigherBoundaryOfAWordClosesItsPhrase) {
 
 TEST_F(FSLMLFETreeBuilderTest, AMultiWordItemGetsASyllableBreakAndTheWholeSpelling) {
   auto input = patTa();
-  auto lexical = path({{"", "##", -1},
-                       {"p", "p", 0},
-                       {"a", "a", 1},
-                       {"t", "t", 2},
-                       {"##", "", 3},
-                       {"t", "t", 4},
-                       {"a", "a", 5},
-                       {"##", "##", -1}});
+  auto lexical = path(PatTaLexicon(""));  // one item over both words
   auto phonetic = path(thePatTaPhonetics);
   build(*input, *lexical, *phonetic);
   const auto found = words();
@@ -187,19 +187,10 @@ TEST_F(FSLMLFETreeBuilderTest, AMultiWordItemGetsASyllableBreakAndTheWholeSpelli
 
 TEST_F(FSLMLFETreeBuilderTest, EscapesGoBeforeTheFirstWordAfterThem) {
   auto input = patTa();
-  auto lexical = path({{"", "##", -1},
-                       {"p", "p", 0},
-                       {"a", "a", 1},
-                       {"t", "t", 2},
-                       {"##", "##", 3},
-                       {"t", "t", 4},
-                       {"a", "a", 5},
-                       {"##", "##", -1}});
+  auto lexical = path(PatTaLexicon("##"));
   auto phonetic = path(thePatTaPhonetics);
   for (uint32_t position : {3u, 9u}) {
-    auto transcription = std::make_unique<anFSLMLFETranscription>();
-    transcription->orthography = position == 3 ? "x" : "y";
-    transcription->transcription = "ta";
+    auto transcription = std::make_unique<aTranscription>("\\(ta\\)", position == 3 ? "x" : "y", "ta");
     frontEnd->escapesQueue().enqueue(position, std::move(transcription));
   }
   build(*input, *lexical, *phonetic);
@@ -213,9 +204,7 @@ TEST_F(FSLMLFETreeBuilderTest, AWordWithoutPositionsIsAnExpandedWordAfterEveryEs
   auto input = patTa();
   auto lexical = path({{"", "##", -1}, {"", "p", -1}, {"", "a", -1}, {"", "##", -1}});
   auto phonetic = path({{"", "##", -1}, {"", "p", -1}, {"", "a", -1}, {"", "##", -1}});
-  auto transcription = std::make_unique<anFSLMLFETranscription>();
-  transcription->orthography = "x";
-  transcription->transcription = "ta";
+  auto transcription = std::make_unique<aTranscription>("\\(ta\\)", "x", "ta");
   frontEnd->escapesQueue().enqueue(40, std::move(transcription));
   build(*input, *lexical, *phonetic);
   const auto found = words();
