@@ -145,9 +145,15 @@ TEST_F(Latin1LexerTest, EscapesAreQueuedDroppedOrReadAsTextByTheirScope) {
     EXPECT_EQ(next(), c.symbols) << c.text;
     anFSLMLFEEscapesQueue& queue = run->frontEnd()->escapesQueue();
     EXPECT_EQ(!queue.isEmpty(), c.queued) << c.text;
-    if (c.queued) EXPECT_EQ(queue.firstPosition(), std::string(c.text).find('\\')) << c.text;
-    if (c.message != 0) EXPECT_TRUE(HasMessage(messages, c.message)) << c.text;
-    if (std::string(c.text).find("64") != std::string::npos) EXPECT_NE(messages.messageCount(), 0u) << c.text;
+    if (c.queued) {
+      EXPECT_EQ(queue.firstPosition(), std::string(c.text).find('\\')) << c.text;
+    }
+    if (c.message != 0) {
+      EXPECT_TRUE(HasMessage(messages, c.message)) << c.text;
+    }
+    if (std::string(c.text).find("64") != std::string::npos) {
+      EXPECT_NE(messages.messageCount(), 0u) << c.text;  // the rejection is reported
+    }
     run->frontEnd()->tree()->setMessageHandler(nullptr);
   }
 }
