@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string theTreeLabels = theFullLabelFile + "p 16\nt 17\n";
+const std::string theTreeLabels = theFullLabelFile + "p 16\nt 17\n' 18\n";
 
 struct anArc {
   const char* in;  // symbols; "" is epsilon
@@ -255,6 +255,26 @@ TEST_F(FSLMLFETreeBuilderTest, TheLaterOfTwoWordsOverOneSpanGetsOnlyItsLastChara
   std::vector<std::string> spellings;
   for (aWord* word : words()) spellings.push_back(word->orthographyField.text());
   EXPECT_EQ(spellings, (std::vector<std::string>{"pat", "t", "ta"})) << ::testing::PrintToString(MessageNumbers(messages));
+}
+
+TEST_F(FSLMLFETreeBuilderTest, AWordTheTreeRefusesIsLeftOutWithItsBoundary) {
+  auto input = patTa();
+  auto lexical = path({{"", "##", -1}, {"p", "p", 0}, {"a", "a", 1}, {"t", "t", 2}, {"", ",,", -1},
+                       {"##", "##", 3}, {"t", "t", 4}, {"a", "a", 5}, {"##", "##", -1}});
+  // A stress mark alone: no phoneme for the tree to build.
+  auto phonetic = path({{"", "##", -1}, {"p", "'", 0}, {"a", "", 1}, {"t", "", 2}, {"##", "##", 3},
+                        {"t", "t", 4}, {"a", "a", 5}, {"##", "##", -1}});
+  build(*input, *lexical, *phonetic);
+  const auto found = words();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(std::string(found[0]->orthographyField.text()), "ta");
+  const std::string reported = MessageText(messages, 49116);
+  EXPECT_EQ(reported.find("[fslmlfe.buildTree] When invoked for the orthography \"pat\", appendWord reported this "
+                          "transcription format error:  \""),
+            0u)
+      << reported;
+  // The minor phrase the refused word would have closed is still the first.
+  EXPECT_EQ(found[0]->minorPhraseField, frontEnd->tree()->minorPhraseLevel().first());
 }
 
 }  // namespace
