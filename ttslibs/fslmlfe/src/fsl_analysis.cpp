@@ -90,7 +90,8 @@ void anFSLBasedMLFrontEnd::writeMachineToDebugFile(aStandardFSM& Machine, const 
             << std::endl;
 }
 
-void anFSLBasedMLFrontEnd::printMachine(aStandardFSM& Machine) {
+void anFSLBasedMLFrontEnd::printMachine(aStandardFSM& Machine, const char* Heading) {
+  if (Heading != nullptr) std::cerr << Heading << '\n' << framingLine << std::endl;
   aMessageListSink sink(*messageListField);
   FSMPrint(sink, Machine, std::cerr, 4, nullptr, labelMapField, labelMapField, nullptr);
   std::cerr << framingLine << std::endl;
@@ -98,10 +99,7 @@ void anFSLBasedMLFrontEnd::printMachine(aStandardFSM& Machine) {
 
 void anFSLBasedMLFrontEnd::showMachine(aStandardFSM& Machine, const char* Heading, unsigned PrintFlag,
                                        unsigned WriteFlag) {
-  if (debugFlag(PrintFlag)) {
-    std::cerr << Heading << '\n' << framingLine << std::endl;
-    printMachine(Machine);
-  }
+  if (debugFlag(PrintFlag)) printMachine(Machine, Heading);
   if (debugFlag(WriteFlag)) writeMachineToDebugFile(Machine, Machine.debugId());
 }
 
@@ -152,7 +150,7 @@ std::unique_ptr<aStandardFSM> anFSLBasedMLFrontEnd::compose(aStandardFSM& Left, 
     if (debugFlag(23)) {
       std::cerr << "[fslmlfe.compose] Composing \"" << Left.debugId().text() << "\"\n   with \"" << rightName
                 << "\"\n   yielded \"" << name << "\":" << std::endl;
-      printMachine(*result);
+      printMachine(*result, nullptr);
     }
     if (debugFlag(28)) writeMachineToDebugFile(*result, result->debugId());
   }

@@ -275,6 +275,8 @@ void aFSLMLFELatin1Lexer::getInputText(aStandardFSM& Acceptor) {
   chunkStartField = chunkStart;
   chunkLengthField = buffer.bufferPositionField - chunkBegin;
   chunkPositionField = chunkBegin;
+  if (frontEndField.debugFlag(11) && frontEndField.messageListField != nullptr)
+    frontEndField.printMachine(Acceptor, "[fslmll1x.getInputText] The input text machine as built by the lexer:");
   if (frontEndField.debugFlag(24))
     frontEndField.writeMachineToDebugFile(Acceptor, frontEndField.debugMachineName("input.text"));
 }

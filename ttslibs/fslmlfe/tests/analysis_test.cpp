@@ -149,6 +149,28 @@ TEST_F(FSLMLFrontEndAnalysisTest, ATextOfEscapesOnlySkipsTheCascadeAndFillsTheTr
   EXPECT_TRUE(run->frontEnd()->escapesQueue().isEmpty());
 }
 
+TEST_F(FSLMLFrontEndAnalysisTest, EachTraceFlagTracesItsOwnStage) {
+  const struct {
+    unsigned member;
+    const char* present;
+    const char* absent;
+  } cases[] = {
+      {6, "[fslmlfe.analyzeText] Entered; input normalizers = 1; lexical analyzers = 8; phonetic analyzers = 32.",
+       "[fslmlfe.compose] Entered"},
+      {8, "[fslmlfe.compose] Entered; RightMachine is \"", "[fslmlfe.normalizeInput] Entered"},
+      {10, "[fslmlfe.buildTree] Entered; input machine states = 4; has escapes = false.", "[fslmlfe.compose]"},
+      {11, "[fslmll1x.getInputText] The input text machine as built by the lexer:\n~~~~~~", "[fslmlfe."},
+  };
+  for (const auto& c : cases) {
+    open({"-debugflags", std::to_string(1u << c.member)});
+    ::testing::internal::CaptureStderr();
+    analyse("ab");
+    const std::string traced = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(traced.find(c.present), std::string::npos) << c.member << "\n" << traced;
+    EXPECT_EQ(traced.find(c.absent), std::string::npos) << c.member << "\n" << traced;
+  }
+}
+
 TEST(FSLMLFrontEndEmptyResultTest, ALexicalModelAcceptingNothingIsNamedAndTheClientGetsATree) {
   aGermanKit kit{theFullLabelFile, IdentityMachine(15)};
   kit.folder.write("ldeudes.i2m.fsm", EmptyStringMachine());

@@ -96,6 +96,9 @@ class anFSLBasedMLFrontEnd : public aFrontEnd {
   // Writes the machine to Name through a private file renamed into place
   // (49150, 49151: warnings only).
   void writeMachineToDebugFile(aStandardFSM& Machine, const aString& Name);
+  // Heading, a framing line, the machine in text form and a framing line,
+  // to the standard error stream.
+  void printMachine(aStandardFSM& Machine, const char* Heading);
   const aStandardFSM* lexicalAnalysisMachine() const { return lexicalAnalysisMachineField.get(); }
   const aStandardFSM* phoneticAnalysisMachine() const { return phoneticAnalysisMachineField.get(); }
   bool execute() override { return process(); }
@@ -142,7 +145,6 @@ class anFSLBasedMLFrontEnd : public aFrontEnd {
   std::unique_ptr<aStandardFSM> bestPath(aStandardFSM& Machine, const char* Tag, bool Trace);
   // Stage end: print under PrintFlag, write under WriteFlag.
   void showMachine(aStandardFSM& Machine, const char* Heading, unsigned PrintFlag, unsigned WriteFlag);
-  void printMachine(aStandardFSM& Machine);
   void releaseAnalysis();
 
   anFSLMLFEFiles filesField;
