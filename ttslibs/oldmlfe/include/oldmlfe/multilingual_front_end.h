@@ -19,7 +19,9 @@
 #include "oldmlfe/mlfe_data_files.h"
 #include "oldmlfe/mlfecds.h"
 #include "oldmlfe/mllexer.h"
+#include "oldmlfe/mlparts.h"
 #include "oldmlfe/mlpunct.h"
+#include "oldmlfe/mltextfsm.h"
 
 // The resource type of the shared machines.
 extern const char* const multiLingualFrontEndFSMType;
@@ -83,6 +85,12 @@ class aMultiLingualFrontEnd : public aFrontEnd {
   bool twoByteCharacters;
   mlpunct punctuation;
   mllexer lexer{*this};
+  aPartsLabels partsLabels;
+  aBuiltinLabels builtinLabels;
+  // Built at set-up, once the labels are known.
+  std::unique_ptr<aTextMachine> textMachine;
+  aTextRegionController regions;
+  aStoredText storedText;
   std::unique_ptr<mlfecds> stores = std::make_unique<mlfecds>(this);
 
  private:
