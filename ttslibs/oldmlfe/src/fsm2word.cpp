@@ -9,6 +9,7 @@
 
 #include "common/phoneme_features.h"
 #include "common/phoneme_inventory.h"
+#include "cppbase/message_list.h"
 #include "oldmlfe/mlfe_flag_tables.h"
 
 namespace {
@@ -144,4 +145,147 @@ void aWordBuilder::linkWordChain(mlfecds& stores, aMLCDSWord* first, aMLCDSWord*
     if (isReal(w)) nextReal = w;
     if (w == first) break;
   }
+}
+
+void aPathReader::error(uint16_t number, const char* text) {
+  messages.addMessage(aMessage(number, errorSeverity, text, TTS_HERE));
+}
+
+aMLCDSWord* aPathReader::newWord(aMLCDSWord* previous) {
+  aMLCDSWord* word = stores.newLinkedWord(previous, nullptr);
+  word->position = position;
+  return word;
+}
+
+void aPathReader::parsePhonetic(aMLCDSWord* word, const char* text, bool specified) {
+  words.parsePhonoTranscription(word, text);
+  if (specified)
+    syllabifier.vsyllabifySpecified(word);
+  else
+    syllabifier.vSyllabify(word);
+}
+
+bool aPathReader::tokensToWords(const aLabelTokenList& lex, const aLabelTokenList& phon, aMLCDSWord*& first,
+                                aMLCDSWord*& last) {
+  aMLCDSWord* word = first = newWord(nullptr);
+  std::size_t li = 0, pi = 0;
+  if (!lex.empty() && !phon.empty()) li = pi = 1;
+  auto setText = [&](char*& field, const std::string& text) { field = stores.newString(text.c_str(), 0u); };
+  while (li < lex.size() && pi < phon.size()) {
+    const aLabelToken& token = lex[li++];
+    bool newWordDue = false;
+    switch (token.kind) {
+      case AccentMarker: {
+        if (word->accent != nullptr)
+          messages.addMessage(aMessage(43004, warningSeverity,
+                                       "[fsm2word.fsmToWords] Assigning accent \"%(1)\" to a word that already has "
+                                       "an accent.",
+                                       TTS_HERE, word->orthography != nullptr ? word->orthography : ""));
+        aMLCDSAccent* accent = stores.newAccent();
+        accent->myword = word;
+        word->accent = accent;
+        if (token.text == "ACC:+") {
+          word->fate = mlAccentedFate;
+          accent->lex = stores.newString("*", 0u);
+        } else {
+          word->fate = token.text == "ACC:c" ? (mlDeaccentedFate | mlCliticFate) : mlDeaccentedFate;
+          accent->lex = stores.newString("-", 0u);
+        }
+        break;
+      }
+      case Escape:
+        setText(word->orthography, token.text);
+        word->fpart_str = stores.newString("ESCAPE", 0u);
+        word->type = mlEscapeWord;
+        word->first_phon = nullptr;
+        newWordDue = true;
+        break;
+      case Orthography:
+        if (word->orthography == nullptr) {
+          setText(word->orthography, token.text);
+        } else {
+          word->orthography = stores.newString(word->orthography, token.text.c_str());
+          if (word->fpart_str != nullptr) word->fpart_str = stores.newString(word->fpart_str, ";");
+        }
+        break;
+      case PartOfSpeech:
+        word->fpart_str = word->fpart_str == nullptr ? stores.newString(token.text.c_str(), 0u)
+                                                     : stores.newString(word->fpart_str, token.text.c_str());
+        break;
+      case Punctuation: {
+        setText(word->orthography, token.text);
+        setText(word->fpart_str, token.text);
+        const uint32_t level = token.text == ",," ? mlMinorWord
+                               : token.text == "ii" ? mlIntermediateWord
+                               : token.text == "aa" ? mlAccentualWord
+                                                    : mlMajorWord;
+        word->type = static_cast<int32_t>(mlPunctuationWord | mlBoundaryWord | level);
+        break;
+      }
+      case Transcription:
+        setText(word->orthography, token.text);
+        parsePhonetic(word, word->orthography, false);
+        word->fpart_str = stores.newString("TRANSCRIPTION", 0u);
+        word->type = mlTranscriptionWord;
+        newWordDue = true;
+        break;
+      case WordBoundary:
+        for (; pi < phon.size() && phon[pi].kind != WordBoundary; ++pi)
+          if (phon[pi].kind == Orthography) parsePhonetic(word, phon[pi].text.c_str(), !syllabify);
+        if (pi + 1 < phon.size()) word = newWord(word);
+        if (pi < phon.size() && phon[pi].kind == WordBoundary) ++pi;
+        break;
+    }
+    if (newWordDue) word = newWord(word);
+  }
+  // A word opened after the last boundary that never got anything.
+  if (word != first && word->orthography == nullptr && word->next == nullptr && word->type == 0 &&
+      word->fpart_str == nullptr && word->accent == nullptr && word->fate == 0 && word->first_phon == nullptr) {
+    word = word->last;
+    word->next = nullptr;
+  }
+  last = word;
+  if (li < lex.size()) {
+    error(43005,
+          "[fsm2word.fsmToWords] More lexical words than phonetic words; probable misalignment in the grammar:  "
+          "punting on this input.");
+    return false;
+  }
+  if (pi < phon.size()) {
+    error(43006,
+          "[fsm2word.fsmToWords] More phonetic words than lexical words; probable misalignment in the grammar:  "
+          "punting on this input.");
+    return false;
+  }
+  constexpr int32_t notReal = mlPunctuationWord | mlEscapeWord | mlBoundaryWord | mlToneWord;
+  for (const aMLCDSWord* w = first; w != nullptr; w = w->next)
+    if ((w->type & notReal) == 0 && (w->tokflags & static_cast<int32_t>(mlMuchWhiteToken)) == 0 &&
+        w->first_phon != nullptr)
+      return true;
+  return false;
+}
+
+bool aPathReader::fsmToWords(FSM* lexical, FSM* phonetic) {
+  FSMStatus status{};
+  const int32_t lexicalStates = lexical->cls->numstates(lexical, &status);
+  const int32_t phoneticStates = phonetic->cls->numstates(phonetic, &status);
+  std::free(status.message);
+  if (lexicalStates < 3) {
+    error(43001,
+          "[fsm2word.fsmToWords] Lexical analysis failure on input:  the FSMs failed to accept the lexical input.");
+    return false;
+  }
+  if (phoneticStates <= 0) {
+    error(43002,
+          "[fsm2word.fsmToWords] Phonological analysis failure on input:  the FSMs failed to find any phonological "
+          "equivalent of the lexical input.");
+    return false;
+  }
+  aLabelTokenList lexicalTokens, phoneticTokens;
+  fsmToTokens(lexical, lexicalTokens);
+  fsmToTokens(phonetic, phoneticTokens);
+  aMLCDSWord *first = nullptr, *last = nullptr;
+  if (!tokensToWords(lexicalTokens, phoneticTokens, first, last)) return false;
+  aWordBuilder::linkWordChain(stores, first, last);
+  return true;
 }

@@ -2,10 +2,34 @@
 // Building the word records of a sentence: a word's phoneme string turned
 // into phoneme and tone-accent records, and the closing of the word chain.
 
-#include "common/language.h"
-#include "oldmlfe/mlfecds.h"
+#include <string>
+#include <vector>
 
+#include "common/language.h"
+#include "fsm/fsmlabels.h"
+#include "oldmlfe/mlfecds.h"
+#include "oldmlfe/mlparts.h"
+#include "oldmlfe/mltextfsm.h"
+#include "oldmlfe/mlvsyllb.h"
+
+class aMessageList;
 class aPhonemeInventory;
+
+enum aLabelTokenKind : int32_t {
+  AccentMarker = 0,
+  Escape = 1,
+  Orthography = 2,
+  PartOfSpeech = 3,
+  Punctuation = 4,
+  Transcription = 5,
+  WordBoundary = 6
+};
+
+struct aLabelToken {
+  std::string text;
+  aLabelTokenKind kind;
+};
+using aLabelTokenList = std::vector<aLabelToken>;
 
 // The largest phoneme duration a transcription may give, in milliseconds.
 constexpr int32_t maximumPhonemeDuration = 30000;
@@ -27,4 +51,51 @@ class aWordBuilder {
   mlfecds& stores;
   const aPhonemeInventory& inventory;
   aLanguage language;
+};
+
+// What the paths are read against: the labels and the chunk's regions.
+struct aPathContext {
+  const FSMLabelSet* labels;
+  const aPartsLabels& parts;
+  const aBuiltinLabels& builtins;
+  int32_t placeholderLabel;
+  bool twoByteCharacters;
+  aTextRegionController& regions;
+  const aStoredText& text;
+};
+
+// Reads the two best paths of a chunk into word records.
+class aPathReader {
+ public:
+  aPathReader(const aPathContext& context, mlfecds& stores, const aPhonemeInventory& inventory, aLanguage language,
+              bool syllabify, int32_t position, aMessageList& messages)
+      : context(context),
+        stores(stores),
+        words(stores, inventory, language),
+        syllabifier(stores, inventory, messages),
+        syllabify(syllabify),
+        position(position),
+        messages(messages) {}
+
+  // True when a real word with phonemes was made (43001, 43002).
+  bool fsmToWords(FSM* lexical, FSM* phonetic);
+  // The tokens of a single-path machine (43003).
+  void fsmToTokens(FSM* machine, aLabelTokenList& list);
+  static void regionToTokens(const aTextRegion& region, const char* text, aLabelTokenList& list);
+  // Walks both lists side by side (43004 to 43006).
+  bool tokensToWords(const aLabelTokenList& lexical, const aLabelTokenList& phonetic, aMLCDSWord*& first,
+                     aMLCDSWord*& last);
+
+ private:
+  aMLCDSWord* newWord(aMLCDSWord* previous);
+  void parsePhonetic(aMLCDSWord* word, const char* text, bool specified);
+  void error(uint16_t number, const char* text);
+
+  aPathContext context;
+  mlfecds& stores;
+  aWordBuilder words;
+  aSyllabifier syllabifier;
+  bool syllabify;
+  int32_t position;
+  aMessageList& messages;
 };
