@@ -278,9 +278,6 @@ bool aMultiLingualFrontEnd::execute() {
           "UndefinedThreadId (%(2)) or the id of the currently executing thread (%(3)).",
           UnsignedImage(threadIdField), "0", UnsignedImage(current));
   }
-  stores->clear();
-  // Until the analysis is in place, the tokens are read and dropped.
-  while (lexer.nextToken() != TEXT_EOF) {
-  }
+  Gentex(*treeField);
   return lexer.hasLookAheadText();
 }

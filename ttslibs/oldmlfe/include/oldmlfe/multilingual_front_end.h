@@ -15,6 +15,7 @@
 #include "cppbase/path_list.h"
 #include "cppbase/shared_resource.h"
 #include "fsm/fsm.h"
+#include "fsm/fsmalgorithms.h"
 #include "fsm/fsmlabels.h"
 #include "oldmlfe/mlfe_data_files.h"
 #include "oldmlfe/mlfecds.h"
@@ -55,6 +56,15 @@ class aMultiLingualFrontEnd : public aFrontEnd {
   void registerThread(uint32_t threadId);
   void readAbbreviations();
   bool isAbbreviation(const char* word) const;
+
+  // Analyses the available text chunk by chunk, until a forced break or the
+  // end of the input (43501 for a failure, which is raised again).
+  void Gentex(aTTSTree& tree);
+  // One chunk through the models into the stores; flag 1 at a forced break.
+  void processInput(int32_t flag, aTTSTree& tree);
+  // Every unmarked word that is neither punctuation nor escape gets an
+  // accent of no given prominence.
+  void assignDefaultAccents();
 
   // New text: the lexer keeps what it read ahead.
   void takeText(uint32_t position, const char* text, uint32_t length);
@@ -97,7 +107,10 @@ class aMultiLingualFrontEnd : public aFrontEnd {
   void loadGroup(aModelGroup& group, const aPathList& paths, uint16_t limitMessage, const char* kind);
   void forEachLoadedMachine(void (*action)(FSM*, uint32_t), uint32_t threadId);
 
+  void analyseChunk(int32_t flag, aTTSTree& tree);
+
   std::vector<std::string> abbreviationList;
+  FSMLanguageModelSet languageModelSet{};
   aModelGroup inputNormalization{maximumInputNormalizationFiles};
   aModelGroup languageModelGroupField{maximumLanguageModels};
   aModelGroup lexicalModelGroupField{maximumLexicalModels};
