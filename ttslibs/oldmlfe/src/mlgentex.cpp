@@ -96,6 +96,7 @@ void aMultiLingualFrontEnd::analyseChunk(int32_t flag, aTTSTree& tree) {
 
 void aMultiLingualFrontEnd::Gentex(aTTSTree& tree) {
   const bool traceText = (debugFlags & storedTextTrace) != 0;
+  textMachine->useMessages(*messageListField);
   try {
     regions.clearCurrent();
     storedText.store("", traceText);

@@ -77,8 +77,8 @@ void aTextMachine::dump(const char* name, FSM* machine) {
 void aTextMachine::buildEditMachines(uint32_t* labelScratch) {
   FSM* all = CheckedMachine(LabelSetAcceptor(labels, &status), status, "buildEditMachines");
   placeholderLabelField = static_cast<int32_t>(labels->largest) + 1;
-  StoreStringToLabel("Dummy", placeholderLabelField, labels, debugFlags, labelScratch, messages);
-  StoreLabelToString(placeholderLabelField, "Dummy", labels, messages);
+  StoreStringToLabel("Dummy", placeholderLabelField, labels, debugFlags, labelScratch, *messages);
+  StoreLabelToString(placeholderLabelField, "Dummy", labels, *messages);
   labels->largest = static_cast<uint32_t>(placeholderLabelField);
 
   anOwnedMachine edit(CheckedMachine(FSMBasicClass.copy(all, &FSMBasicClass, &status), status, "buildEditMachines"));
@@ -127,7 +127,7 @@ int32_t aTextMachine::tokenizeString(FSMStringToLabel** entry, const char** curs
   *cursor = p;
   *entry = LookUpStringLabel(token, labels);
   if (*entry == nullptr)
-    messages.addMessage(aMessage(43316, warningSeverity,
+    messages->addMessage(aMessage(43316, warningSeverity,
                                  "[tokenizeString] No label corresponds to %(1), which has therefore been ignored.",
                                  TTS_HERE, StringImage(token)));
   return tokenLabel;
@@ -237,7 +237,7 @@ void aTextMachine::textRegionsToFSM(aTextRegionController& regions, const aStore
   }
   if ((debugFlags & textMachineDumps) != 0) {
     if (GTTextFsaField != nullptr) dump("at exit, GTTextFsaField", GTTextFsaField.get());
-    messages.addMessage(aMessage(43315, informationSeverity,
+    messages->addMessage(aMessage(43315, informationSeverity,
                                  "[textRegionsToFSM] At exit, freeGTTextFsaField is %(1).", TTS_HERE,
                                  freeGTTextFsaField ? "true" : "false"));
   }

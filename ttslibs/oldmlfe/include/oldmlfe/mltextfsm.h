@@ -104,7 +104,7 @@ class aTextMachine {
   aTextMachine(FSMLabelSet* labels, aMessageList& messages, FSMStatus& status, uint32_t debugFlags,
                bool ignoreSpace, bool twoByteCharacters, bool printAddresses)
       : labels(labels),
-        messages(messages),
+        messages(&messages),
         status(status),
         debugFlags(debugFlags),
         ignoreSpace(ignoreSpace),
@@ -124,6 +124,8 @@ class aTextMachine {
   void textRegionsToFSM(aTextRegionController& regions, const aStoredText& text, FSM* const* normalization,
                         uint32_t normalizationCount);
   void releaseText();
+  // Where messages go from now on: the list of the current call.
+  void useMessages(aMessageList& list) { messages = &list; }
 
   int32_t placeholderLabel() const { return placeholderLabelField; }
   FSM* inputFsm() const { return InputFsm.get(); }
@@ -137,7 +139,7 @@ class aTextMachine {
   void append(anOwnedMachine piece);
 
   FSMLabelSet* labels;
-  aMessageList& messages;
+  aMessageList* messages;
   FSMStatus& status;
   uint32_t debugFlags;
   bool ignoreSpace;
