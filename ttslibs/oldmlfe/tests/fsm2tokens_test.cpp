@@ -19,12 +19,8 @@ constexpr int32_t placeholder = 9;
 
 std::unique_ptr<aPhonemeInventory> TwoPhonemes() {
   aPhonemeDefinitionFileResult result;
-  aPhonemeFeatureSet vowel, consonant;
-  vowel.insert(isVowel);
-  consonant.insert(isConsonant);
-  result.definitions['a'] = std::make_unique<aPhonemeDefinition>(0, 1.0f, 80, vowel, true, "", 'a', nullptr, nullptr);
-  result.definitions['t'] =
-      std::make_unique<aPhonemeDefinition>(0, 1.0f, 80, consonant, true, "", 't', nullptr, nullptr);
+  result.definitions['a'] = TestPhonemeDefinition('a', {isVowel});
+  result.definitions['t'] = TestPhonemeDefinition('t', {isConsonant});
   result.phonemeDefinitions = 2;
   return std::make_unique<aPhonemeInventory>(aString("two.phondef"), result);
 }

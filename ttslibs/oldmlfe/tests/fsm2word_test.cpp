@@ -8,17 +8,11 @@
 
 #include "common/phoneme_inventory.h"
 #include "cppbase/exception.h"
+#include "mlfe_test_support.h"
 #include "oldmlfe/fsm2word.h"
 #include "oldmlfe/mlfe_flag_tables.h"
 
 namespace {
-
-std::unique_ptr<aPhonemeDefinition> Definition(char symbol, std::initializer_list<aPhonemeFeature> features,
-                                               bool isPhone = true) {
-  aPhonemeFeatureSet set;
-  for (aPhonemeFeature f : features) set.insert(f);
-  return std::make_unique<aPhonemeDefinition>(0, 1.0f, 80, set, isPhone, "", symbol, nullptr, nullptr);
-}
 
 // Vowels a, e; consonants t, s; marks for the three stress kinds and plain
 // stress, a syllable end, a stress mark that also ends a syllable, and a
@@ -26,7 +20,7 @@ std::unique_ptr<aPhonemeDefinition> Definition(char symbol, std::initializer_lis
 std::unique_ptr<aPhonemeInventory> MarkInventory() {
   aPhonemeDefinitionFileResult result;
   auto add = [&](char s, std::initializer_list<aPhonemeFeature> f, bool phone = true) {
-    result.definitions[static_cast<unsigned char>(s)] = Definition(s, f, phone);
+    result.definitions[static_cast<unsigned char>(s)] = TestPhonemeDefinition(s, f, phone);
     ++result.phonemeDefinitions;
   };
   add('a', {isVowel});

@@ -9,22 +9,11 @@
 
 namespace {
 
-// One state copying the labels 1 to 4.
-std::string IdentityMachine() {
-  aRiFsmFile machine;
-  machine.type = 1;
-  machine.rows.resize(1);
-  for (uint32_t label = 1; label <= 4; ++label) machine.rows[0].push_back({label, label, 0});
-  machine.finals = {0};
-  const std::vector<unsigned char> bytes = machine.bytes();
-  return std::string(bytes.begin(), bytes.end());
-}
-
 class AnalysisDriverTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder = new aDataFolder("oldmlfe_gentex");
-    const std::string identity = IdentityMachine();
+    const std::string identity = IdentityMachine(4);
     for (auto list : {BuiltInInputNormalizationFiles(German), BuiltInLexicalModels(German),
                       BuiltInLanguageModels(German), BuiltInPhoneticModels(German)})
       for (; *list != nullptr; ++list) folder->write(*list, identity);

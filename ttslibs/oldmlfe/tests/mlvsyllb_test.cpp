@@ -14,21 +14,15 @@
 
 namespace {
 
-std::unique_ptr<aPhonemeDefinition> Definition(char symbol, std::initializer_list<aPhonemeFeature> features) {
-  aPhonemeFeatureSet set;
-  for (aPhonemeFeature f : features) set.insert(f);
-  return std::make_unique<aPhonemeDefinition>(0, 1.0f, 80, set, true, "", symbol, nullptr, nullptr);
-}
-
 // a, e vowels; t, s obstruents; n a sonorant; N a nuclear sonorant.
 std::unique_ptr<aPhonemeInventory> ToyInventory() {
   aPhonemeDefinitionFileResult result;
-  result.definitions['a'] = Definition('a', {isVowel, isSonorant});
-  result.definitions['e'] = Definition('e', {isVowel, isSonorant});
-  result.definitions['t'] = Definition('t', {isConsonant, isStop});
-  result.definitions['s'] = Definition('s', {isConsonant, isFricative});
-  result.definitions['n'] = Definition('n', {isConsonant, isSonorant, isNasal});
-  result.definitions['N'] = Definition('N', {isConsonant, isSonorant, isNuclear});
+  result.definitions['a'] = TestPhonemeDefinition('a', {isVowel, isSonorant});
+  result.definitions['e'] = TestPhonemeDefinition('e', {isVowel, isSonorant});
+  result.definitions['t'] = TestPhonemeDefinition('t', {isConsonant, isStop});
+  result.definitions['s'] = TestPhonemeDefinition('s', {isConsonant, isFricative});
+  result.definitions['n'] = TestPhonemeDefinition('n', {isConsonant, isSonorant, isNasal});
+  result.definitions['N'] = TestPhonemeDefinition('N', {isConsonant, isSonorant, isNuclear});
   result.phonemeDefinitions = 6;
   return std::make_unique<aPhonemeInventory>(aString("toy.phondef"), result);
 }
