@@ -171,7 +171,9 @@ TEST_F(PathReadingTest, FailuresMakeNoWords) {
                                               : same(c.phonetic);
     EXPECT_FALSE(r.fsmToWords(same(c.lexical).get(), phonetic.get())) << c.number;
     EXPECT_EQ(MessageNumbers(list), std::vector<uint16_t>{c.number});
-    if (c.number < 43003) EXPECT_EQ(fresh->wordStore.count, 0u);
+    if (c.number < 43003) {
+      EXPECT_EQ(fresh->wordStore.count, 0u);
+    }
   }
 }
 

@@ -64,4 +64,21 @@ TEST_F(AnalysisDriverTest, TextWithoutLabelsGivesNoWords) {
   EXPECT_TRUE(HasMessage(messages, 43001));
 }
 
+TEST_F(AnalysisDriverTest, ParagraphBreaksEndChunksOrTheCall) {
+  auto count = [](const std::string& text, const std::string& piece) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+  };
+  // Short paragraphs: each is a chunk of the same call.
+  const std::string late = run("a\n\na", {"-dfl", "16", "-breakmin", "1000"});
+  EXPECT_EQ(count(late, "[processInput] AtEnd is 0\n"), 2u) << late;
+  EXPECT_EQ(count(late, "endsentence"), 2u);
+  // A break after enough text is forced: the call ends there.
+  const std::string forced = run("a\n\na", {"-dfl", "16", "-breakmin", "1"});
+  EXPECT_EQ(count(forced, "[processInput] AtEnd is 1\n"), 1u) << forced;
+  EXPECT_EQ(count(forced, "AtEnd is 0"), 0u);
+  EXPECT_EQ(count(forced, "endsentence"), 1u);
+}
+
 }  // namespace

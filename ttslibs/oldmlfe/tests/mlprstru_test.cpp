@@ -127,9 +127,10 @@ TEST_F(StructurePrintTest, BadPartOfSpeechStopsTheDump) {
     fresh->printStructures(out, list);
     EXPECT_EQ(out.str().find("endsentence") == std::string::npos, c.fails) << c.fpart;
     EXPECT_EQ(HasMessage(list, 16361), c.fails) << c.fpart;
-    if (c.fpart == 85)
+    if (c.fpart == 85) {
       EXPECT_EQ(MessageText(list, 16361),
                 "[mlprstru.printWord]  The fpart field is 85, but must be in the range 0 .. 84.");
+    }
   }
 }
 
