@@ -1,5 +1,6 @@
 // The output labels of a best path as label tokens.
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,15 @@ void aPathReader::regionToTokens(const aTextRegion& region, const char* text, aL
   }
 }
 
+void aPathReader::note(const char* text) const {
+  if (trace) std::cerr << "[fsm2word.fsmToTokens] " << text << '\n';
+}
+
 void aPathReader::fsmToTokens(FSM* machine, aLabelTokenList& list) {
   FSMStatus status{};
   auto lastIs = [&](aLabelTokenKind kind) { return !list.empty() && list.back().kind == kind; };
   list.push_back({"", WordBoundary});
+  note("WordBoundary pushed [start].");
   std::vector<aTextRegion*> chunk;
   context.regions.forEachRegion([&](aTextRegion& r) { chunk.push_back(&r); });
   std::size_t nextRegion = 0;
@@ -46,38 +52,58 @@ void aPathReader::fsmToTokens(FSM* machine, aLabelTokenList& list) {
                                    TTS_HERE, SignedImage(arc.olabel)));
       continue;
     }
+    if (trace && entry != nullptr)
+      std::cerr << "[fsm2word.fsmToTokens] lexlts = {label = " << arc.olabel << ", " << entry->text << "}\n";
     if (arc.ilabel == context.placeholderLabel) {
       while (nextRegion < chunk.size() && !chunk[nextRegion]->converted) ++nextRegion;
       if (nextRegion < chunk.size()) {
         const aTextRegion& region = *chunk[nextRegion++];
         regionToTokens(region, context.text.text(region.offset), list);
+        if (trace)
+          std::cerr << "[fsm2word.fsmToTokens] Escape \"" << context.text.text(region.offset) << "\" inserted.\n";
       }
     }
     if (arc.olabel == 0) continue;
     const std::string text = entry->text;
     if (arc.olabel == b.wordBoundary) {
-      if (!lastIs(WordBoundary)) list.push_back({"", WordBoundary});
+      if (!lastIs(WordBoundary)) {
+        list.push_back({"", WordBoundary});
+        note("WordBoundary pushed [output label is word boundary label].");
+      }
     } else if (isOneOf(arc.olabel, punctuation)) {
-      if (!list.empty() && !lastIs(WordBoundary)) list.push_back({"", WordBoundary});
+      if (!list.empty() && !lastIs(WordBoundary)) {
+        list.push_back({"", WordBoundary});
+        note("WordBoundary pushed [output label is punctuation].");
+      }
       list.push_back({text, Punctuation});
+      note("Punctuation pushed.");
       list.push_back({"", WordBoundary});
+      note("WordBoundary pushed [output label is word boundary label].");
     } else if (isOneOf(arc.olabel, markers)) {
       list.push_back({text, AccentMarker});
+      note("AccentMarker pushed.");
     } else {
       const bool single = text.size() == 1;
       const bool partOfSpeech = (!context.twoByteCharacters && !single) ||
                                 ((context.twoByteCharacters || single) && context.parts.contains(arc.olabel));
       if (partOfSpeech) {
         list.push_back({"{" + text + "}", PartOfSpeech});
+        note("PartOfSpeech pushed.");
       } else {
         const std::string piece = context.twoByteCharacters && text.size() > 2 ? "{" + text + "}" : text;
-        if (lastIs(Orthography))
+        if (lastIs(Orthography)) {
           list.back().text += piece;
-        else
+          note("Text appended.");
+        } else {
           list.push_back({piece, Orthography});
+          note("Orthography pushed.");
+        }
       }
     }
   }
-  if (!lastIs(WordBoundary)) list.push_back({"", WordBoundary});
+  if (!lastIs(WordBoundary)) {
+    list.push_back({"", WordBoundary});
+    note("WordBoundary pushed [end].");
+  }
   std::free(status.message);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "common/phoneme_features.h"
@@ -265,27 +266,56 @@ bool aPathReader::tokensToWords(const aLabelTokenList& lex, const aLabelTokenLis
   return false;
 }
 
+void aPathReader::traceRegions() {
+  if (!trace) return;
+  static const char* const names[] = {"TEXT_EOF",    "TEXT_DONE",   "TEXT_ORDINARY",
+                                      "TEXT_ESCAPE", "TEXT_PRONUNC", "TEXT_NEWPARAGRAPH"};
+  context.regions.forEachRegion([&](const aTextRegion& region) {
+    std::cerr << (region.kind <= TEXT_NEWPARAGRAPH ? names[region.kind] : "?") << ":\t|"
+              << context.text.text(region.offset) << "|\n";
+  });
+}
+
 bool aPathReader::fsmToWords(FSM* lexical, FSM* phonetic) {
+  const bool result = readPaths(lexical, phonetic);
+  if (trace) std::cerr << "[fsm2word.fsmToWords] Returned " << (result ? "true" : "false") << '\n';
+  return result;
+}
+
+bool aPathReader::readPaths(FSM* lexical, FSM* phonetic) {
   FSMStatus status{};
   const int32_t lexicalStates = lexical->cls->numstates(lexical, &status);
   const int32_t phoneticStates = phonetic->cls->numstates(phonetic, &status);
   std::free(status.message);
+  if (trace)
+    std::cerr << "[fsm2word.fsmToWords]\n[fsm2word.fsmToWords] lns = " << lexicalStates << "; pns = " << phoneticStates
+              << '\n';
   if (lexicalStates < 3) {
     error(43001,
           "[fsm2word.fsmToWords] Lexical analysis failure on input:  the FSMs failed to accept the lexical input.");
+    traceRegions();
     return false;
   }
   if (phoneticStates <= 0) {
     error(43002,
           "[fsm2word.fsmToWords] Phonological analysis failure on input:  the FSMs failed to find any phonological "
           "equivalent of the lexical input.");
+    traceRegions();
     return false;
   }
+  const char* const separator = "[fsm2word.fsmToWords] ---------------------------\n";
   aLabelTokenList lexicalTokens, phoneticTokens;
+  if (trace) std::cerr << "[fsm2word.fsmToWords] starting lexical analysis.\n" << separator;
   fsmToTokens(lexical, lexicalTokens);
+  if (trace) std::cerr << separator << "[fsm2word.fsmToWords] starting phonetic analysis.\n" << separator;
   fsmToTokens(phonetic, phoneticTokens);
+  if (trace) std::cerr << separator;
   aMLCDSWord *first = nullptr, *last = nullptr;
-  if (!tokensToWords(lexicalTokens, phoneticTokens, first, last)) return false;
+  const bool real = tokensToWords(lexicalTokens, phoneticTokens, first, last);
+  if (trace)
+    std::cerr << "[fsm2word.fsmToWords] tokensToWords "
+              << (real ? "created at least one \"real\" word." : "created no \"real\" words.") << '\n';
+  if (!real) return false;
   aWordBuilder::linkWordChain(stores, first, last);
   return true;
 }

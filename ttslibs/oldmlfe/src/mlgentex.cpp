@@ -88,6 +88,7 @@ void aMultiLingualFrontEnd::analyseChunk(int32_t flag, aTTSTree& tree) {
                              twoByteCharacters, regions,     storedText};
   aPathReader reader(context, *stores, *tree.phonemeInventory(), language, syllabify,
                      static_cast<int32_t>(executionStartPositionField), *messageListField);
+  reader.setTrace((debugFlags & pathReaderTrace) != 0 || verboseField);
   if (!reader.fsmToWords(lexical.get(), phonetic.get())) return;
   assignDefaultAccents();
   // Phrasing, tones and the transfer into the tree follow here.

@@ -184,4 +184,31 @@ TEST_F(PathReadingTest, SecondAccentMarkerWarns) {
   EXPECT_EQ(InsertOf(messages, 43004), "a");
 }
 
+TEST_F(PathReadingTest, TracesTellTheReadingSteps) {
+  regions.open(TEXT_ORDINARY, 0);
+  text.store("a ", false);
+  text.appendNul();
+  aPathReader failing = reader();
+  failing.setTrace(true);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(failing.fsmToWords(same({2}).get(), same({2}).get()));
+  const std::string failure = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(failure,
+            "[fsm2word.fsmToWords]\n[fsm2word.fsmToWords] lns = 2; pns = 2\nTEXT_ORDINARY:\t|a |\n"
+            "[fsm2word.fsmToWords] Returned false\n");
+
+  aPathReader working = reader();
+  working.setTrace(true);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(working.fsmToWords(same({2, 1, 4}).get(), same({2, 1, 4}).get()));
+  const std::string success = testing::internal::GetCapturedStderr();
+  for (const char* line : {"[fsm2word.fsmToTokens] WordBoundary pushed [start].\n",
+                           "[fsm2word.fsmToTokens] lexlts = {label = 2, a}\n",
+                           "[fsm2word.fsmToTokens] Orthography pushed.\n",
+                           "[fsm2word.fsmToTokens] Punctuation pushed.\n",
+                           "[fsm2word.fsmToWords] tokensToWords created at least one \"real\" word.\n",
+                           "[fsm2word.fsmToWords] Returned true\n"})
+    EXPECT_NE(success.find(line), std::string::npos) << line;
+}
+
 }  // namespace

@@ -77,6 +77,8 @@ class aPathReader {
         position(position),
         messages(messages) {}
 
+  // Traces to the standard error stream (debug flag 0x800 or verbose).
+  void setTrace(bool on) { trace = on; }
   // True when a real word with phonemes was made (43001, 43002).
   bool fsmToWords(FSM* lexical, FSM* phonetic);
   // The tokens of a single-path machine (43003).
@@ -87,9 +89,12 @@ class aPathReader {
                      aMLCDSWord*& last);
 
  private:
+  bool readPaths(FSM* lexical, FSM* phonetic);
   aMLCDSWord* newWord(aMLCDSWord* previous);
   void parsePhonetic(aMLCDSWord* word, const char* text, bool specified);
   void error(uint16_t number, const char* text);
+  void note(const char* text) const;
+  void traceRegions();
 
   aPathContext context;
   mlfecds& stores;
@@ -98,4 +103,7 @@ class aPathReader {
   bool syllabify;
   int32_t position;
   aMessageList& messages;
+  bool trace = false;
 };
+
+constexpr uint32_t pathReaderTrace = 0x800;
