@@ -152,9 +152,10 @@ void aPathReader::error(uint16_t number, const char* text) {
   messages.addMessage(aMessage(number, errorSeverity, text, TTS_HERE));
 }
 
-aMLCDSWord* aPathReader::newWord(aMLCDSWord* previous) {
+aMLCDSWord* aPathReader::newWord(aMLCDSWord* previous, const char* why) {
   aMLCDSWord* word = stores.newLinkedWord(previous, nullptr);
   word->position = position;
+  if (trace) std::cerr << "[fsm2word.tokensToWords] Allocated word node " << word->ident << " [" << why << "].\n";
   return word;
 }
 
@@ -168,7 +169,7 @@ void aPathReader::parsePhonetic(aMLCDSWord* word, const char* text, bool specifi
 
 bool aPathReader::tokensToWords(const aLabelTokenList& lex, const aLabelTokenList& phon, aMLCDSWord*& first,
                                 aMLCDSWord*& last) {
-  aMLCDSWord* word = first = newWord(nullptr);
+  aMLCDSWord* word = first = newWord(nullptr, "initial case");
   std::size_t li = 0, pi = 0;
   if (!lex.empty() && !phon.empty()) li = pi = 1;
   auto setText = [&](char*& field, const std::string& text) { field = stores.newString(text.c_str(), 0u); };
@@ -233,15 +234,16 @@ bool aPathReader::tokensToWords(const aLabelTokenList& lex, const aLabelTokenLis
       case WordBoundary:
         for (; pi < phon.size() && phon[pi].kind != WordBoundary; ++pi)
           if (phon[pi].kind == Orthography) parsePhonetic(word, phon[pi].text.c_str(), !syllabify);
-        if (pi + 1 < phon.size()) word = newWord(word);
+        if (pi + 1 < phon.size()) word = newWord(word, "phonTokenIterator case");
         if (pi < phon.size() && phon[pi].kind == WordBoundary) ++pi;
         break;
     }
-    if (newWordDue) word = newWord(word);
+    if (newWordDue) word = newWord(word, "not parsePhonoTranscription case");
   }
   // A word opened after the last boundary that never got anything.
   if (word != first && word->orthography == nullptr && word->next == nullptr && word->type == 0 &&
       word->fpart_str == nullptr && word->accent == nullptr && word->fate == 0 && word->first_phon == nullptr) {
+    if (trace) std::cerr << "[fsm2word.tokensToWords] Removed word node " << word->ident << " from chain.\n";
     word = word->last;
     word->next = nullptr;
   }

@@ -206,6 +206,8 @@ TEST_F(PathReadingTest, TracesTellTheReadingSteps) {
                            "[fsm2word.fsmToTokens] lexlts = {label = 2, a}\n",
                            "[fsm2word.fsmToTokens] Orthography pushed.\n",
                            "[fsm2word.fsmToTokens] Punctuation pushed.\n",
+                           "[fsm2word.tokensToWords] Allocated word node 0 [initial case].\n",
+                           "[fsm2word.tokensToWords] Allocated word node 1 [phonTokenIterator case].\n",
                            "[fsm2word.fsmToWords] tokensToWords created at least one \"real\" word.\n",
                            "[fsm2word.fsmToWords] Returned true\n"})
     EXPECT_NE(success.find(line), std::string::npos) << line;

@@ -90,7 +90,7 @@ class aPathReader {
 
  private:
   bool readPaths(FSM* lexical, FSM* phonetic);
-  aMLCDSWord* newWord(aMLCDSWord* previous);
+  aMLCDSWord* newWord(aMLCDSWord* previous, const char* why);
   void parsePhonetic(aMLCDSWord* word, const char* text, bool specified);
   void error(uint16_t number, const char* text);
   void note(const char* text) const;
