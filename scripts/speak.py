@@ -3,16 +3,15 @@
 
     speak.py TTS SETUP_DIR SETUP_FILE RATE OUT.wav "text" [OUT2.wav "text" ...]
 
-It writes the client's packages (an open request, one text per file, the
-exit command) to a packet file, runs the engine on it, reads the packages
-the engine sends back and writes the samples of each text's wave packages
-into its WAV file. Every file's duration and the time taken are printed.
+For each file it runs the engine, sends it an open request and the text on
+its standard input, reads the packages it sends back until the speech has
+ended, then sends the exit command; the samples of the wave packages go into
+the WAV file. Each file's duration and the time taken are printed.
 """
 import os
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import wave
 
@@ -45,69 +44,71 @@ def command(channel, packet_id, number):
     return package(10, channel, packet_id, struct.pack("<HH", number, 0))
 
 
-def read_packages(data):
-    at = 0
-    while at + 12 <= len(data):
-        magic, channel, _, packet_id, kind = struct.unpack_from("<IHHHH", data, at)
-        if magic != MAGIC or kind not in BODY_SIZE:
-            raise ValueError("unreadable reply at byte %d" % at)
-        body = data[at + 12:at + 12 + BODY_SIZE[kind]]
-        if kind == 15:
-            length = struct.unpack_from("<I", body, 4)[0] if struct.unpack_from("<I", body, 0)[0] == 2 else 0
-        elif kind in DATA_LENGTH_AT:
-            length = struct.unpack_from("<I", body, DATA_LENGTH_AT[kind])[0]
-        else:
-            length = 0
-        start = at + 12 + len(body)
-        yield kind, channel, packet_id, body, data[start:start + length]
-        at = start + length
+def read_package(stream):
+    """One package from the engine's output, or None at its end."""
+    header = stream.read(12)
+    if len(header) < 12:
+        return None
+    magic, _, _, _, kind = struct.unpack("<IHHHH", header)
+    if magic != MAGIC or kind not in BODY_SIZE:
+        raise ValueError("unreadable reply of type %d" % kind)
+    body = stream.read(BODY_SIZE[kind])
+    if kind == 15:
+        length = struct.unpack_from("<I", body, 4)[0] if struct.unpack_from("<I", body, 0)[0] == 2 else 0
+    else:
+        length = struct.unpack_from("<I", body, DATA_LENGTH_AT[kind])[0] if kind in DATA_LENGTH_AT else 0
+    return kind, body, stream.read(length)
+
+
+def speak(tts, setup_dir, setup_file, rate, text):
+    """The samples the engine makes of one text, on a channel of its own."""
+    # The engine runs in the set-up folder: set-up files name data relative
+    # to it.
+    engine = subprocess.Popen([os.path.abspath(tts), "-dir", "."], cwd=setup_dir,
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    # The open request is answered with channel 1, the first channel of a
+    # fresh engine.
+    engine.stdin.write(open_request(1, setup_file, rate) + text_request(1, 2, text))
+    engine.stdin.flush()
+    samples = bytearray()
+    opened = None
+    while opened is not False:
+        reply = read_package(engine.stdout)
+        if reply is None:
+            break
+        kind, body, payload = reply
+        if kind == 5:
+            opened = struct.unpack_from("<H", body, 2)[0] == 0
+        elif kind == 7:
+            samples.extend(payload)
+            if struct.unpack_from("<H", body, 8)[0] & 4:  # end of speech
+                break
+    engine.stdin.write(command(0, 100, EXIT_COMMAND))
+    engine.stdin.close()
+    engine.stdout.read()
+    engine.wait()
+    if not opened:
+        sys.exit("the channel did not open")
+    return bytes(samples)
 
 
 def main(argv):
     if len(argv) < 7 or (len(argv) - 5) % 2:
         sys.exit(__doc__)
     tts, setup_dir, setup_file, rate = argv[1], argv[2], argv[3], int(argv[4])
-    jobs = list(zip(argv[5::2], argv[6::2]))
-    # The open request is answered with channel 1, the first channel of a
-    # fresh engine; the texts are numbered from 2 so replies can be told apart.
-    requests = open_request(1, setup_file, rate)
-    for number, (_, text) in enumerate(jobs):
-        requests += text_request(1, 2 + number, text)
-    requests += command(0, 100, EXIT_COMMAND)
-    with tempfile.TemporaryDirectory() as work:
-        packets = os.path.join(work, "requests.pkt")
-        replies = os.path.join(work, "replies.pkt")
-        with open(packets, "wb") as out:
-            out.write(requests)
+    complete = True
+    for path, text in zip(argv[5::2], argv[6::2]):
         started = time.monotonic()
-        run = subprocess.run([tts, "-dir", setup_dir, "-file", packets, "-output", replies],
-                             stderr=subprocess.PIPE, check=False)
+        audio = speak(tts, setup_dir, setup_file, rate, text)
         taken = time.monotonic() - started
-        messages = run.stderr.decode("latin-1")
-        with open(replies, "rb") as source:
-            data = source.read()
-    samples = {}
-    opened = False
-    for kind, _, _, body, payload in read_packages(data):
-        if kind == 5:
-            opened = struct.unpack_from("<H", body, 2)[0] == 0
-        elif kind == 7:
-            reference = struct.unpack_from("<H", body, 0)[0]
-            samples.setdefault(reference, bytearray()).extend(payload)
-    if messages:
-        sys.stderr.write(messages)
-    if not opened:
-        sys.exit("the channel did not open")
-    for number, (path, _) in enumerate(jobs):
-        audio = bytes(samples.get(2 + number, b""))
         with wave.open(path, "wb") as out:
             out.setnchannels(1)
             out.setsampwidth(2)
             out.setframerate(rate)
             out.writeframes(audio)
-        print("%s: %.2f s of audio" % (path, len(audio) / 2 / rate))
-    print("time taken: %.2f s" % taken)
-    return 0 if all(samples.get(2 + n) for n in range(len(jobs))) else 1
+        print("%s: %.2f s of audio in %.2f s" % (path, len(audio) / 2 / rate, taken))
+        complete = complete and len(audio) > 0
+    return 0 if complete else 1
 
 
 if __name__ == "__main__":

@@ -57,10 +57,14 @@ std::string SupplementalDictionaryText(const std::vector<aCmuEntry> &Entries, st
   std::string text;
   ForEachLine(Notice, [&](std::string_view Line, unsigned) {
     text += "// ";
-    // The dictionary's reader warns about control characters even in comments.
+    // The dictionary's reader warns about control characters (tabs too)
+    // even in comments.
     for (char c : Line) {
       const auto byte = static_cast<unsigned char>(c);
-      text += (byte < ' ' && c != '\t') || (byte >= 0x7F && byte <= 0x9F) ? '?' : c;
+      if (c == '\t')
+        text += ' ';
+      else
+        text += byte < ' ' || (byte >= 0x7F && byte <= 0x9F) ? '?' : c;
     }
     text += '\n';
   });
