@@ -62,9 +62,7 @@ def read_package(stream):
 
 def speak(tts, setup_dir, setup_file, rate, text):
     """The samples the engine makes of one text, on a channel of its own."""
-    # The engine runs in the set-up folder: set-up files name data relative
-    # to it.
-    engine = subprocess.Popen([os.path.abspath(tts), "-dir", "."], cwd=setup_dir,
+    engine = subprocess.Popen([tts, "-dir", os.path.abspath(setup_dir)],
                               stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     # The open request is answered with channel 1, the first channel of a
     # fresh engine.
