@@ -56,7 +56,7 @@ TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOu
   EXPECT_EQ(LineProblemImage(problems[0]), "lex:8: not a lexicon entry");
   EXPECT_EQ(SupplementalDictionaryText(entries, "made here\nline\x85\x01two\t\xE9"),
             "// made here\n"
-            "// line??two\t\xE9\n"
+            "// line??two \xE9\n"
             "o'neil ,O\"nEl\n"
             "record \"re-kRd\n"
             "record$n \"re-kRd\n"

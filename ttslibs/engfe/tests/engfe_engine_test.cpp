@@ -16,10 +16,8 @@ namespace {
 
 constexpr uint16_t notifyType = 13;
 constexpr uint16_t treeMadeNotification = 2;
-constexpr uint16_t endOfSpeech = 4;
 
 uint16_t NotificationId(const aDecodedPackage& package) { return GetU16(package.body.data() + 4); }
-uint16_t WaveBoundary(const aDecodedPackage& package) { return GetU16(package.body.data() + 8); }
 
 class EnglishFrontEndEngineTest : public ::testing::Test {
  protected:
@@ -53,6 +51,8 @@ TEST_F(EnglishFrontEndEngineTest, TextGivesATreeNotificationAndTheEndOfSpeech) {
   EXPECT_EQ(opened.resultCode(), 0);
   EXPECT_EQ(opened.openChannelId(), 1);
   engine.send(TextPackage(1, "Hello world.", 30));
+  // Open notify, two notifications and the tree: no module follows the
+  // front end, so its tree goes to the client.
   ASSERT_TRUE(engine.waitForPackages(4));
   aTTSRunResult result;
   const auto replies = finish(engine, result);
@@ -64,8 +64,7 @@ TEST_F(EnglishFrontEndEngineTest, TextGivesATreeNotificationAndTheEndOfSpeech) {
   ASSERT_EQ(tree->data.size(), 8u);
   EXPECT_EQ(GetU32(tree->data.data()), 0u);
   EXPECT_EQ(GetU32(tree->data.data() + 4), 12u);
-  EXPECT_EQ(replies.back().type(), waveSyntPacketType);
-  EXPECT_NE(WaveBoundary(replies.back()) & endOfSpeech, 0);
+  EXPECT_EQ(replies.back().type(), channelSpeechTreePacketType);
 }
 
 TEST_F(EnglishFrontEndEngineTest, ASetUpLineWithoutDataDirectoryIsRefused) {

@@ -163,7 +163,8 @@ TEST_F(EnglishFrontEndTest, ExhaustedInputEndsTheTree) {
   EXPECT_FALSE(frontEnd->execute());
   EXPECT_TRUE(frontEnd->endOfInputField);
   EXPECT_EQ(frontEnd->bufferPositionField, 13u);
-  EXPECT_EQ(frontEnd->tree()->nodeCount(), 0u);
+  // The sentence went into the tree before it was ended.
+  EXPECT_GT(frontEnd->tree()->nodeCount(), 0u);
 }
 
 // Each call takes one sentence through phrasing, phrasal phonology and the

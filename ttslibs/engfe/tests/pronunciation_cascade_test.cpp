@@ -258,7 +258,8 @@ TEST_F(PronunciationCascadeTest, ASentenceGetsPhonemesThroughTheFrontEnd) {
   std::vector<std::string> words;
   for (const aCDSWord* w = stores().firstWord; w != nullptr; w = w->rnext)
     if (w->first_phon != nullptr) words.push_back(Phonemes(w));
-  EXPECT_EQ(words, (std::vector<std::string>{"DE", "a|p&L"}));
+  // The first is the initial boundary tone's word.
+  EXPECT_EQ(words, (std::vector<std::string>{"*", "DE", "a|p&L"}));
 }
 
 class BritishPronunciationTest : public aPronunciationFixture {};

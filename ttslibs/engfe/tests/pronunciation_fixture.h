@@ -87,9 +87,11 @@ class aPronunciationFixture : public ::testing::Test {
   // The word's phoneme symbols, with "|" between syllables.
   static std::string Phonemes(const aCDSWord* w) {
     std::string text;
+    // Phrasal phonology links the words' chains: stop at the word's last.
     for (const aCDSPhoneme* p = w->first_phon; p != nullptr; p = p->next) {
-      if (p->last != nullptr && p->syl != p->last->syl) text += '|';
+      if (p != w->first_phon && p->syl != p->last->syl) text += '|';
       text += p->name;
+      if (p == w->last_phon) break;
     }
     return text;
   }
