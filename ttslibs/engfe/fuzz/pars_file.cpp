@@ -1,0 +1,59 @@
+// PARS files: decoding and checking arbitrary bytes, then one sentence
+// through every layer of a file that was accepted.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "cppbase/exception.h"
+#include "cppbase/message_list.h"
+#include "engfe/engpars.h"
+#include "engfe/pars_file.h"
+#include "fuzz_kit.h"
+
+namespace {
+
+class aMemorySource : public aPARSByteSource {
+ public:
+  aMemorySource(const uint8_t* data, size_t size) : dataField(data), sizeField(size) {}
+  std::size_t read(void* into, std::size_t size, std::size_t count) override {
+    const std::size_t whole = std::min(count, (sizeField - at) / size);
+    if (whole > 0) std::memcpy(into, dataField + at, whole * size);
+    at += whole * size;
+    return whole;
+  }
+
+ private:
+  const uint8_t* dataField;
+  size_t sizeField;
+  size_t at = 0;
+};
+
+constexpr const char* theSentences =
+    "Mr smith paid 3.5 dollars, not 20 5 or 1-2-3, on the 21st of May at 5% in New York. "
+    "The 1990s had 4'' and 6\" marks #5 colour -- Dr. Who's 100 000 people 12 - 14 ok?\n";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  aPARSFileData decoded;
+  try {
+    aMemorySource source(data, size);
+    decoded = DecodePARSFile("fuzz.ftspec.b", source, size, false);
+  } catch (const anException&) {
+    return 0;
+  }
+  anEnglishFrontEnd* frontEnd = FuzzFrontEnd();
+  if (frontEnd == nullptr) return 0;
+  aMessageList messages(true);
+  frontEnd->messageListField = &messages;
+  frontEnd->clearTextBuffer();
+  englex& lex = frontEnd->lexicalAnalysis;
+  lex.patternRules.useData(&decoded);
+  frontEnd->takeText(0, theSentences, static_cast<uint32_t>(std::strlen(theSentences)));
+  ReadAllSentences(lex, 20);
+  lex.patternRules.useData(nullptr);
+  frontEnd->clearTextBuffer();
+  return 0;
+}
