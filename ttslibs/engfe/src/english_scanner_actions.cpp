@@ -178,7 +178,8 @@ int anEnglishLexer::modeEscape(aModeEscape escape) {
       std::cerr << "VEDOR VERSION:                   2.5.210\n"
                 << "Based on original source dated:  Tue Nov 10 12:11:13 EST 1992\n"
                 << "Using modified source dated:     Tue Aug  3 10:17:01 EST 1999\n"
-                << stateField.patternRules.description() << '\n'
+                // The description ends in its own line end.
+                << stateField.patternRules.description()
                 << std::flush;
       break;
     case abbreviationsOnEscape: mode |= abbreviationExpansionInputMode; break;

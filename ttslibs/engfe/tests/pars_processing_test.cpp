@@ -3,8 +3,10 @@
 // their templates, and the do list's limit.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -259,6 +261,40 @@ TEST_F(PARSProcessingTest, ZeroGroupActionMakesACommaBetweenNumbers) {
   load(writer);
   process("add 20 5 now");
   EXPECT_EQ(words(), (std::vector<std::string>{"add", "20", ",", "5", "now"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PARSProcessingTest, FileIsReadOnceAndDescribedByTheVersionEscape) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("engpars_" + std::to_string(getpid()) + ".ftspec.b")).string();
+  NumberContextsOnly().write(path);
+  frontEnd->debugFlags = 0x400;
+  testing::internal::CaptureStderr();
+  lex().patternRules.initializePARSFile(path.c_str());
+  const std::string first = testing::internal::GetCapturedStderr();
+  EXPECT_NE(first.find("[engpars.initializePARSFile] The PARS file data has been read from the external file " +
+                       path + "."),
+            std::string::npos)
+      << first;
+  EXPECT_NE(first.find("[engpars.initializePARSFile] There is no do symbol table in this PARS file."),
+            std::string::npos);
+  build(AmericanEnglish);
+  frontEnd->debugFlags = 0x400;
+  testing::internal::CaptureStderr();
+  lex().patternRules.initializePARSFile(path.c_str());
+  const std::string second = testing::internal::GetCapturedStderr();
+  EXPECT_NE(second.find("PARS file data initialized from shared storage at address 0x"), std::string::npos);
+  EXPECT_EQ(second.find("Attempted to read"), std::string::npos);
+  std::filesystem::remove(path);
+
+  frontEnd->debugFlags = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(spoken("\\!dv It costs 3.5 dollars."), "it costs three point five dollars .");
+  const std::string version = testing::internal::GetCapturedStderr();
+  EXPECT_NE(version.find("EST 1999\nLoaded:  " + path + "; version:  "), std::string::npos) << version;
 }
 
 }  // namespace
