@@ -13,21 +13,6 @@
 
 namespace {
 
-class aMemorySource : public aPARSByteSource {
- public:
-  explicit aMemorySource(const std::string& bytes) : bytesField(bytes) {}
-  std::size_t read(void* into, std::size_t size, std::size_t count) override {
-    const std::size_t whole = std::min(count, (bytesField.size() - at) / size);
-    std::memcpy(into, bytesField.data() + at, whole * size);
-    at += whole * size;
-    return whole;
-  }
-
- private:
-  const std::string& bytesField;
-  std::size_t at = 0;
-};
-
 aPARSElement Text(aPARSWriter& writer, const std::string& text, uint32_t doIndex) {
   aPARSElement element;
   element.b = pars::doIndexBit | 0x10000000;
@@ -52,8 +37,7 @@ aPARSFileData Rules() {
   top.push_back({{member}, 0});
   writer.layers = {{top}};
   const std::string bytes = writer.bytes();
-  aMemorySource source(bytes);
-  return DecodePARSFile("bench.ftspec.b", source, bytes.size(), false);
+  return DecodePARSBytes("bench.ftspec.b", bytes, false);
 }
 
 void BM_PatternPass(benchmark::State& state) {

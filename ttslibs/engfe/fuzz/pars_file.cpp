@@ -14,22 +14,6 @@
 
 namespace {
 
-class aMemorySource : public aPARSByteSource {
- public:
-  aMemorySource(const uint8_t* data, size_t size) : dataField(data), sizeField(size) {}
-  std::size_t read(void* into, std::size_t size, std::size_t count) override {
-    const std::size_t whole = std::min(count, (sizeField - at) / size);
-    if (whole > 0) std::memcpy(into, dataField + at, whole * size);
-    at += whole * size;
-    return whole;
-  }
-
- private:
-  const uint8_t* dataField;
-  size_t sizeField;
-  size_t at = 0;
-};
-
 constexpr const char* theSentences =
     "Mr smith paid 3.5 dollars, not 20 5 or 1-2-3, on the 21st of May at 5% in New York. "
     "The 1990s had 4'' and 6\" marks #5 colour -- Dr. Who's 100 000 people 12 - 14 ok?\n";
@@ -39,8 +23,7 @@ constexpr const char* theSentences =
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   aPARSFileData decoded;
   try {
-    aMemorySource source(data, size);
-    decoded = DecodePARSFile("fuzz.ftspec.b", source, size, false);
+    decoded = DecodePARSBytes("fuzz.ftspec.b", std::string_view(reinterpret_cast<const char*>(data), size), false);
   } catch (const anException&) {
     return 0;
   }

@@ -104,7 +104,7 @@ void engpars::doAction(uint32_t doIndex, aCDSWord* word, uint32_t positionCode) 
     newWord->orthography = engctree::newString(stores, 0);
     const bool escape = (first & pars::newEscapeBit) != 0;
     newWord->toktype = escape ? S_ESCAPE : S_WORD;
-    newWord->type = escape ? ESCAPE : 0;
+    newWord->type = escape ? uint32_t{ESCAPE} : 0u;
     newWord->tokflags = escape ? ESCTOKEN : COMMON;
   }
   std::string text;

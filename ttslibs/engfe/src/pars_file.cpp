@@ -226,11 +226,31 @@ class aFileSource : public aPARSByteSource {
   std::FILE* fileField;
 };
 
+class aMemorySource : public aPARSByteSource {
+ public:
+  explicit aMemorySource(std::string_view bytes) : bytesField(bytes) {}
+  std::size_t read(void* into, std::size_t size, std::size_t count) override {
+    const std::size_t whole = std::min(count, (bytesField.size() - atField) / size);
+    if (whole > 0) std::memcpy(into, bytesField.data() + atField, whole * size);
+    atField += whole * size;
+    return whole;
+  }
+
+ private:
+  std::string_view bytesField;
+  std::size_t atField = 0;
+};
+
 struct aFileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 }  // namespace
+
+aPARSFileData DecodePARSBytes(const aString& name, std::string_view bytes, bool trace) {
+  aMemorySource source(bytes);
+  return DecodePARSFile(name, source, bytes.size(), trace);
+}
 
 aPARSFileData ReadPARSFile(const aString& name, bool trace) {
   struct stat status {};

@@ -15,21 +15,6 @@
 
 namespace {
 
-class aMemorySource : public aPARSByteSource {
- public:
-  explicit aMemorySource(std::string bytes) : bytesField(std::move(bytes)) {}
-  std::size_t read(void* into, std::size_t size, std::size_t count) override {
-    const std::size_t whole = std::min(count, (bytesField.size() - at) / size);
-    std::memcpy(into, bytesField.data() + at, whole * size);
-    at += whole * size;
-    return whole;
-  }
-
- private:
-  std::string bytesField;
-  std::size_t at = 0;
-};
-
 // The exception's message as a list shows it.
 std::string Formatted(const anException& failure) {
   aMessageList list(true);
@@ -38,8 +23,7 @@ std::string Formatted(const anException& failure) {
 }
 
 aPARSFileData Decode(const std::string& bytes) {
-  aMemorySource source(bytes);
-  return DecodePARSFile("t.ftspec.b", source, bytes.size(), false);
+  return DecodePARSBytes("t.ftspec.b", bytes, false);
 }
 
 // The message of the decoder's exception, or an empty text.

@@ -19,21 +19,6 @@
 
 namespace {
 
-class aMemorySource : public aPARSByteSource {
- public:
-  explicit aMemorySource(std::string bytes) : bytesField(std::move(bytes)) {}
-  std::size_t read(void* into, std::size_t size, std::size_t count) override {
-    const std::size_t whole = std::min(count, (bytesField.size() - at) / size);
-    std::memcpy(into, bytesField.data() + at, whole * size);
-    at += whole * size;
-    return whole;
-  }
-
- private:
-  std::string bytesField;
-  std::size_t at = 0;
-};
-
 // An element testing the word's text, with an action list when doIndex is
 // not negative.
 aPARSElement TextElement(aPARSWriter& writer, const std::string& text, int64_t doIndex = -1, uint32_t a = 0) {
@@ -66,8 +51,7 @@ class PARSProcessingTest : public aWordListFixture {
  protected:
   void load(const aPARSWriter& writer) {
     const std::string bytes = writer.bytes();
-    aMemorySource source(bytes);
-    data = DecodePARSFile("t.ftspec.b", source, bytes.size(), false);
+    data = DecodePARSBytes("t.ftspec.b", bytes, false);
     lex().patternRules.useData(&data);
   }
 

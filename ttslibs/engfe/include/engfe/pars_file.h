@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cppbase/astring.h"
@@ -114,6 +115,8 @@ class aPARSByteSource {
 // 38115 as anException. The load trace goes to the standard error stream.
 aPARSFileData DecodePARSFile(const aString& name, aPARSByteSource& source, uint64_t fileSize,
                              bool trace);
+// The same over bytes in memory.
+aPARSFileData DecodePARSBytes(const aString& name, std::string_view bytes, bool trace);
 // Status, open and read of the named file: adds 38101 and 38102.
 aPARSFileData ReadPARSFile(const aString& name, bool trace);
 // The references and lengths the matcher relies on: 38115 (dataError).
