@@ -195,20 +195,26 @@ aPARSFileData DecodePARSFile(const aString& name, aPARSByteSource& source, uint6
         "operation returned %(2) on a read for %(3) element(s) of size %(4); errno is %(5).",
         {Image(k)});
   }
-  if (doSymbolCount == 0)
-    reader.noTable("do");
-  else
-    data.doSymbols = reader.symbols(doSymbolCount, "do symbol table", 38113,
-                                    "[engpars.initializePARSFile] When reading the do symbol table from the PARS "
-                                    "file, the fread operation returned %(1) on a read for %(2) element(s) of size "
-                                    "%(3); errno is %(4).");
-  if (classSymbolCount == 0)
-    reader.noTable("class");
-  else
-    data.classSymbols = reader.symbols(classSymbolCount, "class symbol table", 38114,
-                                       "[engpars.initializePARSFile] When reading the class symbol table from the "
-                                       "PARS file, the fread operation returned %(1) on a read for %(2) element(s) "
-                                       "of size %(3); errno is %(4).");
+  const struct {
+    uint32_t count;
+    const char* what;
+    std::vector<aPARSSymbol>* table;
+    uint16_t number;
+    const char* text;
+  } tables[] = {
+      {doSymbolCount, "do", &data.doSymbols, 38113,
+       "[engpars.initializePARSFile] When reading the do symbol table from the PARS file, the fread operation "
+       "returned %(1) on a read for %(2) element(s) of size %(3); errno is %(4)."},
+      {classSymbolCount, "class", &data.classSymbols, 38114,
+       "[engpars.initializePARSFile] When reading the class symbol table from the PARS file, the fread operation "
+       "returned %(1) on a read for %(2) element(s) of size %(3); errno is %(4)."},
+  };
+  for (const auto& table : tables) {
+    if (table.count == 0)
+      reader.noTable(table.what);
+    else
+      *table.table = reader.symbols(table.count, std::string(table.what) + " symbol table", table.number, table.text);
+  }
   CheckPARSFile(name, data);
   return data;
 }

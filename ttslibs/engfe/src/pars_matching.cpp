@@ -111,9 +111,7 @@ int32_t engpars::match_pat(aCDSWord*& position, uint32_t layer, uint32_t& patter
   if (traceField) ftitrace("match_pat entered:", layer, -static_cast<int64_t>(p), position, 10);
   const uint32_t anchor = nodes[p + 2];
   const bool hasLeft = anchor != p;
-  uint32_t element = p;
   int32_t count = 0;
-  aCDSWord* scratch = nullptr;
   bool failed = false, forwardRan = false, leftRan = false;
   aCDSWord* forwardEnd = position;
   aCDSWord* leftEnd = nullptr;
@@ -132,38 +130,15 @@ int32_t engpars::match_pat(aCDSWord*& position, uint32_t layer, uint32_t& patter
       leftFirst = next;
     }
   } else {
-    element = hasLeft ? anchor : p;
-    aCDSWord* word = position;
+    forwardEnd = position;
     forwardRan = true;
-    while (true) {
-      const uint32_t before = element;
-      const int32_t result = match_word(word, layer, element, scratch);
-      if (result < 0) {
-        failed = true;
-        break;
-      }
-      count += result;
-      if (element != before && (nodes[element + 1] & pars::patternStartBit) != 0) break;
-    }
-    forwardEnd = word;
+    failed = !matchPart(forwardEnd, layer, hasLeft ? anchor : p, p, count);
     if (hasLeft) direction = 2;
   }
   if (!failed && (hasLeft || savedDirection == 2)) {
     leftRan = true;
-    aCDSWord* word = savedDirection == 2 ? position : stepWord(position);
-    element = leftFirst;
-    while (true) {
-      if (word == boundary) word = nullptr;
-      const uint32_t before = element;
-      const int32_t result = match_word(word, layer, element, scratch);
-      if (result < 0) {
-        failed = true;
-        break;
-      }
-      count += result;
-      if (before == p && element != before) break;
-    }
-    leftEnd = word;
+    leftEnd = savedDirection == 2 ? position : stepWord(position);
+    failed = !matchPart(leftEnd, layer, leftFirst, p, count);
   }
   if (failed) {
     pattern = nextPattern(p);
@@ -186,6 +161,23 @@ int32_t engpars::match_pat(aCDSWord*& position, uint32_t layer, uint32_t& patter
   position = forwardRan ? forwardEnd : leftEnd;
   direction = savedDirection;
   return count;
+}
+
+bool engpars::matchPart(aCDSWord*& word, uint32_t layer, uint32_t element, uint32_t patternStart, int32_t& count) {
+  // Forward, the part ends on the next pattern start; leftward, once the
+  // pattern start itself has been matched. Leftward, the last word of the
+  // previous match counts as no word.
+  const bool leftward = direction == 2;
+  aCDSWord* start = nullptr;
+  while (true) {
+    if (leftward && word == boundary) word = nullptr;
+    const uint32_t before = element;
+    const int32_t result = match_word(word, layer, element, start);
+    if (result < 0) return false;
+    count += result;
+    if (element == before) continue;
+    if (leftward ? before == patternStart : (nodesField[element + 1] & pars::patternStartBit) != 0) return true;
+  }
 }
 
 uint32_t engpars::nextPattern(uint32_t pattern) const {

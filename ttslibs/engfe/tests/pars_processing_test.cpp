@@ -19,27 +19,26 @@
 
 namespace {
 
-// An element testing the word's text, with an action list when doIndex is
-// not negative.
-aPARSElement TextElement(aPARSWriter& writer, const std::string& text, int64_t doIndex = -1, uint32_t a = 0) {
+// An element with an action list when doIndex is not negative.
+aPARSElement WithActions(int64_t doIndex, uint32_t a) {
   aPARSElement element;
   element.a = a;
   if (doIndex >= 0) {
     element.b |= pars::doIndexBit;
     element.operands.push_back(static_cast<uint32_t>(doIndex));
   }
+  return element;
+}
+
+aPARSElement TextElement(aPARSWriter& writer, const std::string& text, int64_t doIndex = -1, uint32_t a = 0) {
+  aPARSElement element = WithActions(doIndex, a);
   element.b |= 0x10000000;
   element.operands.push_back(writer.text(text));
   return element;
 }
 
 aPARSElement LowerNodeElement(uint32_t node, int64_t doIndex = -1, uint32_t a = 0) {
-  aPARSElement element;
-  element.a = a;
-  if (doIndex >= 0) {
-    element.b |= pars::doIndexBit;
-    element.operands.push_back(static_cast<uint32_t>(doIndex));
-  }
+  aPARSElement element = WithActions(doIndex, a);
   element.b |= 0x10;
   element.operands.push_back(node);
   return element;

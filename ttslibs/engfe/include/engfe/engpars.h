@@ -81,6 +81,9 @@ class engpars {
   int32_t match_word(aCDSWord*& position, uint32_t layer, uint32_t& element, aCDSWord*& start);
   int32_t matchLowerNode(aCDSWord*& position, uint32_t layer, uint32_t& element, uint32_t doIndex,
                          uint32_t lowerNode);
+  // One part of a pattern from element on, in the current direction; false
+  // when it fails. Adds the words matched to count.
+  bool matchPart(aCDSWord*& word, uint32_t layer, uint32_t element, uint32_t patternStart, int32_t& count);
   int32_t skipOptionalField(uint32_t& element) const;
   void stepElement(uint32_t& element) const;
   uint32_t nextPattern(uint32_t pattern) const;
