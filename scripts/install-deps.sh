@@ -9,4 +9,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   cmake ninja-build g++ clang libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   flex libfl-dev libgraphviz-dev pkg-config \
-  festvox-kallpc16k >/dev/null
+  festvox-kallpc16k festlex-cmu festlex-poslex >/dev/null

@@ -27,7 +27,8 @@ constexpr aSymbol symbols[] = {
     {'P', true, {isPseudo, isPseudo}},
 };
 
-inline aPhonemeInventory* Inventory() {
+// `syllabificationSymbol` 0: the inventory names none.
+inline aPhonemeInventory* Inventory(char syllabificationSymbol = 0) {
   aPhonemeDefinitionFileResult result;
   for (const aSymbol& s : symbols) {
     aPhonemeFeatureSet set;
@@ -36,6 +37,7 @@ inline aPhonemeInventory* Inventory() {
         0, 1.0f, 60, set, s.isPhone, "", s.symbol, nullptr, nullptr);
     ++result.phonemeDefinitions;
   }
+  result.syllabificationSymbol = syllabificationSymbol;
   result.language = "fuzz";
   return new aPhonemeInventory(aString("fuzz.phondef"), result);
 }

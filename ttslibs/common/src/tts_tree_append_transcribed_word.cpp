@@ -24,11 +24,9 @@ constexpr unsigned largestPhonemeCount = 255;
 enum aSymbolClass { phoneSymbol, stressMarkSymbol, toneSymbol, syllableBreakSymbol };
 
 aSymbolClass ClassOf(const aPhonemeDefinition& definition) {
-  const aPhonemeFeatureSet features = definition.phonemeFeatureSet();
-  if (features.contains(isStressed) && !definition.isPhone()) return stressMarkSymbol;
-  for (aPhonemeFeature tone : {isTone, isRisingTone, isFallingTone, isLowTone, isHighTone})
-    if (features.contains(tone)) return toneSymbol;
-  if (features.contains(isSyllableEnd) && !definition.isPhone()) return syllableBreakSymbol;
+  if (definition.isStressMark()) return stressMarkSymbol;
+  if (definition.isToneSymbol()) return toneSymbol;
+  if (definition.isSyllableEndMark()) return syllableBreakSymbol;
   return phoneSymbol;
 }
 

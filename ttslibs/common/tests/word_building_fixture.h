@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/phoneme_inventory.h"
+#include "definition_builder.h"
 #include "common/tts_tree.h"
 #include "cppbase/message_list.h"
 #include "tree_fixture.h"
@@ -22,11 +23,7 @@
 inline aPhonemeInventory* MakeTranscriptionInventory() {
   aPhonemeDefinitionFileResult result;
   const auto add = [&](char symbol, bool isPhone, std::initializer_list<aPhonemeFeature> features) {
-    aPhonemeFeatureSet set;
-    for (aPhonemeFeature feature : features) set.insert(feature);
-    result.definitions[static_cast<unsigned char>(symbol)] = std::make_unique<aPhonemeDefinition>(
-        0, 1.0f, 80, set, isPhone, "", symbol, nullptr, nullptr);
-    ++result.phonemeDefinitions;
+    AddDefinition(result, symbol, isPhone, features);
   };
   add('a', true, {isVowel, isSonorant});
   add('e', true, {isVowel, isSonorant});

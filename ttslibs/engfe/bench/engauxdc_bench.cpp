@@ -1,18 +1,11 @@
 // Look-ups in a merged auxiliary dictionary of 100,000 generated entries.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "chanpack/information_packet.h"
-#include "cppbase/message_list.h"
-#include "engfe/engfe_module.h"
-#include "engfe/english_front_end.h"
+#include "bench_front_end.h"
 
 namespace {
 
@@ -25,42 +18,24 @@ std::string Word(int i) {
   return word;
 }
 
-class aDictionaryFrontEnd {
- public:
-  aDictionaryFrontEnd() {
-    folderField = std::filesystem::temp_directory_path() / ("engfe_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folderField);
-    std::ofstream(folderField / "xengusg.phondef")
-        << "LANG \"AmericanEnglish\"\nNONPHON # BOUNDARY\nNONPHON ' PRIMSTRESS\n"
-           "NONPHON . SYLLEND\nPHON * SILENCE, \"\", 3.0, 0.0\nPHON a VOWEL|LOW, \"\", 1.0, 0.0\n"
-           "PHON p CONSONANT|STOP|LABIAL, \"\", 1.0, 0.0\n";
-    std::ofstream(folderField / "lengusg.speak.m", std::ios::binary).write("\0\0\0\0", 4);
-    std::ofstream dictionary(folderField / "xengusg.cache");
-    for (int i = 0; i < entryCount; ++i) {
-      dictionary << Word(i) << "  pap\n";
-      if (i % 10 == 0) dictionary << Word(i) << "$v  pa\n";
-    }
-    dictionary.close();
-    std::string folder = folderField.string();
-    char argv0[] = "argv0";
-    char dd[] = "-dd";
-    char* arguments[] = {argv0, dd, folder.data(), nullptr, nullptr};
-    anInformationPacket information(0, 0, 0, &messagesField);
-    anInformationPacket* packet = &information;
-    blockField.reset(EnglishFrontEndSetup(3, arguments, &packet));
+// The generated dictionary, with a tagged line for every tenth word.
+std::string GeneratedDictionary() {
+  std::string dictionary;
+  for (int i = 0; i < entryCount; ++i) {
+    dictionary += Word(i) + "  pap\n";
+    if (i % 10 == 0) dictionary += Word(i) + "$v  pa\n";
   }
-  ~aDictionaryFrontEnd() { std::filesystem::remove_all(folderField); }
+  return dictionary;
+}
 
-  anEnglishFrontEnd& frontEnd() { return *dynamic_cast<anEnglishFrontEnd*>(blockField.get()); }
-
- private:
-  std::filesystem::path folderField;
-  aMessageList messagesField{true};
-  std::unique_ptr<aModuleParameterBlock> blockField;
-};
-
-aDictionaryFrontEnd& Dictionary() {
-  static aDictionaryFrontEnd dictionary;
+aBenchFrontEnd& Dictionary() {
+  static aBenchFrontEnd dictionary(
+      "engfe_bench", {{"xengusg.phondef",
+                       "LANG \"AmericanEnglish\"\nNONPHON # BOUNDARY\nNONPHON ' PRIMSTRESS\n"
+                       "NONPHON . SYLLEND\nPHON * SILENCE, \"\", 3.0, 0.0\nPHON a VOWEL|LOW, \"\", 1.0, 0.0\n"
+                       "PHON p CONSONANT|STOP|LABIAL, \"\", 1.0, 0.0\n"},
+                      {"lengusg.speak.m", std::string(4, '\0')},
+                      {"xengusg.cache", GeneratedDictionary()}});
   return dictionary;
 }
 

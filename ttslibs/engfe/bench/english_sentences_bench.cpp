@@ -8,9 +8,8 @@
 
 #include "../fuzz/fuzz_kit.h"
 #include "../src/english_scanner.h"
-#include "chanpack/information_packet.h"
+#include "common/tts_tree.h"
 #include "cppbase/message_list.h"
-#include "engfe/engfe_module.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
 
@@ -31,13 +30,7 @@ const std::string& Text() {
 
 struct aBenchFrontEnd {
   aBenchFrontEnd() {
-    std::string kit = FuzzKit();
-    char argv0[] = "argv0";
-    char dd[] = "-dd";
-    char* arguments[] = {argv0, dd, kit.data(), nullptr, nullptr};
-    anInformationPacket information(0, 0, 0, &messages);
-    anInformationPacket* packet = &information;
-    block.reset(EnglishFrontEndSetup(3, arguments, &packet));
+    block = SetUpEnglishFrontEnd(FuzzKit(), messages);
     frontEnd = dynamic_cast<anEnglishFrontEnd*>(block.get());
     frontEnd->messageListField = &messages;
   }
@@ -92,5 +85,26 @@ void BM_AbbreviationStream(benchmark::State& state) {
   state.SetItemsProcessed(count);
 }
 BENCHMARK(BM_AbbreviationStream)->Unit(benchmark::kMillisecond);
+
+// Whole front-end calls, one sentence each: assembly, phrasing, phrasal
+// phonology and the transfer into the emptied tree.
+void BM_SentencePipeline(benchmark::State& state) {
+  aBenchFrontEnd bench;
+  aTTSTree& tree = *bench.frontEnd->tree();
+  tree.setMessageHandler(&bench.messages);
+  int64_t sentences = 0;
+  for (auto _ : state) {
+    bench.load();
+    bool more = true;
+    while (more) {
+      tree.clear(true, false);
+      more = bench.frontEnd->execute();
+      ++sentences;
+      bench.messages.clear();
+    }
+  }
+  state.SetItemsProcessed(sentences);
+}
+BENCHMARK(BM_SentencePipeline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

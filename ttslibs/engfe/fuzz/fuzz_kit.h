@@ -52,17 +52,22 @@ inline const std::string& FuzzKit() {
   return folder.path;
 }
 
+// A front end set up over a data folder, reporting to messages; null when
+// the set-up fails.
+inline std::unique_ptr<aModuleParameterBlock> SetUpEnglishFrontEnd(std::string folder, aMessageList& messages) {
+  char argv0[] = "argv0";
+  char dd[] = "-dd";
+  char* arguments[] = {argv0, dd, folder.data(), nullptr, nullptr};
+  anInformationPacket information(0, 0, 0, &messages);
+  anInformationPacket* packet = &information;
+  return std::unique_ptr<aModuleParameterBlock>(EnglishFrontEndSetup(3, arguments, &packet));
+}
+
 // One American front end over the kit for the whole run.
 inline anEnglishFrontEnd* FuzzFrontEnd() {
   static std::unique_ptr<aModuleParameterBlock> block = [] {
-    std::string kit = FuzzKit();
-    char argv0[] = "argv0";
-    char dd[] = "-dd";
-    char* arguments[] = {argv0, dd, kit.data(), nullptr, nullptr};
     aMessageList messages(true);
-    anInformationPacket information(0, 0, 0, &messages);
-    anInformationPacket* packet = &information;
-    return std::unique_ptr<aModuleParameterBlock>(EnglishFrontEndSetup(3, arguments, &packet));
+    return SetUpEnglishFrontEnd(FuzzKit(), messages);
   }();
   return dynamic_cast<anEnglishFrontEnd*>(block.get());
 }

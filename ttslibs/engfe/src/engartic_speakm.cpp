@@ -65,8 +65,10 @@ void ConvertToAmericanAlphabet(std::string& text) {
   }
 }
 
-engartic::engartic(anEnglishFrontEnd& frontEnd, aPhonemeInventory*, const aString&)
-    : frontEndField(frontEnd) {}
+engartic::engartic(anEnglishFrontEnd& frontEnd, aPhonemeInventory* inventory, const aString&)
+    : frontEndField(frontEnd), inventoryField(inventory) {}
+
+engartic::~engartic() = default;
 
 void engartic::initializeSpeakMFile(const aString& fileName) {
   const bool trace = (frontEndField.debugFlags & loadingTrace) != 0;
@@ -104,11 +106,16 @@ bool engartic::searchSpeakMFile(std::string_view key, std::string& out) const {
 
 std::string engartic::spelling(std::string_view word) const {
   std::string out;
+  spelling(word, out);
+  return out;
+}
+
+void engartic::spelling(std::string_view word, std::string& out) const {
+  out.clear();
   for (std::size_t i = 0; i < word.size(); ++i) {
     const char key[] = {'*', Latin1LowerCase(word[i])};
     searchSpeakMFile(std::string_view(key, 2), out);
     if (i + 1 < word.size()) out += "-*-";
   }
   if (frontEndField.EnglishVariant == AmericanEnglish) ConvertToAmericanAlphabet(out);
-  return out;
 }

@@ -2,18 +2,31 @@
 
 #include "engfe/englex_services.h"
 
+#include "common/speech_control_creation.h"
+#include "engfe/english_front_end.h"
+
 namespace {
 
-// The pronunciation cascade's look-up is not part of the front end yet: no
-// dictionary knows any word, as for a front end without dictionaries.
-bool NoDictionaryKnows(anEnglishFrontEnd&, const aCDSWord&) { return false; }
+// Known unless only the letter-to-sound rules or spelling would say it.
+bool DictionaryKnows(anEnglishFrontEnd& frontEnd, const aCDSWord& word) {
+  const anArticulationMethod method = frontEnd.pronunciation.lookUp(&word, true);
+  return method != NoArticulationMethod && method != FromTadrinsLetterToSoundRules && method != FromTadrinsSpelling;
+}
 
-// The speech-control parser is not part of the library yet: no escape text
-// becomes a control, and there is nothing to report.
-std::unique_ptr<aSpeechControl> NoSpeechControl(const char*) { return nullptr; }
-void NoReport(aSpeechControl&, aSpeechControlScope, const char*, aMessageList&) {}
+// An escape word's text begins at its back slash; faults in it come back as
+// rejected controls, which the caller reports.
+std::unique_ptr<aSpeechControl> ParsedSpeechControl(const char* text) {
+  uint32_t consumed = 0;
+  aSpeechControl* control = nullptr;
+  CreateSpeechControl(text, consumed, control, std::string(), 0, 0);
+  return std::unique_ptr<aSpeechControl>(control);
+}
 
-constexpr anEnglexServices theDefaultServices{NoDictionaryKnows, NoSpeechControl, NoReport};
+void ReportRejected(aSpeechControl& control, aSpeechControlScope scope, const char* text, aMessageList& messages) {
+  ReportRejectedSpeechControl(&control, scope, text, messages);
+}
+
+constexpr anEnglexServices theDefaultServices{DictionaryKnows, ParsedSpeechControl, ReportRejected};
 
 }  // namespace
 

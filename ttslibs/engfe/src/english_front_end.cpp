@@ -11,6 +11,8 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
+#include "engfe/sentence_store_dump.h"
+#include "engfe/tree_transfer.h"
 
 namespace {
 
@@ -95,8 +97,11 @@ anEnglishFrontEnd::anEnglishFrontEnd(const anEnglishFrontEndFiles& files,
       EnglishVariant(settings.EnglishVariant),
       lexicalAnalysis(*this, FtspecBFile, DisambComFile, ComNGramFile, DisambUncFile, EndingsFile,
                       settings.inputMode, settings.interactiveMode),
+      lemmas(stores),
       pronunciation(*this, tree != nullptr ? tree->phonemeInventory() : nullptr, SpeakMFile),
-      auxiliaryDictionaries(*this, SupplementalSystemDictionaryFile, customUserDictionaryFile) {
+      auxiliaryDictionaries(*this, SupplementalSystemDictionaryFile, customUserDictionaryFile),
+      phrasing(stores, debugFlags, std::cerr),
+      rewriteRules(*this, std::cerr) {
   checkSettings(settings.debugFlags);
 }
 
@@ -180,13 +185,13 @@ void anEnglishFrontEnd::printModeBanner() const {
 bool anEnglishFrontEnd::execute() {
   lexicalAnalysis.resetModesForCall();
   if (debugTextLexerField) printModeBanner();
-  // The voice settings of phrasing, the accent chart and the rewrite-rule
-  // flag are reset here with their units.
+  // The voice settings of phrasing and the accent chart are reset here
+  // with their units.
+  rewriteRules.runFlag = 0;
   for (;;) {
     try {
       if (!lexicalAnalysis.getSentence()) break;
-      // The per-sentence steps (escapes, lemmas, accents, pronunciation,
-      // phrasing, rewrite rules, transfer into the tree) join here.
+      if (!processSentence()) continue;
       if (bufferPositionField - executionStartPositionField >= breakMinField) break;
     } catch (const anException& failure) {
       // One sentence is lost; the next one follows.
@@ -201,6 +206,27 @@ bool anEnglishFrontEnd::execute() {
         37419, informationSeverity, "[eng%(a)fe.execute] Processing complete; result is %(1).",
         TTS_HERE, BoolImage(result)));
   return result;
+}
+
+bool anEnglishFrontEnd::processSentence() {
+  // The first escape pass joins here with its unit.
+  lemmas.findLemmas(stores.firstWord);
+  // Accent assignment joins here with its unit.
+  pronunciation.pronounce(stores.firstWord);
+  aCDSMajorPhrase* major = phrasing.divideIntoPhrases(stores.firstWord);
+  if (major == nullptr) {
+    if (messageListField != nullptr)
+      messageListField->addMessage(aMessage(
+          37418, warningSeverity,
+          "[eng%(a)fe.execute] No major phrase was returned from \"divideIntoPhrases ()\".", TTS_HERE));
+    return false;
+  }
+  // The second escape pass joins here with its unit.
+  phrasing.doPhrasalPhonology(major);
+  if (rewriteRules.runFlag != 0) rewriteRules.execute(stores.firstWord);
+  if (printStructuresField) engctree::printStructures(std::cerr, stores);
+  engfiltr::transmute(*this);
+  return true;
 }
 
 bool anEnglishFrontEnd::decideResult() {

@@ -2,10 +2,12 @@
 // end of its input.
 
 #include "engfe/english_front_end.h"
+#include "engfe/tree_transfer.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "common/phoneme_inventory.h"
 #include "common/tts_tree.h"
@@ -162,6 +164,33 @@ TEST_F(EnglishFrontEndTest, ExhaustedInputEndsTheTree) {
   EXPECT_TRUE(frontEnd->endOfInputField);
   EXPECT_EQ(frontEnd->bufferPositionField, 13u);
   EXPECT_EQ(frontEnd->tree()->nodeCount(), 0u);
+}
+
+// Each call takes one sentence through phrasing, phrasal phonology and the
+// transfer; the rewrite step waits for a pseudo phoneme of the text.
+TEST_F(EnglishFrontEndTest, ASentenceIsPhrasedAndTransferred) {
+  anEnglishFrontEndSettings settings;
+  settings.debugFlags = TransferTraceFlag;
+  auto frontEnd = build(AmericanFiles(), settings);
+  ASSERT_NE(frontEnd, nullptr);
+  frontEnd->rewriteRules.runFlag = 1;
+  frontEnd->takeText(0, "Hello world. Bye.", 17);
+  EXPECT_TRUE(frontEnd->execute());
+  EXPECT_EQ(frontEnd->rewriteRules.runFlag, 0);
+  EXPECT_EQ(MessageNumbers(messages).front(), 37605);
+  EXPECT_EQ(MessageNumbers(messages).back(), 37617);
+
+  std::string texts;
+  for (const aCDSWord* word = frontEnd->stores.firstWord; word != nullptr; word = word->next)
+    texts += std::string(texts.empty() ? "" : " ") + word->orthography;
+  EXPECT_EQ(texts, "I_BT hello world PHR_A F_BT .");
+  const aCDSMinorPhrase* minor = frontEnd->stores.firstWord->minor;
+  ASSERT_NE(minor, nullptr);
+  EXPECT_EQ(minor->type, INITIAL | TERMINAL);
+
+  messages.clear();
+  EXPECT_FALSE(frontEnd->execute());
+  EXPECT_TRUE(HasMessage(messages, 37617));
 }
 
 }  // namespace

@@ -232,3 +232,15 @@ TEST_F(SentenceLimitsTest, AParagraphBreakMarksTheNextSentence) {
 }
 
 }  // namespace
+
+// The front end's own parser: a valid escape runs without a word and says
+// nothing; a refused one is reported with its number.
+TEST_F(SentenceLimitsTest, EscapesAloneThroughTheSpeechControlParser) {
+  lex().services = DefaultEnglexServices();
+  messages.clear();
+  EXPECT_TRUE(sentences("\\spd=180\\").empty());
+  EXPECT_EQ(messages.messageCount(), 0u);
+  EXPECT_TRUE(sentences("\\spd=65636\\").empty());
+  ASSERT_EQ(messages.messageCount(), 1u);
+  EXPECT_NE(messages.firstMessage()->messageText().find("rejected"), std::string::npos);
+}

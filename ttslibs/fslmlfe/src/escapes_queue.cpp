@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "common/speech_control.h"
+#include "common/transcription.h"
 #include "common/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
@@ -63,10 +64,10 @@ void anFSLMLFEEscapesQueue::enqueue(uint32_t Position, std::unique_ptr<aSpeechCo
   newEntry(Position, Control == nullptr, "[fslmlesc.enqueue] Control is NULL.")->control = std::move(Control);
 }
 
-void anFSLMLFEEscapesQueue::enqueue(uint32_t Position, std::unique_ptr<anFSLMLFETranscription> Transcription) {
+void anFSLMLFEEscapesQueue::enqueue(uint32_t Position, std::unique_ptr<aTranscription> Transcription) {
   if (traceField)
     std::cerr << "[fslmlesc.enqueue] Entered to enqueue phonetic transcription \""
-              << (Transcription != nullptr ? Transcription->rawText.text() : "") << "\" at position " << Position
+              << (Transcription != nullptr ? Transcription->rawText().text() : "") << "\" at position " << Position
               << "." << std::endl;
   newEntry(Position, Transcription == nullptr, "[fslmlesc.enqueue] Transcription is NULL.")->transcription =
       std::move(Transcription);
@@ -87,11 +88,14 @@ void anFSLMLFEEscapesQueue::dequeueAndAppendToTree(aTTSTree& Tree) {
   freeField = entry;
   // The objects leave the entry before the tree sees them, so the entry is
   // clean whatever the tree does.
-  std::unique_ptr<anFSLMLFETranscription> transcription = std::move(entry->transcription);
+  std::unique_ptr<aTranscription> transcription = std::move(entry->transcription);
   std::unique_ptr<aSpeechControl> control = std::move(entry->control);
   if (transcription != nullptr) {
-    Tree.appendWord(transcription->orthography, entry->position, aString(transcriptionLemma),
-                    transcription->transcription, aString(transcriptionLemma),
+    // A word needs a spelling: without braces the escape as written is it.
+    const aString& orthography =
+        transcription->orthography().isEmpty() ? transcription->rawText() : transcription->orthography();
+    Tree.appendWord(orthography, entry->position, aString(transcriptionLemma),
+                    transcription->transcription(), aString(transcriptionLemma),
                     aWordFeatureSet(isTranscriptionFeature), aWordFateSet());
   } else {
     Tree.appendSpeechControl(control.release());

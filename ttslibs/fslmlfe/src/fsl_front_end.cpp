@@ -9,6 +9,7 @@
 #include "cppbase/message_list.h"
 #include "fslmlfe/abbreviations_table.h"
 #include "fslmlfe/parts_of_speech_table.h"
+#include "fsl_tree_builder.h"
 #include "ovfsl/standard_fsm.h"
 
 namespace {
@@ -225,17 +226,23 @@ void anFSLBasedMLFrontEnd::setUp() {
 }
 
 bool anFSLBasedMLFrontEnd::process() {
+  lexerField->getInputText(*inputTextMachineField);
+  if (escapesQueueField.isEmpty() && inputTextMachineField->isEmpty()) return false;
   try {
-    lexerField->getInputText(*inputTextMachineField);
-    if (escapesQueueField.isEmpty() && inputTextMachineField->isEmpty()) return false;
-    // The transducer cascade and the tree building from its best paths are
-    // not built yet: the chunk is read and the tree stays empty.
-    escapesQueueField.clear();
+    if (!inputTextMachineField->isEmpty()) analyzeText();
+    buildTree();
   } catch (...) {
+    releaseAnalysis();
     escapesQueueField.clear();
     throw;
   }
   return bufferRemainingField != 0;
+}
+
+void anFSLBasedMLFrontEnd::buildTree() {
+  aFSLMLFETreeBuilder(*this).build(*inputTextMachineField, lexicalAnalysisMachineField.get(),
+                                   phoneticAnalysisMachineField.get());
+  releaseAnalysis();
 }
 
 void anFSLBasedMLFrontEnd::resetLexer() {

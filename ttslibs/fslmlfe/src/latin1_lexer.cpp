@@ -2,7 +2,15 @@
 
 #include "fslmlfe/latin1_lexer.h"
 
+#include <iostream>
+#include <memory>
+
 #include "common/latin1_character_classes.h"
+#include "common/phoneme_inventory.h"
+#include "common/speech_control_creation.h"
+#include "common/transcription.h"
+#include "common/tts_tree.h"
+#include "fslmlfe/message_list_sink.h"
 #include "common/front_end_buffer.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
@@ -79,7 +87,51 @@ bool aFSLMLFELatin1Lexer::advanceToNextGraphic() {
   return true;
 }
 
-uint32_t aFSLMLFELatin1Lexer::scanEscape() { return 0; }
+uint32_t aFSLMLFELatin1Lexer::scanEscape() {
+  aFrontEnd& buffer = frontEndField;
+  const char* text = buffer.bufferNextField;
+  const uint32_t unread = buffer.bufferRemainingField;
+  const uint32_t position = buffer.bufferPositionField;
+  const bool trace = buffer.debugTextScannerField || frontEndField.debugFlag(5);
+  if (unread < 4) {
+    if (trace)
+      std::cerr << "[fslmll1x.scanEscape] Ended; buffer length is too small (" << unread << ") for a valid escape;"
+                << std::endl;
+    return 0;
+  }
+  if (text[1] == '(') {
+    const aPhonemeInventory* inventory = buffer.tree()->phonemeInventory();
+    if (inventory == nullptr || buffer.messageListField == nullptr) return 0;
+    aTranscription* made = nullptr;
+    aMessageListSink sink(*buffer.messageListField);
+    const uint32_t consumed = CreateTranscription(text, unread, *inventory, made, sink, position, trace);
+    std::unique_ptr<aTranscription> transcription(made);
+    // A transcription left without phones says nothing: it is dropped.
+    if (consumed > 0 && transcription != nullptr && !transcription->transcription().isEmpty())
+      frontEndField.escapesQueue().enqueue(position, std::move(transcription));
+    return consumed;
+  }
+  if (text[1] == '\\') return 0;
+  // The buffer ends in a NUL, as the control reader needs.
+  uint32_t consumed = 0;
+  aSpeechControl* made = nullptr;
+  CreateSpeechControl(text, consumed, made, std::string(), 0, 0);
+  std::unique_ptr<aSpeechControl> control(made);
+  if (control == nullptr) return 0;
+  const aSpeechControlScope scope = control->scope();
+  if (scope < invalidSpeechControlScope) {
+    frontEndField.escapesQueue().enqueue(position, std::move(control));
+    return consumed;
+  }
+  if (scope == invalidSpeechControlScope || scope == unsupportedSpeechControlScope) {
+    if (buffer.messageListField != nullptr)
+      ReportRejectedSpeechControl(control.get(), scope, std::string(text, consumed).c_str(),
+                                  *buffer.messageListField);
+    return consumed;
+  }
+  // Malformed or unknown: the back slash and what follows are read as text.
+  return 0;
+}
 
 void aFSLMLFELatin1Lexer::appendArc(aStandardFSM& Acceptor, uint16_t Label, int32_t Annotation) {
   const anFSMState next = Acceptor.addEmptyStates(1);
@@ -223,6 +275,10 @@ void aFSLMLFELatin1Lexer::getInputText(aStandardFSM& Acceptor) {
   chunkStartField = chunkStart;
   chunkLengthField = buffer.bufferPositionField - chunkBegin;
   chunkPositionField = chunkBegin;
+  if (frontEndField.debugFlag(11) && frontEndField.messageListField != nullptr)
+    frontEndField.printMachine(Acceptor, "[fslmll1x.getInputText] The input text machine as built by the lexer:");
+  if (frontEndField.debugFlag(24))
+    frontEndField.writeMachineToDebugFile(Acceptor, frontEndField.debugMachineName("input.text"));
 }
 
 aString aFSLMLFELatin1Lexer::chunkText(uint32_t& Position) const {

@@ -8,6 +8,7 @@
 #include "common/phoneme_inventory.h"
 #include "common/speech_control.h"
 #include "common/tts_tree.h"
+#include "common/transcription.h"
 #include "fslmlfe/escapes_queue.h"
 #include "fslmlfe_test_support.h"
 
@@ -18,12 +19,9 @@ class aTestControl : public aSpeechControl {
   explicit aTestControl(const char* text) : aSpeechControl(text, std::strlen(text), wordSpeechControlScope) {}
 };
 
-std::unique_ptr<anFSLMLFETranscription> Transcription(const char* orthography, const char* phonetic) {
-  auto t = std::make_unique<anFSLMLFETranscription>();
-  t->rawText = aString((std::string("\\(") + phonetic + ")").c_str());
-  t->orthography = aString(orthography);
-  t->transcription = aString(phonetic);
-  return t;
+std::unique_ptr<aTranscription> Transcription(const char* orthography, const char* phonetic) {
+  return std::make_unique<aTranscription>(aString((std::string("\\(") + phonetic + "\\)").c_str()),
+                                          aString(orthography), aString(phonetic));
 }
 
 std::string Message(const std::function<void()>& action) {
@@ -46,7 +44,7 @@ TEST(EscapesQueueTest, PositionsMustIncrease) {
   EXPECT_EQ(ThrownNumber([&] { queue.enqueue(4, Transcription("", "pa")); }), 27111u);
   EXPECT_EQ(Message([&] { queue.enqueue(9, std::unique_ptr<aSpeechControl>()); }),
             "[fslmlesc.enqueue] Control is NULL.");
-  EXPECT_EQ(Message([&] { queue.enqueue(9, std::unique_ptr<anFSLMLFETranscription>()); }),
+  EXPECT_EQ(Message([&] { queue.enqueue(9, std::unique_ptr<aTranscription>()); }),
             "[fslmlesc.enqueue] Transcription is NULL.");
   EXPECT_EQ(queue.firstPosition(), 5u);
   queue.enqueue(6, Transcription("", "pa"));  // the refusals left the queue as it was

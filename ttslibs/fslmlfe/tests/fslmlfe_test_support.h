@@ -120,6 +120,20 @@ inline std::string EmptyStringMachine() {
   return out.str();
 }
 
+// A one-state transducer mapping every label 1 .. Largest to itself.
+inline std::string IdentityMachine(uint16_t Largest) {
+  aStandardFSM machine(inputLabelFSMArcOrder, DefaultFSMArcView());
+  machine.addEmptyStates(1);
+  anArcsWorkSpace arcs(DefaultFSMArcView(), Largest);
+  for (uint16_t label = 1; label <= Largest; ++label) arcs.setArc(arcs.newArc(), FSMNoAnnotation, 0, label);
+  machine.addArcs(0, arcs);
+  machine.assignStartState(0);
+  machine.assignFinalState(0, 0.0F);
+  std::ostringstream out(std::ios::binary);
+  machine.write(out);
+  return out.str();
+}
+
 // The German default machine names, without the "ldeudes." prefix.
 inline std::vector<std::string> GermanMachineNames() {
   std::vector<std::string> names = {"normalize.fsm", "i2m.fsm", "langmodfilt.fsm", "whrule.fsm"};
@@ -143,12 +157,12 @@ inline std::string ReadFile(const std::string& path) {
 // Every German default file in a scratch folder.
 class aGermanKit {
  public:
-  explicit aGermanKit(const std::string& labels = theFullLabelFile) {
+  explicit aGermanKit(const std::string& labels = theFullLabelFile,
+                      const std::string& machine = EmptyStringMachine()) {
     folder.write("xdeudes.v001.lab", labels);
     folder.write("xdeudes.v001.parts", "NN VV\n");
     folder.write("xdeudes.v001.abbrev", "etc.\nDr.\n");
     folder.write("xdeudes.v001.phondef", ReadFile(TTS_TEST_DATA_DIR "/xdeudes.phondef"));
-    const std::string machine = EmptyStringMachine();
     for (const std::string& name : GermanMachineNames()) folder.write("ldeudes." + name, machine);
   }
   const std::string& path() const { return folder.path(); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tts_tree.h"
 #include "fslmlfe/latin1_lexer.h"
 #include "fslmlfe_test_support.h"
 #include "ovfsl/standard_fsm.h"
@@ -120,6 +121,41 @@ TEST_F(Latin1LexerTest, UnwantedCharactersAreWarnedAndSkipped) {
                                               "text at buffer position 4."),
             0u)
       << MessageText(messages, 49203);
+}
+
+TEST_F(Latin1LexerTest, EscapesAreQueuedDroppedOrReadAsTextByTheirScope) {
+  const struct {
+    const char* text;
+    const char* symbols;
+    bool queued;
+    uint16_t message;  // 0: none expected
+  } cases[] = {
+      {"ab \\!*H* cd", "a b ## c d ## ", true, 0},               // a valid control
+      {"ab\\!*H* cd", "a b ## c d ## ", true, 0},                // it ends the word before it
+      {"ab \\({cat}ta\\) cd", "a b ## c d ## ", true, 0},     // an in-text transcription
+      {"ab \\!!L+H*64 cd", "a b ## c d ## ", false, 0},         // invalid: reported and dropped
+      {"ab \\!7 cd", "a b ## ! ## c d ## ", false, 49202},      // unknown: read as text
+      {"ab \\\\ cd", "a b ## c d ## ", false, 49202},         // a doubled back slash is text
+  };
+  for (const auto& c : cases) {
+    open();
+    messages.clear();
+    run->frontEnd()->tree()->setMessageHandler(&messages);
+    take(c.text);
+    EXPECT_EQ(next(), c.symbols) << c.text;
+    anFSLMLFEEscapesQueue& queue = run->frontEnd()->escapesQueue();
+    EXPECT_EQ(!queue.isEmpty(), c.queued) << c.text;
+    if (c.queued) {
+      EXPECT_EQ(queue.firstPosition(), std::string(c.text).find('\\')) << c.text;
+    }
+    if (c.message != 0) {
+      EXPECT_TRUE(HasMessage(messages, c.message)) << c.text;
+    }
+    if (std::string(c.text).find("64") != std::string::npos) {
+      EXPECT_NE(messages.messageCount(), 0u) << c.text;  // the rejection is reported
+    }
+    run->frontEnd()->tree()->setMessageHandler(nullptr);
+  }
 }
 
 }  // namespace

@@ -25,3 +25,7 @@ const char* const mlPartOfSpeechTagNames[partOfSpeechTagCount] = {
     "DO",   ":",    "DOD",  "PPL", "DTX", "BEG",  "UH",   "DOZ",  "BEM",     "ABL",  "PPLS",   "WPO",  "HVG",
     "QLP",  "WP$",  "HVN",  "WQL", "ILLEGAL", "NONE", "SAIDVBD", "ININ", "OFIN", "TOIN", "FORIN", "ONIN", "RBR",
     "RBT",  "JJR",  "JJT",  "NN$", "NNS$", "NP$", "PART"};
+
+const char* partOfSpeechName(uint32_t index) {
+  return index < partOfSpeechTagCount ? mlPartOfSpeechTagNames[index] : "";
+}

@@ -155,6 +155,11 @@ void aMultiLingualFrontEnd::setUp() {
     if (FSMStringToLabel* boundary = LookUpStringLabel("##", labelSetField); boundary && boundary->count > 0)
       StoreStringToLabel(" ", boundary->labels[0], labelSetField, debugFlags, &labelScratch, *messageListField);
   }
+  partsLabels = ReadPartsFile(partsFile, labelSetField, debugFlags, *messageListField);
+  builtinLabels = retrieveBuiltins(labelSetField, labelFile, debugFlags, *messageListField);
+  textMachine = std::make_unique<aTextMachine>(labelSetField, *messageListField, status, debugFlags, ignoreSpace,
+                                               twoByteCharacters, treeField->printAddresses());
+  textMachine->buildEditMachines(&labelScratch);
   readAbbreviations();
   punctuation.read(punctuationFile, *messageListField);
   labelScratch = 0;
@@ -273,9 +278,6 @@ bool aMultiLingualFrontEnd::execute() {
           "UndefinedThreadId (%(2)) or the id of the currently executing thread (%(3)).",
           UnsignedImage(threadIdField), "0", UnsignedImage(current));
   }
-  stores->clear();
-  // Until the analysis is in place, the tokens are read and dropped.
-  while (lexer.nextToken() != TEXT_EOF) {
-  }
+  Gentex(*treeField);
   return lexer.hasLookAheadText();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chanpack/information_packet.h"
+#include "common/phoneme_inventory.h"
 #include "cppbase/message_list.h"
 #include "oldmlfe/mlfe_data_files.h"
 #include "oldmlfe/mlfetop.h"
@@ -57,6 +58,26 @@ inline std::string TinyMachine() {
   aRiFsmFile machine;
   machine.type = 1;
   machine.rows.resize(1);
+  machine.finals = {0};
+  const std::vector<unsigned char> bytes = machine.bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A phoneme definition of the given features for a toy inventory.
+inline std::unique_ptr<aPhonemeDefinition> TestPhonemeDefinition(char symbol,
+                                                               std::initializer_list<aPhonemeFeature> features,
+                                                               bool isPhone = true) {
+  aPhonemeFeatureSet set;
+  for (aPhonemeFeature f : features) set.insert(f);
+  return std::make_unique<aPhonemeDefinition>(0, 1.0f, 80, set, isPhone, "", symbol, nullptr, nullptr);
+}
+
+// One state copying the labels 1 to `labels`.
+inline std::string IdentityMachine(uint32_t labels) {
+  aRiFsmFile machine;
+  machine.type = 1;
+  machine.rows.resize(1);
+  for (uint32_t label = 1; label <= labels; ++label) machine.rows[0].push_back({label, label, 0});
   machine.finals = {0};
   const std::vector<unsigned char> bytes = machine.bytes();
   return std::string(bytes.begin(), bytes.end());

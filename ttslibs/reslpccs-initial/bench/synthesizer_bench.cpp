@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "output_encodings.h"
 #include "reslpccs/synthesizer.h"
 
 namespace {
@@ -38,11 +39,6 @@ void BM_FlushAndWrite(benchmark::State& state) {
   state.counters["samples/s"] = benchmark::Counter(double(samples), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_FlushAndWrite)
-    ->Arg(linear16Encoding)
-    ->Arg(unsigned8Encoding)
-    ->Arg(segmentCodeEncoding)
-    ->Arg(aLawCodeEncoding)
-    ->Arg(reversedSegmentCodeEncoding);
+BENCHMARK(BM_FlushAndWrite)->Apply(ForEachOutputEncoding);
 
 }  // namespace

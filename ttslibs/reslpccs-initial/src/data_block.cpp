@@ -2,14 +2,17 @@
 
 #include "cppbase/exception.h"
 #include "common/abstract_phoneme.h"
+#include "common/tts_tree.h"
 #include "cppbase/images.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "reslpccs/smoothing.h"
+#include "reslpccs_messages.h"
 
 aResLPCCatSynthDataBlock::aResLPCCatSynthDataBlock(const aResLPCSettings& Settings)
     : settingsField(Settings),
       bookmarkMaskField(Settings.bookmarkMask),
+      audioFormatField(Settings.audioFormat),
       synthesizerField(Settings.frameReversal, Settings.deEmphasisOn ? Settings.deEmphasisFactor : 0.0f) {
   setInputFileName(Settings.inputFileName);
   setOutputFileName(Settings.outputFileName);
@@ -22,6 +25,21 @@ aResLPCCatSynthDataBlock::aResLPCCatSynthDataBlock(const aResLPCSettings& Settin
   samplingRateField = static_cast<float>(SamplingRateOf(Settings.audioFormat));
   synthesizerField.configure(Settings.audioFormat, !Settings.bigEndian, coefficientCountField,
                              inventory().floatParameter(), &fixedFormantsField, Settings.frameCount);
+}
+
+aResLPCCatSynthDataBlock::~aResLPCCatSynthDataBlock() = default;
+
+void aResLPCCatSynthDataBlock::setAudioFormat(anAudioFormat Format) {
+  const uint32_t previousRate = SamplingRateOf(audioFormatField);
+  audioFormatField = Format;
+  samplingRateField = static_cast<float>(SamplingRateOf(Format));
+  synthesizerField.parameters().outputEncoding = OutputEncoding(Format);
+  synthesizerField.setOutputEncoding(OutputEncoding(Format));
+  if (SamplingRateOf(Format) == previousRate) return;
+  aFixedFormantList recomputed;
+  for (const aFixedFormant& formant : fixedFormantsField.formants())
+    recomputed.add(formant.frequency, formant.bandwidth, samplingRateField);
+  fixedFormantsField = std::move(recomputed);
 }
 
 void aResLPCCatSynthDataBlock::addFixedFormant(uint32_t Frequency, uint32_t Bandwidth) {
@@ -93,7 +111,7 @@ void SkipTrace(std::ostream& Trace, const char* Part, const char* Indent, int32_
   Trace << "WARNING: phoneme " << Part << " part has been skipped due to too short of a duration.\n"
         << Indent << "Offset:   " << Offset << '\n'
         << Indent << "Duration: " << Duration << '\n'
-        << Indent << "Symbol:    " << (Phoneme != nullptr ? Phoneme->symbol() : ' ') << "\n\n";
+        << Indent << "Symbol:    " << (Phoneme != nullptr ? PhonemeSymbol(*Phoneme) : ' ') << "\n\n";
 }
 }  // namespace
 
@@ -114,9 +132,8 @@ void aResLPCCatSynthDataBlock::establishPitchmarks(aMessageList& Messages, std::
     if (!unitEntered || unitField.offset() != record.unitOffset) {
       if (!unitField.enter(inventory(), record.unitOffset)) {
         unitEntered = false;
-        Messages.addMessage(aMessage(10154, warningSeverity,
-                                     "aResLPCCatSynthDataBlock: unit at offset %(1) does not fit the inventory; skipped.",
-                                     TTS_HERE, UnsignedImage(record.unitOffset)));
+        Messages.addMessage(aMessage(reslpccsMessages::unitDoesNotFit.number, warningSeverity,
+                                     reslpccsMessages::unitDoesNotFit.text, TTS_HERE, UnsignedImage(record.unitOffset)));
         continue;
       }
       unitEntered = true;
@@ -151,10 +168,10 @@ void aResLPCCatSynthDataBlock::establishPitchmarks(aMessageList& Messages, std::
 }
 
 void aResLPCCatSynthDataBlock::distributePhonemeDuration(int32_t TargetClosure, int32_t TargetBurst,
-                                                         std::ostream& Trace) {
-  if (recordsField.empty()) return;
+                                                         std::ostream& Trace, size_t Lowest) {
+  if (recordsField.size() <= Lowest) return;
   size_t first = recordsField.size() - 1;
-  while (first > 0 && recordsField[first - 1].startTime == recordsField.back().startTime) --first;
+  while (first > Lowest && recordsField[first - 1].startTime == recordsField.back().startTime) --first;
   const size_t last = recordsField.size() - 1;
   auto kept = [&](size_t i) { return recordsField[i].keptBurst == 2 && i == last; };
   int64_t c = 0, k = 0, b = 0;

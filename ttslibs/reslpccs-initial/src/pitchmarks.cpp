@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/phoneme.h"
+
+char PhonemeSymbol(const anAbstractPhoneme& Phoneme) {
+  // A phoneme node reads its symbol through its definition; a silence has its own.
+  return Phoneme.definition() == nullptr && dynamic_cast<const aPhoneme*>(&Phoneme) != nullptr ? '?'
+                                                                                           : Phoneme.symbol();
+}
+
 const float* aPitchmarkSynthesisInfo::coefficients() {
   if (!coefficientsValid) {
     LineSpectralToCoefficients(codesField.data(), std::min<unsigned>(n, mostCodes), coefficientsField.data());

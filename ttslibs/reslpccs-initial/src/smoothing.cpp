@@ -28,7 +28,7 @@ const aSmoothingClass& ClassOf(const anAbstractPhoneme* Phoneme) {
 }  // namespace
 
 std::string PhoneText(const aPitchmarkSynthesisInfo& Info) {
-  std::string text(1, Info.phoneme != nullptr ? Info.phoneme->symbol() : ' ');
+  std::string text(1, Info.phoneme != nullptr ? PhonemeSymbol(*Info.phoneme) : ' ');
   text += Info.closurePart != 0 ? "cl" : "  ";
   return text;
 }

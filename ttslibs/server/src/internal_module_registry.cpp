@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cataie/cataie_module.h"
+#include "catsynth/catsynth_module.h"
 #include "champ/champ_module.h"
 #include "edur/dur_module.h"
 #include "emupp/emupp_module.h"
@@ -14,6 +15,7 @@
 #include "mldur/duration_module.h"
 #include "oldmlfe/mlfetop.h"
 #include "qinton/intonation_module.h"
+#include "reslpccs/reslpccs_module.h"
 #include "source/source_module.h"
 #include "wavesynt/wavesynt_module.h"
 
@@ -28,6 +30,7 @@ void registerInternalModules() {
       {"dur", aModuleFunctionSet(DurSetup, DurModule, nullptr)},
       {"champ", aModuleFunctionSet(ChampSetup, ChampModule, nullptr)},
       {"wavesynt", aModuleFunctionSet(WaveSyntSetup, WaveSyntModule, WaveSyntControl)},
+      {"catsynth", aModuleFunctionSet(CatSynthSetup, CatSynthModule, CatSynthControl)},
       {"intonation", aModuleFunctionSet(IntonationSetup, IntonationModule, nullptr)},
       {"vezudeza", aModuleFunctionSet(EnglishFrontEndSetup, EnglishFrontEndModule, EnglishFrontEndControl)},
       {"mandinton", aModuleFunctionSet(MandarinIntonationSetup, MandarinIntonationModule, nullptr)},
@@ -37,6 +40,7 @@ void registerInternalModules() {
       {"getaie", aModuleFunctionSet(GetAIESetup, GetAIEModule, nullptr)},
       {"cataie", aModuleFunctionSet(CatAIESetup, CatAIEModule, CatAIEControl)},
       {"mlfrend", aModuleFunctionSet(MultiLingualFrontEndSetup, MultiLingualFrontEndModule, MultiLingualFrontEndControl)},
+      {"reslpccs", aModuleFunctionSet(ResLPCCSSetup, ResLPCCatSynthModule, ResLPCCSControl)},
   };
   for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
 }

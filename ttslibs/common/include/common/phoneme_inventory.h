@@ -42,6 +42,17 @@ class aPhonemeDefinition {
   const char* worldbet() const { return worldbetField; }
 
   bool hasFeature(aPhonemeFeature feature) const;
+  // The marks of a transcription, which are not phones.
+  bool isStressMark() const { return !isPhoneField && phonemeFeatureSetField.contains(isStressed); }
+  bool isSyllableEndMark() const {
+    return !isPhoneField && phonemeFeatureSetField.contains(isSyllableEnd);
+  }
+  // Any of the tone features but the tone-bearing unit.
+  bool isToneSymbol() const {
+    const aPhonemeFeatureSet& f = phonemeFeatureSetField;
+    return f.contains(isTone) || f.contains(isRisingTone) || f.contains(isFallingTone) ||
+           f.contains(isLowTone) || f.contains(isHighTone);
+  }
   bool hasUnicodeTranscription() const { return unicodeField[0] != 0; }
   bool hasWorldbetTranscription() const { return worldbetField[0] != '\0'; }
   // The transcriptions for writing a phoneme out; a symbol without one

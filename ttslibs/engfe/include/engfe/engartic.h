@@ -1,8 +1,12 @@
 #pragma once
-// Pronunciation of the English front end. So far: the speak.m table, shared
-// by every front end of the process, its look-up and spelling a word letter
-// by letter. The method cascade and the letter-to-sound rules join later.
+// Pronunciation of the English front end: the pronunciation step over a
+// sentence, the cascade of methods behind it, and turning American
+// pronunciations (Talvobet) into the phoneme and syllable records of the
+// stores. Last resorts of the cascade are the letter-to-sound rules and
+// spelling, both driven by the speak.m table shared by every front end of
+// the process.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,26 +17,111 @@
 
 class anEnglishFrontEnd;
 class aPhonemeInventory;
+class aMessage;
+struct aCDSWord;
+struct aCDSPhoneme;
+class aLetterToSoundWord;
+
+// How a word's pronunciation was obtained.
+enum anArticulationMethod : int32_t {
+  NoArticulationMethod = 0,
+  FromTranscription = 1,
+  FromTheAuxiliaryDictionary = 2,
+  FromHomographProcessing = 3,
+  FromTalvosCode = 4,
+  FromTheTrie = 5,
+  FromSpellingVariation = 6,
+  FromMorphemicDecomposition = 7,
+  FromNameAnalysis = 8,
+  FromSegmentalDecomposition = 9,
+  FromTadrinsLetterToSoundRules = 10,
+  FromTadrinsSpelling = 11
+};
+
+// The name ("FromTheTrie") and the description used in traces ("the trie");
+// a value outside 0 to 11 gives "??? anArticulationMethod ???".
+const char* ArticulationMethodImage(anArticulationMethod method);
+const char* ArticulationMethodDescription(anArticulationMethod method);
 
 class engartic {
  public:
   engartic(anEnglishFrontEnd& frontEnd, aPhonemeInventory* inventory, const aString& speakMFile);
   engartic(const engartic&) = delete;
   engartic& operator=(const engartic&) = delete;
+  ~engartic();
+
+  // Gives every word of the sentence from firstWord (along rnext) its
+  // phonemes and syllables.
+  void pronounce(aCDSWord* firstWord);
+  // The method by which the word would be pronounced; a word that is not
+  // pronounced (punctuation, escape, deleted, ...) gives NoArticulationMethod.
+  // A word from the text being assembled (IsVedorWord) skips the methods
+  // that only a whole sentence can use.
+  anArticulationMethod lookUp(const aCDSWord* word, bool IsVedorWord);
+  // The cascade for one word under its key (orthography, "$" and tag).
+  anArticulationMethod createPronunciation(const aCDSWord* word, std::string_view Spelling, bool AllMethods,
+                                           std::string& Pronunciation);
+
+  // The look-up key of a word: orthography, then "$" and numword in decimal
+  // or "$" and the tag's class letter.
+  static void PronunciationKey(const aCDSWord& word, std::string& key);
+
+  // Rewrites a pronunciation from the letter-to-sound rules: "i"/"u"
+  // before "r", reduced vowels, and a tertiary mark for every unmarked full
+  // vowel.
+  void fixUp(std::string& pronunciation);
+  // Appends the word's phonemes for a Talvobet string (37101 to 37109);
+  // StressFlag is added to the type of a phoneme a stress mark follows.
+  void buildPhonemesFromPronunciation(aCDSWord* word, std::string_view Pronunciation,
+                                      uint32_t StressFlag);
+  // Groups the word's phonemes into syllables (37123, 37124).
+  void buildSyllables(aCDSWord* word);
+  // Context variants: "yU" to "4", "l"/"r" between vowels to "1"/"2", in a
+  // coda to "L"/"9".
+  void fixUpRLU(aCDSWord* word);
 
   // Binds the process's table for the file, reading it when no front end
   // has yet (37135 to 37141, 37155).
   void initializeSpeakMFile(const aString& fileName);
+  // Uses a table the caller keeps instead of the process's own (tests and
+  // fuzzing of rule sets).
+  void useSpeakMTable(const aSpeakMFileInformation& table) { speakMField = &table; }
   // Appends the value of key to out; false (out unchanged) when there is none.
   bool searchSpeakMFile(std::string_view key, std::string& out) const;
   // The word's letters named one by one, joined by "-*-"; converted to the
   // American alphabet for American English.
   std::string spelling(std::string_view word) const;
+  void spelling(std::string_view word, std::string& out) const;
+  // The pronunciation the letter-to-sound rules give the word, in out
+  // (American alphabet for American English); false, out empty, when they
+  // give none. RemoveDollarSuffix drops a proper-noun marker "$C" ("$c").
+  bool applyLetterToSoundRules(std::string_view word, std::string& out, bool RemoveDollarSuffix);
 
  private:
+  void report(const aMessage& message) const;
+  bool traces(uint32_t flags) const;
+  void traceWord(const aCDSWord& word) const;
+  void tracePronunciation(const aCDSWord& word, anArticulationMethod method) const;
+  void linkLastPhonemes(aCDSWord* firstWord) const;
+  // The duration field from just after its "[" (37103 to 37108) for the
+  // phoneme before it; returns the index after its "]".
+  // The rule loop over the marked word between its "#" edges; false when
+  // some position has no rule (or the rules stop advancing).
+  bool runRules(aLetterToSoundWord& w, std::string& out) const;
+  // Takes the "y" before a "U" out of the chain; the "U" becomes "4".
+  void removeGlide(aCDSWord* word, aCDSPhoneme* vowel);
+  std::size_t readDuration(std::string_view text, std::size_t i, aCDSPhoneme* phoneme);
+
   anEnglishFrontEnd& frontEndField;
+  aPhonemeInventory* inventoryField;
   std::unique_ptr<aReadOnlySharedResource> speakMHandleField;
   const aSpeakMFileInformation* speakMField = nullptr;
+  // Working texts kept between words so that their room is reused.
+  std::string keyField;
+  std::string pronunciationField;
+  std::string letterTextField;
+  std::string scratchField;
+  std::string fixUpField;
 };
 
 // Letter-to-sound codes to the American alphabet; a code without a symbol

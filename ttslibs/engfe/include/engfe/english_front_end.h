@@ -12,6 +12,9 @@
 #include "engfe/engauxdc.h"
 #include "engfe/engfe_modes.h"
 #include "engfe/englex.h"
+#include "engfe/lemmatizer.h"
+#include "engfe/phrase_boundaries.h"
+#include "engfe/rewrite_rules.h"
 #include "engfe/sentence_store.h"
 
 class aMessageList;
@@ -80,11 +83,16 @@ class anEnglishFrontEnd : public aFrontEnd, public anEnglishFrontEndFiles {
   engfecds stores;
   aLanguage EnglishVariant;
   englex lexicalAnalysis;
+  anEnglishLemmatizer lemmas;
   engartic pronunciation;
   engauxdc auxiliaryDictionaries;
+  engphras phrasing;
+  engrrule rewriteRules;
 
  private:
   void checkSettings(uint32_t debugFlagsArgument);
   bool decideResult();
+  // The steps after sentence assembly; false when no major phrase was built.
+  bool processSentence();
   void printModeBanner() const;
 };

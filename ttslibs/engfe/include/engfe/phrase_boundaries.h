@@ -38,6 +38,11 @@ public:
   // One feature of Word (0 to 43); MissingValue stands for a neighbour that
   // is not there. Features 30 to 43 update the counters.
   uint32_t computeJunctureFeature(int Feature, uint32_t MissingValue, const aCDSWord &Word);
+  // Lexical extents, prominences, nuclear accents, downstep, tones and tone
+  // words, the accent and phoneme chains of the sentence from its first
+  // major phrase. A minor phrase without a lexical word throws 38303 or
+  // 38304 (NULLError).
+  void doPhrasalPhonology(aCDSMajorPhrase *FirstMajor);
 
   // Cleared at the start of every sentence, in this order.
   uint32_t wordsRemaining = 0;
@@ -58,6 +63,11 @@ private:
   bool tracing() const { return (debugFlags & PhrasingTraceFlag) != 0; }
   void clearCounters();
   aCDSWord *insertCommaAfter(aCDSWord &Word);
+  // A tone word linked along next between Before and After (either may be
+  // null); the sentence's first word moves to it when After was first.
+  aCDSWord *insertToneWord(const char *Orthography, uint32_t Type, aCDSAccent *Accent, aCDSMinorPhrase &Minor,
+                           aCDSWord *Before, aCDSWord *After);
+  void placeTones(aCDSMinorPhrase &Minor);
 
   engfecds &stores;
   const uint32_t &debugFlags;

@@ -9,15 +9,8 @@
 #include "cppbase/astring.h"
 
 class aSpeechControl;
+class aTranscription;
 class aTTSTree;
-
-// An in-text transcription as the queue needs it: the escape as written,
-// its optional orthography (the part in braces) and its phonetic text.
-struct anFSLMLFETranscription {
-  aString rawText;
-  aString orthography;
-  aString transcription;
-};
 
 class anFSLMLFEEscapesQueue {
  public:
@@ -31,7 +24,7 @@ class anFSLMLFEEscapesQueue {
   // Takes the object over. Positions must increase strictly (27111); a null
   // object is refused (27111) and the queue stays as it was.
   void enqueue(uint32_t Position, std::unique_ptr<aSpeechControl> Control);
-  void enqueue(uint32_t Position, std::unique_ptr<anFSLMLFETranscription> Transcription);
+  void enqueue(uint32_t Position, std::unique_ptr<aTranscription> Transcription);
 
   bool isEmpty() const { return firstField == nullptr; }
   // 27111 when the queue is empty.
@@ -49,7 +42,7 @@ class anFSLMLFEEscapesQueue {
   struct anEntry {
     anEntry* next = nullptr;
     uint32_t position = 0;
-    std::unique_ptr<anFSLMLFETranscription> transcription;
+    std::unique_ptr<aTranscription> transcription;
     std::unique_ptr<aSpeechControl> control;
   };
 

@@ -84,6 +84,23 @@ class anFSLBasedMLFrontEnd : public aFrontEnd {
   void setUp() override;
   // Analyses the buffered text into the tree; true when text is left.
   bool process();
+
+  // The transducer cascade over the input text machine: leaves the lexical
+  // and phonetic analysis machines (49112 to 49114, 49121 to 49123).
+  void analyzeText();
+  // Walks the three machines into the tree, places the queued escapes and
+  // deletes the machines of the analysis.
+  void buildTree();
+  // "debug" + the next value of the six-digit counter + "." + Tag + ".fsm".
+  aString debugMachineName(const char* Tag);
+  // Writes the machine to Name through a private file renamed into place
+  // (49150, 49151: warnings only).
+  void writeMachineToDebugFile(aStandardFSM& Machine, const aString& Name);
+  // Heading, a framing line, the machine in text form and a framing line,
+  // to the standard error stream.
+  void printMachine(aStandardFSM& Machine, const char* Heading);
+  const aStandardFSM* lexicalAnalysisMachine() const { return lexicalAnalysisMachineField.get(); }
+  const aStandardFSM* phoneticAnalysisMachine() const { return phoneticAnalysisMachineField.get(); }
   bool execute() override { return process(); }
 
   // Takes one text packet's position and text into the buffer.
@@ -119,6 +136,16 @@ class anFSLBasedMLFrontEnd : public aFrontEnd {
   void loadTransducers(const aPathList& Paths, uint16_t Number, std::vector<const aStandardFSM*>& Machines);
   void loadAbbreviations();
   void checkLanguage();
+  void normalizeInput();
+  // Composes Left with every machine of Machines; the first Left is kept.
+  std::unique_ptr<aStandardFSM> cascade(aStandardFSM& Left, const std::vector<const aStandardFSM*>& Machines,
+                                        const char* Tag, const char* LastTag, bool Trace);
+  std::unique_ptr<aStandardFSM> compose(aStandardFSM& Left, const aStandardFSM& Right, const char* Tag, bool Trace,
+                                        bool Last);
+  std::unique_ptr<aStandardFSM> bestPath(aStandardFSM& Machine, const char* Tag, bool Trace);
+  // Stage end: print under PrintFlag, write under WriteFlag.
+  void showMachine(aStandardFSM& Machine, const char* Heading, unsigned PrintFlag, unsigned WriteFlag);
+  void releaseAnalysis();
 
   anFSLMLFEFiles filesField;
   anFSLMLFESharedResources sharedResourcesField;
@@ -126,6 +153,12 @@ class anFSLBasedMLFrontEnd : public aFrontEnd {
   anFSLMLFEEscapesQueue escapesQueueField;
   std::unique_ptr<aFSLMLFELatin1Lexer> lexerField;
   std::unique_ptr<aStandardFSM> inputTextMachineField;
+  // The input text machine itself when the language has no normalizers.
+  aStandardFSM* normalizedInputMachineField = nullptr;
+  std::unique_ptr<aStandardFSM> ownedNormalizedInputField;
+  std::unique_ptr<aStandardFSM> lexicalAnalysisMachineField;
+  std::unique_ptr<aStandardFSM> phoneticAnalysisMachineField;
+  uint32_t machineCounterField = 0;
   bool ignoreSpaceField;
   aLanguage languageField;
   bool lineModeField;

@@ -3,6 +3,9 @@
 // record stores filled by the analysis of one sentence and cleared after it.
 
 #include <cstdint>
+#include <iosfwd>
+
+class aMessageList;
 
 class aMultiLingualFrontEnd;
 
@@ -171,6 +174,22 @@ class mlfecds {
   void clear();
   // The word-type flags by name, to the standard error stream.
   void printType(uint32_t flags) const;
+
+  // The sentence's records, one block per record and one line per field;
+  // a failure ends the dump and goes to `messages`. Nothing without words.
+  void printStructures(std::ostream& stream, aMessageList& messages) const;
+  static void printAccent(std::ostream& stream, const aMLCDSAccent& record, int indentation);
+  static void printMajor(std::ostream& stream, const aMLCDSMajorPhrase& record, int indentation);
+  static void printMinor(std::ostream& stream, const aMLCDSMinorPhrase& record, int indentation);
+  static void printPhoneme(std::ostream& stream, const aMLCDSPhoneme& record, int indentation);
+  static void printSyllable(std::ostream& stream, const aMLCDSSyllable& record, int indentation);
+  // 16361 for a part-of-speech index outside 0 .. 84.
+  static void printWord(std::ostream& stream, const aMLCDSWord& record, int indentation);
+  static void printPhraseType(std::ostream& stream, uint32_t flags);
+  static void printFate(std::ostream& stream, uint32_t flags);
+  static void printSyntax(std::ostream& stream, uint32_t flags);
+  static void printTokflags(std::ostream& stream, uint32_t flags);
+  static void printType(std::ostream& stream, uint32_t flags);
 
   aMLCDSStore<aMLCDSAccent, 600> accentStore;
   aMLCDSStore<aMLCDSMajorPhrase, 24> majorStore;

@@ -15,11 +15,14 @@
 #include "cppbase/path_list.h"
 #include "cppbase/shared_resource.h"
 #include "fsm/fsm.h"
+#include "fsm/fsmalgorithms.h"
 #include "fsm/fsmlabels.h"
 #include "oldmlfe/mlfe_data_files.h"
 #include "oldmlfe/mlfecds.h"
 #include "oldmlfe/mllexer.h"
+#include "oldmlfe/mlparts.h"
 #include "oldmlfe/mlpunct.h"
+#include "oldmlfe/mltextfsm.h"
 
 // The resource type of the shared machines.
 extern const char* const multiLingualFrontEndFSMType;
@@ -54,6 +57,15 @@ class aMultiLingualFrontEnd : public aFrontEnd {
   void readAbbreviations();
   bool isAbbreviation(const char* word) const;
 
+  // Analyses the available text chunk by chunk, until a forced break or the
+  // end of the input (43501 for a failure, which is raised again).
+  void Gentex(aTTSTree& tree);
+  // One chunk through the models into the stores; flag 1 at a forced break.
+  void processInput(int32_t flag, aTTSTree& tree);
+  // Every unmarked word that is neither punctuation nor escape gets an
+  // accent of no given prominence.
+  void assignDefaultAccents();
+
   // New text: the lexer keeps what it read ahead.
   void takeText(uint32_t position, const char* text, uint32_t length);
   void clearTextBuffer();
@@ -83,13 +95,22 @@ class aMultiLingualFrontEnd : public aFrontEnd {
   bool twoByteCharacters;
   mlpunct punctuation;
   mllexer lexer{*this};
+  aPartsLabels partsLabels;
+  aBuiltinLabels builtinLabels;
+  // Built at set-up, once the labels are known.
+  std::unique_ptr<aTextMachine> textMachine;
+  aTextRegionController regions;
+  aStoredText storedText;
   std::unique_ptr<mlfecds> stores = std::make_unique<mlfecds>(this);
 
  private:
   void loadGroup(aModelGroup& group, const aPathList& paths, uint16_t limitMessage, const char* kind);
   void forEachLoadedMachine(void (*action)(FSM*, uint32_t), uint32_t threadId);
 
+  void analyseChunk(int32_t flag, aTTSTree& tree);
+
   std::vector<std::string> abbreviationList;
+  FSMLanguageModelSet languageModelSet{};
   aModelGroup inputNormalization{maximumInputNormalizationFiles};
   aModelGroup languageModelGroupField{maximumLanguageModels};
   aModelGroup lexicalModelGroupField{maximumLexicalModels};

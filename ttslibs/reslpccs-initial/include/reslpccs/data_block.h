@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -17,6 +18,14 @@
 #include "wavesynt/fixed_formant.h"
 
 class aMessageList;
+class aMajorPhrase;
+class aMinorPhrase;
+class aParagraph;
+class aSyllable;
+class aTTSTree;
+class aWord;
+class anAccentualPhrase;
+class anIntermediatePhrase;
 
 // One used segment of a unit within a phoneme.
 struct aResLPCSegmentRecord {
@@ -73,6 +82,29 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
 
   // Binds the inventory; a missing or unusable one throws Error 10063.
   explicit aResLPCCatSynthDataBlock(const aResLPCSettings& Settings);
+  ~aResLPCCatSynthDataBlock() override;
+
+  // The whole tree: samples onto Stream, bookmarks reached onto BookMarks.
+  // Messages go to the tree's message handler.
+  virtual void synthesizeTree(aTTSTree& Tree, std::ostream& Stream, aBookMarkList& BookMarks);
+  // The walk. A failure inside a minor phrase costs only that phrase.
+  void processParagraph(aParagraph& Paragraph);
+  void processMajorPhrase(aMajorPhrase& MajorPhrase);
+  void processMinorPhrase(aMinorPhrase& MinorPhrase);
+  // The segment records and holders of one minor phrase.
+  void internalProcessMinor(aMinorPhrase& MinorPhrase);
+  void processIntermediatePhrase(anIntermediatePhrase& Phrase);
+  void processAccentualPhrase(anAccentualPhrase& Phrase);
+  void processWord(aWord& Word);
+  void processSyllable(aSyllable& Syllable);
+  void processPhoneme(const anAbstractPhoneme& Phoneme);
+  // The segment records of one phoneme with their durations.
+  void internalProcessPhoneme(const anAbstractPhoneme& Phoneme);
+  // A record of the unit in use at its next segment, which moves on.
+  void addSegmentRecord(const anAbstractPhoneme& Phoneme, uint32_t BurstLength, uint32_t ClosureLength,
+                        bool Boundary, bool Join, uint32_t KeptBurst);
+  // The phoneme's target closure and burst in samples.
+  void targetPartDurations(const anAbstractPhoneme& Phoneme, int32_t& Closure, int32_t& Burst) const;
 
   // A resonator for the block's sampling rate.
   void addFixedFormant(uint32_t Frequency, uint32_t Bandwidth);
@@ -86,10 +118,11 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   // not fit the inventory is skipped with Warning 10154 on Messages.
   void establishPitchmarks(aMessageList& Messages, std::ostream& Trace);
   // Shares the target closure and burst durations out over the phoneme's
-  // records (those at the queue's end with the last one's start time); a
-  // kept burst plays at its stored length and what it overruns is carried
-  // into the next phoneme's start.
-  void distributePhonemeDuration(int32_t TargetClosure, int32_t TargetBurst, std::ostream& Trace);
+  // records (those at the queue's end with the last one's start time, none
+  // before Lowest); a kept burst plays at its stored length and what it
+  // overruns is carried into the next phoneme's start.
+  void distributePhonemeDuration(int32_t TargetClosure, int32_t TargetBurst, std::ostream& Trace,
+                                 size_t Lowest = 0);
   int32_t durationCarry() const { return durationCarryField; }
   // Holders still waiting at the end of a phrase are reported with the
   // next frame rather than lost.
@@ -105,6 +138,10 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   const aResLPCSettings& settings() const { return settingsField; }
   uint32_t bookmarkMask() const { return bookmarkMaskField; }
   void setBookmarkMask(uint32_t Mask) { bookmarkMaskField = Mask; }
+  anAudioFormat audioFormat() const { return audioFormatField; }
+  // The word, its rate, the synthesizer's encoding; the fixed formants are
+  // computed again when the rate changes.
+  void setAudioFormat(anAudioFormat Format);
   float samplingRate() const { return samplingRateField; }
   uint16_t coefficientCount() const { return coefficientCountField; }
   const aFixedFormantList& fixedFormants() const { return fixedFormantsField; }
@@ -115,11 +152,35 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   void setCurrentContour(const std::vector<int32_t>* Contour) { contourField = Contour; }
   std::deque<std::unique_ptr<aBookMarkHolder>>& holders() { return holdersField; }
   aPitchmarkPlacementState& placement() { return placementField; }
+  // The tree last read from the "-file" input; the block owns it and keeps
+  // it for the later modules until the next packet replaces it.
+  std::unique_ptr<aTTSTree>& storedTree() { return storedTreeField; }
+  // Where the debug traces go (the standard error stream).
+  void setTraceStream(std::ostream& Trace) { traceField = &Trace; }
 
  private:
+  // Holder of Kind at the current position (the records queued so far).
+  void hold(unsigned Kind, uint32_t Value = 0, uint8_t Phoneme = 0) {
+    addBookmarkHolder(Kind, Value, static_cast<uint32_t>(recordsField.size()), Phoneme);
+  }
+  // The unit at Offset becomes the one in use from segment 0; a unit that
+  // does not fit the inventory is reported and none is in use.
+  bool useUnit(uint32_t Offset);
+  // Records of the segments of the unit in use, from its next one, that
+  // have a length; with OnlyOne the first such segment alone.
+  void recordSegments(const anAbstractPhoneme& Phoneme, bool& Boundary, bool OnlyOne);
+  aMessageList& treeMessages() const;
+  // The walk's handler: an anException is reported as it is, anything
+  // else as Fatal Error Number with Text.
+  void reportFailure(uint16_t Number, const char* Text) const;
+  void runPitchmarkStep();
+  // One of the minor phrase's silences; any failure is reported with the text.
+  void processSilence(const anAbstractPhoneme& Silence, const char* FailureText);
+
   aResLPCSettings settingsField;
   aResLPCInventoryBinding bindingField;
   uint32_t bookmarkMaskField;
+  anAudioFormat audioFormatField;
   uint16_t coefficientCountField = 0;
   float samplingRateField = 0.0f;
   aFixedFormantList fixedFormantsField;
@@ -134,4 +195,11 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   bool unitEntered = false;
   int32_t durationCarryField = 0;
   uint16_t segmentIndexField = 0;
+  // The unit whose segments the next phoneme continues with, if any.
+  aResLPCUnit useUnitField;
+  bool unitInUseField = false;
+  uint16_t nextSegmentField = 0;
+  aTTSTree* treeField = nullptr;
+  std::ostream* traceField = &std::cerr;
+  std::unique_ptr<aTTSTree> storedTreeField;
 };

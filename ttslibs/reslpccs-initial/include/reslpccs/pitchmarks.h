@@ -15,6 +15,9 @@
 
 class anAbstractPhoneme;
 
+// The phoneme's symbol; '?' for a phoneme without a definition.
+char PhonemeSymbol(const anAbstractPhoneme& Phoneme);
+
 class aPitchmarkSynthesisInfo {
  public:
   static constexpr unsigned mostCodes = 64;

@@ -1,0 +1,64 @@
+// convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [NOTICE...]
+// Writes the American data kit into FOLDER; reports every source line it
+// left out; fails when a written file does not read back or, given the
+// phoneme definitions, when a front end does not set up on the kit.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engdata/english_kit.h"
+
+namespace {
+
+bool ReadFile(const char *Path, std::string &Bytes) {
+  std::ifstream in(Path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  Bytes = text.str();
+  return static_cast<bool>(in);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 5) {
+    std::cerr << "usage: convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [NOTICE...]\n";
+    return 2;
+  }
+  anEnglishKitSources sources;
+  sources.lexiconName = argv[1];
+  sources.taggerLexiconName = argv[2];
+  sources.trigramsName = argv[3];
+  for (int i = 1; i <= 3; ++i) {
+    std::string &bytes = i == 1 ? sources.lexicon : i == 2 ? sources.taggerLexicon : sources.trigrams;
+    if (!ReadFile(argv[i], bytes)) {
+      std::cerr << "convert_english: cannot read " << argv[i] << '\n';
+      return 1;
+    }
+  }
+  int next = 5;
+  if (next + 1 < argc && std::string(argv[next]) == "-p") {
+    if (!ReadFile(argv[next + 1], sources.phonemeDefinitions)) {
+      std::cerr << "convert_english: cannot read " << argv[next + 1] << '\n';
+      return 1;
+    }
+    next += 2;
+  }
+  for (int i = next; i < argc; ++i) {
+    std::string notice;
+    if (!ReadFile(argv[i], notice)) {
+      std::cerr << "convert_english: cannot read " << argv[i] << '\n';
+      return 1;
+    }
+    sources.notice += "\n" + std::string(argv[i]) + ":\n" + notice;
+  }
+  aLineProblems problems;
+  std::string failure;
+  const bool written = WriteEnglishKit(sources, argv[4], problems, failure);
+  for (const aLineProblem &problem : problems) std::cerr << LineProblemImage(problem) << '\n';
+  if (!written) {
+    std::cerr << "convert_english: " << failure << '\n';
+    return 1;
+  }
+  return 0;
+}

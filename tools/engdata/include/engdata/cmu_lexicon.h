@@ -1,0 +1,30 @@
+// The public pronouncing lexicon in its Lisp-line form:
+//   ("present" v (((p r iy) 0) ((z eh n t) 1)))
+// a word, a part of speech (or nil) and syllables of phones with a stress
+// of 0 or 1.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engdata/line_problem.h"
+
+struct aCmuSyllable {
+  std::vector<std::string> phones;
+  bool stressed = false;
+};
+
+struct aCmuEntry {
+  std::string word;
+  std::string partOfSpeech;  // "nil" for none
+  std::vector<aCmuSyllable> syllables;
+};
+
+// One line; none when it is not an entry of that form (or has no syllable).
+std::optional<aCmuEntry> ParseCmuLine(std::string_view Line);
+
+// Every entry of the text in order; lines that are not entries are reported
+// in Problems (except a first line without a parenthesis, the file's header).
+std::vector<aCmuEntry> ParseCmuLexicon(std::string_view Text, const std::string &FileName, aLineProblems &Problems);

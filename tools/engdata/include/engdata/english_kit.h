@@ -1,0 +1,27 @@
+// Writes the American data kit from the public sources into a folder and
+// reads every tagger file back through the engine's own readers.
+#pragma once
+
+#include <string>
+
+#include "engdata/line_problem.h"
+
+struct anEnglishKitSources {
+  std::string lexicon;        // pronouncing lexicon text
+  std::string lexiconName;
+  std::string taggerLexicon;  // ln P(word | tag) text
+  std::string taggerLexiconName;
+  std::string trigrams;       // binary trigram counts
+  std::string trigramsName;
+  std::string notice;         // the sources' notices, as text
+  std::string phonemeDefinitions;  // the hand-written xengusg.phondef, or empty
+};
+
+// The kit's files by name: the supplemental dictionary, the spelling table,
+// the stubs and the tagger files; a NOTICE beside those that cannot hold
+// comments. With phoneme definitions the kit is complete: they are written
+// too and an English front end must set up on the folder without an error.
+// Unreadable source lines go to Problems; false when a source cannot be
+// used at all or a written file fails the engine's reader (Failure says why).
+bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Folder, aLineProblems &Problems,
+                     std::string &Failure);

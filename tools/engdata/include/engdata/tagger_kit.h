@@ -1,0 +1,40 @@
+// The tagger's four files made from the public statistics: the counts of
+// every (word, tag) pair and of tag trigrams in the tagger's own tags.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engdata/tagger_sources.h"
+#include "engfe/part_of_speech_tag.h"
+
+struct aWordTagCounts {
+  std::string word;
+  std::map<aPartOfSpeechTag, double> counts;
+};
+
+struct aTaggerCounts {
+  std::vector<aWordTagCounts> words;  // in byte order of the words
+  std::vector<double> trigrams;       // 80^3, key (t1 x 80 + t2) x 80 + t3
+};
+
+// c(w, t) = exp(ln P(w | t)) x c(t), with c(t) the corpus tag's trigram
+// marginal, spread over the tagger's tags by the tag map; trigram counts
+// spread over the tagger's tags by each corpus tag's share of its words.
+aTaggerCounts TaggerCounts(const std::vector<aTaggerLexiconEntry> &Lexicon, const aTrigramCounts &Trigrams);
+
+// "TAG/n" values by falling count, tab-separated, at most five and none
+// below half a count but the first; counts round up to 1.
+std::string EntryText(const std::map<aPartOfSpeechTag, double> &Counts);
+
+struct aTaggerFiles {
+  std::string uncompacted;  // text
+  std::string compacted;    // bytes
+  std::string nGrams;       // bytes
+  std::string endings;      // text
+};
+
+// UncompactedWords: how many of the most frequent words go to the text
+// lexicon beside the ambiguous ones and those the hash code cannot tell apart.
+aTaggerFiles TaggerFiles(const aTaggerCounts &Counts, size_t UncompactedWords = 2000);

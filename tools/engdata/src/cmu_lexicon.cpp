@@ -1,0 +1,89 @@
+#include "engdata/cmu_lexicon.h"
+
+#include "engdata/text_lines.h"
+
+namespace {
+
+// A cursor over one line with the few tokens the form needs.
+class aLispCursor {
+public:
+  explicit aLispCursor(std::string_view Text) : text(Text) {}
+
+  void skipBlanks() {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  }
+  bool take(char Character) {
+    skipBlanks();
+    if (at >= text.size() || text[at] != Character) return false;
+    ++at;
+    return true;
+  }
+  bool peek(char Character) {
+    skipBlanks();
+    return at < text.size() && text[at] == Character;
+  }
+  std::optional<std::string> quoted() {
+    if (!take('"')) return std::nullopt;
+    const size_t end = text.find('"', at);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string word(text.substr(at, end - at));
+    at = end + 1;
+    return word;
+  }
+  // A run of characters other than blanks and parentheses.
+  std::string atom() {
+    skipBlanks();
+    const size_t start = at;
+    while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '(' && text[at] != ')' &&
+           text[at] != '"')
+      ++at;
+    return std::string(text.substr(start, at - start));
+  }
+  bool atEnd() {
+    skipBlanks();
+    return at == text.size();
+  }
+
+private:
+  std::string_view text;
+  size_t at = 0;
+};
+
+std::optional<aCmuSyllable> ParseSyllable(aLispCursor &Cursor) {
+  aCmuSyllable syllable;
+  if (!Cursor.take('(') || !Cursor.take('(')) return std::nullopt;
+  while (!Cursor.take(')')) {
+    std::string phone = Cursor.atom();
+    if (phone.empty()) return std::nullopt;
+    syllable.phones.push_back(std::move(phone));
+  }
+  const std::string stress = Cursor.atom();
+  if (stress != "0" && stress != "1") return std::nullopt;
+  syllable.stressed = stress == "1";
+  if (syllable.phones.empty() || !Cursor.take(')')) return std::nullopt;
+  return syllable;
+}
+
+} // namespace
+
+std::optional<aCmuEntry> ParseCmuLine(std::string_view Line) {
+  aLispCursor cursor(Line);
+  aCmuEntry entry;
+  if (!cursor.take('(')) return std::nullopt;
+  auto word = cursor.quoted();
+  if (!word || word->empty()) return std::nullopt;
+  entry.word = std::move(*word);
+  entry.partOfSpeech = cursor.atom();
+  if (entry.partOfSpeech.empty() || !cursor.take('(')) return std::nullopt;
+  while (cursor.peek('(')) {
+    auto syllable = ParseSyllable(cursor);
+    if (!syllable) return std::nullopt;
+    entry.syllables.push_back(std::move(*syllable));
+  }
+  if (entry.syllables.empty() || !cursor.take(')') || !cursor.take(')') || !cursor.atEnd()) return std::nullopt;
+  return entry;
+}
+
+std::vector<aCmuEntry> ParseCmuLexicon(std::string_view Text, const std::string &FileName, aLineProblems &Problems) {
+  return ParseEntryLines(Text, FileName, Problems, ParseCmuLine, "not a lexicon entry");
+}

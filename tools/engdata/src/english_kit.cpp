@@ -1,0 +1,118 @@
+#include "engdata/english_kit.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "chanpack/information_packet.h"
+#include "cppbase/exception.h"
+#include "cppbase/message_list.h"
+#include "engdata/cmu_lexicon.h"
+#include "engdata/spelling_table.h"
+#include "engdata/stub_files.h"
+#include "engdata/supplemental_dictionary.h"
+#include "engdata/tagger_kit.h"
+#include "engfe/engfe_module.h"
+#include "engfe/speakm_table.h"
+#include "engfe/tagger_data.h"
+
+namespace {
+
+bool WriteFile(const std::filesystem::path &Path, const std::string &Bytes, std::string &Failure) {
+  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+  out.close();
+  if (out) return true;
+  Failure = "cannot write " + Path.string();
+  return false;
+}
+
+// Every binary and tagger file through its reader: no exception and no warning.
+bool CheckTaggerFiles(const std::filesystem::path &Folder, std::string &Failure) {
+  try {
+    aMessageList messages;
+    ReadCompactedDisambiguationFile(aString((Folder / "lengusg.disamb.com").string()));
+    ReadCompactedNGramFile(aString((Folder / "lengusg.comngram").string()));
+    ReadUncompactedDisambiguationFile(aString((Folder / "xengusg.disamb.unc").string()), messages);
+    ReadEndingsFile(aString((Folder / "xengusg.endings").string()), messages);
+    ReadSpeakMFile((Folder / "lengusg.speak.m").string());
+    if (messages.messageCount() == 0) return true;
+    Failure = "the engine's readers warned about " + std::to_string(messages.messageCount()) + " lines";
+  } catch (const anException &) {
+    Failure = "the engine's reader refused a written file";
+  }
+  return false;
+}
+
+// The tagger's count of a word with the tags of a dictionary tag letter.
+aReadingFrequency ReadingFrequency(const aTaggerCounts &Counts) {
+  auto byLetter = std::make_shared<std::map<std::string, std::map<char, double>>>();
+  for (const aWordTagCounts &word : Counts.words)
+    for (const auto &[tag, count] : word.counts) (*byLetter)[word.word][PartOfSpeechTagClass(tag)] += count;
+  return [byLetter](const std::string &Word, char Tag) {
+    const auto word = byLetter->find(Word);
+    if (word == byLetter->end()) return 0.0;
+    const auto letter = word->second.find(Tag);
+    return letter == word->second.end() ? 0.0 : letter->second;
+  };
+}
+
+// An English front end set up on the folder, as a channel would; the first
+// message of severity Error or above fails.
+bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, std::string &Failure) {
+  aMessageList messages(true);
+  anInformationPacket information(0, 0, 0, &messages);
+  anInformationPacket *packet = &information;
+  std::string words[] = {"engdata", "-dd", Folder.string()};
+  char *arguments[] = {words[0].data(), words[1].data(), words[2].data(), nullptr, nullptr};
+  std::unique_ptr<aModuleParameterBlock> frontEnd(EnglishFrontEndSetup(3, arguments, &packet));
+  for (const aMessage *m = messages.firstMessage(); m != nullptr; m = m->next())
+    if (m->severity() >= errorSeverity) {
+      Failure = "the front end's set-up on the kit said: " + messages.formatMessage(*m, false);
+      return false;
+    }
+  if (frontEnd != nullptr) return true;
+  Failure = "the front end did not set up on the kit";
+  return false;
+}
+
+} // namespace
+
+bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Folder, aLineProblems &Problems,
+                     std::string &Failure) {
+  const std::filesystem::path folder(Folder);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const auto lexicon = ParseCmuLexicon(Sources.lexicon, Sources.lexiconName, Problems);
+  const auto taggerLexicon = ParseTaggerLexicon(Sources.taggerLexicon, Sources.taggerLexiconName, Problems);
+  const auto trigrams = ParseTrigramCounts(Sources.trigrams, Sources.trigramsName, Problems);
+  if (lexicon.empty() || taggerLexicon.empty() || !trigrams) {
+    Failure = "a source holds no usable data";
+    return false;
+  }
+  const std::string converted = "Converted by the build from public data; the sources' notices follow.\n";
+  const aTaggerCounts counts = TaggerCounts(taggerLexicon, *trigrams);
+  const aTaggerFiles tagger = TaggerFiles(counts);
+  const std::pair<const char *, std::string> files[] = {
+      {"xengusg.cache", SupplementalDictionaryText(lexicon, converted + Sources.notice, ReadingFrequency(counts))},
+      {"lengusg.speak.m", EncodeSpeakMFile(SpellingTableEntries(lexicon))},
+      {"yengusg.dict_ci", MainDictionaryStub()},
+      {"lengusg.dict_ci.tab", DictionaryIndexStub()},
+      {"lengusg.dict_ci.rym", RhymingDictionaryStub()},
+      {"lengusg.ftspec.b", RuleFileStub()},
+      {"xengusg.disamb.unc", tagger.uncompacted},
+      {"lengusg.disamb.com", tagger.compacted},
+      {"lengusg.comngram", tagger.nGrams},
+      {"xengusg.endings", tagger.endings},
+      {"engusg.NOTICE",
+       "lengusg.speak.m, xengusg.disamb.unc, lengusg.disamb.com, lengusg.comngram, xengusg.endings:\n" + converted +
+           Sources.notice},
+  };
+  for (const auto &[name, bytes] : files)
+    if (!WriteFile(folder / name, bytes, Failure)) return false;
+  if (!CheckTaggerFiles(folder, Failure)) return false;
+  if (Sources.phonemeDefinitions.empty()) return true;
+  return WriteFile(folder / "xengusg.phondef", Sources.phonemeDefinitions, Failure) &&
+         CheckFrontEndSetsUp(folder, Failure);
+}

@@ -1,0 +1,91 @@
+#include "engdata/supplemental_dictionary.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+
+#include "engdata/american_pronunciation.h"
+#include "engdata/text_lines.h"
+
+namespace {
+
+// Lower-case entries of the American homograph table. Its capitalised
+// entries (names such as "Nice" or "Said") match mid-sentence only when
+// capitalised, so the dictionary keeps the common word.
+constexpr std::array<std::string_view, 32> ContextHomographs{
+    "a",         "ado",     "akin",    "axes",     "bases",  "bass",     "cage",   "chevy",
+    "copyread",  "cordoba", "does",    "lead",     "lima",   "lives",    "mare",   "misread",
+    "oblige",    "outread", "overread", "polka",   "proofread", "putting", "read",  "reread",
+    "routed",    "row",     "sake",    "tear",     "unread", "villa",    "winds",  "won"};
+
+// The dictionary's tag letter of a lexicon part of speech; NUL for none.
+char TagLetter(std::string_view PartOfSpeech) {
+  if (PartOfSpeech == "n") return 'n';
+  if (PartOfSpeech == "v") return 'v';
+  if (PartOfSpeech == "j") return 'j';
+  if (PartOfSpeech == "dt") return 'A';
+  return '\0';
+}
+
+struct aReading {
+  char tag;
+  std::string pronunciation;
+};
+
+} // namespace
+
+bool IsDictionaryWord(std::string_view Word) {
+  if (Word.empty() || Word[0] < 'a' || Word[0] > 'z') return false;
+  return std::all_of(Word.begin(), Word.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || c == '\'' || c == '-'; });
+}
+
+bool IsContextHomograph(std::string_view Word) {
+  return std::binary_search(ContextHomographs.begin(), ContextHomographs.end(), Word);
+}
+
+std::string SupplementalDictionaryText(const std::vector<aCmuEntry> &Entries, std::string_view Notice,
+                                       const aReadingFrequency &Frequency) {
+  std::map<std::string, std::vector<aReading>> words;  // byte order, as the engine sorts
+  for (const aCmuEntry &entry : Entries) {
+    if (!IsDictionaryWord(entry.word) || IsContextHomograph(entry.word)) continue;
+    auto pronunciation = AmericanPronunciation(entry);
+    if (!pronunciation) continue;
+    words[entry.word].push_back({TagLetter(entry.partOfSpeech), std::move(*pronunciation)});
+  }
+  std::string text;
+  ForEachLine(Notice, [&](std::string_view Line, unsigned) {
+    text += "// ";
+    // The dictionary's reader warns about control characters even in comments.
+    for (char c : Line) {
+      const auto byte = static_cast<unsigned char>(c);
+      text += (byte < ' ' && c != '\t') || (byte >= 0x7F && byte <= 0x9F) ? '?' : c;
+    }
+    text += '\n';
+  });
+  for (const auto &[word, readings] : words) {
+    const std::string &first = readings.front().pronunciation;
+    const bool alike =
+        std::all_of(readings.begin(), readings.end(), [&first](const aReading &r) { return r.pronunciation == first; });
+    if (alike) {
+      text += word + ' ' + first + '\n';
+      continue;
+    }
+    const aReading *fallback = &readings.front();
+    double most = -1;
+    for (const aReading &reading : readings) {
+      const double frequency = Frequency && reading.tag != '\0' ? Frequency(word, reading.tag) : 0;
+      if (frequency > most) {
+        most = frequency;
+        fallback = &reading;
+      }
+    }
+    text += word + ' ' + fallback->pronunciation + '\n';
+    std::map<char, const std::string *> tagged;  // first reading of each tag, by tag letter
+    for (const aReading &reading : readings)
+      if (reading.tag != '\0') tagged.emplace(reading.tag, &reading.pronunciation);
+    for (const auto &[tag, pronunciation] : tagged) text += word + '$' + tag + ' ' + *pronunciation + '\n';
+  }
+  return text;
+}

@@ -1,0 +1,73 @@
+// Lexicon lines into marked American pronunciations and dictionary lines.
+
+#include <gtest/gtest.h>
+
+#include "engdata/american_pronunciation.h"
+#include "engdata/supplemental_dictionary.h"
+
+namespace {
+
+TEST(AmericanPronunciationTest, MarksStressFullAndReducedSyllables) {
+  const struct {
+    const char *line;
+    const char *pronunciation;
+  } cases[] = {
+      {"(\"smith\" nil (((s m ih th) 1)))", "\"smiT"},
+      {"(\"present\" v (((p r iy) 0) ((z eh n t) 1)))", ",prE\"zent"},
+      {"(\"present\" n (((p r eh) 1) ((z ax n t) 0)))", "\"pre-z&nt"},
+      {"(\"aardvark\" nil (((aa r d) 1) ((v aa r k) 1)))", "\"@rd.v@rk"},
+      {"(\"aaron\" nil (((eh) 1) ((r ax n) 0)))", "\"e-r&n"},
+      {"(\"father\" nil (((f aa) 1) ((dh er) 0)))", "\"fo-DR"},
+      {"(\"car\" nil (((k aa) 1) ((r ax) 0)))", "\"k@-r&"},
+      {"(\"oyster\" nil (((oy) 1) ((s t er) 0)))", "\"Y-stR"},
+      {"(\"hatching\" nil (((hh ae ch) 1) ((ih ng) 0)))", "\"haC-iN"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto entry = ParseCmuLine(c.line);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(AmericanPronunciation(*entry), c.pronunciation);
+  }
+}
+
+TEST(AmericanPronunciationTest, RefusesMalformedLinesAndUnknownPhones) {
+  for (const char *line : {"(\"x\" nil ((x) 1))", "(\"x\" nil (((x) 2)))", "(\"x\" nil ())", "(\"x nil (((x) 1)))",
+                           "(\"x\" nil (((x) 1))) extra", "", "MNCL", "(\"x\" nil ((() 1)))"})
+    EXPECT_FALSE(ParseCmuLine(line)) << line;
+  const auto entry = ParseCmuLine("(\"qq\" nil (((q q) 1)))");
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(AmericanPronunciation(*entry));
+}
+
+TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOutHomographs) {
+  aLineProblems problems;
+  const std::string lexicon =
+      "MNCL\n"
+      "(\"record\" n (((r eh) 1) ((k er d) 0)))\n"
+      "(\"record\" v (((r ih) 0) ((k ao r d) 1)))\n"
+      "(\"smith\" nil (((s m ih th) 1)))\n"
+      "(\"lead\" n (((l eh d) 1)))\n"
+      "(\"Nice\" nil (((n ay s) 1)))\n"
+      "(\"o'neil\" nil (((ow) 0) ((n iy l) 1)))\n"
+      "broken line\n"
+      "(\"tomato\" j (((t ax) 0) ((m ey) 1) ((t ow) 0)))\n";
+  const auto entries = ParseCmuLexicon(lexicon, "lex", problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(LineProblemImage(problems[0]), "lex:8: not a lexicon entry");
+  EXPECT_EQ(SupplementalDictionaryText(entries, "made here\nline\x85\x01two\t\xE9"),
+            "// made here\n"
+            "// line??two\t\xE9\n"
+            "o'neil ,O\"nEl\n"
+            "record \"re-kRd\n"
+            "record$n \"re-kRd\n"
+            "record$v ri\"k>rd\n"
+            "smith \"smiT\n"
+            "tomato t&\"mA,tO\n");
+  // The most frequent reading is the fallback; without counts, the first.
+  const auto verbs = [](const std::string &Word, char Tag) { return Word == "record" && Tag == 'v' ? 5.0 : 1.0; };
+  const std::string text = SupplementalDictionaryText(entries, "", verbs);
+  EXPECT_NE(text.find("\nrecord ri\"k>rd\nrecord$n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("//"), std::string::npos);
+}
+
+} // namespace

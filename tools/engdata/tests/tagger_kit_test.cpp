@@ -1,0 +1,172 @@
+// The public tagger statistics into the tagger's four files, read back
+// through the engine's readers.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cppbase/message_list.h"
+#include "engdata/tag_map.h"
+#include "engdata/tagger_kit.h"
+#include "engfe/string_hash_table.h"
+#include "engfe/tagger_data.h"
+
+namespace {
+
+std::string Fixture(const char *Name) {
+  std::ifstream in(std::string(TTS_TEST_DATA_DIR) + "/" + Name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The trigram fixture's 27 cells over "nn punc vbz", written with runs.
+const std::vector<double> TinyCells{0, 3, 4, 3, 4, 5, 4, 5, 0, 4, 5, 6, 6, 7, 0, 8, 0, 10, 6, 7, 0, 9, 0, 11, 0, 13, 14};
+
+class TaggerKitTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    lexicon = ParseTaggerLexicon(Fixture("tiny.poslexR"), "tiny.poslexR", problems);
+    auto table = ParseTrigramCounts(Fixture("tiny.tri.ngrambin"), "tiny.tri.ngrambin", problems);
+    ASSERT_TRUE(table);
+    trigrams = std::move(*table);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  std::string write(const char *Name, const std::string &Bytes) {
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / Name).string();
+    std::ofstream(path, std::ios::binary) << Bytes;
+    return path;
+  }
+
+  aLineProblems problems;
+  std::vector<aTaggerLexiconEntry> lexicon;
+  aTrigramCounts trigrams;
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("engdata_tagger_" + std::to_string(getpid()));
+};
+
+TEST_F(TaggerKitTest, ReadsBothSourcesAndReportsTheBadLine) {
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(LineProblemImage(problems[0]), "tiny.poslexR:8: not a tagger lexicon entry");
+  ASSERT_EQ(lexicon.size(), 7u);
+  EXPECT_EQ(lexicon[5].word, "lead");
+  EXPECT_EQ(lexicon[5].logProbabilities[1], (std::pair<std::string, double>("nn", -2.0)));
+  EXPECT_EQ(trigrams.tags, (std::vector<std::string>{"nn", "punc", "vbz"}));
+  EXPECT_EQ(trigrams.counts, TinyCells);
+}
+
+TEST_F(TaggerKitTest, RefusesDamagedTrigramTables) {
+  const std::string good = Fixture("tiny.tri.ngrambin");
+  const std::string header = "NgramBin_2 3\nnn punc vbz \nnn punc vbz \n";
+  const struct {
+    const char *what;
+    std::string bytes;
+  } cases[] = {
+      {"no header lines", "NgramBin_2 3\n"},
+      {"tag lines differ", "NgramBin_2 3\nnn punc vbz \nnn vbz punc \n" + good.substr(header.size())},
+      {"a cell short", good.substr(0, good.size() - 8)},
+      {"a cell over", good + good.substr(good.size() - 8)},
+      {"half a double", good + "x"},
+      {"a run past the end", header + std::string("\xC0\x8F\x40\x00\x00\x00\x00\x00", 8)},
+      {"a run below one", header + std::string("\xBF\xE0\x00\x00\x00\x00\x00\x00", 8)},
+  };
+  for (const auto &c : cases) {
+    aLineProblems found;
+    EXPECT_FALSE(ParseTrigramCounts(c.bytes, "t", found)) << c.what;
+    EXPECT_EQ(found.size(), 1u) << c.what;
+  }
+}
+
+TEST(TagMapTest, SplitsByWordTokenAndShare) {
+  using aShares = std::vector<std::pair<aPartOfSpeechTag, double>>;
+  const struct {
+    const char *word;
+    const char *corpusTag;
+    aShares tags;
+  } cases[] = {
+      {"dog", "nn", {{K_NN, 1.0}}},         {"smith", "nnp", {{K_NP, 1.0}}},  {"the", "dt", {{K_AT, 1.0}}},
+      {"this", "dt", {{K_DT, 1.0}}},        {"is", "vbz", {{K_BEZ, 1.0}}},    {"runs", "vbz", {{K_VBZ, 1.0}}},
+      {"had", "vbd", {{K_HVD, 1.0}}},       {"had", "vbn", {{K_HVN, 1.0}}},   {"said", "vbd", {{K_SAIDVBD, 1.0}}},
+      {"of", "of", {{K_OFIN, 1.0}}},        {"in", "in", {{K_ININ, 1.0}}},    {"because", "in", {{K_CS, 1.0}}},
+      {"nothing", "nn", {{K_PN, 1.0}}},     {"not", "rb", {{K_AST, 1.0}}},    {"their", "prp", {{K_PP_PS, 1.0}}},
+      {"themselves", "prp", {{K_PPLS, 1.0}}}, {"he", "prp", {{K_PPS, 1.0}}},  {".", "punc", {{K_PERIOD, 1.0}}},
+      {",", "punc", {{K_COMMA, 1.0}}},      {"``", "punc", {{K_OPENQ, 1.0}}}, {"#", "punc", {}},
+      {"to", "to", {{K_TO, 0.35}, {K_TOIN, 0.65}}}, {"x", "sym", {}},        {"x", "1", {}},
+  };
+  for (const auto &c : cases) EXPECT_EQ(MapCorpusTag(c.word, c.corpusTag), c.tags) << c.word << " " << c.corpusTag;
+}
+
+TEST_F(TaggerKitTest, CountsWordsAndTrigramsInTheTaggersTags) {
+  const aTaggerCounts counts = TaggerCounts(lexicon, trigrams);
+  // Marginals of the third tag: nn 40, punc 44, vbz 50.
+  std::map<std::string, std::map<aPartOfSpeechTag, double>> words;
+  for (const auto &word : counts.words) words[word.word] = word.counts;
+  EXPECT_NEAR(words["is"][K_BEZ], 50 * std::exp(-0.5), 1e-9);
+  EXPECT_NEAR(words["is"][K_NN], 40 * std::exp(-3.0), 1e-9);
+  EXPECT_NEAR(words[","][K_COMMA], 44 * std::exp(-0.5), 1e-9);
+  EXPECT_EQ(words["lead"].size(), 1u) << "tags the trigram table lacks have no count";
+  EXPECT_EQ(EntryText(words["is"]), "BEZ/30\tNN/2");
+  EXPECT_EQ(EntryText({{K_NN, 0.2}}), "NN/1") << "the first value stays";
+  EXPECT_EQ(EntryText({{K_NN, 9}, {K_VB, 0.4}, {K_JJ, 0.6}}), "NN/9\tJJ/1");
+  EXPECT_EQ(EntryText({{K_NN, 9}, {K_VB, 8}, {K_JJ, 7}, {K_RB, 6}, {K_CD, 5}, {K_NP, 4}}),
+            "NN/9\tVB/8\tJJ/7\tRB/6\tCD/5");
+  // "nn" gives NN alone; "vbz" is spread over BEZ, HVZ and VBZ by its words' counts.
+  const double bez = 50 * std::exp(-0.5), hvz = 50 * std::exp(-1.5), vbz = 50 * std::exp(-3.0);
+  EXPECT_NEAR(counts.trigrams[(K_NN * 80 + K_NN) * 80 + K_BEZ], 4.0 * bez / (bez + hvz + vbz), 1e-9);
+  const double comma = 44 * std::exp(-0.5), period = 44 * std::exp(-0.7);
+  EXPECT_NEAR(counts.trigrams[(K_PERIOD * 80 + K_BEZ) * 80 + K_NN], 8.0 * period / (comma + period) * bez / (bez + hvz + vbz),
+              1e-9);
+  EXPECT_EQ(counts.trigrams[(K_NN * 80 + K_NN) * 80 + K_NN], 0.0);
+}
+
+// The entry text the compacted lexicon gives a word, or none.
+std::optional<std::string> CompactedEntry(const aCompactedDisambiguation &Data, const char *Word) {
+  uint32_t code = 0;
+  for (size_t j = 0; j < Data.deltaCodes.size(); ++j) {
+    code += Data.deltaCodes[j];
+    if (code == static_cast<uint32_t>(hash_code(Word))) return Data.partsOfSpeech[Data.partCodes[j]];
+  }
+  return std::nullopt;
+}
+
+TEST_F(TaggerKitTest, FilesReadBackThroughTheEnginesReaders) {
+  const aTaggerFiles files = TaggerFiles(TaggerCounts(lexicon, trigrams), 1);
+  aMessageList messages;
+  const auto uncompacted = ReadUncompactedDisambiguationFile(aString(write("u", files.uncompacted)), messages);
+  const auto compacted = ReadCompactedDisambiguationFile(aString(write("c", files.compacted)));
+  const auto nGrams = ReadCompactedNGramFile(aString(write("n", files.nGrams)));
+  const auto endings = ReadEndingsFile(aString(write("e", files.endings)), messages);
+  EXPECT_EQ(messages.messageCount(), 0u);
+  // The most frequent word and those the hash code cannot tell, in byte order.
+  std::vector<std::string> lines(uncompacted->entries.begin(), uncompacted->entries.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{",\t,/27", ".\t./22", "is\tBEZ/30\tNN/2"}));
+  EXPECT_EQ(CompactedEntry(*compacted, "dogs"), "VBZ/2");
+  EXPECT_EQ(CompactedEntry(*compacted, "dog"), "NN/16");
+  EXPECT_EQ(CompactedEntry(*compacted, "has"), "HVZ/8");
+  EXPECT_FALSE(CompactedEntry(*compacted, "is"));
+  // The sentinel keeps every word's code inside the index.
+  EXPECT_EQ(compacted->hashCodesIndex.back(), static_cast<uint32_t>(invalidHashCode - 1));
+  // Trigram values are 20 ln c, bigrams and unigrams of the marginals.
+  uint32_t key = 0;
+  std::map<uint32_t, uint8_t> values;
+  for (size_t j = 0; j < nGrams->deltas.size(); ++j) values[key += nGrams->deltas[j]] = nGrams->values[j];
+  const aTaggerCounts counts = TaggerCounts(lexicon, trigrams);
+  double commaThenNoun = 0;
+  for (size_t k = 0; k < counts.trigrams.size(); ++k) {
+    if (counts.trigrams[k] <= 0) continue;
+    EXPECT_EQ(values[static_cast<uint32_t>(k)],
+              std::clamp<long long>(std::llround(20 * std::log(counts.trigrams[k])), 1, 255));
+    if (k / 80 == K_COMMA * 80 + K_NN) commaThenNoun += counts.trigrams[k];
+  }
+  EXPECT_EQ(nGrams->biArray[K_COMMA * 80 + K_NN], std::llround(20 * std::log(commaThenNoun)));
+  EXPECT_EQ(nGrams->biArray[K_JJ * 80 + K_NN], 0);
+  EXPECT_EQ(nGrams->trigramIndex.back(), 512000u) << "the last key, (JJR, JJR, JJR), has an entry";
+}
+
+} // namespace

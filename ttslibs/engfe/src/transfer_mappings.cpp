@@ -1,0 +1,160 @@
+// Store values as the tree takes them: flag sets, stress, part of speech,
+// prominences, phoneme timing and a phoneme's place in its syllable.
+#include <cfloat>
+
+#include "cppbase/exception.h"
+#include "engfe/part_of_speech_tag.h"
+#include "engfe/tree_transfer.h"
+
+namespace {
+
+struct aFlagMember {
+  uint32_t flag;
+  uint32_t member;
+};
+
+// The tree's set word: bit n for member n.
+template <std::size_t N> uint32_t MemberWord(uint32_t Flags, const aFlagMember (&Members)[N]) {
+  uint32_t word = 0;
+  for (const aFlagMember &entry : Members)
+    if ((Flags & entry.flag) != 0) word |= uint32_t{1} << entry.member;
+  return word;
+}
+
+template <class aSet> aSet SetOf(uint32_t Word) {
+  aSet set;
+  set.import(Word);
+  return set;
+}
+
+constexpr aFlagMember FeatureMembers[] = {{ABBREV, 1}, {PREPUNCT, 2}, {FLOATING, 3},     {PHRASE_ACCENT, 4},
+                                          {QUOTED, 5}, {TONE, 6},     {TRANSCRIPTION, 7}};
+constexpr aFlagMember FateMembers[] = {{MARKED, 1},     {PMARKED, 2},  {ACCENTED, 3}, {CLITIC, 4},
+                                       {DEACCENTED, 5}, {DOWNSTEP, 6}, {EMPHATIC, 7}};
+constexpr aFlagMember SyntaxMembers[] = {{NPHRASE_LEFT, 1}, {NPHRASE, 2}, {NPHRASE_RIGHT, 3}};
+constexpr aFlagMember TokenSyntaxMembers[] = {{COMMON, 4}, {PROPER, 5}};
+
+bool IsTag(int32_t Tag) { return Tag >= 0 && Tag <= K_PART; }
+
+} // namespace
+
+aWordFeatureSet convertWordFeatureFlags(uint32_t Type) { return SetOf<aWordFeatureSet>(MemberWord(Type, FeatureMembers)); }
+
+aWordFateSet convertWordFlags(uint8_t Fate) { return SetOf<aWordFateSet>(MemberWord(Fate, FateMembers)); }
+
+aWordSyntaxSet convertWordSyntaxFlags(uint8_t Syntax, uint32_t TokenFlags) {
+  return SetOf<aWordSyntaxSet>(MemberWord(Syntax, SyntaxMembers) | MemberWord(TokenFlags, TokenSyntaxMembers));
+}
+
+aStressLevel convertStressLevel(int32_t Stress) {
+  switch (Stress) {
+  case 1: return primaryStress;
+  case 2: return secondaryStress;
+  case 3: return tertiaryStress;
+  default: return unstressed;
+  }
+}
+
+aPartOfSpeech convertPartOfSpeechTag(int32_t Tag) {
+  if (!IsTag(Tag)) return unassignedPartOfSpeech;
+  switch (static_cast<aPartOfSpeechTag>(Tag)) {
+  case K_NN: case K_NNS: case K_NR: case K_NN_PS: case K_NNS_PS:
+    return nounPartOfSpeech;
+  case K_VB: case K_VBN: case K_VBD: case K_VBG: case K_TO: case K_MD: case K_BEZ: case K_BEDZ: case K_VBZ:
+  case K_BE: case K_HVD: case K_BER: case K_HV: case K_BED: case K_HVZ: case K_BEN: case K_DO: case K_DOD:
+  case K_BEG: case K_DOZ: case K_BEM: case K_HVG: case K_HVN: case K_SAIDVBD: case K_PART:
+    return verbPartOfSpeech;
+  case K_RB: case K_QL: case K_RP: case K_AST: case K_WRB: case K_ABL: case K_QLP: case K_WQL: case K_RBR:
+  case K_RBT:
+    return adverbPartOfSpeech;
+  case K_JJ: case K_JJR: case K_JJT:
+    return adjectivePartOfSpeech;
+  case K_NP: case K_NP_PS:
+    return properNounPartOfSpeech;
+  case K_PPS: case K_PP_PS: case K_PPSS: case K_PPO: case K_WPS: case K_PN: case K_EX: case K_PPL: case K_PPLS:
+  case K_WPO: case K_WP_PS:
+    return pronounPartOfSpeech;
+  case K_CC: case K_CS:
+    return conjunctionPartOfSpeech;
+  case K_CD:
+    return cardinalNumberPartOfSpeech;
+  case K_AT: case K_AP: case K_DT: case K_WDT: case K_DTI: case K_DTS: case K_DTX:
+    return determinerPartOfSpeech;
+  case K_ABN:
+    return quantifierPartOfSpeech;
+  case K_PERIOD: case K_COMMA: case K_CLOSQ: case K_OPENQ: case K_DASH: case K_OPENP: case K_CLOSP: case K_COLON:
+    return punctuationPartOfSpeech;
+  case K_UH:
+    return interjectionPartOfSpeech;
+  case K_IN: case K_ININ: case K_OFIN: case K_TOIN: case K_FORIN: case K_ONIN:
+    return prepositionPartOfSpeech;
+  default:
+    return unassignedPartOfSpeech;
+  }
+}
+
+const char *partOfSpeechTagString(int32_t Tag) {
+  if (!IsTag(Tag)) return PartOfSpeechTagImage(K_NONE);
+  return PartOfSpeechTagImage(static_cast<aPartOfSpeechTag>(Tag));
+}
+
+uint16_t toUnsignedShortOrNone(int32_t Value) {
+  return Value < 0 || Value > 65534 ? uint16_t{65535} : static_cast<uint16_t>(Value);
+}
+
+float toneValue(int32_t Prominence) {
+  const uint16_t value = toUnsignedShortOrNone(Prominence);
+  return value == 65535 ? FLT_MAX : static_cast<float>(value) / 1024.0f;
+}
+
+aPhonemeTiming splitPhonemeDuration(int32_t Duration, uint32_t Type) {
+  if (Duration == -1) return {UndefinedTiming, UndefinedTiming, UndefinedTiming};
+  const uint32_t d = Duration < 0 ? 0 : static_cast<uint32_t>(Duration);
+  if ((Type & (VSTOP | UVSTOP | AFF)) == 0) return {d, UndefinedTiming, UndefinedTiming};
+  const uint32_t closure = d % 1000;
+  const uint32_t burst = d / 1000;
+  return {closure + burst, closure, burst};
+}
+
+aSyllablePlace placePhonemeInSyllable(const aCDSPhoneme &Phoneme) {
+  const aCDSPhoneme *p = &Phoneme;
+  const aCDSSyllable &s = *Phoneme.syl;
+  if (p == s.nucl_start) return {nucleusSegment, true, p == s.nucl_end};
+  if (p == s.ons_start) return {onsetSegment, true, p == s.ons_end};
+  if (p == s.cod_start) return {codaSegment, true, p == s.cod_end};
+  if (p == s.nucl_end) return {nucleusSegment, false, true};
+  if (p == s.ons_end) return {onsetSegment, false, true};
+  if (p == s.cod_end) return {codaSegment, false, true};
+
+  const aCDSPhoneme *lastSegmentEnd = s.cod_end != nullptr ? s.cod_end : (s.nucl_end != nullptr ? s.nucl_end : s.ons_end);
+  const aCDSPhoneme *firstSegmentStart =
+      s.ons_start != nullptr ? s.ons_start : (s.nucl_start != nullptr ? s.nucl_start : s.cod_start);
+  aSegment segment = headSegment;
+  const aCDSPhoneme *tailFirst = nullptr;
+  const aCDSPhoneme *q = s.start;
+  for (int walked = 0; q != nullptr && walked < 10; ++walked, q = q->next) {
+    if (q == s.ons_start) segment = onsetSegment;
+    else if (q == s.nucl_start) segment = nucleusSegment;
+    else if (q == s.cod_start) segment = codaSegment;
+    if (q == p) {
+      switch (segment) {
+      case headSegment:
+        return {segment, p == s.start, firstSegmentStart != nullptr ? p->next == firstSegmentStart : p == s.end};
+      case onsetSegment: return {segment, p == s.ons_start, p == s.ons_end};
+      case nucleusSegment: return {segment, p == s.nucl_start, p == s.nucl_end};
+      case codaSegment: return {segment, p == s.cod_start, p == s.cod_end};
+      default: return {segment, p == tailFirst, p == s.end};
+      }
+    }
+    if (q == s.end) break;
+    if (q == lastSegmentEnd) {
+      segment = tailSegment;
+      tailFirst = q->next;
+    }
+  }
+  anException(operationError, aMessage(37603, fatalErrorSeverity,
+                                       "A phoneme that should belong to a syllable could not be found in the list of "
+                                       "phonemes it owns.",
+                                       TTS_HERE))
+      .raise();
+}
