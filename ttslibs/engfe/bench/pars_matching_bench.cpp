@@ -8,8 +8,8 @@
 #include "../fuzz/fuzz_kit.h"
 #include "../tests/pars_file_writer.h"
 #include "cppbase/message_list.h"
-#include "engfe/engpars.h"
 #include "engfe/english_lexer_token.h"
+#include "engfe/engpars.h"
 
 namespace {
 
@@ -48,7 +48,10 @@ void BM_PatternPass(benchmark::State& state) {
   frontEnd->clearTextBuffer();
   std::string text;
   for (int i = 0; i < 90; ++i)
-    text += (i % 3 == 0 ? "w" + std::to_string(i * 7) : i % 3 == 1 ? "x" + std::to_string(i) : "c" + std::to_string(i % 60)) + " ";
+    text += (i % 3 == 0   ? "w" + std::to_string(i * 7)
+             : i % 3 == 1 ? "x" + std::to_string(i)
+                          : "c" + std::to_string(i % 60)) +
+            " ";
   frontEnd->takeText(0, text.data(), static_cast<uint32_t>(text.size()));
   englex& lex = frontEnd->lexicalAnalysis;
   for (;;) {

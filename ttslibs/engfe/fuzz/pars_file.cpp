@@ -1,6 +1,8 @@
 // PARS files: decoding and checking arbitrary bytes, then one sentence
 // through every layer of a file that was accepted.
 
+#include "engfe/pars_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "engfe/engpars.h"
-#include "engfe/pars_file.h"
 #include "fuzz_kit.h"
 
 namespace {

@@ -19,8 +19,7 @@ void FreePARSFileData(void* object, const aString*, const aString*) { delete sta
 
 }  // namespace
 
-engpars::engpars(anEnglishFrontEnd& frontEnd, englex& lex, const aString&)
-    : frontEndField(frontEnd), lexField(lex) {}
+engpars::engpars(anEnglishFrontEnd& frontEnd, englex& lex, const aString&) : frontEndField(frontEnd), lexField(lex) {}
 
 engpars::~engpars() = default;
 
@@ -33,10 +32,9 @@ void engpars::initializePARSFile(const aString& fileName) {
   const bool trace = (frontEndField.debugFlags & loadingTrace) != 0;
   if (trace) std::cerr << loaderName << "Entered for PARS file " << fileName.text() << std::endl;
   doCount = 1;
-  if (trace)
-    std::cerr << loaderName << "The PARS file do list has " << doListCapacity << " entries." << std::endl;
-  handleField = std::make_unique<aReadOnlySharedResource>(EnglishFrontEndResource::PARSFile(),
-                                                          SharedResourceName(fileName));
+  if (trace) std::cerr << loaderName << "The PARS file do list has " << doListCapacity << " entries." << std::endl;
+  handleField =
+      std::make_unique<aReadOnlySharedResource>(EnglishFrontEndResource::PARSFile(), SharedResourceName(fileName));
   bool read = false;
   const aPARSFileData* data = nullptr;
   try {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "common/latin1_character_classes.h"
-#include "engfe/engpars.h"
 #include "engfe/englex.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
+#include "engfe/engpars.h"
 #include "engfe/number_flags.h"
 
 namespace {
@@ -75,8 +75,9 @@ void engpars::doAction(uint32_t doIndex, aCDSWord* word, uint32_t positionCode) 
   const uint32_t* record = dataField->doSection.data() + doIndex;
   const uint32_t first = record[0];
   const uint32_t* operand = record + 1;
-  aSettings settings{first, word->tokflags, word->numflags, word->inmode, static_cast<uint32_t>(word->toktype),
-                     word->punctword, 1, {}};
+  aSettings settings{
+      first, word->tokflags, word->numflags, word->inmode, static_cast<uint32_t>(word->toktype), word->punctword, 1,
+      {}};
   if ((first & pars::tokflagsOperation) != 0) settings.tokflags = *operand++;
   if ((first & pars::numflagsOperation) != 0) settings.numflags = *operand++;
   if ((first & pars::inmodeOperation) != 0) settings.inmode = *operand++;
@@ -135,8 +136,7 @@ void engpars::doAction(uint32_t doIndex, aCDSWord* word, uint32_t positionCode) 
       word->dl_start = dlStart;
     }
     applyWordSettings(word, settings, text);
-    if ((first & pars::capitalTemplateBit) != 0 && followingPeriod(word) != nullptr)
-      word->numflags |= removeWordFlag;
+    if ((first & pars::capitalTemplateBit) != 0 && followingPeriod(word) != nullptr) word->numflags |= removeWordFlag;
   }
   if ((first & pars::insertBeforeBit) != 0) {
     expandTemplate(word->orthography, settings.templates[2], text);

@@ -7,10 +7,10 @@
 
 #include "common/latin1_character_classes.h"
 #include "cppbase/message_list.h"
-#include "engfe/engpars.h"
 #include "engfe/englex.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
+#include "engfe/engpars.h"
 
 namespace {
 
@@ -54,13 +54,15 @@ int32_t engpars::skipOptionalField(uint32_t& element) const {
 }
 
 void engpars::traceExit(int exit, const std::string& detail, int32_t result) const {
-  if (traceField) std::cerr << wordTrace << "Exit " << exit << ": " << detail << "; result=" << result << std::endl;
+  std::cerr << wordTrace << "Exit " << exit << ": " << detail << "; result=" << result << std::endl;
 }
 
-int32_t engpars::failTest(int exit, const std::string& detail, uint32_t& element) const {
+// The detail of the trace line is made only when the trace is on.
+template <typename aDetail>
+int32_t engpars::failTest(int exit, uint32_t& element, aDetail detail) const {
   const bool optional = (nodesField[element] & pars::optionalBit) != 0;
   const int32_t result = skipOptionalField(element);
-  traceExit(exit, detail + "; reverse_sense=" + (optional ? "optional" : "required"), result);
+  if (traceField) traceExit(exit, detail() + "; reverse_sense=" + (optional ? "optional" : "required"), result);
   return result;
 }
 
@@ -79,11 +81,12 @@ int32_t engpars::match_word(aCDSWord*& position, uint32_t layer, uint32_t& eleme
   if (word == nullptr) {
     if ((a & pars::spaceElementBit) != 0 && (b & pars::lowerNodeBits) == 0) {
       stepElement(element);
-      traceExit(1, "wordp=NULL; depth=" + std::to_string(depth), 1);
+      if (traceField) traceExit(1, "wordp=NULL; depth=" + std::to_string(depth), 1);
       return 1;
     }
     const int32_t result = skipOptionalField(element);
-    traceExit(2, "wordp=NULL; depth=" + std::to_string(depth) + "; esotericResult=" + std::to_string(result), result);
+    if (traceField)
+      traceExit(2, "wordp=NULL; depth=" + std::to_string(depth) + "; esotericResult=" + std::to_string(result), result);
     return result;
   }
   ++depth;
@@ -98,7 +101,8 @@ int32_t engpars::match_word(aCDSWord*& position, uint32_t layer, uint32_t& eleme
   const uint32_t nummode = (b & pars::nummodeBits) != 0 ? *operand++ : 0;
   if ((b & pars::lowerNodeBits) != 0) {
     if (!NumberModeHolds(nummode, word->nummode)) {
-      traceExit(3, "lower node test failed; wrd_numode=" + Hex(word->nummode) + "; loc_nummode=" + Hex(nummode), -1);
+      if (traceField)
+        traceExit(3, "lower node test failed; wrd_numode=" + Hex(word->nummode) + "; loc_nummode=" + Hex(nummode), -1);
       return -1;
     }
     return matchLowerNode(position, layer, element, hasDo ? doIndex : UINT32_MAX, *operand);
@@ -106,71 +110,81 @@ int32_t engpars::match_word(aCDSWord*& position, uint32_t layer, uint32_t& eleme
 
   if ((word->tokflags & whiteSpaceFlags) != 0 && (a & pars::spaceElementBit) == 0) {
     position = stepWord(word);
-    traceExit(7, "bypassing space word", 0);
+    if (traceField) traceExit(7, "bypassing space word", 0);
     return 0;
   }
   const char* text = word->orthography;
-  if ((a & 0x300000) != 0 && !Tested(test_ucase(word), a, 0x200000)) return failTest(8, "ucase failed", element);
-  if ((a & 0xC00000) != 0 && !Tested(test_lcase(word), a, 0x800000)) return failTest(9, "lcase failed", element);
-  if ((a & 0x3000000) != 0 && !Tested(test_cap(word), a, 0x2000000)) return failTest(10, "cap failed", element);
+  if ((a & 0x300000) != 0 && !Tested(test_ucase(word), a, 0x200000))
+    return failTest(8, element, [&] { return std::string("ucase failed"); });
+  if ((a & 0xC00000) != 0 && !Tested(test_lcase(word), a, 0x800000))
+    return failTest(9, element, [&] { return std::string("lcase failed"); });
+  if ((a & 0x3000000) != 0 && !Tested(test_cap(word), a, 0x2000000))
+    return failTest(10, element, [&] { return std::string("cap failed"); });
   if ((b & pars::tokflagsBits) != 0) {
     const uint32_t mask = *operand++;
     uint32_t flags = word->tokflags;
     if ((a & pars::spaceElementBit) != 0 && word->rnext == nullptr) flags |= SPACE;
-    if (!Tested((mask & flags) != 0, b, 0x80)) return failTest(11, "tokflags failed " + Versus(mask, flags), element);
+    if (!Tested((mask & flags) != 0, b, 0x80))
+      return failTest(11, element, [&] { return std::string("tokflags failed " + Versus(mask, flags)); });
   }
   if ((b & pars::toktypeBits) != 0) {
     const uint32_t kind = *operand++;
     if (!Tested(static_cast<uint32_t>(word->toktype) == kind, b, 0x200))
-      return failTest(12, "toktype failed " + Versus(kind, static_cast<uint32_t>(word->toktype)), element);
+      return failTest(12, element, [&] {
+        return std::string("toktype failed " + Versus(kind, static_cast<uint32_t>(word->toktype)));
+      });
   }
   if ((b & pars::numflagsBits) != 0) {
     const uint32_t mask = *operand++;
     if (!Tested((mask & word->numflags) != 0, b, 0x800))
-      return failTest(13, "numflags failed " + Versus(mask, word->numflags), element);
+      return failTest(13, element, [&] { return std::string("numflags failed " + Versus(mask, word->numflags)); });
   }
   if ((b & pars::inmodeBits) != 0) {
     const uint32_t mask = *operand++;
     if (!Tested((mask & word->inmode) != 0, b, 0x2000))
-      return failTest(14, "inmode failed " + Versus(mask, word->inmode), element);
+      return failTest(14, element, [&] { return std::string("inmode failed " + Versus(mask, word->inmode)); });
   }
   if ((b & pars::sizeBits) != 0) {
     const uint32_t wanted = *operand++;
     const uint32_t length = text != nullptr ? static_cast<uint32_t>(std::strlen(text)) : 0;
-    const bool passed = (b & 0x100000) != 0 ? length < wanted : (b & 0x200000) != 0 ? length > wanted : length == wanted;
-    if (!Tested(passed, b, 0x20000)) return failTest(15, "size failed " + Versus(wanted, length), element);
+    const bool passed = (b & 0x100000) != 0   ? length < wanted
+                        : (b & 0x200000) != 0 ? length > wanted
+                                              : length == wanted;
+    if (!Tested(passed, b, 0x20000))
+      return failTest(15, element, [&] { return std::string("size failed " + Versus(wanted, length)); });
   }
   if ((b & pars::numvalBits) != 0) {
     const int32_t wanted = static_cast<int32_t>(*operand++);
     const int32_t value = WordValue(text);
     const bool passed = (b & 0x4000000) != 0 ? value < wanted : (b & 0x8000000) != 0 ? value > wanted : value == wanted;
     if (!Tested(passed, b, 0x800000))
-      return failTest(16, "numval failed " + Versus(static_cast<uint32_t>(wanted), static_cast<uint32_t>(value)),
-                      element);
+      return failTest(16, element, [&] {
+        return std::string("numval failed " + Versus(static_cast<uint32_t>(wanted), static_cast<uint32_t>(value)));
+      });
   }
   const bool caseSignificant = (a & pars::caseSignificantBit) != 0;
   if ((b & pars::textBits) != 0) {
     const char* pattern = dataField->pool.data() + *operand++;
     if (!Tested(txtcmp(text, pattern, caseSignificant) == 0, b, 0x20000000))
-      return failTest(17, "text failed", element);
+      return failTest(17, element, [&] { return std::string("text failed"); });
   }
   int32_t memberDo = -1;
   if ((b & pars::classBits) != 0) {
     const uint32_t classIndex = *operand++;
     if (!Tested(test_class(word, caseSignificant, classIndex, memberDo), b, 0x80000000)) {
       memberDo = -1;
-      return failTest(18, "class test failed", element);
+      return failTest(18, element, [&] { return std::string("class test failed"); });
     }
   }
   if ((b & pars::nummodeBits) != 0 && !NumberModeHolds(nummode, word->nummode)) {
-    traceExit(19, "nummode failed " + Versus(nummode, word->nummode), -1);
+    if (traceField) traceExit(19, "nummode failed " + Versus(nummode, word->nummode), -1);
     return -1;
   }
   if (hasDo) addToDoList(word, doIndex, 0);
   if (memberDo >= 0) addToDoList(word, static_cast<uint32_t>(memberDo), 0);
   stepElement(element);
   if ((a & pars::stayBit) == 0) position = stepWord(word);
-  traceExit(20, "all tests passed", 1);
+  if (traceField) traceExit(20, "all tests passed", 1);
   return 1;
 }
 
@@ -191,10 +205,10 @@ int32_t engpars::matchLowerNode(aCDSWord*& position, uint32_t layer, uint32_t& e
     const bool optional = (a & pars::optionalBit) != 0;
     if (optional) {
       stepElement(element);
-      traceExit(4, "optional field; reverse_sense=" + std::to_string((b & 0x20) != 0), 0);
+      if (traceField) traceExit(4, "optional field; reverse_sense=" + std::to_string((b & 0x20) != 0), 0);
       return 0;
     }
-    traceExit(5, "lower node test failed; reverse_sense=" + std::to_string((b & 0x20) != 0), -1);
+    if (traceField) traceExit(5, "lower node test failed; reverse_sense=" + std::to_string((b & 0x20) != 0), -1);
     return -1;
   }
   if (doIndex != UINT32_MAX && count != 0 && start != nullptr) {
@@ -211,22 +225,25 @@ int32_t engpars::matchLowerNode(aCDSWord*& position, uint32_t layer, uint32_t& e
   }
   stepElement(element);
   if ((a & pars::stayBit) == 0) position = copy;
-  traceExit(6, "end of lower node test; depth=" + std::to_string(depth), count);
+  if (traceField) traceExit(6, "end of lower node test; depth=" + std::to_string(depth), count);
   return count;
 }
 
 bool engpars::test_ucase(const aCDSWord* word) const {
-  if (traceField) std::cerr << "[engpars.test_ucase] testing \"" << (word->orthography ? word->orthography : "") << "\"" << std::endl;
+  if (traceField)
+    std::cerr << "[engpars.test_ucase] testing \"" << (word->orthography ? word->orthography : "") << "\"" << std::endl;
   return word->orthography != nullptr && AllOfClass(word->orthography, latin1UpperCaseClass);
 }
 
 bool engpars::test_lcase(const aCDSWord* word) const {
-  if (traceField) std::cerr << "[engpars.test_lcase] testing \"" << (word->orthography ? word->orthography : "") << "\"" << std::endl;
+  if (traceField)
+    std::cerr << "[engpars.test_lcase] testing \"" << (word->orthography ? word->orthography : "") << "\"" << std::endl;
   return word->orthography != nullptr && AllOfClass(word->orthography, latin1LowerCaseClass);
 }
 
 bool engpars::test_cap(const aCDSWord* word) const {
-  if (traceField) std::cerr << "[engpars.test_cap] testing \"" << (word->orthography ? word->orthography : "") << "\"" << std::endl;
+  if (traceField)
+    std::cerr << "[engpars.test_cap] testing \"" << (word->orthography ? word->orthography : "") << "\"" << std::endl;
   const char* text = word->orthography;
   return text != nullptr && HasLatin1Class(*text, latin1UpperCaseClass) && AllOfClass(text + 1, latin1LowerCaseClass);
 }

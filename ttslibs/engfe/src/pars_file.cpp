@@ -42,8 +42,8 @@ class aSectionReader {
 
   // Reads count elements of size bytes; a short read throws number with
   // the inserts before it, then the count read, count, size and errno.
-  void read(void* into, uint32_t size, uint32_t count, const std::string& section, uint16_t number,
-            const char* text, std::vector<std::string> leading) {
+  void read(void* into, uint32_t size, uint32_t count, const std::string& section, uint16_t number, const char* text,
+            std::vector<std::string> leading) {
     errno = 0;
     const std::size_t done = count == 0 ? 0 : sourceField.read(into, size, count);
     const int error = errno;
@@ -68,8 +68,8 @@ class aSectionReader {
     return result;
   }
 
-  std::vector<aPARSSymbol> symbols(uint32_t count, const std::string& section, uint16_t number,
-                                   const char* text, std::vector<std::string> leading = {}) {
+  std::vector<aPARSSymbol> symbols(uint32_t count, const std::string& section, uint16_t number, const char* text,
+                                   std::vector<std::string> leading = {}) {
     std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * pars::symbolBytes);
     read(bytes.data(), pars::symbolBytes, count, section, number, text, std::move(leading));
     std::vector<aPARSSymbol> result(count);
@@ -82,7 +82,8 @@ class aSectionReader {
   }
 
   void noTable(const std::string& what) const {
-    if (traceField) std::cerr << loaderName << "There is no " << what << " symbol table in this PARS file." << std::endl;
+    if (traceField)
+      std::cerr << loaderName << "There is no " << what << " symbol table in this PARS file." << std::endl;
   }
 
  private:
@@ -149,10 +150,9 @@ aPARSFileData DecodePARSFile(const aString& name, aPARSByteSource& source, uint6
   std::vector<uint32_t> layerTable = reader.words(2 * layersPresent, "node layers header", 38105, layersShort);
   if (layersPresent < layerCount) Refuse(IOError, 38105, layersShort, Image(layersPresent), "8", "0");
 
-  uint64_t expected = pars::headerBytes + layerBytes + 4ull * doLength + 4ull * classHeaderLength +
-                      4ull * classLength + poolLength + 24ull * doSymbolCount + 24ull * classSymbolCount;
-  for (uint32_t k = 0; k < layerCount; ++k)
-    expected += 4ull * layerTable[2 * k] + 24ull * layerTable[2 * k + 1];
+  uint64_t expected = pars::headerBytes + layerBytes + 4ull * doLength + 4ull * classHeaderLength + 4ull * classLength +
+                      poolLength + 24ull * doSymbolCount + 24ull * classSymbolCount;
+  for (uint32_t k = 0; k < layerCount; ++k) expected += 4ull * layerTable[2 * k] + 24ull * layerTable[2 * k + 1];
   if (expected != fileSize)
     Refuse(dataError, 38106,
            "[engpars.initializePARSFile] The file \"%(1)\" is not a valid PARS file because its header indicates "

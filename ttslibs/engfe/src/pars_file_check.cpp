@@ -24,11 +24,11 @@ class aPARSChecker {
 
  private:
   [[noreturn]] void fail(const std::string& section, std::size_t word, const std::string& problem) const {
-    anException(dataError,
-                aMessage(38115, fatalErrorSeverity,
-                         "[engpars.initializePARSFile] The file \"%(1)\" is not a valid PARS file because %(2).",
-                         TTS_HERE, nameField.text(),
-                         "the " + section + " has " + problem + " at word " + std::to_string(word)))
+    anException(
+        dataError,
+        aMessage(38115, fatalErrorSeverity,
+                 "[engpars.initializePARSFile] The file \"%(1)\" is not a valid PARS file because %(2).", TTS_HERE,
+                 nameField.text(), "the " + section + " has " + problem + " at word " + std::to_string(word)))
         .raise();
   }
 

@@ -4,9 +4,9 @@
 
 #include <iostream>
 
-#include "engfe/engpars.h"
 #include "engfe/englex.h"
 #include "engfe/english_front_end.h"
+#include "engfe/engpars.h"
 #include "word_list_text.h"
 
 namespace {
@@ -182,7 +182,8 @@ bool engpars::matchPart(aCDSWord*& word, uint32_t layer, uint32_t element, uint3
 
 uint32_t engpars::nextPattern(uint32_t pattern) const {
   uint32_t element = pattern + (nodesField[pattern] & pars::forwardLengthMask);
-  while ((nodesField[element + 1] & pars::patternStartBit) == 0) element += nodesField[element] & pars::forwardLengthMask;
+  while ((nodesField[element + 1] & pars::patternStartBit) == 0)
+    element += nodesField[element] & pars::forwardLengthMask;
   return element;
 }
 

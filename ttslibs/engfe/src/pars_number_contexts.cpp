@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "engfe/engpars.h"
 #include "engfe/englex.h"
 #include "engfe/english_front_end.h"
 #include "engfe/english_lexer_token.h"
+#include "engfe/engpars.h"
 #include "engfe/number_flags.h"
 #include "word_list_text.h"
 
@@ -141,8 +141,8 @@ aCDSWord* engpars::handleNumberWord(aCDSWord* word) {
     }
     return afterNext;
   }
-  const bool hyphenBefore = Kind(before) == S_HYPHEN && before->rlast != nullptr &&
-                            (before->rlast->tokflags & letterWordFlags) != 0;
+  const bool hyphenBefore =
+      Kind(before) == S_HYPHEN && before->rlast != nullptr && (before->rlast->tokflags & letterWordFlags) != 0;
   if ((!nextIsLast && next->toktype == S_HYPHEN && (afterNext->tokflags & letterWordFlags) != 0) || hyphenBefore) {
     word->numflags |= length >= 5 && (word->numflags & thousandsGroupsFlag) == 0 ? digitByDigitFlag : digitPairsFlag;
     return next;
@@ -193,10 +193,19 @@ bool engpars::checkOrdinalSuffix(aCDSWord* word, uint32_t level) {
     bool dAllowed = false;
     if (number.size() < 2 || number[number.size() - 2] != '1') {
       switch (number.back()) {
-        case '1': needed = "st"; break;
-        case '2': needed = "nd"; dAllowed = true; break;
-        case '3': needed = "rd"; dAllowed = true; break;
-        default: break;
+        case '1':
+          needed = "st";
+          break;
+        case '2':
+          needed = "nd";
+          dAllowed = true;
+          break;
+        case '3':
+          needed = "rd";
+          dAllowed = true;
+          break;
+        default:
+          break;
       }
     }
     if (suffix != needed && !(dAllowed && suffix == "d")) return false;

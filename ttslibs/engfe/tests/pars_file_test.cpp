@@ -1,6 +1,8 @@
 // The PARS file loader: the header and size checks, short files, the
 // checks of every reference, the description and sharing between front ends.
 
+#include "engfe/pars_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "cppbase/exception.h"
-#include "engfe/pars_file.h"
 #include "engfe_test_support.h"
 #include "pars_file_writer.h"
 
@@ -22,9 +23,7 @@ std::string Formatted(const anException& failure) {
   return MessageText(list, failure.message().messageNumber());
 }
 
-aPARSFileData Decode(const std::string& bytes) {
-  return DecodePARSBytes("t.ftspec.b", bytes, false);
-}
+aPARSFileData Decode(const std::string& bytes) { return DecodePARSBytes("t.ftspec.b", bytes, false); }
 
 // The message of the decoder's exception, or an empty text.
 std::string Refusal(const std::string& bytes, int* number = nullptr) {
@@ -113,7 +112,9 @@ struct aBrokenFile {
 TEST(PARSFileTest, BrokenReferencesAreRefusedBeforeUse) {
   const aBrokenFile cases[] = {
       {"both insertion bits",
-       [](aPARSWriter& w) { w.actions({{pars::insertBeforeBit | pars::insertAfterBit, {0, 0}}}); },
+       [](aPARSWriter& w) {
+         w.actions({{pars::insertBeforeBit | pars::insertAfterBit, {0, 0}}});
+       },
        "the do section has a record with both insertion bits at word 3"},
       {"record length", [](aPARSWriter& w) { w.doSection.push_back(pars::templateBit | 1); },
        "the do section has a record whose length does not match its operand bits at word 3"},
@@ -159,8 +160,9 @@ TEST(PARSFileTest, MissingFileShowsErrno) {
     ReadPARSFile("/nonexistent/t.ftspec.b", false);
   } catch (const anException& failure) {
     number = failure.message().messageNumber();
-    EXPECT_EQ(Formatted(failure), "[engpars.initializePARSFile] The stat call for PARS file "
-                                        "\"/nonexistent/t.ftspec.b\" failed with an errno value of 2.");
+    EXPECT_EQ(Formatted(failure),
+              "[engpars.initializePARSFile] The stat call for PARS file "
+              "\"/nonexistent/t.ftspec.b\" failed with an errno value of 2.");
   }
   EXPECT_EQ(number, 38101);
 }

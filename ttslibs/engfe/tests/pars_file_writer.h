@@ -105,8 +105,8 @@ class aPARSWriter {
           if (e == 0) words.push_back(anchor);
           std::vector<uint32_t> operands = element.operands;
           if ((element.b & pars::lowerNodeBits) != 0 && element.lowerNodeOperandIsIndex) {
-            const std::size_t at = ((element.b & pars::doIndexBit) != 0 ? 1 : 0) +
-                                   ((element.b & pars::nummodeBits) != 0 ? 1 : 0);
+            const std::size_t at =
+                ((element.b & pars::doIndexBit) != 0 ? 1 : 0) + ((element.b & pars::nummodeBits) != 0 ? 1 : 0);
             operands[at] = offsets[operands[at]];
           }
           words.insert(words.end(), operands.begin(), operands.end());

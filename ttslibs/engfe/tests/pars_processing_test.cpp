@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -134,8 +134,8 @@ TEST_F(PARSProcessingTest, TemplatesTakePartsOfTheSource) {
     const char* templateText;
     const char* expansion;
   } cases[] = {
-      {"Dr", "%s", "Dr"},      {"Dr", "x%0:1sy", "xDy"}, {"Dr", "100\\%", "100%"}, {"Dr", "%1s", "r"},
-      {"Dr", "%5s.", "."},     {"Dr", "a\\b\\\\", "ab\\"}, {"Dr", "%0:9s", "Dr"},  {"", "[%s]", "[]"},
+      {"Dr", "%s", "Dr"},  {"Dr", "x%0:1sy", "xDy"},   {"Dr", "100\\%", "100%"}, {"Dr", "%1s", "r"},
+      {"Dr", "%5s.", "."}, {"Dr", "a\\b\\\\", "ab\\"}, {"Dr", "%0:9s", "Dr"},    {"", "[%s]", "[]"},
   };
   for (const auto& c : cases) {
     std::string text;
@@ -251,16 +251,16 @@ TEST_F(PARSProcessingTest, ZeroGroupActionMakesACommaBetweenNumbers) {
 namespace {
 
 TEST_F(PARSProcessingTest, FileIsReadOnceAndDescribedByTheVersionEscape) {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("engpars_" + std::to_string(getpid()) + ".ftspec.b")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("engpars_" + std::to_string(getpid()) + ".ftspec.b")).string();
   NumberContextsOnly().write(path);
   frontEnd->debugFlags = 0x400;
   testing::internal::CaptureStderr();
   lex().patternRules.initializePARSFile(path.c_str());
   const std::string first = testing::internal::GetCapturedStderr();
-  EXPECT_NE(first.find("[engpars.initializePARSFile] The PARS file data has been read from the external file " +
-                       path + "."),
-            std::string::npos)
+  EXPECT_NE(
+      first.find("[engpars.initializePARSFile] The PARS file data has been read from the external file " + path + "."),
+      std::string::npos)
       << first;
   EXPECT_NE(first.find("[engpars.initializePARSFile] There is no do symbol table in this PARS file."),
             std::string::npos);

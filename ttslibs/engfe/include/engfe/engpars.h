@@ -79,8 +79,7 @@ class engpars {
   int32_t match_node(aCDSWord*& position, uint32_t layer, uint32_t node, aCDSWord*& start);
   int32_t match_pat(aCDSWord*& position, uint32_t layer, uint32_t& pattern, aCDSWord*& start);
   int32_t match_word(aCDSWord*& position, uint32_t layer, uint32_t& element, aCDSWord*& start);
-  int32_t matchLowerNode(aCDSWord*& position, uint32_t layer, uint32_t& element, uint32_t doIndex,
-                         uint32_t lowerNode);
+  int32_t matchLowerNode(aCDSWord*& position, uint32_t layer, uint32_t& element, uint32_t doIndex, uint32_t lowerNode);
   // One part of a pattern from element on, in the current direction; false
   // when it fails. Adds the words matched to count.
   bool matchPart(aCDSWord*& word, uint32_t layer, uint32_t element, uint32_t patternStart, int32_t& count);
@@ -95,7 +94,9 @@ class engpars {
   int txtcmp(const char* text, const char* pattern, bool caseSignificant) const;
   void ftitrace(const char* message, uint32_t layer, int64_t node, const aCDSWord* word, uint32_t count) const;
   void traceExit(int exit, const std::string& detail, int32_t result) const;
-  int32_t failTest(int exit, const std::string& detail, uint32_t& element) const;
+  // A failed test: the optional field skipped (0) or the pattern failed (-1).
+  template <typename aDetail>
+  int32_t failTest(int exit, uint32_t& element, aDetail detail) const;
 
   // Actions' helpers.
   void applyWordSettings(aCDSWord* word, const aSettings& settings, const std::string& text);

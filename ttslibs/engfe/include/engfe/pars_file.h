@@ -66,10 +66,9 @@ constexpr uint32_t numvalBits = 0xFC00000;
 constexpr uint32_t textBits = 0x30000000;
 constexpr uint32_t classBits = 0xC0000000;
 // Operand groups after the anchor, in file order; a lower node ends them.
-inline constexpr uint32_t elementOperandGroups[] = {doIndexBit,  nummodeBits, lowerNodeBits,
-                                                    tokflagsBits, toktypeBits, numflagsBits,
-                                                    inmodeBits,  sizeBits,    numvalBits,
-                                                    textBits,    classBits};
+inline constexpr uint32_t elementOperandGroups[] = {doIndexBit,  nummodeBits,  lowerNodeBits, tokflagsBits,
+                                                    toktypeBits, numflagsBits, inmodeBits,    sizeBits,
+                                                    numvalBits,  textBits,     classBits};
 
 // Action record first word.
 constexpr uint32_t recordLengthMask = 0xF;
@@ -88,7 +87,7 @@ constexpr uint32_t insertBeforeBit = 0x2000000;
 constexpr uint32_t insertAfterBit = 0x4000000;
 constexpr uint32_t zeroGroupBit = 0x8000000;
 inline constexpr uint32_t recordOperandGroups[] = {
-    tokflagsOperation, numflagsOperation, inmodeOperation, toktypeAssign,   punctwordAssign,
+    tokflagsOperation, numflagsOperation, inmodeOperation,    toktypeAssign,   punctwordAssign,
     zeroGroupBit,      templateBit,       capitalTemplateBit, insertBeforeBit, insertAfterBit};
 
 // The number of operand words word B of an element calls for, the anchor
@@ -113,8 +112,7 @@ class aPARSByteSource {
 
 // Reads the file from source (of fileSize bytes) and checks it: 38103 to
 // 38115 as anException. The load trace goes to the standard error stream.
-aPARSFileData DecodePARSFile(const aString& name, aPARSByteSource& source, uint64_t fileSize,
-                             bool trace);
+aPARSFileData DecodePARSFile(const aString& name, aPARSByteSource& source, uint64_t fileSize, bool trace);
 // The same over bytes in memory.
 aPARSFileData DecodePARSBytes(const aString& name, std::string_view bytes, bool trace);
 // Status, open and read of the named file: adds 38101 and 38102.
