@@ -153,6 +153,30 @@ TEST_F(PARSProcessingTest, TextRuleRewritesTheWord) {
   EXPECT_EQ(words(), (std::vector<std::string>{"the", "color", "of", "color", "ended"}));
 }
 
+TEST_F(PARSProcessingTest, TheFirstRecordOfAListRunsEvenWithTheEndBit) {
+  aPARSWriter writer;
+  // The first record carries the end bit yet runs; the list goes on to the
+  // next record with that bit, so the plural mark runs too.
+  const uint32_t rewrite =
+      writer.actions({Template(pars::templateBit | pars::endOfListBit, writer.text("color")), {0x4000, {0x40}}});
+  writer.layers = {{{{{TextElement(writer, "colour", rewrite)}, 0}}}};
+  load(writer);
+  process("the colour ended");
+  EXPECT_EQ(words(), (std::vector<std::string>{"the", "color", "ended"}));
+  EXPECT_EQ(find("color")->numflags, 0x40u);
+
+  frontEnd->debugFlags = 0x100000;
+  testing::internal::CaptureStderr();
+  process("the colour ended");
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_NE(trace.find("[engpars.match_word] Entered; wordp is word 3 with orthography \"colour\""),
+            std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find("[engpars.match_word] Exit 17: text failed"), std::string::npos);
+  EXPECT_NE(trace.find("[engpars.match_word] Exit 20: all tests passed"), std::string::npos);
+  EXPECT_NE(trace.find("[engpars.txtcmp] testing \"colour\" and \"colour\"; ulcase=false"), std::string::npos);
+}
+
 TEST_F(PARSProcessingTest, LeftContextAndClassTests) {
   aPARSWriter writer;
   const uint32_t upper = writer.actions({Template(pars::templateBit, writer.text("SMITH"))});
