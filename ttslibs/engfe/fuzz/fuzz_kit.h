@@ -43,6 +43,10 @@ inline const std::string& FuzzKit() {
     // An empty speak.m table: no entries, no strings.
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
       std::ofstream(path / name, std::ios::binary).write("\0\0\0\0", 4);
+    // A pattern-rule file of one empty layer: the number contexts alone.
+    const char rules[48] = {0, 3, 0, 0, 0, 0, 0, 0, 1};
+    for (const char* name : {"lengusg.ftspec.b", "lenggbr.ftspec.b"})
+      std::ofstream(path / name, std::ios::binary).write(rules, sizeof rules);
     return path.string();
   }()};
   return folder.path;

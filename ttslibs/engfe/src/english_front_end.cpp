@@ -124,8 +124,9 @@ void anEnglishFrontEnd::checkSettings(uint32_t debugFlagsArgument) {
 }
 
 void anEnglishFrontEnd::setUp() {
-  // The pattern rules, the tagger, the phrase-structure rules and the
-  // dictionaries or the trie load before speak.m as their units join.
+  lexicalAnalysis.patternRules.initializePARSFile(FtspecBFile);
+  // The tagger, the phrase-structure rules and the dictionaries or the trie
+  // load before speak.m as their units join.
   pronunciation.initializeSpeakMFile(SpeakMFile);
   auxiliaryDictionaries.accessMergedAuxiliaryDictionary(SupplementalSystemDictionaryFile,
                                                         customUserDictionaryFile);

@@ -175,10 +175,11 @@ int anEnglishLexer::modeEscape(aModeEscape escape) {
       stateField.numberMode = defaultNumberMode;
       return -1;
     case printVersionEscape:
-      // The pattern-rule file's description follows once that file is read.
       std::cerr << "VEDOR VERSION:                   2.5.210\n"
                 << "Based on original source dated:  Tue Nov 10 12:11:13 EST 1992\n"
                 << "Using modified source dated:     Tue Aug  3 10:17:01 EST 1999\n"
+                // The description ends in its own line end.
+                << stateField.patternRules.description()
                 << std::flush;
       break;
     case abbreviationsOnEscape: mode |= abbreviationExpansionInputMode; break;

@@ -44,6 +44,7 @@ void runRepairsAndNumbers(englex& lex) {
   lex.repairPunctuation();
   splitAndJoin(lex);
   lex.traceList(" The word list as it exists before PARS processing:");
+  lex.patternRules.processWordList();
   lex.firstRepairPass();
   lex.traceList("The word list as it exists after PARS processing:");
   readNumbers(lex);

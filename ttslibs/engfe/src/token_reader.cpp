@@ -30,9 +30,10 @@ const char* HighestFlagName(uint32_t flags) {
 
 }  // namespace
 
-englex::englex(anEnglishFrontEnd& frontEnd, const aString&, const aString&, const aString&,
+englex::englex(anEnglishFrontEnd& frontEnd, const aString& ftspecBFile, const aString&, const aString&,
                const aString&, const aString&, anInputMode inputMode, bool interactiveMode)
-    : defaultInputMode(inputMode),
+    : patternRules(frontEnd, *this, ftspecBFile),
+      defaultInputMode(inputMode),
       inputMode(inputMode),
       lineMode(interactiveMode),
       frontEndField(frontEnd),

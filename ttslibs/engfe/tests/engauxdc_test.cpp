@@ -30,7 +30,8 @@ class AuxiliaryDictionaryTest : public ::testing::Test {
         ("engfe_auxdc_" + std::to_string(getpid()) + "_" + std::to_string(++made));
     std::filesystem::create_directories(folder);
     kits.push_back(folder);
-    for (const char* name : {"xengusg.phondef", "xenggbr.phondef", "lengusg.speak.m", "lenggbr.speak.m"})
+    for (const char* name : {"xengusg.phondef", "xenggbr.phondef", "lengusg.speak.m", "lenggbr.speak.m",
+                             "lengusg.ftspec.b", "lenggbr.ftspec.b"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name);
     std::ofstream(folder / "xengusg.cache", std::ios::binary) << system;
     std::ofstream(folder / "xenggbr.cache", std::ios::binary) << system;

@@ -26,7 +26,7 @@ anEnglishFrontEndFiles AmericanFiles() {
   files.DisambComFile = "d/dc";
   files.DisambUncFile = "d/du";
   files.EndingsFile = "d/e";
-  files.FtspecBFile = "d/f";
+  files.FtspecBFile = theKit + "/lengusg.ftspec.b";
   files.phonemeDefinitionFile = "d/p";
   files.SpeakMFile = theKit + "/lengusg.speak.m";
   files.SupplementalSystemDictionaryFile = theKit + "/xengusg.cache";

@@ -9,6 +9,7 @@
 
 #include "cppbase/astring.h"
 #include "engfe/abbreviation_tables.h"
+#include "engfe/engpars.h"
 #include "engfe/engfe_modes.h"
 #include "engfe/englex_services.h"
 #include "engfe/number_words.h"
@@ -102,6 +103,8 @@ class englex {
   void markBoundaries(aCDSWord* first);
   void traceList(const char* message) const;
 
+  // The pattern rules of the PARS file.
+  engpars patternRules;
   // Dictionary look-up and speech controls of other units.
   anEnglexServices services = DefaultEnglexServices();
   // Counted by repairPunctuation, read by the symbol pass.
