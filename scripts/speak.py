@@ -81,8 +81,11 @@ def speak(tts, setup_dir, setup_file, rate, text):
             samples.extend(payload)
             if struct.unpack_from("<H", body, 8)[0] & 4:  # end of speech
                 break
-    engine.stdin.write(command(0, 100, EXIT_COMMAND))
-    engine.stdin.close()
+    try:
+        engine.stdin.write(command(0, 100, EXIT_COMMAND))
+        engine.stdin.close()
+    except BrokenPipeError:
+        pass  # the engine has ended already
     engine.stdout.read()
     engine.wait()
     if not opened:
