@@ -84,6 +84,19 @@ protected:
     if (!HasDefaultVoiceData())
       GTEST_SKIP() << "the build generated no voice data";
   }
+  struct aPitchHeard {
+    aHeardSpeech heard;
+    std::vector<aWordSpan> spans;
+    std::vector<aPitchFrame> track;
+  };
+  // The text spoken with its word marks, cleanly: its word spans and F0.
+  static aPitchHeard speakForPitch(const std::string &Text) {
+    aPitchHeard spoken{SpeakOnDefaultChannel(Text, wordStartBookMarkType), {}, {}};
+    expectClean(spoken.heard);
+    spoken.spans = WordSpans(spoken.heard);
+    spoken.track = TrackPitch(spoken.heard.samples, defaultVoiceRate);
+    return spoken;
+  }
   static void expectClean(const aHeardSpeech &Heard) {
     EXPECT_TRUE(Heard.opened) << Heard.messages;
     EXPECT_TRUE(Heard.ended) << Heard.messages;
@@ -124,12 +137,10 @@ TEST_F(DefaultVoice, SpeaksTwoSentencesInSixteenBitPackagesWithEveryWordAudible)
 TEST_F(DefaultVoice, StatementsFallToTheirEnd) {
   // Each sentence: from its first accent (before its last word, where its
   // F0 is highest) down to its end, the last word not rising again.
-  const std::string text = "Hello world. This is a test.";
-  const aHeardSpeech heard = SpeakOnDefaultChannel(text, wordStartBookMarkType);
-  expectClean(heard);
-  const std::vector<aWordSpan> spans = WordSpans(heard);
+  const aPitchHeard spoken = speakForPitch("Hello world. This is a test.");
+  const std::vector<aWordSpan> &spans = spoken.spans;
+  const std::vector<aPitchFrame> &track = spoken.track;
   ASSERT_EQ(spans.size(), 6u);
-  const std::vector<aPitchFrame> track = TrackPitch(heard.samples, defaultVoiceRate);
   struct aSentence {
     size_t firstWord, lastWord;
   } sentences[] = {{0, 1}, {2, 5}};
@@ -148,12 +159,10 @@ TEST_F(DefaultVoice, StatementsFallToTheirEnd) {
 }
 
 TEST_F(DefaultVoice, QuestionRisesOnItsLastWord) {
-  const std::string text = "Is this a test?";
-  const aHeardSpeech heard = SpeakOnDefaultChannel(text, wordStartBookMarkType);
-  expectClean(heard);
-  const std::vector<aWordSpan> spans = WordSpans(heard);
+  const aPitchHeard spoken = speakForPitch("Is this a test?");
+  const std::vector<aWordSpan> &spans = spoken.spans;
+  const std::vector<aPitchFrame> &track = spoken.track;
   ASSERT_EQ(spans.size(), 4u);
-  const std::vector<aPitchFrame> track = TrackPitch(heard.samples, defaultVoiceRate);
   const aWordSpan &last = spans.back();
   SCOPED_TRACE("F0 of \"test\"" + TrackImage(track, last.from, last.to));
   const double start = EdgeF0(track, last.from, last.to, false);
