@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
@@ -80,6 +81,12 @@ std::string ReadText(const char *Name) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+double ThreadProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 void SpeakText(benchmark::State &State, const std::string &Text) {
   // One channel for all runs, as a client keeps its channel open: the
   // shared data is loaded once, by the first open.
@@ -88,11 +95,14 @@ void SpeakText(benchmark::State &State, const std::string &Text) {
     State.SkipWithError("no default channel or text (is the voice data generated?)");
     return;
   }
-  double audio = 0.0, processing = 0.0;
+  // The channel runs on this thread: its processor time is the thread's.
+  double audio = 0.0, processing = 0.0, processor = 0.0;
   for (auto _ : State) {
     const auto started = std::chrono::steady_clock::now();
+    const double startedOnProcessor = ThreadProcessorSeconds();
     const size_t samples = channel.speak(Text);
     processing += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    processor += ThreadProcessorSeconds() - startedOnProcessor;
     if (samples == 0) {
       State.SkipWithError("no end of speech");
       break;
@@ -107,6 +117,8 @@ void SpeakText(benchmark::State &State, const std::string &Text) {
   getrusage(RUSAGE_SELF, &usage);
   State.counters["audio_s"] = audio / double(State.iterations());
   State.counters["rtf"] = processing / audio;
+  // The same on the processor alone: steadier on a busy machine.
+  State.counters["rtf_cpu"] = processor / audio;
   State.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 

@@ -123,8 +123,9 @@ TEST_F(DefaultVoice, SpeaksTwoSentencesInSixteenBitPackagesWithEveryWordAudible)
   EXPECT_EQ(Values(ends), std::vector<uint32_t>(words.begin(), words.end() - 1));
   for (const aHeardBookMark &end : ends)
     for (const aHeardBookMark &start : heard.ofType(wordStartBookMarkType))
-      if (start.value == end.value)
+      if (start.value == end.value) {
         EXPECT_GE(end.sample, start.sample) << "word at " << end.value;
+      }
 
   // Speech is over -30 dB somewhere in every word; the pauses are quieter.
   for (const aWordSpan &span : WordSpans(heard))
