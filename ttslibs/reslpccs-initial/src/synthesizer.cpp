@@ -142,7 +142,11 @@ void aResLPCCatSynthesizer::overlapAdd(const aResLPCSynthesisFrame& Frame) {
     const uint32_t r = static_cast<uint32_t>(rising - added + j);
     onto[j] = Saturate(float(onto[j]) + std::trunc(risingField[r] * g * sample(m0 + r)));
   }
-  for (uint32_t i = m1; i < m2; ++i) queue.push_back(Saturate(g * sample(i)));
-  for (uint32_t i = m2; i < total; ++i) queue.push_back(Saturate(fallingField[i - m2] * g * sample(i)));
+  // Room for the appended samples at once, not one sample at a time.
+  const size_t end = queue.size();
+  queue.resize(end + (total - m1));
+  int16_t* appended = queue.data() + end;
+  for (uint32_t i = m1; i < m2; ++i) appended[i - m1] = Saturate(g * sample(i));
+  for (uint32_t i = m2; i < total; ++i) appended[i - m1] = Saturate(fallingField[i - m2] * g * sample(i));
   marksField[0] = marksField[1] = marksField[2] = marksField[3] = 0;
 }
