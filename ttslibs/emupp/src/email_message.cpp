@@ -129,8 +129,6 @@ int anEMAILMessage::initialParse(std::istream& input, bool trace) {
 
 bool anEMAILMessage::analyzeBlock(size_t, size_t, bool, int32_t, int32_t) { return true; }
 
-void anEMAILMessage::renderStep(std::ostream& stream) {
-  for (const auto& child : children)
-    if (child->type() != deletedRegion) stream << child->cookedForm();
-  doneField = 1;
-}
+void anEMAILMessage::parse() {}
+
+std::string anEMAILMessage::processLine(const char* text, int32_t) { return text; }
