@@ -126,9 +126,3 @@ int anEMAILMessage::initialParse(std::istream& input, bool trace) {
   lastLineField = stored;
   return 1;
 }
-
-bool anEMAILMessage::analyzeBlock(size_t, size_t, bool, int32_t, int32_t) { return true; }
-
-void anEMAILMessage::parse() {}
-
-std::string anEMAILMessage::processLine(const char* text, int32_t) { return text; }

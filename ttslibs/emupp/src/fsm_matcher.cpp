@@ -50,8 +50,12 @@ FSM* anFsmMatcher::match(const char* text, FSM* machine) const {
 
 bool anFsmMatcher::bestText(const char* text, FSM* machine, std::string& out) const {
   FSM* matched = match(text, machine);
+  return matched != nullptr && BestPathText(matched, &workBlockField->status, out);
+}
+
+bool BestPathText(FSM* matched, FSMStatus* status, std::string& out) {
+  out.clear();
   if (matched == nullptr) return false;
-  FSMStatus* status = &workBlockField->status;
   anOwnedMachine plain(FSMRmEpsilon(matched, 1, status), {status});
   if (plain == nullptr) return false;
   anOwnedMachine best(FSMBestPath(plain.get(), status), {status});

@@ -35,8 +35,14 @@ void anVAVTextRegion::render() {}
 void anVAVTextRegion::advance() {}
 
 void anVAVTextRegion::warn(uint16_t number, const char* text) const {
+  report(number, warningSeverity, text);
+}
+
+void anVAVTextRegion::report(uint16_t number, aMessageSeverity severity, const char* text,
+                             std::string insert1, std::string insert2, std::string insert3) const {
   if (contextField.messages != nullptr)
-    contextField.messages->addMessage(aMessage(number, warningSeverity, text, TTS_HERE));
+    contextField.messages->addMessage(aMessage(number, severity, text, TTS_HERE, std::move(insert1),
+                                               std::move(insert2), std::move(insert3)));
 }
 
 const char* anVAVTextRegion::rawForm() {

@@ -8,6 +8,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "emupp/text_region.h"
 #include "fsm/fsm.h"
@@ -100,6 +101,8 @@ class anEMAILMessage : public aTextElement {
   void storeLine(const std::string& raw, const std::string& cooked, int32_t number);
   void parseHeader();
   void parseBody();
+  // The core of an ordinary word, fragment by fragment.
+  void writeFragments(std::string_view core, std::string& out);
 
   // The two-state acceptor block analysis reuses for every line.
   FSM* blockTemplate = nullptr;

@@ -56,6 +56,10 @@ class anFsmMatcher {
   aTokenizeDataBlock* workBlockField;
 };
 
+// Frees matched (a match's result) after taking its best path's text;
+// false when there is no path text.
+bool BestPathText(FSM* matched, FSMStatus* status, std::string& out);
+
 // One character per state along a single-path machine: the output label of
 // the state's arc ('/' for labels from 256 on); the text ends at a state
 // without arcs or an epsilon. False for a null machine or one without states.

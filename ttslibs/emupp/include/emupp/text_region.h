@@ -17,6 +17,7 @@ class aTokenizeDataBlock;
 class anVAVSystemParameters;
 enum aLanguage : uint32_t;
 enum aVAVParameterText : size_t;
+enum aMessageSeverity : uint32_t;
 
 // Region types: the kinds of lines and elements.
 enum aRegionType : int32_t {
@@ -110,6 +111,9 @@ class anVAVTextRegion {
 
  protected:
   void warn(uint16_t number, const char* text) const;
+  // Adds a numbered message to the region's message list.
+  void report(uint16_t number, aMessageSeverity severity, const char* text,
+              std::string insert1 = {}, std::string insert2 = {}, std::string insert3 = {}) const;
 
   aRegionContext contextField;
   int32_t typeField = unsetRegion;
