@@ -218,3 +218,16 @@ TEST(EmuppParse, MimePartsAndForwardedMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EmuppBlockAnalysis, LongBlockIsAnalysedInOnePass) {
+  aRenderKit kit;
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += "some words on a line\n";
+  auto message = kit.load(text);
+  ASSERT_EQ(message->childList().size(), 10000u);
+  EXPECT_STREQ(message->childList()[9999]->label(), "PTEXT");
+}
+
+}  // namespace
