@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "cppbase/message.h"
 #include "emupp/content_models.h"
@@ -65,7 +66,15 @@ bool anEMAILMessage::analyzeBlock(size_t first, size_t end, bool headerSeen, int
   for (size_t i = first; i < end; ++i) {
     anVAVTextRegion& line = *children[i];
     const char* cooked = line.cookedForm();
-    const std::string expanded = transTabs(cooked != nullptr ? cooked : "");
+    std::string expanded;
+    try {
+      expanded = transTabs(cooked != nullptr ? cooked : "");
+    } catch (const std::bad_alloc&) {
+      report(35001, warningSeverity, "emupp: Ran out of storage for processed version of: %(1)",
+             cooked != nullptr ? cooked : "");
+      report(35002, errorSeverity, "emupp:analyzeBlock(): transTabs() failed");
+      return false;
+    }
     line.setCookedFrom(expanded.c_str());
     const std::array<float, contentModelCount> score = ScoreLine(expanded);
     const int32_t state = static_cast<int32_t>(i - first);
