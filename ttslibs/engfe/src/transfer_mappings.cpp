@@ -1,59 +1,14 @@
-// Store values as the tree takes them: flag sets, stress, part of speech,
-// prominences, phoneme timing and a phoneme's place in its syllable.
-#include <cfloat>
-
+// Store values as the English tree transfer takes them: part of speech,
+// phoneme timing and a phoneme's place in its syllable.
 #include "cppbase/exception.h"
 #include "engfe/part_of_speech_tag.h"
 #include "engfe/tree_transfer.h"
 
 namespace {
 
-struct aFlagMember {
-  uint32_t flag;
-  uint32_t member;
-};
-
-// The tree's set word: bit n for member n.
-template <std::size_t N> uint32_t MemberWord(uint32_t Flags, const aFlagMember (&Members)[N]) {
-  uint32_t word = 0;
-  for (const aFlagMember &entry : Members)
-    if ((Flags & entry.flag) != 0) word |= uint32_t{1} << entry.member;
-  return word;
-}
-
-template <class aSet> aSet SetOf(uint32_t Word) {
-  aSet set;
-  set.import(Word);
-  return set;
-}
-
-constexpr aFlagMember FeatureMembers[] = {{ABBREV, 1}, {PREPUNCT, 2}, {FLOATING, 3},     {PHRASE_ACCENT, 4},
-                                          {QUOTED, 5}, {TONE, 6},     {TRANSCRIPTION, 7}};
-constexpr aFlagMember FateMembers[] = {{MARKED, 1},     {PMARKED, 2},  {ACCENTED, 3}, {CLITIC, 4},
-                                       {DEACCENTED, 5}, {DOWNSTEP, 6}, {EMPHATIC, 7}};
-constexpr aFlagMember SyntaxMembers[] = {{NPHRASE_LEFT, 1}, {NPHRASE, 2}, {NPHRASE_RIGHT, 3}};
-constexpr aFlagMember TokenSyntaxMembers[] = {{COMMON, 4}, {PROPER, 5}};
-
 bool IsTag(int32_t Tag) { return Tag >= 0 && Tag <= K_PART; }
 
 } // namespace
-
-aWordFeatureSet convertWordFeatureFlags(uint32_t Type) { return SetOf<aWordFeatureSet>(MemberWord(Type, FeatureMembers)); }
-
-aWordFateSet convertWordFlags(uint8_t Fate) { return SetOf<aWordFateSet>(MemberWord(Fate, FateMembers)); }
-
-aWordSyntaxSet convertWordSyntaxFlags(uint8_t Syntax, uint32_t TokenFlags) {
-  return SetOf<aWordSyntaxSet>(MemberWord(Syntax, SyntaxMembers) | MemberWord(TokenFlags, TokenSyntaxMembers));
-}
-
-aStressLevel convertStressLevel(int32_t Stress) {
-  switch (Stress) {
-  case 1: return primaryStress;
-  case 2: return secondaryStress;
-  case 3: return tertiaryStress;
-  default: return unstressed;
-  }
-}
 
 aPartOfSpeech convertPartOfSpeechTag(int32_t Tag) {
   if (!IsTag(Tag)) return unassignedPartOfSpeech;
@@ -96,15 +51,6 @@ aPartOfSpeech convertPartOfSpeechTag(int32_t Tag) {
 const char *partOfSpeechTagString(int32_t Tag) {
   if (!IsTag(Tag)) return PartOfSpeechTagImage(K_NONE);
   return PartOfSpeechTagImage(static_cast<aPartOfSpeechTag>(Tag));
-}
-
-uint16_t toUnsignedShortOrNone(int32_t Value) {
-  return Value < 0 || Value > 65534 ? uint16_t{65535} : static_cast<uint16_t>(Value);
-}
-
-float toneValue(int32_t Prominence) {
-  const uint16_t value = toUnsignedShortOrNone(Prominence);
-  return value == 65535 ? FLT_MAX : static_cast<float>(value) / 1024.0f;
 }
 
 aPhonemeTiming splitPhonemeDuration(int32_t Duration, uint32_t Type) {
