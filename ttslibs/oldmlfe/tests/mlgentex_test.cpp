@@ -54,7 +54,9 @@ TEST_F(AnalysisDriverTest, WordsReachTheStoresWithDefaultAccents) {
   EXPECT_NE(dump.find("                 prom\t-99000\n"), std::string::npos);
   EXPECT_NE(dump.find("                name\ta\n"), std::string::npos);
   EXPECT_NE(dump.find("endsentence\n"), std::string::npos);
-  EXPECT_EQ(dump.find("begin: word\n          ident\t3\n"), std::string::npos);  // two words and the boundary
+  // The structures are printed once the tone words are in place.
+  EXPECT_NE(dump.find("          orthography\tI_BT\n"), std::string::npos);
+  EXPECT_NE(dump.find("          orthography\tF_BT\n"), std::string::npos);
 }
 
 TEST_F(AnalysisDriverTest, TextWithoutLabelsGivesNoWords) {
