@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 
@@ -237,6 +238,26 @@ TEST_F(TransferTest, PhraseWithoutLexicalWordIsDiscarded) {
   transmute(*stores, tree, messages, false);
   EXPECT_EQ(MessageNumbers(treeMessages), (std::vector<uint16_t>{43812}));
   EXPECT_EQ(treeWordCount(), 1u);
+}
+
+TEST_F(TransferTest, VerboseTransferTracesEveryCase) {
+  escape("\\!R3");
+  word("one");
+  boundary(",,");
+  word("two");
+  testing::internal::CaptureStderr();
+  do_escapes(*stores, link(), 1, tree, messages);
+  vtreePhrases(*stores, first, false);
+  vphrphon(*stores, tree, messages);
+  testing::internal::GetCapturedStderr();
+  transmute(*stores, tree, messages, true);
+  const std::vector<uint16_t> numbers = MessageNumbers(treeMessages);
+  for (uint16_t number : {43806, 43808, 43811, 43815, 43816, 43818, 43819, 43821})
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), number), numbers.end()) << number;
+  EXPECT_EQ(numbers.front(), 43806);
+  EXPECT_EQ(numbers.back(), 43821);
+  EXPECT_NE(MessageText(treeMessages, 43808).find("orthography \"\\!R3\"; next is"), std::string::npos);
+  EXPECT_EQ(treeWordCount(), 2u);
 }
 
 TEST_F(TransferTest, FailureInTheWalkIsReportedAndRaisedAs43822) {
