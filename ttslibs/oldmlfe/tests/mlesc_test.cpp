@@ -250,6 +250,38 @@ TEST_F(EscapeTest, ModeTwoEscapesOnThePhrase) {
   EXPECT_EQ(caret->fate & mlDeletedFate, 0);
 }
 
+TEST_F(EscapeTest, VoiceCharacterAndResetTagsOnThePhrase) {
+  struct {
+    const char* tag;
+    char gender;
+    int32_t baseline, halfway, top;
+  } const cases[] = {{"\\Vce=Gender=Female\\", 'f', 14336, 16896, 19968},
+                     {"\\Vce=Age=3,Gender=male\\", 'm', 7700, 9600, 13824},
+                     {"\\Chr=Monotone\\", 'm', 9600, 9600, 9600},
+                     {"\\Rst\\", 'm', 7700, 9600, 13824}};
+  for (const auto& c : cases) {
+    stores = std::make_unique<mlfecds>(nullptr);
+    first = lastWord = nullptr;
+    escape(c.tag);
+    word("one");
+    EXPECT_EQ(modeTwo(), "") << c.tag;
+    const aMLCDSMinorPhrase* minor = first->minor;
+    EXPECT_EQ(minor->u_gender, c.gender) << c.tag;
+    EXPECT_EQ(minor->params.values[0], c.baseline) << c.tag;
+    EXPECT_EQ(minor->params.values[1], c.halfway) << c.tag;
+    EXPECT_EQ(minor->params.values[2], c.top) << c.tag;
+  }
+}
+
+TEST_F(EscapeTest, ParagraphInitialSentenceRaisesTheTopAndLowersTheEnd) {
+  aMLCDSWord* w = word("one");
+  w->type |= mlParainitialWord;
+  EXPECT_EQ(modeTwo(), "");
+  EXPECT_EQ(first->minor->params.values[2], static_cast<int32_t>(13824 * 1.13));
+  EXPECT_EQ(first->minor->major->params.values[1], 870);
+  EXPECT_EQ(first->minor->major->params.values[0], 615);
+}
+
 TEST_F(EscapeTest, UnknownAndNeutralEscapesAreReported) {
   word("one");
   escape("\\!Z");
