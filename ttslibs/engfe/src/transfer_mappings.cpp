@@ -1,5 +1,6 @@
 // Store values as the English tree transfer takes them: part of speech,
 // phoneme timing and a phoneme's place in its syllable.
+#include "common/syllable_place.h"
 #include "cppbase/exception.h"
 #include "engfe/part_of_speech_tag.h"
 #include "engfe/tree_transfer.h"
@@ -63,41 +64,8 @@ aPhonemeTiming splitPhonemeDuration(int32_t Duration, uint32_t Type) {
 }
 
 aSyllablePlace placePhonemeInSyllable(const aCDSPhoneme &Phoneme) {
-  const aCDSPhoneme *p = &Phoneme;
-  const aCDSSyllable &s = *Phoneme.syl;
-  if (p == s.nucl_start) return {nucleusSegment, true, p == s.nucl_end};
-  if (p == s.ons_start) return {onsetSegment, true, p == s.ons_end};
-  if (p == s.cod_start) return {codaSegment, true, p == s.cod_end};
-  if (p == s.nucl_end) return {nucleusSegment, false, true};
-  if (p == s.ons_end) return {onsetSegment, false, true};
-  if (p == s.cod_end) return {codaSegment, false, true};
-
-  const aCDSPhoneme *lastSegmentEnd = s.cod_end != nullptr ? s.cod_end : (s.nucl_end != nullptr ? s.nucl_end : s.ons_end);
-  const aCDSPhoneme *firstSegmentStart =
-      s.ons_start != nullptr ? s.ons_start : (s.nucl_start != nullptr ? s.nucl_start : s.cod_start);
-  aSegment segment = headSegment;
-  const aCDSPhoneme *tailFirst = nullptr;
-  const aCDSPhoneme *q = s.start;
-  for (int walked = 0; q != nullptr && walked < 10; ++walked, q = q->next) {
-    if (q == s.ons_start) segment = onsetSegment;
-    else if (q == s.nucl_start) segment = nucleusSegment;
-    else if (q == s.cod_start) segment = codaSegment;
-    if (q == p) {
-      switch (segment) {
-      case headSegment:
-        return {segment, p == s.start, firstSegmentStart != nullptr ? p->next == firstSegmentStart : p == s.end};
-      case onsetSegment: return {segment, p == s.ons_start, p == s.ons_end};
-      case nucleusSegment: return {segment, p == s.nucl_start, p == s.nucl_end};
-      case codaSegment: return {segment, p == s.cod_start, p == s.cod_end};
-      default: return {segment, p == tailFirst, p == s.end};
-      }
-    }
-    if (q == s.end) break;
-    if (q == lastSegmentEnd) {
-      segment = tailSegment;
-      tailFirst = q->next;
-    }
-  }
+  const aStoredSyllablePlace place = PlaceInStoredSyllable(Phoneme, *Phoneme.syl, 10);
+  if (place.found) return {place.segment, place.starts, place.ends};
   anException(operationError, aMessage(37603, fatalErrorSeverity,
                                        "A phoneme that should belong to a syllable could not be found in the list of "
                                        "phonemes it owns.",

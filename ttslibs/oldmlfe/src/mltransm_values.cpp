@@ -1,6 +1,7 @@
 // Store values as the tree takes them, and the cutting of overlong words.
 
 #include "common/accent_profile_form.h"
+#include "common/syllable_place.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "oldmlfe/mlfe_flag_tables.h"
@@ -44,47 +45,14 @@ uint16_t convertSpeechRate(int32_t rate) {
 }
 
 aPhonemePlace locatePhonemeInSyllable(const aMLCDSPhoneme& phoneme) {
-  const aMLCDSPhoneme* p = &phoneme;
-  if (p->syl != nullptr) {
-    const aMLCDSSyllable& s = *p->syl;
-    const aMLCDSWord* word = s.myword;
-    const bool endsSyllable = p == s.end;
-    const bool endsWord = endsSyllable && word != nullptr && p == word->last_phon;
-    auto place = [&](aSegment segment, bool starts, bool ends) {
-      return aPhonemePlace{segment, starts, ends, endsSyllable, endsWord};
-    };
-    if (p == s.nucl_start) return place(nucleusSegment, true, p == s.nucl_end);
-    if (p == s.ons_start) return place(onsetSegment, true, p == s.ons_end);
-    if (p == s.cod_start) return place(codaSegment, true, p == s.cod_end);
-    if (p == s.nucl_end) return place(nucleusSegment, false, true);
-    if (p == s.ons_end) return place(onsetSegment, false, true);
-    if (p == s.cod_end) return place(codaSegment, false, true);
-
-    const aMLCDSPhoneme* lastEnd = s.cod_end != nullptr ? s.cod_end : (s.nucl_end != nullptr ? s.nucl_end : s.ons_end);
-    const aMLCDSPhoneme* firstStart =
-        s.ons_start != nullptr ? s.ons_start : (s.nucl_start != nullptr ? s.nucl_start : s.cod_start);
-    aSegment segment = headSegment;
-    const aMLCDSPhoneme* tailFirst = nullptr;
-    const int32_t steps = word != nullptr ? word->nphon : treeWordPhonemeLimit;
-    const aMLCDSPhoneme* q = s.start;
-    for (int32_t walked = 0; q != nullptr && walked < steps; ++walked, q = q->next) {
-      if (q == s.ons_start)
-        segment = onsetSegment;
-      else if (q == s.nucl_start)
-        segment = nucleusSegment;
-      else if (q == s.cod_start)
-        segment = codaSegment;
-      if (q == p) {
-        if (segment == headSegment)
-          return place(segment, p == s.start, firstStart != nullptr ? p->next == firstStart : p == s.end);
-        return place(segment, p == tailFirst, p == s.end);
-      }
-      if (q == s.end) break;
-      if (q == lastEnd) {
-        segment = tailSegment;
-        tailFirst = q->next;
-      }
-    }
+  if (const aMLCDSSyllable* s = phoneme.syl) {
+    const aMLCDSWord* word = s->myword;
+    const aStoredSyllablePlace place =
+        PlaceInStoredSyllable(phoneme, *s, word != nullptr ? word->nphon : treeWordPhonemeLimit);
+    const bool endsSyllable = &phoneme == s->end;
+    if (place.found)
+      return {place.segment, place.starts, place.ends, endsSyllable,
+              endsSyllable && word != nullptr && &phoneme == word->last_phon};
   }
   anException(operationError, aMessage(43804, fatalErrorSeverity,
                                        "A phoneme that should belong to a syllable could not be found in the list of "
