@@ -19,11 +19,7 @@ class MultiLingualChannel : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder = new aDataFolder("oldmlfe_channel");
-    const std::string identity = IdentityMachine(5);
-    for (auto list : {BuiltInInputNormalizationFiles(German), BuiltInLexicalModels(German),
-                      BuiltInLanguageModels(German), BuiltInPhoneticModels(German)})
-      for (; *list != nullptr; ++list) folder->write(*list, identity);
-    folder->write("xdeudes.lab", "## 1\na 2\n.. 3\nACC:+ 4\n,, 5\n");
+    WriteIdentityModels(*folder, 5, "## 1\na 2\n.. 3\nACC:+ 4\n,, 5\n");
   }
   static void TearDownTestSuite() {
     delete folder;

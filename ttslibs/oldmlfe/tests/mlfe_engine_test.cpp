@@ -20,11 +20,7 @@ uint16_t NotificationId(const aDecodedPackage& package) { return GetU16(package.
 
 TEST(MultiLingualEngine, TextPacketGivesATreePacketWithWordsPhrasesAndTones) {
   aDataFolder data("oldmlfe_engine");
-  const std::string identity = IdentityMachine(5);
-  for (auto list : {BuiltInInputNormalizationFiles(German), BuiltInLexicalModels(German),
-                    BuiltInLanguageModels(German), BuiltInPhoneticModels(German)})
-    for (; *list != nullptr; ++list) data.write(*list, identity);
-  data.write("xdeudes.lab", "## 1\na 2\n.. 3\nACC:+ 4\n,, 5\n");
+  WriteIdentityModels(data, 5, "## 1\na 2\n.. 3\nACC:+ 4\n,, 5\n");
   data.write("x.chn", "frontend mlfrend -german -dd " + data.path() + " -printtree\n");
 
   aTTSProcess engine({"-dir", data.path()});

@@ -13,11 +13,7 @@ class AnalysisDriverTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder = new aDataFolder("oldmlfe_gentex");
-    const std::string identity = IdentityMachine(4);
-    for (auto list : {BuiltInInputNormalizationFiles(German), BuiltInLexicalModels(German),
-                      BuiltInLanguageModels(German), BuiltInPhoneticModels(German)})
-      for (; *list != nullptr; ++list) folder->write(*list, identity);
-    folder->write("xdeudes.lab", "## 1\na 2\n.. 3\nACC:+ 4\n");
+    WriteIdentityModels(*folder, 4, "## 1\na 2\n.. 3\nACC:+ 4\n");
   }
   static void TearDownTestSuite() {
     delete folder;

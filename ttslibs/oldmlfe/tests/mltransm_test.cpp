@@ -21,13 +21,17 @@ namespace {
 
 class TransferTest : public SentenceTest {
  protected:
-  // The analysis after the words are built: escapes, phrases, tones, tree.
-  void transfer() {
+  // The analysis after the words are built: escapes, phrases and tones.
+  void analyse() {
     testing::internal::CaptureStderr();
     do_escapes(*stores, link(), 1, tree, messages);
     vtreePhrases(*stores, first, false);
     vphrphon(*stores, tree, messages);
     testing::internal::GetCapturedStderr();
+  }
+  // Then the transfer into the tree.
+  void transfer() {
+    analyse();
     try {
       transmute(*stores, tree, messages, false);
     } catch (const anException& failure) {
@@ -170,11 +174,9 @@ TEST_F(TransferTest, AccentedWordCarriesItsValuesIntoTheTree) {
 
 TEST_F(TransferTest, OutOfRangeScalingAndRateAreHeld) {
   aMLCDSWord* w = word("tag");
-  do_escapes(*stores, link(), 1, tree, messages);
+  analyse();
   w->pscale = -1;
   w->rate = 3000;
-  vtreePhrases(*stores, first, false);
-  vphrphon(*stores, tree, messages);
   transmute(*stores, tree, messages, false);
   ASSERT_EQ(treeWordCount(), 1u);
   EXPECT_EQ(treeWord(0)->pitchScalingField, 1024);
@@ -210,11 +212,7 @@ TEST_F(TransferTest, LongWordIsCutToTwoSyllables) {
 
 TEST_F(TransferTest, ToneWordWithoutAnAccentIsSkippedWithAWarning) {
   word("tag");
-  do_escapes(*stores, link(), 1, tree, messages);
-  vtreePhrases(*stores, first, false);
-  testing::internal::CaptureStderr();
-  vphrphon(*stores, tree, messages);
-  testing::internal::GetCapturedStderr();
+  analyse();
   first->minor->phr_a_word->accent = nullptr;
   transmute(*stores, tree, messages, false);
   EXPECT_EQ(InsertOf(treeMessages, 43823), std::to_string(first->minor->phr_a_word->ident));
@@ -223,11 +221,7 @@ TEST_F(TransferTest, ToneWordWithoutAnAccentIsSkippedWithAWarning) {
 
 TEST_F(TransferTest, PhraseWithoutLexicalWordIsDiscarded) {
   word("tag");
-  do_escapes(*stores, link(), 1, tree, messages);
-  vtreePhrases(*stores, first, false);
-  testing::internal::CaptureStderr();
-  vphrphon(*stores, tree, messages);
-  testing::internal::GetCapturedStderr();
+  analyse();
   // The final boundary word alone in a minor phrase of its own.
   aMLCDSWord* tail = first;
   while (tail->next != nullptr) tail = tail->next;
@@ -245,11 +239,7 @@ TEST_F(TransferTest, VerboseTransferTracesEveryCase) {
   word("one");
   boundary(",,");
   word("two");
-  testing::internal::CaptureStderr();
-  do_escapes(*stores, link(), 1, tree, messages);
-  vtreePhrases(*stores, first, false);
-  vphrphon(*stores, tree, messages);
-  testing::internal::GetCapturedStderr();
+  analyse();
   transmute(*stores, tree, messages, true);
   const std::vector<uint16_t> numbers = MessageNumbers(treeMessages);
   for (uint16_t number : {43806, 43808, 43811, 43815, 43816, 43818, 43819, 43821})
@@ -263,12 +253,8 @@ TEST_F(TransferTest, VerboseTransferTracesEveryCase) {
 TEST_F(TransferTest, FailureInTheWalkIsReportedAndRaisedAs43822) {
   escape("\\!*");
   aMLCDSWord* w = word("tag");
-  do_escapes(*stores, link(), 1, tree, messages);
+  analyse();
   w->accent->lex = stores->newString("Q", 0u);
-  vtreePhrases(*stores, first, false);
-  testing::internal::CaptureStderr();
-  vphrphon(*stores, tree, messages);
-  testing::internal::GetCapturedStderr();
   try {
     transmute(*stores, tree, messages, false);
     FAIL() << "no exception";
