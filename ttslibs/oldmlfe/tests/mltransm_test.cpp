@@ -193,6 +193,30 @@ TEST_F(TransferTest, FinalToneWithoutProminenceAttachesNone) {
   EXPECT_EQ(minor->finalBoundaryToneField->prominence(), 65535);
 }
 
+TEST_F(TransferTest, ToneLabelsGiveTheirFirstLetterAndProminencesStayIn1024ths) {
+  struct {
+    const char* label;
+    int32_t prominence;
+    anAccentProfile profile;
+    uint16_t stored;
+  } const cases[] = {{"L%", -1, accentL, 65535}, {"H", 512, accentH, 512}, {nullptr, 100, accentNone, 100}};
+  for (const auto& c : cases) {
+    stores = std::make_unique<mlfecds>(nullptr);
+    first = lastWord = nullptr;
+    tree.clear(true, false);
+    word("tag");
+    analyse();
+    aMLCDSAccent* tone = first->minor->f_bt;
+    tone->lex = c.label != nullptr ? stores->newString(c.label, 0u) : nullptr;
+    tone->prom = c.prominence;
+    transmute(*stores, tree, messages, false);
+    const anAccent* attached = treeWord(0)->minorPhrase()->finalBoundaryToneField;
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(attached->profile(), c.profile) << c.prominence;
+    EXPECT_EQ(attached->prominence(), c.stored) << c.prominence;
+  }
+}
+
 TEST_F(TransferTest, LongWordIsCutToTwoSyllables) {
   const std::string syllable = std::string(99, 't') + "a";
   aMLCDSWord* w = word("long", syllable + " " + syllable + " " + syllable);
