@@ -59,7 +59,9 @@ TEST_F(BritishPhonemesTest, PhonemesTakeStressMarksAndSyllableEnds) {
   EXPECT_EQ(a->stress, 1);
   EXPECT_NE(a->type & SYLLEND, 0u);
   for (const aCDSPhoneme* p = w->first_phon; p != nullptr; p = p->next)
-    if (p != a) EXPECT_EQ(p->stress, 0) << p->name;
+    if (p != a) {
+      EXPECT_EQ(p->stress, 0) << p->name;
+    }
   // A mark before consonants waits for the vowel; "," and "'" are the others.
   aCDSWord* strand = built("\"str&nd");
   EXPECT_EQ(strand->first_phon->next->next->next->stress, 1);
@@ -111,7 +113,9 @@ TEST_F(BritishPhonemesTest, DurationFields) {
     ASSERT_NE(w->first_phon, nullptr) << c.text;
     EXPECT_EQ(w->first_phon->dur, c.dur) << c.text;
     EXPECT_EQ(numbers(), c.messages) << c.text;
-    if (c.text[0] == 't') EXPECT_EQ(w->first_phon->type & 0x700, c.dur > 0 ? 0x700u : 0u) << c.text;
+    if (c.text[0] == 't') {
+      EXPECT_EQ(w->first_phon->type & 0x700, c.dur > 0 ? 0x700u : 0u) << c.text;
+    }
   }
   aCDSWord* early = built("[50]a");
   EXPECT_EQ(early->first_phon->dur, -1);

@@ -66,12 +66,20 @@ TEST(HomographTablesTest, SentenceTextsAnswerEachKindIgnoringCaseAndLeaveTheHomo
   EXPECT_FALSE(collected.contains('Q', "have"));
 }
 
+// A sentence of words with their tags, the homograph's index in it and the
+// pronunciation expected.
+struct aContextCase {
+  std::initializer_list<std::pair<const char*, aPartOfSpeechTag>> words;
+  std::size_t at;
+  const char* expected;
+};
+
 class HomographTest : public aPronunciationFixture {
  protected:
   void SetUp() override { start(theSmithTable); }
 
-  // A sentence of words given as "text/TAG" or "text"; returns the word at
-  // index `homograph`.
+  // A sentence of words with their tags; returns the word at index
+  // `homograph`.
   aCDSWord* sentence(std::initializer_list<std::pair<const char*, aPartOfSpeechTag>> words, std::size_t homograph) {
     newSentence();
     aCDSWord* chosen = nullptr;
@@ -117,11 +125,7 @@ TEST_F(HomographTest, CaseDecidesACapitalizedEntryOnlyInMidSentence) {
 }
 
 TEST_F(HomographTest, TheArticleAIsALetterInItsContexts) {
-  const struct {
-    std::initializer_list<std::pair<const char*, aPartOfSpeechTag>> words;
-    std::size_t at;
-    const char* expected;
-  } cases[] = {
+  const aContextCase cases[] = {
       {{{"grade", K_NN}, {"a", K_AT}}, 1, "\"A"},
       {{{"section", K_NN}, {"a", K_AT}, {"says", K_VBZ}}, 1, "\"A"},
       {{{"in", K_IN}, {"a", K_AT}, {"flat", K_NN}}, 1, "\"A"},
@@ -150,11 +154,7 @@ TEST_F(HomographTest, RulesAnywhereInTheSentenceNeverSeeTheHomographItself) {
 }
 
 TEST_F(HomographTest, MarkingsOfNamesAndCapitalization) {
-  const struct {
-    std::initializer_list<std::pair<const char*, aPartOfSpeechTag>> words;
-    std::size_t at;
-    const char* expected;
-  } cases[] = {
+  const aContextCase cases[] = {
       // Basil: a name after a first name or a role noun, a herb in lower-case
       // company, else the name.
       {{{"fresh", K_JJ}, {"Basil", K_NN}, {"leaves", K_NNS}}, 1, "\"baz-&l"},
