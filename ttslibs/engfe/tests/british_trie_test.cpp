@@ -24,6 +24,15 @@ class aTrieFiles {
   }
   ~aTrieFiles() { std::filesystem::remove_all(folderField); }
 
+  // The kit's files, with the trie given.
+  std::string kit(const std::string& trie) const {
+    for (const auto& file : std::filesystem::directory_iterator(theKit))
+      std::filesystem::copy_file(file.path(), folderField / file.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    write("yenggbr.trie", trie);
+    return folderField.string();
+  }
+
   std::string write(const std::string& name, const std::string& bytes) const {
     const std::string path = (folderField / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
@@ -73,6 +82,26 @@ TEST(BritishTrieFileTest, LoadingChecksSizeMagicTrailerAndOffsets) {
   EXPECT_EQ(LoadFailure(files.write("past.trie", Header(16, 21) + "abcd" + theTrailer)).first, 37147);
   EXPECT_EQ(LoadFailure(files.write("before.trie", Header(18, 17) + "abcd" + theTrailer)).first, 37147);
   EXPECT_EQ(LoadFailure(files.write("empty.trie", Header(16, 16) + "\x20\0" + theTrailer)).first, 0);
+}
+
+TEST(BritishTrieFileTest, ASetUpFailsOnABadTrieAndSharesAGoodOne) {
+  aTrieFiles bad;
+  anEnglishSetupRun refused({"-ukenglish", "-dd", bad.kit(std::string(19, 'x'))});
+  EXPECT_TRUE(refused.failed());
+  EXPECT_TRUE(HasMessage(refused.messages, 37143));
+  aTrieFiles good;
+  const std::string folder = good.kit(Header(16, 16) + std::string("\x20\0", 2) + theTrailer);
+  testing::internal::CaptureStderr();
+  anEnglishSetupRun first({"-ukenglish", "-dd", folder, "-debugflags", "0x400"});
+  anEnglishSetupRun second({"-ukenglish", "-dd", folder, "-debugflags", "0x400"});
+  const std::string trace = testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(first.failed());
+  ASSERT_FALSE(second.failed());
+  const std::size_t read = trace.find("[engartic.initializeTrie] The trie was obtained by reading  the file:");
+  const std::size_t shared = trace.find("[engartic.initializeTrie] The trie was obtained from the shared resource:");
+  EXPECT_NE(read, std::string::npos) << trace;
+  EXPECT_NE(shared, std::string::npos) << trace;
+  EXPECT_LT(read, shared);
 }
 
 // A search over an image written by the test.
