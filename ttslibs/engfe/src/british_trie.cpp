@@ -3,6 +3,7 @@
 #include "engfe/british_trie.h"
 
 #include <cstring>
+#include <ostream>
 
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
@@ -146,13 +147,18 @@ bool aTrieSearch::listsPartOfSpeech(uint32_t entry, unsigned kind, int partOfSpe
 
 void aTrieSearch::appendSegments(uint32_t at, std::string& result) {
   const char* image = trieField.image;
-  for (;;) {
+  for (unsigned segment = 1;; ++segment) {
     const uint8_t header = byte(at);
     const unsigned count = header & 0x1F;
+    if (traceField != nullptr)
+      *traceField << "[engartic.searchTrie] Segment " << segment << ":  r=" << (header >> 7) << " w="
+                  << (header >> 6 & 1) << " f=" << (header >> 5 & 1) << " b=" << count
+                  << ((header & 0x80) != 0 ? " offset: " : " text: ");
     if ((header & 0x80) == 0) {
       if (at + 1 + count > imageSize()) damage(at);
       if (damagedField) return;
       result.append(image + at + 1, count);
+      if (traceField != nullptr) *traceField << std::string_view(image + at + 1, count) << '\n';
       at += 1 + count;
     } else {
       const unsigned width = (header & 0x40) != 0 ? 3 : 2;
@@ -161,6 +167,7 @@ void aTrieSearch::appendSegments(uint32_t at, std::string& result) {
       if (text + count > trieField.initialNode) damage(at);
       if (damagedField) return;
       result.append(image + text, count);
+      if (traceField != nullptr) *traceField << text - trieField.characterTable << '\n';
       at += 1 + width;
     }
     if ((header & 0x20) != 0) return;
@@ -177,6 +184,7 @@ bool aTrieSearch::search(std::string_view spelling, int partOfSpeech, int varian
   std::size_t i = 0;
   uint8_t header = 0;
   uint8_t characters = 0;
+  unsigned nodes = 0;
   for (;;) {
     header = byte(node);
     characters = byte(node + 1);
@@ -184,6 +192,10 @@ bool aTrieSearch::search(std::string_view spelling, int partOfSpeech, int varian
     const bool path = (header & 0x80) != 0;
     const unsigned width = (header >> 5) & 3;
     const unsigned entries = header & 7;
+    if (traceField != nullptr)
+      *traceField << "[engartic.searchTrie] With character " << (i < spelling.size() ? spelling[i] : ' ')
+                  << " at node " << ++nodes << ":  c=" << path << " z=" << width << " k=" << ((header >> 3) & 3)
+                  << " p=" << entries << " count=" << unsigned(characters) << '\n';
     if (i == spelling.size()) {
       // A path leaf's entries belong to the end of its run, not to here.
       if (entries == 0 || path) return fail(1, result);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint32_t loadingTrace = 0x400;
 constexpr uint32_t searchTrace = 0x800000;
+constexpr uint32_t nodeTrace = 0x10000000;
 
 void FreeTrieFileInformation(void* object, const aString*, const aString*) {
   delete static_cast<aTrieFileInformation*>(object);
@@ -82,7 +83,7 @@ bool engartic::searchTrie(std::string_view spelling, int partOfSpeech, int varia
   if (trace)
     std::cerr << "[engartic.searchTrie] Spelling is \"" << spelling << "\", PartOfSpeech is " << TagText(partOfSpeech)
               << "; Variant is " << variant << "." << std::endl;
-  aTrieSearch search(*trieField);
+  aTrieSearch search(*trieField, traces(nodeTrace) ? &std::cerr : nullptr);
   const bool satisfied = search.search(spelling, partOfSpeech, variant, result, LongestMatch);
   if (search.damaged()) reportTrieDamage(search);
   if (trace) {
@@ -100,11 +101,16 @@ bool engartic::searchTrie(std::string_view spelling, int partOfSpeech, int varia
 }
 
 bool engartic::findPartOfSpeech(uint32_t entry, unsigned K, int partOfSpeech) {
+  const bool trace = traces(searchTrace);
+  if (trace)
+    std::cerr << "[engartic.findPartOfSpeech] Entered with K = " << K << ", PartOfSpeech = " << TagText(partOfSpeech)
+              << std::endl;
   if (trieField == nullptr) return false;
   aTrieSearch search(*trieField);
-  const bool listed = search.listsPartOfSpeech(entry, K, partOfSpeech);
+  const bool listed = search.listsPartOfSpeech(entry, K, partOfSpeech) && !search.damaged();
   if (search.damaged()) reportTrieDamage(search);
-  return listed && !search.damaged();
+  if (trace) std::cerr << "[engartic.findPartOfSpeech] Returned " << BoolImage(listed) << "." << std::endl;
+  return listed;
 }
 
 bool engartic::tryVariation(std::string_view spelling, int partOfSpeech, int variant, uint32_t LongestMatch,

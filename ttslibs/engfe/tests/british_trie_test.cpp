@@ -338,6 +338,18 @@ TEST_F(BritishTrieTest, HomographsComeBeforeTheTrieAndHerbIsNotOne) {
   EXPECT_NE(cascade("Herb", K_NN).method, FromHomographProcessing);
 }
 
+TEST_F(BritishTrieTest, TheWalkTraceShowsNodesAndSegments) {
+  frontEnd().debugFlags |= 0x10000000;
+  std::string result;
+  uint32_t longest = 0;
+  testing::internal::CaptureStderr();
+  pronunciation().searchTrie("cat", 0, 0, result, longest);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, "k\"a+");
+  EXPECT_NE(trace.find("[engartic.searchTrie] With character c at node 1:  c=0"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("[engartic.searchTrie] Segment 1:  r=1 w=0 f=1 b=4 offset: "), std::string::npos) << trace;
+}
+
 class BritishDamagedTrieTest : public aPronunciationFixture {};
 
 TEST_F(BritishDamagedTrieTest, ADamagedTrieIsReportedOncePerFrontEnd) {

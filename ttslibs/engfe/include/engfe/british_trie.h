@@ -4,6 +4,7 @@
 // start. Children lie before their parents and the initial node last.
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,10 @@ std::unique_ptr<aTrieFileInformation> CheckTrieImage(const aString& path, char* 
 // damaged node ends the search as "not found" and is remembered.
 class aTrieSearch {
  public:
-  explicit aTrieSearch(const aTrieFileInformation& trie) : trieField(trie) {}
+  // With a trace stream, every node of the walk and every segment of the
+  // entry taken is written to it.
+  explicit aTrieSearch(const aTrieFileInformation& trie, std::ostream* trace = nullptr)
+      : trieField(trie), traceField(trace) {}
 
   // The pronunciation of the spelling's entry in result (emptied first;
   // empty when not found); partOfSpeech 0 takes any, variant 0 any entry.
@@ -68,6 +72,7 @@ class aTrieSearch {
   bool fail(int why, std::string& result);
 
   const aTrieFileInformation& trieField;
+  std::ostream* traceField;
   bool damagedField = false;
   uint32_t damageOffsetField = 0;
   int failureField = 0;
