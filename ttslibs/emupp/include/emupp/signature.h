@@ -7,34 +7,11 @@
 
 #include "common/language.h"
 #include "cppbase/astring.h"
+#include "emupp/sig_matcher.h"
 
 class aMessageList;
 class aTokenizeDataBlock;
 struct FSM;
-
-class aSigBlockMatcher {
- public:
-  aSigBlockMatcher(const aString* fsmBase, const aLanguage* language, uint32_t* threadId,
-                   const bool* cache, const bool* trace, const bool* verbose,
-                   aMessageList* messages, aTokenizeDataBlock* workBlock)
-      : threadIdField(threadId) {
-    (void)fsmBase, (void)language, (void)cache, (void)trace, (void)verbose, (void)messages,
-        (void)workBlock;
-  }
-
-  // Gives the thread its arc lists on every machine but the two the
-  // classifier's set-up uses.
-  void registerThread(uint32_t) {}
-  // The same for those two machines only, and their release.
-  void registerInitMachines(uint32_t id) { setThreadId(id); }
-  void dropInitMachines() {}
-  void setThreadId(uint32_t id) {
-    if (threadIdField != nullptr) *threadIdField = id;
-  }
-
- private:
-  uint32_t* threadIdField;
-};
 
 class aSigBlockClassifier {
  public:
