@@ -20,15 +20,19 @@ aLoadedFSM::~aLoadedFSM() {
   }
 }
 
-bool aSharedFSMReference::load(const anFSMFileDescriptor& descriptor) {
-  descriptorField = descriptor;
-  // Canonical, case kept: two files differing in case are two machines.
+bool SharedResourceName(const aString& fileName, aString& name) {
   std::error_code error;
-  const std::filesystem::path path(descriptor.fileName.text());
+  const std::filesystem::path path(fileName.text());
   const std::string canonical =
       path.empty() ? std::string() : std::filesystem::weakly_canonical(path, error).string();
   if (canonical.empty() || error) return false;
-  nameField = aString(canonical.c_str());
+  name = aString(canonical.c_str());
+  return true;
+}
+
+bool aSharedFSMReference::load(const anFSMFileDescriptor& descriptor) {
+  descriptorField = descriptor;
+  if (!SharedResourceName(descriptor.fileName, nameField)) return false;
   handle.release();
   auto build = [this]() -> std::unique_ptr<aLoadedFSM> {
     if (descriptorField.fileName.isEmpty()) return nullptr;

@@ -3,6 +3,7 @@
 
 #include "emupp/sig_matcher.h"
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -15,14 +16,11 @@
 #include "fsm/fsmstates.h"
 #include "tokenize/tokenize_data_block.h"
 
-namespace {
-
-struct aFreeMachine {
-  FSMStatus* status;
-  void operator()(FSM* machine) const { FSMFree(machine, status); }
-};
-
-}  // namespace
+void aMachineDeleter::operator()(FSM* machine) const {
+  FSMStatus status{nullptr, 0, 0};
+  FSMFree(machine, &status);
+  std::free(status.message);
+}
 
 FSM* TextAcceptor(std::string_view text, FSMStatus* status) {
   FSM* acceptor = FSMNew(FSMAccep, &FSMBasicClass, status);
@@ -76,15 +74,14 @@ FSM* aSigBlockMatcher::compose(int32_t index, std::string_view text, bool caseIn
     text = lowered;
   }
   FSMStatus* status = &workBlock->status;
-  std::unique_ptr<FSM, aFreeMachine> acceptor(TextAcceptor(text, status), aFreeMachine{status});
+  aMachinePtr acceptor(TextAcceptor(text, status));
   if (acceptor == nullptr) return nullptr;
   return FSMCompose(acceptor.get(), rule, 0, status);
 }
 
 bool aSigBlockMatcher::match(int32_t index, std::string_view text, bool caseInsensitive) {
   FSMStatus* status = &workBlock->status;
-  std::unique_ptr<FSM, aFreeMachine> composition(compose(index, text, caseInsensitive),
-                                                 aFreeMachine{status});
+  aMachinePtr composition(compose(index, text, caseInsensitive));
   return composition != nullptr && FSMNumStates(composition.get(), status) > 0;
 }
 
@@ -92,11 +89,9 @@ bool aSigBlockMatcher::transduce(int32_t index, std::string_view text, std::stri
                                  bool caseInsensitive) {
   output.clear();
   FSMStatus* status = &workBlock->status;
-  std::unique_ptr<FSM, aFreeMachine> composition(compose(index, text, caseInsensitive),
-                                                 aFreeMachine{status});
+  aMachinePtr composition(compose(index, text, caseInsensitive));
   if (composition == nullptr) return false;
-  std::unique_ptr<FSM, aFreeMachine> path(FSMBestPath(composition.get(), status),
-                                          aFreeMachine{status});
+  aMachinePtr path(FSMBestPath(composition.get(), status));
   if (path == nullptr) return false;
   FSM* p = path.get();
   const int32_t n = FSMNumStates(p, status);

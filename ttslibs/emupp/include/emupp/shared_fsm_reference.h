@@ -8,6 +8,11 @@
 
 class aResourceHolder;
 
+// The name a file is shared under: its canonical path (letter case kept, so
+// two files differing in case are two objects); false for an empty or
+// unusable path.
+bool SharedResourceName(const aString& fileName, aString& name);
+
 struct anFSMFileDescriptor {
   aString fileName;
   unsigned char cache = 0;

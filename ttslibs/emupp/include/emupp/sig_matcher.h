@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,12 @@ class aSigBlockMatcher {
   uint32_t* threadId;
   const bool* cache;
 };
+
+// An owned machine of a signature operation.
+struct aMachineDeleter {
+  void operator()(FSM* machine) const;
+};
+using aMachinePtr = std::unique_ptr<FSM, aMachineDeleter>;
 
 // A linear acceptor of the text's bytes (label = byte value), or null.
 FSM* TextAcceptor(std::string_view text, FSMStatus* status);
