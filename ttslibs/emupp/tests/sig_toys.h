@@ -106,6 +106,23 @@ inline aToy Deleting(const aByteSet& set) {
   t.finals = {0};
   return t;
 }
+// Every text, with the blank-separated tokens that hold a marker deleted.
+inline aToy DeletingTokensWith(const aByteSet& marker) {
+  aToy t;
+  t.states = 4;  // 0 between tokens, 1 a kept token, 2 and 3 a deleted one
+  t.type = FSMTrans;
+  for (int b = 1; b < 256; ++b) {
+    if (b == ' ') {
+      t.arc(0, b, b, 0), t.arc(1, b, b, 0), t.arc(3, b, b, 0);
+      continue;
+    }
+    if (!marker(b)) t.arc(0, b, b, 1), t.arc(1, b, b, 1), t.arc(0, b, 0, 2), t.arc(2, b, 0, 2);
+    else t.arc(0, b, 0, 3), t.arc(2, b, 0, 3);
+    t.arc(3, b, 0, 3);
+  }
+  t.finals = {0, 1, 3};
+  return t;
+}
 // "user@rest" gives "user".
 inline aToy UserName() {
   aToy t;
@@ -127,7 +144,6 @@ inline aToy PassingModel() {
 
 // The rule machines of the toy signature language, by rule name.
 inline std::map<std::string, aToy> Rules() {
-  const auto itemBytes = [](int b) { return Lower(b) || Digit(b) || b == '@' || b == '.'; };
   const auto phoneBytes = [](int b) {
     return Digit(b) || b == 't' || b == 'e' || b == 'l' || b == 'f' || b == 'a' || b == 'x' ||
            b == '-' || b == ':';
@@ -135,12 +151,12 @@ inline std::map<std::string, aToy> Rules() {
   std::map<std::string, aToy> rules;
   for (const char* name : signatureRuleNames) rules[name] = Nothing();
   rules["email"] = Contains("@");
-  rules["emailonly"] = Deleting(itemBytes);
+  rules["emailonly"] = DeletingTokensWith([](int b) { return b == '@' || b == '.'; });
   rules["emailuname"] = UserName();
   rules["alphanum"] = ContainsAny([](int b) { return Letter(b) || Digit(b); });
   rules["www"] = Contains("www.");
   rules["wwwname"] = AnyText();
-  rules["wwwonly"] = Deleting([](int b) { return Lower(b) || Digit(b) || b == '.'; });
+  rules["wwwonly"] = DeletingTokensWith([](int b) { return b == '.'; });
   rules["phonenum"] = ContainsAny(Digit);
   rules["phone"] = Contains("tel");
   rules["fax"] = Contains("fax");
