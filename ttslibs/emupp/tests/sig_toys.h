@@ -165,6 +165,7 @@ inline std::map<std::string, aToy> Rules() {
   rules["digit"] = ContainsAny(Digit);
   rules["letter"] = ContainsAny(Letter);
   rules["title"] = Contains("Engineer");
+  rules["name1"] = Contains("Dr ");
   rules["twoword"] = Only([](int b) { return Letter(b) || b == ' '; });
   rules["threeword"] = AnyText();
   rules["blankline"] = Only([](int b) { return b == ' ' || b == '\t'; });

@@ -59,6 +59,9 @@ class aSigBlockParser {
                      std::vector<std::string>& parts, std::vector<int32_t>& letters);
 
   const std::optional<std::string>& sender() const { return senderField; }
+  // At least two kinds among e-mail, web, telephone, fax, name and postal,
+  // and at most 40 % of the characters in misc parts.
+  bool verdict(const std::vector<aConComponent>& components) const;
 
  private:
   struct aLattice;
@@ -70,7 +73,6 @@ class aSigBlockParser {
                size_t count);
   bool joinable(const aLineSegment& x, const aLineSegment& y);
   bool labelComponent(aConComponent& component);
-  bool verdict(const std::vector<aConComponent>& components) const;
   void demoteNames(std::vector<aConComponent>& components);
 
   FSM** languageModel;
