@@ -104,6 +104,10 @@ bool aSigElement::parse(int32_t n) {
   isSignatureField = true;
   setAttribute(resultAttribute, "yes");
   clearChildren();
+  return addParts(block);
+}
+
+bool aSigElement::addParts(const std::vector<aFunctionBlockEntry>& block) {
   for (const aFunctionBlockEntry& entry : block) {
     const aSigPartKind* kind = SigPartKind(entry.symbol);
     if (kind == nullptr) {

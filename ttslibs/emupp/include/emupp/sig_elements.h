@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "emupp/elements.h"
+#include "emupp/sig_classifier.h"
 #include "emupp/system_parameters.h"
 
 class aSigBlockClassifier;
@@ -70,6 +73,9 @@ class aSigElement : public aCountedElement {
   // Classifies the lines (n = 0: the element's line count); false only when
   // the lines could not be handed over or a part could not be built.
   bool parse(int32_t n);
+  // One part element per entry of symbol 1 to 9, appended to the children;
+  // other symbols are skipped with a warning.
+  bool addParts(const std::vector<aFunctionBlockEntry>& block);
 
   void advance() override;
   void process(int32_t flags) override;
