@@ -33,7 +33,6 @@ bool SharedResourceName(const aString& fileName, aString& name) {
 bool aSharedFSMReference::load(const anFSMFileDescriptor& descriptor) {
   descriptorField = descriptor;
   if (!SharedResourceName(descriptor.fileName, nameField)) return false;
-  handle.release();
   auto build = [this]() -> std::unique_ptr<aLoadedFSM> {
     if (descriptorField.fileName.isEmpty()) return nullptr;
     unsigned char rowIndexed = 0;
@@ -41,16 +40,6 @@ bool aSharedFSMReference::load(const anFSMFileDescriptor& descriptor) {
                                 &descriptorField.status);
     return std::make_unique<aLoadedFSM>(machine, descriptorField.fileName);
   };
-  aResourceHolder* holder = nullptr;
-  try {
-    objectField = BindSharedObject<aLoadedFSM>(handle, aString(resourceType), nameField, build, holder);
-  } catch (...) {
-    nameField = aString();
-    throw;
-  }
-  if (objectField == nullptr) {
-    nameField = aString();
-    return false;
-  }
-  return true;
+  objectField = BindSharedReference<aLoadedFSM>(handle, resourceType, nameField, build);
+  return objectField != nullptr;
 }

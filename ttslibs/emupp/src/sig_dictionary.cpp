@@ -9,7 +9,6 @@
 #include "emupp/shared_fsm_reference.h"
 #include "emupp/sig_matcher.h"
 #include "emupp/sig_post.h"
-#include "mldurcom/resource_holder.h"
 
 const char* const aSharedDictionaryReference::resourceType = "EMAILPreProcessor.Dict";
 
@@ -65,16 +64,8 @@ aSigWordList::aSigWordList(const aString& path, aSigBlockMatcher& matcher, aMess
 bool aSharedDictionaryReference::load(const aString& path, aSigBlockMatcher* matcher,
                                       aMessageList* messages) {
   if (matcher == nullptr || !SharedResourceName(path, nameField)) return false;
-  handle.release();
   auto build = [&]() { return std::make_unique<aSigWordList>(path, *matcher, messages); };
-  aResourceHolder* holder = nullptr;
-  try {
-    objectField = BindSharedObject<aSigWordList>(handle, aString(resourceType), nameField, build, holder);
-  } catch (...) {
-    nameField = aString();
-    throw;
-  }
-  if (objectField == nullptr) nameField = aString();
+  objectField = BindSharedReference<aSigWordList>(handle, resourceType, nameField, build);
   return objectField != nullptr;
 }
 

@@ -146,16 +146,10 @@ void aSigElement::advance() {
       return;
     }
   }
-  skipDeleted();
-  anVAVTextRegion* region = cursorRegion();
-  if (region == nullptr) {
-    doneField = 1;
-    return;
-  }
-  const char* label = region->label();
-  if (label != nullptr && std::strcmp(label, "quoted") == 0) region->advance();
-  else region->setDone(1);
-  if (region->isDone() && cursorOnLast()) doneField = 1;
+  stepChild([](const anVAVTextRegion& region) {
+    const char* label = region.label();
+    return label != nullptr && std::strcmp(label, "quoted") == 0;
+  });
 }
 
 void aSigElement::process(int32_t) {

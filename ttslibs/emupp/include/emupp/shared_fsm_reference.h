@@ -5,6 +5,7 @@
 #include "cppbase/astring.h"
 #include "cppbase/shared_resource.h"
 #include "fsm/fsm.h"
+#include "mldurcom/resource_holder.h"
 
 class aResourceHolder;
 
@@ -12,6 +13,25 @@ class aResourceHolder;
 // two files differing in case are two objects); false for an empty or
 // unusable path.
 bool SharedResourceName(const aString& fileName, aString& name);
+
+// Binds the handle to the object shared under name, built by build() when
+// this is the first use in the process. Null (and name cleared) when the
+// build gives nothing; a build's exception clears name and goes on.
+template <typename T, typename Build>
+T* BindSharedReference(aReadOnlySharedResource& handle, const char* type, aString& name,
+                       Build build) {
+  handle.release();
+  aResourceHolder* holder = nullptr;
+  T* object = nullptr;
+  try {
+    object = BindSharedObject<T>(handle, aString(type), name, build, holder);
+  } catch (...) {
+    name = aString();
+    throw;
+  }
+  if (object == nullptr) name = aString();
+  return object;
+}
 
 struct anFSMFileDescriptor {
   aString fileName;
