@@ -14,13 +14,11 @@
 #include "sig_toys.h"
 #include "tokenize/tokenize_data_block.h"
 
-class aSigFolder : public ::testing::Test {
+class aSigFolder : public anEmuppFolder {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() /
-             ("emupp_sig_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(folder);
+    anEmuppFolder::SetUp();
+    folder /= "signature";
     std::filesystem::create_directories(folder);
     sigtoys::WriteRules(folder);
     fsmBase = aString(folder.string().c_str());
@@ -32,7 +30,10 @@ class aSigFolder : public ::testing::Test {
     ASSERT_TRUE(modelReference.load(model));
     languageModel = modelReference.object()->fsm;
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
+  void TearDown() override {
+    folder = folder.parent_path();
+    anEmuppFolder::TearDown();
+  }
 
   void WriteWords(const char* kind, const std::string& text) {
     WriteFile(folder / SigWordListName(language, kind), text);
@@ -49,12 +50,10 @@ class aSigFolder : public ::testing::Test {
                            &work);
   }
 
-  std::filesystem::path folder;
   aString fsmBase;
   aLanguage language = AmericanEnglish;
   uint32_t threadId = 0;
   bool cache = true, never = false;
-  aMessageList messages;
   aTokenizeDataBlock work;
   std::unique_ptr<aSigBlockMatcher> matcher;
   aSharedFSMReference modelReference;
