@@ -32,7 +32,6 @@ bool SharedResourceName(const aString& fileName, aString& name) {
 
 bool aSharedFSMReference::load(const anFSMFileDescriptor& descriptor) {
   descriptorField = descriptor;
-  if (!SharedResourceName(descriptor.fileName, nameField)) return false;
   auto build = [this]() -> std::unique_ptr<aLoadedFSM> {
     if (descriptorField.fileName.isEmpty()) return nullptr;
     unsigned char rowIndexed = 0;
@@ -40,6 +39,5 @@ bool aSharedFSMReference::load(const anFSMFileDescriptor& descriptor) {
                                 &descriptorField.status);
     return std::make_unique<aLoadedFSM>(machine, descriptorField.fileName);
   };
-  objectField = BindSharedReference<aLoadedFSM>(handle, resourceType, nameField, build);
-  return objectField != nullptr;
+  return bind(descriptor.fileName, resourceType, build);
 }

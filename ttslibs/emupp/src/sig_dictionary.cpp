@@ -6,7 +6,6 @@
 #include <memory>
 #include <new>
 
-#include "emupp/shared_fsm_reference.h"
 #include "emupp/sig_matcher.h"
 #include "emupp/sig_post.h"
 
@@ -63,10 +62,9 @@ aSigWordList::aSigWordList(const aString& path, aSigBlockMatcher& matcher, aMess
 
 bool aSharedDictionaryReference::load(const aString& path, aSigBlockMatcher* matcher,
                                       aMessageList* messages) {
-  if (matcher == nullptr || !SharedResourceName(path, nameField)) return false;
-  auto build = [&]() { return std::make_unique<aSigWordList>(path, *matcher, messages); };
-  objectField = BindSharedReference<aSigWordList>(handle, resourceType, nameField, build);
-  return objectField != nullptr;
+  if (matcher == nullptr) return false;
+  return bind(path, resourceType,
+              [&]() { return std::make_unique<aSigWordList>(path, *matcher, messages); });
 }
 
 bool aSigDictionary::load(const aString& path, aSigBlockMatcher* matcher, aMessageList* messages) {

@@ -14,24 +14,43 @@ class aResourceHolder;
 // unusable path.
 bool SharedResourceName(const aString& fileName, aString& name);
 
-// Binds the handle to the object shared under name, built by build() when
-// this is the first use in the process. Null (and name cleared) when the
-// build gives nothing; a build's exception clears name and goes on.
-template <typename T, typename Build>
-T* BindSharedReference(aReadOnlySharedResource& handle, const char* type, aString& name,
-                       Build build) {
-  handle.release();
-  aResourceHolder* holder = nullptr;
-  T* object = nullptr;
-  try {
-    object = BindSharedObject<T>(handle, aString(type), name, build, holder);
-  } catch (...) {
-    name = aString();
-    throw;
+// A use of one object shared by every data block of the process that names
+// the same file: the machines and the signature word lists.
+template <typename T>
+class aSharedReference {
+ public:
+  aSharedReference() = default;
+  aSharedReference(const aSharedReference&) = delete;
+  aSharedReference& operator=(const aSharedReference&) = delete;
+
+  T* object() const { return objectField; }
+  // The canonical path the object is shared under; empty until loaded.
+  const aString& resourceName() const { return nameField; }
+
+ protected:
+  // Binds to the object shared under the file's name, built by build() when
+  // this is the first use in the process. False (name cleared) when the
+  // path is unusable or the build gives nothing; a build's exception clears
+  // the name and goes on.
+  template <typename Build>
+  bool bind(const aString& fileName, const char* type, Build build) {
+    if (!SharedResourceName(fileName, nameField)) return false;
+    handle.release();
+    aResourceHolder* holder = nullptr;
+    try {
+      objectField = BindSharedObject<T>(handle, aString(type), nameField, build, holder);
+    } catch (...) {
+      nameField = aString();
+      throw;
+    }
+    if (objectField == nullptr) nameField = aString();
+    return objectField != nullptr;
   }
-  if (object == nullptr) name = aString();
-  return object;
-}
+
+  aReadOnlySharedResource handle;
+  T* objectField = nullptr;
+  aString nameField;
+};
 
 struct anFSMFileDescriptor {
   aString fileName;
@@ -52,25 +71,15 @@ class aLoadedFSM {
   aString fileName;
 };
 
-class aSharedFSMReference {
+class aSharedFSMReference : public aSharedReference<aLoadedFSM> {
  public:
   static const char* const resourceType;  // "EMAILPreProcessor.FSM"
-
-  aSharedFSMReference() = default;
-  aSharedFSMReference(const aSharedFSMReference&) = delete;
-  aSharedFSMReference& operator=(const aSharedFSMReference&) = delete;
 
   // True when the machine of the descriptor's file is loaded (by this call
   // or an earlier one anywhere in the process). A file that cannot be read
   // raises the loader's exception.
   bool load(const anFSMFileDescriptor& descriptor);
-  aLoadedFSM* object() const { return objectField; }
-  // The canonical path the machine is shared under; empty until loaded.
-  const aString& resourceName() const { return nameField; }
 
  private:
-  aReadOnlySharedResource handle;
-  aLoadedFSM* objectField = nullptr;
-  aString nameField;
   anFSMFileDescriptor descriptorField;
 };

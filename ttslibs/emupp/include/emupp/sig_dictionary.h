@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cppbase/astring.h"
-#include "cppbase/shared_resource.h"
+#include "emupp/shared_fsm_reference.h"
 
 class aMessageList;
 class aSigBlockMatcher;
@@ -27,21 +27,11 @@ class aSigWordList {
   std::vector<std::optional<std::string>> words;
 };
 
-class aSharedDictionaryReference {
+class aSharedDictionaryReference : public aSharedReference<aSigWordList> {
  public:
   static const char* const resourceType;  // "EMAILPreProcessor.Dict"
 
-  aSharedDictionaryReference() = default;
-  aSharedDictionaryReference(const aSharedDictionaryReference&) = delete;
-  aSharedDictionaryReference& operator=(const aSharedDictionaryReference&) = delete;
-
   bool load(const aString& path, aSigBlockMatcher* matcher, aMessageList* messages);
-  const aSigWordList* object() const { return objectField; }
-
- private:
-  aReadOnlySharedResource handle;
-  aSigWordList* objectField = nullptr;
-  aString nameField;
 };
 
 class aSigDictionary {
