@@ -35,11 +35,18 @@ std::string LoopMachine(uint32_t firstLabel, uint32_t lastLabel) {
 aMessageList messages;
 // Kept to the end of the process: the shared machines go first at exit.
 aModuleParameterBlock* block = nullptr;
+std::filesystem::path folder;
+
+void RemoveFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const auto folder = std::filesystem::temp_directory_path() / ("emupp_fuzz_" + std::to_string(getpid()));
+  folder = std::filesystem::temp_directory_path() / ("emupp_fuzz_" + std::to_string(getpid()));
+  std::atexit(RemoveFolder);
   std::filesystem::create_directories(folder / "rules");
   std::filesystem::create_directories(folder / "dict");
   for (const char* rule : dataBlockRuleNames) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "cppbase/message.h"
 #include "emupp/content_models.h"
@@ -55,35 +56,39 @@ bool anEMAILMessage::analyzeBlock(size_t first, size_t end, bool headerSeen, int
   }
   if (first >= end) return true;
   FSMStatus* st = status();
-  if (blockTemplate == nullptr) {
-    blockTemplate = FSMNew(FSMAccep, &FSMBasicClass, st);
-    if (blockTemplate == nullptr) return false;
-    blockTemplate->cls->addstates(blockTemplate, 2, st);
-    blockTemplate->cls->setstart(blockTemplate, 0, st);
-    blockTemplate->cls->setfinal(blockTemplate, 1, 0.0f, st);
-  }
-  anOwnedMachine block(nullptr, {st});
+  // One state per line boundary, the nine model scores as arcs between.
+  anOwnedMachine block(FSMNew(FSMAccep, &FSMBasicClass, st), {st});
+  if (block == nullptr) return false;
+  FSM* const machine = block.get();
+  machine->cls->addstates(machine, static_cast<int32_t>(end - first) + 1, st);
+  machine->cls->setstart(machine, 0, st);
+  machine->cls->setfinal(machine, static_cast<int32_t>(end - first), 0.0f, st);
   for (size_t i = first; i < end; ++i) {
     anVAVTextRegion& line = *children[i];
     const char* cooked = line.cookedForm();
-    const std::string expanded = transTabs(cooked != nullptr ? cooked : "");
+    std::string expanded;
+    try {
+      expanded = transTabs(cooked != nullptr ? cooked : "");
+    } catch (const std::bad_alloc&) {
+      report(35001, warningSeverity, "emupp: Ran out of storage for processed version of: %(1)",
+             cooked != nullptr ? cooked : "");
+      report(35002, errorSeverity, "emupp:analyzeBlock(): transTabs() failed");
+      return false;
+    }
     line.setCookedFrom(expanded.c_str());
     const std::array<float, contentModelCount> score = ScoreLine(expanded);
+    const int32_t state = static_cast<int32_t>(i - first);
     std::array<FSMArc, contentModelCount> arcs;
     for (size_t m = 0; m < contentModelCount; ++m) {
       const int32_t label = graphicRegion + static_cast<int32_t>(m);
-      arcs[m] = FSMArc{label, label, score[m], 1};
+      arcs[m] = FSMArc{label, label, score[m], state + 1};
     }
-    blockTemplate->cls->setarcs(blockTemplate, 0, arcs.data(), contentModelCount, st);
-    FSM* copy = FSMBasicClass.copy(blockTemplate, &FSMBasicClass, st);
-    if (copy == nullptr || copy->cls->numarcs(copy, 0, st) != contentModelCount) {
-      FSMFree(copy, st);
+    if (machine->cls->addarcs(machine, state, arcs.data(), contentModelCount, st) < 0 ||
+        machine->cls->numarcs(machine, state, st) != contentModelCount) {
       report(35003, warningSeverity, "emupp: Sanity check failed on input line: %(1)",
-           std::string(line.rawForm() != nullptr ? line.rawForm() : ""));
+             line.rawForm() != nullptr ? line.rawForm() : "");
       return false;
     }
-    block.reset(block == nullptr ? copy : FSMConcat(block.release(), copy, 1, st));
-    if (block == nullptr) break;
   }
   FSM* grammar = resourcesField.grammar != nullptr ? *resourcesField.grammar : nullptr;
   FSM* rules = resourcesField.grammarRules != nullptr ? *resourcesField.grammarRules : nullptr;
@@ -92,7 +97,7 @@ bool anEMAILMessage::analyzeBlock(size_t first, size_t end, bool headerSeen, int
     return false;
   }
   anOwnedMachine result(nullptr, {st});
-  if (block != nullptr) {
+  {
     anOwnedMachine composed(FSMCompose(block.get(), grammar, 0, st), {st});
     block.reset();
     anOwnedMachine best(composed != nullptr ? FSMBestPath(composed.get(), st) : nullptr, {st});

@@ -16,6 +16,7 @@ using aClassCosts = std::array<float, characterClassCount>;
 struct aTwoStateModel {
   aModelRow rows[2];
 
+  explicit aTwoStateModel(const aClassCosts& costs) : aTwoStateModel(costs, costs) {}
   aTwoStateModel(const aClassCosts& first, const aClassCosts& loop) {
     for (size_t c = 0; c < characterClassCount; ++c) {
       rows[0].moves[c] = {1, first[c]};
@@ -29,18 +30,12 @@ struct aTwoStateModel {
 //                                white letter symbol digit punct  :>     -      )
 const aTwoStateModel graphicModel({1.0f, 2.0f, 0.3f, 1.5f, 0.8f, 0.5f, 0.3f, 0.5f},
                                   {0.3f, 2.0f, 0.2f, 1.5f, 0.6f, 0.4f, 0.2f, 0.4f});
-const aTwoStateModel headlineModel({0.5f, 0.6f, 1.5f, 0.8f, 0.9f, 0.9f, 0.9f, 0.9f},
-                                   {0.5f, 0.6f, 1.5f, 0.8f, 0.9f, 0.9f, 0.9f, 0.9f});
-const aTwoStateModel itemModel({0.5f, 0.55f, 1.5f, 0.7f, 0.6f, 1.0f, 0.8f, 0.8f},
-                               {0.5f, 0.55f, 1.5f, 0.7f, 0.6f, 1.0f, 0.8f, 0.8f});
-const aTwoStateModel ptextModel({0.3f, 0.4f, 1.2f, 0.8f, 0.5f, 0.9f, 0.7f, 0.7f},
-                                {0.3f, 0.4f, 1.2f, 0.8f, 0.5f, 0.9f, 0.7f, 0.7f});
-const aTwoStateModel sigModel({0.5f, 0.6f, 1.0f, 0.6f, 0.8f, 0.8f, 0.6f, 0.8f},
-                              {0.5f, 0.6f, 1.0f, 0.6f, 0.8f, 0.8f, 0.6f, 0.8f});
-const aTwoStateModel tableModel({0.25f, 0.6f, 1.2f, 0.4f, 0.7f, 1.0f, 0.6f, 0.8f},
-                                {0.25f, 0.6f, 1.2f, 0.4f, 0.7f, 1.0f, 0.6f, 0.8f});
-const aTwoStateModel addressModel({0.5f, 0.6f, 1.0f, 0.7f, 0.8f, 0.8f, 0.8f, 0.8f},
-                                  {0.5f, 0.6f, 1.0f, 0.7f, 0.8f, 0.8f, 0.8f, 0.8f});
+const aTwoStateModel headlineModel({0.5f, 0.6f, 1.5f, 0.8f, 0.9f, 0.9f, 0.9f, 0.9f});
+const aTwoStateModel itemModel({0.5f, 0.55f, 1.5f, 0.7f, 0.6f, 1.0f, 0.8f, 0.8f});
+const aTwoStateModel ptextModel({0.3f, 0.4f, 1.2f, 0.8f, 0.5f, 0.9f, 0.7f, 0.7f});
+const aTwoStateModel sigModel({0.5f, 0.6f, 1.0f, 0.6f, 0.8f, 0.8f, 0.6f, 0.8f});
+const aTwoStateModel tableModel({0.25f, 0.6f, 1.2f, 0.4f, 0.7f, 1.0f, 0.6f, 0.8f});
+const aTwoStateModel addressModel({0.5f, 0.6f, 1.0f, 0.7f, 0.8f, 0.8f, 0.8f, 0.8f});
 const aTwoStateModel quotedModel({3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 0.1f, 3.0f, 3.0f},
                                  {0.35f, 0.45f, 1.2f, 0.85f, 0.55f, 0.5f, 0.75f, 0.75f});
 

@@ -17,8 +17,9 @@ bool IsTokenBreak(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool HasWordCharacter(const std::string& text) {
   for (char c : text) {
     if (c == '\n') break;
-    const auto u = static_cast<unsigned char>(c);
-    if (std::isalnum(u) || u > 128) return true;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        static_cast<unsigned char>(c) > 128)
+      return true;
   }
   return false;
 }

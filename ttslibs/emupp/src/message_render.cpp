@@ -24,9 +24,7 @@ bool StepsInside(const anVAVTextRegion& region) {
 
 }  // namespace
 
-anEMAILMessage::~anEMAILMessage() {
-  if (blockTemplate != nullptr) FSMFree(blockTemplate, status());
-}
+anEMAILMessage::~anEMAILMessage() = default;
 
 FSMStatus* anEMAILMessage::status() const {
   static thread_local FSMStatus spare{nullptr, 0, 0};

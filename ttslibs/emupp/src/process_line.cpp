@@ -77,15 +77,19 @@ bool MostlyAsterisks(std::string_view text) {
 }
 
 // The number of an item line's first word, or false.
-bool ItemNumber(const std::string& word, std::string& number) {
+bool ItemNumber(std::string_view token, std::string& number) {
+  char word[coreSize];
+  const size_t length = std::min(token.size(), coreSize - 1);
+  token.copy(word, length);
+  word[length] = '\0';
   char digits[coreSize];
   int consumed = 0;
-  if (std::sscanf(word.c_str(), "%255[0-9.,;:]", digits) == 1 ||
-      std::sscanf(word.c_str(), "%*[(<]%255[0-9.,;:]", digits) == 1) {
+  if (std::sscanf(word, "%255[0-9.,;:]", digits) == 1 ||
+      std::sscanf(word, "%*[(<]%255[0-9.,;:]", digits) == 1) {
     number = digits;
     return true;
   }
-  std::sscanf(word.c_str(), "%*[*+-]%n", &consumed);
+  std::sscanf(word, "%*[*+-]%n", &consumed);
   if (consumed < 2) return false;
   number = "0";
   return true;
@@ -127,7 +131,7 @@ std::string anEMAILMessage::processLine(const char* text, int32_t flags) {
   FSMStatus* st = status();
   const bool american = languageField != nullptr && *languageField == AmericanEnglish;
   bool atLineStart = true, cellBreak = false;
-  std::string word, scratch;
+  std::string scratch, coreText;
   size_t position = 0;
   while (true) {
     if (out.size() > longestOutput) {
@@ -155,10 +159,9 @@ std::string anEMAILMessage::processLine(const char* text, int32_t flags) {
     }
     if ((flags & tableRowFlag) != 0 && cellBreak && blanks.size() > 3) Tag(out, "<td>");
     out += blanks;
-    word.assign(token);
     const bool firstWord = atLineStart;
     atLineStart = false;
-    if ((flags & itemNumberFlag) != 0 && firstWord && ItemNumber(word, scratch)) {
+    if ((flags & itemNumberFlag) != 0 && firstWord && ItemNumber(token, scratch)) {
       Tag(out, "<itemnum>");
       out += scratch;
       Tag(out, "</itemnum>");
@@ -205,9 +208,9 @@ std::string anEMAILMessage::processLine(const char* text, int32_t flags) {
     const bool emphasised = MostlyAsterisks(prefix) && MostlyAsterisks(suffix);
     if (emphasised) Tag(out, "<emph>");
     else out += prefix;
-    const std::string coreText(core);
     bool coreDone = false;
     const auto recognise = [&](aMessageResources::aMatcherSlot slot) {
+      coreText.assign(core);
       const anFsmMatcher* matcher = resourcesField.matcher(slot);
       FSM* matched = matcher != nullptr ? matcher->match(coreText.c_str(), nullptr) : nullptr;
       if (matched == nullptr) return false;

@@ -23,6 +23,15 @@ Names Labels(const aTextElement& element) {
   return names;
 }
 
+// The last child of type T, or null.
+template <class T>
+const T* LastChildOf(const aTextElement& element) {
+  const T* found = nullptr;
+  for (const auto& child : element.childList())
+    if (const auto* t = dynamic_cast<const T*>(child.get())) found = t;
+  return found;
+}
+
 TEST(EmuppBlockAnalysis, TabsAndMeridiem) {
   aRenderKit kit;
   anEMAILMessage message(kit.context(), kit.resources());
@@ -186,9 +195,7 @@ TEST(EmuppParse, MimePartsAndForwardedMessages) {
       "--XYZ\nContent-Type: image/gif; name=\"a.gif\"\n\nR0lGOD\nlhAQAB\n"
       "--XYZ--\n");
   message->advance();
-  const aNonTextRegion* part = nullptr;
-  for (const auto& child : message->childList())
-    if (auto* p = dynamic_cast<const aNonTextRegion*>(child.get())) part = p;
+  const aNonTextRegion* part = LastChildOf<aNonTextRegion>(*message);
   ASSERT_NE(part, nullptr);
   EXPECT_STREQ(part->attributeTable().get(8), "image/gif");
   EXPECT_STREQ(part->attributeTable().get(9), "a.gif");
@@ -200,9 +207,7 @@ TEST(EmuppParse, MimePartsAndForwardedMessages) {
       "----- Forwarded message -----\ninner\n----- End of forwarded message -----\n"
       "after inner\n----- End of forwarded message -----\nafter all\n");
   nested->advance();
-  const aForwardedEMAILMessage* outer = nullptr;
-  for (const auto& child : nested->childList())
-    if (auto* f = dynamic_cast<const aForwardedEMAILMessage*>(child.get())) outer = f;
+  const aForwardedEMAILMessage* outer = LastChildOf<aForwardedEMAILMessage>(*nested);
   ASSERT_NE(outer, nullptr);
   EXPECT_EQ(outer->depth, 1);
   EXPECT_STREQ(outer->attributeTable().get(6), "1");
@@ -210,6 +215,19 @@ TEST(EmuppParse, MimePartsAndForwardedMessages) {
   for (const auto& line : outer->childList()) inside += line->rawForm();
   EXPECT_NE(inside.find("after inner"), std::string::npos);
   EXPECT_EQ(inside.find("after all"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EmuppBlockAnalysis, LongBlockIsAnalysedInOnePass) {
+  aRenderKit kit;
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += "some words on a line\n";
+  auto message = kit.load(text);
+  ASSERT_EQ(message->childList().size(), 10000u);
+  EXPECT_STREQ(message->childList()[9999]->label(), "PTEXT");
 }
 
 }  // namespace

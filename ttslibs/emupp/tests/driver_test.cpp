@@ -10,14 +10,18 @@
 
 namespace {
 
-using EmuppDriver = anEmuppFolder;
+class EmuppDriver : public anEmuppFolder {
+ protected:
+  std::string output;
+  uint16_t reference = 3;
+  bool done = false;
+};
 
 TEST_F(EmuppDriver, PendingMessagesRenderOldestFirst) {
   auto block = Block();
   ASSERT_NE(block, nullptr);
-  std::string output, all;
-  bool done = false;
-  uint16_t reference = 1;
+  std::string all;
+  reference = 1;
   EXPECT_TRUE(block->vavParse("alpha\nbeta\n", output, reference, done));
   all += output;
   reference = 2;
@@ -45,9 +49,6 @@ TEST_F(EmuppDriver, PendingMessagesRenderOldestFirst) {
 TEST_F(EmuppDriver, TwoSeparatorLinesFailTheLoad) {
   auto block = Block();
   ASSERT_NE(block, nullptr);
-  std::string output;
-  uint16_t reference = 3;
-  bool done = false;
   EXPECT_FALSE(block->vavParse("a\n-~-~\nb\n-~-~\nc\n", output, reference, done));
   EXPECT_TRUE(Has(messages, 35405));
   EXPECT_EQ(block->pendingMessages(), 0u);
@@ -56,9 +57,6 @@ TEST_F(EmuppDriver, TwoSeparatorLinesFailTheLoad) {
 TEST_F(EmuppDriver, SecondThreadIsNamedWithTheFirst) {
   auto block = Block();
   ASSERT_NE(block, nullptr);
-  std::string output;
-  uint16_t reference = 3;
-  bool done = false;
   block->vavParse("", output, reference, done);
   const uint32_t owner = CurrentThreadId();
   uint32_t other = 0;

@@ -24,54 +24,56 @@ class aCountedElement : public aTextElement {
   int32_t lineCountField;
 };
 
-// "plain": lines as they are.
-class aPtextElement : public aCountedElement {
+// Lines processed with one set of flags, rendered one after the other,
+// with a break after each when breakAfter is set.
+class aBodyElement : public aCountedElement {
  public:
-  aPtextElement(int32_t lineCount, const aRegionContext& context,
-                const aLanguage* language = nullptr)
-      : aCountedElement("plain", lineCount, context, language) {}
-  void process(int32_t) override { processChildren(0); }
-  void render() override { renderChildren(); }
+  aBodyElement(const char* typeName, int32_t lineFlags, bool breakAfter, int32_t lineCount,
+               const aRegionContext& context, const aLanguage* language)
+      : aCountedElement(typeName, lineCount, context, language), flags(lineFlags),
+        breaks(breakAfter) {}
+  void process(int32_t) override { processChildren(flags); }
+  void render() override { renderChildren(breaks); }
+
+ private:
+  int32_t flags;
+  bool breaks;
+};
+
+// "plain": lines as they are.
+class aPtextElement : public aBodyElement {
+ public:
+  aPtextElement(int32_t lineCount, const aRegionContext& context, const aLanguage* language = nullptr)
+      : aBodyElement("plain", 0, false, lineCount, context, language) {}
 };
 
 // "table": every line a table row.
-class aTableElement : public aCountedElement {
+class aTableElement : public aBodyElement {
  public:
-  aTableElement(int32_t lineCount, const aRegionContext& context,
-                const aLanguage* language = nullptr)
-      : aCountedElement("table", lineCount, context, language) {}
-  void process(int32_t) override { processChildren(1); }
-  void render() override { renderChildren(); }
+  aTableElement(int32_t lineCount, const aRegionContext& context, const aLanguage* language = nullptr)
+      : aBodyElement("table", 1, false, lineCount, context, language) {}
 };
 
 // "itemized": item numbers read out.
-class anItemElement : public aCountedElement {
+class anItemElement : public aBodyElement {
  public:
-  anItemElement(int32_t lineCount, const aRegionContext& context,
-                const aLanguage* language = nullptr)
-      : aCountedElement("itemized", lineCount, context, language) {}
-  void process(int32_t) override { processChildren(2); }
-  void render() override { renderChildren(); }
+  anItemElement(int32_t lineCount, const aRegionContext& context, const aLanguage* language = nullptr)
+      : aBodyElement("itemized", 2, false, lineCount, context, language) {}
 };
 
 // "headline": a break after every line.
-class aHeadlElement : public aCountedElement {
+class aHeadlElement : public aBodyElement {
  public:
-  aHeadlElement(int32_t lineCount, const aRegionContext& context,
-                const aLanguage* language = nullptr)
-      : aCountedElement("headline", lineCount, context, language) {}
-  void process(int32_t) override { processChildren(0); }
-  void render() override { renderChildren(true); }
+  aHeadlElement(int32_t lineCount, const aRegionContext& context, const aLanguage* language = nullptr)
+      : aBodyElement("headline", 0, true, lineCount, context, language) {}
 };
 
 // "address": a break after every line.
-class anAddressElement : public aCountedElement {
+class anAddressElement : public aBodyElement {
  public:
   anAddressElement(int32_t lineCount, const aRegionContext& context,
                    const aLanguage* language = nullptr)
-      : aCountedElement("address", lineCount, context, language) {}
-  void process(int32_t) override { processChildren(0); }
-  void render() override { renderChildren(true); }
+      : aBodyElement("address", 0, true, lineCount, context, language) {}
 };
 
 // "nontext" made of an ASCII graphic: announced, never spoken.

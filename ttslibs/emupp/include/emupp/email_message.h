@@ -104,7 +104,5 @@ class anEMAILMessage : public aTextElement {
   // The core of an ordinary word, fragment by fragment.
   void writeFragments(std::string_view core, std::string& out);
 
-  // The two-state acceptor block analysis reuses for every line.
-  FSM* blockTemplate = nullptr;
   bool parsed = false;
 };
