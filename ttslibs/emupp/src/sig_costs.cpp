@@ -35,8 +35,8 @@ std::string CostImage(float cost) {
 // Pattern transducer of possible user names.
 class aNamePattern {
  public:
-  explicit aNamePattern(FSMStatus* status) : status(status) {
-    fsm.reset(FSMNew(FSMTrans, &FSMBasicClass, status));
+  explicit aNamePattern(FSMStatus* status)
+      : fsm(FSMNew(FSMTrans, &FSMBasicClass, status), {status}), status(status) {
     if (fsm != nullptr) state();
   }
   int32_t state() { return fsm->cls->addstates(fsm.get(), 1, status); }
@@ -60,7 +60,7 @@ class aNamePattern {
     if (!nonEmpty) arc(a, 0, 0, 0.0f, b);
     for (int32_t c = 'a'; c <= 'z'; ++c) arc(a, c, v, 1.0f, b);
   }
-  aMachinePtr fsm;
+  anOwnedMachine fsm;
 
  private:
   FSMStatus* status;
@@ -257,13 +257,13 @@ bool aSigBlockParser::matchNameList(const std::vector<std::string>& words, std::
   }
   pattern.fsm->cls->setstart(pattern.fsm.get(), 0, status);
 
-  aMachinePtr acceptor(TextAcceptor(sender, status));
+  anOwnedMachine acceptor(TextAcceptor(sender, status), {status});
   if (acceptor == nullptr) return false;
-  aMachinePtr composition(FSMCompose(acceptor.get(), pattern.fsm.get(), 0, status));
+  anOwnedMachine composition(FSMCompose(acceptor.get(), pattern.fsm.get(), 0, status), {status});
   if (composition == nullptr) return false;
-  aMachinePtr best(FSMBestPath(composition.get(), status));
+  anOwnedMachine best(FSMBestPath(composition.get(), status), {status});
   if (best == nullptr) return false;
-  aMachinePtr path(FSMRmEpsilon(best.get(), 0, status));
+  anOwnedMachine path(FSMRmEpsilon(best.get(), 0, status), {status});
   if (path == nullptr || FSMNumStates(path.get(), status) <= 0) return false;
 
   std::vector<FSMArc> arcs;

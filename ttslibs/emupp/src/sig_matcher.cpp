@@ -3,7 +3,6 @@
 
 #include "emupp/sig_matcher.h"
 
-#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -15,12 +14,6 @@
 #include "fsm/fsmbasic.h"
 #include "fsm/fsmstates.h"
 #include "tokenize/tokenize_data_block.h"
-
-void aMachineDeleter::operator()(FSM* machine) const {
-  FSMStatus status{nullptr, 0, 0};
-  FSMFree(machine, &status);
-  std::free(status.message);
-}
 
 FSM* TextAcceptor(std::string_view text, FSMStatus* status) {
   FSM* acceptor = FSMNew(FSMAccep, &FSMBasicClass, status);
@@ -74,14 +67,14 @@ FSM* aSigBlockMatcher::compose(int32_t index, std::string_view text, bool caseIn
     text = lowered;
   }
   FSMStatus* status = &workBlock->status;
-  aMachinePtr acceptor(TextAcceptor(text, status));
+  anOwnedMachine acceptor(TextAcceptor(text, status), {status});
   if (acceptor == nullptr) return nullptr;
   return FSMCompose(acceptor.get(), rule, 0, status);
 }
 
 bool aSigBlockMatcher::match(int32_t index, std::string_view text, bool caseInsensitive) {
   FSMStatus* status = &workBlock->status;
-  aMachinePtr composition(compose(index, text, caseInsensitive));
+  anOwnedMachine composition(compose(index, text, caseInsensitive), {status});
   return composition != nullptr && FSMNumStates(composition.get(), status) > 0;
 }
 
@@ -89,9 +82,9 @@ bool aSigBlockMatcher::transduce(int32_t index, std::string_view text, std::stri
                                  bool caseInsensitive) {
   output.clear();
   FSMStatus* status = &workBlock->status;
-  aMachinePtr composition(compose(index, text, caseInsensitive));
+  anOwnedMachine composition(compose(index, text, caseInsensitive), {status});
   if (composition == nullptr) return false;
-  aMachinePtr path(FSMBestPath(composition.get(), status));
+  anOwnedMachine path(FSMBestPath(composition.get(), status), {status});
   if (path == nullptr) return false;
   FSM* p = path.get();
   const int32_t n = FSMNumStates(p, status);

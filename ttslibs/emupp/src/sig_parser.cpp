@@ -22,7 +22,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 struct aSigBlockParser::aLattice {
-  aMachinePtr fsm;
+  anOwnedMachine fsm;
   FSMStatus* status;
   int32_t state() { return fsm->cls->addstates(fsm.get(), 1, status); }
   void arc(int32_t from, int32_t input, int32_t output, float cost, int32_t to) {
@@ -239,7 +239,7 @@ bool aSigBlockParser::labelComponent(aConComponent& component) {
   for (aLineSegment& s : segments) s.symbol = -1;
   if (segments.empty()) return true;
   FSMStatus* status = &workBlock->status;
-  aLattice lattice{aMachinePtr(FSMNew(FSMTrans, &FSMBasicClass, status)), status};
+  aLattice lattice{anOwnedMachine(FSMNew(FSMTrans, &FSMBasicClass, status), {status}), status};
   if (lattice.fsm == nullptr) {
     PostSigMessage(messages, 36219, errorSeverity, "emupp: Cannot allocate memory! ");
     return false;
@@ -264,9 +264,9 @@ bool aSigBlockParser::labelComponent(aConComponent& component) {
   std::vector<FSMArc> arcs;
   FSM* model = languageModel != nullptr ? *languageModel : nullptr;
   if (model != nullptr) {
-    aMachinePtr composition(FSMCompose(lattice.fsm.get(), model, 0, status));
-    aMachinePtr best(composition != nullptr ? FSMBestPath(composition.get(), status) : nullptr);
-    aMachinePtr path(best != nullptr ? FSMRmEpsilon(best.get(), 0, status) : nullptr);
+    anOwnedMachine composition(FSMCompose(lattice.fsm.get(), model, 0, status), {status});
+    anOwnedMachine best(composition != nullptr ? FSMBestPath(composition.get(), status) : nullptr, {status});
+    anOwnedMachine path(best != nullptr ? FSMRmEpsilon(best.get(), 0, status) : nullptr, {status});
     FSM* p = path.get();
     const int32_t n = p != nullptr ? FSMNumStates(p, status) : 0;
     for (int32_t state = n > 0 ? p->cls->start(p, status) : -1, steps = 0; state >= 0 && steps < n;

@@ -10,6 +10,7 @@
 
 #include "common/language.h"
 #include "cppbase/astring.h"
+#include "emupp/fsm_matcher.h"
 #include "emupp/shared_fsm_reference.h"
 
 class aMessageList;
@@ -67,12 +68,3 @@ class aSigBlockMatcher {
   uint32_t* threadId;
   const bool* cache;
 };
-
-// An owned machine of a signature operation.
-struct aMachineDeleter {
-  void operator()(FSM* machine) const;
-};
-using aMachinePtr = std::unique_ptr<FSM, aMachineDeleter>;
-
-// A linear acceptor of the text's bytes (label = byte value), or null.
-FSM* TextAcceptor(std::string_view text, FSMStatus* status);
