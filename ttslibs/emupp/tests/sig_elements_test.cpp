@@ -126,3 +126,42 @@ TEST_F(SigElements, PartsSayTheirIntroductionsAndBreaks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole message through the module: its closing block is read as a
+// signature, name first.
+class SigThroughTheModule : public anEmuppFolder {};
+
+TEST_F(SigThroughTheModule, ClosingBlockIsSpokenNameFirst) {
+  sigtoys::WriteSignatureRules(folder / "rules");
+  // Block grammars that keep every block label.
+  sigtoys::aToy grammar;
+  for (int32_t label = graphicRegion; label <= itemStartRegion; ++label) grammar.arc(0, label, label, 0);
+  grammar.finals = {0};
+  for (const char* rule : {"NGRAMMAR", "NGRAMMARRUL"})
+    grammar.write(folder / "rules" / RuleFileName(AmericanEnglish, rule));
+  WriteFile(folder / "params.txt",
+            "break BRK\nsigname NAME-IS\nsigemail MAIL-IS\nspeaker one\ngender female\n");
+  auto block = Block({"-cache"});
+  ASSERT_NE(block, nullptr);
+  std::string output, all;
+  uint16_t reference = 1;
+  bool done = false;
+  ASSERT_TRUE(block->vavParse("Hello there, here is the news of the week for all.\n\n"
+                              "jdoe@example.com\nJohn Doe\n",
+                              output, reference, done));
+  all += output;
+  for (int i = 0; i < 200 && block->pendingMessages() > 0; ++i) {
+    output.clear();
+    block->vavParse("", output, reference, done);
+    all += output;
+  }
+  // The name stands last in the block and is spoken first.
+  const size_t name = all.find("NAME-IS John Doe"), mail = all.find("MAIL-IS jdoe@example.com");
+  ASSERT_NE(name, std::string::npos) << all << AllText(messages);
+  ASSERT_NE(mail, std::string::npos) << all;
+  EXPECT_LT(name, mail) << all;
+}
+
+}  // namespace

@@ -173,6 +173,12 @@ inline std::map<std::string, aToy> Rules() {
   return rules;
 }
 
+// The signature rules and the language model only.
+inline void WriteSignatureRules(const std::filesystem::path& dir, aLanguage language = AmericanEnglish) {
+  for (const auto& [name, toy] : Rules()) toy.write(dir / RuleFileName(language, name.c_str()));
+  PassingModel().write(dir / RuleFileName(language, "language"));
+}
+
 inline void WriteRules(const std::filesystem::path& dir, aLanguage language = AmericanEnglish) {
   for (const auto& [name, toy] : Rules()) toy.write(dir / RuleFileName(language, name.c_str()));
   for (const char* rule : dataBlockRuleNames)
