@@ -83,11 +83,15 @@ bool aSigDictionary::lookup(std::string_view text, aMessageList* messages) const
     return false;
   }
   Lower(lowered);
-  for (const std::optional<std::string>& entry : *words) {
+  return HasWholeEntry(*words, lowered);
+}
+
+bool HasWholeEntry(const std::vector<std::optional<std::string>>& words, std::string_view lowered) {
+  for (const std::optional<std::string>& entry : words) {
     // An empty entry would stand everywhere: it never hits.
     if (!entry || entry->empty()) continue;
     const size_t at = lowered.find(*entry);
-    if (at == std::string::npos) continue;
+    if (at == std::string_view::npos) continue;
     const size_t after = at + entry->size();
     const bool wordBefore = at > 0 && IsAlphanumeric(static_cast<unsigned char>(lowered[at - 1]));
     const bool wordAfter =

@@ -34,6 +34,10 @@ class aSharedDictionaryReference : public aSharedReference<aSigWordList> {
   bool load(const aString& path, aSigBlockMatcher* matcher, aMessageList* messages);
 };
 
+// The first occurrence of some entry in the lower-case text stands alone:
+// no letter or digit right before or after it.
+bool HasWholeEntry(const std::vector<std::optional<std::string>>& words, std::string_view lowered);
+
 class aSigDictionary {
  public:
   bool load(const aString& path, aSigBlockMatcher* matcher, aMessageList* messages);
