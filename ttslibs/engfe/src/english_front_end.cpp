@@ -127,6 +127,7 @@ void anEnglishFrontEnd::setUp() {
   lexicalAnalysis.patternRules.initializePARSFile(FtspecBFile);
   // The tagger, the phrase-structure rules and the dictionaries or the trie
   // load before speak.m as their units join.
+  if (EnglishVariant == BritishEnglish) pronunciation.initializeTrie(TrieFile);
   pronunciation.initializeSpeakMFile(SpeakMFile);
   auxiliaryDictionaries.accessMergedAuxiliaryDictionary(SupplementalSystemDictionaryFile,
                                                         customUserDictionaryFile);
