@@ -131,6 +131,9 @@ class aMorphologicalPronouncer {
 
   // --- rating (candidate_rating.cpp)
   void rate();
+  // rate's last step: files a scored candidate among the four best, or
+  // merges its score with an entry of the same pronunciation.
+  void fileCandidate(aPronunciationCandidate& candidate);
   void assessPenalty();
   // With flag 0x8000 rate asks the parser for the candidate's whole text;
   // until one is given every text parses.
@@ -165,9 +168,6 @@ class aMorphologicalPronouncer {
   void warnLongLine(int32_t place, int length);
   void warnNonAscii(char c);
   void clearSlots();
-  // Files a rated candidate among the four best, or merges it with an entry
-  // of the same pronunciation.
-  void fileCandidate(aPronunciationCandidate& candidate);
   // Offers the current line as a cross match for each name ending of the
   // word that it can stand for.
   void crossMatch(const char* iwd, int endLength, int matched, const char* lineLetters, int lineStemEnd,
