@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@ namespace {
 
 const std::vector<std::string> someLines = {
     "cat k\"@t/n",        "city s\"ItE/n",   "catalog k\"@t&l>g/n", "make m\"Ak/v",   "maker m\"AkR/n",
-    "theater T\"E&tR/n",  "un &n+/+",        "do d\"u/v",           "matter m\"@tR/n", "tax t\"@ks/n",
-    "hero h\"Ero/n",      "c s\"E/n",        "ca k\"@/n",           "cata k\"@t&/n",  "catal k\"@t&l/n",
+    "theater T\"E&tR/n",  "pre pr\"E+/+",        "do d\"u/v",           "matter m\"@tR/n", "tax t\"@ks/n",
+    "neuro n\"Uro/+",      "c s\"E/n",        "ca k\"@/n",           "cata k\"@t&/n",  "catal k\"@t&l/n",
     "mute m\"yUt/j",      "empty \n",        "mall m\">l/n"};
 
 using DictionarySearchTest = aPronouncerFixture;
@@ -32,8 +33,8 @@ TEST_F(DictionarySearchTest, LinesGoToTheSlotsOfTheirJoin) {
       {"making", -1, slotE, "make", 3},        // mute "e" dropped
       {"cities", 5, slotY, "city", 3},         // "y" changed to "i"
       {"theatrical", -1, slotR, "theater", 5}, // "er" losing its vowel
-      {"unmake", -1, slotP, "un", 2},          // a "+" line is a prefix
-      {"heroic", -1, slotO, "hero", 3},        // final "o" before a vowel
+      {"premake", -1, slotP, "pre", 3},        // a "+" line is a prefix
+      {"neural", -1, slotO, "neuro", 4},       // final "o" before a vowel
       {"catalogue", -1, slotS, "catalog", 7},  // the longest stem first
       {"cats", 3, slotD, "cat", 3},            // the whole span
   };
@@ -93,17 +94,21 @@ TEST_F(DictionarySearchTest, AnIndexBeyondTheDictionaryGivesAnEmptyWalk) {
 TEST_F(DictionarySearchTest, TheNineHundredAndFirstLineIsNeverRead) {
   std::vector<std::string> lines;
   for (int i = 0; i < 1000; ++i) {
-    std::string spelling = "zzzzzzzz";
+    std::string spelling = "zzzazzzz";
     for (int n = i, k = 0; k < 3; ++k, n /= 26) spelling += static_cast<char>('a' + n % 26);
     lines.push_back(spelling + " z\"i/n");
   }
+  std::sort(lines.begin(), lines.end());
   use(lines);
   debugFlags = 0x40000;
   ::testing::internal::CaptureStderr();
-  search("zzzzzzzz");
+  search("zzzazzzz");
   const std::string trace = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(trace.find("[engartic.findWord] returned because ntries is 900"), std::string::npos);
-  EXPECT_EQ(trace.find(lines[900].substr(0, 11) + " "), std::string::npos);
+  // The walk begins at the kit's first line "'", so 899 of these lines are read.
+  EXPECT_NE(trace.find(lines[898].substr(0, 11) + " "), std::string::npos);
+  EXPECT_EQ(trace.find(lines[899].substr(0, 11) + " "), std::string::npos);
+  EXPECT_EQ(pronouncer.linesRead, 901);
 }
 
 TEST_F(DictionarySearchTest, OverlongLinesAreSkippedWithOneWarning) {
@@ -196,6 +201,30 @@ TEST_F(DictionarySearchTest, EndingListKeepsListedEntriesInTheirPasses) {
   EXPECT_EQ(pronouncer.endingList[0].ending, 1);
 }
 
+TEST_F(DictionarySearchTest, NameLinesCrossMatchTheWordsNameEnding) {
+  // "Y(" is ending 2600, "awitz": "rabb" + "awitz" can stand for "Rabawitz".
+  use({"rabbY( r\"@b&wits/C", "ram r\"@m/n"});
+  debugFlags = 0x4000;
+  ::testing::internal::CaptureStderr();
+  search("rabawitz", -1, false, true);
+  const std::string trace = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(pronouncer.word.ownEnding, 2600);
+  const aCrossMatch& match = pronouncer.crossMatches[0];
+  ASSERT_NE(match.line, nullptr);
+  EXPECT_EQ(std::string(match.line), "rabbY( r\"@b&wits/C");
+  EXPECT_EQ(match.length, 2);
+  EXPECT_EQ(match.pad, 1);
+  EXPECT_EQ(match.wordEnding, 2600);
+  EXPECT_EQ(match.lineEnding, 2600);
+  EXPECT_EQ(match.wordStemEnd, 3);
+  EXPECT_EQ(match.lineStemEnd, 4);
+  EXPECT_NE(trace.find("[engartic.foundCrossMatch] found(linqx_[0])   eqx 2600"), std::string::npos);
+  for (const aFoundLine& slot : pronouncer.found) EXPECT_EQ(slot.line, nullptr);
+
+  search("rabawitz");
+  EXPECT_EQ(pronouncer.crossMatches[0].line, nullptr) << "only capitalised words";
+}
+
 TEST(SyllableJoinTest, AnswersTheLetterCountOrRefuses) {
   struct {
     const char* letters;
@@ -206,7 +235,8 @@ TEST(SyllableJoinTest, AnswersTheLetterCountOrRefuses) {
       {"rabawitz", 2, 3, 1},   // "b" opens the syllable
       {"rabinawitz", 2, 5, -1},  // a syllable lies between
       {"abstract", 2, 5, 3},   // "str" is an onset
-      {"akmat", 1, 3, -1},     // "km" is an unusual onset
+      {"akmat", 1, 3, 2},      // "km" is unusual, "m" alone will do
+      {"agnat", 1, 3, -1},     // "gn" is unusual and "g" no letter to drop
       {"atlas", 1, 3, 2},      // "tl" unusual, "l" alone will do
   };
   for (const auto& c : cases)
