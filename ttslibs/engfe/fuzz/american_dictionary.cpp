@@ -43,14 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const uint16_t vowels[5] = {1, 0, 1, 0, 1};
   const aRhymeStartTables starts{rhymes.data(), pairs, vowels};
 
-  anAmericanDictionaries d;
-  d.dict = text.data();
-  d.dictEnd = text.data() + text.size();
-  d.dictSize = static_cast<int32_t>(text.size());
-  d.tindex = index.data();
-  d.dictRym = first.data();
-  d.dictRym2 = second.data();
-  d.dictRym1 = third.data();
+  const anAmericanDictionaries d =
+      AmericanDictionariesOver(text, index.data(), first.data(), second.data(), third.data());
 
   const uint32_t debugFlags = 0;
   aMessageList messages(true);

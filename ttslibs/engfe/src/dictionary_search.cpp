@@ -114,11 +114,14 @@ void aMorphologicalPronouncer::insertLine(int first, int last) {
   if (buffer == 0) return;
   returnBuffer(found[last].buffer);
   for (int slot = last; slot > first; --slot) found[slot] = found[slot - 1];
-  aFoundLine& slot = found[first];
+  fillSlot(found[first], buffer, lineMatchField);
+}
+
+void aMorphologicalPronouncer::fillSlot(aFoundLine& slot, uint8_t buffer, int length) {
   slot.line = copyLine(buffer);
   slot.buffer = buffer;
   slot.place = linePlaceField;
-  slot.length = lineMatchField;
+  slot.length = length;
   slot.ending = lineEndingField;
   slot.attribute = lineAttributeField;
 }
@@ -139,12 +142,7 @@ bool aMorphologicalPronouncer::foundCrossMatch(int length, uint16_t wordEnding, 
   const uint8_t buffer = slot.buffer != 0 ? slot.buffer : takeBuffer();
   if (buffer == 0) return false;
   slot = pendingMatchField;
-  slot.line = copyLine(buffer);
-  slot.buffer = buffer;
-  slot.place = linePlaceField;
-  slot.length = length;
-  slot.ending = lineEndingField;
-  slot.attribute = lineAttributeField;
+  fillSlot(slot, buffer, length);
   slot.lineEnding = lineEnding;
   slot.wordEnding = wordEnding;
   return true;

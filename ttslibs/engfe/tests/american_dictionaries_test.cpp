@@ -15,15 +15,21 @@ namespace {
 
 class AmericanDictionariesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { newFolder(); }
+  void TearDown() override {
+    for (const auto& made : folders) std::filesystem::remove_all(made);
+  }
+  // Loaded files stay with the process under their names: every case
+  // writes its files into a folder of its own.
+  void newFolder() {
     static int made = 0;
     folder = std::filesystem::temp_directory_path() /
              ("engfe_dicts_" + std::to_string(getpid()) + "_" + std::to_string(++made));
     std::filesystem::create_directories(folder);
+    folders.push_back(folder);
     for (const char* name : {"xengusg.phondef", "lengusg.speak.m", "lengusg.ftspec.b", "xengusg.cache"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name);
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
 
   std::unique_ptr<anEnglishSetupRun> setUp() {
     return std::make_unique<anEnglishSetupRun>(std::vector<std::string>{"-dd", folder.string()});
@@ -31,6 +37,7 @@ class AmericanDictionariesTest : public ::testing::Test {
 
   anAmericanDictionaryKit kit{{"make m\"Ak/v", "matter m\"@tR/n", "city s\"ItE/n"}};
   std::filesystem::path folder;
+  std::vector<std::filesystem::path> folders;
 };
 
 TEST_F(AmericanDictionariesTest, TheThreeFilesAreReadOnceAndShared) {
@@ -80,6 +87,7 @@ TEST_F(AmericanDictionariesTest, AShortRhymingFileNamesThePartThatIsShort) {
                      {4 * (2 + 1), 37133, "618", "617"},
                      {4, 37134, "2", "1"}};
   for (const auto& c : cases) {
+    newFolder();
     kit.write(folder, 0, c.cut);
     auto run = setUp();
     EXPECT_TRUE(run->failed());
@@ -101,9 +109,11 @@ TEST_F(AmericanDictionariesTest, MissingFilesFailToOpen) {
                                   "/lengusg.dict_ci.tab\" for binary read failed:  errno is 2"),
             std::string::npos)
       << ::testing::PrintToString(run->numbers());
+  newFolder();
   kit.write(folder);
   std::filesystem::remove(folder / "lengusg.dict_ci.rym");
   EXPECT_TRUE(HasMessage(setUp()->messages, 37131));
+  newFolder();
   kit.write(folder);
   std::filesystem::remove(folder / "yengusg.dict_ci");
   EXPECT_TRUE(HasMessage(setUp()->messages, 38002));

@@ -36,15 +36,7 @@ class anAmericanDictionaryKit {
 
   // What the search reads, over this kit's own storage.
   anAmericanDictionaries view() const {
-    anAmericanDictionaries d;
-    d.dict = text.data();
-    d.dictEnd = text.data() + text.size();
-    d.dictSize = static_cast<int32_t>(text.size());
-    d.tindex = index.data();
-    d.dictRym = first.data();
-    d.dictRym2 = second.data();
-    d.dictRym1 = third.data();
-    return d;
+    return AmericanDictionariesOver(text, index.data(), first.data(), second.data(), third.data());
   }
   aRhymeStartTables starts() const { return {rhymeStart.data(), pairStart.data(), vowelStart.data()}; }
 

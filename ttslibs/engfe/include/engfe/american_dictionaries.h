@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace AmericanDictionaryFiles {
 constexpr int indexWords = 18954;     // 16-bit words of the index table
@@ -24,6 +25,21 @@ struct anAmericanDictionaries {
   const uint32_t* dictRym2 = nullptr;  // second part
   const uint32_t* dictRym1 = nullptr;  // third part
 };
+
+// A view over a dictionary text and tables that the caller keeps.
+inline anAmericanDictionaries AmericanDictionariesOver(std::string_view text, const uint16_t* tindex,
+                                                       const uint32_t* first, const uint32_t* second,
+                                                       const uint32_t* third) {
+  anAmericanDictionaries d;
+  d.dict = text.data();
+  d.dictEnd = text.data() + text.size();
+  d.dictSize = static_cast<int32_t>(text.size());
+  d.tindex = tindex;
+  d.dictRym = first;
+  d.dictRym2 = second;
+  d.dictRym1 = third;
+  return d;
+}
 
 // The recorded objects of the shared-resource registry.
 struct aMainDictionaryRecord {

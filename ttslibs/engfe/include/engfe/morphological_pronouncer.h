@@ -165,6 +165,8 @@ class aMorphologicalPronouncer {
   uint8_t takeBuffer();
   void returnBuffer(uint8_t buffer);
   const char* copyLine(uint8_t buffer);
+  // The current line, copied into the buffer, with its place and match.
+  void fillSlot(aFoundLine& slot, uint8_t buffer, int length);
   void warnLongLine(int32_t place, int length);
   void warnNonAscii(char c);
   void clearSlots();
