@@ -142,6 +142,7 @@ void engartic::initializeMainDictionary(const aString& name) {
         return made.release();
       },
       FreeMainDictionary, read));
+  dictionariesField.dictName = name.text();
   dictionariesField.dict = record->dict;
   dictionariesField.dictEnd = record->dictEnd;
   dictionariesField.dictSize = record->dictSize;

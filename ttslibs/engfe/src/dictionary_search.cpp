@@ -93,13 +93,13 @@ void aMorphologicalPronouncer::clearSlots() {
   }
 }
 
-void aMorphologicalPronouncer::warnLongLine(int32_t place, int length) {
+void aMorphologicalPronouncer::warnLongLine(int32_t place) {
   if (longLineReportedField || messagesField == nullptr) return;
   longLineReportedField = true;
   messagesField->addMessage(aMessage(37157, warningSeverity,
-                                     "[engartic.findWord] The line of %(1) bytes at byte offset %(2) of the main "
-                                     "dictionary is longer than a line buffer allows; such lines are skipped.",
-                                     TTS_HERE, SignedImage(length), SignedImage(place)));
+                                     "[engartic.findWord] The line at byte offset %(2) of the dictionary \"%(1)\" "
+                                     "is longer than a line buffer holds; such lines are skipped.",
+                                     TTS_HERE, dictionariesField.dictName, SignedImage(place)));
 }
 
 void aMorphologicalPronouncer::warnNonAscii(char c) {

@@ -118,13 +118,12 @@ void aMorphologicalPronouncer::findWord(const char* iwd, int length) {
   const bool rhyme = word.rhymeMode && word.partLetterStart == 1;
   int wordOffset = 0;
   if (rhyme) {
-    aRhymePosition position;
-    rhymeIndex = RhymeIndex(iwd, &position);
+    rhymeIndex = RhymeIndex(iwd, &rhymePosition);
     if (rhymeIndex == 0) {
       if (trace) std::cerr << "[engartic.findWord] returned due to not wrym_." << std::endl;
       return;
     }
-    wordOffset = position.firstRhymeLetter;
+    wordOffset = rhymePosition.firstRhymeLetter;
   }
 
   // The shortest stem worth walking on for, and the places where lines
@@ -196,7 +195,7 @@ void aMorphologicalPronouncer::findWord(const char* iwd, int length) {
       if (size > 0 && start[size - 1] == '\r') --size;
       linePlaceField = static_cast<int32_t>(start - d.dict);
       if (size >= pronouncer::lineBufferSize) {
-        warnLongLine(linePlaceField, size);
+        warnLongLine(linePlaceField);
         continue;
       }
       std::memcpy(lineArea, start, static_cast<std::size_t>(size));

@@ -120,7 +120,9 @@ TEST_F(DictionarySearchTest, OverlongLinesAreSkippedWithOneWarning) {
   EXPECT_EQ(spelling(slotS), "");
   EXPECT_EQ(MessageNumbers(messages), std::vector<uint16_t>{37157});
   EXPECT_EQ(messages.firstMessage()->severity(), warningSeverity);
-  EXPECT_NE(MessageText(messages, 37157).find(std::to_string(kit->text.find("mak m"))), std::string::npos);
+  EXPECT_EQ(MessageText(messages, 37157),
+            "[engartic.findWord] The line at byte offset " + std::to_string(kit->text.find("mak m")) +
+                " of the dictionary \"test.dict_ci\" is longer than a line buffer holds; such lines are skipped.");
 }
 
 TEST_F(DictionarySearchTest, NonAsciiSpellingsAreComparedAndReported) {

@@ -19,6 +19,7 @@ class aPronouncerFixture : public ::testing::Test {
   void use(std::vector<std::string> lines, bool withRhymes = true) {
     kit = std::make_unique<anAmericanDictionaryKit>(std::move(lines), withRhymes);
     dictionaries = kit->view();
+    dictionaries.dictName = "test.dict_ci";
     starts = kit->starts();
     pronouncer.useRhymeStarts(starts);
   }

@@ -17,6 +17,7 @@ constexpr int rhymingThird = 2;
 
 // What the search reads. Each rhyming part is followed by two zero words.
 struct anAmericanDictionaries {
+  const char* dictName = "";  // the main dictionary's file name, for messages
   const char* dict = nullptr;
   const char* dictEnd = nullptr;
   int32_t dictSize = 0;

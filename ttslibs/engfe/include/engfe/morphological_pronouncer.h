@@ -155,6 +155,7 @@ class aMorphologicalPronouncer {
   int linesRead = 0;      // ntries
   int tryNumber = 0;
   int rhymeIndex = 0;
+  aRhymePosition rhymePosition;  // of the word's rhyme in the last rhyme-mode search
   bool walkEnded = false; // the last findWord ended at MatchedToEndOfWord
 
   // Line buffers: 1 to 23 handed out from a free stack.
@@ -167,7 +168,7 @@ class aMorphologicalPronouncer {
   const char* copyLine(uint8_t buffer);
   // The current line, copied into the buffer, with its place and match.
   void fillSlot(aFoundLine& slot, uint8_t buffer, int length);
-  void warnLongLine(int32_t place, int length);
+  void warnLongLine(int32_t place);
   void warnNonAscii(char c);
   void clearSlots();
   // Offers the current line as a cross match for each name ending of the
