@@ -40,7 +40,6 @@ constexpr std::array<anEnding, EndingsTable::count + 1> Build() {
   for (uint16_t e = 1; e <= EndingsTable::count; ++e) {
     table[e].spelling = spellings[e - 1];
     table[e].nextEnding = derivedNextEnding[e];
-    table[e].nextToTry = derivedNextToTry[e];
   }
   for (const aKnownRow& row : knownRows) {
     anEnding& entry = table[row.number];
@@ -60,10 +59,6 @@ const anEnding& EndingsTable::Entry(uint32_t number) {
   return theTable[number <= count ? number : 0];
 }
 
-uint16_t EndingsTable::FirstToTry(char lastLetter) {
-  return IsLetter(lastLetter) ? derivedFirstToTry[lastLetter - 'a'] : 0;
-}
-
 bool EndingLetterFits(char spelling, const char* word, int at) {
   const char letter = word[at];
   if (IsVowelDigit(spelling))
@@ -73,8 +68,12 @@ bool EndingLetterFits(char spelling, const char* word, int at) {
 }
 
 uint16_t FindWordEnding(const char* word, int end, uint32_t pluralBit) {
-  if (end <= 0) return 0;
-  for (uint16_t e = EndingsTable::FirstToTry(word[end - 1]); e != 0; e = theTable[e].nextToTry) {
+  if (end <= 0 || !IsLetter(word[end - 1])) return 0;
+  // The list of the word's last two letters (26: none before the last).
+  const int second = end >= 2 && IsLetter(word[end - 2]) ? word[end - 2] - 'a' : 26;
+  const int bucket = (word[end - 1] - 'a') * 27 + second;
+  for (int at = derivedBucketStart[bucket]; at < derivedBucketStart[bucket + 1]; ++at) {
+    const uint16_t e = derivedBucketEntries[at];
     const anEnding& entry = theTable[e];
     const std::string_view spelling = ComparedSpelling(entry);
     const int length = static_cast<int>(spelling.size());

@@ -34,9 +34,6 @@ struct anEnding {
   // Derived: the next shorter (or equal) entry that every word this one
   // fits also fits; 0 ends the chain.
   uint16_t nextEnding = 0;
-  // Derived: the next entry the search tries after this one, in its last
-  // letter's group; 0 ends the group.
-  uint16_t nextToTry = 0;
 };
 
 // The letters the search compares: an ending with the plural bit leaves its
@@ -52,9 +49,6 @@ namespace EndingsTable {
 constexpr uint16_t count = 2603;
 // Entries 1 to 2603; 0 and numbers above the count give an empty entry.
 const anEnding& Entry(uint32_t number);
-// The first entry the search tries for words whose last letter is the
-// given lower-case letter; 0 when no entry ends with it.
-uint16_t FirstToTry(char lastLetter);
 }  // namespace EndingsTable
 
 // Whether a spelling character of an ending ("1" to "5" classes included)
