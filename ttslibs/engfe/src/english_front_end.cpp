@@ -125,13 +125,14 @@ void anEnglishFrontEnd::checkSettings(uint32_t debugFlagsArgument) {
 
 void anEnglishFrontEnd::setUp() {
   lexicalAnalysis.patternRules.initializePARSFile(FtspecBFile);
-  // The tagger, the phrase-structure rules and the trie load before speak.m
+  // The tagger and the phrase-structure rules load before the dictionaries
   // as their units join.
   if (EnglishVariant == AmericanEnglish) {
     pronunciation.initializeMainDictionary(DictCIFile);
     pronunciation.initializeRhymingDictionary(DictCIRymFile);
     pronunciation.initializeDictionaryTable(DictCITabFile);
   }
+  if (EnglishVariant == BritishEnglish) pronunciation.initializeTrie(TrieFile);
   pronunciation.initializeSpeakMFile(SpeakMFile);
   auxiliaryDictionaries.accessMergedAuxiliaryDictionary(SupplementalSystemDictionaryFile,
                                                         customUserDictionaryFile);
