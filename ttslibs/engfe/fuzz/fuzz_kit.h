@@ -46,6 +46,10 @@ inline const std::string& FuzzKit() {
     // An empty speak.m table: no entries, no strings.
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
       std::ofstream(path / name, std::ios::binary).write("\0\0\0\0", 4);
+    // A one-line American dictionary with an empty index and no rhymes.
+    std::ofstream(path / "yengusg.dict_ci", std::ios::binary) << "zz \n";
+    std::ofstream(path / "lengusg.dict_ci.tab", std::ios::binary) << std::string(18954 * 2, '\0');
+    std::ofstream(path / "lengusg.dict_ci.rym", std::ios::binary) << std::string((33255 + 618 + 2) * 4, '\0');
     // A pattern-rule file of one empty layer: the number contexts alone.
     const char rules[48] = {0, 3, 0, 0, 0, 0, 0, 0, 1};
     for (const char* name : {"lengusg.ftspec.b", "lenggbr.ftspec.b"})

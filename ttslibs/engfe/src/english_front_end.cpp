@@ -125,8 +125,13 @@ void anEnglishFrontEnd::checkSettings(uint32_t debugFlagsArgument) {
 
 void anEnglishFrontEnd::setUp() {
   lexicalAnalysis.patternRules.initializePARSFile(FtspecBFile);
-  // The tagger, the phrase-structure rules and the dictionaries or the trie
-  // load before speak.m as their units join.
+  // The tagger and the phrase-structure rules load before the dictionaries
+  // as their units join.
+  if (EnglishVariant == AmericanEnglish) {
+    pronunciation.initializeMainDictionary(DictCIFile);
+    pronunciation.initializeRhymingDictionary(DictCIRymFile);
+    pronunciation.initializeDictionaryTable(DictCITabFile);
+  }
   if (EnglishVariant == BritishEnglish) pronunciation.initializeTrie(TrieFile);
   pronunciation.initializeSpeakMFile(SpeakMFile);
   auxiliaryDictionaries.accessMergedAuxiliaryDictionary(SupplementalSystemDictionaryFile,

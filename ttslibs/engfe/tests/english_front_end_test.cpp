@@ -20,9 +20,9 @@ anEnglishFrontEndFiles AmericanFiles() {
   anEnglishFrontEndFiles files;
   files.DataDirectory = "d";
   files.ComNGramFile = "d/c";
-  files.DictCIFile = "d/y";
-  files.DictCIRymFile = "d/r";
-  files.DictCITabFile = "d/t";
+  files.DictCIFile = theKit + "/yengusg.dict_ci";
+  files.DictCIRymFile = theKit + "/lengusg.dict_ci.rym";
+  files.DictCITabFile = theKit + "/lengusg.dict_ci.tab";
   files.DisambComFile = "d/dc";
   files.DisambUncFile = "d/du";
   files.EndingsFile = "d/e";
