@@ -33,6 +33,7 @@ class AuxiliaryDictionaryTest : public ::testing::Test {
     for (const char* name : {"xengusg.phondef", "xenggbr.phondef", "lengusg.speak.m", "lenggbr.speak.m",
                              "lengusg.ftspec.b", "lenggbr.ftspec.b"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name);
+    for (const char* name : KitTaggerFiles) std::filesystem::copy_file(theKit + "/" + name, folder / name);
     std::ofstream(folder / "xengusg.cache", std::ios::binary) << system;
     std::ofstream(folder / "xenggbr.cache", std::ios::binary) << system;
     words.insert(words.begin(), {"-dd", folder.string()});

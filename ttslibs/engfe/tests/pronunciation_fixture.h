@@ -48,6 +48,7 @@ class aPronunciationFixture : public ::testing::Test {
     std::filesystem::copy_file(theKit + "/xenggbr.phondef", folder / "xenggbr.phondef");
     for (const char* name : {"lengusg.ftspec.b", "lenggbr.ftspec.b"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name);
+    for (const char* name : KitTaggerFiles) std::filesystem::copy_file(theKit + "/" + name, folder / name);
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
       std::ofstream(folder / name, std::ios::binary) << speakM;
     for (const char* name : {"xengusg.cache", "xenggbr.cache"})
