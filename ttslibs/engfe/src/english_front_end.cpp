@@ -127,8 +127,9 @@ aLanguage anEnglishFrontEnd::CheckedVariant(const anEnglishFrontEndFiles& files,
 void anEnglishFrontEnd::setUp() {
   lexicalAnalysis.patternRules.initializePARSFile(FtspecBFile);
   lexicalAnalysis.tagger.initializeAll(DisambComFile, EndingsFile, ComNGramFile, DisambUncFile);
-  // The phrase-structure rules and the dictionaries or the trie load before
-  // speak.m as their units join.
+  // The phrase-structure rules and the American dictionaries load here
+  // before speak.m as their units join.
+  if (EnglishVariant == BritishEnglish) pronunciation.initializeTrie(TrieFile);
   pronunciation.initializeSpeakMFile(SpeakMFile);
   auxiliaryDictionaries.accessMergedAuxiliaryDictionary(SupplementalSystemDictionaryFile,
                                                         customUserDictionaryFile);
