@@ -72,26 +72,32 @@ TEST(GeneratedKitTest, SupplementalDictionaryHoldsTheCommonWords) {
   for (const char *word : {"lead", "read", "bass"}) EXPECT_EQ(untagged.count(word), 0u) << word;
 }
 
-// A channel's front end on the kit: it sets up without an error, and the
-// common words of a sentence come from the supplemental dictionary.
+// A channel's front end on the kit: it sets up without an error, its
+// sentences are tagged, and the common words come from the supplemental
+// dictionary.
 TEST(GeneratedKitTest, FrontEndReadsCommonWordsFromTheDictionary) {
   if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
-  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4800000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   EXPECT_LT(run.messages.highestSeverity(), errorSeverity) << ::testing::PrintToString(run.numbers());
   anEnglishFrontEnd &frontEnd = *run.frontEnd();
   run.messages.clear();
   frontEnd.messageListField = &run.messages;
-  const std::string text = "The quick brown fox jumps over the lazy dog. Smith spoke blorfingly.";
+  const std::string text =
+      "The quick brown fox jumps over the lazy dog. Smith spoke blorfingly. They lead the way. The lead pipe burst.";
   frontEnd.takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
   std::string trace = ErrorStreamOf([&] {
-    for (int sentence = 0; sentence < 4 && frontEnd.execute(); ++sentence) frontEnd.tree()->clear(true, false);
+    for (int sentence = 0; sentence < 8 && frontEnd.execute(); ++sentence) frontEnd.tree()->clear(true, false);
   });
   frontEnd.messageListField = nullptr;
   EXPECT_NE(trace.find("/sm\"iT/ for \"Smith\""), std::string::npos) << trace;
   // Lower-case common words are not proper nouns, whatever the case-folded
   // corpus lexicon counted.
   EXPECT_NE(trace.find("for \"brown\""), std::string::npos);
+  // The sentences reach pronunciation tagged: lead the verb, then the noun.
+  const size_t verb = trace.find("\"lead\"; tag K_VB;");
+  EXPECT_NE(verb, std::string::npos) << trace;
+  EXPECT_NE(trace.find("\"lead\"; tag K_NN;", verb), std::string::npos) << trace;
   // A word no dictionary holds goes through the learned rules.
   EXPECT_NE(trace.find("for \"blorfingly\" came from Tadrin's letter-to-sound rules."), std::string::npos) << trace;
   std::transform(trace.begin(), trace.end(), trace.begin(), [](unsigned char c) { return std::tolower(c); });
