@@ -34,6 +34,7 @@ class AuxiliaryDictionaryTest : public ::testing::Test {
                              "lengusg.ftspec.b", "lenggbr.ftspec.b", "yenggbr.trie", "yengusg.dict_ci",
                              "lengusg.dict_ci.tab", "lengusg.dict_ci.rym"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name);
+    for (const char* name : KitTaggerFiles) std::filesystem::copy_file(theKit + "/" + name, folder / name);
     std::ofstream(folder / "xengusg.cache", std::ios::binary) << system;
     std::ofstream(folder / "xenggbr.cache", std::ios::binary) << system;
     words.insert(words.begin(), {"-dd", folder.string()});

@@ -50,6 +50,7 @@ class aPronunciationFixture : public ::testing::Test {
     for (const char* name : {"lengusg.ftspec.b", "lenggbr.ftspec.b", "yengusg.dict_ci", "lengusg.dict_ci.tab",
                              "lengusg.dict_ci.rym"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name);
+    for (const char* name : KitTaggerFiles) std::filesystem::copy_file(theKit + "/" + name, folder / name);
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
       std::ofstream(folder / name, std::ios::binary) << speakM;
     for (const char* name : {"xengusg.cache", "xenggbr.cache"})

@@ -126,6 +126,7 @@ class EngarticSpeakMTest : public ::testing::Test {
                              "lengusg.dict_ci.tab", "lengusg.dict_ci.rym"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name,
                                  std::filesystem::copy_options::overwrite_existing);
+    for (const char* name : KitTaggerFiles) std::filesystem::copy_file(theKit + "/" + name, folder / name);
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
       std::ofstream(folder / name, std::ios::binary) << speakM;
     kits.push_back(folder);
