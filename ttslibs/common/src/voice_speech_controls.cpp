@@ -1,6 +1,8 @@
 #include "common/voice_speech_controls.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 
@@ -134,16 +136,18 @@ void aSpeechRateControl::execute(aTTSTree& tree, aVoice&) {
   if (!rateSpecifiedField) {
     const int32_t w0 = RateFactorToWordsPerMinute(tree.majorPhraseInitialSpeechRate() / 1024.0f);
     const double value = valueField, sign = signField, percent = 0.01f;
-    // Kept wide until checked, so the message shows the true result.
-    int32_t w;
+    // Kept wide until checked, so the message shows the true result; an
+    // operand beyond any rate saturates instead of overflowing the integer.
+    double wide;
     if (relativeChangeField && percentChangeField)
-      w = w0 + static_cast<int32_t>(std::trunc(sign * value * percent * w0));
+      wide = w0 + std::trunc(sign * value * percent * w0);
     else if (relativeChangeField)
-      w = w0 + static_cast<int32_t>(std::trunc(sign * value));
+      wide = w0 + std::trunc(sign * value);
     else if (percentChangeField)
-      w = static_cast<int32_t>(std::trunc(value * percent * w0));
+      wide = std::trunc(value * percent * w0);
     else
-      w = static_cast<int32_t>(std::trunc(value));
+      wide = std::trunc(value);
+    const int32_t w = std::isnan(wide) ? INT32_MAX : static_cast<int32_t>(std::clamp(wide, -2e9, 2e9));
     if (w < slowestWordsPerMinute || w > fastestWordsPerMinute) {
       tree.messageHandler().addMessage(aMessage(
           26401, errorSeverity,

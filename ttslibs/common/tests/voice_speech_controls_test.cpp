@@ -88,6 +88,22 @@ TEST(VoiceSpeechControlsTest, ARateOutsideTheLimitsIsReportedAndIgnored) {
   EXPECT_EQ(message->insertImage(3), "310.000");
 }
 
+TEST(VoiceSpeechControlsTest, AHugeRateOperandSaturatesAndIsReported) {
+  const struct {
+    float value;
+    bool percent, relative;
+    int sign;
+  } cases[] = {{6.7e14f, false, false, 1}, {6.7e14f, false, true, -1}, {6.7e14f, true, true, 1}, {3e38f, true, false, 1}};
+  for (const auto& c : cases) {
+    aControlTree t;
+    aSpeechRateControl control("\\!Rw", 4, c.value, false, c.percent, c.relative, c.sign);
+    control.execute(t.tree, t.voice());
+    const aMessage* message = t.messages.firstMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->messageNumber(), 26401);
+  }
+}
+
 TEST(VoiceSpeechControlsTest, RateChangesAreTracedWhenAsked) {
   aControlTree t;
   t.tree.setDebugSpeechControls(true);
