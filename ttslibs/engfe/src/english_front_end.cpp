@@ -100,7 +100,8 @@ anEnglishFrontEnd::anEnglishFrontEnd(const anEnglishFrontEndFiles& files,
       lemmas(stores),
       pronunciation(*this, tree != nullptr ? tree->phonemeInventory() : nullptr, SpeakMFile),
       auxiliaryDictionaries(*this, SupplementalSystemDictionaryFile, customUserDictionaryFile),
-      phrasing(stores, debugFlags, std::cerr),
+      phrasing(stores, debugFlags, std::cerr, settings.messageHandler),
+      accents(stores, debugFlags, std::cerr, settings.messageHandler),
       rewriteRules(*this, std::cerr) {
   checkSettings(settings.debugFlags);
 }
@@ -125,8 +126,9 @@ void anEnglishFrontEnd::checkSettings(uint32_t debugFlagsArgument) {
 
 void anEnglishFrontEnd::setUp() {
   lexicalAnalysis.patternRules.initializePARSFile(FtspecBFile);
-  // The tagger, the phrase-structure rules and the dictionaries or the trie
-  // load before speak.m as their units join.
+  accents.initializeBinaryPhraseStructureRules();
+  // The tagger and the dictionaries or the trie load before speak.m as their
+  // units join.
   pronunciation.initializeSpeakMFile(SpeakMFile);
   auxiliaryDictionaries.accessMergedAuxiliaryDictionary(SupplementalSystemDictionaryFile,
                                                         customUserDictionaryFile);
@@ -185,8 +187,8 @@ void anEnglishFrontEnd::printModeBanner() const {
 bool anEnglishFrontEnd::execute() {
   lexicalAnalysis.resetModesForCall();
   if (debugTextLexerField) printModeBanner();
-  // The voice settings of phrasing and the accent chart are reset here
-  // with their units.
+  phrasing.initializeVoiceSettings(*treeField);
+  accents.resetLocalFocus();
   rewriteRules.runFlag = 0;
   for (;;) {
     try {
@@ -209,9 +211,9 @@ bool anEnglishFrontEnd::execute() {
 }
 
 bool anEnglishFrontEnd::processSentence() {
-  // The first escape pass joins here with its unit.
+  phrasing.doEscapesIndependentOfPhrasing(stores.firstWord);
   lemmas.findLemmas(stores.firstWord);
-  // Accent assignment joins here with its unit.
+  accents.execute();
   pronunciation.pronounce(stores.firstWord);
   aCDSMajorPhrase* major = phrasing.divideIntoPhrases(stores.firstWord);
   if (major == nullptr) {
@@ -221,7 +223,7 @@ bool anEnglishFrontEnd::processSentence() {
           "[eng%(a)fe.execute] No major phrase was returned from \"divideIntoPhrases ()\".", TTS_HERE));
     return false;
   }
-  // The second escape pass joins here with its unit.
+  phrasing.doEscapesDependentOnPhrasing(stores.firstWord);
   phrasing.doPhrasalPhonology(major);
   if (rewriteRules.runFlag != 0) rewriteRules.execute(stores.firstWord);
   if (printStructuresField) engctree::printStructures(std::cerr, stores);
