@@ -36,7 +36,7 @@ constexpr uint8_t settledFates = DEACCENTED | ACCENTED | MARKED | PMARKED | CLIT
 
 } // namespace
 
-engaccnt::engaccnt(engfecds &Stores, const uint32_t &DebugFlags, std::ostream &Trace, aMessageList *Messages)
+engaccnt::engaccnt(engfecds &Stores, const uint32_t &DebugFlags, std::ostream &Trace, aMessageList *const &Messages)
     : roget(&AccentData::Roget()), phrasalVerbs(AccentData::PhrasalVerbs()), stores(Stores), debugFlags(DebugFlags),
       trace(Trace), messages(Messages),
       ruleHandle(EnglishFrontEndResource::BinaryPhraseStructureRules(),

@@ -100,8 +100,8 @@ anEnglishFrontEnd::anEnglishFrontEnd(const anEnglishFrontEndFiles& files,
       lemmas(stores),
       pronunciation(*this, tree != nullptr ? tree->phonemeInventory() : nullptr, SpeakMFile),
       auxiliaryDictionaries(*this, SupplementalSystemDictionaryFile, customUserDictionaryFile),
-      phrasing(stores, debugFlags, std::cerr, settings.messageHandler),
-      accents(stores, debugFlags, std::cerr, settings.messageHandler),
+      phrasing(stores, debugFlags, std::cerr, messageListField),
+      accents(stores, debugFlags, std::cerr, messageListField),
       rewriteRules(*this, std::cerr) {
   checkSettings(settings.debugFlags);
 }

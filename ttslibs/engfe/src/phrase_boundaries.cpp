@@ -18,7 +18,7 @@ bool IsMember(const aBoundaryNode &Node, uint32_t Value) {
 
 } // namespace
 
-engphras::engphras(engfecds &Stores, const uint32_t &DebugFlags, std::ostream &Trace, aMessageList *Messages)
+engphras::engphras(engfecds &Stores, const uint32_t &DebugFlags, std::ostream &Trace, aMessageList *const &Messages)
     : stores(Stores), debugFlags(DebugFlags), trace(Trace), messages(Messages) {}
 
 void engphras::clearCounters() {

@@ -40,7 +40,8 @@ protected:
   uint32_t debugFlags = 0;
   std::ostringstream trace;
   aMessageList messages{true};
-  engaccnt accenter{stores, debugFlags, trace, &messages};
+  aMessageList *messageList = &messages;
+  engaccnt accenter{stores, debugFlags, trace, messageList};
   aTaggedSentence sentence{stores};
   std::vector<BinaryPhraseStructureRule> rules;
 };

@@ -25,7 +25,8 @@ protected:
   uint32_t debugFlags = 0;
   std::ostringstream trace;
   aMessageList messages{true};
-  engphras phraser{stores, debugFlags, trace, &messages};
+  aMessageList *messageList = &messages;
+  engphras phraser{stores, debugFlags, trace, messageList};
   aTaggedSentence sentence{stores};
 
   void before(const std::vector<aTaggedWordSpec> &Specs) {
@@ -207,6 +208,10 @@ TEST_F(EscapePassesTest, EmphasisAndItsMessage) {
   EXPECT_EQ(sentence["after"].accent, nullptr);
   ASSERT_EQ(MessageNumbers(messages), std::vector<uint16_t>{38302});
   EXPECT_NE(MessageText(messages, 38302).find("\\EMP\\"), std::string::npos);
+  // The pass follows the front end's list as it changes.
+  messageList = nullptr;
+  before({Escape("\\emp\\")});
+  EXPECT_EQ(MessageNumbers(messages).size(), 1u);
 }
 
 TEST_F(EscapePassesTest, PartOfSpeechOfTheNextWord) {

@@ -53,7 +53,9 @@ public:
   static constexpr uint32_t localFocusCapacity = 810;
   static constexpr uint32_t localFocusLevels = 136;
 
-  engaccnt(engfecds &Stores, const uint32_t &DebugFlags, std::ostream &Trace, aMessageList *Messages = nullptr);
+  // The front end's stores, debug flags, trace stream and message list.
+  engaccnt(engfecds &Stores, const uint32_t &DebugFlags, std::ostream &Trace,
+           aMessageList *const &Messages = NoMessageList);
   ~engaccnt();
   engaccnt(const engaccnt &) = delete;
   engaccnt &operator=(const engaccnt &) = delete;
@@ -122,7 +124,7 @@ private:
   engfecds &stores;
   const uint32_t &debugFlags;
   std::ostream &trace;
-  aMessageList *messages;
+  aMessageList *const &messages;
   aReadOnlySharedResource ruleHandle;
   std::unique_ptr<ChartEntry[]> chartEntryStore;
   std::vector<ChartEntry *> chartCells; // eight per position

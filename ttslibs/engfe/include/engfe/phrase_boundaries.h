@@ -28,9 +28,10 @@ bool isPhrasingRealWord(const aCDSWord &Word);
 class engphras {
 public:
   // The stores that receive phrases and comma words, the front end's debug
-  // flags, the stream its traces go to and the list of its notes (may be
-  // none).
-  engphras(engfecds &Stores, const uint32_t &DebugFlags, std::ostream &Trace, aMessageList *Messages = nullptr);
+  // flags, the stream its traces go to and the front end's message list
+  // (which may be none).
+  engphras(engfecds &Stores, const uint32_t &DebugFlags, std::ostream &Trace,
+           aMessageList *const &Messages = NoMessageList);
   engphras(const engphras &) = delete;
   engphras &operator=(const engphras &) = delete;
 
@@ -111,7 +112,7 @@ private:
   engfecds &stores;
   const uint32_t &debugFlags;
   std::ostream &trace;
-  aMessageList *messages;
+  aMessageList *const &messages;
 };
 
 // The missing-value code of each juncture feature.
