@@ -36,40 +36,33 @@ uint32_t Length(const ChartEntry &Entry) { return Entry.end - Entry.start; }
 
 } // namespace
 
-ChartEntry *engaccnt::getChart(uint32_t Start, uint32_t End) const {
+// The slot of cell (Start, End); a span of more than eight words or a start
+// outside the chart throws (37002 and 37003 reading, 37006 and 37007 writing).
+uint32_t engaccnt::cellIndex(uint32_t Start, uint32_t End, bool Writing) const {
   const uint32_t span = End - Start - 1;
+  const char *operation = Writing ? "[engaccnt.putChart]  " : "[engaccnt.getChart]  ";
   if (span >= maximumSpan)
-    anException(indexError, aMessage(37002, fatalErrorSeverity,
-                                     "[engaccnt.getChart]  The \"span\" is %(1) (%(2) - %(3)), but must be less than "
-                                     "%(4), the maximum allowed.",
-                                     TTS_HERE, std::to_string(static_cast<int32_t>(span)), std::to_string(End),
-                                     std::to_string(Start), std::to_string(maximumSpan)))
+    anException(indexError,
+                aMessage(Writing ? 37006 : 37002, fatalErrorSeverity,
+                         std::string(operation) +
+                             "The \"span\" is %(1) (%(2) - %(3)), but must be less than %(4), the maximum allowed.",
+                         TTS_HERE, std::to_string(static_cast<int32_t>(span)), std::to_string(End),
+                         std::to_string(Start), std::to_string(maximumSpan)))
         .raise();
   if (Start >= positionCount)
-    anException(indexError, aMessage(37003, fatalErrorSeverity,
-                                     "[engaccnt.getChart]  I is %(1), which is outside the range of the chart, which "
-                                     "currently has %(2) phrase positions.",
+    anException(indexError, aMessage(Writing ? 37007 : 37003, fatalErrorSeverity,
+                                     std::string(operation) +
+                                         "I is %(1), which is outside the range of the chart, which currently has "
+                                         "%(2) phrase positions.",
                                      TTS_HERE, std::to_string(Start), std::to_string(positionCount)))
         .raise();
-  return chartCells[Start * maximumSpan + span];
+  return Start * maximumSpan + span;
 }
 
+ChartEntry *engaccnt::getChart(uint32_t Start, uint32_t End) const { return chartCells[cellIndex(Start, End, false)]; }
+
 void engaccnt::putChart(uint32_t Start, uint32_t End, ChartEntry *Entry) {
-  const uint32_t span = End - Start - 1;
-  if (span >= maximumSpan)
-    anException(indexError, aMessage(37006, fatalErrorSeverity,
-                                     "[engaccnt.putChart]  The \"span\" is %(1) (%(2) - %(3)), but must be less than "
-                                     "%(4), the maximum allowed.",
-                                     TTS_HERE, std::to_string(static_cast<int32_t>(span)), std::to_string(End),
-                                     std::to_string(Start), std::to_string(maximumSpan)))
-        .raise();
-  if (Start >= positionCount)
-    anException(indexError, aMessage(37007, fatalErrorSeverity,
-                                     "[engaccnt.putChart]  I is %(1), which is outside the range of the chart, which "
-                                     "currently has %(2) phrase positions.",
-                                     TTS_HERE, std::to_string(Start), std::to_string(positionCount)))
-        .raise();
-  chartCells[Start * maximumSpan + span] = Entry;
+  chartCells[cellIndex(Start, End, true)] = Entry;
 }
 
 ChartEntry *engaccnt::newChartEntry() {

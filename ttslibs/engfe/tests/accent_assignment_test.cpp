@@ -42,8 +42,12 @@ TEST_F(AccentAssignmentTest, FunctionWordsByClass) {
     EXPECT_EQ(word.accent_info.reason, open ? NO_REASON : CLASS) << c.word.orthography;
     EXPECT_EQ(HasInfo(word, OPEN), open) << c.word.orthography;
     ASSERT_NE(word.accent, nullptr) << c.word.orthography;
-    if (Deaccented(word)) EXPECT_STREQ(word.accent->lex, "-");
-    if (Accented(word)) EXPECT_EQ(word.accent->prom, -99000);
+    if (Deaccented(word)) {
+      EXPECT_STREQ(word.accent->lex, "-");
+    }
+    if (Accented(word)) {
+      EXPECT_EQ(word.accent->prom, -99000);
+    }
   }
 }
 

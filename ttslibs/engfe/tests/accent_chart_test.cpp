@@ -154,7 +154,9 @@ TEST(AccentData, CategoryPairsAreFoundWithinTheirRow) {
   for (const aCase &c : cases) {
     int8_t weight = 0;
     EXPECT_EQ(AccentData::findCategoryPair(roget, c.first, c.second, weight), c.found) << c.first << " " << c.second;
-    if (c.found) EXPECT_EQ(weight, c.weight) << c.first << " " << c.second;
+    if (c.found) {
+      EXPECT_EQ(weight, c.weight) << c.first << " " << c.second;
+    }
   }
   EXPECT_EQ(roget.pairs.size(), 19u);
 }

@@ -12,7 +12,7 @@
 #include "engfe/accent_assignment.h"
 #include "tagged_sentence.h"
 
-class anAccentFixture : public ::testing::Test {
+class anAccentFixture : public ::testing::Test, protected aSentenceUnitState {
 protected:
   static aPhraseStructureElement Text(const char *Word, aChartTextKind Kind) {
     return {Word, Kind, NoChartCategory, 0, nullptr};
@@ -35,13 +35,6 @@ protected:
 
   static bool HasInfo(const aCDSWord &Word, uint16_t Flag) { return (Word.accent_info.flags & Flag) != 0; }
 
-  std::unique_ptr<engfecds> owned = std::make_unique<engfecds>();
-  engfecds &stores = *owned;
-  uint32_t debugFlags = 0;
-  std::ostringstream trace;
-  aMessageList messages{true};
-  aMessageList *messageList = &messages;
   engaccnt accenter{stores, debugFlags, trace, messageList};
-  aTaggedSentence sentence{stores};
   std::vector<BinaryPhraseStructureRule> rules;
 };

@@ -18,16 +18,9 @@
 
 namespace {
 
-class EscapePassesTest : public ::testing::Test {
+class EscapePassesTest : public ::testing::Test, protected aSentenceUnitState {
 protected:
-  std::unique_ptr<engfecds> owned = std::make_unique<engfecds>();
-  engfecds &stores = *owned;
-  uint32_t debugFlags = 0;
-  std::ostringstream trace;
-  aMessageList messages{true};
-  aMessageList *messageList = &messages;
   engphras phraser{stores, debugFlags, trace, messageList};
-  aTaggedSentence sentence{stores};
 
   void before(const std::vector<aTaggedWordSpec> &Specs) {
     sentence.build(Specs);
@@ -189,7 +182,9 @@ TEST_F(EscapePassesTest, DeaccentsCliticsDownstepEmphasis) {
   EXPECT_EQ(sentence["stepped"].emphasis, 2048);
   EXPECT_EQ(sentence["plain"].emphasis, -1);
   for (aCDSWord *word : sentence.words)
-    if ((word->type & ESCAPE) != 0) EXPECT_TRUE(Deleted(*word)) << word->orthography;
+    if ((word->type & ESCAPE) != 0) {
+      EXPECT_TRUE(Deleted(*word)) << word->orthography;
+    }
 }
 
 TEST_F(EscapePassesTest, FocusDeaccentsTheRestOfThePhrase) {
@@ -303,7 +298,9 @@ TEST_F(EscapePassesTest, PhraseEscapes) {
   EXPECT_EQ(phraser.frontTractScaling, 0);
   EXPECT_EQ(minor.u_gender, 'm'); // "s f" names no gender letter
   for (aCDSWord *word : sentence.words)
-    if ((word->type & ESCAPE) != 0) EXPECT_TRUE(Deleted(*word)) << word->orthography;
+    if ((word->type & ESCAPE) != 0) {
+      EXPECT_TRUE(Deleted(*word)) << word->orthography;
+    }
 }
 
 TEST_F(EscapePassesTest, GenderAndLineEscapes) {

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cppbase/message_list.h"
 #include "engfe/sentence_store.h"
 
 struct aTaggedWordSpec {
@@ -68,4 +70,16 @@ public:
 
   engfecds &stores;
   std::vector<aCDSWord *> words;
+};
+
+// What a unit of the sentence steps works on: its own stores, debug flags,
+// trace stream and message list, and a sentence builder.
+struct aSentenceUnitState {
+  std::unique_ptr<engfecds> owned = std::make_unique<engfecds>();
+  engfecds &stores = *owned;
+  uint32_t debugFlags = 0;
+  std::ostringstream trace;
+  aMessageList messages{true};
+  aMessageList *messageList = &messages;
+  aTaggedSentence sentence{stores};
 };

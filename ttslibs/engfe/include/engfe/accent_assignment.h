@@ -113,6 +113,7 @@ public:
 
 private:
   bool tracing() const { return (debugFlags & AccentTraceFlag) != 0; }
+  uint32_t cellIndex(uint32_t Start, uint32_t End, bool Writing) const;
   void appendToCell(uint32_t Start, uint32_t End, ChartEntry *Chain);
   void emptyCell(uint32_t Start, uint32_t End) { putChart(Start, End, nullptr); }
   void addChartWord(aCDSWord &Word, uint32_t Position);
