@@ -126,11 +126,3 @@ int anEMAILMessage::initialParse(std::istream& input, bool trace) {
   lastLineField = stored;
   return 1;
 }
-
-bool anEMAILMessage::analyzeBlock(size_t, size_t, bool, int32_t, int32_t) { return true; }
-
-void anEMAILMessage::renderStep(std::ostream& stream) {
-  for (const auto& child : children)
-    if (child->type() != deletedRegion) stream << child->cookedForm();
-  doneField = 1;
-}

@@ -7,6 +7,8 @@
 
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
+#include "emupp/speakers.h"
+#include "emupp/system_parameters.h"
 
 namespace {
 
@@ -33,8 +35,14 @@ void anVAVTextRegion::render() {}
 void anVAVTextRegion::advance() {}
 
 void anVAVTextRegion::warn(uint16_t number, const char* text) const {
+  report(number, warningSeverity, text);
+}
+
+void anVAVTextRegion::report(uint16_t number, aMessageSeverity severity, const char* text,
+                             std::string insert1, std::string insert2, std::string insert3) const {
   if (contextField.messages != nullptr)
-    contextField.messages->addMessage(aMessage(number, warningSeverity, text, TTS_HERE));
+    contextField.messages->addMessage(aMessage(number, severity, text, TTS_HERE, std::move(insert1),
+                                               std::move(insert2), std::move(insert3)));
 }
 
 const char* anVAVTextRegion::rawForm() {
@@ -135,11 +143,82 @@ bool aTextElement::hasTypeIn(const int32_t* types, int32_t count,
   return false;
 }
 
-void aTextElement::adoptChildren(std::vector<std::unique_ptr<anVAVTextRegion>>& siblings,
-                                 size_t first, size_t last) {
+void aTextElement::adoptChildren(aChildList& siblings, size_t first, size_t last) {
   if (first > last || last >= siblings.size()) return;
   auto begin = siblings.begin() + static_cast<std::ptrdiff_t>(first);
   auto end = siblings.begin() + static_cast<std::ptrdiff_t>(last) + 1;
   for (auto it = begin; it != end; ++it) children.push_back(std::move(*it));
   siblings.erase(begin, end);
+}
+
+const char* aTextElement::NameOf(const anVAVTextRegion& region) {
+  const auto* element = dynamic_cast<const aTextElement*>(&region);
+  return element != nullptr ? element->typeName.c_str() : nullptr;
+}
+
+void aTextElement::insertChild(size_t position, std::unique_ptr<anVAVTextRegion> child) {
+  if (position > children.size()) position = children.size();
+  children.insert(children.begin() + static_cast<std::ptrdiff_t>(position), std::move(child));
+}
+
+void aTextElement::clearChildren() {
+  children.clear();
+  cursor = 0;
+  current = nullptr;
+}
+
+void aTextElement::startCursor() {
+  cursor = 0;
+  current = cursorRegion();
+}
+
+void aTextElement::skipDeleted() {
+  while (cursor < children.size() && children[cursor]->type() == deletedRegion) {
+    children[cursor]->setDone(1);
+    ++cursor;
+  }
+  current = cursorRegion();
+}
+
+void aTextElement::stepWhenDone() {
+  const anVAVTextRegion* region = cursorRegion();
+  if (region != nullptr && region->isDone() && !cursorOnLast()) {
+    ++cursor;
+    current = cursorRegion();
+  }
+}
+
+void aTextElement::renderChildren(bool breakAfter) {
+  for (const auto& child : children) {
+    child->setStream(streamField);
+    child->render();
+    if (breakAfter) {
+      writeParameter(breakText);
+      if (streamField != nullptr) *streamField << ' ';
+    }
+  }
+}
+
+void aTextElement::processChildren(int32_t flags) {
+  for (const auto& child : children) child->process(flags);
+}
+
+void aTextElement::announceNonText(int32_t kind) {
+  if (kind == 0 || streamField == nullptr) return;
+  int32_t count = 0;
+  if (contextField.speakers != nullptr) count = contextField.speakers->nonTextCount++;
+  writeParameter(count == 0 ? nonTextOpen0Text : count == 1 ? nonTextOpen1Text
+                                                            : nonTextOpenRestText);
+  *streamField << ' ';
+  static constexpr aVAVParameterText kindTexts[] = {asciiGraphicText, uuencodedText, xaiffText,
+                                                    xwavText};
+  if (kind >= 1 && kind <= 4) {
+    writeParameter(kindTexts[kind - 1]);
+    *streamField << ' ';
+  }
+  *streamField << ' ';
+  writeParameter(nonTextCloseText);
+  *streamField << ' ';
+  writeParameter(breakText);
+  *streamField << ' ';
 }

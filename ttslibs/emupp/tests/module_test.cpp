@@ -31,13 +31,17 @@ std::unique_ptr<aChannelTextPacket> TextPacket(const std::string& text, aMessage
   return packet;
 }
 
+// The switch to the fixture's one speaker.
+constexpr const char* switchToOne = "\\!br \\!uSfemale \\!{!T0 \\!{!R0 \\!{!B0 \\!uF0 \\!uB0 \n";
+
 TEST_F(EmuppModuleEntry, RewritesTextPackets) {
   auto block = Block();
   ASSERT_NE(block, nullptr);
   aMessageList packetMessages;
   auto packet = TextPacket("From: me\r\n* one\n", &packetMessages);
   EXPECT_EQ(EMUPPModule(block.get(), packet.get()), packet.get());
-  EXPECT_EQ(packet->text(), "From: me\n\n - one\n");
+  // The voice switch, then the list (the header line is no text to read).
+  EXPECT_EQ(packet->text(), std::string(switchToOne) + "\n- one \n");
   EXPECT_EQ(packet->referenceId(), 41);
   EXPECT_EQ(block->pendingMessages(), 0u);
   // An empty text with nothing pending gives an empty text.
@@ -57,12 +61,13 @@ TEST_F(EmuppModuleEntry, InputAndOutputFiles) {
   aMessageList packetMessages;
   auto first = TextPacket("own text\n", &packetMessages);
   EMUPPModule(block.get(), first.get());
-  EXPECT_EQ(first->text(), "from file\n");
+  EXPECT_EQ(first->text(), std::string(switchToOne) + "from file \n");
   auto second = TextPacket("second\n", &packetMessages);
   EMUPPModule(block.get(), second.get());
-  EXPECT_EQ(second->text(), "second\n");
+  EXPECT_EQ(second->text(), std::string(switchToOne) + "second \n");
   std::ifstream out(path("out.txt"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "from file\nsecond\n");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}),
+            std::string(switchToOne) + "from file \n" + switchToOne + "second \n");
 
   // An input file gone by the first packet stays named and is tried again.
   auto gone = Block({"-file", path("in.txt")});
@@ -159,7 +164,8 @@ TEST_F(EmuppModuleEntry, CachingBlockSharingPerThreadMachinesRegistersItsThread)
 }
 
 TEST_F(EmuppModuleEntry, PendingMessagesGoWithTheBlock) {
-  // Without a parameters file nothing is rendered: messages stay pending.
+  // Without a parameters file nothing is written, but messages are still
+  // stepped through: the first is done by the second call.
   anVAVPreProcessorDataBlock block(&messages, path("rules").c_str(), path("dict").c_str(),
                                    path("params.txt").c_str(), aString(), AmericanEnglish, true,
                                    false, false, false, false, 100);
@@ -170,9 +176,9 @@ TEST_F(EmuppModuleEntry, PendingMessagesGoWithTheBlock) {
   reference = 2;
   EXPECT_TRUE(block.vavParse("lost\n-~-~\ntwo\n", output, reference, done));
   EXPECT_FALSE(block.vavParse("x\n-~-~\ny\n-~-~\n", output, reference, done));
-  EXPECT_EQ(block.pendingMessages(), 2u);
+  EXPECT_EQ(block.pendingMessages(), 1u);
   EXPECT_EQ(output, "");
-  EXPECT_FALSE(done);
+  EXPECT_TRUE(done);
   for (uint16_t n : {35101, 35403, 35405, 35408, 35409}) EXPECT_TRUE(Has(messages, n)) << n;
 }
 
@@ -200,11 +206,11 @@ TEST(EmuppTraces, LoadingAndScanningReport) {
   context.messages = &messages;
   context.traceFlag = 1;
   anEMAILMessage message(context, aMessageResources{});
-  std::istringstream input("a\n");
+  std::istringstream input("From: a\n");  // a header block needs no grammar
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(message.initialParse(input, true), 1);
   EXPECT_TRUE(message.initialScan());
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Inside scan...msg = a\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Inside scan...msg = From: a\n");
   EXPECT_EQ(NumbersOf(messages), (std::vector<uint16_t>{35708, 35701}));
 }
 

@@ -40,6 +40,9 @@ inline const std::string& FuzzKit() {
                                std::filesystem::copy_options::overwrite_existing);
     std::ofstream(path / "xengusg.cache") << "pat  pat\n";
     std::ofstream(path / "xenggbr.cache") << "pat  pat\n";
+    // A trie without words.
+    std::ofstream(path / "yenggbr.trie", std::ios::binary)
+        .write("TRIEF\0\x01\x01\0\0\0\x10\0\0\0\x10\x20\0\xE0\xF0\xF0\xE0", 22);
     // An empty speak.m table: no entries, no strings.
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
       std::ofstream(path / name, std::ios::binary).write("\0\0\0\0", 4);

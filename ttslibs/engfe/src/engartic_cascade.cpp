@@ -141,11 +141,14 @@ void engartic::pronounce(aCDSWord* firstWord) {
         pronunciationField = "*";
       }
     }
-    // British phonemes and syllables come with the British notation.
-    if (!american) continue;
-    buildPhonemesFromPronunciation(word, pronunciationField, stressFlag);
-    buildSyllables(word);
-    if (contextVariants) fixUpRLU(word);
+    if (american) {
+      buildPhonemesFromPronunciation(word, pronunciationField, stressFlag);
+      buildSyllables(word);
+      if (contextVariants) fixUpRLU(word);
+    } else {
+      buildPhonemesFromPronunciationUK(word, pronunciationField);
+      buildSyllablesUK(word);
+    }
     if (traces(cascadeTrace | resultTrace)) tracePronunciation(*word, method);
   }
   linkLastPhonemes(firstWord);
@@ -201,6 +204,18 @@ anArticulationMethod engartic::lookUp(const aCDSWord* word, bool IsVedorWord) {
   return method;
 }
 
+anArticulationMethod engartic::searchBritish(const aCDSWord& word, std::string_view bare, std::string& Pronunciation) {
+  const int partOfSpeech = word.fpart >= 0 && word.fpart <= K_NP_PS ? word.fpart : 0;
+  const int variant = word.numword <= 7 ? word.numword : 0;
+  uint32_t longestMatch = 0;
+  searchTrie(bare, partOfSpeech, variant, Pronunciation, longestMatch);
+  if (!Pronunciation.empty()) return FromTheTrie;
+  if (tryVariation(bare, partOfSpeech, variant, longestMatch, Pronunciation)) return FromSpellingVariation;
+  if (tryMorphemicDecomposition(bare, partOfSpeech, variant, longestMatch, Pronunciation))
+    return FromMorphemicDecomposition;
+  return NoArticulationMethod;
+}
+
 anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::string_view Spelling, bool AllMethods,
                                                    std::string& Pronunciation) {
   const bool trace = traces(cascadeTrace);
@@ -217,8 +232,14 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
 
   if (frontEndField.auxiliaryDictionaries.has(bare, TagCharacter(*word), Pronunciation))
     return FromTheAuxiliaryDictionary;
-  // Homographs, the morphological pronouncer, the British trie and the
-  // segmental decomposition are steps of their own that find nothing yet.
+  if (AllMethods && word->numword == 0 && pronounceHomograph(word, Pronunciation)) return FromHomographProcessing;
+  // The morphological pronouncer is a step of its own that finds nothing yet.
+  if (frontEndField.EnglishVariant == BritishEnglish) {
+    if (const anArticulationMethod method = searchBritish(*word, bare, Pronunciation); method != NoArticulationMethod)
+      return method;
+  }
+  if (AllMethods && trySegmentalDecomposition(word, Pronunciation)) return FromSegmentalDecomposition;
+  // The decomposition's own cascades used the working texts.
   std::string& letters = letterTextField;
   letters.assign(Spelling);
 
@@ -252,9 +273,13 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
               << "   the longest run of consonants is " << longestRun << "." << std::endl;
   if (vowels > 0 && longestRun <= 9 &&
       applyLetterToSoundRules(letters, Pronunciation, (word->type & LEX_MARKED_AS_PROPER_NOUN) != 0)) {
-    if (frontEndField.EnglishVariant == AmericanEnglish) fixUp(Pronunciation);
+    if (frontEndField.EnglishVariant == AmericanEnglish)
+      fixUp(Pronunciation);
+    else
+      UKFixUP(Pronunciation);
     return FromTadrinsLetterToSoundRules;
   }
   spelling(letters, Pronunciation);
+  if (frontEndField.EnglishVariant == BritishEnglish && !Pronunciation.empty()) UKFixUP(Pronunciation);
   return FromTadrinsSpelling;
 }

@@ -9,6 +9,7 @@
 #include "engfe/engartic.h"
 #include "engfe/english_front_end.h"
 #include "engfe/talvobet.h"
+#include "syllable_rules.h"
 
 namespace {
 
@@ -21,6 +22,14 @@ aTalvobetClass SyllableClass(const aCDSPhoneme* phoneme) {
   return symbol != nullptr ? symbol->syllableClass : talvobetOther;
 }
 
+aSyllableClass AmericanClass(const aSyllableRules&, const aCDSPhoneme* phoneme) {
+  switch (SyllableClass(phoneme)) {
+    case talvobetVowel: return syllableVowel;
+    case talvobetConsonant: return syllableConsonant;
+    default: return syllableOther;
+  }
+}
+
 bool IsOnsetPair(char first, char second) {
   switch (first) {
     case 'T': case 'd': case 't': return second == 'r' || second == 'w';
@@ -31,7 +40,7 @@ bool IsOnsetPair(char first, char second) {
 }
 
 // Whether the phoneme, following a nucleus or a coda, begins a syllable.
-bool IsSyllableStart(const aCDSPhoneme* phoneme) {
+bool IsSyllableStart(const aSyllableRules&, const aCDSPhoneme* phoneme) {
   if (phoneme->last != nullptr && ((phoneme->last->type & SYLLEND) != 0 || SyllableClass(phoneme) == talvobetVowel))
     return true;
   int consonants = 0;
@@ -51,16 +60,21 @@ void CloseSyllable(aCDSSyllable* syllable) {
 
 enum aSyllableState { onsetState, nucleusState, codaState, newSyllableState, errorState };
 
-aSyllableState NextState(aSyllableState state, aTalvobetClass syllableClass) {
+bool HasSonorantFlag(const aSyllableRules&, const aCDSPhoneme* phoneme) { return (phoneme->type & SONORANT) != 0; }
+
+constexpr aSyllableRules americanRules = {nullptr, AmericanClass, IsSyllableStart, HasSonorantFlag,
+                                          "[engartic.buildSyllables] ", 37123, 37124};
+
+aSyllableState NextState(aSyllableState state, aSyllableClass syllableClass) {
   switch (state) {
     case onsetState:
     case newSyllableState:
-      return syllableClass == talvobetVowel ? nucleusState
-             : syllableClass == talvobetConsonant ? onsetState
+      return syllableClass == syllableVowel ? nucleusState
+             : syllableClass == syllableConsonant ? onsetState
                                                   : errorState;
     case nucleusState:
     case codaState:
-      return syllableClass == talvobetConsonant ? codaState : errorState;
+      return syllableClass == syllableConsonant ? codaState : errorState;
     default:
       return errorState;
   }
@@ -68,7 +82,9 @@ aSyllableState NextState(aSyllableState state, aTalvobetClass syllableClass) {
 
 }  // namespace
 
-void engartic::buildSyllables(aCDSWord* word) {
+void engartic::buildSyllables(aCDSWord* word) { syllabify(word, americanRules); }
+
+void engartic::syllabify(aCDSWord* word, const aSyllableRules& rules) {
   if (word->first_phon == nullptr) return;
   const aCDSPhoneme* end = word->last_phon != nullptr ? word->last_phon->next
                            : word->rnext != nullptr   ? word->rnext->first_phon
@@ -81,10 +97,11 @@ void engartic::buildSyllables(aCDSWord* word) {
   bool voiced = false;
   aSyllableState state = onsetState;
   for (aCDSPhoneme* p = word->first_phon; p != nullptr && p != end; p = p->next) {
-    if ((state == nucleusState || state == codaState) && IsSyllableStart(p)) {
+    if ((state == nucleusState || state == codaState) && rules.startsSyllable(rules, p)) {
       if (phonemes >= maximumWordPhonemes) {
-        report(aMessage(37123, errorSeverity,
-                        "[engartic.buildSyllables] The word \"%(1)\" has a pronunciation requiring 240 or more "
+        report(aMessage(rules.tooLongNumber, errorSeverity,
+                        std::string(rules.operation) +
+                            "The word \"%(1)\" has a pronunciation requiring 240 or more "
                         "phonemes; the pronunciation has been truncated after phoneme %(2) and the word's "
                         "syllabification has therefore been prematurely terminated.",
                         TTS_HERE, word->orthography != nullptr ? word->orthography : "", SignedImage(phonemes)));
@@ -102,7 +119,7 @@ void engartic::buildSyllables(aCDSWord* word) {
       ++syllables;
       state = newSyllableState;
     }
-    state = NextState(state, SyllableClass(p));
+    state = NextState(state, rules.classOf(rules, p));
     switch (state) {
       case onsetState:
         syllable->ons_end = p;
@@ -118,14 +135,15 @@ void engartic::buildSyllables(aCDSWord* word) {
       case codaState:
         syllable->cod_end = p;
         if (syllable->cod_start == nullptr) syllable->cod_start = p;
-        if (voiced && (p->type & SONORANT) != 0)
+        if (voiced && rules.isSonorant(rules, p))
           syllable->vocend = p;
         else
           voiced = false;
         break;
       default:
-        report(aMessage(37124, errorSeverity,
-                        "[engartic.buildSyllables] The phoneme %(1) can not be linked correctly.  The syllabification "
+        report(aMessage(rules.unlinkedNumber, errorSeverity,
+                        std::string(rules.operation) +
+                            "The phoneme %(1) can not be linked correctly.  The syllabification "
                         "of word \"%(2)\" has therefore been terminated.",
                         TTS_HERE, CharacterImage(p->name), word->orthography != nullptr ? word->orthography : ""));
         word->last_syl = syllable;

@@ -127,8 +127,8 @@ void anEnglishFrontEnd::checkSettings(uint32_t debugFlagsArgument) {
 void anEnglishFrontEnd::setUp() {
   lexicalAnalysis.patternRules.initializePARSFile(FtspecBFile);
   accents.initializeBinaryPhraseStructureRules();
-  // The tagger and the dictionaries or the trie load before speak.m as their
-  // units join.
+  // The tagger and the dictionaries load before speak.m as their units join.
+  if (EnglishVariant == BritishEnglish) pronunciation.initializeTrie(TrieFile);
   pronunciation.initializeSpeakMFile(SpeakMFile);
   auxiliaryDictionaries.accessMergedAuxiliaryDictionary(SupplementalSystemDictionaryFile,
                                                         customUserDictionaryFile);

@@ -1,59 +1,15 @@
-// Store values as the tree takes them: flag sets, stress, part of speech,
-// prominences, phoneme timing and a phoneme's place in its syllable.
-#include <cfloat>
-
+// Store values as the English tree transfer takes them: part of speech,
+// phoneme timing and a phoneme's place in its syllable.
+#include "common/syllable_place.h"
 #include "cppbase/exception.h"
 #include "engfe/part_of_speech_tag.h"
 #include "engfe/tree_transfer.h"
 
 namespace {
 
-struct aFlagMember {
-  uint32_t flag;
-  uint32_t member;
-};
-
-// The tree's set word: bit n for member n.
-template <std::size_t N> uint32_t MemberWord(uint32_t Flags, const aFlagMember (&Members)[N]) {
-  uint32_t word = 0;
-  for (const aFlagMember &entry : Members)
-    if ((Flags & entry.flag) != 0) word |= uint32_t{1} << entry.member;
-  return word;
-}
-
-template <class aSet> aSet SetOf(uint32_t Word) {
-  aSet set;
-  set.import(Word);
-  return set;
-}
-
-constexpr aFlagMember FeatureMembers[] = {{ABBREV, 1}, {PREPUNCT, 2}, {FLOATING, 3},     {PHRASE_ACCENT, 4},
-                                          {QUOTED, 5}, {TONE, 6},     {TRANSCRIPTION, 7}};
-constexpr aFlagMember FateMembers[] = {{MARKED, 1},     {PMARKED, 2},  {ACCENTED, 3}, {CLITIC, 4},
-                                       {DEACCENTED, 5}, {DOWNSTEP, 6}, {EMPHATIC, 7}};
-constexpr aFlagMember SyntaxMembers[] = {{NPHRASE_LEFT, 1}, {NPHRASE, 2}, {NPHRASE_RIGHT, 3}};
-constexpr aFlagMember TokenSyntaxMembers[] = {{COMMON, 4}, {PROPER, 5}};
-
 bool IsTag(int32_t Tag) { return Tag >= 0 && Tag <= K_PART; }
 
 } // namespace
-
-aWordFeatureSet convertWordFeatureFlags(uint32_t Type) { return SetOf<aWordFeatureSet>(MemberWord(Type, FeatureMembers)); }
-
-aWordFateSet convertWordFlags(uint8_t Fate) { return SetOf<aWordFateSet>(MemberWord(Fate, FateMembers)); }
-
-aWordSyntaxSet convertWordSyntaxFlags(uint8_t Syntax, uint32_t TokenFlags) {
-  return SetOf<aWordSyntaxSet>(MemberWord(Syntax, SyntaxMembers) | MemberWord(TokenFlags, TokenSyntaxMembers));
-}
-
-aStressLevel convertStressLevel(int32_t Stress) {
-  switch (Stress) {
-  case 1: return primaryStress;
-  case 2: return secondaryStress;
-  case 3: return tertiaryStress;
-  default: return unstressed;
-  }
-}
 
 aPartOfSpeech convertPartOfSpeechTag(int32_t Tag) {
   if (!IsTag(Tag)) return unassignedPartOfSpeech;
@@ -98,15 +54,6 @@ const char *partOfSpeechTagString(int32_t Tag) {
   return PartOfSpeechTagImage(static_cast<aPartOfSpeechTag>(Tag));
 }
 
-uint16_t toUnsignedShortOrNone(int32_t Value) {
-  return Value < 0 || Value > 65534 ? uint16_t{65535} : static_cast<uint16_t>(Value);
-}
-
-float toneValue(int32_t Prominence) {
-  const uint16_t value = toUnsignedShortOrNone(Prominence);
-  return value == 65535 ? FLT_MAX : static_cast<float>(value) / 1024.0f;
-}
-
 aPhonemeTiming splitPhonemeDuration(int32_t Duration, uint32_t Type) {
   if (Duration == -1) return {UndefinedTiming, UndefinedTiming, UndefinedTiming};
   const uint32_t d = Duration < 0 ? 0 : static_cast<uint32_t>(Duration);
@@ -117,41 +64,8 @@ aPhonemeTiming splitPhonemeDuration(int32_t Duration, uint32_t Type) {
 }
 
 aSyllablePlace placePhonemeInSyllable(const aCDSPhoneme &Phoneme) {
-  const aCDSPhoneme *p = &Phoneme;
-  const aCDSSyllable &s = *Phoneme.syl;
-  if (p == s.nucl_start) return {nucleusSegment, true, p == s.nucl_end};
-  if (p == s.ons_start) return {onsetSegment, true, p == s.ons_end};
-  if (p == s.cod_start) return {codaSegment, true, p == s.cod_end};
-  if (p == s.nucl_end) return {nucleusSegment, false, true};
-  if (p == s.ons_end) return {onsetSegment, false, true};
-  if (p == s.cod_end) return {codaSegment, false, true};
-
-  const aCDSPhoneme *lastSegmentEnd = s.cod_end != nullptr ? s.cod_end : (s.nucl_end != nullptr ? s.nucl_end : s.ons_end);
-  const aCDSPhoneme *firstSegmentStart =
-      s.ons_start != nullptr ? s.ons_start : (s.nucl_start != nullptr ? s.nucl_start : s.cod_start);
-  aSegment segment = headSegment;
-  const aCDSPhoneme *tailFirst = nullptr;
-  const aCDSPhoneme *q = s.start;
-  for (int walked = 0; q != nullptr && walked < 10; ++walked, q = q->next) {
-    if (q == s.ons_start) segment = onsetSegment;
-    else if (q == s.nucl_start) segment = nucleusSegment;
-    else if (q == s.cod_start) segment = codaSegment;
-    if (q == p) {
-      switch (segment) {
-      case headSegment:
-        return {segment, p == s.start, firstSegmentStart != nullptr ? p->next == firstSegmentStart : p == s.end};
-      case onsetSegment: return {segment, p == s.ons_start, p == s.ons_end};
-      case nucleusSegment: return {segment, p == s.nucl_start, p == s.nucl_end};
-      case codaSegment: return {segment, p == s.cod_start, p == s.cod_end};
-      default: return {segment, p == tailFirst, p == s.end};
-      }
-    }
-    if (q == s.end) break;
-    if (q == lastSegmentEnd) {
-      segment = tailSegment;
-      tailFirst = q->next;
-    }
-  }
+  const aStoredSyllablePlace place = PlaceInStoredSyllable(Phoneme, *Phoneme.syl, 10);
+  if (place.found) return {place.segment, place.starts, place.ends};
   anException(operationError, aMessage(37603, fatalErrorSeverity,
                                        "A phoneme that should belong to a syllable could not be found in the list of "
                                        "phonemes it owns.",

@@ -7,6 +7,7 @@
 
 #include "common/phoneme_inventory.h"
 #include "common/phrases.h"
+#include "common/speech_control_creation.h"
 #include "common/speech_control.h"
 #include "common/tone_speech_controls.h"
 #include "common/tts_tree.h"

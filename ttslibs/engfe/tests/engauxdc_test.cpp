@@ -31,7 +31,7 @@ class AuxiliaryDictionaryTest : public ::testing::Test {
     std::filesystem::create_directories(folder);
     kits.push_back(folder);
     for (const char* name : {"xengusg.phondef", "xenggbr.phondef", "lengusg.speak.m", "lenggbr.speak.m",
-                             "lengusg.ftspec.b", "lenggbr.ftspec.b"})
+                             "lengusg.ftspec.b", "lenggbr.ftspec.b", "yenggbr.trie"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name);
     std::ofstream(folder / "xengusg.cache", std::ios::binary) << system;
     std::ofstream(folder / "xenggbr.cache", std::ios::binary) << system;

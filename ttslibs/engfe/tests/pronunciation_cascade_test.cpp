@@ -22,19 +22,6 @@ const char* const theDictionary =
 class PronunciationCascadeTest : public aPronunciationFixture {
  protected:
   void SetUp() override { start(theSmithTable, theDictionary); }
-
-  struct aResult {
-    anArticulationMethod method;
-    std::string pronunciation;
-  };
-
-  aResult cascade(aCDSWord* w, bool allMethods = true) {
-    std::string key;
-    engartic::PronunciationKey(*w, key);
-    aResult result;
-    result.method = pronunciation().createPronunciation(w, key, allMethods, result.pronunciation);
-    return result;
-  }
 };
 
 TEST_F(PronunciationCascadeTest, KeysCarryTheNumberWordOrTheTagClass) {
@@ -71,7 +58,7 @@ TEST_F(PronunciationCascadeTest, TheAuxiliaryDictionaryComesFirst) {
       {"lead", 0, 0, FromTheAuxiliaryDictionary, "\"led"},
       {"Lead", K_VB, 0, FromTheAuxiliaryDictionary, "\"lEd"},
       {"tomato", K_NN, 0, FromTheAuxiliaryDictionary, "&\"mA-tO"},  // the line said "Tomato"
-      {"read", K_NN, 0, FromTadrinsSpelling, "-*--*--*-"},        // tagged line alone: no noun
+      {"read", K_NN, 0, FromHomographProcessing, "\"rEd"},         // tagged line alone: no noun
       {"NASA$C", K_NN, LEX_MARKED_AS_PROPER_NOUN, FromTheAuxiliaryDictionary, "\"n@-s&"},
       {"Smith", K_NP, 0, FromTadrinsLetterToSoundRules, "sm\"iT"},
       {"Smith$C", K_NP, LEX_MARKED_AS_PROPER_NOUN, FromTadrinsLetterToSoundRules, "sm\"iT"},
@@ -264,16 +251,20 @@ TEST_F(PronunciationCascadeTest, ASentenceGetsPhonemesThroughTheFrontEnd) {
 
 class BritishPronunciationTest : public aPronunciationFixture {};
 
-TEST_F(BritishPronunciationTest, TheCascadeKeepsLetterToSoundCodes) {
+TEST_F(BritishPronunciationTest, TheFixUpDropsCodesTheBritishInventoryDoesNotDefine) {
   start(theSmithTable, "", true);
   aCDSWord* smith = word("Smith", K_NP);
   std::string key;
   engartic::PronunciationKey(*smith, key);
   std::string result;
   EXPECT_EQ(pronunciation().createPronunciation(smith, key, true, result), FromTadrinsLetterToSoundRules);
-  EXPECT_EQ(result, "\x29\x16\x03\x22\x28");
+  // Four codes deleted; the code of the stress mark is the British mark.
+  EXPECT_EQ(result, "\"");
+  EXPECT_EQ(numbers(), (std::vector<uint16_t>{37153, 37153, 37153, 37153}));
+  run->messages.clear();
   pronunciation().pronounce(smith);
   EXPECT_EQ(smith->first_phon, nullptr);
+  EXPECT_EQ(numbers(), (std::vector<uint16_t>{37153, 37153, 37153, 37153, 37122}));
 }
 
 }  // namespace

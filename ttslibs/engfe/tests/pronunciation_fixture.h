@@ -45,7 +45,8 @@ class aPronunciationFixture : public ::testing::Test {
     std::sort(table.begin(), table.end());
     const std::string speakM = EncodeSpeakMFile(table);
     std::filesystem::copy_file(phonemeDefinitions, folder / "xengusg.phondef");
-    std::filesystem::copy_file(theKit + "/xenggbr.phondef", folder / "xenggbr.phondef");
+    std::filesystem::copy_file(britishPhonemeDefinitions, folder / "xenggbr.phondef");
+    std::ofstream(folder / "yenggbr.trie", std::ios::binary) << trieImage;
     for (const char* name : {"lengusg.ftspec.b", "lenggbr.ftspec.b"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name);
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
@@ -86,6 +87,20 @@ class aPronunciationFixture : public ::testing::Test {
     return made;
   }
 
+  struct aResult {
+    anArticulationMethod method;
+    std::string pronunciation;
+  };
+
+  // The cascade for the word under its key.
+  aResult cascade(aCDSWord* w, bool allMethods = true) {
+    std::string key;
+    engartic::PronunciationKey(*w, key);
+    aResult result;
+    result.method = pronunciation().createPronunciation(w, key, allMethods, result.pronunciation);
+    return result;
+  }
+
   // The word's phoneme symbols, with "|" between syllables.
   static std::string Phonemes(const aCDSWord* w) {
     std::string text;
@@ -98,8 +113,10 @@ class aPronunciationFixture : public ::testing::Test {
     return text;
   }
 
-  // The American phoneme set the next start copies.
+  // The phoneme sets and the trie the next start copies.
   std::string phonemeDefinitions = TTS_TEST_DATA_DIR "/talvobet/xengusg.phondef";
+  std::string britishPhonemeDefinitions = TTS_TEST_DATA_DIR "/british/xenggbr.phondef";
+  std::string trieImage = std::string("TRIEF\0\x01\x01\0\0\0\x10\0\0\0\x10\x20\0\xE0\xF0\xF0\xE0", 22);
   std::unique_ptr<anEnglishSetupRun> run;
   std::vector<std::filesystem::path> folders;
   aCDSWord* lastWord = nullptr;

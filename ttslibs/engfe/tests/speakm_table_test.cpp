@@ -122,7 +122,7 @@ class EngarticSpeakMTest : public ::testing::Test {
         ("engfe_speakm_" + std::to_string(getpid()) + "_" + std::to_string(++made));
     std::filesystem::create_directories(folder);
     for (const char* name : {"xengusg.phondef", "xenggbr.phondef", "xengusg.cache", "xenggbr.cache",
-                             "lengusg.ftspec.b", "lenggbr.ftspec.b"})
+                             "lengusg.ftspec.b", "lenggbr.ftspec.b", "yenggbr.trie"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name,
                                  std::filesystem::copy_options::overwrite_existing);
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})

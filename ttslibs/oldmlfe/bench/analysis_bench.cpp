@@ -1,6 +1,7 @@
 // One sentence through the analysis driver: the text machine, ten identity
 // models (normalization, three lexical, three language, three phonetic),
-// best paths, word records and syllables.
+// best paths, word records and syllables, escapes, phrases, tones and the
+// transfer into the tree.
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,8 @@ void BM_ProcessInput(benchmark::State& state) {
   for (auto _ : state) {
     frontEnd.takeText(0, sentence, static_cast<uint32_t>(std::strlen(sentence)));
     frontEnd.execute();
+    // As the module entry does before each packet.
+    frontEnd.tree()->clear(false, false);
     messages.clear();
   }
   frontEnd.tree()->setMessageHandler(nullptr);

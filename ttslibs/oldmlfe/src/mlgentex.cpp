@@ -10,24 +10,32 @@
 #include "fsm/fsmalgorithms.h"
 #include "fsm/fsmprops.h"
 #include "oldmlfe/fsm2word.h"
+#include "oldmlfe/mlesc.h"
 #include "oldmlfe/mlfe_flag_tables.h"
+#include "oldmlfe/mlphrase.h"
+#include "oldmlfe/mlphrphon.h"
+#include "oldmlfe/mltransm.h"
 #include "oldmlfe/multilingual_front_end.h"
 
 namespace {
 
 constexpr uint32_t processInputTrace = 0x10;
-constexpr int32_t noProminence = -99000;
+constexpr uint32_t phraseTreeTrace = 0x400;
 
 }  // namespace
 
-void aMultiLingualFrontEnd::assignDefaultAccents() {
-  if (stores->wordStore.count == 0) return;
+aMLCDSWord* aMultiLingualFrontEnd::firstWord() const {
+  if (stores->wordStore.count == 0) return nullptr;
   aMLCDSWord* word = &stores->wordStore.records[0];
   while (word->last != nullptr) word = word->last;
-  for (; word != nullptr; word = word->next) {
+  return word;
+}
+
+void aMultiLingualFrontEnd::assignDefaultAccents() {
+  for (aMLCDSWord* word = firstWord(); word != nullptr; word = word->next) {
     if ((word->type & (mlPunctuationWord | mlEscapeWord)) != 0 || word->accent != nullptr) continue;
     aMLCDSAccent* accent = stores->newAccent();
-    accent->prom = noProminence;
+    accent->prom = mlNoProminence;
     accent->myword = word;
     word->accent = accent;
     word->fate = static_cast<uint8_t>((word->fate & ~(mlDeaccentedFate | mlCliticFate)) | mlAccentedFate);
@@ -90,9 +98,12 @@ void aMultiLingualFrontEnd::analyseChunk(int32_t flag, aTTSTree& tree) {
                      static_cast<int32_t>(executionStartPositionField), *messageListField);
   reader.setTrace((debugFlags & pathReaderTrace) != 0 || verboseField);
   if (!reader.fsmToWords(lexical.get(), phonetic.get())) return;
+  do_escapes(*stores, firstWord(), 1, tree, *messageListField);
   assignDefaultAccents();
-  // Phrasing, tones and the transfer into the tree follow here.
+  if (stores->wordStore.count != 0) vtreePhrases(*stores, firstWord(), (debugFlags & phraseTreeTrace) != 0);
+  vphrphon(*stores, tree, *messageListField);
   if (printStructuresField) stores->printStructures(std::cerr, *messageListField);
+  transmute(*stores, tree, *messageListField, verboseField);
 }
 
 void aMultiLingualFrontEnd::Gentex(aTTSTree& tree) {

@@ -117,6 +117,16 @@ class aDataFolder {
   std::filesystem::path pathField;
 };
 
+// Every model of the German front end copies the labels 1 to `labels`
+// unchanged; `labelFile` names them.
+inline void WriteIdentityModels(const aDataFolder& folder, uint32_t labels, const std::string& labelFile) {
+  const std::string identity = IdentityMachine(labels);
+  for (auto list : {BuiltInInputNormalizationFiles(German), BuiltInLexicalModels(German),
+                    BuiltInLanguageModels(German), BuiltInPhoneticModels(German)})
+    for (; *list != nullptr; ++list) folder.write(*list, identity);
+  folder.write("xdeudes.lab", labelFile);
+}
+
 class aSetupRun {
  public:
   explicit aSetupRun(std::vector<std::string> words) : wordsField(std::move(words)) {

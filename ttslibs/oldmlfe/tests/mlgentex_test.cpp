@@ -13,11 +13,7 @@ class AnalysisDriverTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder = new aDataFolder("oldmlfe_gentex");
-    const std::string identity = IdentityMachine(4);
-    for (auto list : {BuiltInInputNormalizationFiles(German), BuiltInLexicalModels(German),
-                      BuiltInLanguageModels(German), BuiltInPhoneticModels(German)})
-      for (; *list != nullptr; ++list) folder->write(*list, identity);
-    folder->write("xdeudes.lab", "## 1\na 2\n.. 3\nACC:+ 4\n");
+    WriteIdentityModels(*folder, 4, "## 1\na 2\n.. 3\nACC:+ 4\n");
   }
   static void TearDownTestSuite() {
     delete folder;
@@ -54,7 +50,9 @@ TEST_F(AnalysisDriverTest, WordsReachTheStoresWithDefaultAccents) {
   EXPECT_NE(dump.find("                 prom\t-99000\n"), std::string::npos);
   EXPECT_NE(dump.find("                name\ta\n"), std::string::npos);
   EXPECT_NE(dump.find("endsentence\n"), std::string::npos);
-  EXPECT_EQ(dump.find("begin: word\n          ident\t3\n"), std::string::npos);  // two words and the boundary
+  // The structures are printed once the tone words are in place.
+  EXPECT_NE(dump.find("          orthography\tI_BT\n"), std::string::npos);
+  EXPECT_NE(dump.find("          orthography\tF_BT\n"), std::string::npos);
 }
 
 TEST_F(AnalysisDriverTest, TextWithoutLabelsGivesNoWords) {

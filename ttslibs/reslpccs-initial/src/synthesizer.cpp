@@ -103,35 +103,29 @@ void aResLPCCatSynthesizer::filterFrame(const aResLPCSynthesisFrame& Frame) {
   const uint32_t c = std::min(Frame.mainLength, aResLPCSynthesisFrame::mostMainSamples);
   const uint32_t d = std::min(Frame.leadInLength, aResLPCSynthesisFrame::mostLeadInSamples);
   const uint32_t e = std::min(previousFrameLengthField / 2, d);
-  const float* a = Frame.coefficients.data();
-  filterField.clear();
-  uint32_t t = 0;
-  for (; t < d - e; ++t) frameField[t] = filterField.step(Frame.leadInSamples[t], a);
-  marksField[0] = t;
-  for (uint32_t k = 0; k < e; ++k, ++t) {
-    risingField[k] = float(k) / float(e);
-    frameField[t] = filterField.step(Frame.leadInSamples[t], a);
-  }
-  marksField[1] = t;
+  filterField.clear(Frame.coefficients.data());
+  filterField.run(Frame.leadInSamples.data(), d);
+  filterField.run(Frame.mainSamples.data(), c);
   const uint32_t firstHalf = (c + 1) / 2, half = c / 2;
-  for (uint32_t k = 0; k < firstHalf; ++k, ++t) frameField[t] = filterField.step(Frame.mainSamples[k], a);
-  marksField[2] = t;
-  for (uint32_t k = 0; k < half; ++k, ++t) {
-    fallingField[k] = float(half - k) / float(half);
-    frameField[t] = filterField.step(Frame.mainSamples[firstHalf + k], a);
-  }
-  marksField[3] = t;
+  for (uint32_t k = 0; k < e; ++k) risingField[k] = float(k) / float(e);
+  for (uint32_t k = 0; k < half; ++k) fallingField[k] = float(half - k) / float(half);
+  marksField[0] = d - e;
+  marksField[1] = d;
+  marksField[2] = d + firstHalf;
+  marksField[3] = d + c;
   if (deEmphasisOnField) {
+    float* frame = filterField.output();
     const float a1 = deEmphasisField;
     float previous = 0.0f;
-    for (uint32_t i = 0; i < t; ++i) previous = frameField[i] = (1.0f - a1) * frameField[i] + a1 * previous;
+    for (uint32_t i = 0; i < d + c; ++i) previous = frame[i] = (1.0f - a1) * frame[i] + a1 * previous;
   }
 }
 
 void aResLPCCatSynthesizer::overlapAdd(const aResLPCSynthesisFrame& Frame) {
   const uint32_t m0 = marksField[0], m1 = marksField[1], m2 = marksField[2], total = marksField[3];
   const bool reversed = Frame.reverse && frameReversalField;
-  auto sample = [&](uint32_t i) { return reversed ? frameField[total - 1 - i] : frameField[i]; };
+  const float* frame = filterField.output();
+  auto sample = [&](uint32_t i) { return reversed ? frame[total - 1 - i] : frame[i]; };
   double energy = 0.0;
   for (uint32_t i = m0; i < m1; ++i) energy += 2.0 * double(sample(i)) * sample(i) * risingField[i - m0];
   for (uint32_t i = m1; i < m2; ++i) energy += double(sample(i)) * sample(i);
@@ -148,7 +142,11 @@ void aResLPCCatSynthesizer::overlapAdd(const aResLPCSynthesisFrame& Frame) {
     const uint32_t r = static_cast<uint32_t>(rising - added + j);
     onto[j] = Saturate(float(onto[j]) + std::trunc(risingField[r] * g * sample(m0 + r)));
   }
-  for (uint32_t i = m1; i < m2; ++i) queue.push_back(Saturate(g * sample(i)));
-  for (uint32_t i = m2; i < total; ++i) queue.push_back(Saturate(fallingField[i - m2] * g * sample(i)));
+  // Room for the appended samples at once, not one sample at a time.
+  const size_t end = queue.size();
+  queue.resize(end + (total - m1));
+  int16_t* appended = queue.data() + end;
+  for (uint32_t i = m1; i < m2; ++i) appended[i - m1] = Saturate(g * sample(i));
+  for (uint32_t i = m2; i < total; ++i) appended[i - m1] = Saturate(fallingField[i - m2] * g * sample(i));
   marksField[0] = marksField[1] = marksField[2] = marksField[3] = 0;
 }

@@ -92,13 +92,18 @@ inline aPackageBytes CommandStringPackage(uint16_t channelId, const std::string 
   return EncodePackage(channelCommandStringPacketType, channelId, packetId, body, line, otherByteOrder);
 }
 
+inline aPackageBytes OpenRequestPackage(const aChannelOpenPacket &request, bool otherByteOrder = false) {
+  std::vector<uint8_t> body(aChannelOpenPacket::fixedPartSize);
+  request.storeFixedPart(body.data());
+  return EncodePackage(channelOpenPacketType, request.getChannelId(), request.getPacketId(), body,
+                       request.fileName().text(), otherByteOrder);
+}
+
 inline aPackageBytes OpenPackage(uint16_t packetId, const std::string &setupFile, uint8_t threadingModel = 1,
                                  bool otherByteOrder = false) {
-  std::vector<uint8_t> body(aChannelOpenPacket::fixedPartSize);
-  aChannelOpenPacket request(0, 0, packetId, 4, defaultAudioFormat, threadingModel, 2, 1, aSpeakerParameterBlock(),
-                             setupFile.c_str());
-  request.storeFixedPart(body.data());
-  return EncodePackage(channelOpenPacketType, 0, packetId, body, setupFile, otherByteOrder);
+  return OpenRequestPackage(aChannelOpenPacket(0, 0, packetId, 4, defaultAudioFormat, threadingModel, 2, 1,
+                                               aSpeakerParameterBlock(), setupFile.c_str()),
+                            otherByteOrder);
 }
 
 inline aPackageBytes TextPackage(uint16_t channelId, const std::string &text, uint16_t packetId = 1) {
@@ -156,21 +161,51 @@ struct aDecodedPackage {
   uint16_t openChannelId() const { return body.size() >= 6 ? GetU16(body.data() + 4) : 0; }
 };
 
+// The package at the reader's position; throws when it does not decode.
+inline aDecodedPackage ReadDecodedPackage(aMemoryPackageReader &reader) {
+  aTTSPackage package;
+  package.readFrom(reader);
+  aDecodedPackage decoded;
+  decoded.header = package.header();
+  decoded.body.assign(package.body(), package.body() + package.bodySize());
+  if (package.dataLength() > 0)
+    decoded.data.assign(package.data(), package.data() + package.dataLength());
+  return decoded;
+}
+
 // Every whole package of the bytes; throws when they do not decode.
 inline std::vector<aDecodedPackage> DecodePackages(const std::vector<uint8_t> &bytes) {
   std::vector<aDecodedPackage> packages;
   aMemoryPackageReader reader(bytes.data(), bytes.size());
-  while (reader.position() < bytes.size()) {
-    aTTSPackage package;
-    package.readFrom(reader);
-    aDecodedPackage decoded;
-    decoded.header = package.header();
-    decoded.body.assign(package.body(), package.body() + package.bodySize());
-    if (package.dataLength() > 0)
-      decoded.data.assign(package.data(), package.data() + package.dataLength());
-    packages.push_back(std::move(decoded));
-  }
+  while (reader.position() < bytes.size())
+    packages.push_back(ReadDecodedPackage(reader));
   return packages;
+}
+
+// The package that begins at byte At of the bytes; At moves past it.
+inline aDecodedPackage DecodePackageAt(const std::vector<uint8_t> &bytes, size_t &At) {
+  aMemoryPackageReader reader(bytes.data() + At, bytes.size() - At);
+  aDecodedPackage decoded = ReadDecodedPackage(reader);
+  At += reader.position();
+  return decoded;
+}
+
+// How many whole packages the bytes begin with (native byte order).
+inline size_t WholePackageCount(const std::vector<uint8_t> &bytes) {
+  size_t count = 0, at = 0;
+  while (at + packageHeaderSize <= bytes.size()) {
+    aPackageHeader header;
+    std::memcpy(&header, bytes.data() + at, packageHeaderSize);
+    uint32_t bodySize = packageBodySize(header.type);
+    if (at + packageHeaderSize + bodySize > bytes.size())
+      break;
+    uint32_t dataSize = packageDataSize(header.type, bytes.data() + at + packageHeaderSize);
+    if (at + packageHeaderSize + bodySize + dataSize > bytes.size())
+      break;
+    at += packageHeaderSize + bodySize + dataSize;
+    ++count;
+  }
+  return count;
 }
 
 // ---------------------------------------------------------------------------
@@ -324,23 +359,7 @@ public:
   }
 
 private:
-  size_t wholePackageCount() const {
-    size_t count = 0, at = 0;
-    const std::vector<uint8_t> &bytes = resultField.output;
-    while (at + packageHeaderSize <= bytes.size()) {
-      aPackageHeader header;
-      std::memcpy(&header, bytes.data() + at, packageHeaderSize);
-      uint32_t bodySize = packageBodySize(header.type);
-      if (at + packageHeaderSize + bodySize > bytes.size())
-        break;
-      uint32_t dataSize = packageDataSize(header.type, bytes.data() + at + packageHeaderSize);
-      if (at + packageHeaderSize + bodySize + dataSize > bytes.size())
-        break;
-      at += packageHeaderSize + bodySize + dataSize;
-      ++count;
-    }
-    return count;
-  }
+  size_t wholePackageCount() const { return WholePackageCount(resultField.output); }
 
   // One poll round over the two output pipes; false once both are closed
   // or the deadline passed.

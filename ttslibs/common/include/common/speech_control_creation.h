@@ -24,3 +24,8 @@ void CreateSpeechControl(const char* text, uint32_t& consumed, aSpeechControl*& 
 // control stays the caller's.
 void ReportRejectedSpeechControl(aSpeechControl* control, aSpeechControlScope scope,
                                  const char* text, aMessageList& messages);
+
+// The control made from a front end's escape word; a refused text is
+// reported to `messages` (when given) and gives null, as does a text no
+// control can be made from. A text not beginning with a back slash throws.
+aSpeechControl* EscapeWordControl(const char* text, aMessageList* messages);

@@ -1,13 +1,23 @@
 #pragma once
 // A rule matcher: one shared rule machine with the switches and the thread
-// bookkeeping its walks need. The matching itself comes with body analysis.
+// bookkeeping its walks need. Matching composes a text (as a linear
+// acceptor) or a machine with the rule and keeps the output side.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "fsm/fsm.h"
 
 class aMessageList;
 class aTokenizeDataBlock;
+
+// Frees a machine of a machine operation through the status it reported to.
+struct aMachineRelease {
+  FSMStatus* status;
+  void operator()(FSM* machine) const { FSMFree(machine, status); }
+};
+using anOwnedMachine = std::unique_ptr<FSM, aMachineRelease>;
 
 class anFsmMatcher {
  public:
@@ -24,6 +34,17 @@ class anFsmMatcher {
     if (threadIdField != nullptr) *threadIdField = id;
   }
   bool cache() const { return cacheField; }
+  bool debugAll() const { return debugAllField; }
+  bool verbose() const { return verboseField; }
+  aMessageList* messages() const { return messagesField; }
+
+  // The rule applied to machine, or when that is null to text: the output
+  // side, compacted; the caller frees it. Null when there is no result
+  // (no text, no rule, or a failed operation).
+  FSM* match(const char* text, FSM* machine) const;
+  // match, then epsilon removal and the best path; true with the path's
+  // text in out when there is one.
+  bool bestText(const char* text, FSM* machine, std::string& out) const;
 
  private:
   FSM* machineField;
@@ -34,3 +55,12 @@ class anFsmMatcher {
   aMessageList* messagesField;
   aTokenizeDataBlock* workBlockField;
 };
+
+// Frees matched (a match's result) after taking its best path's text;
+// false when there is no path text.
+bool BestPathText(FSM* matched, FSMStatus* status, std::string& out);
+
+// One character per state along a single-path machine: the output label of
+// the state's arc ('/' for labels from 256 on); the text ends at a state
+// without arcs or an epsilon. False for a null machine or one without states.
+bool PathText(FSM* machine, FSMStatus* status, std::string& out);

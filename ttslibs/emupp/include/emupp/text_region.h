@@ -16,6 +16,8 @@ class aMessageList;
 class aTokenizeDataBlock;
 class anVAVSystemParameters;
 enum aLanguage : uint32_t;
+enum aVAVParameterText : size_t;
+enum aMessageSeverity : uint32_t;
 
 // Region types: the kinds of lines and elements.
 enum aRegionType : int32_t {
@@ -101,8 +103,17 @@ class anVAVTextRegion {
   void setStream(std::ostream* stream) { streamField = stream; }
   const aRegionContext& context() const { return contextField; }
 
+  // Writes a processed text's tokens to the stream, markup tags as their
+  // parameter texts, then a line-feed.
+  void renderLine(const char* text);
+  // Writes one parameter text to the stream; nothing without parameters.
+  void writeParameter(aVAVParameterText which);
+
  protected:
   void warn(uint16_t number, const char* text) const;
+  // Adds a numbered message to the region's message list.
+  void report(uint16_t number, aMessageSeverity severity, const char* text,
+              std::string insert1 = {}, std::string insert2 = {}, std::string insert3 = {}) const;
 
   aRegionContext contextField;
   int32_t typeField = unsetRegion;
@@ -146,6 +157,12 @@ class aMessageLine : public aPCDataRegion {
       : aPCDataRegion(context, text, lineNumber), ownerField(owner) {}
   anEMAILMessage* owner() const { return ownerField; }
 
+  // Unfolds soft breaks, marks separator lines, and has the owner rewrite
+  // any other line into words and markup tags.
+  void process(int32_t flags) override;
+  // Nothing for a deleted line, a pause for a separator, else the words.
+  void render() override;
+
  private:
   anEMAILMessage* ownerField;
 };
@@ -162,26 +179,64 @@ class anVAVAttributes {
   std::array<std::optional<std::string>, count> values;
 };
 
+// A region with children. Its cursor walks the children while the message
+// is rendered step by step: advance picks the child to work on, process
+// rewrites it, render writes it; fresh tells the first step from later ones.
 class aTextElement : public anVAVTextRegion {
  public:
+  using aChildList = std::vector<std::unique_ptr<anVAVTextRegion>>;
+
   aTextElement(const char* typeName, const aRegionContext& context, const aLanguage* language);
 
   void print(std::ostream& stream) const override;
   bool hasTypeIn(const int32_t* types, int32_t count, const anVAVTextRegion& region) const;
+  // The type name: "message", "quoted", "plain", "signature", ...
+  const std::string& name() const { return typeName; }
+  // The element's type name, or null for a region that is no element.
+  static const char* NameOf(const anVAVTextRegion& region);
 
   void setAttribute(int32_t index, const char* text) { attributes.set(index, text); }
   const anVAVAttributes& attributeTable() const { return attributes; }
   anVAVAttributes& attributeTable() { return attributes; }
   void addChild(std::unique_ptr<anVAVTextRegion> child) { children.push_back(std::move(child)); }
+  void insertChild(size_t position, std::unique_ptr<anVAVTextRegion> child);
+  // Deletes every child; the cursor goes back to the start.
+  void clearChildren();
   // Moves siblings[first..last] into this element's children, in order.
-  void adoptChildren(std::vector<std::unique_ptr<anVAVTextRegion>>& siblings, size_t first,
-                     size_t last);
-  const std::vector<std::unique_ptr<anVAVTextRegion>>& childList() const { return children; }
+  void adoptChildren(aChildList& siblings, size_t first, size_t last);
+  const aChildList& childList() const { return children; }
+  aChildList& childList() { return children; }
   uint8_t fresh() const { return freshField; }
   void setFresh(uint8_t fresh) { freshField = fresh; }
   const aLanguage* languageSetting() const { return languageField; }
 
+  // The cursor over the children.
+  size_t cursorPosition() const { return cursor; }
+  bool cursorAtEnd() const { return cursor >= children.size(); }
+  bool cursorOnLast() const { return !children.empty() && cursor + 1 == children.size(); }
+  // The child at the cursor, null at the end.
+  anVAVTextRegion* cursorRegion() const {
+    return cursor < children.size() ? children[cursor].get() : nullptr;
+  }
+  anVAVTextRegion* currentRegion() const { return current; }
+  // Cursor on the first child.
+  void startCursor();
+  // Passes over deleted children at the cursor, marking each done.
+  void skipDeleted();
+  // The next child, when the one at the cursor is done and not the last.
+  void stepWhenDone();
+
+  // The non-text announcement of a kind (1 graphic, 2 uuencoded,
+  // 3 audio/x-aiff, 4 audio/x-wav, other: no kind text; 0 writes nothing).
+  void announceNonText(int32_t kind);
+
  protected:
+  // Every child with the element's stream, in order; breakAfter writes the
+  // break text and a blank after each.
+  void renderChildren(bool breakAfter = false);
+  // Every child with these flags.
+  void processChildren(int32_t flags);
+
   std::string typeName;
   anVAVAttributes attributes;
   std::vector<std::unique_ptr<anVAVTextRegion>> children;

@@ -1,18 +1,8 @@
-// The tree's accent profile named by an accent text of the sentence stores.
+// The tree's accent profile named by an accent text of the sentence stores,
+// reported with the English front end's numbers.
 #pragma once
 
-#include <cstdint>
+#include "common/accent_profile_form.h"
 
-#include "common/tree_node.h"
-
-// "L+H*" 3, "7" 19, null accentNone; an empty text throws 37601
-// (emptyStringError), any other unknown form 37602 (formatError).
-anAccentProfile accentProfileFromForm(const char *Form);
-// Tones read only the first letter: "H" high, "L" low, else none.
-anAccentProfile toneProfileFromForm(const char *Form);
-
-// Word values in thousandths as the tree's 16-bit factors in units of
-// 1/1024. Inputs are held to 0..65535 and 0..973 first, so that the
-// largest inputs give 65535 and 996 rather than overflowing.
-uint16_t convertAdditionalAspiration(int32_t Thousandths);
-uint16_t convertAdditionalSpectralTilt(int32_t Thousandths);
+// An empty text throws 37601, any other unknown form 37602.
+inline anAccentProfile accentProfileFromForm(const char *Form) { return accentProfileFromForm(Form, 37601, 37602); }

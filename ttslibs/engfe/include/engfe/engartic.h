@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/phoneme_features.h"
 #include "cppbase/astring.h"
 #include "cppbase/shared_resource.h"
+#include "engfe/homographs.h"
 #include "engfe/speakm_table.h"
 
 class anEnglishFrontEnd;
@@ -20,6 +22,9 @@ class aPhonemeInventory;
 class aMessage;
 struct aCDSWord;
 struct aCDSPhoneme;
+struct aSyllableRules;
+struct aTrieFileInformation;
+class aTrieSearch;
 class aLetterToSoundWord;
 
 // How a word's pronunciation was obtained.
@@ -97,8 +102,64 @@ class engartic {
   // give none. RemoveDollarSuffix drops a proper-noun marker "$C" ("$c").
   bool applyLetterToSoundRules(std::string_view word, std::string& out, bool RemoveDollarSuffix);
 
+  // The homograph entry of the variant for the text; a capitalized entry
+  // takes a lower-case text only for the first word of a sentence.
+  const aHomographEntry* findHomographEntry(std::string_view text, bool firstWord) const;
+  // The pronunciation the entry's first matching rule picks for the word.
+  void disambiguateHomograph(const aHomographEntry& entry, const aCDSWord* word, std::string& pronunciation);
+  // Whether the words around are mostly capitalized, as in a headline.
+  bool IsInAllCapitalizedContext(const aCDSWord* word, bool trace) const;
+
+  // British English. Rewrites a letter-to-sound or spelling result into
+  // British pronunciation by the inventory's features (37153, 37154).
+  void UKFixUP(std::string& pronunciation);
+  // Appends the word's phonemes for a British pronunciation (37110 to
+  // 37122); an orthography field is cut in place.
+  void buildPhonemesFromPronunciationUK(aCDSWord* word, std::string& Pronunciation);
+  // Groups the word's phonemes into syllables (37125, 37126).
+  void buildSyllablesUK(aCDSWord* word);
+
+  // Binds the process's trie for the file, reading it when no front end
+  // has yet (37142 to 37147).
+  void initializeTrie(const aString& fileName);
+  // The pronunciation of the spelling's trie entry in result (empty when
+  // not found); partOfSpeech 0 takes any entry's tags, variant 0 any entry.
+  // True when the entry taken satisfies both. LongestMatch: the length of
+  // the longest prefix that is a word. A damaged trie gives "not found"
+  // and, once per front end, 37156.
+  bool searchTrie(std::string_view spelling, int partOfSpeech, int variant, std::string& result,
+                  uint32_t& LongestMatch);
+  // Whether the trie entry at that offset, of prefix kind K, lists the tag.
+  bool findPartOfSpeech(uint32_t entry, unsigned K, int partOfSpeech);
+  // The trie searched again with British spellings varied and plural or
+  // possessive endings taken off.
+  bool tryVariation(std::string_view spelling, int partOfSpeech, int variant, uint32_t LongestMatch,
+                    std::string& result);
+  // The word as trie words one after another, or a fixed prefix and a trie
+  // word.
+  bool tryMorphemicDecomposition(std::string_view spelling, int partOfSpeech, int variant, uint32_t LongestMatch,
+                                 std::string& result);
+  // A mixed-case word split at its capitals ("IBMs", "McDonald").
+  bool trySegmentalDecomposition(const aCDSWord* word, std::string& result);
+
  private:
   void report(const aMessage& message) const;
+  // Cascade step 3: the word, or its base without a possessive ending, as a
+  // homograph; false when it is none.
+  bool pronounceHomograph(const aCDSWord* word, std::string& pronunciation);
+  bool ruleMatches(const aHomographRule& rule, const aCDSWord* word, const aCDSWord* first, bool& collected);
+  bool hasMarking(const aCDSWord* word, const char* marking) const;
+  // Whether the inventory defines the symbol with the feature.
+  bool hasUKFeature(char symbol, aPhonemeFeature feature) const;
+  // The duration field from just after its "["; i moves past its "]".
+  // False when the text ended inside it.
+  bool readDurationUK(const std::string& Pronunciation, std::size_t& i, aCDSPhoneme* phoneme);
+  void reportTrieDamage(const aTrieSearch& search);
+  // Cascade step 5: the trie, then its fall-backs; NoArticulationMethod
+  // when none knows the word.
+  anArticulationMethod searchBritish(const aCDSWord& word, std::string_view bare, std::string& Pronunciation);
+  // The syllable walk both notations share.
+  void syllabify(aCDSWord* word, const aSyllableRules& rules);
   bool traces(uint32_t flags) const;
   void traceWord(const aCDSWord& word) const;
   void tracePronunciation(const aCDSWord& word, anArticulationMethod method) const;
@@ -122,7 +183,17 @@ class engartic {
   std::string letterTextField;
   std::string scratchField;
   std::string fixUpField;
+  aSentenceWordTexts sentenceTextsField;
+  std::unique_ptr<aReadOnlySharedResource> trieHandleField;
+  const aTrieFileInformation* trieField = nullptr;
+  bool trieDamageReportedField = false;
+  std::string trieKeyField;
+  std::string trieScratchField;
 };
+
+// Whether a British phoneme, following a nucleus or a coda, begins a new
+// syllable, by the features of its definition and of those after it.
+bool IsSyllableStartUK(const aPhonemeInventory& inventory, const aCDSPhoneme* phoneme);
 
 // Letter-to-sound codes to the American alphabet; a code without a symbol
 // ends the text there. Then each stress mark moves in front of the symbol

@@ -9,6 +9,7 @@
 
 #include "common/tree_node.h"
 #include "common/word.h"
+#include "common/word_converters.h"
 #include "engfe/sentence_store.h"
 
 class anEnglishFrontEnd;
@@ -26,23 +27,9 @@ namespace engfiltr {
 void transmute(anEnglishFrontEnd &FrontEnd);
 } // namespace engfiltr
 
-// The speech control made from an escape word's text; null when the text
-// was refused (reported to Messages) or no control can be made from it.
-aSpeechControl *EscapeWordControl(const char *Text, aMessageList *Messages);
-
-// Store flags as the tree's sets; flags without a member are dropped.
-aWordFeatureSet convertWordFeatureFlags(uint32_t Type);
-aWordFateSet convertWordFlags(uint8_t Fate);
-aWordSyntaxSet convertWordSyntaxFlags(uint8_t Syntax, uint32_t TokenFlags);
-// 1 primary, 2 secondary, 3 tertiary, anything else unstressed.
-aStressLevel convertStressLevel(int32_t Stress);
 // A tag outside 0 .. 84 gives unassigned and the text "NONE".
 aPartOfSpeech convertPartOfSpeechTag(int32_t Tag);
 const char *partOfSpeechTagString(int32_t Tag);
-// Below 0 or above 65534: 65535, no prominence.
-uint16_t toUnsignedShortOrNone(int32_t Value);
-// A tone's value: 65535 gives the largest float (none), else value / 1024.
-float toneValue(int32_t Prominence);
 
 // A stored duration split for the tree; -1 parts are UndefinedTiming.
 struct aPhonemeTiming {

@@ -71,6 +71,8 @@ struct aMLCDSIntermediatePhrase {
   aMLCDSAccentualPhrase *first_aphrase, *last_aphrase;
   aMLCDSIntermediatePhrase *next, *last;
   aMLCDSMinorPhrase* minor;
+  aMLCDSWord *lex_start, *lex_end;
+  int32_t lex_count;
 };
 
 struct aMLCDSAccentualPhrase {
@@ -80,6 +82,8 @@ struct aMLCDSAccentualPhrase {
   aMLCDSIntermediatePhrase* iphrase;
   aMLCDSAccentualPhrase *next, *last;
   int32_t type;
+  aMLCDSWord *lex_start, *lex_end;
+  aMLCDSSyllable *first_syl, *last_syl;
 };
 
 struct aMLCDSWord {
@@ -134,6 +138,22 @@ struct aMLCDSPhoneme {
   uint8_t isSyllableEnd;
   int32_t phnum;
   int32_t strength;
+};
+
+// What the escapes of one sentence leave for the later ones; kept by the
+// stores but not emptied with them.
+struct aMLEscapeState {
+  char currentGender = 'm';
+  int32_t pitchScaling = 1024;
+  // Thousandths, copied into every later word.
+  int32_t aspiration = 0;
+  int32_t spectralTilt = 0;
+  aMLCDSPhraseParameters majorDefaults{{615, 922, 768, 410, 1229, 512, 307}};
+  aMLCDSPhraseParameters maleDefaults{{7700, 9600, 13824, 614, 819, 512, 717}};
+  aMLCDSPhraseParameters femaleDefaults{{14336, 16896, 19968, 614, 819, 512, 717}};
+  bool femaleDefaultsInUse = false;
+
+  aMLCDSPhraseParameters& currentDefaults() { return femaleDefaultsInUse ? femaleDefaults : maleDefaults; }
 };
 
 template <typename aRecord, uint32_t Capacity> struct aMLCDSStore {
@@ -201,6 +221,7 @@ class mlfecds {
   uint32_t characterCount = 0;
   aMLCDSStore<aMLCDSIntermediatePhrase, 128> iphraseStore;
   aMLCDSStore<aMLCDSAccentualPhrase, 256> aphraseStore;
+  aMLEscapeState escapes;
 
  private:
   char* reserveCharacters(uint64_t need, uint16_t number);

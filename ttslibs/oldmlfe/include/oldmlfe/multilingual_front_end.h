@@ -65,6 +65,8 @@ class aMultiLingualFrontEnd : public aFrontEnd {
   // Every unmarked word that is neither punctuation nor escape gets an
   // accent of no given prominence.
   void assignDefaultAccents();
+  // The head of the sentence's word chain; none without words.
+  aMLCDSWord* firstWord() const;
 
   // New text: the lexer keeps what it read ahead.
   void takeText(uint32_t position, const char* text, uint32_t length);

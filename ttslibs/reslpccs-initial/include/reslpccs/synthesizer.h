@@ -4,10 +4,13 @@
 // windowed, brought to its target level and overlap-added onto the tree's
 // sample queue. Frames wait in a small first-in-first-out pool.
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "chanpack/bookmark.h"
@@ -80,24 +83,58 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   static constexpr uint32_t frameSampleCapacity = 2048;
   static constexpr uint32_t weightCapacity = 512;
 
+  // The all-pole filter y = x - (a1 s1 + ... + aN sN), s1 the latest
+  // output. Its state is the frame's own output so far: the filter writes
+  // into buffers whose N places before the first output stay 0 (the
+  // cleared state), so no state moves per sample. The sums are formed in
+  // double precision from the last coefficient down to the first, over
+  // double copies of the coefficients and outputs (exact copies of floats,
+  // so the sums are those of the floats) made once, not per product.
   class aVTractFilter {
    public:
-    void resize(uint16_t N) { stateField.assign(N, 0.0f); }
-    void clear() { std::fill(stateField.begin(), stateField.end(), 0.0f); }
-    // y = x - (a1 s1 + ... + aN sN); the state shifts and s1 becomes y.
-    float step(float X, const float* Coefficients) {
-      double sum = 0.0;
-      for (size_t j = stateField.size(); j-- > 0;) sum += double(Coefficients[j]) * stateField[j];
-      const float y = static_cast<float>(X - sum);
-      if (!stateField.empty()) {
-        for (size_t j = stateField.size() - 1; j > 0; --j) stateField[j] = stateField[j - 1];
-        stateField[0] = y;
-      }
-      return y;
+    void resize(uint16_t N) {
+      orderField = N;
+      outputField.assign(N + frameSampleCapacity, 0.0f);
+      stateField.assign(N + frameSampleCapacity, 0.0);
+      coefficientsField.assign(N, 0.0);
+    }
+    // The outputs since clear(), in order.
+    float* output() { return outputField.data() + orderField; }
+    // A cleared state and the frame's coefficients a1 ... aN.
+    void clear(const float* Coefficients) {
+      countField = 0;
+      std::copy(Coefficients, Coefficients + orderField, coefficientsField.begin());
+    }
+    // Filters the inputs onto the outputs so far.
+    void run(const int16_t* X, uint32_t Count) {
+      // The inventories' usual order gets a loop the compiler unrolls.
+      if (orderField == 16)
+        runOrder(X, Count, std::integral_constant<size_t, 16>());
+      else
+        runOrder(X, Count, orderField);
+      countField += Count;
     }
 
    private:
-    std::vector<float> stateField;
+    template <class anOrder>
+    void runOrder(const int16_t* X, uint32_t Count, anOrder N) {
+      const double* a = coefficientsField.data();
+      double* state = stateField.data() + orderField + countField;
+      float* y = output() + countField;
+      for (uint32_t t = 0; t < Count; ++t) {
+        const double* latest = state + t - 1;  // s1, s2, ... backwards from here
+        double sum = 0.0;
+        for (size_t j = N; j-- > 0;) sum += a[j] * latest[-ptrdiff_t(j)];
+        y[t] = static_cast<float>(X[t] - sum);
+        state[t] = y[t];
+      }
+    }
+
+    std::vector<float> outputField;
+    std::vector<double> stateField;
+    std::vector<double> coefficientsField;
+    uint16_t orderField = 0;
+    uint32_t countField = 0;
   };
 
   aResLPCCatSynthesizer(bool FrameReversal, float DeEmphasis);
@@ -128,7 +165,6 @@ class aResLPCCatSynthesizer : public aSampleOutput {
 
   aBookMarkList* bookmarkListField = nullptr;
   std::deque<std::unique_ptr<aBookMarkStreamPoint>> pendingField;
-  std::array<float, frameSampleCapacity> frameField{};
   uint32_t marksField[4] = {0, 0, 0, 0};
   std::array<float, weightCapacity> risingField{};
   std::array<float, weightCapacity> fallingField{};

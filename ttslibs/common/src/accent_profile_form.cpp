@@ -1,4 +1,4 @@
-#include "engfe/accent_profile_form.h"
+#include "common/accent_profile_form.h"
 
 #include <cmath>
 #include <cstring>
@@ -22,16 +22,16 @@ constexpr aFormProfile Forms[] = {
 
 } // namespace
 
-anAccentProfile accentProfileFromForm(const char *Form) {
+anAccentProfile accentProfileFromForm(const char *Form, uint16_t EmptyNumber, uint16_t UnknownNumber) {
   if (Form == nullptr) return accentNone;
   if (*Form == '\0')
-    anException(emptyStringError, aMessage(37601, fatalErrorSeverity, "Form points to an empty string.", TTS_HERE))
+    anException(emptyStringError, aMessage(EmptyNumber, fatalErrorSeverity, "Form points to an empty string.", TTS_HERE))
         .raise();
   if (Form[1] == '\0' && Form[0] >= '0' && Form[0] <= '9')
     return static_cast<anAccentProfile>(accentDigit0 + (Form[0] - '0'));
   for (const aFormProfile &entry : Forms)
     if (std::strcmp(entry.form, Form) == 0) return entry.profile;
-  anException(formatError, aMessage(37602, fatalErrorSeverity, "Form \"%(1)\" is not a valid accent profile.",
+  anException(formatError, aMessage(UnknownNumber, fatalErrorSeverity, "Form \"%(1)\" is not a valid accent profile.",
                                     TTS_HERE, std::string(Form)))
       .raise();
 }

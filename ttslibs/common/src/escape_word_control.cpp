@@ -1,8 +1,9 @@
-// Escape words of the sentence as speech controls.
+// Escape words of a front end's sentence as speech controls.
 #include <string>
 
 #include "common/speech_control_creation.h"
-#include "engfe/tree_transfer.h"
+#include "common/speech_control.h"
+#include "cppbase/message_list.h"
 
 // A refused escape is reported and dropped: the sentence goes on without it.
 aSpeechControl *EscapeWordControl(const char *Text, aMessageList *Messages) {

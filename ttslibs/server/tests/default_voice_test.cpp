@@ -1,0 +1,247 @@
+// The engine speaking English on its default channel, heard as a client
+// hears it: wave packages, word marks and bookmarks, loudness and F0.
+// Skipped when the build did not generate the voice and the English kit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "default_voice_client.h"
+#include "pitch_track.h"
+
+namespace {
+
+// The samples a word is heard in: from its start mark to the next word's,
+// the last word's to the end of the audio.
+struct aWordSpan {
+  uint32_t position = 0; // of the word in the text
+  size_t from = 0, to = 0;
+};
+
+std::vector<aWordSpan> WordSpans(const aHeardSpeech &Heard) {
+  std::vector<aWordSpan> spans;
+  for (const aHeardBookMark &start : Heard.ofType(wordStartBookMarkType)) {
+    if (!spans.empty())
+      spans.back().to = start.sample;
+    spans.push_back({start.value, start.sample, Heard.samples.size()});
+  }
+  return spans;
+}
+
+// The character positions of the text's words: runs of letters after a
+// blank or the text's start.
+std::vector<uint32_t> WordPositions(const std::string &Text) {
+  std::vector<uint32_t> positions;
+  for (size_t i = 0; i < Text.size(); ++i)
+    if (std::isalpha(static_cast<unsigned char>(Text[i])) && (i == 0 || Text[i - 1] == ' '))
+      positions.push_back(static_cast<uint32_t>(i));
+  return positions;
+}
+
+std::vector<uint32_t> Values(const std::vector<aHeardBookMark> &Marks) {
+  std::vector<uint32_t> values;
+  for (const aHeardBookMark &mark : Marks)
+    values.push_back(mark.value);
+  return values;
+}
+
+// For failure messages: "ms:Hz" of the voiced frames of a stretch.
+std::string TrackImage(const std::vector<aPitchFrame> &Track, size_t From, size_t To) {
+  std::ostringstream image;
+  for (const aPitchFrame &frame : VoicedFrames(Track, From, To))
+    image << ' ' << frame.centre * 1000 / defaultVoiceRate << ':' << int(frame.f0);
+  return image.str();
+}
+
+// The median F0 of the first or last Count voiced frames of a stretch:
+// where a word's F0 starts and ends, one stray frame at a consonant aside.
+double EdgeF0(const std::vector<aPitchFrame> &Track, size_t From, size_t To, bool Last, size_t Count = 6) {
+  std::vector<aPitchFrame> voiced = VoicedFrames(Track, From, To);
+  if (voiced.size() > Count)
+    voiced.erase(Last ? voiced.begin() : voiced.begin() + Count, Last ? voiced.end() - Count : voiced.end());
+  if (voiced.empty())
+    return 0.0;
+  return MedianF0(voiced, voiced.front().centre, voiced.back().centre + 1);
+}
+
+// The F0 a stretch rises to: its 90th percentile over the voiced frames.
+double HighF0(const std::vector<aPitchFrame> &Track, size_t From, size_t To) {
+  std::vector<double> values;
+  for (const aPitchFrame &frame : VoicedFrames(Track, From, To))
+    values.push_back(frame.f0);
+  if (values.empty())
+    return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() * 9 / 10];
+}
+
+class DefaultVoice : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!HasDefaultVoiceData())
+      GTEST_SKIP() << "the build generated no voice data";
+  }
+  struct aPitchHeard {
+    aHeardSpeech heard;
+    std::vector<aWordSpan> spans;
+    std::vector<aPitchFrame> track;
+  };
+  // The text spoken with its word marks, cleanly: its word spans and F0.
+  static aPitchHeard speakForPitch(const std::string &Text) {
+    aPitchHeard spoken{SpeakOnDefaultChannel(Text, wordStartBookMarkType), {}, {}};
+    expectClean(spoken.heard);
+    spoken.spans = WordSpans(spoken.heard);
+    spoken.track = TrackPitch(spoken.heard.samples, defaultVoiceRate);
+    return spoken;
+  }
+  static void expectClean(const aHeardSpeech &Heard) {
+    EXPECT_TRUE(Heard.opened) << Heard.messages;
+    EXPECT_TRUE(Heard.ended) << Heard.messages;
+    EXPECT_EQ(Heard.messages.find("Error"), std::string::npos) << Heard.messages;
+    EXPECT_EQ(Heard.messages.find("Sanitizer"), std::string::npos) << Heard.messages;
+  }
+};
+
+TEST_F(DefaultVoice, SpeaksTwoSentencesInSixteenBitPackagesWithEveryWordAudible) {
+  const std::string text = "Hello world. This is a test.";
+  const aHeardSpeech heard = SpeakOnDefaultChannel(text, wordStartBookMarkType | wordEndBookMarkType);
+  expectClean(heard);
+  ASSERT_FALSE(heard.waveFormats.empty());
+  for (uint32_t format : heard.waveFormats)
+    EXPECT_EQ(format, defaultVoiceFormat);
+  EXPECT_GE(heard.seconds(), 1.2);
+  EXPECT_LE(heard.seconds(), 4.0);
+
+  const std::vector<uint32_t> words = WordPositions(text);
+  EXPECT_EQ(Values(heard.ofType(wordStartBookMarkType)), words);
+  // A word ends where it started or later. The end of an utterance's last
+  // word is reported with the audio of the next utterance: here none.
+  const std::vector<aHeardBookMark> ends = heard.ofType(wordEndBookMarkType);
+  EXPECT_EQ(Values(ends), std::vector<uint32_t>(words.begin(), words.end() - 1));
+  for (const aHeardBookMark &end : ends)
+    for (const aHeardBookMark &start : heard.ofType(wordStartBookMarkType))
+      if (start.value == end.value) {
+        EXPECT_GE(end.sample, start.sample) << "word at " << end.value;
+      }
+
+  // Speech is over -30 dB somewhere in every word; the pauses are quieter.
+  for (const aWordSpan &span : WordSpans(heard))
+    EXPECT_GE(PeakWindowRms(heard.samples, span.from, span.to, defaultVoiceRate), 1000.0)
+        << "word at " << span.position << ", samples " << span.from << " to " << span.to;
+  const size_t firstWord = heard.ofType(wordStartBookMarkType).front().sample;
+  EXPECT_LT(SampleRms(heard.samples, 0, firstWord / 2), 300.0) << "the leading pause";
+}
+
+TEST_F(DefaultVoice, StatementsFallToTheirEnd) {
+  // Each sentence: from its first accent (before its last word, where its
+  // F0 is highest) down to its end, the last word not rising again.
+  const aPitchHeard spoken = speakForPitch("Hello world. This is a test.");
+  const std::vector<aWordSpan> &spans = spoken.spans;
+  const std::vector<aPitchFrame> &track = spoken.track;
+  ASSERT_EQ(spans.size(), 6u);
+  struct aSentence {
+    size_t firstWord, lastWord;
+  } sentences[] = {{0, 1}, {2, 5}};
+  for (const aSentence &sentence : sentences) {
+    const aWordSpan &first = spans[sentence.firstWord], &last = spans[sentence.lastWord];
+    const double high = HighF0(track, first.from, last.from);
+    const double lastStart = EdgeF0(track, last.from, last.to, false);
+    const double end = EdgeF0(track, last.from, last.to, true);
+    SCOPED_TRACE("F0" + TrackImage(track, first.from, last.to));
+    ASSERT_GT(end, 0.0);
+    EXPECT_LT(end, 0.9 * high);
+    EXPECT_LE(end, 1.03 * lastStart);
+    // Down at the speaker's base line of 90 Hz.
+    EXPECT_LT(end, 100.0);
+  }
+}
+
+TEST_F(DefaultVoice, QuestionRisesOnItsLastWord) {
+  const aPitchHeard spoken = speakForPitch("Is this a test?");
+  const std::vector<aWordSpan> &spans = spoken.spans;
+  const std::vector<aPitchFrame> &track = spoken.track;
+  ASSERT_EQ(spans.size(), 4u);
+  const aWordSpan &last = spans.back();
+  SCOPED_TRACE("F0 of \"test\"" + TrackImage(track, last.from, last.to));
+  const double start = EdgeF0(track, last.from, last.to, false);
+  const double end = EdgeF0(track, last.from, last.to, true);
+  ASSERT_GT(start, 0.0);
+  // Three semitones and more: a rise anyone hears.
+  EXPECT_GT(end, 1.2 * start);
+  // And the question ends above where the statement's F0 started.
+  EXPECT_GT(end, HighF0(track, spans.front().from, spans.front().to));
+}
+
+// The paragraph with a bookmark escape before every fifth word; the
+// bookmarks are numbered from 1. Each number's word position is noted.
+std::string WithBookMarks(const std::string &Text, std::vector<uint32_t> &MarkedWords) {
+  std::istringstream words(Text);
+  std::string marked, word;
+  for (size_t count = 0; words >> word; ++count) {
+    if (!marked.empty())
+      marked += ' ';
+    if (count % 5 == 0) {
+      marked += "\\!Mw" + std::to_string(MarkedWords.size() + 1) + ' ';
+      MarkedWords.push_back(static_cast<uint32_t>(marked.size()));
+    }
+    marked += word;
+  }
+  return marked;
+}
+
+TEST_F(DefaultVoice, ThousandWordParagraphKeepsEveryBookMarkInOrder) {
+  std::ifstream file(std::string(TTS_LIBRARY_SOURCE_DIR) + "/../../data/texts/thousand_words.txt");
+  ASSERT_TRUE(file.good());
+  const std::string paragraph((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<uint32_t> markedWords;
+  const std::string text = WithBookMarks(paragraph, markedWords);
+  ASSERT_EQ(markedWords.size(), 202u);
+
+  const aHeardSpeech heard = SpeakOnDefaultChannel(text, userBookMarkRule | wordStartBookMarkType);
+  expectClean(heard);
+  const std::vector<aHeardBookMark> marks = heard.ofType(userNumberBookMark);
+  std::vector<uint32_t> expected(markedWords.size());
+  for (uint32_t i = 0; i < expected.size(); ++i)
+    expected[i] = i + 1;
+  ASSERT_EQ(Values(marks), expected);
+  // Each bookmark is reached where its word starts.
+  const std::vector<aHeardBookMark> starts = heard.ofType(wordStartBookMarkType);
+  for (size_t i = 0; i < marks.size(); ++i) {
+    auto word = std::find_if(starts.begin(), starts.end(),
+                             [&](const aHeardBookMark &start) { return start.value == markedWords[i]; });
+    ASSERT_NE(word, starts.end()) << "bookmark " << marks[i].value;
+    EXPECT_EQ(word->sample, marks[i].sample) << "bookmark " << marks[i].value;
+  }
+  // Some 200 words a minute.
+  EXPECT_GT(heard.seconds(), 200.0);
+  EXPECT_LT(heard.seconds(), 450.0);
+}
+
+TEST(PitchTrack, FollowsAGlideAndLeavesSilenceUnvoiced) {
+  // 0.3 s of silence, then a glide from 150 Hz down to 90 Hz over 0.6 s
+  // with four harmonics of falling strength.
+  std::vector<int16_t> samples(defaultVoiceRate * 3 / 10, 0);
+  double phase = 0.0;
+  const size_t length = defaultVoiceRate * 6 / 10;
+  for (size_t i = 0; i < length; ++i) {
+    const double f0 = 150.0 - 60.0 * double(i) / double(length);
+    phase += 2.0 * std::numbers::pi * f0 / defaultVoiceRate;
+    double value = 0.0;
+    for (int h = 1; h <= 4; ++h)
+      value += std::sin(h * phase) / h;
+    samples.push_back(static_cast<int16_t>(5000.0 * value));
+  }
+  const std::vector<aPitchFrame> track = TrackPitch(samples, defaultVoiceRate);
+  const size_t start = defaultVoiceRate * 3 / 10;
+  EXPECT_TRUE(VoicedFrames(track, 0, start - defaultVoiceRate / 50).empty());
+  for (const aPitchFrame &frame : VoicedFrames(track, start + 400, start + length - 400)) {
+    const double f0 = 150.0 - 60.0 * double(frame.centre - start) / double(length);
+    EXPECT_NEAR(frame.f0, f0, 0.02 * f0) << "at sample " << frame.centre;
+  }
+  EXPECT_GT(VoicedFrames(track, start, start + length).size(), 100u);
+}
+
+} // namespace
