@@ -34,6 +34,16 @@ bool HasCapital(const char *Text) {
 
 uint32_t Length(const ChartEntry &Entry) { return Entry.end - Entry.start; }
 
+// Entry joins the end of the chain from Head to Tail.
+void Chain(ChartEntry *&Head, ChartEntry *&Tail, ChartEntry *Entry) {
+  Entry->previous = Tail;
+  if (Tail != nullptr)
+    Tail->next = Entry;
+  else
+    Head = Entry;
+  Tail = Entry;
+}
+
 } // namespace
 
 // The slot of cell (Start, End); a span of more than eight words or a start
@@ -135,12 +145,7 @@ void engaccnt::addChartWord(aCDSWord &Word, uint32_t Position) {
     entry->end = Position + 1;
     entry->lastWord = &Word;
     entry->accentBits = bits;
-    entry->previous = previous;
-    if (previous != nullptr)
-      previous->next = entry;
-    else
-      chain = entry;
-    previous = entry;
+    Chain(chain, previous, entry);
   }
   putChart(Position, Position + 1, chain);
 }
@@ -281,12 +286,7 @@ ChartEntry *engaccnt::combine(ChartEntry *Left, ChartEntry *Right, uint32_t Star
         entry->end = End;
         combineAccentBits(*entry, Left, Right);
         scoreEntry(*entry, Best, 20);
-        entry->previous = tail;
-        if (tail != nullptr)
-          tail->next = entry;
-        else
-          head = entry;
-        tail = entry;
+        Chain(head, tail, entry);
       }
     }
   }
