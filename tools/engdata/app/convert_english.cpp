@@ -54,7 +54,9 @@ int main(int argc, char **argv) {
   }
   aLineProblems problems;
   std::string failure;
-  const bool written = WriteEnglishKit(sources, argv[4], problems, failure);
+  std::string notes;
+  const bool written = WriteEnglishKit(sources, argv[4], problems, failure, &notes);
+  std::cout << notes;
   for (const aLineProblem &problem : problems) std::cerr << LineProblemImage(problem) << '\n';
   if (!written) {
     std::cerr << "convert_english: " << failure << '\n';

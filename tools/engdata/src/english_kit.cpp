@@ -2,18 +2,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "chanpack/information_packet.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "engdata/cmu_lexicon.h"
+#include "engdata/letter_rules.h"
 #include "engdata/spelling_table.h"
 #include "engdata/stub_files.h"
 #include "engdata/supplemental_dictionary.h"
 #include "engdata/tagger_kit.h"
 #include "engfe/engfe_module.h"
+#include "engfe/english_front_end.h"
 #include "engfe/speakm_table.h"
 #include "engfe/tagger_data.h"
 
@@ -58,9 +62,47 @@ aReadingFrequency ReadingFrequency(const aTaggerCounts &Counts) {
   };
 }
 
+// The table's first entry is never taken as a rule; this one sorts first.
+constexpr const char *FirstEntryKey = "%";
+
+// Spelling entries, then the letter rules learned from nine words in ten
+// (the tenth are held out) within what the table leaves.
+std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector<aCmuEntry> &Lexicon,
+                                                               std::vector<aLetterSoundWord> &HeldOut,
+                                                               std::string &Notes) {
+  std::map<std::string, std::string> table;
+  for (auto &[key, value] : SpellingTableEntries(Lexicon)) table[key] = value;
+  table[FirstEntryKey] = "";
+  std::vector<aLetterSoundWord> training;
+  const std::vector<aLetterSoundWord> words = LetterSoundWords(Lexicon);
+  for (size_t i = 0; i < words.size(); ++i) (i % 10 == 9 ? HeldOut : training).push_back(words[i]);
+  // Every third training word keeps the learner within the build's time.
+  std::vector<aLetterSoundWord> sample;
+  for (size_t i = 0; i < training.size(); i += training.size() > 30000 ? 3 : 1) sample.push_back(training[i]);
+  size_t bytes = 0;
+  for (const auto &[key, value] : table) bytes += key.size() + value.size() + 2;
+  const aLetterRuleBudget budget{speakMMaximumEntries - table.size(), speakMMaximumStringTableSize - bytes};
+  const auto rules = LearnLetterRules(sample, budget);
+  size_t right = 0;
+  const auto sounds = ApplyLetterRules(rules, HeldOut);
+  for (size_t i = 0; i < HeldOut.size(); ++i) right += sounds[i] == HeldOut[i].phonemes;
+  for (const auto &[key, value] : rules) {
+    const size_t push = value.find('\x80');
+    const auto codes = LetterToSoundCodes(value.substr(0, push));
+    if (codes) table[key] = *codes + (push == std::string::npos ? std::string() : value.substr(push));
+  }
+  if (!HeldOut.empty())
+    Notes += "letter-to-sound rules: " + std::to_string(rules.size()) + " learned from " +
+             std::to_string(sample.size()) + " words; " + std::to_string(right) + " of " +
+             std::to_string(HeldOut.size()) + " held-out words right by longest match\n";
+  return {table.begin(), table.end()};
+}
+
 // An English front end set up on the folder, as a channel would; the first
-// message of severity Error or above fails.
-bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, std::string &Failure) {
+// message of severity Error or above fails. The held-out words then go
+// through its own letter-to-sound rules.
+bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, const std::vector<aLetterSoundWord> &HeldOut,
+                         std::string &Notes, std::string &Failure) {
   aMessageList messages(true);
   anInformationPacket information(0, 0, 0, &messages);
   anInformationPacket *packet = &information;
@@ -72,15 +114,31 @@ bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, std::string &Failu
       Failure = "the front end's set-up on the kit said: " + messages.formatMessage(*m, false);
       return false;
     }
-  if (frontEnd != nullptr) return true;
-  Failure = "the front end did not set up on the kit";
-  return false;
+  auto *english = dynamic_cast<anEnglishFrontEnd *>(frontEnd.get());
+  if (english == nullptr) {
+    Failure = "the front end did not set up on the kit";
+    return false;
+  }
+  if (HeldOut.empty()) return true;
+  size_t right = 0;
+  std::string sounds;
+  for (const aLetterSoundWord &word : HeldOut)
+    right += english->pronunciation.applyLetterToSoundRules(word.word, sounds, false) &&
+             PlainPhonemes(sounds) == word.phonemes;
+  std::ostringstream line;
+  line << "letter-to-sound rules of the engine: " << right << " of " << HeldOut.size() << " held-out words right ("
+       << std::fixed << std::setprecision(1) << 100.0 * static_cast<double>(right) / static_cast<double>(HeldOut.size())
+       << "%, stress aside)\n";
+  Notes += line.str();
+  return true;
 }
 
 } // namespace
 
 bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Folder, aLineProblems &Problems,
-                     std::string &Failure) {
+                     std::string &Failure, std::string *Notes) {
+  std::string notes;
+  if (Notes == nullptr) Notes = &notes;
   const std::filesystem::path folder(Folder);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -92,11 +150,14 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
     return false;
   }
   const std::string converted = "Converted by the build from public data; the sources' notices follow.\n";
-  const aTaggerCounts counts = TaggerCounts(taggerLexicon, *trigrams);
+  aTaggerCounts counts = TaggerCounts(taggerLexicon, *trigrams);
+  RepairCaseFoldedCounts(counts, lexicon);
   const aTaggerFiles tagger = TaggerFiles(counts);
+  std::vector<aLetterSoundWord> heldOut;
+  const auto speakM = SpeakMEntries(lexicon, heldOut, *Notes);
   const std::pair<const char *, std::string> files[] = {
       {"xengusg.cache", SupplementalDictionaryText(lexicon, converted + Sources.notice, ReadingFrequency(counts))},
-      {"lengusg.speak.m", EncodeSpeakMFile(SpellingTableEntries(lexicon))},
+      {"lengusg.speak.m", EncodeSpeakMFile(speakM)},
       {"yengusg.dict_ci", MainDictionaryStub()},
       {"lengusg.dict_ci.tab", DictionaryIndexStub()},
       {"lengusg.dict_ci.rym", RhymingDictionaryStub()},
@@ -114,5 +175,5 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   if (!CheckTaggerFiles(folder, Failure)) return false;
   if (Sources.phonemeDefinitions.empty()) return true;
   return WriteFile(folder / "xengusg.phondef", Sources.phonemeDefinitions, Failure) &&
-         CheckFrontEndSetsUp(folder, Failure);
+         CheckFrontEndSetsUp(folder, heldOut, *Notes, Failure);
 }

@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <algorithm>
+#include <cctype>
 
+#include "common/tts_tree.h"
 #include "engfe/part_of_speech_tag.h"
+#include "engfe_test_support.h"
 #include "tagger_fixture.h"
 
 namespace {
@@ -44,9 +48,8 @@ TEST(GeneratedKitTest, TaggerTellsTheVerbFromTheNoun) {
   if (!std::filesystem::exists(theGeneratedKit + "/xengusg.disamb.unc")) GTEST_SKIP() << "no generated kit";
   aKitSentence sentence;
   EXPECT_EQ(sentence.tag({"They", "lead", "the", "way", "."}), "They/PPSS lead/VB the/AT way/NN ./.");
-  // The corpus's attributive "lead" (JJ) and the metal (NN) both end "lead"
-  // as a verb here.
-  EXPECT_EQ(sentence.tag({"The", "lead", "pipe", "burst", "."}).find("lead/VB"), std::string::npos);
+  // The corpus has "burst" as a noun most often; the point is the metal.
+  EXPECT_EQ(sentence.tag({"The", "lead", "pipe", "burst", "."}).substr(0, 26), "The/AT lead/NN pipe/NN bur");
   EXPECT_EQ(sentence.messageNumbers(), std::vector<uint16_t>{});
 }
 
@@ -67,6 +70,43 @@ TEST(GeneratedKitTest, SupplementalDictionaryHoldsTheCommonWords) {
   for (const char *word : {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "they", "way", "pipe"})
     EXPECT_EQ(untagged.count(word), 1u) << word;
   for (const char *word : {"lead", "read", "bass"}) EXPECT_EQ(untagged.count(word), 0u) << word;
+}
+
+// A channel's front end on the kit: it sets up without an error, its
+// sentences are tagged, and the common words come from the supplemental
+// dictionary.
+TEST(GeneratedKitTest, FrontEndReadsCommonWordsFromTheDictionary) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4800000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  EXPECT_LT(run.messages.highestSeverity(), errorSeverity) << ::testing::PrintToString(run.numbers());
+  anEnglishFrontEnd &frontEnd = *run.frontEnd();
+  run.messages.clear();
+  frontEnd.messageListField = &run.messages;
+  const std::string text =
+      "The quick brown fox jumps over the lazy dog. Smith spoke blorfingly. They lead the way. The lead pipe burst.";
+  frontEnd.takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
+  std::string trace = ErrorStreamOf([&] {
+    for (int sentence = 0; sentence < 8 && frontEnd.execute(); ++sentence) frontEnd.tree()->clear(true, false);
+  });
+  frontEnd.messageListField = nullptr;
+  EXPECT_NE(trace.find("/sm\"iT/ for \"Smith\""), std::string::npos) << trace;
+  // Lower-case common words are not proper nouns, whatever the case-folded
+  // corpus lexicon counted.
+  EXPECT_NE(trace.find("for \"brown\""), std::string::npos);
+  // The sentences reach pronunciation tagged: lead the verb, then the noun.
+  const size_t verb = trace.find("\"lead\"; tag K_VB;");
+  EXPECT_NE(verb, std::string::npos) << trace;
+  EXPECT_NE(trace.find("\"lead\"; tag K_NN;", verb), std::string::npos) << trace;
+  // A word no dictionary holds goes through the learned rules.
+  EXPECT_NE(trace.find("for \"blorfingly\" came from Tadrin's letter-to-sound rules."), std::string::npos) << trace;
+  std::transform(trace.begin(), trace.end(), trace.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char *word : {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog"})
+    EXPECT_NE(trace.find(std::string("for \"") + word + "\" came from the (merged) auxiliary dictionary."),
+              std::string::npos)
+        << word << "\n" << trace;
+  EXPECT_NE(trace.find("/sm\"it/ for \"smith\" came from the (merged) auxiliary dictionary."), std::string::npos);
+  EXPECT_LT(run.messages.highestSeverity(), errorSeverity) << ::testing::PrintToString(run.numbers());
 }
 
 } // namespace

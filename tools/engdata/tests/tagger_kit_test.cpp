@@ -170,3 +170,29 @@ TEST_F(TaggerKitTest, FilesReadBackThroughTheEnginesReaders) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TaggerCountRepairTest, CaseFoldedProperNounsAndAttributiveNounsAreRepaired) {
+  aTaggerCounts counts;
+  counts.words = {{"boston", {{K_NP, 40}}},
+                  {"brown", {{K_NP, 90}, {K_JJ, 30}}},
+                  {"lead", {{K_VB, 67}, {K_NN, 39}, {K_JJ, 17}}},
+                  {"present", {{K_JJ, 50}, {K_NN, 20}, {K_VB, 10}}},
+                  {"open", {{K_JJ, 50}, {K_VB, 10}}}};
+  aLineProblems problems;
+  const auto lexicon = ParseCmuLexicon("(\"lead\" n (((l eh d) 1)))\n(\"lead\" v (((l iy d) 1)))\n"
+                                       "(\"present\" n (((p r eh) 1) ((z ax n t) 0)))\n"
+                                       "(\"present\" j (((p r eh) 1) ((z ax n t) 0)))\n"
+                                       "(\"open\" nil (((ow) 1) ((p ax n) 0)))\n",
+                                       "t", problems);
+  RepairCaseFoldedCounts(counts, lexicon);
+  const std::map<aPartOfSpeechTag, double> expected[] = {{{K_NP, 40}},
+                                                         {{K_JJ, 30}},
+                                                         {{K_VB, 67}, {K_NN, 56}},
+                                                         {{K_JJ, 50}, {K_NN, 20}, {K_VB, 10}},
+                                                         {{K_JJ, 50}, {K_VB, 10}}};
+  for (size_t i = 0; i < counts.words.size(); ++i) EXPECT_EQ(counts.words[i].counts, expected[i]) << counts.words[i].word;
+}
+
+} // namespace

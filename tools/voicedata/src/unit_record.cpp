@@ -23,23 +23,25 @@ double MeasureFrameLevel(const int16_t* Residual, uint32_t LeadInStart, uint32_t
   const uint32_t c = std::min(MainEnd - Mark, aResLPCSynthesisFrame::mostMainSamples);
   const uint32_t d = std::min(Mark - LeadInStart, aResLPCSynthesisFrame::mostLeadInSamples);
   const uint32_t e = std::min(std::min(PreviousLength, aResLPCSynthesisFrame::mostMainSamples) / 2, d);
+  // Lead-in and main part lie back to back in the residual: one run.
   aResLPCCatSynthesizer::aVTractFilter filter;
   filter.resize(N);
-  const int16_t* lead = Residual + (Mark - d);
-  for (uint32_t t = 0; t < d - e; ++t) filter.step(lead[t], Coefficients);
+  filter.clear(Coefficients);
+  filter.run(Residual + (Mark - d), d + c);
+  const float* y = filter.output();
   double energy = 0.0;
   for (uint32_t k = 0; k < e; ++k) {
-    const double y = filter.step(lead[d - e + k], Coefficients);
-    energy += 2.0 * y * y * (float(k) / float(e));
+    const double v = y[d - e + k];
+    energy += 2.0 * v * v * (float(k) / float(e));
   }
   const uint32_t firstHalf = (c + 1) / 2, half = c / 2;
   for (uint32_t k = 0; k < firstHalf; ++k) {
-    const double y = filter.step(Residual[Mark + k], Coefficients);
-    energy += y * y;
+    const double v = y[d + k];
+    energy += v * v;
   }
   for (uint32_t k = 0; k < half; ++k) {
-    const double y = filter.step(Residual[Mark + firstHalf + k], Coefficients);
-    energy += 2.0 * y * y * (float(half - k) / float(half));
+    const double v = y[d + firstHalf + k];
+    energy += 2.0 * v * v * (float(half - k) / float(half));
   }
   const uint32_t count = e + c;
   if (count == 0 || !(energy > 0.0)) return 0.0;

@@ -144,11 +144,13 @@ TEST_F(UnitRecordTest, TheGainCodeBringsTheSynthesizersFrameBackToItsSourceLevel
     // The same frame filtered here, unscaled: the first half of its main part.
     aResLPCCatSynthesizer::aVTractFilter filter;
     filter.resize(n);
-    for (unsigned t = 0; t < period; ++t) filter.step(frame->leadInSamples[t], frame->coefficients.data());
+    filter.clear(frame->coefficients.data());
+    filter.run(frame->leadInSamples.data(), period);
+    filter.run(frame->mainSamples.data(), period / 2);
     const std::vector<int16_t>& out = synthesizer.samples();
     ASSERT_GE(out.size(), 2u * period);
     for (unsigned k = 0; k < period / 2; ++k) {
-      const float want = filter.step(frame->mainSamples[k], frame->coefficients.data());
+      const float want = filter.output()[period + k];
       ASSERT_NEAR(out[period + k], want, 2.0f + 0.005f * std::fabs(want)) << "frame " << i << " sample " << k;
     }
   }

@@ -54,6 +54,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::ofstream(folder / "rules" / RuleFileName(AmericanEnglish, rule), std::ios::binary)
         << (grammar ? LoopMachine(graphicRegion, itemStartRegion) : LoopMachine(1, 1));
   }
+  for (const char* rule : signatureRuleNames)
+    std::ofstream(folder / "rules" / RuleFileName(AmericanEnglish, rule), std::ios::binary) << LoopMachine(1, 1);
   std::ofstream(folder / "params.txt") << "short_silence sil\nbreak br\nspeaker one\ngender female\n"
                                           "speaker two\ngender male\n";
   std::filesystem::current_path(folder);

@@ -7,27 +7,6 @@
 #include "fsm/fsmstates.h"
 #include "tokenize/tokenize_data_block.h"
 
-namespace {
-
-// The text as a chain of arcs labelled with its character codes.
-FSM* LinearAcceptor(const char* text, FSMStatus* status) {
-  FSM* acceptor = FSMNew(FSMAccep, &FSMBasicClass, status);
-  if (acceptor == nullptr) return nullptr;
-  int32_t length = 0;
-  while (text[length] != '\0') ++length;
-  acceptor->cls->addstates(acceptor, length + 1, status);
-  acceptor->cls->setstart(acceptor, 0, status);
-  for (int32_t i = 0; i < length; ++i) {
-    const int32_t label = static_cast<unsigned char>(text[i]);
-    const FSMArc arc{label, label, 0.0f, i + 1};
-    acceptor->cls->addarcs(acceptor, i, &arc, 1, status);
-  }
-  acceptor->cls->setfinal(acceptor, length, 0.0f, status);
-  return acceptor;
-}
-
-}  // namespace
-
 FSM* anFsmMatcher::match(const char* text, FSM* machine) const {
   if (machineField == nullptr || workBlockField == nullptr) return nullptr;
   FSMStatus* status = &workBlockField->status;
@@ -36,7 +15,7 @@ FSM* anFsmMatcher::match(const char* text, FSM* machine) const {
     composed = FSMCompose(machine, machineField, 0, status);
   } else {
     if (text == nullptr) return nullptr;
-    anOwnedMachine acceptor(LinearAcceptor(text, status), {status});
+    anOwnedMachine acceptor(TextAcceptor(text, status), {status});
     if (acceptor == nullptr) return nullptr;
     composed = FSMCompose(acceptor.get(), machineField, 0, status);
   }

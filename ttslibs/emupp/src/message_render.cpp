@@ -47,15 +47,7 @@ void anEMAILMessage::advance() {
     if (allDeleted) doneField = 1;
     return;
   }
-  skipDeleted();
-  anVAVTextRegion* region = cursorRegion();
-  if (region == nullptr) {
-    doneField = 1;
-    return;
-  }
-  if (StepsInside(*region)) region->advance();
-  else region->setDone(1);
-  if (cursorOnLast() && region->isDone()) doneField = 1;
+  stepChild(StepsInside);
 }
 
 void anEMAILMessage::process(int32_t) {

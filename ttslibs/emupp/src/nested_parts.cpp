@@ -127,16 +127,10 @@ void aQuotedElement::advance() {
     startCursor();
     freshField = 0;
   }
-  skipDeleted();
-  anVAVTextRegion* region = cursorRegion();
-  if (region == nullptr) {
-    doneField = 1;
-    return;
-  }
-  const char* name = NameOf(*region);
-  if (name != nullptr && std::strcmp(name, "message") == 0) region->advance();
-  else region->setDone(1);
-  if (cursorOnLast() && region->isDone()) doneField = 1;
+  stepChild([](const anVAVTextRegion& region) {
+    const char* name = NameOf(region);
+    return name != nullptr && std::strcmp(name, "message") == 0;
+  });
 }
 
 void aQuotedElement::process(int32_t) {

@@ -20,16 +20,18 @@ aLoadedFSM::~aLoadedFSM() {
   }
 }
 
-bool aSharedFSMReference::load(const anFSMFileDescriptor& descriptor) {
-  descriptorField = descriptor;
-  // Canonical, case kept: two files differing in case are two machines.
+bool SharedResourceName(const aString& fileName, aString& name) {
   std::error_code error;
-  const std::filesystem::path path(descriptor.fileName.text());
+  const std::filesystem::path path(fileName.text());
   const std::string canonical =
       path.empty() ? std::string() : std::filesystem::weakly_canonical(path, error).string();
   if (canonical.empty() || error) return false;
-  nameField = aString(canonical.c_str());
-  handle.release();
+  name = aString(canonical.c_str());
+  return true;
+}
+
+bool aSharedFSMReference::load(const anFSMFileDescriptor& descriptor) {
+  descriptorField = descriptor;
   auto build = [this]() -> std::unique_ptr<aLoadedFSM> {
     if (descriptorField.fileName.isEmpty()) return nullptr;
     unsigned char rowIndexed = 0;
@@ -37,16 +39,5 @@ bool aSharedFSMReference::load(const anFSMFileDescriptor& descriptor) {
                                 &descriptorField.status);
     return std::make_unique<aLoadedFSM>(machine, descriptorField.fileName);
   };
-  aResourceHolder* holder = nullptr;
-  try {
-    objectField = BindSharedObject<aLoadedFSM>(handle, aString(resourceType), nameField, build, holder);
-  } catch (...) {
-    nameField = aString();
-    throw;
-  }
-  if (objectField == nullptr) {
-    nameField = aString();
-    return false;
-  }
-  return true;
+  return bind(descriptor.fileName, resourceType, build);
 }

@@ -188,6 +188,18 @@ void aTextElement::stepWhenDone() {
   }
 }
 
+void aTextElement::stepChild(bool (*stepsInside)(const anVAVTextRegion&)) {
+  skipDeleted();
+  anVAVTextRegion* region = cursorRegion();
+  if (region == nullptr) {
+    doneField = 1;
+    return;
+  }
+  if (stepsInside(*region)) region->advance();
+  else region->setDone(1);
+  if (cursorOnLast() && region->isDone()) doneField = 1;
+}
+
 void aTextElement::renderChildren(bool breakAfter) {
   for (const auto& child : children) {
     child->setStream(streamField);

@@ -158,7 +158,7 @@ std::unique_ptr<anFsmMatcher> anVAVPreProcessorDataBlock::loadRuleMatcher(
 void anVAVPreProcessorDataBlock::initSignatureBlock() {
   if (m_SigMatcher == nullptr) return;
   if (!m_Cache) m_SigMatcher->registerInitMachines(CurrentThreadId());
-  if (m_SigClass != nullptr && !m_SigClass->init(&m_DictDir, m_Language))
+  if (m_SigClass != nullptr && !m_SigClass->load(m_DictDir, m_Language))
     post(35402, errorSeverity, "emupp: Failed to init() Signature Block object - m_SigClass! ");
   m_SigMatcher->dropInitMachines();
   m_SigMatcher->setThreadId(0);

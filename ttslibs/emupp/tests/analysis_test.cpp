@@ -153,7 +153,7 @@ TEST(EmuppParse, BlocksBecomeElements) {
   message->advance();
   const Names labels = Labels(*message);
   EXPECT_EQ(Names(labels.begin(), labels.begin() + 6),
-            (Names{"table", "BLANK", "plain", "BLANK", "nontext", "BLANK"}));
+            (Names{"table", "BLANK", "plain", "BLANK", "signature", "BLANK"}));  // a graphic at the end
   const auto& table = dynamic_cast<const aTableElement&>(*message->childList()[0]);
   EXPECT_STREQ(table.attributeTable().get(10), "5");
   EXPECT_EQ(table.childList().size(), 5u);

@@ -83,6 +83,8 @@ class anEmuppFolder : public ::testing::Test {
   static void WriteRules(const std::filesystem::path& dir, aLanguage language) {
     for (const char* rule : dataBlockRuleNames)
       WriteFile(dir / RuleFileName(language, rule), OneStateMachine());
+    for (const char* rule : signatureRuleNames)
+      WriteFile(dir / RuleFileName(language, rule), OneStateMachine());
   }
 
   std::string path(const char* name) const { return (folder / name).string(); }

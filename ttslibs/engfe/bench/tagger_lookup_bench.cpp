@@ -55,7 +55,7 @@ struct aBenchTagger {
     tables.trigrams[511999] = 0;
     Write(folder + "/l.comngram", CompactedNGramBytes(tables));
     Write(folder + "/x.endings", "ed\tVBD/10\tVBN/5\n");
-    tagger = std::make_unique<engparts>(*stores, messages, flags, aString((folder + "/l.disamb.com").c_str()),
+    tagger = std::make_unique<engparts>(*stores, messageSink, flags, aString((folder + "/l.disamb.com").c_str()),
                                         aString((folder + "/l.comngram").c_str()), aString((folder + "/x.endings").c_str()),
                                         aString((folder + "/x.disamb.unc").c_str()));
     tagger->initializeCompactedDisambiguationFile(aString((folder + "/l.disamb.com").c_str()));
@@ -75,6 +75,7 @@ struct aBenchTagger {
   std::string folder;
   std::unique_ptr<engfecds> stores = std::make_unique<engfecds>();
   aMessageList messages{true};
+  aMessageList *messageSink = &messages;
   uint32_t flags = 0;
   std::unique_ptr<engparts> tagger;
   std::vector<aCDSWord *> words;

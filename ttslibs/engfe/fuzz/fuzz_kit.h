@@ -1,6 +1,7 @@
 #pragma once
-// A data folder with a small phoneme set, an empty speak.m table and a
-// one-line dictionary, made once per fuzz run, and a front end over it.
+// A data folder with a small phoneme set, an empty speak.m table, a
+// one-line dictionary and one-word tagger files, made once per fuzz run,
+// and a front end over it.
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "cppbase/message_list.h"
 #include "engfe/engfe_module.h"
 #include "engfe/english_front_end.h"
+#include "engfe/tagger_file_writers.h"
 
 // The folder goes when the run ends.
 struct aFuzzKitFolder {
@@ -46,10 +48,25 @@ inline const std::string& FuzzKit() {
     // An empty speak.m table: no entries, no strings.
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
       std::ofstream(path / name, std::ios::binary).write("\0\0\0\0", 4);
+    // A one-line American dictionary with an empty index and no rhymes.
+    std::ofstream(path / "yengusg.dict_ci", std::ios::binary) << "zz \n";
+    std::ofstream(path / "lengusg.dict_ci.tab", std::ios::binary) << std::string(18954 * 2, '\0');
+    std::ofstream(path / "lengusg.dict_ci.rym", std::ios::binary) << std::string((33255 + 618 + 2) * 4, '\0');
     // A pattern-rule file of one empty layer: the number contexts alone.
     const char rules[48] = {0, 3, 0, 0, 0, 0, 0, 0, 1};
     for (const char* name : {"lengusg.ftspec.b", "lenggbr.ftspec.b"})
       std::ofstream(path / name, std::ios::binary).write(rules, sizeof rules);
+    // Tagger files of one word, whose lexicon and trigram index cover every key.
+    aCompactedNGramContents nGrams;
+    nGrams.trigrams[0] = 10;
+    nGrams.trigrams[511999] = 0;
+    for (const std::string language : {"engusg", "enggbr"}) {
+      std::ofstream(path / ("l" + language + ".disamb.com"), std::ios::binary)
+          << CompactedDisambiguationBytes({{0x0FFFFFFE, ""}});
+      std::ofstream(path / ("x" + language + ".disamb.unc"), std::ios::binary) << "a\tAT/100\n";
+      std::ofstream(path / ("l" + language + ".comngram"), std::ios::binary) << CompactedNGramBytes(nGrams);
+      std::ofstream(path / ("x" + language + ".endings"), std::ios::binary) << "ing\tVBG/10\n";
+    }
     return path.string();
   }()};
   return folder.path;

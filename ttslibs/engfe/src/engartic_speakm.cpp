@@ -66,7 +66,10 @@ void ConvertToAmericanAlphabet(std::string& text) {
 }
 
 engartic::engartic(anEnglishFrontEnd& frontEnd, aPhonemeInventory* inventory, const aString&)
-    : frontEndField(frontEnd), inventoryField(inventory) {}
+    : frontEndField(frontEnd),
+      inventoryField(inventory),
+      pronouncerField(std::make_unique<aMorphologicalPronouncer>(frontEnd.debugFlags, frontEnd.messageListField,
+                                                                 dictionariesField)) {}
 
 engartic::~engartic() = default;
 

@@ -94,7 +94,8 @@ anEnglishFrontEnd::anEnglishFrontEnd(const anEnglishFrontEndFiles& files,
                 settings.textScannerDebug, tree, settings.treeFileDebug, settings.treeFileOutput,
                 settings.verbose, settings.writeTreeFile),
       anEnglishFrontEndFiles(files),
-      EnglishVariant(settings.EnglishVariant),
+      // The names are checked before the units that take them are built.
+      EnglishVariant(CheckedVariant(files, settings.EnglishVariant)),
       lexicalAnalysis(*this, FtspecBFile, DisambComFile, ComNGramFile, DisambUncFile, EndingsFile,
                       settings.inputMode, settings.interactiveMode),
       lemmas(stores),
@@ -103,31 +104,36 @@ anEnglishFrontEnd::anEnglishFrontEnd(const anEnglishFrontEndFiles& files,
       phrasing(stores, debugFlags, std::cerr, messageListField),
       accents(stores, debugFlags, std::cerr, messageListField),
       rewriteRules(*this, std::cerr) {
-  checkSettings(settings.debugFlags);
+  debugFlags = settings.debugFlags & ~1u;
 }
 
 anEnglishFrontEnd::~anEnglishFrontEnd() = default;
 
-void anEnglishFrontEnd::checkSettings(uint32_t debugFlagsArgument) {
-  if (EnglishVariant != AmericanEnglish && EnglishVariant != BritishEnglish)
+aLanguage anEnglishFrontEnd::CheckedVariant(const anEnglishFrontEndFiles& files, aLanguage variant) {
+  if (variant != AmericanEnglish && variant != BritishEnglish)
     anException(valueError,
                 aMessage(37401, fatalErrorSeverity,
                          "[EnglishFrontEnd.constructor] EnglishVariant is neither AmericanEnglish nor "
                          "BritishEnglish.",
                          TTS_HERE))
         .raise();
-  Check(*this, everyVariant);
-  if (EnglishVariant == AmericanEnglish)
-    Check(*this, american);
+  Check(files, everyVariant);
+  if (variant == AmericanEnglish)
+    Check(files, american);
   else
-    Check(*this, british);
-  debugFlags = debugFlagsArgument & ~1u;
+    Check(files, british);
+  return variant;
 }
 
 void anEnglishFrontEnd::setUp() {
   lexicalAnalysis.patternRules.initializePARSFile(FtspecBFile);
+  lexicalAnalysis.tagger.initializeAll(DisambComFile, EndingsFile, ComNGramFile, DisambUncFile);
   accents.initializeBinaryPhraseStructureRules();
-  // The tagger and the dictionaries load before speak.m as their units join.
+  if (EnglishVariant == AmericanEnglish) {
+    pronunciation.initializeMainDictionary(DictCIFile);
+    pronunciation.initializeRhymingDictionary(DictCIRymFile);
+    pronunciation.initializeDictionaryTable(DictCITabFile);
+  }
   if (EnglishVariant == BritishEnglish) pronunciation.initializeTrie(TrieFile);
   pronunciation.initializeSpeakMFile(SpeakMFile);
   auxiliaryDictionaries.accessMergedAuxiliaryDictionary(SupplementalSystemDictionaryFile,

@@ -53,7 +53,11 @@ void runRepairsAndNumbers(englex& lex) {
 }
 
 void limitSentenceLength(englex& lex) { lex.limitSentenceLength(); }
-void determinePartsOfSpeech(englex&) {}
+// A front end that was never set up (the scanner's and assembly's own
+// checks) has no tagger tables; its words keep their preset tags.
+void determinePartsOfSpeech(englex& lex) {
+  if (lex.tagger.isLoaded() && lex.firstRWord != &lex.sentinel) lex.tagger.determinePartsOfSpeech(lex.firstRWord);
+}
 void markYesNoQuestion(englex& lex) { lex.markYesNoQuestion(); }
 
 bool scanSentenceContent(englex& lex) {

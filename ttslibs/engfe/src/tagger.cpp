@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cppbase/images.h"
+#include "cppbase/message_list.h"
 #include "engfe/shared_table_types.h"
 #include "engfe/tagger_data.h"
 
@@ -42,11 +43,22 @@ template <typename aLoad> void TraceFailure(bool Tracing, const char *Operation,
   }
 }
 
+// The list that takes a text reader's warnings about single lines: the
+// front end's, or without one a list that prints them.
+aMessageList &LineWarnings(const aMessageListSlot &Messages) {
+  static thread_local aMessageList printing(false);
+  return Messages.current() != nullptr ? *Messages.current() : printing;
+}
+
 const char *Source(bool Built, const char *Read) { return Built ? Read : "obtained from the shared resource"; }
 
 } // namespace
 
-engparts::engparts(engfecds &Stores, aMessageList &Messages, const uint32_t &DebugFlags,
+void aMessageListSlot::addMessage(const aMessage &Message) const {
+  if (list != nullptr) list->addMessage(Message);
+}
+
+engparts::engparts(engfecds &Stores, aMessageList *const &Messages, const uint32_t &DebugFlags,
                    const aString &DisambComFile, const aString &ComNGramFile, const aString &EndingsFile,
                    const aString &DisambUncFile)
     : stores(Stores), messages(Messages), debugFlags(DebugFlags),
@@ -59,6 +71,17 @@ engparts::engparts(engfecds &Stores, aMessageList &Messages, const uint32_t &Deb
       uncompactedDisambiguationHandle(EnglishFrontEndResource::UncompactedDisambiguationFile(), DisambUncFile),
       unlikelyProperNounsHandle(EnglishFrontEndResource::UnlikelyProperNounsHashTable(),
                                 EnglishFrontEndResource::UnlikelyProperNounsHashTable()) {}
+
+void engparts::initializeAll(const aString &DisambComFile, const aString &EndingsFile, const aString &ComNGramFile,
+                             const aString &DisambUncFile) {
+  initializeCompactedDisambiguationFile(DisambComFile);
+  initializeEndingsHashTable(EndingsFile);
+  initializeHyphenatedWordsHashTables();
+  initializeHashedTags();
+  initializeCompactedNGramTables(ComNGramFile);
+  initializeUnlikelyProperNounsHashTable();
+  initializeUncompactedDisambiguationFile(DisambUncFile);
+}
 
 void engparts::initializeCompactedDisambiguationFile(const aString &Path) {
   constexpr const char *Operation = "engparts.initializeCompactedDisambiguationFile";
@@ -96,7 +119,7 @@ void engparts::initializeUncompactedDisambiguationFile(const aString &Path) {
   TraceFailure(trace, Operation, [&] {
     data = Share<anUncompactedDisambiguation>(uncompactedDisambiguationHandle, built,
                                               DeleteShared<anUncompactedDisambiguation>,
-                                              [&] { return ReadUncompactedDisambiguationFile(Path, messages).release(); });
+                                              [&] { return ReadUncompactedDisambiguationFile(Path, LineWarnings(messages)).release(); });
   });
   udisEntries = data->entries.data();
   udisNumberOfEntries = static_cast<uint32_t>(data->entries.size());
@@ -142,7 +165,7 @@ void engparts::initializeEndingsHashTable(const aString &Path) {
   const anEndingsTable *endings = nullptr;
   TraceFailure(trace, Operation, [&] {
     endings = Share<anEndingsTable>(endingsHandle, built, DeleteShared<anEndingsTable>,
-                                    [&] { return ReadEndingsFile(Path, messages).release(); });
+                                    [&] { return ReadEndingsFile(Path, LineWarnings(messages)).release(); });
   });
   endingsHashTable = endings->table;
   if (trace)

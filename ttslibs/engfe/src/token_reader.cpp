@@ -30,9 +30,12 @@ const char* HighestFlagName(uint32_t flags) {
 
 }  // namespace
 
-englex::englex(anEnglishFrontEnd& frontEnd, const aString& ftspecBFile, const aString&, const aString&,
-               const aString&, const aString&, anInputMode inputMode, bool interactiveMode)
+englex::englex(anEnglishFrontEnd& frontEnd, const aString& ftspecBFile, const aString& disambComFile,
+               const aString& comNGramFile, const aString& disambUncFile, const aString& endingsFile,
+               anInputMode inputMode, bool interactiveMode)
     : patternRules(frontEnd, *this, ftspecBFile),
+      tagger(frontEnd.stores, frontEnd.messageListField, frontEnd.debugFlags, disambComFile, comNGramFile,
+             endingsFile, disambUncFile),
       defaultInputMode(inputMode),
       inputMode(inputMode),
       lineMode(interactiveMode),

@@ -31,8 +31,10 @@ class AuxiliaryDictionaryTest : public ::testing::Test {
     std::filesystem::create_directories(folder);
     kits.push_back(folder);
     for (const char* name : {"xengusg.phondef", "xenggbr.phondef", "lengusg.speak.m", "lenggbr.speak.m",
-                             "lengusg.ftspec.b", "lenggbr.ftspec.b", "yenggbr.trie"})
+                             "lengusg.ftspec.b", "lenggbr.ftspec.b", "yenggbr.trie", "yengusg.dict_ci",
+                             "lengusg.dict_ci.tab", "lengusg.dict_ci.rym"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name);
+    for (const char* name : KitTaggerFiles) std::filesystem::copy_file(theKit + "/" + name, folder / name);
     std::ofstream(folder / "xengusg.cache", std::ios::binary) << system;
     std::ofstream(folder / "xenggbr.cache", std::ios::binary) << system;
     words.insert(words.begin(), {"-dd", folder.string()});

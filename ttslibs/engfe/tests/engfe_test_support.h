@@ -12,9 +12,11 @@
 #include "cppbase/message_list.h"
 #include "engfe/engfe_module.h"
 #include "engfe/english_front_end.h"
+#include "tagger_test_files.h"
 
-// The data folder with a small phoneme definition file per variant.
-inline const std::string theKit = TTS_TEST_DATA_DIR "/kit";
+// The data folder with a small phoneme definition file per variant and
+// the minimal tagger files.
+inline const std::string theKit = MakeTestKit();
 
 inline std::vector<uint16_t> MessageNumbers(const aMessageList& messages) {
   std::vector<uint16_t> numbers;

@@ -12,6 +12,7 @@
 #include "common/phoneme_inventory.h"
 #include "common/tts_tree.h"
 #include "cppbase/exception.h"
+#include "engfe/part_of_speech_tag.h"
 #include "engfe_test_support.h"
 
 namespace {
@@ -19,13 +20,13 @@ namespace {
 anEnglishFrontEndFiles AmericanFiles() {
   anEnglishFrontEndFiles files;
   files.DataDirectory = "d";
-  files.ComNGramFile = "d/c";
-  files.DictCIFile = "d/y";
-  files.DictCIRymFile = "d/r";
-  files.DictCITabFile = "d/t";
-  files.DisambComFile = "d/dc";
-  files.DisambUncFile = "d/du";
-  files.EndingsFile = "d/e";
+  files.ComNGramFile = theKit + "/lengusg.comngram";
+  files.DictCIFile = theKit + "/yengusg.dict_ci";
+  files.DictCIRymFile = theKit + "/lengusg.dict_ci.rym";
+  files.DictCITabFile = theKit + "/lengusg.dict_ci.tab";
+  files.DisambComFile = theKit + "/lengusg.disamb.com";
+  files.DisambUncFile = theKit + "/xengusg.disamb.unc";
+  files.EndingsFile = theKit + "/xengusg.endings";
   files.FtspecBFile = theKit + "/lengusg.ftspec.b";
   files.phonemeDefinitionFile = "d/p";
   files.SpeakMFile = theKit + "/lengusg.speak.m";
@@ -192,6 +193,27 @@ TEST_F(EnglishFrontEndTest, ASentenceIsPhrasedAndTransferred) {
   messages.clear();
   EXPECT_FALSE(frontEnd->execute());
   EXPECT_TRUE(HasMessage(messages, 37617));
+}
+
+}  // namespace
+
+namespace {
+
+// Set up on a kit, the front end tags every sentence it assembles.
+TEST(EnglishFrontEndTaggingTest, SentencesAreTaggedOnceSetUp) {
+  anEnglishSetupRun run({"-dd", theKit});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  anEnglishFrontEnd& frontEnd = *run.frontEnd();
+  run.messages.clear();
+  frontEnd.messageListField = &run.messages;
+  const std::string text = "The dog.";
+  frontEnd.takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
+  std::string tags;
+  for (const aCDSWord* word = frontEnd.lexicalAnalysis.getSentence(); word != nullptr; word = word->rnext)
+    tags += std::string(tags.empty() ? "" : " ") + word->orthography + "/" + PartOfSpeechTagImage(word->fpart);
+  EXPECT_EQ(tags, "the/AT dog/NN");
+  EXPECT_EQ(run.numbers(), std::vector<uint16_t>{});
+  frontEnd.messageListField = nullptr;
 }
 
 }  // namespace

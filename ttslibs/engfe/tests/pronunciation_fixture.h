@@ -47,8 +47,10 @@ class aPronunciationFixture : public ::testing::Test {
     std::filesystem::copy_file(phonemeDefinitions, folder / "xengusg.phondef");
     std::filesystem::copy_file(britishPhonemeDefinitions, folder / "xenggbr.phondef");
     std::ofstream(folder / "yenggbr.trie", std::ios::binary) << trieImage;
-    for (const char* name : {"lengusg.ftspec.b", "lenggbr.ftspec.b"})
+    for (const char* name : {"lengusg.ftspec.b", "lenggbr.ftspec.b", "yengusg.dict_ci", "lengusg.dict_ci.tab",
+                             "lengusg.dict_ci.rym"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name);
+    for (const char* name : KitTaggerFiles) std::filesystem::copy_file(theKit + "/" + name, folder / name);
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
       std::ofstream(folder / name, std::ios::binary) << speakM;
     for (const char* name : {"xengusg.cache", "xenggbr.cache"})

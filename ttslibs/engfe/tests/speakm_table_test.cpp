@@ -122,9 +122,11 @@ class EngarticSpeakMTest : public ::testing::Test {
         ("engfe_speakm_" + std::to_string(getpid()) + "_" + std::to_string(++made));
     std::filesystem::create_directories(folder);
     for (const char* name : {"xengusg.phondef", "xenggbr.phondef", "xengusg.cache", "xenggbr.cache",
-                             "lengusg.ftspec.b", "lenggbr.ftspec.b", "yenggbr.trie"})
+                             "lengusg.ftspec.b", "lenggbr.ftspec.b", "yenggbr.trie", "yengusg.dict_ci",
+                             "lengusg.dict_ci.tab", "lengusg.dict_ci.rym"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name,
                                  std::filesystem::copy_options::overwrite_existing);
+    for (const char* name : KitTaggerFiles) std::filesystem::copy_file(theKit + "/" + name, folder / name);
     for (const char* name : {"lengusg.speak.m", "lenggbr.speak.m"})
       std::ofstream(folder / name, std::ios::binary) << speakM;
     kits.push_back(folder);

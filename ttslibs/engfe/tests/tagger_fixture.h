@@ -18,18 +18,13 @@
 struct aTestTagger {
   explicit aTestTagger(const aTaggerFilePaths &Files)
       : files(Files),
-        tagger(std::make_unique<engparts>(*stores, messages, debugFlags, aString(Files.disambCom),
+        tagger(std::make_unique<engparts>(*stores, messageSink, debugFlags, aString(Files.disambCom),
                                           aString(Files.comNGram), aString(Files.endings), aString(Files.disambUnc))) {}
 
   // The seven loaders in the front end's order.
   void loadAll() {
-    tagger->initializeCompactedDisambiguationFile(aString(files.disambCom));
-    tagger->initializeEndingsHashTable(aString(files.endings));
-    tagger->initializeHyphenatedWordsHashTables();
-    tagger->initializeHashedTags();
-    tagger->initializeCompactedNGramTables(aString(files.comNGram));
-    tagger->initializeUnlikelyProperNounsHashTable();
-    tagger->initializeUncompactedDisambiguationFile(aString(files.disambUnc));
+    tagger->initializeAll(aString(files.disambCom), aString(files.endings), aString(files.comNGram),
+                          aString(files.disambUnc));
   }
 
   std::vector<uint16_t> messageNumbers() const {
@@ -47,6 +42,7 @@ struct aTestTagger {
   aTaggerFilePaths files;
   std::unique_ptr<engfecds> stores = std::make_unique<engfecds>();
   aMessageList messages{true};
+  aMessageList *messageSink = &messages;
   uint32_t debugFlags = 0;
   std::unique_ptr<engparts> tagger;
 };

@@ -21,4 +21,13 @@ struct aTaggerFilePaths {
   std::string comNGram;    // lengusg.comngram
   std::string endings;     // xengusg.endings
 };
-aTaggerFilePaths WriteMinimalTaggerFiles(const std::string &Folder);
+// Named for the variant's language code ("engusg" or "enggbr").
+aTaggerFilePaths WriteMinimalTaggerFiles(const std::string &Folder, const std::string &Language = "engusg");
+
+// The data folder of tests/data/kit, copied once per process, with the
+// minimal tagger files of both variants beside it.
+std::string MakeTestKit();
+// Those tagger files' names, for tests that make a data folder of their own.
+inline constexpr const char *KitTaggerFiles[] = {
+    "lengusg.disamb.com", "xengusg.disamb.unc", "lengusg.comngram", "xengusg.endings",
+    "lenggbr.disamb.com", "xenggbr.disamb.unc", "lenggbr.comngram", "xenggbr.endings"};

@@ -23,5 +23,7 @@ struct anEnglishKitSources {
 // too and an English front end must set up on the folder without an error.
 // Unreadable source lines go to Problems; false when a source cannot be
 // used at all or a written file fails the engine's reader (Failure says why).
+// Notes, when given, gets lines about what was learned (the letter-to-sound
+// rules' accuracy on held-out words).
 bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Folder, aLineProblems &Problems,
-                     std::string &Failure);
+                     std::string &Failure, std::string *Notes = nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engdata/cmu_lexicon.h"
 #include "engdata/tagger_sources.h"
 #include "engfe/part_of_speech_tag.h"
 
@@ -23,6 +24,15 @@ struct aTaggerCounts {
 // marginal, spread over the tagger's tags by the tag map; trigram counts
 // spread over the tagger's tags by each corpus tag's share of its words.
 aTaggerCounts TaggerCounts(const std::vector<aTaggerLexiconEntry> &Lexicon, const aTrigramCounts &Trigrams);
+
+// The corpus lexicon is case-folded, so a common word's proper-noun count
+// (Brown, Fox) would make it a proper noun in lower-case text, where the
+// front end finds proper nouns by their capitals itself: a word with any
+// other reading loses it. The corpus tags a noun before a noun as an
+// adjective ("lead" in "lead pipe") where the tagger's tags keep a noun: a
+// word the pronouncing lexicon reads as a noun and never as an adjective
+// (its homographs) has its adjective count added to its noun count.
+void RepairCaseFoldedCounts(aTaggerCounts &Counts, const std::vector<aCmuEntry> &Lexicon);
 
 // "TAG/n" values by falling count, tab-separated, at most five and none
 // below half a count but the first; counts round up to 1.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "fsm/fsm.h"
 
@@ -18,6 +19,10 @@ struct aMachineRelease {
   void operator()(FSM* machine) const { FSMFree(machine, status); }
 };
 using anOwnedMachine = std::unique_ptr<FSM, aMachineRelease>;
+
+// A linear acceptor of the text's bytes (label = byte value, 1 to 255), or
+// null.
+FSM* TextAcceptor(std::string_view text, FSMStatus* status);
 
 class anFsmMatcher {
  public:

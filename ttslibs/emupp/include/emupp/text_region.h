@@ -225,6 +225,10 @@ class aTextElement : public anVAVTextRegion {
   void skipDeleted();
   // The next child, when the one at the cursor is done and not the last.
   void stepWhenDone();
+  // One step of the cursor: past deleted children, then the child there is
+  // advanced when stepsInside says so, else marked done; the element is done
+  // when its last child is, or when no child is left.
+  void stepChild(bool (*stepsInside)(const anVAVTextRegion&));
 
   // The non-text announcement of a kind (1 graphic, 2 uuencoded,
   // 3 audio/x-aiff, 4 audio/x-wav, other: no kind text; 0 writes nothing).

@@ -60,6 +60,8 @@ class anVAVPreProcessorDataBlock : public aTTSModuleDataBlock {
   FSM* machine(size_t slot) const { return m_Slots[slot - 1].machine; }
   anFsmMatcher* matcher(size_t slot) const { return m_Slots[slot - 1].matcher.get(); }
   const aSharedFSMReference& reference(size_t slot) const { return m_Slots[slot - 1].reference; }
+  aSigBlockMatcher* sigMatcher() const { return m_SigMatcher.get(); }
+  aSigBlockClassifier* sigClassifier() const { return m_SigClass.get(); }
 
  private:
   struct aSlot {

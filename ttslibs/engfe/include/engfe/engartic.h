@@ -14,7 +14,9 @@
 #include "common/phoneme_features.h"
 #include "cppbase/astring.h"
 #include "cppbase/shared_resource.h"
+#include "engfe/american_dictionaries.h"
 #include "engfe/homographs.h"
+#include "engfe/morphological_pronouncer.h"
 #include "engfe/speakm_table.h"
 
 class anEnglishFrontEnd;
@@ -84,6 +86,15 @@ class engartic {
   // Context variants: "yU" to "4", "l"/"r" between vowels to "1"/"2", in a
   // coda to "L"/"9".
   void fixUpRLU(aCDSWord* word);
+
+  // The American dictionaries, each read when no front end of the process
+  // has read it yet: MapFile's failures, 37128 to 37134.
+  void initializeMainDictionary(const aString& name);
+  void initializeRhymingDictionary(const aString& name);
+  void initializeDictionaryTable(const aString& name);
+  const anAmericanDictionaries& americanDictionaries() const { return dictionariesField; }
+  // The morphological pronouncer's working state and search.
+  aMorphologicalPronouncer& morphologicalPronouncer() { return *pronouncerField; }
 
   // Binds the process's table for the file, reading it when no front end
   // has yet (37135 to 37141, 37155).
@@ -177,6 +188,10 @@ class engartic {
   aPhonemeInventory* inventoryField;
   std::unique_ptr<aReadOnlySharedResource> speakMHandleField;
   const aSpeakMFileInformation* speakMField = nullptr;
+  std::unique_ptr<aReadOnlySharedResource> dictHandleField, rymHandleField, tabHandleField;
+  anAmericanDictionaries dictionariesField;
+  // Fixed storage, made once with the front end.
+  std::unique_ptr<aMorphologicalPronouncer> pronouncerField;
   // Working texts kept between words so that their room is reused.
   std::string keyField;
   std::string pronunciationField;

@@ -14,6 +14,7 @@
 #include "engfe/englex_services.h"
 #include "engfe/number_words.h"
 #include "engfe/sentence_store.h"
+#include "engfe/tagger.h"
 
 class anEnglishFrontEnd;
 class anEnglishLexer;
@@ -105,6 +106,8 @@ class englex {
 
   // The pattern rules of the PARS file.
   engpars patternRules;
+  // The tagger; the front end's set-up loads its tables.
+  engparts tagger;
   // Dictionary look-up and speech controls of other units.
   anEnglexServices services = DefaultEnglexServices();
   // Counted by repairPunctuation, read by the symbol pass.

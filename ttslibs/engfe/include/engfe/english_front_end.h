@@ -92,7 +92,8 @@ class anEnglishFrontEnd : public aFrontEnd, public anEnglishFrontEndFiles {
   engrrule rewriteRules;
 
  private:
-  void checkSettings(uint32_t debugFlagsArgument);
+  // The variant, once it and the names it needs are checked (37401 to 37417).
+  static aLanguage CheckedVariant(const anEnglishFrontEndFiles& files, aLanguage variant);
   bool decideResult();
   // The steps after sentence assembly; false when no major phrase was built.
   bool processSentence();

@@ -14,7 +14,20 @@
 #include "engfe/sentence_store.h"
 #include "engfe/string_hash_table.h"
 
+class aMessage;
 class aMessageList;
+
+// The front end's message list of the moment (each call lends its own);
+// a message posted while there is none is dropped.
+class aMessageListSlot {
+public:
+  explicit aMessageListSlot(aMessageList *const &List) : list(List) {}
+  void addMessage(const aMessage &Message) const;
+  aMessageList *current() const { return list; }
+
+private:
+  aMessageList *const &list;
+};
 
 // One word's candidates in the tag search: tags with their lexical scores.
 struct aTagSearchSlot {
@@ -44,10 +57,10 @@ constexpr uint32_t TaggingTraceFlag = 0x200000;
 
 class engparts {
 public:
-  // The front end's stores, message list and debug flags, which the tagger
-  // reads while it lives, and the paths that key the shared data. A handle
-  // that cannot be made releases those made before and throws.
-  engparts(engfecds &Stores, aMessageList &Messages, const uint32_t &DebugFlags, const aString &DisambComFile,
+  // The front end's stores, message list pointer and debug flags, which the
+  // tagger reads while it lives, and the paths that key the shared data. A
+  // handle that cannot be made releases those made before and throws.
+  engparts(engfecds &Stores, aMessageList *const &Messages, const uint32_t &DebugFlags, const aString &DisambComFile,
            const aString &ComNGramFile, const aString &EndingsFile, const aString &DisambUncFile);
   ~engparts() = default;
   engparts(const engparts &) = delete;
@@ -62,6 +75,11 @@ public:
   void initializeCompactedNGramTables(const aString &Path);
   void initializeUnlikelyProperNounsHashTable();
   void initializeUncompactedDisambiguationFile(const aString &Path);
+  // The seven loaders in the set-up's order.
+  void initializeAll(const aString &DisambComFile, const aString &EndingsFile, const aString &ComNGramFile,
+                     const aString &DisambUncFile);
+  // True once every loader has run.
+  bool isLoaded() const { return udisEntries != nullptr && cdisHashCodesIndex != nullptr && cngrmTrigramIndex != nullptr; }
 
   // The entry text ("NN/3", tab, "VB/1") of a word, or null.
   const char *lookUpInCompactedDisambiguationFile(const char *Word);
@@ -134,7 +152,7 @@ private:
   void setCandidates(aCDSWord &Word, const char *Entry);
 
   engfecds &stores;
-  aMessageList &messages;
+  aMessageListSlot messages;
   const uint32_t &debugFlags;
 
   aReadOnlySharedResource compactedDisambiguationHandle;

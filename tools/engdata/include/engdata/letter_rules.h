@@ -1,0 +1,46 @@
+// Letter-to-sound rules learned from the pronouncing lexicon: each word is
+// marked by the engine's own letter passes, its letters aligned with its
+// phonemes, and rules ("%" and the letters a rule consumes, then letters
+// it only looks at and pushes back) are added greedily, those that put the
+// most training positions right first, until the table's budget is spent.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engdata/cmu_lexicon.h"
+
+// A word to learn from or to test on: the letters as the passes mark them,
+// between the "#" edges, and the phoneme symbols without stress or syllable
+// marks ("@" read as "o", "&" as "^", as the table's codes have it).
+struct aLetterSoundWord {
+  std::string word;
+  std::string letters;
+  std::string phonemes;
+};
+
+// The lexicon's plain words ("a" to "z" only), the first reading of each.
+std::vector<aLetterSoundWord> LetterSoundWords(const std::vector<aCmuEntry> &Entries);
+
+// The phoneme symbols of an American pronunciation, marks dropped and "@",
+// "&" read as "o", "^".
+std::string PlainPhonemes(std::string_view AmericanPronunciation);
+
+struct aLetterRuleBudget {
+  size_t entries;      // rules that may be added
+  size_t stringBytes;  // bytes their keys and values may take, NULs counted
+};
+
+// Rules keyed "%..." with values in the American symbols (the caller codes
+// them), a pushed-back tail after a byte 0x80; one rule for every letter
+// the training words hold, then the learned ones. Deterministic.
+std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vector<aLetterSoundWord> &Training,
+                                                                  const aLetterRuleBudget &Budget);
+
+// The phonemes the rules give each word's marked letters when every step
+// takes the longest key that fits; none where no rule fits.
+std::vector<std::optional<std::string>> ApplyLetterRules(const std::vector<std::pair<std::string, std::string>> &Rules,
+                                                         const std::vector<aLetterSoundWord> &Words);

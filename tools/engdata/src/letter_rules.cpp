@@ -1,0 +1,408 @@
+#include "engdata/letter_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+#include "engdata/american_pronunciation.h"
+#include "letter_to_sound_word.h"
+
+namespace {
+
+constexpr std::string_view PhonemeSymbols = "&^ao>WIeRAiEOYuUCDJNSTZhbdfgklmnprstvwyz";
+constexpr char PushBack = '\x80';
+
+// A letter's aligned phonemes: none, one or two symbols.
+using anEmission = std::string;
+
+// ---- Alignment of letters with phonemes ---------------------------------
+
+// Scores of emissions per letter, as log probabilities.
+class anEmissionModel {
+public:
+  // Co-occurrence counts weighted by how near the two stand in their words.
+  void seed(const std::vector<aLetterSoundWord> &Words) {
+    for (const aLetterSoundWord &w : Words) {
+      const double n = static_cast<double>(w.letters.size()), m = static_cast<double>(w.phonemes.size());
+      for (size_t i = 0; i < w.letters.size(); ++i)
+        for (size_t j = 0; j < w.phonemes.size(); ++j) {
+          const double distance = std::abs((static_cast<double>(i) + 0.5) / n - (static_cast<double>(j) + 0.5) / m);
+          counts[Key(w.letters[i], std::string(1, w.phonemes[j]))] += std::exp(-8.0 * distance);
+        }
+    }
+    normalise(true);
+  }
+
+  // Counts of a hard alignment of every word.
+  void recount(const std::vector<aLetterSoundWord> &Words, const std::vector<std::vector<anEmission>> &Alignments) {
+    counts.clear();
+    for (size_t w = 0; w < Words.size(); ++w)
+      for (size_t i = 0; i < Alignments[w].size(); ++i) counts[Key(Words[w].letters[i], Alignments[w][i])] += 1.0;
+    normalise(false);
+  }
+
+  double score(char Letter, std::string_view Emission) const {
+    const auto found = scores.find(Key(Letter, std::string(Emission)));
+    if (found != scores.end()) return found->second;
+    if (seeded && Emission.size() == 2) return score(Letter, Emission.substr(0, 1)) + score(Letter, Emission.substr(1)) - 1.5;
+    if (seeded && Emission.empty()) return std::log(0.15);
+    return -20.0;
+  }
+
+private:
+  static std::string Key(char Letter, const std::string &Emission) { return std::string(1, Letter) + Emission; }
+
+  void normalise(bool Seeded) {
+    seeded = Seeded;
+    std::map<char, double> totals;
+    for (const auto &[key, count] : counts) totals[key[0]] += count;
+    scores.clear();
+    for (const auto &[key, count] : counts) scores[key] = std::log((count + 0.01) / (totals[key[0]] + 1.0));
+  }
+
+  std::unordered_map<std::string, double> counts;
+  std::unordered_map<std::string, double> scores;
+  bool seeded = false;
+};
+
+// The best alignment: each letter takes none, one or two phonemes; the
+// word's edges and the boundary mark take none. Empty when none exists.
+std::vector<anEmission> Align(const aLetterSoundWord &Word, const anEmissionModel &Model) {
+  const size_t n = Word.letters.size(), m = Word.phonemes.size();
+  constexpr double none = -1e30;
+  std::vector<double> best((n + 1) * (m + 1), none);
+  std::vector<uint8_t> step((n + 1) * (m + 1), 0);
+  const auto at = [m](size_t i, size_t j) { return i * (m + 1) + j; };
+  best[at(0, 0)] = 0;
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j <= m; ++j) {
+      if (best[at(i, j)] == none) continue;
+      const char letter = Word.letters[i];
+      const size_t most = letter == '#' || letter == '|' ? 0 : 2;
+      for (size_t e = 0; e <= most && j + e <= m; ++e) {
+        const double s = best[at(i, j)] + Model.score(letter, std::string_view(Word.phonemes).substr(j, e));
+        if (s > best[at(i + 1, j + e)]) {
+          best[at(i + 1, j + e)] = s;
+          step[at(i + 1, j + e)] = static_cast<uint8_t>(e);
+        }
+      }
+    }
+  if (best[at(n, m)] == none) return {};
+  std::vector<anEmission> emissions(n);
+  for (size_t i = n, j = m; i > 0; --i) {
+    const size_t e = step[at(i, j)];
+    emissions[i - 1] = Word.phonemes.substr(j - e, e);
+    j -= e;
+  }
+  return emissions;
+}
+
+// ---- Rules and their application -----------------------------------------
+
+// Keys without their "%", in a trie over 7-bit characters.
+class aRuleTrie {
+public:
+  aRuleTrie() : nodes(1) {}
+  void add(std::string_view Key, uint32_t Rule) {
+    uint32_t node = 0;
+    for (char c : Key) {
+      const auto index = static_cast<unsigned char>(c) & 0x7F;
+      if (nodes[node].next[index] == 0) {
+        nodes[node].next[index] = static_cast<uint32_t>(nodes.size());
+        nodes.emplace_back();
+      }
+      node = nodes[node].next[index];
+    }
+    nodes[node].rule = Rule;
+  }
+  // The rule of the longest key that begins Text, or -1.
+  int64_t longest(std::string_view Text) const {
+    int64_t rule = -1;
+    uint32_t node = 0;
+    for (char c : Text) {
+      node = nodes[node].next[static_cast<unsigned char>(c) & 0x7F];
+      if (node == 0) break;
+      if (nodes[node].rule != NoRule) rule = nodes[node].rule;
+    }
+    return rule;
+  }
+
+private:
+  static constexpr uint32_t NoRule = UINT32_MAX;
+  struct aNode {
+    std::array<uint32_t, 128> next{};
+    uint32_t rule = NoRule;
+  };
+  std::vector<aNode> nodes;
+};
+
+// Ids of texts, in the order first met.
+class aTextIds {
+public:
+  uint32_t id(const std::string &Text) {
+    const auto [place, added] = ids.try_emplace(Text, static_cast<uint32_t>(texts.size()));
+    if (added) texts.push_back(Text);
+    return place->second;
+  }
+  const std::string &text(uint32_t Id) const { return texts[Id]; }
+  size_t size() const { return texts.size(); }
+
+private:
+  std::unordered_map<std::string, uint32_t> ids;
+  std::vector<std::string> texts;
+};
+
+constexpr size_t MaximumTaken = 3;
+constexpr size_t MaximumKey = 4;
+constexpr size_t RulesPerRound = 40;
+
+// A rule that could be added at a place of a word: its key, how many
+// letters it takes there, and what the alignment says they sound like.
+struct aPlaceCandidate {
+  uint32_t pair;  // (candidate, sounds)
+  uint32_t candidate;
+  uint8_t length;
+};
+
+// The training words with, for every place, the candidates that start
+// there and the aligned sounds of the next one to three letters.
+class aCandidateSpace {
+public:
+  explicit aCandidateSpace(const std::vector<std::pair<std::string, std::vector<anEmission>>> &Words) {
+    for (const auto &[text, emissions] : Words) {
+      aWord word{text, {}, {}};
+      for (size_t pos = 0; pos < text.size(); ++pos) {
+        word.firstCandidate.push_back(static_cast<uint32_t>(places.size()));
+        std::string sound;
+        for (size_t c = 1; c <= MaximumTaken; ++c) {
+          if (pos + c <= text.size()) sound += emissions[pos + c - 1];
+          word.sounds.push_back(pos + c <= text.size() ? sounds.id(sound) : UINT32_MAX);
+        }
+        for (size_t length = 1; length <= MaximumKey && pos + length <= text.size(); ++length)
+          for (size_t consumed = 1; consumed <= std::min(length, MaximumTaken); ++consumed) {
+            const uint32_t candidate = candidates.id(text.substr(pos, length) + static_cast<char>('0' + consumed));
+            const uint32_t sound = word.sounds[pos * MaximumTaken + consumed - 1];
+            const auto [place, added] =
+                pairs.try_emplace((uint64_t{candidate} << 32) | sound, static_cast<uint32_t>(pairCandidate.size()));
+            if (added) {
+              pairCandidate.push_back(candidate);
+              pairSound.push_back(sound);
+            }
+            places.push_back({place->second, candidate, static_cast<uint8_t>(length)});
+          }
+      }
+      word.firstCandidate.push_back(static_cast<uint32_t>(places.size()));
+      words.push_back(std::move(word));
+    }
+  }
+
+  struct aWord {
+    std::string text;
+    std::vector<uint32_t> firstCandidate;  // per place, and one past the last
+    std::vector<uint32_t> sounds;          // per place, for 1 to 3 letters
+  };
+  std::vector<aWord> words;
+  std::vector<aPlaceCandidate> places;
+  aTextIds candidates;  // key and the count of letters taken, as a digit
+  aTextIds sounds;
+  std::unordered_map<uint64_t, uint32_t> pairs;
+  std::vector<uint32_t> pairCandidate, pairSound;
+};
+
+struct aRule {
+  std::string key;     // without "%"
+  std::string sounds;  // what it says
+  size_t consumed;     // letters of the key it takes; the rest go back
+  uint32_t soundId = UINT32_MAX;
+};
+
+class aRuleSet {
+public:
+  void add(aRule Rule) {
+    trie.add(Rule.key, static_cast<uint32_t>(rules.size()));
+    rules.push_back(std::move(Rule));
+  }
+  const aRule *longest(std::string_view Text) const {
+    const int64_t rule = trie.longest(Text);
+    return rule < 0 ? nullptr : &rules[static_cast<size_t>(rule)];
+  }
+  const std::vector<aRule> &all() const { return rules; }
+  // The sounds of marked letters; none when no rule fits somewhere.
+  std::optional<std::string> apply(std::string_view Letters) const {
+    std::string sounds;
+    for (size_t pos = 0; pos < Letters.size();) {
+      const aRule *rule = longest(Letters.substr(pos));
+      if (rule == nullptr) return std::nullopt;
+      sounds += rule->sounds;
+      pos += rule->consumed;
+    }
+    return sounds;
+  }
+
+private:
+  aRuleTrie trie;
+  std::vector<aRule> rules;
+};
+
+// Walks every word with the rules; at each step the keys longer than the
+// one taken count what they would say there, and how often the step was
+// already right.
+void CountCandidates(const aCandidateSpace &Space, const aRuleSet &Rules, std::vector<int> &PairCounts,
+                     std::vector<int> &RightNow) {
+  std::fill(PairCounts.begin(), PairCounts.end(), 0);
+  std::fill(RightNow.begin(), RightNow.end(), 0);
+  for (const aCandidateSpace::aWord &w : Space.words) {
+    const std::string_view text = w.text;
+    for (size_t pos = 0; pos < text.size();) {
+      const aRule *rule = Rules.longest(text.substr(pos));
+      const size_t taken = rule == nullptr ? 0 : rule->key.size();
+      const bool right = rule != nullptr && rule->soundId == w.sounds[pos * MaximumTaken + rule->consumed - 1];
+      for (uint32_t p = w.firstCandidate[pos]; p < w.firstCandidate[pos + 1]; ++p) {
+        const aPlaceCandidate &place = Space.places[p];
+        if (place.length <= taken) continue;
+        ++PairCounts[place.pair];
+        RightNow[place.candidate] += right;
+      }
+      if (rule == nullptr) break;
+      pos += rule->consumed;
+    }
+  }
+}
+
+size_t RuleBytes(const aRule &Rule) {
+  const size_t pushed = Rule.key.size() - Rule.consumed;
+  return 1 + Rule.key.size() + 1 + Rule.sounds.size() + (pushed > 0 ? 1 + pushed : 0) + 1;
+}
+
+} // namespace
+
+std::string PlainPhonemes(std::string_view AmericanPronunciation) {
+  std::string plain;
+  for (char c : AmericanPronunciation) {
+    if (c == '@') c = 'o';
+    if (c == '&') c = '^';
+    if (PhonemeSymbols.find(c) != std::string_view::npos) plain += c;
+  }
+  return plain;
+}
+
+std::vector<aLetterSoundWord> LetterSoundWords(const std::vector<aCmuEntry> &Entries) {
+  std::vector<aLetterSoundWord> words;
+  std::string previous;
+  for (const aCmuEntry &entry : Entries) {
+    if (entry.word == previous) continue;  // the first reading only
+    previous = entry.word;
+    if (entry.word.size() < 2 || entry.word.size() > 20 ||
+        !std::all_of(entry.word.begin(), entry.word.end(), [](char c) { return c >= 'a' && c <= 'z'; }) ||
+        entry.word.find_first_of("aeiouy") == std::string::npos)
+      continue;  // the engine spells these
+    const auto pronunciation = AmericanPronunciation(entry);
+    if (!pronunciation) continue;
+    aLetterToSoundWord w;
+    if (!w.load(entry.word)) continue;
+    MarkLetters(w, StripPluralSuffix(w));
+    if (w.overflow) continue;
+    words.push_back({entry.word, "#" + std::string(w.text()) + "#", PlainPhonemes(*pronunciation)});
+  }
+  return words;
+}
+
+std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vector<aLetterSoundWord> &Training,
+                                                                  const aLetterRuleBudget &Budget) {
+  anEmissionModel model;
+  model.seed(Training);
+  std::vector<std::vector<anEmission>> alignments(Training.size());
+  for (int iteration = 0; iteration < 4; ++iteration) {
+    for (size_t w = 0; w < Training.size(); ++w) alignments[w] = Align(Training[w], model);
+    model.recount(Training, alignments);
+  }
+  std::vector<std::pair<std::string, std::vector<anEmission>>> aligned;
+  for (size_t w = 0; w < Training.size(); ++w)
+    if (!alignments[w].empty()) aligned.emplace_back(Training[w].letters, alignments[w]);
+  aCandidateSpace space(aligned);
+
+  // One rule per letter: its most frequent sound.
+  std::map<char, std::map<std::string, int>> single;
+  for (const auto &[text, emissions] : aligned)
+    for (size_t i = 0; i < text.size(); ++i) ++single[text[i]][emissions[i]];
+  aRuleSet rules;
+  size_t bytes = 0;
+  const auto add = [&](aRule Rule) {
+    Rule.soundId = space.sounds.id(Rule.sounds);
+    bytes += RuleBytes(Rule);
+    rules.add(std::move(Rule));
+  };
+  for (const auto &[letter, sounds] : single) {
+    const auto most = std::max_element(sounds.begin(), sounds.end(),
+                                       [](const auto &a, const auto &b) { return a.second < b.second; });
+    add({std::string(1, letter), most->first, 1});
+  }
+
+  std::vector<int> pairCounts(space.pairCandidate.size()), rightNow(space.candidates.size());
+  while (rules.all().size() < Budget.entries) {
+    CountCandidates(space, rules, pairCounts, rightNow);
+    // Per candidate its best sound; per key its best candidate.
+    std::vector<std::pair<int, uint32_t>> bestPair(space.candidates.size(), {0, UINT32_MAX});
+    for (uint32_t pair = 0; pair < pairCounts.size(); ++pair) {
+      const uint32_t candidate = space.pairCandidate[pair];
+      if (pairCounts[pair] > bestPair[candidate].first) bestPair[candidate] = {pairCounts[pair], pair};
+    }
+    struct aChoice {
+      int gain;
+      aRule rule;
+    };
+    std::map<std::string, aChoice> bestByKey;
+    for (uint32_t candidate = 0; candidate < bestPair.size(); ++candidate) {
+      const auto [count, pair] = bestPair[candidate];
+      const int gain = count - rightNow[candidate];
+      if (pair == UINT32_MAX || gain < 1) continue;
+      const std::string &name = space.candidates.text(candidate);
+      const std::string key = name.substr(0, name.size() - 1);
+      const size_t consumed = static_cast<size_t>(name.back() - '0');
+      aChoice choice{gain, {key, space.sounds.text(space.pairSound[pair]), consumed}};
+      auto [place, added] = bestByKey.try_emplace(key, choice);
+      // Ties go to the rule that takes fewer letters, the same in every run.
+      if (!added && (gain > place->second.gain || (gain == place->second.gain && consumed < place->second.rule.consumed)))
+        place->second = choice;
+    }
+    std::vector<aChoice> choices;
+    for (auto &[key, choice] : bestByKey) choices.push_back(std::move(choice));
+    std::sort(choices.begin(), choices.end(), [](const aChoice &a, const aChoice &b) {
+      return a.gain != b.gain ? a.gain > b.gain : a.rule.key < b.rule.key;
+    });
+    size_t taken = 0;
+    for (aChoice &choice : choices) {
+      if (taken == RulesPerRound || rules.all().size() >= Budget.entries) break;
+      if (bytes + RuleBytes(choice.rule) > Budget.stringBytes) continue;
+      add(std::move(choice.rule));
+      ++taken;
+    }
+    if (taken == 0) break;
+  }
+
+  std::vector<std::pair<std::string, std::string>> table;
+  for (const aRule &rule : rules.all()) {
+    std::string value = rule.sounds;
+    if (rule.consumed < rule.key.size()) value += PushBack + rule.key.substr(rule.consumed);
+    table.emplace_back("%" + rule.key, value);
+  }
+  return table;
+}
+
+std::vector<std::optional<std::string>> ApplyLetterRules(const std::vector<std::pair<std::string, std::string>> &Rules,
+                                                         const std::vector<aLetterSoundWord> &Words) {
+  aRuleSet rules;
+  for (const auto &[key, value] : Rules) {
+    const size_t push = value.find(PushBack);
+    const std::string letters = key.substr(1);
+    const size_t pushed = push == std::string::npos ? 0 : value.size() - push - 1;
+    rules.add({letters, value.substr(0, push), letters.size() - pushed});
+  }
+  std::vector<std::optional<std::string>> sounds;
+  for (const aLetterSoundWord &word : Words) sounds.push_back(rules.apply(word.letters));
+  return sounds;
+}

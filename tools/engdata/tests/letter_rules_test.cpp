@@ -1,0 +1,87 @@
+// The letter-rule learner: words marked by the engine's passes, rules that
+// say the training words, the budget kept, contexts pushed back.
+
+#include "engdata/letter_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<aLetterSoundWord> Words(const std::vector<std::pair<const char *, const char *>> &Table) {
+  std::vector<aLetterSoundWord> words;
+  for (const auto &[word, sounds] : Table) words.push_back({word, std::string("#") + word + "#", sounds});
+  return words;
+}
+
+// "c" is s before e, i and y, else k; "th" is one sound; a final e is silent.
+const std::vector<std::pair<const char *, const char *>> theSoftC = {
+    {"cat", "kat"},   {"cot", "kot"},   {"cut", "k^t"},   {"cent", "sent"}, {"cell", "sel"},  {"city", "sitE"},
+    {"cite", "sIt"},  {"cyst", "sist"}, {"act", "akt"},   {"ice", "Is"},    {"thin", "Tin"},  {"bath", "baT"},
+    {"moth", "m>T"},  {"cod", "kod"},   {"cede", "sEd"},  {"lace", "lAs"},  {"cake", "kAk"},  {"coat", "kOt"},
+};
+
+size_t RightWords(const std::vector<std::pair<std::string, std::string>> &Rules, const std::vector<aLetterSoundWord> &Words) {
+  const auto sounds = ApplyLetterRules(Rules, Words);
+  size_t right = 0;
+  for (size_t i = 0; i < Words.size(); ++i) right += sounds[i] == Words[i].phonemes;
+  return right;
+}
+
+TEST(LetterRulesTest, LearnedRulesSayTheTrainingWords) {
+  const auto words = Words(theSoftC);
+  const auto rules = LearnLetterRules(words, {200, 4000});
+  EXPECT_GE(RightWords(rules, words), words.size() - 2);
+  // Every key is "%" and letters; a rule that only looks ahead pushes the
+  // letters it looked at back after a byte 0x80.
+  bool pushesBack = false;
+  for (const auto &[key, value] : rules) {
+    ASSERT_EQ(key[0], '%');
+    const size_t push = value.find('\x80');
+    if (push == std::string::npos) continue;
+    pushesBack = true;
+    EXPECT_TRUE(key.ends_with(value.substr(push + 1))) << key;
+  }
+  EXPECT_TRUE(pushesBack);
+  EXPECT_EQ(std::count_if(rules.begin(), rules.end(), [](const auto &r) { return r.first == "%c"; }), 1);
+}
+
+TEST(LetterRulesTest, BudgetLimitsEntriesAndBytes) {
+  const auto words = Words(theSoftC);
+  // One rule per letter, nothing more.
+  const auto single = LearnLetterRules(words, {0, 4000});
+  for (const auto &[key, value] : single) EXPECT_EQ(key.size(), 2u) << key;
+  EXPECT_TRUE(std::any_of(single.begin(), single.end(), [](const auto &r) { return r.first == "%#"; }));
+  for (size_t bytes : {size_t{150}, size_t{220}}) {
+    const auto rules = LearnLetterRules(words, {1000, bytes});
+    size_t learned = 0;
+    for (const auto &[key, value] : rules)
+      if (key.size() > 2) learned += key.size() + value.size() + 2;
+    EXPECT_LE(learned, bytes);
+  }
+  EXPECT_LT(RightWords(single, words), RightWords(LearnLetterRules(words, {200, 4000}), words));
+}
+
+TEST(LetterRulesTest, LexiconWordsAreMarkedAsTheEngineMarksThem) {
+  std::ifstream in(TTS_TEST_DATA_DIR "/twenty.cmu", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  aLineProblems problems;
+  const auto words = LetterSoundWords(ParseCmuLexicon(text.str(), "twenty.cmu", problems));
+  ASSERT_FALSE(words.empty());
+  for (const aLetterSoundWord &word : words) {
+    EXPECT_EQ(word.letters.front(), '#');
+    EXPECT_EQ(word.letters.back(), '#');
+    EXPECT_GE(word.word.size(), 2u);
+    EXPECT_EQ(word.phonemes.find_first_of("\".,-@&"), std::string::npos) << word.word;
+  }
+  const auto smith = std::find_if(words.begin(), words.end(), [](const auto &w) { return w.word == "smith"; });
+  ASSERT_NE(smith, words.end());
+  EXPECT_EQ(smith->phonemes, "smiT");
+  EXPECT_EQ(PlainPhonemes("\"k@r.&,E"), "kor^E");
+}
+
+} // namespace
