@@ -10,6 +10,7 @@
 
 #include "american_dictionary_writer.h"
 #include "engfe_test_support.h"
+#include "tagger_test_files.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ class AmericanDictionariesTest : public ::testing::Test {
     folders.push_back(folder);
     for (const char* name : {"xengusg.phondef", "lengusg.speak.m", "lengusg.ftspec.b", "xengusg.cache"})
       std::filesystem::copy_file(theKit + "/" + name, folder / name);
+    for (const char* name : KitTaggerFiles) std::filesystem::copy_file(theKit + "/" + name, folder / name);
   }
 
   std::unique_ptr<anEnglishSetupRun> setUp() {
