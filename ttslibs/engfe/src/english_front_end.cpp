@@ -101,7 +101,8 @@ anEnglishFrontEnd::anEnglishFrontEnd(const anEnglishFrontEndFiles& files,
       lemmas(stores),
       pronunciation(*this, tree != nullptr ? tree->phonemeInventory() : nullptr, SpeakMFile),
       auxiliaryDictionaries(*this, SupplementalSystemDictionaryFile, customUserDictionaryFile),
-      phrasing(stores, debugFlags, std::cerr),
+      phrasing(stores, debugFlags, std::cerr, messageListField),
+      accents(stores, debugFlags, std::cerr, messageListField),
       rewriteRules(*this, std::cerr) {
   debugFlags = settings.debugFlags & ~1u;
 }
@@ -127,7 +128,7 @@ aLanguage anEnglishFrontEnd::CheckedVariant(const anEnglishFrontEndFiles& files,
 void anEnglishFrontEnd::setUp() {
   lexicalAnalysis.patternRules.initializePARSFile(FtspecBFile);
   lexicalAnalysis.tagger.initializeAll(DisambComFile, EndingsFile, ComNGramFile, DisambUncFile);
-  // The phrase-structure rules load here as their unit joins.
+  accents.initializeBinaryPhraseStructureRules();
   if (EnglishVariant == AmericanEnglish) {
     pronunciation.initializeMainDictionary(DictCIFile);
     pronunciation.initializeRhymingDictionary(DictCIRymFile);
@@ -192,8 +193,8 @@ void anEnglishFrontEnd::printModeBanner() const {
 bool anEnglishFrontEnd::execute() {
   lexicalAnalysis.resetModesForCall();
   if (debugTextLexerField) printModeBanner();
-  // The voice settings of phrasing and the accent chart are reset here
-  // with their units.
+  phrasing.initializeVoiceSettings(*treeField);
+  accents.resetLocalFocus();
   rewriteRules.runFlag = 0;
   for (;;) {
     try {
@@ -216,9 +217,9 @@ bool anEnglishFrontEnd::execute() {
 }
 
 bool anEnglishFrontEnd::processSentence() {
-  // The first escape pass joins here with its unit.
+  phrasing.doEscapesIndependentOfPhrasing(stores.firstWord);
   lemmas.findLemmas(stores.firstWord);
-  // Accent assignment joins here with its unit.
+  accents.execute();
   pronunciation.pronounce(stores.firstWord);
   aCDSMajorPhrase* major = phrasing.divideIntoPhrases(stores.firstWord);
   if (major == nullptr) {
@@ -228,7 +229,7 @@ bool anEnglishFrontEnd::processSentence() {
           "[eng%(a)fe.execute] No major phrase was returned from \"divideIntoPhrases ()\".", TTS_HERE));
     return false;
   }
-  // The second escape pass joins here with its unit.
+  phrasing.doEscapesDependentOnPhrasing(stores.firstWord);
   phrasing.doPhrasalPhonology(major);
   if (rewriteRules.runFlag != 0) rewriteRules.execute(stores.firstWord);
   if (printStructuresField) engctree::printStructures(std::cerr, stores);

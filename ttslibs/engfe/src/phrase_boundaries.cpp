@@ -18,8 +18,8 @@ bool IsMember(const aBoundaryNode &Node, uint32_t Value) {
 
 } // namespace
 
-engphras::engphras(engfecds &Stores, const uint32_t &DebugFlags, std::ostream &Trace)
-    : stores(Stores), debugFlags(DebugFlags), trace(Trace) {}
+engphras::engphras(engfecds &Stores, const uint32_t &DebugFlags, std::ostream &Trace, aMessageList *const &Messages)
+    : stores(Stores), debugFlags(DebugFlags), trace(Trace), messages(Messages) {}
 
 void engphras::clearCounters() {
   wordsRemaining = wordOrdinal = previousStretchLength = npRunLength = npLength = 0;

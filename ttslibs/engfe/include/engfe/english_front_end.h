@@ -8,6 +8,7 @@
 #include "common/front_end.h"
 #include "common/language.h"
 #include "cppbase/astring.h"
+#include "engfe/accent_assignment.h"
 #include "engfe/engartic.h"
 #include "engfe/engauxdc.h"
 #include "engfe/engfe_modes.h"
@@ -87,6 +88,7 @@ class anEnglishFrontEnd : public aFrontEnd, public anEnglishFrontEndFiles {
   engartic pronunciation;
   engauxdc auxiliaryDictionaries;
   engphras phrasing;
+  engaccnt accents;
   engrrule rewriteRules;
 
  private:

@@ -8,6 +8,7 @@
 
 #include "engfe/part_of_speech_tag.h"
 
+class aMessageList;
 struct aCDSWord;
 struct aCDSSyllable;
 struct aCDSPhoneme;
@@ -241,6 +242,10 @@ public:
   char characterStore[characterCapacity];
   uint32_t characterCount;
 };
+
+// The message list of a unit with none; units keep a reference to their
+// front end's list, which changes from call to call.
+inline aMessageList *const NoMessageList = nullptr;
 
 // The character store's copies, each a NUL-terminated text in
 // characterStore; a text that does not fit throws (37303, 37307, 37308).
