@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "engfe/american_dictionaries.h"
+#include "engfe/endings_table.h"
 #include "engfe/rhyming_tables.h"
 
 class aMessageList;
@@ -139,6 +141,41 @@ class aMorphologicalPronouncer {
   // until one is given every text parses.
   bool (*parseWord)(aMorphologicalPronouncer& pronouncer, const char* text) = nullptr;
 
+  // --- candidate parts (candidate_parts.cpp)
+  // A key of scnstit: 'w' 'p' 't' 'r' 'T' 'e' 'W' 'm' 'c' set an attribute
+  // of the current part; 1, 2, -1, -2 add to the part count and 'n' sets it.
+  struct aPartSetting {
+    int key;
+    int32_t value;
+  };
+  // Applies the settings in order to the candidate at pronunciationPointer.
+  // An unknown key raises valueError 37151. False when a count change asked
+  // for more parts than a candidate holds (the count then stays at its
+  // limit and the rest of the settings are not applied).
+  bool scnstit(std::initializer_list<aPartSetting> settings);
+
+  // --- appending an ending (ending_append.cpp)
+  // Text positions are 0-based indexes into the candidate text; textEnd is
+  // its length. partTextStart: where the current part's pronunciation starts.
+  // Appends the pronunciation of ending `number` (0: "R" after a final "e"
+  // or "i"); false when the ending is refused for this text or the result
+  // would not fit the candidate.
+  bool addEnding(int partTextStart, int& textEnd, int number);
+  // The same with the ending's row given.
+  bool addEnding(int partTextStart, int& textEnd, int number, const anEnding& ending);
+  // Records the word letters that the class digits of the ending's spelling
+  // stand for, leftmost first.
+  void markRhymeLetters(const anEnding& ending);
+  // Where the syllable of the vowel at `vowel` starts.
+  int findSyllableStart(int vowel) const;
+  // Puts `mark` at the start of the syllable of the vowel at `position`
+  // (0 removes a boundary there); false when the text is full.
+  bool insertStressMark(int position, int& textEnd, char mark);
+  // Replaces text[from, to) by the replacement up to its first blank (at
+  // most `length` characters); false, the text unchanged, when the result
+  // would not fit the candidate.
+  bool reviseSpan(int from, int to, const char* replacement, int length, int& textEnd);
+
   // --- working state
   aPronouncerWord word;
   std::array<aFoundLine, pronouncer::foundLineCount> found{};
@@ -157,6 +194,14 @@ class aMorphologicalPronouncer {
   int rhymeIndex = 0;
   aRhymePosition rhymePosition;  // of the word's rhyme in the last rhyme-mode search
   bool walkEnded = false; // the last findWord ended at MatchedToEndOfWord
+  // Word letters that the class digits of the current ending stand for.
+  struct aRhymeLetter {
+    int at = 0;      // 0-based position in the word
+    char digit = 0;  // the class digit of the spelling
+  };
+  std::array<aRhymeLetter, 8> rhymeLetters{};
+  int rhymeLetterCount = 0;
+  int insertedMarks = 0;  // marks insertStressMark added to the text
 
   // Line buffers: 1 to 23 handed out from a free stack.
   void resetLineBuffers();
