@@ -154,6 +154,12 @@ class aMorphologicalPronouncer {
   // limit and the rest of the settings are not applied).
   bool scnstit(std::initializer_list<aPartSetting> settings);
 
+  // --- built-in prefixes (prefix_filing.cpp)
+  // Files built-in prefix line `number` (prefix_lines.h): its prefix
+  // readings into the first free of slots p, p2, p3, its other readings into
+  // s, s2, s3; in a name a reading tagged "c" counts only when also tagged "C".
+  void readPrefixTags(int number);
+
   // --- appending an ending (ending_append.cpp)
   // Text positions are 0-based indexes into the candidate text; textEnd is
   // its length. partTextStart: where the current part's pronunciation starts.
