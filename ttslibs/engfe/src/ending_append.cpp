@@ -7,6 +7,7 @@
 
 #include "engfe/morph_lists.h"
 #include "engfe/morphological_pronouncer.h"
+#include "engfe/syllable_table.h"
 #include "engfe/talvobet.h"
 #include "pronouncer_letters.h"
 
@@ -46,21 +47,7 @@ struct aBoundedText {
 }  // namespace
 
 int aMorphologicalPronouncer::findSyllableStart(int vowel) const {
-  const char* t = pronunciationPointer->text;
-  if (t[vowel] == 'R' && vowel > 0 && InSet("&eiu", t[vowel - 1])) --vowel;
-  int onset = vowel;
-  if (onset > 0 && IsTalvoConsonant(t[onset - 1]) && (t[onset - 1] != 'y' || InSet("Uu&", t[vowel]))) {
-    --onset;
-    if (onset > 0 && IsTalvoConsonant(t[onset - 1]) && MayBeginSyllable(t[onset - 1], t[onset])) --onset;
-  }
-  if (onset > 0 && IsTalvoBoundary(t[onset - 1])) return onset - 1;
-  if (onset > 0 && onset < vowel && InSet(talvoClass::checkedVowels, t[onset - 1])) {
-    // The checked vowel keeps a consonant unless its own syllable is marked.
-    int j = onset - 2;
-    while (j >= 0 && IsTalvoConsonant(t[j])) --j;
-    if (j < 0 || !IsTalvoSyllableMark(t[j])) ++onset;
-  }
-  return onset;
+  return SyllableStart(pronunciationPointer->text, vowel);
 }
 
 bool aMorphologicalPronouncer::insertStressMark(int position, int& textEnd, char mark) {
