@@ -1,6 +1,8 @@
 // Setting the parts of a pronunciation candidate.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "cppbase/exception.h"
 #include "pronouncer_fixture.h"
 
@@ -19,15 +21,8 @@ TEST_F(CandidatePartsTest, OpeningAPartClearsItAndTheStartOfTheNext) {
   ASSERT_TRUE(pronouncer.scnstit({{1, 0}, {'w', 4}, {'p', 3}, {'e', 2332}, {'c', 'n'}, {'T', 0x80}}));
   const aCandidatePart& part = candidate().part[2];
   EXPECT_EQ(candidate().parts, 2);
-  EXPECT_EQ(part.w, 4);
-  EXPECT_EQ(part.p, 3);
-  EXPECT_EQ(part.t, 10);
-  EXPECT_EQ(part.r, 0);
-  EXPECT_EQ(part.e, 2332);
-  EXPECT_EQ(part.W, 0);
-  EXPECT_EQ(part.m, 0);
-  EXPECT_EQ(part.c, 'n');
-  EXPECT_EQ(part.T, 0x80u);
+  EXPECT_EQ(std::tie(part.w, part.p, part.t, part.r, part.e, part.W, part.m, part.c, part.T),
+            std::make_tuple(4, 3, 10, 0, 2332, 0, '\0', 'n', 0x80u));
   EXPECT_EQ(candidate().part[3].w, 0);
   EXPECT_EQ(candidate().part[3].p, 0);
   // "n" opens its part with a blank class.
