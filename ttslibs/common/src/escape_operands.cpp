@@ -29,6 +29,10 @@ int32_t thousandthsToRatio(int32_t thousandths) {
   return static_cast<int32_t>(ratio);
 }
 
+int32_t parseScaled(const char* text) {
+  return startsEscapeNumber(text) ? thousandthsToRatio(parseThousandths(text)) : noEscapeValue;
+}
+
 const char* matchKeywordPrefix(const char* text, const char* const* keywords) {
   if (text == nullptr || keywords == nullptr) return nullptr;
   for (; *keywords != nullptr; ++keywords)

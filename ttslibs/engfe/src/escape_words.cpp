@@ -68,11 +68,6 @@ int32_t leadingInteger(const char *Text) {
   return static_cast<int32_t>(negative ? -value : value);
 }
 
-int32_t escapeRatioValue(const char *Text) {
-  if (!IsDigit(*Text) && *Text != '.') return UnsetEscapeValue;
-  return thousandthsToRatio(parseThousandths(Text));
-}
-
 int32_t tractScalingValue(const char *Text) {
   int32_t t = parseThousandths(Text);
   if (t == 0) return 0;
@@ -97,7 +92,7 @@ void setLineValue(const char *Text, int32_t &PendingValue, uint32_t &PendingFlag
   const double sign = *Text == '-' ? -1.0 : 1.0;
   const char *number = relative ? Text + 1 : Text;
   const double x = std::strtod(number, nullptr);
-  const int64_t v = escapeRatioValue(number);
+  const int64_t v = parseScaled(number);
   const double value = PendingValue;
   if (relative && percent)
     PendingValue = saturatingInt32(value + std::trunc(sign * value * x * 0.01));

@@ -31,8 +31,6 @@ constexpr int32_t aCDSMajorPhraseParameters::*majorParams[7] = {
     &aCDSMajorPhraseParameters::final_raise, &aCDSMajorPhraseParameters::end_effect,
     &aCDSMajorPhraseParameters::h_time_fract};
 
-bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '.'; }
-
 const int32_t *BuiltInDefaults(char Gender) { return Gender == 'f' ? builtInFemale : builtInMale; }
 
 int32_t Percent(int64_t Value, int Hundredths) {
@@ -133,7 +131,7 @@ void engphras::tagEscapeAfterPhrasing(aCDSWord &Escape, const char *Rest, aCDSMi
   case aTagEscape::pit: {
     Escape.fate |= DELETED;
     pitchScale = 1024;
-    const int32_t halfway = escapeRatioValue(TagOperand(Rest).c_str()) / 10;
+    const int32_t halfway = parseScaled(TagOperand(Rest).c_str()) / 10;
     const int32_t top = Percent(halfway, 120), baseline = Percent(halfway, 80);
     setLines(baseline, halfway, top);
     if ((debugFlags & EscapeTraceFlag) != 0)
@@ -165,7 +163,7 @@ void engphras::engineEscapeAfterPhrasing(aCDSWord &Escape, aCDSMinorPhrase &Mino
   auto tone = [&](const char *High, const char *Low) {
     const char *text = *operand == 'H' ? High : *operand == 'L' ? Low : nullptr;
     if (text != nullptr) ++operand;
-    return newEscapeAccent(text, StartsNumber(*operand) ? escapeRatioValue(operand) : 0);
+    return newEscapeAccent(text, startsEscapeNumber(operand) ? parseScaled(operand) : 0);
   };
   switch (kind) {
   case 's':
@@ -216,11 +214,11 @@ void engphras::engineEscapeAfterPhrasing(aCDSWord &Escape, aCDSMinorPhrase &Mino
       setLineValue(operand, pendingValues[i], pendingFlags[i], permanent);
     } else if (const char *ratio = std::strchr(ratioLetters, letter)) {
       const auto i = 3 + (ratio - ratioLetters);
-      pendingValues[i] = escapeRatioValue(operand);
+      pendingValues[i] = parseScaled(operand);
       pendingFlags[i] |= permanent ? 3u : 1u;
     } else if (const char *param = std::strchr(majorLetters, letter)) {
       const auto i = param - majorLetters;
-      Major.params.*majorParams[i] = escapeRatioValue(operand);
+      Major.params.*majorParams[i] = parseScaled(operand);
       if (permanent) majorDefaults[i] = Major.params.*majorParams[i];
     }
     return;

@@ -17,8 +17,6 @@
 
 namespace {
 
-bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '.'; }
-
 // The named rates, compared whole without case.
 bool RateWord(const char *Text, int32_t &Rate) {
   struct aRateWord {
@@ -68,8 +66,8 @@ int32_t EngineRate(const char *Operand, int32_t Current) {
     else
       words = std::trunc(x);
     rate = RateOfWordsPerMinute(words);
-  } else if (StartsNumber(*Operand)) {
-    rate = escapeRatioValue(Operand);
+  } else if (startsEscapeNumber(Operand)) {
+    rate = parseScaled(Operand);
   } else {
     rate = 102;
   }
@@ -187,9 +185,9 @@ void engphras::engineEscapeBeforePhrasing(aCDSWord &Escape, int32_t &Rate, int32
     if (next == nullptr) return nullptr;
     const char *keyword = matchKeywordPrefix(operand, accents);
     const char *rest = keyword != nullptr ? operand + std::strlen(keyword) : operand;
-    const bool number = StartsNumber(*rest);
+    const bool number = startsEscapeNumber(rest);
     if (*rest == '\0' || number || keyword != nullptr)
-      next->accent = newEscapeAccent(keyword, number ? escapeRatioValue(rest) : UnsetEscapeValue);
+      next->accent = newEscapeAccent(keyword, number ? parseScaled(rest) : UnsetEscapeValue);
     MarkAccented(*next);
     return next;
   };
@@ -203,8 +201,8 @@ void engphras::engineEscapeBeforePhrasing(aCDSWord &Escape, int32_t &Rate, int32
     if (aCDSWord *next = nextRealWord(&Escape)) next->fate |= DOWNSTEP;
     break;
   case '#':
-    if (aCDSWord *next = nextRealWord(&Escape); next != nullptr && StartsNumber(*operand))
-      next->emphasis = escapeRatioValue(operand);
+    if (aCDSWord *next = nextRealWord(&Escape); next != nullptr && startsEscapeNumber(operand))
+      next->emphasis = parseScaled(operand);
     break;
   case '*': accentNext(); break;
   case '!':
@@ -216,27 +214,27 @@ void engphras::engineEscapeBeforePhrasing(aCDSWord &Escape, int32_t &Rate, int32
   case 'r': Rate = EngineRate(operand, Rate); break;
   case '%':
     if (*operand == '%')
-      Scale = pitchScale = escapeRatioValue(operand + 1);
+      Scale = pitchScale = parseScaled(operand + 1);
     else
-      Scale = escapeRatioValue(operand);
+      Scale = parseScaled(operand);
     break;
   case 'f': {
     const bool high = *operand == 'H';
     if (*operand == 'H' || *operand == 'L') ++operand;
     Escape.type = TONE | PHRASE_ACCENT | FLOATING;
     Escape.pscale = -1;
-    Escape.accent = newEscapeAccent(high ? "H" : "L", escapeRatioValue(operand));
+    Escape.accent = newEscapeAccent(high ? "H" : "L", parseScaled(operand));
     return;
   }
   case '}':
     Escape.orthography = engctree::newString(stores, "}", 0);
     Escape.type = BOUNDARY;
     Escape.fate = DEACCENTED;
-    Escape.strength = *operand == '\0' ? 1000 : escapeRatioValue(operand);
+    Escape.strength = *operand == '\0' ? 1000 : parseScaled(operand);
     return;
   case '|':
-    if (aCDSWord *previous = previousRealWord(&Escape); previous != nullptr && StartsNumber(*operand))
-      previous->boundary_emphasis = escapeRatioValue(operand);
+    if (aCDSWord *previous = previousRealWord(&Escape); previous != nullptr && startsEscapeNumber(operand))
+      previous->boundary_emphasis = parseScaled(operand);
     break;
   case 'w':
     if (*operand == 'H')

@@ -21,12 +21,12 @@ TEST(EscapeOperands, ThousandthsAndTractScaling) {
 }
 
 TEST(EscapeOperands, RatioValueNeedsADigitOrAPoint) {
-  EXPECT_EQ(escapeRatioValue("1.5"), 1536);
-  EXPECT_EQ(escapeRatioValue(".5"), 512);
-  EXPECT_EQ(escapeRatioValue("-1"), UnsetEscapeValue);
-  EXPECT_EQ(escapeRatioValue("H"), UnsetEscapeValue);
-  EXPECT_EQ(escapeRatioValue(""), UnsetEscapeValue);
-  EXPECT_EQ(escapeRatioValue("99999999999"), 2048000000);
+  EXPECT_EQ(parseScaled("1.5"), 1536);
+  EXPECT_EQ(parseScaled(".5"), 512);
+  EXPECT_EQ(parseScaled("-1"), UnsetEscapeValue);
+  EXPECT_EQ(parseScaled("H"), UnsetEscapeValue);
+  EXPECT_EQ(parseScaled(""), UnsetEscapeValue);
+  EXPECT_EQ(parseScaled("99999999999"), 2048000000);
 }
 
 TEST(EscapeOperands, PartOfSpeechWords) {

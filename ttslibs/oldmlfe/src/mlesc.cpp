@@ -42,18 +42,11 @@ double BoundedReal(const char* text) {
   return value > 1e9 ? 1e9 : (value < -1e9 ? -1e9 : value);
 }
 
-bool BeginsNumber(const char* text) { return std::isdigit(static_cast<unsigned char>(*text)) != 0 || *text == '.'; }
-
 void Diagnose(const char* before, const char* insert, const char* after) {
   std::cerr << before << insert << after << '\n';
 }
 
 }  // namespace
-
-int32_t parseScaled(const char* text) {
-  if (!BeginsNumber(text)) return mlNoProminence;
-  return thousandthsToRatio(parseThousandths(text));
-}
 
 int32_t wordsPerMinuteToRate(uint16_t wordsPerMinute) {
   return static_cast<int32_t>(std::floor(WordsPerMinuteToRateFactor(wordsPerMinute) * 1024.0 + 0.5)) & 0xFFFF;

@@ -16,6 +16,16 @@ int32_t parseThousandths(const char* text);
 // 64 bits and saturated to 32.
 int32_t thousandthsToRatio(int32_t thousandths);
 
+// The value of an operand that gives no number.
+inline constexpr int32_t noEscapeValue = -99000;
+
+// Whether an operand gives a number: it begins with a digit or a point.
+inline bool startsEscapeNumber(const char* text) { return (*text >= '0' && *text <= '9') || *text == '.'; }
+
+// The operand in 1024ths, or noEscapeValue unless it starts a number.
+// "0.6" gives 614.
+int32_t parseScaled(const char* text);
+
 // The first keyword of the null-ended list that is a prefix of the text
 // (exact case), or null.
 const char* matchKeywordPrefix(const char* text, const char* const* keywords);

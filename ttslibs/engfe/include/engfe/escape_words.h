@@ -5,18 +5,16 @@
 
 #include <cstdint>
 
+#include "common/escape_operands.h"
 #include "engfe/sentence_store.h"
 
 // The value of an operand that gives no number, and of an accent whose
 // prominence is still to be chosen.
-constexpr int32_t UnsetEscapeValue = -99000;
+constexpr int32_t UnsetEscapeValue = noEscapeValue;
 
 // The bit of the front end's debug flags that traces new pitch lines.
 constexpr uint32_t EscapeTraceFlag = 0x80;
 
-// The operand in 1024ths (thousandths times 1024 / 1000); UnsetEscapeValue
-// unless it begins with a digit or a point.
-int32_t escapeRatioValue(const char *Text);
 
 // A vocal-tract scaling: 0 for 0, 25000 below 0.04, else 1000000 over the
 // thousandths limited to 100000 (so never below 10).

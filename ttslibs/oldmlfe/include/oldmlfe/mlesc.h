@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "common/escape_operands.h"
 #include "oldmlfe/mlfecds.h"
 
 class aMessageList;
@@ -17,9 +18,6 @@ class aTTSTree;
 constexpr int32_t slowestRate = 2048;
 constexpr int32_t fastestRate = 102;
 
-// `parseThousandths` in 1024ths; -99000 when the text does not begin with a
-// digit or ".". "0.6" gives 614.
-int32_t parseScaled(const char* text);
 // The rate of a speaking speed: the duration factor in 1024ths, rounded.
 int32_t wordsPerMinuteToRate(uint16_t wordsPerMinute);
 // Sets an absolute, relative ("+"/"-") or percentage ("%" at the end) pitch

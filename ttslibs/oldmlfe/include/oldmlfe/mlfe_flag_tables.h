@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "common/escape_operands.h"
 #include "common/flag_names.h"
 
 extern const aFlagMaskName mlWordTypeNames[];
@@ -59,4 +60,4 @@ enum : int32_t {
   mlFreePhraseAccentsPhrase = 0x80
 };
 // An accent prominence that was not given.
-constexpr int32_t mlNoProminence = -99000;
+constexpr int32_t mlNoProminence = noEscapeValue;
