@@ -75,7 +75,7 @@ void aMorphologicalPronouncer::rate() {
 
   // 3: the parser's check.
   P.scor = 0;
-  if ((word.candidateFlags & 0x8000) != 0 && parseWord != nullptr && !parseWord(*this, P.text))
+  if ((word.candidateFlags & 0x8000) != 0 && parseWord(1, word.length, 0, static_cast<int>(std::strlen(P.text)), 0, 0) == 0)
     penalty(15, " Parswd failure");
 
   // 4: the parts.

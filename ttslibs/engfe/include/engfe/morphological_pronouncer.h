@@ -10,8 +10,10 @@
 #include <initializer_list>
 
 #include "engfe/american_dictionaries.h"
+#include "engfe/ending_buffer.h"
 #include "engfe/endings_table.h"
 #include "engfe/rhyming_tables.h"
+#include "engfe/syllable_table.h"
 
 class aMessageList;
 
@@ -29,6 +31,11 @@ constexpr int candidateCount = 7;
 constexpr int bestCount = 4;
 constexpr int lineLimit = 900;          // lines read by one search
 constexpr int32_t noScore = 1000;
+constexpr int tagSize = 8;              // root tag characters and their terminator
+constexpr int tagFilterSize = 12;
+constexpr int prefixStackSize = 10;     // line stack 0
+constexpr int compoundStackSize = 6;    // line stack 1
+constexpr int noTarget = -100;          // a stress-target index that names no syllable
 }  // namespace pronouncer
 
 // Found-line slots.
@@ -109,6 +116,104 @@ struct aPronouncerWord {
   const char* rootTags = "";     // the root's tag characters
 };
 
+// One saved found-line slot of a line stack. The candidate text and the root
+// tags are kept whole, so a pop restores exactly what was pushed.
+struct aSavedLine {
+  const char* line = nullptr;       // the slot's line
+  int slot = 0;
+  char tagFilter[pronouncer::tagFilterSize] = {};
+  uint8_t position = 0;
+  uint8_t textLength = 0;
+  uint8_t pending[3] = {};          // the path pronouncer's pending counts
+  uint8_t pathCounter = 0;
+  uint8_t partLetterStart = 0;
+  uint8_t partTextStart = 0;
+  uint8_t parts = 0;
+  uint8_t prefixCount = 0;
+  uint8_t penaltyTotal = 0;
+  uint8_t matchLength = 0;
+  int32_t attribute = 0;
+  uint32_t candidateFlags = 0;      // with 0x4000 added for an alternative
+  uint32_t lineFlags = 0;
+  char text[pronouncer::candidateTextSize] = {};
+  char rootTags[pronouncer::tagSize] = {};
+};
+
+// Where the search stands in the word: the driver's positions and counters,
+// and the line flags and tag counts of the dictionary entry breakUp chose.
+// Letter positions are 1-based; text positions are 0-based indexes into the
+// candidate text.
+struct anAttemptState {
+  int position = 1;                 // current letter position in the word
+  int partTextStart = 0;            // where the current part's pronunciation starts
+  int minimumEndingStart = 3;
+  int retries = 0;                  // restarts at L10, at most 8
+  int completed = 0;                // rated candidates of the pass, at most 4
+  int tryMode = 0;                  // 0 first pass, 1 rhyme pass, 2 ordinary-word pass
+  int attempt = 0;                  // the attempt that produced the last stem (1 to 15)
+  char tagFilter[pronouncer::tagFilterSize] = {};
+  char tagCharacter = 0;            // the key's tag after "$" or "#", 0 for none
+  bool properNoun = false;          // the key's tag is "P"
+  uint32_t savedCandidateFlags = 0; // at the start of the attempt
+  int32_t savedPenaltyTotal = 0;
+  int savedPosition = 1;
+  int savedPartLetterStart = 1;
+  int savedPartTextStart = 0;
+  // The entry breakUp chose: its line flag word, its tag counts by tag
+  // character ('#', '%', '&', '+', '-', '<', '>', 'C', 'J', 'S', '[', ']',
+  // 'c', '{', '}'), a second "#" counted apart, and the root's tags.
+  uint32_t lineFlags = 0;
+  std::array<uint8_t, 128> tagCounts{};
+  int doubleHashCount = 0;
+  char rootTags[pronouncer::tagSize] = {};
+  int changeCounter = 0;            // revisions of a tag group beginning "+", '"' or "."
+  int syllableHint = -1;            // a digit after the chosen tag group, -1 for none
+  int rhymingParts = 0;
+  int nameStemPosition = 0;         // where a name ending's stem group starts, 0 for none
+  uint16_t nameEnding = 0;
+  int nameStemEnd = 0;
+  int tagCount(char tag) const { return tagCounts[static_cast<uint8_t>(tag) & 0x7f]; }
+};
+
+// The path pronouncer's bookkeeping (prefixes and compounds).
+struct aPathState {
+  int pendingPrefixes = 0;          // the three pending counts; open work when their sum is positive
+  int pendingSuffixes = 0;
+  int pendingCompounds = 0;
+  int counter = 0;
+  int prefixCount = 0;
+  int compoundCount = 0;
+  int lastPrefixPosition = 0;       // sPrefix runs once per position
+  int pendingPrefixEnd = 0;         // text end of a pending "++" prefix, 0 for none
+  int stackUse = 0;
+  int stressTargetHint = 0;
+  int pendingOpenWork() const { return pendingPrefixes + pendingSuffixes + pendingCompounds; }
+};
+
+// The join of an ending: what ending, ending2, ending3 and reduce share.
+struct aJoinState {
+  int endingClass = 0;              // 0 to 4 from the pronunciation's class character
+  uint16_t lastAppliedEnding = 0;
+  uint16_t alternativeEnding = 0;   // 0 for none
+  int joinRule = 0;                 // the join list's alternative, 0 for none
+  int stemEndBound = 0;             // last stem letter (1-based)
+  int lengthCorrection = 0;
+  int keptStress = 0;
+  int replacements = 0;
+  bool restoredE = false;
+  bool stressedEnding = false;      // the ending's part carries stress
+  int stressTarget = 0;
+  int primaryStressSyllable = 0;
+  int retractionTarget = pronouncer::noTarget;
+  int stressMarkTarget = pronouncer::noTarget;
+  int pendingStressTarget = pronouncer::noTarget;
+  int prefixSyllables = 0;
+  int stressableSyllables = 0;
+  char partClass = 'n';             // class letter of the ending's part
+  bool singlePart = false;          // a Greek root: the word is one part from here on
+  char letters[pronouncer::wordSize + 2] = {};  // the word copy, restored at every exit
+};
+
 class aMorphologicalPronouncer {
  public:
   // The front end's trace bits and message list are read when used.
@@ -137,9 +242,61 @@ class aMorphologicalPronouncer {
   // merges its score with an entry of the same pronunciation.
   void fileCandidate(aPronunciationCandidate& candidate);
   void assessPenalty();
-  // With flag 0x8000 rate asks the parser for the candidate's whole text;
-  // until one is given every text parses.
-  bool (*parseWord)(aMorphologicalPronouncer& pronouncer, const char* text) = nullptr;
+
+  // --- the driver (pronouncer_driver.cpp and its neighbours)
+  // Pronounces the word of `key` (spelling, "$" and a tag letter) into out
+  // (at least candidateTextSize + 2 bytes); length 0 when it has none.
+  void nounce(const char* key, char* out, int& length);
+  // True when there is nothing to pronounce (null, empty, tagged "#").
+  bool nounce1(const char* key);
+  void nounceWord(const char* key);
+  void clearPronouncerState();
+  void copyCandidate(aPronunciationCandidate& to, const aPronunciationCandidate& from);
+  void restoreCandidateState();
+  // The trace description of the current candidate into out; its end.
+  char* describeCandidate(char* out, int size, bool verbose) const;
+  void showData() const;
+  void showLine(const char* line) const;
+
+  // --- line stacks (line_stacks.cpp): stack 0 prefixes, 1 compounds
+  void pushLine(int slot, int stack, bool alternative);
+  void popLine(int slot, int stack);
+
+  // --- the path pronouncer (path_pronouncer.cpp): codes '2', 'P', '<';
+  // results '\n' (go on), 'V' (joined), '\\' (reject this path).
+  char nounce2(char path);
+
+  // --- stem and ending checks (stem_checks.cpp)
+  // The stem of a found line (slot) as the current part.
+  bool breakWord(int slot);
+  // The stem of slot joined with the current ending.
+  bool qend(int slot);
+
+  // --- building from a dictionary line (break_up.cpp)
+  bool breakUp(const char* wantedTags, const char* line, int slot, int endingNumber, int substituteNumber,
+               int padCount);
+
+  // --- joining an ending (ending_join.cpp, ending_join3.cpp, stress_shift.cpp)
+  // Applies word.currentEnding at word.currentEndingStart to the stem text.
+  bool ending();
+  bool ending2();
+  bool ending3();
+  // syllable: 1-based in the syllable table; mode 0, 1 or 2.
+  void reduce(int syllable, int mode);
+  // The first position of text[from, to) holding a character of set; -1.
+  int findClassCharacter(const char* set, const char* text, int from, int to) const;
+  bool absorbAtSyllable();
+  void loadEnding(const char* pronunciation, bool keepClass);
+
+  // --- the syllable parser (syllable_parser.cpp)
+  // 1 when letters partLetterStart (mode 1: 1) to letterEnd (1-based,
+  // inclusive) parse with text[phonemeStart, phonemeEnd), else 0; on
+  // success the syllable table holds the syllables found.
+  int parseWord(int mode, int letterEnd, int phonemeStart, int phonemeEnd, int markBoundaries, int callNumber);
+  // Fills the syllable table's text columns from text[start, end).
+  void scanSyllablesFrom(int start, int end);
+  // Offers the built-in prefix lines that fit the letters after `position`.
+  void sPrefix(int position);
 
   // --- candidate parts (candidate_parts.cpp)
   // A key of scnstit: 'w' 'p' 't' 'r' 'T' 'e' 'W' 'm' 'c' set an attribute
@@ -208,6 +365,16 @@ class aMorphologicalPronouncer {
   std::array<aRhymeLetter, 8> rhymeLetters{};
   int rhymeLetterCount = 0;
   int insertedMarks = 0;  // marks insertStressMark added to the text
+  anAttemptState attempt;
+  aPathState path;
+  aJoinState join;
+  aSyllableTable syllables;
+  anEndingBuffer endingBuffer;
+  int pAsFar_ = 0;        // the furthest letter the last failed parse reached
+  // Line stacks: entries below the tops are in use.
+  std::array<aSavedLine, pronouncer::prefixStackSize> prefixStack{};
+  std::array<aSavedLine, pronouncer::compoundStackSize> compoundStack{};
+  int stackTop[2] = {0, 0};
 
   // Line buffers: 1 to 23 handed out from a free stack.
   void resetLineBuffers();
