@@ -45,6 +45,11 @@ std::string_view TagGroup(std::string_view tags) { return tags.substr(0, std::mi
 
 void aPronunciationCandidate::clear() { *this = aPronunciationCandidate(); }
 
+void aMorphologicalPronouncer::penalize(const char* unit, int32_t amount, const char* text) {
+  word.penaltyTotal += amount;
+  if (traces(pronouncerTrace)) std::cerr << "[engartic." << unit << "] Penalty " << amount << text << std::endl;
+}
+
 void aMorphologicalPronouncer::rate() {
   const bool trace = traces(pronouncerTrace);
   aPronunciationCandidate& P = *pronunciationPointer;

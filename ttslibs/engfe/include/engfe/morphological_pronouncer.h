@@ -339,6 +339,25 @@ class aMorphologicalPronouncer {
   // would not fit the candidate.
   bool reviseSpan(int from, int to, const char* replacement, int length, int& textEnd);
 
+  // Adds amount to the penalty total; with trace bit 0x40000 writes
+  // "[engartic.<unit>] Penalty <amount><text>" (text begins ":  ...").
+  void penalize(const char* unit, int32_t amount, const char* text);
+
+  // Each unit's own helpers and state go under its heading.
+  // [driver]
+
+  // [path]
+
+  // [checks]
+
+  // [breakup]
+
+  // [joins]
+
+  // [stress]
+
+  // [parser]
+
   // --- working state
   aPronouncerWord word;
   std::array<aFoundLine, pronouncer::foundLineCount> found{};
