@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engfe/endings_table.h"
+#include "engfe/syllable_table.h"
 #include "path_pronouncer.h"
 #include "pronouncer_letters.h"
 
@@ -223,8 +224,30 @@ void aMorphologicalPronouncer::joinStress() {
     if (path.prefixCount == 3 && StartsWithAny("dis", L, 0)) penalize("nounce2", 10, ":   di+s... ");
   }
 
-  // 9. One primary stress: a prefix or a stressed first part gives it up.
+  // A prefix before the join: "dis" says its "s" once, "ko" is weak.
+  const int start = word.partLetterStart;
+  if (n >= 2 && P.part[static_cast<size_t>(n - 1)].c == 'p') {
+    if (start == 3 && StartsWithAny("dis", L, 0) && !StartsWithAny("sat|seis|seiz|ser", L, 2)) {
+      const int last = LastPhoneme(P, at);
+      const int first = FirstPhoneme(P, at);
+      if (last >= 0 && first >= 0 && P.text[last] == 's' && P.text[first] == 's' && EraseAt(P, last))
+        --attempt.partTextStart;
+    }
+    const int k = FirstPhoneme(P, P.part[static_cast<size_t>(n - 1)].p);
+    if (k >= 0 && k + 1 < attempt.partTextStart && P.text[k] == 'k' && P.text[k + 1] == 'o') P.text[k + 1] = '&';
+  }
+
+  // 9. A weak first vowel of the part opens a syllable; one primary stress:
+  // a prefix or a stressed first part gives it up.
   Trace(trace, "85");
+  int vowel = attempt.partTextStart;
+  while (vowel < P.length && !IsTalvoVowel(P.text[vowel])) ++vowel;
+  if (vowel < P.length && InSet(talvoClass::reducible, P.text[vowel])) {
+    const int onset = SyllableStart(P.text, vowel);
+    if (!IsTalvoBoundary(P.text[onset]) && !(onset > 0 && IsTalvoBoundary(P.text[onset - 1])) &&
+        InsertAt(P, onset, '-') && onset < attempt.partTextStart)
+      ++attempt.partTextStart;
+  }
   int primaries = 0;
   for (int i = 0; i < P.length; ++i) primaries += P.text[i] == '"';
   if (primaries < 2) return;
