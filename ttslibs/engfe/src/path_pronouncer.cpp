@@ -3,6 +3,7 @@
 // parts before it, and resumes the next alternative.
 #include "path_pronouncer.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "cppbase/images.h"
@@ -157,8 +158,9 @@ char aMorphologicalPronouncer::fileAlternatives() {
   const int start = word.partLetterStart;
   const char* L = word.letters;
   aPronunciationCandidate& P = *pronunciationPointer;
-  if (P.parts >= 0 && P.parts < static_cast<int>(partLineFlags.size()))
-    partLineFlags[static_cast<size_t>(P.parts)] = attempt.lineFlags;
+  // This root's flags; parts after it are not built yet.
+  for (int part = std::max(P.parts, 0); part < static_cast<int>(partLineFlags.size()); ++part)
+    partLineFlags[static_cast<size_t>(part)] = part == P.parts ? attempt.lineFlags : 0;
 
   // 1. A root after "a" or "be"; otherwise the short prefixes before it.
   abPrefixPath = (start == 2 && L[0] == 'a') || (start == 3 && L[0] == 'b' && L[1] == 'e');

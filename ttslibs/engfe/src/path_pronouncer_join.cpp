@@ -47,7 +47,6 @@ char aMorphologicalPronouncer::joinPart() {
   // 2, 3. Consonants across the join; then the parse and the syllables again.
   joinConsonants();
   parseWord(1, letterEnd, 0, P.length, 0, 0);
-  if (n >= 1 && P.part[static_cast<size_t>(n)].p == oldTextStart) P.part[static_cast<size_t>(n)].p = attempt.partTextStart;
   scanSyllablesFrom(attempt.partTextStart, P.length);
 
   // 4. A nasal doubled by the join after "k&", "k~" or "ko" is said once.
@@ -112,7 +111,11 @@ char aMorphologicalPronouncer::joinPart() {
     penalize("nounce2", 60, ":  Common from compound with name");
   }
   if (HasTag(word.rootTags, '$')) penalize("nounce2", -15, ":  Preferred prefix");
-  if (n >= 1) partLineFlags[static_cast<size_t>(n)] = secondFlags;
+  if (n >= 1) {
+    partLineFlags[static_cast<size_t>(n)] = secondFlags;
+    // Characters put in or taken out before the part moved its start.
+    if (P.part[static_cast<size_t>(n)].p == oldTextStart) P.part[static_cast<size_t>(n)].p = attempt.partTextStart;
+  }
   return 'V';
 }
 

@@ -128,6 +128,7 @@ char aMorphologicalPronouncer::resumePrefix() {
   // A "++" root waits for the word it belongs to.
   if (attempt.rootTags[0] == '+' && attempt.rootTags[1] == '+') {
     if (IsTalvoBoundary(P.text[textStart])) P.text[textStart] = '.';
+    if (P.length > textStart + 1 && IsTalvoBoundary(P.text[P.length - 1])) CutText(P, P.length - 1);
     if (P.length > textStart && P.text[P.length - 1] == 'o') P.text[P.length - 1] = '&';
     path.pendingPrefixEnd = P.length;
     attempt.position = start + covered;
@@ -156,13 +157,7 @@ char aMorphologicalPronouncer::resumeCompound() {
   char root[pronouncer::tagSize] = {};
   std::memcpy(root, attempt.rootTags, sizeof root);
   const uint32_t firstFlags = attempt.lineFlags;
-  if (path.pendingPrefixEnd > 0) {
-    if (path.pendingPrefixEnd <= P.length) {
-      const int mark = LastPhoneme(P, path.pendingPrefixEnd) + 1;
-      if (mark > 0 && mark < P.length && IsTalvoBoundary(P.text[mark])) P.text[mark] = '.';
-    }
-    path.pendingPrefixEnd = 0;
-  }
+  path.pendingPrefixEnd = 0;  // its mark became "." when it was taken
 
   char wanted[4] = {};
   const int after = start - 1 + line.length;

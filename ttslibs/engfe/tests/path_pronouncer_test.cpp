@@ -44,6 +44,7 @@ struct aJoinCase {
   const char* rootTags;
   int32_t penalty;
   const char* joined;    // the text after the join
+  int prefixCount = 0;
 };
 
 class JoinTest : public aPathFixture, public testing::WithParamInterface<aJoinCase> {};
@@ -56,6 +57,7 @@ TEST_P(JoinTest, PenaltiesAndText) {
   pronouncer.partLineFlags[1] = c.firstFlags;
   pronouncer.attempt.lineFlags = c.secondFlags;
   setRootTags(c.rootTags);
+  pronouncer.path.prefixCount = c.prefixCount;
   EXPECT_EQ(pronouncer.nounce2('P'), 'V');
   EXPECT_EQ(pronouncer.word.penaltyTotal, c.penalty);
   EXPECT_EQ(text(), c.joined);
@@ -76,7 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
         // A name repeats the phoneme of the join: after a long vowel the
         // first word gives up its copy, after a short one the second word.
         aJoinCase{"DuplicateAfterLongVowel", "tommoore", true, "\"t>m-mUR", 4, 4, C, C, "C", 20, "\"t>-mUR"},
-        aJoinCase{"DuplicateAfterShortVowel", "bettoni", true, "\"bet-tOnE", 4, 4, C, C, "C", 20, "\"bet-OnE"}),
+        aJoinCase{"DuplicateAfterShortVowel", "bettoni", true, "\"bet-tOnE", 4, 4, C, C, "C", 20, "\"bet-OnE"},
+        // Consonants across the join.
+        aJoinCase{"InsertingConsonant", "kidzone", false, "\"kid-zOn", 4, 4, 0, 0, "n", 20, "\"kid-dzOn"},
+        aJoinCase{"ProblematicConsonant", "ashland", false, "\"aS-l&nd", 4, 3, 0, 0, "n", 40, "\"aS-l&nd"},
+        aJoinCase{"DeletingSchwaInSecondWord", "gastank", false, "\"gas-s&t@Nk", 4, 4, 0, 0, "n", 20, "\"gas-ts@Nk"},
+        // Long roots and second words.
+        aJoinCase{"LongRootAfterA", "akokake", false, "-&-kOkAkE", 2, 2, 0x40, 0, "n", 20, "-&-kOkAkE"},
+        aJoinCase{"LongRootAfterBe", "bekokake", false, "-bi-kOkAkE", 3, 3, 0x40, 0, "n", 20, "-bi-kOkAkE"},
+        aJoinCase{"ListedRootAfterA", "accokake", false, "-&-kOkAkE", 2, 2, 0x40, 0, "n", 0, "-&-kOkAkE"},
+        aJoinCase{"LongSecondWord", "doghouses", false, "\"d>g-hWsiz&z", 4, 4, 0, 0, "n", 20, "\"d>g-hWsiz&z"},
+        aJoinCase{"LongSecondWordAfterRightTag", "doghouses", false, "\"d>g-hWsiz&z", 4, 4, 0x40, 0, "n", 0,
+                  "\"d>g-hWsiz&z"},
+        aJoinCase{"VowelsAfterANamePrefix", "aiella", true, "-A-El&", 2, 2, C, C, "C", 80, "-A-El&"},
+        aJoinCase{"ThirdPrefixAfterDis", "dishouse", false, "\"dis-hWs", 4, 4, 0, 0, "n", 10, "\"dis-hWs", 3}),
     [](const testing::TestParamInfo<aJoinCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PathPronouncerTest, AShortFirstWordIsRejectedNearTheWordStart) {
@@ -90,6 +105,22 @@ TEST_F(PathPronouncerTest, AShortFirstWordIsRejectedNearTheWordStart) {
   EXPECT_EQ(pronouncer.nounce2('P'), '\\');
   EXPECT_NE(testing::internal::GetCapturedStderr().find("[engartic.nounce2] NOU2 - Reject - first wd too short"),
             std::string::npos);
+}
+
+TEST_F(PathPronouncerTest, ATooShortSecondWordIsRejectedOutsideShortNames) {
+  struct aCase {
+    bool capitalised;
+    char result;
+  };
+  for (const aCase c : {aCase{false, '\\'}, aCase{true, 'V'}}) {
+    setWord("outdo", -1, c.capitalised);
+    setPart("\"Wt-dU", 2, 4, 3);
+    pronouncer.attempt.position = 6;
+    pronouncer.partLineFlags[1] = C;
+    pronouncer.attempt.lineFlags = 0x4000 | C;
+    setRootTags("n");
+    EXPECT_EQ(pronouncer.nounce2('P'), c.result) << c.capitalised;
+  }
 }
 
 TEST_F(PathPronouncerTest, TwoPrimaryStressesKeepTheFirstAfterAWord) {
