@@ -225,6 +225,7 @@ void aMorphologicalPronouncer::joinStress() {
         penalize("nounce2", 20 * (syllables - 2), ":   2nd word long for compound");
     }
     if (path.prefixCount == 3 && StartsWithAny("dis", L, 0)) penalize("nounce2", 10, ":   di+s... ");
+    reduceJoinVowel();
   }
 
   // A prefix before the join: "dis" says its "s" once, "ko" is weak.
@@ -262,4 +263,29 @@ void aMorphologicalPronouncer::joinStress() {
     ++seen;
     if (keepLast ? seen < primaries : seen > 1) P.text[i] = '.';
   }
+}
+
+// A stressed or Greek-morph root weakens the vowel that ends the word before
+// it ("photo" + "graph"), unless the root begins with a vowel letter or
+// "psy" and its digit does not ask for it (9).
+void aMorphologicalPronouncer::reduceJoinVowel() {
+  aPronunciationCandidate& P = *pronunciationPointer;
+  const int n = std::clamp(P.parts, 0, pronouncer::partLimit);
+  const int start = word.partLetterStart;
+  if (n < 2 || P.part[static_cast<size_t>(n - 1)].c == 'p' || !InSet("-\".", word.rootTags[0])) return;
+  if (attempt.syllableHint != 9 && StartsWithAny("a|e|i|o|u|psy", word.letters, start - 1)) return;
+  const int vowel = LastPhoneme(P, attempt.partTextStart);
+  if (vowel < 1 || !IsTalvoVowel(P.text[vowel]) || IsTalvoVowel(P.text[vowel - 1])) return;
+  char& v = P.text[vowel];
+  if (v == 'E') {
+    const int next = findClassCharacter(talvoClass::consonants.data(), P.text, vowel + 1, P.length);
+    const bool front = next >= 0 && InSet("tdsyzCJS", P.text[next]) && !StartsWithAny("sO|sk|sp", P.text, next);
+    v = front ? 'i' : '&';
+  } else if (v == 'R') {
+    if (vowel + 2 >= P.length || P.text[vowel + 2] != 'r') return;
+    v = '&';
+  } else {
+    v = '&';
+  }
+  if (IsTalvoSyllableMark(P.text[vowel - 1]) && EraseAt(P, vowel - 1)) --attempt.partTextStart;
 }

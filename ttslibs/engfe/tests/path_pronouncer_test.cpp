@@ -91,6 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         aJoinCase{"LongSecondWordAfterRightTag", "doghouses", false, "\"d>g-hWsiz&z", 4, 4, 0x40, 0, "n", 0,
                   "\"d>g-hWsiz&z"},
         aJoinCase{"VowelsAfterANamePrefix", "aiella", true, "-A-El&", 2, 2, C, C, "C", 80, "-A-El&"},
+        // The vowel that ends the word before a Greek root.
+        aJoinCase{"GreekRootWeakensTheJoinVowel", "photograph", false, "\"fOtO-graf", 6, 5, 0, 0, "-", 0,
+                  "\"fOt&-graf"},
+        aJoinCase{"GreekRootBeforeAVowelLetter", "autoimmune", false, "\">tO-imyUn", 5, 5, 0, 0, "-", 0,
+                  "\">tO-imyUn"},
+        aJoinCase{"PlainRootKeepsTheJoinVowel", "photograph", false, "\"fOtO-graf", 6, 5, 0, 0, "n", 0,
+                  "\"fOtO-graf"},
         aJoinCase{"ThirdPrefixAfterDis", "dishouse", false, "\"dis-hWs", 4, 4, 0, 0, "n", 10, "\"dis-hWs", 3}),
     [](const testing::TestParamInfo<aJoinCase>& info) { return std::string(info.param.name); });
 

@@ -363,6 +363,7 @@ class aMorphologicalPronouncer {
   void joinConsonants();
   void joinNameSpelling();
   void joinStress();
+  void reduceJoinVowel();
   void reportUnexpectedPath(char path);
   bool abPrefixPath = false;                              // the root follows "a" or "be"
   std::array<uint32_t, pronouncer::partLimit + 2> partLineFlags{};  // per part, its line's flags
