@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the path pronouncer's files: its trace, the candidate
 // text edits it makes and the readings of a dictionary line.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -26,6 +27,11 @@ constexpr uint32_t tagDoubleHash = 0x1000; // #
 constexpr uint32_t changedGroup = 0x2000;  // a group beginning "+", '"' or "."
 constexpr uint32_t shortSlot = 0x4000;
 constexpr uint32_t wholeWord = 0x10000;    // W
+
+// The candidate's part count within the limit.
+inline int PartCount(const aPronunciationCandidate& candidate) {
+  return std::clamp(candidate.parts, 0, pronouncer::partLimit);
+}
 
 // Number of vowel groups in text[from, to).
 int CountSyllables(const char* text, int from, int to);

@@ -24,7 +24,7 @@ char aMorphologicalPronouncer::joinPart() {
   aPronunciationCandidate& P = *pronunciationPointer;
   const char* L = word.letters;
   const int start = word.partLetterStart;
-  const int n = std::clamp(P.parts, 0, pronouncer::partLimit);
+  const int n = PartCount(P);
   const int letterEnd = std::clamp(attempt.position - 1, 1, std::max(1, word.length));
   const int oldTextStart = attempt.partTextStart;
   parseWord(1, letterEnd, 0, P.length, 0, 0);
@@ -199,11 +199,10 @@ void aMorphologicalPronouncer::joinNameSpelling() {
 }
 
 void aMorphologicalPronouncer::joinStress() {
-  const bool trace = traces(pathPronouncer::trace);
   aPronunciationCandidate& P = *pronunciationPointer;
-  const char* L = word.letters;
   const int at = attempt.partTextStart;
-  const int n = std::clamp(P.parts, 0, pronouncer::partLimit);
+  const int n = PartCount(P);
+  const char* L = word.letters;
   if (path.pendingPrefixEnd > 1 && path.pendingPrefixEnd != at) {
     // The prefix waited for this word: the stress is the word's.
     DemoteStressMarks(P.text, std::min(at, P.length));
@@ -243,7 +242,7 @@ void aMorphologicalPronouncer::joinStress() {
 
   // 9. A weak first vowel of the part opens a syllable; one primary stress:
   // a prefix or a stressed first part gives it up.
-  Trace(trace, "85");
+  Trace(traces(pathPronouncer::trace), "85");
   int vowel = attempt.partTextStart;
   while (vowel < P.length && !IsTalvoVowel(P.text[vowel])) ++vowel;
   if (vowel < P.length && InSet(talvoClass::reducible, P.text[vowel])) {
@@ -270,7 +269,7 @@ void aMorphologicalPronouncer::joinStress() {
 // "psy" and its digit does not ask for it (9).
 void aMorphologicalPronouncer::reduceJoinVowel() {
   aPronunciationCandidate& P = *pronunciationPointer;
-  const int n = std::clamp(P.parts, 0, pronouncer::partLimit);
+  const int n = PartCount(P);
   const int start = word.partLetterStart;
   if (n < 2 || P.part[static_cast<size_t>(n - 1)].c == 'p' || !InSet("-\".", word.rootTags[0])) return;
   if (attempt.syllableHint != 9 && StartsWithAny("a|e|i|o|u|psy", word.letters, start - 1)) return;
