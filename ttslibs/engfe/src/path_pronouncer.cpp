@@ -122,18 +122,18 @@ bool aMorphologicalPronouncer::doubledJoinRefused(int at) const {
   return !(at >= 2 && IsVowelLetter(L[at - 2]) && IsVowelLetter(L[at + 1]));
 }
 
-// Pushes the line of `slot` when the letter after it allows; a compound
+// Pushes the line of `slot` when the letter after it allows; a prefix
 // alternative needs "a" or "i" there and a fitting "+" reading.
-bool aMorphologicalPronouncer::pushSlotAlternative(int slot, int stack, bool asCompound) {
+bool aMorphologicalPronouncer::pushSlotAlternative(int slot, int stack, bool asPrefix) {
   const aFoundLine& line = found[static_cast<size_t>(slot)];
   if (line.line == nullptr || line.length <= 0) return false;
   const char* L = word.letters;
   const int after = word.partLetterStart - 1 + line.length;  // 0-based
   if (after >= word.length) return false;
-  if (asCompound ? !InSet("ai", L[after]) : InSet("aiou", L[after])) return false;
+  if (asPrefix ? !InSet("ai", L[after]) : InSet("aiou", L[after])) return false;
   if (doubledJoinRefused(after)) return false;
   if (StartsWithAny("1ch|1sh|2str", L, after) && !StartsWithAny("2ss|3dis|3mis|2mch", L, after)) return false;
-  if (asCompound) {
+  if (asPrefix) {
     bool usable = false;
     aReadingWalk walk(line.line);
     for (std::string_view tags; !usable && walk.next(tags);) {
@@ -150,7 +150,7 @@ bool aMorphologicalPronouncer::pushSlotAlternative(int slot, int stack, bool asC
     return false;
   }
   const int before = stackTop[stack];
-  pushLine(slot, stack, asCompound);
+  pushLine(slot, stack, asPrefix);
   return stackTop[stack] != before;
 }
 
@@ -175,12 +175,12 @@ char aMorphologicalPronouncer::fileAlternatives() {
         path.prefixCount > 0 && start >= 2 &&
         MatchBackward("anti|micro|milli|mini|mis|multi|non|pro|pre|quasi|re|un", L, start - 2) != 0;
     if (afterPrefix || HasTag(word.rootTags, '}')) {
-      for (int slot : {slotS3, slotS2, slotS}) pushSlotAlternative(slot, 1, false);
-      for (int slot : {slotP3, slotP2, slotP}) pushSlotAlternative(slot, 0, false);
+      for (int slot : {slotS3, slotS2, slotS, slotP3, slotP2, slotP}) pushSlotAlternative(slot, 1, false);
     }
   }
 
-  // 3. Compound alternatives, or no prefixes at all past this point.
+  // 3. Prefixes (and prefix-like words ending in "o") as alternatives, or
+  // no prefixes at all past this point.
   const bool noPrefixes = compound || (path.prefixCount == 2 && path.pendingPrefixEnd != 0) ||
                           path.prefixCount >= 3 || (word.capitalised && start != 1);
   if (noPrefixes) {
@@ -189,7 +189,7 @@ char aMorphologicalPronouncer::fileAlternatives() {
       found[static_cast<size_t>(slot)] = aFoundLine();
     }
   } else {
-    for (int slot : {slotO2, slotO, slotP3, slotP2, slotP}) pushSlotAlternative(slot, 1, true);
+    for (int slot : {slotO2, slotO, slotP3, slotP2, slotP}) pushSlotAlternative(slot, 0, true);
   }
 
   // 4. What was found here is on the stacks now.

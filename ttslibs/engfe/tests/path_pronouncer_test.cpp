@@ -149,16 +149,16 @@ TEST_F(PathPronouncerTest, FilesShortWordsPrefixesAndCompoundAlternatives) {
   fileLine(slotS2, "ho hO/n\n", 2);            // "u" follows: not filed
   fileLine(slotP, "hous hWs/n hWs/++\n", 4);   // first reading not a prefix reading
   fileLine(slotP2, "ho hO/++\n", 2);           // first reading a prefix reading
-  fileLine(slotO, "housem hWsm/++\n", 6);      // "a" follows: a compound alternative
+  fileLine(slotO, "housem hWsm/++\n", 6);      // "a" follows: a prefix alternative
 
   EXPECT_EQ(pronouncer.nounce2('2'), '\n');
-  ASSERT_EQ(pronouncer.stackTop[0], 1);
-  EXPECT_EQ(pronouncer.prefixStack[0].slot, slotP);
   ASSERT_EQ(pronouncer.stackTop[1], 2);
   EXPECT_EQ(pronouncer.compoundStack[0].slot, slotS);
-  EXPECT_EQ(pronouncer.compoundStack[0].candidateFlags & 0x4000u, 0u);
-  EXPECT_EQ(pronouncer.compoundStack[1].slot, slotO);
-  EXPECT_NE(pronouncer.compoundStack[1].candidateFlags & 0x4000u, 0u);
+  EXPECT_EQ(pronouncer.compoundStack[1].slot, slotP);
+  EXPECT_EQ(pronouncer.compoundStack[1].candidateFlags & 0x4000u, 0u);
+  ASSERT_EQ(pronouncer.stackTop[0], 1);
+  EXPECT_EQ(pronouncer.prefixStack[0].slot, slotO);
+  EXPECT_NE(pronouncer.prefixStack[0].candidateFlags & 0x4000u, 0u);
   for (const aFoundLine& f : pronouncer.found) EXPECT_EQ(f.line, nullptr);
 }
 

@@ -358,7 +358,7 @@ class aMorphologicalPronouncer {
   char resumeCompound();
   char acceptPart(const char* root, int nextPosition);
   void completePendingPrefix();
-  bool pushSlotAlternative(int slot, int stack, bool asCompound);
+  bool pushSlotAlternative(int slot, int stack, bool asPrefix);
   bool doubledJoinRefused(int at) const;
   void joinConsonants();
   void joinNameSpelling();
