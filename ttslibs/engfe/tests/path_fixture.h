@@ -37,7 +37,8 @@ class aPathFixture : public aPronouncerFixture {
   }
 
   void setRootTags(const char* tags) {
-    std::strncpy(pronouncer.attempt.rootTags, tags, pronouncer::tagSize - 1);
+    std::memset(pronouncer.attempt.rootTags, 0, sizeof pronouncer.attempt.rootTags);
+    std::memcpy(pronouncer.attempt.rootTags, tags, strnlen(tags, pronouncer::tagSize - 1));
     pronouncer.word.rootTags = pronouncer.attempt.rootTags;
   }
 
