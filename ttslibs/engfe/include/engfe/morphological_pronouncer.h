@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 #include "engfe/american_dictionaries.h"
 #include "engfe/ending_buffer.h"
@@ -355,6 +356,45 @@ class aMorphologicalPronouncer {
   // [joins]
 
   // [stress]
+  // ending2's stages. The class-4 rules: false refuses the ending; done
+  // tells that ending2 ends there.
+  bool shiftClassFour(bool& done);
+  // The weight of the target syllable: 1 retraction, 0 none, -1 the shift
+  // is cancelled.
+  int weighStress();
+  int retractionByVowel();
+  int generalRetraction() const;
+  // Splits a two-letter vowel group read as one reduced vowel; false when
+  // the stem no longer parses and nothing was changed.
+  bool splitHiatus();
+  void placeStress(bool retracted);
+  void reviseStressedVowel(bool retracted, bool classFour);
+  int revisedVowel(int target, bool retracted, bool closed);
+  void changeJoinConsonants(bool retracted);
+  // reduce's stages.
+  bool restoreSyllableBefore(int syllable);
+  void restoreSyllable(int syllable);
+  int reductionVerdict(int syllable, int mode);
+  int protectionVerdict(int syllable);
+  int firstSyllableVerdict(int syllable);
+  void reduceVowel(int syllable);
+  void unstressSyllable(int syllable);
+  // The first syllable of the current part in the syllable table.
+  int partFirstSyllable() const;
+  // Text edits that keep the syllable table's text positions in step;
+  // false, the text unchanged, when the result would not fit.
+  bool editStressText(int from, int to, std::string_view with);
+  void shiftSyllablePositions(int at, int delta);
+  void setSyllableStress(int syllable, int code);
+  // Rescans the text columns after an edit that changed the syllables.
+  void rescanStressText();
+  int markKindOf(int syllable) const;
+  void setRootWeight(char weight);
+  // Word letters (0-based) of the stem and the ending.
+  bool stemEndsIn(std::string_view list) const;
+  bool lettersBeforeEndingEndIn(std::string_view list) const;
+  bool endingBeginsWith(std::string_view list) const;
+  bool greekRootField = false;   // the root was marked a Greek morph by ending2
 
   // [parser]
 
