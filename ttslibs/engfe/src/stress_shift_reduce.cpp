@@ -22,6 +22,19 @@ constexpr int undecided = -1;
 
 int Verdict(bool reduce) { return reduce ? reduced : kept; }
 
+// A syllable's first vowel phoneme V at v, the two characters after it, and
+// where its vowel group (lv) and its letters (sl) begin in the word.
+struct aVowelContext {
+  int v;
+  char V, N1, N2;
+  int lv, sl;
+};
+
+aVowelContext VowelContext(const char* t, const aSyllableEntry& s) {
+  const char N1 = t[s.vowel] != '\0' ? t[s.vowel + 1] : '\0';
+  return {s.vowel, t[s.vowel], N1, N1 != '\0' ? t[s.vowel + 2] : '\0', s.letterVowel, s.letter};
+}
+
 }  // namespace
 
 void aMorphologicalPronouncer::reduce(int k, int mode) {
@@ -116,11 +129,7 @@ int aMorphologicalPronouncer::reductionVerdict(int k, int mode) {
   char* t = pronunciationPointer->text;
   const char* L = word.letters;
   aSyllableEntry& s = syllables.syllable[static_cast<size_t>(k)];
-  const int v = s.vowel;
-  const char V = t[v];
-  const char N1 = V != '\0' ? t[v + 1] : '\0';
-  const char N2 = N1 != '\0' ? t[v + 2] : '\0';
-  const int lv = s.letterVowel;
+  const auto [v, V, N1, N2, lv, sl] = VowelContext(t, s);
   const int span = s.vowelEnd - v;
   if (!InSet(">@AEIORU^aeiou", V)) return kept;
   if (L[lv] == 'y' && !Begins("th|ctyp|ox|chy", L, lv - 2)) return kept;
@@ -150,12 +159,7 @@ int aMorphologicalPronouncer::protectionVerdict(int k) {
   char* t = pronunciationPointer->text;
   const char* L = word.letters;
   const aSyllableEntry& s = syllables.syllable[static_cast<size_t>(k)];
-  const int v = s.vowel;
-  const char V = t[v];
-  const char N1 = t[v + 1];
-  const char N2 = N1 != '\0' ? t[v + 2] : '\0';
-  const int lv = s.letterVowel;
-  const int sl = s.letter;
+  const auto [v, V, N1, N2, lv, sl] = VowelContext(t, s);
   const uint32_t endingFlags = EndingsTable::Entry(word.currentEnding).flags;
   if (InSet("-\"+", word.rootTags[0]) && (endingFlags & 0x20) != 0 && IsTalvoSyllableMark(N1) && !IsTalvoVowel(N2)) {
     switch (V) {
@@ -192,12 +196,7 @@ int aMorphologicalPronouncer::protectionVerdict(int k) {
 int aMorphologicalPronouncer::firstSyllableVerdict(int k) {
   const char* t = pronunciationPointer->text;
   const char* L = word.letters;
-  const aSyllableEntry& s = syllables.syllable[static_cast<size_t>(k)];
-  const int v = s.vowel;
-  const char V = t[v];
-  const char N1 = t[v + 1];
-  const char N2 = N1 != '\0' ? t[v + 2] : '\0';
-  const int sl = s.letter;
+  const auto [v, V, N1, N2, lv, sl] = VowelContext(t, syllables.syllable[static_cast<size_t>(k)]);
   if (word.partLetterStart == 2 || word.partLetterStart == 3) return kept;
   if (N1 == '"' || N1 == '.') {
     switch (V) {
