@@ -246,6 +246,24 @@ TEST_F(aStressShiftTest, FinalLongERetractsExceptAfterEe) {
   }
 }
 
+TEST_F(aStressShiftTest, StressedSchwaTakesItsLettersVowel) {
+  struct aCase {
+    const char* letters;
+    const char* text;
+    int endingClass;
+    const char* expected;
+  };
+  for (const aCase& c : {
+           aCase{"tonal", "t&n", 2, "\"tOn"},  // class 2, an open syllable: the long form
+           aCase{"tonal", "t&n", 1, "\"ton"},  // any other class: the short form
+           aCase{"toral", "t&r", 2, "\"t>r"},  // a one-letter "o" before "r"
+       }) {
+    prepare(c.letters, c.text, 4, "&l", c.endingClass);
+    EXPECT_TRUE(pronouncer.ending2()) << c.letters;
+    EXPECT_EQ(text(), c.expected) << c.letters << " class " << c.endingClass;
+  }
+}
+
 // --- ending2: hiatus, traces
 
 TEST_F(aStressShiftTest, TwoLettersReadAsOneSchwaAreSplit) {
