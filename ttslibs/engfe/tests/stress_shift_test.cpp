@@ -241,22 +241,24 @@ TEST_F(aStressShiftTest, FinalLongERetractsExceptAfterEe) {
     EXPECT_TRUE(pronouncer.ending2()) << c.letters;
     EXPECT_EQ(retracted(), c.retracts) << c.letters;
     // A cancelled shift changes nothing else.
-    if (!c.retracts) EXPECT_EQ(text(), "k\"EwE");
-    if (!c.retracts) EXPECT_EQ(pronouncer.join.endingClass, 3);
+    if (!c.retracts) {
+      EXPECT_EQ(text(), "k\"EwE");
+      EXPECT_EQ(pronouncer.join.endingClass, 3);
+    }
   }
 }
 
 TEST_F(aStressShiftTest, StressedSchwaTakesItsLettersVowel) {
   struct aCase {
+    int endingClass;
     const char* letters;
     const char* text;
-    int endingClass;
     const char* expected;
   };
   for (const aCase& c : {
-           aCase{"tonal", "t&n", 2, "\"tOn"},  // class 2, an open syllable: the long form
-           aCase{"tonal", "t&n", 1, "\"ton"},  // any other class: the short form
-           aCase{"toral", "t&r", 2, "\"t>r"},  // a one-letter "o" before "r"
+           aCase{2, "tonal", "t&n", "\"tOn"},  // class 2, an open syllable: the long form
+           aCase{1, "tonal", "t&n", "\"ton"},  // any other class: the short form
+           aCase{2, "toral", "t&r", "\"t>r"},  // a one-letter "o" before "r"
        }) {
     prepare(c.letters, c.text, 4, "&l", c.endingClass);
     EXPECT_TRUE(pronouncer.ending2()) << c.letters;
