@@ -97,7 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         aReduction{"sallat", "s\"al.at", 2, 1, "s\"alat"},
         // Mode 1 gives the syllable before its mark and vowel back when the
         // part's text begins with "-".
-        aReduction{"develop", "-d&v\"ElUp", 2, 1, ".devElUp"}));
+        aReduction{"develop", "-d&v\"ElUp", 2, 1, ".devElUp"},
+        // A lone "R" becomes "&r".
+        aReduction{"urban", "\"Rb&n", 1, 2, "-&rb&n"},
+        // A first syllable spelled "com" is reduced, "contac" is kept.
+        aReduction{"combat", "kom\"b@t", 1, 1, "k&m\"b@t"},
+        aReduction{"contact", "kon\"t@kt", 1, 1, "kon\"t@kt"}));
 
 TEST_F(aStressShiftTest, ListedLettersLoseTheVowelInModeOne) {
   prepare("sallat", "s\"al.at", 7, "", 0);
