@@ -6,43 +6,16 @@
 #include <string>
 
 #include "engfe/syllable_table.h"
+#include "join_state_setup.h"
 #include "pronouncer_fixture.h"
 
 namespace {
 
-constexpr uint16_t plainEnding = 100;  // a table entry with no flags
-
 class aStressShiftTest : public aPronouncerFixture {
  protected:
-  // The word with its stem text and syllables as a parse leaves them: each
-  // syllable takes the stem's vowel groups in order and begins one letter
-  // before its group when a consonant stands there. The ending begins at
-  // letter endingStart (1-based) with the given pronunciation and class.
   void prepare(const std::string& letters, const std::string& text, int endingStart, const std::string& ending,
                int endingClass, const char* rootTags = "") {
-    setWord(letters);
-    aMorphologicalPronouncer& p = pronouncer;
-    p.word.currentEnding = plainEnding;
-    p.word.currentEndingStart = endingStart;
-    p.word.rootTags = rootTags;
-    p.attempt.partTextStart = 0;
-    p.join = aJoinState();
-    p.join.endingClass = endingClass;
-    p.join.stemEndBound = endingStart - 1;
-    setText(text);
-    FindLetterVowelGroups(p.word.letters, 0, endingStart - 1, p.syllables);
-    for (int i = 1; i <= p.syllables.count; ++i) {
-      aSyllableEntry& s = p.syllables.syllable[static_cast<size_t>(i)];
-      s.letter = s.letterVowel > 0 && std::strchr("aeiouy", p.word.letters[s.letterVowel - 1]) == nullptr
-                     ? s.letterVowel - 1
-                     : s.letterVowel;
-    }
-    p.join.stressableSyllables = p.syllables.count;
-    p.endingBuffer.load(ending, true);
-  }
-  void setText(const std::string& text) {
-    std::strcpy(pronouncer.pronunciationPointer->text, text.c_str());
-    ScanSyllables(pronouncer.pronunciationPointer->text, 0, static_cast<int>(text.size()), pronouncer.syllables);
+    PrepareJoin(pronouncer, letters, text, endingStart, ending, endingClass, rootTags);
   }
   std::string text() const { return pronouncer.pronunciationPointer->text; }
   bool retracted() const { return (pronouncer.word.candidateFlags & 0x100000) != 0; }
