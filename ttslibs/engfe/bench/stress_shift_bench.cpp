@@ -1,5 +1,5 @@
 // The stress step of a join and the reduction of a syllable on stems of one
-// to three syllables, each from a fresh copy of the joined state.
+// to three syllables, each after setting up the joined state afresh.
 #include <benchmark/benchmark.h>
 
 #include "../tests/join_state_setup.h"
@@ -32,31 +32,37 @@ struct aBenchPronouncer {
   aMorphologicalPronouncer pronouncer{debugFlags, messageList, dictionaries};
 };
 
+// The set-up alone, to subtract from the two below.
+void BM_PrepareJoin(benchmark::State& state) {
+  aBenchPronouncer bench;
+  for (auto _ : state)
+    for (const aJoin& j : joins) {
+      PrepareJoin(bench.pronouncer, j.letters, j.text, j.endingStart, j.ending, j.endingClass, j.rootTags);
+      benchmark::DoNotOptimize(bench.pronouncer.join.endingClass);
+    }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(std::size(joins)));
+}
+BENCHMARK(BM_PrepareJoin);
+
 void BM_Ending2(benchmark::State& state) {
   aBenchPronouncer bench;
-  for (auto _ : state) {
+  for (auto _ : state)
     for (const aJoin& j : joins) {
-      state.PauseTiming();
       PrepareJoin(bench.pronouncer, j.letters, j.text, j.endingStart, j.ending, j.endingClass, j.rootTags);
-      state.ResumeTiming();
       benchmark::DoNotOptimize(bench.pronouncer.ending2());
     }
-  }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(std::size(joins)));
 }
 BENCHMARK(BM_Ending2);
 
 void BM_Reduce(benchmark::State& state) {
   aBenchPronouncer bench;
-  for (auto _ : state) {
+  for (auto _ : state)
     for (int mode = 0; mode < 3; ++mode) {
-      state.PauseTiming();
       PrepareJoin(bench.pronouncer, "developing", "-d&v\"ElUp", 8, "iN", 0);
-      state.ResumeTiming();
       bench.pronouncer.reduce(2, mode);
       benchmark::DoNotOptimize(bench.pronouncer.pronunciationPointer->text[0]);
     }
-  }
   state.SetItemsProcessed(state.iterations() * 3);
 }
 BENCHMARK(BM_Reduce);

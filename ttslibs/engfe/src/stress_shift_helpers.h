@@ -52,13 +52,19 @@ inline int LastPhoneme(const char* text) {
 // the stem's last letters, the rest begins at the ending's first letter
 // (endingAt, 0-based). The alternative's number, 0 when none matches.
 inline int MatchAcrossJoin(std::string_view list, const char* letters, int endingAt) {
-  for (int number = 1;; ++number) {
-    const std::string_view alternative = Alternative(list, number);
-    if (alternative.empty()) return 0;
+  int number = 1;
+  for (size_t from = 0; from <= list.size(); ++number) {
+    size_t bar = from;
+    while (bar < list.size() && list[bar] != '|') ++bar;
+    const std::string_view alternative = list.substr(from, bar - from);
     int lead = 0;
     while (lead < static_cast<int>(alternative.size()) && !IsVowelLetter(alternative[static_cast<size_t>(lead)])) ++lead;
-    if (Begins(alternative, letters, endingAt - lead)) return number;
+    const int at = endingAt - lead;
+    if (!alternative.empty() && at >= 0 && std::strncmp(letters + at, alternative.data(), alternative.size()) == 0)
+      return number;
+    from = bar + 1;
   }
+  return 0;
 }
 
 }  // namespace stressShift
