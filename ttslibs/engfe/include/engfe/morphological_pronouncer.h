@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 #include "engfe/american_dictionaries.h"
 #include "engfe/ending_buffer.h"
@@ -353,6 +354,27 @@ class aMorphologicalPronouncer {
   // [breakup]
 
   // [joins]
+  // ending() with the row of word.currentEnding given.
+  bool ending(const anEnding& row);
+  // The copy step of addEnding: e from `from` appended to the candidate text,
+  // class digits taken from the recorded rhyme letters; the first character
+  // voiced to "z" when voiceFirst. False when a digit has no letter left or
+  // the text is full.
+  bool appendEndingPhonemes(std::string_view e, size_t from, int& textEnd, bool voiceFirst);
+  const anEnding* joinRow = nullptr;  // the row being joined
+  bool joinSteps();                   // ending's steps 2 to 20
+  bool joinAlternatives();            // ending's step 12; true when the stem changed
+  bool joinListRule(int rule);        // ending's step 15 rules; false refuses
+  void joinSyllabicConsonant();       // ending's step 16
+  void joinHiddenConsonant();         // ending's step 18
+  void switchEnding(uint16_t number);  // the table's ending `number` replaces the current one
+  enum class aJoinOutcome { refused, goOn, joined };
+  aJoinOutcome adjustForRule(int rule);  // ending3's first adjustment; joined: done without the ending
+  aJoinOutcome adjustLeEnding();         // the "le" joins
+  bool joinNameVowel();               // ending3's step 10; false refuses
+  void placeJoinStressTargets();      // ending3's step 13
+  bool ending3Steps();                // ending3 from the adjustment to the penalties
+  bool finishEnding3(bool result);    // ending3's exit
 
   // [stress]
 
