@@ -152,7 +152,7 @@ bool aMorphologicalPronouncer::ending3Steps() {
       DemoteStressMarks(text.t + attempt.partTextStart, text.n - attempt.partTextStart);
       word.candidateFlags |= 0x20100;
     } else if (mark == '.' && count > 1 && lastSyllable != nullptr && lastSyllable->stress == 0 &&
-               InSet(talvoClass::longVowels, text.t[lastSyllable->vowel]) && !text.endsWith(">N") &&
+               lastSyllable->vowel < text.n && InSet(talvoClass::longVowels, text.t[lastSyllable->vowel]) && !text.endsWith(">N") &&
                !text.endsWith(">r")) {
       join.retractionTarget = count;
     }

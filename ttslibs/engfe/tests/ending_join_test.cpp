@@ -173,7 +173,9 @@ TEST_F(EndingJoinTest, RefusalsLeaveTheirTraceAndTheWord) {
     EXPECT_FALSE(join(c.spelling, c.pronunciation, c.flags)) << c.word;
     const std::string trace = testing::internal::GetCapturedStderr();
     debugFlags = 0;
-    if (c.trace != nullptr) EXPECT_NE(trace.find(c.trace), std::string::npos) << c.word << "\n" << trace;
+    if (c.trace != nullptr) {
+      EXPECT_NE(trace.find(c.trace), std::string::npos) << c.word << "\n" << trace;
+    }
     EXPECT_STREQ(pronouncer.word.letters, c.word);
     EXPECT_EQ(pronouncer.pronunciationPointer->parts, 1) << c.word;
   }
