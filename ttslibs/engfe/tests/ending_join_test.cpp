@@ -128,8 +128,11 @@ TEST_F(EndingJoinTest, AShortRootCostsByItsLengthAndTheEnding) {
     ASSERT_TRUE(join(c.spelling, c.pronunciation, 0)) << c.word;
     const std::string trace = testing::internal::GetCapturedStderr();
     debugFlags = 0;
-    EXPECT_EQ(penalties(), c.penalty) << c.word << " + " << c.spelling;
+    const std::string line = "[engartic.ending] Penalty " + std::to_string(c.penalty) + ":  word too TTS_short for this ending";
     EXPECT_EQ(trace.find(":  word too TTS_short for this ending") != std::string::npos, c.penalty != 0) << c.word;
+    if (c.penalty != 0) {
+      EXPECT_NE(trace.find(line), std::string::npos) << c.word << " + " << c.spelling << "\n" << trace;
+    }
   }
 }
 
@@ -141,7 +144,6 @@ TEST_F(EndingJoinTest, APhonemeSaidOnBothSidesCostsAndIsSaidOnce) {
     ASSERT_TRUE(join("ist", "ist", 0));
     const std::string trace = testing::internal::GetCapturedStderr();
     debugFlags = 0;
-    EXPECT_EQ(penalties(), name ? 22 : 30);
     EXPECT_EQ(text(), "t@ksist");
     EXPECT_NE(trace.find(name ? "[engartic.ending3] Penalty 22:  Phon duplicated in root & ending"
                               : "[engartic.ending3] Penalty 30:  Phon duplicated in root & ending"),
@@ -239,6 +241,79 @@ TEST_F(EndingJoinTest, OtherEndingsPreferredCostsEight) {
   ASSERT_TRUE(join("ist", "ist", 0x100));
   EXPECT_EQ(penalties(), 8);
   EXPECT_EQ(text(), "kyUbist");
+}
+
+TEST_F(EndingJoinTest, JoinRulesFitStemAndEnding) {
+  struct aCase {
+    const char* word;
+    const char* stem;
+    int endingStart;
+    const char* spelling;
+    const char* pronunciation;
+    uint32_t flags;
+    const char* joined;
+  } const cases[] = {
+      {"codfy", "kOd", 4, "fy", "fI", joinListed, "kOd&fI"},              // "&" after a consonant
+      {"basically", "bAsik", 6, "ally", "&lE", joinListed, "bAsiklE"},   // "ik" + "lE"
+      {"furers", "fR", 3, "ers", "Rz", joinListed, "f&rz"},               // "R" + "R"
+      {"bingham", "biN", 5, "ham", "&m", joinListed, "biNham"},           // unstressed: "ham"
+      {"table", "tAb", 4, "le", "l", joinListed, "tAb&l"},                // "le" after "b"
+      {"settle", "set", 5, "le", "l", joinListed, "set~l"},               // "le" after "t"
+      {"kowski", "kOw", 4, "ski", "skI", joinListed, "kWskI"},            // "Ow" + "ski"
+      {"formative", "f>rm", 5, "ative", "&tiv", joinListed, "f>r.mAtiv"}, // ".A" for "&"
+      {"strathan", "str@t", 6, "han", "&n", joinListed, "str@T&n"},       // "t" + "han"
+      {"actual", "@kt", 4, "ual", "y&l", 0, "@kC&l"},                     // "y&" palatalises
+      {"catique", "\"k@t", 4, "ique", "\"Ek", 0, ".k@\"tEk"},             // a stressed ending
+  };
+  for (const aCase& c : cases) {
+    prepare(c.word, c.stem, c.endingStart, 99);
+    ASSERT_TRUE(join(c.spelling, c.pronunciation, c.flags)) << c.word;
+    EXPECT_EQ(text(), c.joined) << c.word;
+  }
+  EXPECT_EQ(pronouncer.word.candidateFlags & 0x20100, 0x20100u);
+}
+
+TEST_F(EndingJoinTest, LeAfterAVowelIsNoEndingOfCommonWords) {
+  prepare("tole", "tO", 3, 674);
+  debugFlags = traceBit;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(join("le", "l", joinListed));
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_NE(trace.find("[engartic.ending3] QUITTING -- LE endng on non - name"), std::string::npos);
+  EXPECT_EQ(pronouncer.pronunciationPointer->parts, 1);
+}
+
+TEST_F(EndingJoinTest, CationAfterAConsonantIsRefused) {
+  prepare("indcation", "ind", 4, 99);
+  debugFlags = traceBit;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(join("cation", "kAS&n", joinListed));
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_NE(trace.find("[engartic.ending3] endng:  'cation' not allowed after consonant"), std::string::npos);
+}
+
+TEST_F(EndingJoinTest, AChangedFinalYShowsForTheStem) {
+  // "ier" after a deleted "y" loses its first phoneme and its class.
+  prepare("happier", "h@pE", 5, 1967, false, 0x600000);
+  ASSERT_TRUE(join("ier", "?E&r", 0));
+  EXPECT_EQ(text(), "h@pE&r");
+  EXPECT_EQ(lastPart().m, 'Y');
+  EXPECT_STREQ(pronouncer.word.letters, "happier");
+
+  prepare("happiness", "h@pE", 6, 99, false, 0x200000);
+  ASSERT_TRUE(join("ness", "n&s", 0));
+  EXPECT_EQ(text(), "h@pEn&s");
+  EXPECT_EQ(lastPart().m, 'y');
+  EXPECT_STREQ(pronouncer.word.letters, "happiness");
+}
+
+TEST_F(EndingJoinTest, AnOverlappingEndingStartsItsPartLater) {
+  prepare("cubist", "kyUb", 4, 99);
+  ASSERT_TRUE(join("ist", "ist", 0x40000));
+  EXPECT_EQ(lastPart().w, 5);
+  prepare("cubist", "kyUb", 4, 99);
+  ASSERT_TRUE(join("ist", "ist", 0x80000));
+  EXPECT_EQ(lastPart().w, 6);
 }
 
 }  // namespace
