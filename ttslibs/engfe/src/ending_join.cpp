@@ -32,11 +32,14 @@ int ClassOf(char c) {
   }
 }
 
+// The class of the pronunciation in the buffer.
+int LoadedClass(const anEndingBuffer& buffer) { return buffer.end > 0 ? ClassOf(buffer.text[0]) : 0; }
+
 }  // namespace
 
 void aMorphologicalPronouncer::loadEnding(const char* pronunciation, bool keepClass) {
   endingBuffer.load(pronunciation != nullptr ? std::string_view(pronunciation) : std::string_view(), keepClass);
-  join.endingClass = endingBuffer.end > 0 ? ClassOf(endingBuffer.text[0]) : 0;
+  join.endingClass = LoadedClass(endingBuffer);
 }
 
 int aMorphologicalPronouncer::findClassCharacter(const char* set, const char* text, int from, int to) const {
@@ -69,7 +72,7 @@ void aMorphologicalPronouncer::switchEnding(uint16_t number) {
   word.currentEnding = number;
   joinRow = &EndingsTable::Entry(number);
   endingBuffer.load(joinRow->pronunciation, true);
-  join.endingClass = endingBuffer.end > 0 ? ClassOf(endingBuffer.text[0]) : 0;
+  join.endingClass = LoadedClass(endingBuffer);
   ++join.replacements;
 }
 
@@ -83,6 +86,7 @@ bool aMorphologicalPronouncer::ending(const anEnding& row) {
   std::memcpy(join.letters, word.letters, sizeof join.letters);
   const bool result = joinSteps();
   std::memcpy(word.letters, join.letters, sizeof word.letters);
+  joinRow = nullptr;
   if (trace) std::cerr << "[engartic.ending] EXIT ENDING" << std::endl;
   return result;
 }
@@ -114,7 +118,7 @@ bool aMorphologicalPronouncer::joinSteps() {
   // 3. The ending's pronunciation and the class of its part.
   const std::string_view pronunciation = row.pronunciation;
   endingBuffer.load(pronunciation, true);
-  join.endingClass = endingBuffer.end > 0 ? ClassOf(endingBuffer.text[0]) : 0;
+  join.endingClass = LoadedClass(endingBuffer);
   join.partClass = "niiwy"[join.endingClass];
   if (join.partClass == 'y' && tags[0] != '+') join.partClass = 'n';
 
@@ -232,7 +236,7 @@ bool aMorphologicalPronouncer::joinSteps() {
   }
 
   // 13. The class of the ending now loaded.
-  join.endingClass = endingBuffer.end > 0 ? ClassOf(endingBuffer.text[0]) : 0;
+  join.endingClass = LoadedClass(endingBuffer);
   join.stressableSyllables = syllables.count - join.prefixSyllables;
 
   // 14. A final "z" after "yU" in a weak syllable.

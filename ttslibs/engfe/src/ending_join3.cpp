@@ -101,7 +101,7 @@ bool aMorphologicalPronouncer::ending3Steps() {
         !(c == 'l' && body.view().substr(static_cast<size_t>(first) + 1).starts_with("is"))) {
       body.remove(first);
       if (name && (text.endsWith("@rt") || text.endsWith("@rd")) && IsTalvoConsonant(body.at(first)))
-        body.b.text[first] = '&';
+        body.b.text[body.start() + first] = '&';
     }
   }
 
