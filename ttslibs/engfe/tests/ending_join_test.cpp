@@ -13,6 +13,18 @@ namespace {
 constexpr uint32_t joinListed = 0x800;
 constexpr uint32_t traceBit = 0x40000;
 
+// A stem, the ending that follows it and what the join gives.
+struct aJoinCase {
+  const char* word;
+  const char* stem;
+  int endingStart;
+  const char* spelling;
+  const char* pronunciation;
+  uint32_t flags;           // the ending's flag word
+  uint32_t candidateFlags;
+  const char* joined;
+};
+
 class EndingJoinTest : public aPronouncerFixture {
  protected:
   // The stem's pronunciation as one open part; the ending starts at letter
@@ -34,6 +46,10 @@ class EndingJoinTest : public aPronouncerFixture {
   bool join(std::string_view spelling, std::string_view pronunciation, uint32_t flags) {
     row = anEnding{spelling, "", pronunciation, "", flags, 0};
     return pronouncer.ending(row);
+  }
+  bool run(const aJoinCase& c) {
+    prepare(c.word, c.stem, c.endingStart, 99, false, c.candidateFlags);
+    return join(c.spelling, c.pronunciation, c.flags);
   }
   std::string text() const { return pronouncer.pronunciationPointer->text; }
   int32_t penalties() const { return pronouncer.word.penaltyTotal; }
@@ -105,32 +121,27 @@ TEST_F(EndingJoinTest, APastTenseTakesTheFormTheStemCalls) {
 
 TEST_F(EndingJoinTest, AShortRootCostsByItsLengthAndTheEnding) {
   struct aCase {
-    const char* word;
-    const char* stem;
-    int endingStart;
-    const char* spelling;
-    const char* pronunciation;
-    uint32_t candidateFlags;
+    aJoinCase join;
     int32_t penalty;
   } const cases[] = {
-      {"cubic", "kyUb", 4, "ic", "?ik", 0, 10},        // a three-letter root before "ic"
-      {"abness", "@b", 3, "ness", "?n&s", 0, 50},      // two letters, off the short list
-      {"abcness", "@bk", 4, "ness", "?n&s", 0, 30},    // three letters
-      {"abness", "@b", 3, "ness", "?n&s", 0x400, 5},   // with a dropped mute "e"
-      {"cuber", "kyUb", 4, "er", "?R", 0, 0},          // "er" is free
-      {"cubeic", "kyUb", 5, "ic", "?ik", 0, 0},        // a four-letter root
-      {"abness", "@b", 3, "ness", "n&s", 0, 0},        // an ending without a class
+      {{"cubic", "kyUb", 4, "ic", "?ik", 0, 0, nullptr}, 10},          // a three-letter root before "ic"
+      {{"abness", "@b", 3, "ness", "?n&s", 0, 0, nullptr}, 50},         // two letters, off the short list
+      {{"abcness", "@bk", 4, "ness", "?n&s", 0, 0, nullptr}, 30},       // three letters
+      {{"abness", "@b", 3, "ness", "?n&s", 0, 0x400, nullptr}, 5},      // with a dropped mute "e"
+      {{"cuber", "kyUb", 4, "er", "?R", 0, 0, nullptr}, 0},             // "er" is free
+      {{"cubeic", "kyUb", 5, "ic", "?ik", 0, 0, nullptr}, 0},           // a four-letter root
+      {{"abness", "@b", 3, "ness", "n&s", 0, 0, nullptr}, 0},           // an ending without a class
   };
-  for (const aCase& c : cases) {
-    prepare(c.word, c.stem, c.endingStart, 376, false, c.candidateFlags);
+  for (const aCase& k : cases) {
+    const aJoinCase& c = k.join;
     debugFlags = traceBit;
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(join(c.spelling, c.pronunciation, 0)) << c.word;
+    run(c);  // the penalty comes before the stress step, which may still refuse
     const std::string trace = testing::internal::GetCapturedStderr();
     debugFlags = 0;
-    const std::string line = "[engartic.ending] Penalty " + std::to_string(c.penalty) + ":  word too TTS_short for this ending";
-    EXPECT_EQ(trace.find(":  word too TTS_short for this ending") != std::string::npos, c.penalty != 0) << c.word;
-    if (c.penalty != 0) {
+    const std::string line = "[engartic.ending] Penalty " + std::to_string(k.penalty) + ":  word too TTS_short for this ending";
+    EXPECT_EQ(trace.find(":  word too TTS_short for this ending") != std::string::npos, k.penalty != 0) << c.word;
+    if (k.penalty != 0) {
       EXPECT_NE(trace.find(line), std::string::npos) << c.word << " + " << c.spelling << "\n" << trace;
     }
   }
@@ -244,30 +255,21 @@ TEST_F(EndingJoinTest, OtherEndingsPreferredCostsEight) {
 }
 
 TEST_F(EndingJoinTest, JoinRulesFitStemAndEnding) {
-  struct aCase {
-    const char* word;
-    const char* stem;
-    int endingStart;
-    const char* spelling;
-    const char* pronunciation;
-    uint32_t flags;
-    const char* joined;
-  } const cases[] = {
-      {"codfy", "kOd", 4, "fy", "fI", joinListed, "kOd&fI"},              // "&" after a consonant
-      {"basically", "bAsik", 6, "ally", "&lE", joinListed, "bAsiklE"},   // "ik" + "lE"
-      {"furers", "fR", 3, "ers", "Rz", joinListed, "f&rz"},               // "R" + "R"
-      {"bingham", "biN", 5, "ham", "&m", joinListed, "biNham"},           // unstressed: "ham"
-      {"table", "tAb", 4, "le", "l", joinListed, "tAb&l"},                // "le" after "b"
-      {"settle", "set", 5, "le", "l", joinListed, "set~l"},               // "le" after "t"
-      {"kowski", "kOw", 4, "ski", "skI", joinListed, "kWskI"},            // "Ow" + "ski"
-      {"formative", "f>rm", 5, "ative", "&tiv", joinListed, "f>r.mAtiv"}, // ".A" for "&"
-      {"strathan", "str@t", 6, "han", "&n", joinListed, "str@T&n"},       // "t" + "han"
-      {"actual", "@kt", 4, "ual", "y&l", 0, "@kC&l"},                     // "y&" palatalises
-      {"catique", "\"k@t", 4, "ique", "\"Ek", 0, ".k@\"tEk"},             // a stressed ending
+  const aJoinCase cases[] = {
+      {"codfy", "kOd", 4, "fy", "fI", joinListed, 0, "kOd&fI"},              // "&" after a consonant
+      {"basically", "bAsik", 6, "ally", "&lE", joinListed, 0, "bAsiklE"},   // "ik" + "lE"
+      {"furers", "fR", 3, "ers", "Rz", joinListed, 0, "f&rz"},               // "R" + "R"
+      {"bingham", "biN", 5, "ham", "&m", joinListed, 0, "biNham"},           // unstressed: "ham"
+      {"table", "tAb", 4, "le", "l", joinListed, 0, "tAb&l"},                // "le" after "b"
+      {"settle", "set", 5, "le", "l", joinListed, 0, "set~l"},               // "le" after "t"
+      {"kowski", "kOw", 4, "ski", "skI", joinListed, 0, "kWskI"},            // "Ow" + "ski"
+      {"formative", "f>rm", 5, "ative", "&tiv", joinListed, 0, "f>r.mAtiv"}, // ".A" for "&"
+      {"strathan", "str@t", 6, "han", "&n", joinListed, 0, "str@T&n"},       // "t" + "han"
+      {"actual", "@kt", 4, "ual", "y&l", 0, 0, "@kC&l"},                     // "y&" palatalises
+      {"catique", "\"k@t", 4, "ique", "\"Ek", 0, 0, ".k@\"tEk"},             // a stressed ending
   };
-  for (const aCase& c : cases) {
-    prepare(c.word, c.stem, c.endingStart, 99);
-    ASSERT_TRUE(join(c.spelling, c.pronunciation, c.flags)) << c.word;
+  for (const aJoinCase& c : cases) {
+    ASSERT_TRUE(run(c)) << c.word;
     EXPECT_EQ(text(), c.joined) << c.word;
   }
   EXPECT_EQ(pronouncer.word.candidateFlags & 0x20100, 0x20100u);
