@@ -275,6 +275,20 @@ TEST_F(EndingJoinTest, JoinRulesFitStemAndEnding) {
   EXPECT_EQ(pronouncer.word.candidateFlags & 0x20100, 0x20100u);
 }
 
+TEST_F(EndingJoinTest, ANameKeepsOrUnvoicesTheZOfAnS) {
+  const aJoinCase cases[] = {
+      {"roson", "rOz", 4, "on", "&n", 0, 0, "rOs&n"},
+      {"roswick", "rOz", 4, "wick", "wik", 0, 0, "rOswik"},
+      {"rosbrook", "rOz", 4, "brook", "br^k", 0, 0, "rOzbr^k"},
+      {"rosworth", "rOz", 4, "worth", "w&rT", 0, 0, "rOzw&rT"},
+  };
+  for (const aJoinCase& c : cases) {
+    prepare(c.word, c.stem, c.endingStart, 99, true);
+    ASSERT_TRUE(join(c.spelling, c.pronunciation, c.flags)) << c.word;
+    EXPECT_EQ(text(), c.joined) << c.word;
+  }
+}
+
 TEST_F(EndingJoinTest, LeAfterAVowelIsNoEndingOfCommonWords) {
   prepare("tole", "tO", 3, 674);
   debugFlags = traceBit;
