@@ -50,8 +50,8 @@ int aMorphologicalPronouncer::findClassCharacter(const char* set, const char* te
 
 bool aMorphologicalPronouncer::absorbAtSyllable() {
   const uint16_t alternative = join.alternativeEnding;
-  if (alternative == 0 || joinRow == nullptr) return false;
-  const size_t current = joinRow->spelling.size();
+  if (alternative == 0) return false;
+  const size_t current = (joinRow != nullptr ? *joinRow : EndingsTable::Entry(word.currentEnding)).spelling.size();
   if (EndingsTable::Entry(alternative).spelling.size() != current + 2) return false;
   aStemText text{pronunciationPointer->text, pronunciationPointer->length};
   const int stress = syllables.count > 0 ? syllables.syllable[static_cast<size_t>(syllables.count)].stress : 0;

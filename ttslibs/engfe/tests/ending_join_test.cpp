@@ -289,6 +289,51 @@ TEST_F(EndingJoinTest, ANameKeepsOrUnvoicesTheZOfAnS) {
   }
 }
 
+TEST_F(EndingJoinTest, AnAlternativeEndingTakesInTheStemsLastSyllable) {
+  struct aCase {
+    const char* stem;
+    bool absorbed;
+    const char* left;
+  } const cases[] = {
+      {"kri.At", true, "kri"},     // "At" in a weak syllable
+      {"vi\"zit", true, "vi\"z"},  // "it" in a stressed one
+      {"kriAt", false, "kriAt"},   // "At" unmarked
+      {"vizit", false, "vizit"},   // "it" unstressed
+  };
+  for (const aCase& c : cases) {
+    prepare("creative", c.stem, 6, 819);
+    pronouncer.join.alternativeEnding = 827;
+    pronouncer.join.stemEndBound = 5;
+    ScanSyllables(c.stem, 0, static_cast<int>(std::strlen(c.stem)), pronouncer.syllables);
+    EXPECT_EQ(pronouncer.absorbAtSyllable(), c.absorbed) << c.stem;
+    EXPECT_EQ(text(), c.left);
+    EXPECT_EQ(pronouncer.word.currentEndingStart, c.absorbed ? 4 : 6);
+    EXPECT_EQ(pronouncer.join.stemEndBound, c.absorbed ? 3 : 5);
+  }
+  // The alternative must be spelled two letters longer.
+  prepare("creative", "kri.At", 6, 819);
+  pronouncer.join.alternativeEnding = 1;
+  ScanSyllables("kri.At", 0, 6, pronouncer.syllables);
+  EXPECT_FALSE(pronouncer.absorbAtSyllable());
+}
+
+TEST_F(EndingJoinTest, TracesMarkTheEntryStepTwentyAndEveryExit) {
+  prepare("cats", "k@t", 4, 1);
+  debugFlags = traceBit;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(pronouncer.ending());
+  const std::string trace = testing::internal::GetCapturedStderr();
+  const char* const lines[] = {"[engartic.ending] In ENDNG\n", "[engartic.ending] 20\n",
+                               "[engartic.ending3] Penalty -4:  preferred ending ($ + )\n", "[engartic.ending3] EXIT ENDING\n",
+                               "[engartic.ending] EXIT ENDING\n"};
+  size_t at = 0;
+  for (const char* line : lines) {
+    const size_t found = trace.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << trace;
+    at = found;
+  }
+}
+
 TEST_F(EndingJoinTest, LeAfterAVowelIsNoEndingOfCommonWords) {
   prepare("tole", "tO", 3, 674);
   debugFlags = traceBit;
