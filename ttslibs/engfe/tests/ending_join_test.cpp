@@ -317,6 +317,18 @@ TEST_F(EndingJoinTest, AnAlternativeEndingTakesInTheStemsLastSyllable) {
   EXPECT_FALSE(pronouncer.absorbAtSyllable());
 }
 
+TEST_F(EndingJoinTest, YAfterAtorBecomesAtory) {
+  prepare("lavatory", "l@v&t&r", 8, 2332);
+  pronouncer.join.alternativeEnding = 2523;
+  pronouncer.ending();  // the stress step decides the result
+  EXPECT_EQ(pronouncer.word.currentEnding, 2524);
+  EXPECT_EQ(pronouncer.word.currentEndingStart, 4);
+  EXPECT_EQ(pronouncer.join.replacements, 1);
+  EXPECT_EQ(text().substr(0, 3), "l@v");
+  EXPECT_NE(text().find("t>rE"), std::string::npos);
+  EXPECT_STREQ(pronouncer.word.letters, "lavatory");
+}
+
 TEST_F(EndingJoinTest, TracesMarkTheEntryStepTwentyAndEveryExit) {
   prepare("cats", "k@t", 4, 1);
   debugFlags = traceBit;
