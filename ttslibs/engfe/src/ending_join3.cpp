@@ -101,7 +101,7 @@ bool aMorphologicalPronouncer::ending3Steps() {
         !(c == 'l' && body.view().substr(static_cast<size_t>(first) + 1).starts_with("is"))) {
       body.remove(first);
       if (name && (text.endsWith("@rt") || text.endsWith("@rd")) && IsTalvoConsonant(body.at(first)))
-        body.b.text[body.start() + first] = '&';
+        body.setAt(first, '&');
     }
   }
 
@@ -243,7 +243,7 @@ bool aMorphologicalPronouncer::joinNameVowel() {
   const int hEnding = MatchForward("han|ham|hal", join.letters, E - 1).number;
   if (letters.at(E - 1) == 'h' && hEnding != 0) {
     const int first = body.firstPhonemeIndex();
-    body.b.text[body.start() + first] = hEnding == 3 ? 'o' : 'a';
+    body.setAt(first, hEnding == 3 ? 'o' : 'a');
     return body.replace(first, 0, ".h");
   }
   if (text.last() != '&') return true;

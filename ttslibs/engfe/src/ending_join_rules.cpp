@@ -75,7 +75,7 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
     case 7:  // sm, and plural "s" endings
       if (hashTags) {
         if (body.at(1) != '\0' && !InSet("sfptkCST.\"E", body.at(1)) && !InSet("sfptkCST", last)) {
-          if (body.at(0) == 's') body.b.text[body.start()] = 'z';
+          if (body.at(0) == 's') body.setAt(0, 'z');
         } else if (IsTalvoVowel(last) && last != 'R' && lastKind == 3) {
           if (last == 'E') text.setLast('i');
           else if (last == 'O') text.setLast('&');
@@ -84,7 +84,7 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
       }
       if (!InSet("CSsfptk", last)) {
         const int s = body.at(0) == 's' ? 0 : body.at(1) == 's' ? 1 : 0;
-        body.b.text[body.start() + s] = 'z';
+        body.setAt(s, 'z');
       }
       return goOn;
     case 8: case 9:  // fy, fie
@@ -168,7 +168,7 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
       if (name && last != '\0' && !InSet("CSTAERIOfikprstJDSTZ", last) &&
           ((word.candidateFlags & 0x400) != 0 || InSet(">IOUWmvzN", last) ||
            (last == 'l' && !InSet("ei&~", text.last(2))) || (last == 'n' && !InSet("^aeo", text.last(2)))))
-        body.b.text[body.start()] = 'z';
+        body.setAt(0, 'z');
       return goOn;
     case 34:  // les
       if (name && !InSet("bcdfgkpt", before)) {

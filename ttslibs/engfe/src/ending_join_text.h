@@ -81,6 +81,9 @@ struct anEndingBody {
     return i;
   }
   char firstPhoneme() const { return at(firstPhonemeIndex()); }
+  void setAt(int i, char c) {
+    if (i >= 0 && b.body + i < b.end) b.text[b.body + i] = c;
+  }
   void remove(int i) {
     if (b.body + i < b.body || b.body + i >= b.end) return;
     std::memmove(b.text + b.body + i, b.text + b.body + i + 1, static_cast<size_t>(b.end - b.body - i));
