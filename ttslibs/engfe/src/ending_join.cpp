@@ -103,7 +103,7 @@ bool aMorphologicalPronouncer::joinSteps() {
   int& changes = attempt.changeCounter;
   char* tags = attempt.rootTags;
 
-  // 2. A fresh join.
+  // A fresh join.
   flags &= ~0x100000u;
   join.keptStress = 0;
   join.replacements = 0;
@@ -115,14 +115,14 @@ bool aMorphologicalPronouncer::joinSteps() {
   join.lengthCorrection = 0;
   join.stressedEnding = false;
 
-  // 3. The ending's pronunciation and the class of its part.
+  // The ending's pronunciation and the class of its part.
   const std::string_view pronunciation = row.pronunciation;
   endingBuffer.load(pronunciation, true);
   join.endingClass = LoadedClass(endingBuffer);
   join.partClass = "niiwy"[join.endingClass];
   if (join.partClass == 'y' && tags[0] != '+') join.partClass = 'n';
 
-  // 4. The stem as the parser sees it: a dropped mute "e" shows again.
+  // The stem as the parser sees it: a dropped mute "e" shows again.
   join.stemEndBound = E - 1;
   if (muteE && (flags & 0x800) == 0 && E >= 1 && E <= pronouncer::wordSize) {
     word.letters[E - 1] = 'e';
@@ -131,7 +131,7 @@ bool aMorphologicalPronouncer::joinSteps() {
     join.restoredE = true;
   }
 
-  // 5. A final "R" after a consonant opens before a vowel ending.
+  // A final "R" after a consonant opens before a vowel ending.
   {
     const int v = text.lastVowel();
     if (v > 0 && text.t[v] == 'R' && IsTalvoConsonant(text.t[v - 1]) && IsVowelLetter(letters.at(E))) {
@@ -144,7 +144,7 @@ bool aMorphologicalPronouncer::joinSteps() {
     }
   }
 
-  // 6. The stem's final "er" loses its vowel; or a "t" that became "C".
+  // The stem's final "er" loses its vowel; or a "t" that became "C".
   if ((flags & 0x10) != 0) {
     if (text.endsWith("&r")) text.replaceTail(2, "r");
     else if (text.last() == 'R') text.setLast('r');
@@ -155,7 +155,7 @@ bool aMorphologicalPronouncer::joinSteps() {
     text.setLast('C');
   }
 
-  // 7. A short root.
+  // A short root.
   {
     const bool lostLetter = (flags & (0x400 | 0x400000)) != 0;
     const int n = E - word.partLetterStart + (lostLetter ? 1 : 0);
@@ -174,10 +174,10 @@ bool aMorphologicalPronouncer::joinSteps() {
     }
   }
 
-  // 8. A mute "e".
+  // A mute "e".
   if (muteE && text.last() == 'E' && !((flags & 0x800) != 0 && IsVowelLetter(letters.at(E - 1)))) text.drop(1);
 
-  // 9. A changed final "y".
+  // A changed final "y".
   if ((flags & 0x200000) != 0) {
     if ((flags & 0x400000) != 0) {
       if (letters.has(E, "ing")) {
@@ -208,14 +208,14 @@ bool aMorphologicalPronouncer::joinSteps() {
     if (join.stemEndBound >= 0 && join.stemEndBound <= pronouncer::wordSize) word.letters[join.stemEndBound] = '\0';
   }
 
-  // 10. The stem parses.
+  // The stem parses.
   if ((flags & 0x8) != 0) --join.stemEndBound;
   if (parseWord(0, join.stemEndBound, attempt.partTextStart, text.n, 0, 9) == 0 && changes == 0) {
     FindLetterVowelGroups(word.letters, word.partLetterStart - 1, E - 1, syllables);
     scanSyllablesFrom(attempt.partTextStart, text.n);
   }
 
-  // 11. Syllables of the prefixes before this part.
+  // Syllables of the prefixes before this part.
   join.prefixSyllables = 0;
   if (word.partLetterStart != 1) {
     for (int s = 1; s <= std::min(syllables.count, aSyllableTable::limit); ++s)
@@ -224,7 +224,7 @@ bool aMorphologicalPronouncer::joinSteps() {
       join.prefixSyllables = 0;
   }
 
-  // 12. An alternative ending.
+  // An alternative ending.
   if (join.alternativeEnding != 0 && joinAlternatives()) {
     ++changes;
     const int v = text.lastVowel();
@@ -235,16 +235,16 @@ bool aMorphologicalPronouncer::joinSteps() {
       }
   }
 
-  // 13. The class of the ending now loaded.
+  // The class of the ending now loaded.
   join.endingClass = LoadedClass(endingBuffer);
   join.stressableSyllables = syllables.count - join.prefixSyllables;
 
-  // 14. A final "z" after "yU" in a weak syllable.
+  // A final "z" after "yU" in a weak syllable.
   if ((joinRow->flags & 0x8000) != 0 && syllables.count > 0 &&
       syllables.syllable[static_cast<size_t>(syllables.count)].stress == 1 && text.endsWith("yUz"))
     text.setLast('s');
 
-  // 15. The join rule.
+  // The join rule.
   if ((joinRow->flags & 0x800) != 0) {
     char spelled[pronouncer::wordSize + 3] = {};
     const int length = std::min(word.length, pronouncer::wordSize);
@@ -255,7 +255,7 @@ bool aMorphologicalPronouncer::joinSteps() {
   if (join.joinRule == 0 && (joinRow->flags & 0x100000) != 0) join.joinRule = pluralRule;
   if (!joinListRule(join.joinRule)) return false;
 
-  // 16 to 18. Consonants that the ending changes.
+  // Consonants that the ending changes.
   joinSyllabicConsonant();
   if (letters.endsBefore(E, "mn") && IsVowelLetter(letters.at(E)) && text.last() == 'm') {
     if (!text.append("n")) return false;
@@ -264,10 +264,10 @@ bool aMorphologicalPronouncer::joinSteps() {
   }
   joinHiddenConsonant();
 
-  // 19. A changed stem parses again.
+  // A changed stem parses again.
   if (changes != 0) parseWord(0, join.stemEndBound, attempt.partTextStart, text.n, 0, 30);
 
-  // 20. Stress, then the join itself.
+  // Stress, then the join itself.
   if (trace) std::cerr << "[engartic.ending] 20" << std::endl;
   if (join.endingClass != 0 && !ending2()) return false;
   if (tags[0] == '+' && (join.endingClass < 1 || join.endingClass > 3) && (flags & 0x1000) == 0 &&

@@ -65,7 +65,7 @@ bool aMorphologicalPronouncer::ending3Steps() {
   const int E = word.currentEndingStart;
   const uint32_t rowFlags = joinRow->flags;
 
-  // 1. The "At"/"it" exchange.
+  // The "At"/"it" exchange.
   if ((rowFlags & 0x2000) != 0) {
     const std::string_view e = body.view();
     const char tag = attempt.tagCharacter;
@@ -82,7 +82,7 @@ bool aMorphologicalPronouncer::ending3Steps() {
     }
   }
 
-  // 2. The class character goes; "y&" palatalises the stem's last consonant.
+  // The class character goes; "y&" palatalises the stem's last consonant.
   if (endingBuffer.body > 0) {
     endingBuffer.body = 0;
     body.remove(0);
@@ -93,7 +93,7 @@ bool aMorphologicalPronouncer::ending3Steps() {
     body.remove(0);
   }
 
-  // 3. A consonant on both sides is said once.
+  // A consonant on both sides is said once.
   {
     const int first = body.firstPhonemeIndex();
     const char c = body.at(first);
@@ -105,7 +105,7 @@ bool aMorphologicalPronouncer::ending3Steps() {
     }
   }
 
-  // 4. Names.
+  // Names.
   const bool vowelEnding = IsTalvoVowel(body.firstPhoneme());
   if (name) {
     if ((text.endsWith("&l") || text.endsWith("~l")) && letters.at(E - 1) == 'l' &&
@@ -130,11 +130,11 @@ bool aMorphologicalPronouncer::ending3Steps() {
     }
   }
 
-  // 5. The join parses.
+  // The join parses.
   attempt.changeCounter = 1;
   parseWord(0, join.stemEndBound, attempt.partTextStart, text.n, 0, 80);
 
-  // 6. The ending's leading mark.
+  // The ending's leading mark.
   char mark = '\0';
   if (InSet(",.\"", body.at(0))) {
     mark = body.at(0);
@@ -163,7 +163,7 @@ bool aMorphologicalPronouncer::ending3Steps() {
     else if (!text.insertAt(at, mark)) return false;
   }
 
-  // 7. Letters that the ending's first sound takes over.
+  // Letters that the ending's first sound takes over.
   const char first = body.firstPhoneme();
   if ((first == 'y' && InSet("CJsSZ", text.last())) || (name && first == 'h' && text.last() == 's')) {
     body.remove(body.firstPhonemeIndex());
@@ -177,13 +177,13 @@ bool aMorphologicalPronouncer::ending3Steps() {
   if (name && text.last() == 'R' && (IsTalvoVowel(body.firstPhoneme()) || IsTalvoBoundary(body.at(0))))
     text.setLast('r');
 
-  // 8. A phoneme said twice.
+  // A phoneme said twice.
   if (body.firstPhoneme() != '\0' && body.firstPhoneme() == text.last() && body.firstPhonemeIndex() == 0) {
     penalize("ending3", name ? 22 : 30, ":  Phon duplicated in root & ending");
     body.remove(0);
   }
 
-  // 9. The ending's part.
+  // The ending's part.
   int w = E + ((rowFlags & 0x40000) != 0 ? 1 : (rowFlags & 0x80000) != 0 ? 2 : 0);
   char partClass = join.partClass;
   if ((rowFlags & 0x20) != 0 && row.spelling != "cation") {
@@ -204,26 +204,26 @@ bool aMorphologicalPronouncer::ending3Steps() {
                 {'W', 0}}))
     return false;
 
-  // 10. Names: an "h" or a vowel at the join.
+  // Names: an "h" or a vowel at the join.
   if (name && !joinNameVowel()) return false;
 
-  // 11. The ending's pronunciation.
+  // The ending's pronunciation.
   if (endingBuffer.keepClass) markRhymeLetters(row);
   else rhymeLetterCount = 0;
   if (!appendEndingPhonemes(body.view(), 0, text.n, false)) return false;
 
-  // 12. The whole word parses.
+  // The whole word parses.
   int spelled = E - 1 + static_cast<int>(ComparedSpelling(row).size());
   if (spelled > word.length) spelled = word.length;
   spelled -= (rowFlags & 0x40000) != 0 ? 1 : (rowFlags & 0x80000) != 0 ? 2 : 0;
   if (parseWord(0, spelled, attempt.partTextStart, text.n, 0, 83) == 0) ++attempt.changeCounter;
 
-  // 13. Stress targets.
+  // Stress targets.
   const int length = text.n;
   placeJoinStressTargets();
   P.part[static_cast<size_t>(P.parts)].p += text.n - length;
 
-  // 14. Penalties of the ending.
+  // Penalties of the ending.
   aCandidatePart& part = P.part[static_cast<size_t>(P.parts)];
   if ((rowFlags & 0x1000) != 0) {
     penalize("ending3", -4, ":  preferred ending ($ + )");

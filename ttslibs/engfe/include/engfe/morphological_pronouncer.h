@@ -362,18 +362,18 @@ class aMorphologicalPronouncer {
   // the text is full.
   bool appendEndingPhonemes(std::string_view e, size_t from, int& textEnd, bool voiceFirst);
   const anEnding* joinRow = nullptr;  // the row being joined
-  bool joinSteps();                   // ending's steps 2 to 20
-  bool joinAlternatives();            // ending's step 12; true when the stem changed
-  bool joinListRule(int rule);        // ending's step 15 rules; false refuses
-  void joinSyllabicConsonant();       // ending's step 16
-  void joinHiddenConsonant();         // ending's step 18
+  bool joinSteps();                   // ending, once ending 0 is refused
+  bool joinAlternatives();            // -ative, -atory and the like; true when the stem changed
+  bool joinListRule(int rule);        // the join rules that ending settles itself; false refuses
+  void joinSyllabicConsonant();       // drops the schwa of a syllabic consonant
+  void joinHiddenConsonant();         // the consonant an ending brings back ("sign" in "signal")
   void switchEnding(uint16_t number);  // the table's ending `number` replaces the current one
   enum class aJoinOutcome { refused, goOn, joined };
   aJoinOutcome adjustForRule(int rule);  // ending3's first adjustment; joined: done without the ending
   aJoinOutcome adjustLeEnding();         // the "le" joins
-  bool joinNameVowel();               // ending3's step 10; false refuses
-  void placeJoinStressTargets();      // ending3's step 13
-  bool ending3Steps();                // ending3 from the adjustment to the penalties
+  bool joinNameVowel();               // names: an "h" or a vowel at the join; false refuses
+  void placeJoinStressTargets();      // reduces the syllables the stress targets name
+  bool ending3Steps();                // ending3 up to its exit
   bool finishEnding3(bool result);    // ending3's exit
 
   // [stress]
