@@ -267,12 +267,17 @@ TEST_F(EndingJoinTest, JoinRulesFitStemAndEnding) {
       {"strathan", "str@t", 6, "han", "&n", joinListed, 0, "str@T&n"},       // "t" + "han"
       {"actual", "@kt", 4, "ual", "y&l", 0, 0, "@kC&l"},                     // "y&" palatalises
       {"catique", "\"k@t", 4, "ique", "\"Ek", 0, 0, ".k@\"tEk"},             // a stressed ending
+      {"tickling", "tik&l", 6, "ing", "iN", 0, 0x400, "tikliN"},           // a syllabic "l"
+      {"prismatic", "priz&m", 6, "atic", "@tik", 0, 0, "prizm@tik"},      // a syllabic "m"
   };
   for (const aJoinCase& c : cases) {
     ASSERT_TRUE(run(c)) << c.word;
     EXPECT_EQ(text(), c.joined) << c.word;
+    // A stressed ending leaves the stem's syllables unstressable.
+    if (c.pronunciation[0] == '"') {
+      EXPECT_EQ(pronouncer.word.candidateFlags & 0x20100, 0x20100u);
+    }
   }
-  EXPECT_EQ(pronouncer.word.candidateFlags & 0x20100, 0x20100u);
 }
 
 TEST_F(EndingJoinTest, ANameKeepsOrUnvoicesTheZOfAnS) {
@@ -344,6 +349,13 @@ TEST_F(EndingJoinTest, TracesMarkTheEntryStepTwentyAndEveryExit) {
     ASSERT_NE(found, std::string::npos) << line << "\n" << trace;
     at = found;
   }
+}
+
+TEST_F(EndingJoinTest, AnEndingBringsBackAHiddenConsonant) {
+  prepare("signal", "sIn", 5, 99);
+  pronouncer.ending(anEnding{"al", "", "_&l", "", 0, 0});  // the stress step decides the result
+  EXPECT_EQ(text().substr(0, 4), "sign");
+  EXPECT_EQ(pronouncer.join.stemEndBound, 3);
 }
 
 TEST_F(EndingJoinTest, LeAfterAVowelIsNoEndingOfCommonWords) {
