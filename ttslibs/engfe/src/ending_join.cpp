@@ -10,7 +10,6 @@
 #include "engfe/morphological_pronouncer.h"
 #include "pronouncer_letters.h"
 
-using joins::aLetterView;
 using joins::anEndingBody;
 using joins::aStemText;
 
@@ -95,10 +94,7 @@ bool aMorphologicalPronouncer::joinSteps() {
   const bool trace = traces(joins::pronouncerTrace);
   const anEnding& row = *joinRow;
   uint32_t& flags = word.candidateFlags;
-  aPronunciationCandidate& P = *pronunciationPointer;
-  aStemText text{P.text, P.length};
-  const aLetterView letters{join.letters, word.length};
-  const int E = word.currentEndingStart;
+  auto [text, body, letters, E] = joins::ViewOf(*this);
   const bool muteE = (flags & 0x400) != 0;
   int& changes = attempt.changeCounter;
   char* tags = attempt.rootTags;

@@ -12,8 +12,6 @@
 #include "pronouncer_letters.h"
 
 using joins::aLetterView;
-using joins::anEndingBody;
-using joins::aStemText;
 using anOutcome = aMorphologicalPronouncer::aJoinOutcome;
 
 namespace {
@@ -53,16 +51,13 @@ bool aMorphologicalPronouncer::ending3Steps() {
   const anEnding& row = *joinRow;
   const bool name = word.capitalised;
   aPronunciationCandidate& P = *pronunciationPointer;
-  aStemText text{P.text, P.length};
-  anEndingBody body{endingBuffer};
-  const aLetterView letters{join.letters, word.length};
+  auto [text, body, letters, E] = joins::ViewOf(*this);
 
   switch (adjustForRule(join.joinRule)) {
     case anOutcome::refused: return false;
     case anOutcome::joined: return true;
     case anOutcome::goOn: break;
   }
-  const int E = word.currentEndingStart;
   const uint32_t rowFlags = joinRow->flags;
 
   // The "At"/"it" exchange.
@@ -235,10 +230,7 @@ bool aMorphologicalPronouncer::ending3Steps() {
 }
 
 bool aMorphologicalPronouncer::joinNameVowel() {
-  aStemText text{pronunciationPointer->text, pronunciationPointer->length};
-  anEndingBody body{endingBuffer};
-  const aLetterView letters{join.letters, word.length};
-  const int E = word.currentEndingStart;
+  auto [text, body, letters, E] = joins::ViewOf(*this);
   if (!IsTalvoVowel(body.firstPhoneme())) return true;
   const int hEnding = MatchForward("han|ham|hal", join.letters, E - 1).number;
   if (letters.at(E - 1) == 'h' && hEnding != 0) {

@@ -8,9 +8,6 @@
 #include "engfe/morphological_pronouncer.h"
 #include "pronouncer_letters.h"
 
-using joins::aLetterView;
-using joins::anEndingBody;
-using joins::aStemText;
 using anOutcome = aMorphologicalPronouncer::aJoinOutcome;
 
 namespace {
@@ -20,10 +17,7 @@ char UpperVowel(char letter) { return letter == 'i' ? 'i' : static_cast<char>(le
 }  // namespace
 
 anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
-  aStemText text{pronunciationPointer->text, pronunciationPointer->length};
-  anEndingBody body{endingBuffer};
-  const aLetterView letters{join.letters, word.length};
-  const int E = word.currentEndingStart;
+  auto [text, body, letters, E] = joins::ViewOf(*this);
   const bool name = word.capitalised;
   const bool hashTags = (attempt.lineFlags & 0x1000) != 0;
   const aSyllableEntry* lastSyllable =
@@ -33,8 +27,8 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
   const char last = text.last();
   const char before = letters.at(E - 1);
   const anOutcome goOn = anOutcome::goOn;
-  auto setBody = [&](std::string_view s) { return body.set(s) ? goOn : anOutcome::refused; };
-  auto append = [&](std::string_view s) { return text.append(s) ? goOn : anOutcome::refused; };
+  auto setBody = [&b = body](std::string_view s) { return b.set(s) ? anOutcome::goOn : anOutcome::refused; };
+  auto append = [&t = text](std::string_view s) { return t.append(s) ? anOutcome::goOn : anOutcome::refused; };
 
   switch (rule) {
     case 1: case 2:  // ary, arie
@@ -205,19 +199,16 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
 }
 
 anOutcome aMorphologicalPronouncer::adjustLeEnding() {
-  aStemText text{pronunciationPointer->text, pronunciationPointer->length};
-  anEndingBody body{endingBuffer};
-  const aLetterView letters{join.letters, word.length};
-  const int E = word.currentEndingStart;
+  auto [text, body, letters, E] = joins::ViewOf(*this);
   const char last = text.last();
   const char before = letters.at(E - 1);
   const bool trace = traces(joins::pronouncerTrace);
   ++attempt.changeCounter;
-  auto setBody = [&](std::string_view s) { return body.set(s) ? anOutcome::goOn : anOutcome::refused; };
+  auto setBody = [&b = body](std::string_view s) { return b.set(s) ? anOutcome::goOn : anOutcome::refused; };
   // Stresses the stem's last vowel.
-  auto stressLast = [&]() {
-    const int v = text.lastVowel();
-    return v < 0 || insertStressMark(v, text.n, '"');
+  auto stressLast = [this, &t = text]() {
+    const int v = t.lastVowel();
+    return v < 0 || insertStressMark(v, t.n, '"');
   };
 
   if (!word.capitalised) {

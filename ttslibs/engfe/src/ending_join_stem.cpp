@@ -10,9 +10,6 @@
 #include "engfe/morphological_pronouncer.h"
 #include "pronouncer_letters.h"
 
-using joins::aLetterView;
-using joins::anEndingBody;
-using joins::aStemText;
 
 namespace {
 
@@ -34,9 +31,7 @@ void SetWeight(char* tags, char weight) {
 }  // namespace
 
 bool aMorphologicalPronouncer::joinAlternatives() {
-  aStemText text{pronunciationPointer->text, pronunciationPointer->length};
-  const aLetterView letters{join.letters, word.length};
-  const int E = word.currentEndingStart;
+  auto [text, body, letters, E] = joins::ViewOf(*this);
   const uint16_t current = word.currentEnding;
   if (current == endingIve || current == endingOry) {
     const bool stressable = syllables.count - join.prefixSyllables > 1;
@@ -85,9 +80,7 @@ bool aMorphologicalPronouncer::joinAlternatives() {
 
 bool aMorphologicalPronouncer::joinListRule(int rule) {
   const bool trace = traces(joins::pronouncerTrace);
-  aStemText text{pronunciationPointer->text, pronunciationPointer->length};
-  const aLetterView letters{join.letters, word.length};
-  const int E = word.currentEndingStart;
+  auto [text, body, letters, E] = joins::ViewOf(*this);
   switch (rule) {
     case ruleUr:
       if (absorbAtSyllable()) switchEnding(join.alternativeEnding);
@@ -123,7 +116,6 @@ bool aMorphologicalPronouncer::joinListRule(int rule) {
       if (alternative != 0 && letters.endsBefore(E, "ify") && text.endsWith("&f") &&
           EndingsTable::Entry(alternative).spelling.size() == joinRow->spelling.size() + 3) {
         switchEnding(alternative);
-        const anEndingBody body{endingBuffer};
         join.stressedEnding = join.endingClass != 0 || body.at(0) == '"';
       }
       return true;
@@ -140,9 +132,7 @@ bool aMorphologicalPronouncer::joinListRule(int rule) {
 }
 
 void aMorphologicalPronouncer::joinSyllabicConsonant() {
-  aStemText text{pronunciationPointer->text, pronunciationPointer->length};
-  const aLetterView letters{join.letters, word.length};
-  const int E = word.currentEndingStart;
+  auto [text, body, letters, E] = joins::ViewOf(*this);
   const uint32_t flags = word.candidateFlags;
   const bool muteE = (flags & 0x400) != 0;
   const bool overlap = (joinRow->flags & 0x80000) != 0;
@@ -152,7 +142,6 @@ void aMorphologicalPronouncer::joinSyllabicConsonant() {
     return;
   if (!(text.last(2) == '&' || text.last(2) == '~') || !IsTalvoConsonant(text.last())) return;
   const char before = text.last(3);
-  const anEndingBody body{endingBuffer};
   bool drop = false;
   switch (text.last()) {
     case 'l':
@@ -187,9 +176,7 @@ void aMorphologicalPronouncer::joinSyllabicConsonant() {
 }
 
 void aMorphologicalPronouncer::joinHiddenConsonant() {
-  aStemText text{pronunciationPointer->text, pronunciationPointer->length};
-  const aLetterView letters{join.letters, word.length};
-  const int E = word.currentEndingStart;
+  auto [text, body, letters, E] = joins::ViewOf(*this);
   if (join.endingClass == 0 || (word.candidateFlags & 0x10) != 0 || !IsVowelLetter(letters.at(E)) ||
       letters.has(E, "er") || letters.has(E, "or"))
     return;

@@ -127,4 +127,20 @@ struct aLetterView {
   bool endsBefore(int pos, std::string_view s) const { return has(pos - static_cast<int>(s.size()), s); }
 };
 
+// What a join step looks at: the candidate text, the ending, the word's
+// letters as they were before the join, and the ending's first letter.
+struct aJoinView {
+  aStemText text;
+  anEndingBody body;
+  aLetterView letters;
+  int E;
+};
+
+inline aJoinView ViewOf(aMorphologicalPronouncer& p) {
+  return {{p.pronunciationPointer->text, p.pronunciationPointer->length},
+          {p.endingBuffer},
+          {p.join.letters, p.word.length},
+          p.word.currentEndingStart};
+}
+
 }  // namespace joins
