@@ -354,6 +354,27 @@ class aMorphologicalPronouncer {
   // [breakup]
 
   // [joins]
+  // ending() with the row of word.currentEnding given.
+  bool ending(const anEnding& row);
+  // The copy step of addEnding: e from `from` appended to the candidate text,
+  // class digits taken from the recorded rhyme letters; the first character
+  // voiced to "z" when voiceFirst. False when a digit has no letter left or
+  // the text is full.
+  bool appendEndingPhonemes(std::string_view e, size_t from, int& textEnd, bool voiceFirst);
+  const anEnding* joinRow = nullptr;  // the row being joined
+  bool joinSteps();                   // ending, once ending 0 is refused
+  bool joinAlternatives();            // -ative, -atory and the like; true when the stem changed
+  bool joinListRule(int rule);        // the join rules that ending settles itself; false refuses
+  void joinSyllabicConsonant();       // drops the schwa of a syllabic consonant
+  void joinHiddenConsonant();         // the consonant an ending brings back ("sign" in "signal")
+  void switchEnding(uint16_t number);  // the table's ending `number` replaces the current one
+  enum class aJoinOutcome { refused, goOn, joined };
+  aJoinOutcome adjustForRule(int rule);  // ending3's first adjustment; joined: done without the ending
+  aJoinOutcome adjustLeEnding();         // the "le" joins
+  bool joinNameVowel();               // names: an "h" or a vowel at the join; false refuses
+  void placeJoinStressTargets();      // reduces the syllables the stress targets name
+  bool ending3Steps();                // ending3 up to its exit
+  bool finishEnding3(bool result);    // ending3's exit
 
   // [stress]
   // ending2's stages. The class-4 rules: false refuses the ending; done
