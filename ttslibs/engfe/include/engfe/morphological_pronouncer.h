@@ -418,6 +418,15 @@ class aMorphologicalPronouncer {
   bool greekRootField = false;   // the root was marked a Greek morph by ending2
 
   // [parser]
+  struct aParseRun;
+  // With the trace on: the stack entry `entry` of a parse (its depth, its
+  // grammar node, the letters and phonemes consumed up to it, its pattern);
+  // entry == run.depth shows the terminal being entered.
+  void traceLine(const aParseRun& run, int entry) const;
+  // The grammar over the run's working copies; true when it parses.
+  bool runGrammar(aParseRun& run, bool trace);
+  // The syllable table from a successful run; false past ten syllables.
+  bool fillParsedSyllables(const aParseRun& run);
 
   // --- working state
   aPronouncerWord word;
