@@ -39,7 +39,7 @@ int aMorphologicalPronouncer::breakUpStemEnd(int slot) const {
   return word.stemLength;
 }
 
-void aMorphologicalPronouncer::breakUpOpenPart(int slot, int padCount) {
+bool aMorphologicalPronouncer::breakUpOpenPart(int slot, int padCount) {
   aBreakUpCall& b = breakUpCall;
   aPronunciationCandidate& P = *pronunciationPointer;
   const int32_t place = slot >= 0 && slot < pronouncer::foundLineCount ? found[static_cast<size_t>(slot)].place : 0;
@@ -55,9 +55,9 @@ void aMorphologicalPronouncer::breakUpOpenPart(int slot, int padCount) {
       b.rhyming = false;
     } else {
       const int t = word.partLetterStart == 1 && b.wanted[0] != '+' ? 15 : 7;
-      scnstit({{'c', 'r'}, {'t', t}, {'T', 0}, {'W', 1}});
+      // The onset's part and the rhyme's: a candidate with no room left is refused.
+      if (!scnstit({{'c', 'r'}, {'t', t}, {'T', 0}, {'W', 1}, {1, 0}})) return false;
       ++attempt.rhymingParts;
-      if (!scnstit({{1, 0}})) b.rhyming = false;
       part = &P.part[static_cast<size_t>(P.parts)];
       part->w = word.partLetterStart;
       part->p = b.partStart;
@@ -74,6 +74,7 @@ void aMorphologicalPronouncer::breakUpOpenPart(int slot, int padCount) {
   attempt.rootTags[0] = '\0';
   attempt.syllableHint = -1;
   if (P.parts <= 8 && slot >= 0 && slot < 4) attempt.lineFlags |= 0x4000;
+  return true;
 }
 
 bool aMorphologicalPronouncer::breakUp(const char* wantedTags, const char* line, int slot, int endingNumber,
@@ -103,26 +104,29 @@ bool aMorphologicalPronouncer::breakUp(const char* wantedTags, const char* line,
   const int spelled = static_cast<int>(EndingsTable::Entry(static_cast<uint32_t>(endingNumber)).spelling.size());
   b.lineStemLetters = static_cast<int>(p - line) - (b.lineEnding == 0 ? spelled : 0);
   join.lastAppliedEnding = b.lineEnding;
-  b.stemEnd = breakUpStemEnd(slot);
-  breakUpOpenPart(slot, padCount);
+  b.stemEnd = std::clamp(breakUpStemEnd(slot), 0, word.length);
+  attempt.entryCount = 0;
+  if (!breakUpOpenPart(slot, padCount)) return false;
   if (substituteNumber != 0) word.currentEndingStart = b.stemEnd + 1 + std::max(padCount, 0);
   if (tracing) {
     std::cerr << "[engartic.breakUp] " << std::string_view(b.wanted, std::strcspn(b.wanted, " ")) << ' ';
     showLine(line);
     if (substituteNumber != 0) {
-      if (endingNumber != 0) {
+      if (endingNumber != substituteNumber) {
         std::cerr << "[engartic.breakUp] For ending ";
         ShowEnding(std::cerr, static_cast<uint16_t>(endingNumber));
         std::cerr << "  substitute ";
         ShowEnding(std::cerr, static_cast<uint16_t>(substituteNumber));
         std::cerr << "     pad_ " << padCount << "   cut " << b.stemEnd;
       } else if (b.name) {
-        std::cerr << "  Build from ending: "
-                  << std::string_view(word.letters + b.stemEnd, static_cast<size_t>(std::max(padCount, 0))) << " + ";
-        ShowEnding(std::cerr, static_cast<uint16_t>(substituteNumber));
+        std::cerr << "[engartic.breakUp]  Build from ending: "
+                  << std::string_view(word.letters + b.stemEnd,
+                                      static_cast<size_t>(std::clamp(padCount, 0, word.length - b.stemEnd)))
+                  << " + "
+                  << substituteNumber << "  " << EndingsTable::Entry(static_cast<uint32_t>(substituteNumber)).spelling;
       } else {
-        std::cerr << "  Variation to left of ending ";
-        ShowEnding(std::cerr, static_cast<uint16_t>(substituteNumber));
+        std::cerr << "[engartic.breakUp]  Variation to left of ending " << substituteNumber << "  "
+                  << EndingsTable::Entry(static_cast<uint32_t>(substituteNumber)).spelling;
       }
       std::cerr << std::endl;
     }
@@ -156,7 +160,7 @@ bool aMorphologicalPronouncer::breakUp(const char* wantedTags, const char* line,
     if (P.parts > 1) P.part[static_cast<size_t>(P.parts) - 1].t += 10;
     b.revise = true;
   }
-  if (b.name && (substituted || padCount >= 0)) breakUpJoinClusters(substituted, padCount);
+  if (b.name && (substituted || padCount >= 0)) breakUpJoinClusters();
   if (b.runEnding) {
     char* t = P.text;
     const uint32_t flags = EndingsTable::Entry(static_cast<uint32_t>(substituteNumber)).flags;

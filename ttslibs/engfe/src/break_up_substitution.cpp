@@ -141,9 +141,7 @@ bool aMorphologicalPronouncer::breakUpPromote() {
   return true;
 }
 
-void aMorphologicalPronouncer::breakUpJoinClusters(bool substituted, int padCount) {
-  (void)substituted;
-  (void)padCount;
+void aMorphologicalPronouncer::breakUpJoinClusters() {
   aPronunciationCandidate& P = *pronunciationPointer;
   char* t = P.text;
   int& end = P.length;

@@ -234,6 +234,49 @@ TEST_F(BreakUpTest, PadLettersArePronouncedBetweenStemAndEnding) {
   EXPECT_TRUE(traced("[engartic.breakUp] BREAK: Can't B end on these consonants"));
 }
 
+TEST_F(BreakUpTest, ALinesOwnEndingIsAppended) {
+  // "=1" codes ending 817 ("&v").
+  start("katav");
+  ASSERT_TRUE(build("n", "kat=1 \"k@t/n"));
+  EXPECT_EQ(text(), "\"k@t&v");
+  EXPECT_EQ(pronouncer.join.lastAppliedEnding, 817);
+
+  start("katav");
+  EXPECT_FALSE(build("n", "kat=1 \"k@t&/n"));  // "&" + "&v" cannot merge
+  EXPECT_TRUE(traced("[engartic.breakUp] BREAK: Addend Failed"));
+
+  start("katin");
+  EXPECT_FALSE(build("n", "kat=1 \"k@t&/n", 418, 2, -1, stemSlot(3)));
+  EXPECT_TRUE(traced("[engartic.breakUp] BREAK: Addend failure"));
+  EXPECT_TRUE(traced("[engartic.breakUp] For ending 418: "));
+  EXPECT_TRUE(traced("  substitute 2: "));
+  EXPECT_TRUE(traced("     pad_ -1   cut 3"));
+}
+
+TEST_F(BreakUpTest, ANamePartInsideAClusterTakesItWhole) {
+  struct aCase {
+    const char* word;
+    int partStart;
+    const char* before;
+    const char* line;
+    const char* text;
+  } const cases[] = {
+      {"matrick", 4, "-m@t", "rick \"rik/C", "-m@\"trik"},  // the boundary moves before "tr"
+      {"bischoff", 5, "-bisk", "hoff \"h>f/C", "-bis\"C>f"},  // "k" and "h" are one sound
+      {"kingel", 4, "-kin", "gel \"gel/C", "-kiN\"el"},       // "n" and "g" are one sound
+  };
+  for (const aCase& c : cases) {
+    start(c.word, true);
+    std::strcpy(candidate().text, c.before);
+    candidate().length = static_cast<int>(std::strlen(c.before));
+    pronouncer.word.partLetterStart = c.partStart;
+    pronouncer.scnstit({{1, 0}, {'w', c.partStart}, {'p', candidate().length}});
+    ASSERT_TRUE(build("C", c.line)) << c.word;
+    EXPECT_EQ(text(), c.text) << c.word;
+    EXPECT_EQ(candidate().parts, 2);
+  }
+}
+
 TEST_F(BreakUpTest, EveryWriteStaysWithinTheCandidateText) {
   const std::string full(60, 'a');
   for (const char* line : {"cat \"k@t/n", "long \"lOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOON/n"}) {

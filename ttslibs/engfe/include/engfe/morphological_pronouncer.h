@@ -378,7 +378,7 @@ class aMorphologicalPronouncer {
   } breakUpCall;
   // The stem end for slot: found lines 0 to 15, cross matches 16 to 19.
   int breakUpStemEnd(int slot) const;
-  void breakUpOpenPart(int slot, int padCount);
+  bool breakUpOpenPart(int slot, int padCount);
   const char* breakUpChoose(const char* entries, bool hasEnding);
   int breakUpScore(const char* entry, int number, bool hasEnding) const;
   bool breakUpCopy(const char* entry);
@@ -390,7 +390,7 @@ class aMorphologicalPronouncer {
   bool breakUpPad(int padCount, int substituteNumber);
   bool breakUpPadLetters(int from, int to, int substituteNumber);
   void breakUpPadNames(int substituteNumber);
-  void breakUpJoinClusters(bool substituted, int padCount);
+  void breakUpJoinClusters();
   bool breakUpAppendOwnEnding(bool substituted, int padCount);
   void breakUpClose();
   void breakUpRhymeVowels();
