@@ -186,8 +186,8 @@ void aMorphologicalPronouncer::breakUpRhymeVowels() {
   }
   const int onset = b.partStart + (IsTalvoBoundary(t[b.partStart]) ? 1 : 0);
   if (w[s] == 'c' && InSet("iey", w[s + 1]) && InSet("EeIiR&", t[v]) && !(t[v] == '&' && t[v + 1] == 'r') &&
-      onset + 1 < v)
-    t[onset + 1] = 's';
+      t[onset] == 'k')
+    t[onset] = 's';
   if (w[s] == 'g' && StartsWithAny("gia|geb|gen|gera|gere|germ|gero|gerv", w, s) &&
       !StartsWithAny("gens|geng|genth|gentz", w, s) && t[onset] == 'g') {
     t[onset] = 'J';

@@ -160,6 +160,8 @@ TEST_F(BreakUpTest, ARhymeTakesTheWordsOwnOnset) {
       {"shrat", "that \"D@t/n", "\"Sr@t"},      // the line's onset letters all go
       {"cute", "mute \"mUt/n", "\"kyUt"},       // a "U" after a consonant takes "y"
       {"at", "cat \"k@t/n", "\"@t"},            // a vowel start drops the onset
+      {"cell", "bell \"bel/n", "\"sel"},        // a "c" before a front vowel is "s"
+      {"gent", "bent \"bent/n", "\"Jent"},      // and a "g" is "J"
   };
   for (const aCase& c : cases) {
     start(c.word);
