@@ -75,7 +75,7 @@ bool aMorphologicalPronouncer::breakUpPadLetters(int from, int to, int substitut
       if (i == from) P.part[static_cast<size_t>(P.parts)].t = 17;
       b.padWroteVowel = true;
       const aListMatch digraph = MatchForward(vowelDigraphs, w, i);
-      if (digraph.number != 0 && (IsConsonantLetter(w[digraph.end]) || join.endingClass == 2)) {
+      if (digraph.number != 0 && digraph.end <= to && (IsConsonantLetter(w[digraph.end]) || join.endingClass == 2)) {
         b.padVowel = digraphVowels[digraph.number - 1];
         const int two = MatchForward(twoVowelDigraphs, w, i).number;
         if (two != 0) {

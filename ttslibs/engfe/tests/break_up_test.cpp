@@ -279,6 +279,42 @@ TEST_F(BreakUpTest, ANamePartInsideAClusterTakesItWhole) {
   }
 }
 
+TEST_F(BreakUpTest, TheGroupsFirstTagSetsThePartsClass) {
+  struct aCase {
+    const char* wanted;
+    const char* line;
+    int partStart;
+    bool capitalised;
+    char partClass;
+    uint32_t flags;  // line flags that must be set
+  } const cases[] = {
+      {"n", "ette -Et/-", 3, false, 'I', 0x800},
+      {"n", "ette -Et/-W", 3, false, 'W', 0x800 | 0x10000},
+      {"+", "pre \"prE/+", 1, false, 'p', 0x400 | 0x2000},
+      {"C", "bill \"bil/C", 1, true, 'C', 0x1 | 0x40000},
+      {"vC", "bill \"bil/Cv", 1, true, 'C', 0x1 | 0x40000},  // a name's "vC" asks for "C"
+  };
+  for (const aCase& c : cases) {
+    start("wordette", c.capitalised, c.partStart);
+    ASSERT_TRUE(build(c.wanted, c.line)) << c.line;
+    EXPECT_EQ(candidate().part[1].c, c.partClass) << c.line;
+    EXPECT_EQ(pronouncer.attempt.lineFlags & c.flags, c.flags) << c.line;
+  }
+  // A line found through one of the first four slots is a short slot.
+  start("bill");
+  ASSERT_TRUE(build("n", "bill \"bil/n", 0, 0, -1, stemSlot(4)));
+  EXPECT_NE(pronouncer.attempt.lineFlags & 0x4000, 0u);
+}
+
+TEST_F(BreakUpTest, APadVowelIsWrittenAndMarksItsPart) {
+  start("katain");
+  ASSERT_TRUE(build("n", "katav \"k@t&v/n", 817, 2, 1, stemSlot(3)));
+  EXPECT_EQ(text(), "\"k@t&in");
+  // 17 for a pad that begins with a vowel, and 10 more for a vowel written
+  // where none was cut from the dictionary word.
+  EXPECT_EQ(candidate().part[2].t, 27);
+}
+
 TEST_F(BreakUpTest, EveryWriteStaysWithinTheCandidateText) {
   const std::string full(60, 'a');
   for (const char* line : {"cat \"k@t/n", "long \"lOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOON/n"}) {
