@@ -173,6 +173,7 @@ struct anAttemptState {
   int nameStemPosition = 0;         // where a name ending's stem group starts, 0 for none
   uint16_t nameEnding = 0;
   int nameStemEnd = 0;
+  int entryCount = 0;               // [breakup] pronunciation entries of the line breakUp read last
   int tagCount(char tag) const { return tagCounts[static_cast<uint8_t>(tag) & 0x7f]; }
 };
 
@@ -352,6 +353,53 @@ class aMorphologicalPronouncer {
   // [checks]
 
   // [breakup]
+  // What one breakUp call carries from step to step. Text positions are
+  // 0-based indexes into the candidate text.
+  struct aBreakUpCall {
+    const char* wanted = "";        // the wanted tags as used
+    const char* line = nullptr;     // the dictionary line
+    char nameWanted[10] = {};       // a name's "vC"/"nC" tags with a blank first
+    const char* chosen = nullptr;   // the chosen pronunciation
+    const char* group = nullptr;    // its tag group after "/", null for none
+    int stemEnd = 0;                // the dictionary stem's last letter in the word
+    int lineStemLetters = 0;        // the line's letters before its ending
+    int partStart = 0;              // where the built part's text starts
+    uint16_t lineEnding = 0;        // the ending code of the line
+    bool rhyming = false;
+    bool name = false;
+    bool primary = false;           // the text carries a primary stress mark
+    bool morphMark = false;         // the pronunciation began with "-"
+    int displaced = -1;             // text position of a displaced onset, -1 for none
+    bool vowelCut = false;          // a vowel letter was cut from the dictionary word
+    int padVowel = 0;               // a vowel the pad wrote for the ending's part, 0 for none
+    bool padWroteVowel = false;     // the pad wrote a vowel
+    bool revise = false;            // the stem's stress is revised after the join
+    bool runEnding = false;         // the substituted ending is joined by ending()
+    int cut = -1;                   // where the appended ending's text begins
+  } breakUpCall;
+  // The stem end for slot: found lines 0 to 15, cross matches 16 to 19.
+  int breakUpStemEnd(int slot) const;
+  bool breakUpOpenPart(int slot, int padCount);
+  const char* breakUpChoose(const char* entries, bool hasEnding);
+  int breakUpScore(const char* entry, int number, bool hasEnding) const;
+  bool breakUpCopy(const char* entry);
+  bool breakUpRhymingOnset();
+  void breakUpNameOnsets();
+  void breakUpReadTags(int padCount);
+  bool breakUpSubstitute(int endingNumber, int substituteNumber);
+  bool breakUpPromote();
+  bool breakUpPad(int padCount, int substituteNumber);
+  bool breakUpPadLetters(int from, int to, int substituteNumber);
+  void breakUpPadNames(int substituteNumber);
+  void breakUpJoinClusters();
+  bool breakUpAppendOwnEnding(bool substituted, int padCount);
+  void breakUpClose();
+  void breakUpRhymeVowels();
+  void breakUpGreekOnset();
+  // Bounded edits of the candidate text; false when the result would not fit.
+  bool breakUpInsert(int at, const char* text);
+  void breakUpErase(int at, int count);
+  int& breakUpLength() { return pronunciationPointer->length; }
 
   // [joins]
   // ending() with the row of word.currentEnding given.
