@@ -20,6 +20,16 @@ constexpr uint16_t endingAble = 679;
 constexpr uint16_t endingAtive = 827;  // "?&tiv"
 constexpr uint16_t endingTh = 1024;
 
+// A stem text before an ending, with the candidate flags of the join.
+struct aJoinCase {
+  const char* word;
+  const char* text;
+  uint16_t ending;
+  int start;
+  uint32_t flags;
+  bool accepted;
+};
+
 class StemChecksTest : public aPronouncerFixture {
  protected:
   // The word, the line of slot "d" that covers its stem, the stem's text as
@@ -74,6 +84,14 @@ class StemChecksTest : public aPronouncerFixture {
     debugFlags = 0;
     return result;
   }
+  // checkStemJoin over the cases: a refusal is traced with its text.
+  void expectJoins(std::initializer_list<aJoinCase> cases, const std::string& refusal) {
+    for (const aJoinCase& c : cases) {
+      stem(c.word, c.text, c.ending, c.start, c.flags);
+      EXPECT_EQ(traced([&] { return pronouncer.checkStemJoin(); }), c.accepted) << c.word << " " << c.text << trace;
+      EXPECT_EQ(has("[engartic.qend] " + refusal + "\n"), !c.accepted) << c.word << trace;
+    }
+  }
   bool has(const std::string& text) const { return trace.find(text) != std::string::npos; }
   std::string text() const { return pronouncer.pronunciationPointer->text; }
   int32_t penalty() const { return pronouncer.word.penaltyTotal; }
@@ -121,27 +139,17 @@ TEST_F(StemChecksTest, AKeptMuteEIsCheckedByTheEnding) {
 }
 
 TEST_F(StemChecksTest, ADroppedMuteEMustHaveBeenThere) {
-  struct aCase {
-    const char* word;
-    const char* text;
-    uint16_t ending;
-    int start;
-    uint32_t flags;
-    bool accepted;
-  } const cases[] = {
-      {"seing", "\"sE", endingIng, 3, 0x400, false},     // "see" has no mute "e"
-      {"freer", "\"frE", endingEr, 4, 0xc00, false},     // nor "free" before "er"
-      {"canoing", "k&n\"U", endingIng, 5, 0x400, true},  // "U" passes
-      {"toing", "\"tO", endingIng, 3, 0x400, true},      // a vowel letter before the ending
-      {"awing", "\">", endingIng, 3, 0x400, true},       // ">" after "w"
-      {"maching", "m&S\"A", endingIng, 5, 0x400, false}, // "A" after a consonant letter
-      {"hoping", "\"hOp", endingIng, 4, 0x400, true},    // a consonant phoneme
-  };
-  for (const aCase& c : cases) {
-    stem(c.word, c.text, c.ending, c.start, c.flags);
-    EXPECT_EQ(traced([&] { return pronouncer.checkStemJoin(); }), c.accepted) << c.word << trace;
-    EXPECT_EQ(has("[engartic.qend] QEND: FALSE MUTE E\n"), !c.accepted) << c.word << trace;
-  }
+  expectJoins(
+      {
+          {"seing", "\"sE", endingIng, 3, 0x400, false},     // "see" has no mute "e"
+          {"freer", "\"frE", endingEr, 4, 0xc00, false},     // nor "free" before "er"
+          {"canoing", "k&n\"U", endingIng, 5, 0x400, true},  // "U" passes
+          {"toing", "\"tO", endingIng, 3, 0x400, true},      // a vowel letter before the ending
+          {"awing", "\">", endingIng, 3, 0x400, true},       // ">" after "w"
+          {"maching", "m&S\"A", endingIng, 5, 0x400, false}, // "A" after a consonant letter
+          {"hoping", "\"hOp", endingIng, 4, 0x400, true},    // a consonant phoneme
+      },
+      "QEND: FALSE MUTE E");
 }
 
 TEST_F(StemChecksTest, AMuteEBeforeYCostsTenInACommonWord) {
@@ -162,37 +170,28 @@ TEST_F(StemChecksTest, ADeletedFinalYLeavesAnEOrIPhoneme) {
 // ---- the doubled consonant
 
 TEST_F(StemChecksTest, AFinalConsonantDoublesAfterAStressedShortVowel) {
-  struct aCase {
-    const char* word;
-    const char* text;
-    uint16_t ending;
-    int start;
-    bool doubled;
-    bool accepted;
-  } const cases[] = {
-      {"hopping", "\"hap", endingIng, 5, true, true},
-      {"hoping", "\"hap", endingIng, 4, false, false},      // doubling expected
-      {"hopable", "\"hap", endingAble, 4, false, true},     // "able" takes either
-      {"hoping", "\"hOp", endingIng, 4, false, true},       // a long vowel: no doubling
-      {"hopping", "\"hOp", endingIng, 5, true, false},
-      {"visiting", "v\"iz&t", endingIng, 6, false, true},   // unstressed: no doubling
-      {"visitting", "v\"iz&t", endingIng, 7, true, false},
-      {"edited", "\"ed&t", endingEd, 5, false, true},
-      {"vomitting", "v\"am.it", endingIng, 7, true, true},  // code 2: either form
-      {"travelling", "tr\"av&l", endingIng, 8, true, true}, // "l": either form
-      {"traveling", "tr\"av&l", endingIng, 7, false, true},
-      {"beating", "\"bEt", endingIng, 5, false, true},      // two vowel letters
-      {"beatting", "\"bet", endingIng, 6, true, false},
-      {"baitting", "\"bat", endingIng, 6, true, true},      // "ai": no test
-      {"helping", "\"help", endingIng, 5, false, true},     // two final consonants
-      {"helpping", "\"help", endingIng, 6, true, false},
-      {"hopative", "\"hap", endingAtive, 4, false, true},   // stress-moving, not "e"
-  };
-  for (const aCase& c : cases) {
-    stem(c.word, c.text, c.ending, c.start, c.doubled ? 0x8 : 0);
-    EXPECT_EQ(traced([&] { return pronouncer.checkStemJoin(); }), c.accepted) << c.word << " " << c.text << trace;
-    EXPECT_EQ(has("[engartic.qend] QEND: FAILED DOUBLED CONSONANT TEST\n"), !c.accepted) << c.word << trace;
-  }
+  constexpr uint32_t D = 0x8;  // the word doubles the stem's last consonant
+  expectJoins(
+      {
+          {"hopping", "\"hap", endingIng, 5, D, true},
+          {"hoping", "\"hap", endingIng, 4, 0, false},      // doubling expected
+          {"hopable", "\"hap", endingAble, 4, 0, true},     // "able" takes either
+          {"hoping", "\"hOp", endingIng, 4, 0, true},       // a long vowel: no doubling
+          {"hopping", "\"hOp", endingIng, 5, D, false},
+          {"visiting", "v\"iz&t", endingIng, 6, 0, true},   // unstressed: no doubling
+          {"visitting", "v\"iz&t", endingIng, 7, D, false},
+          {"edited", "\"ed&t", endingEd, 5, 0, true},
+          {"vomitting", "v\"am.it", endingIng, 7, D, true},  // code 2: either form
+          {"travelling", "tr\"av&l", endingIng, 8, D, true}, // "l": either form
+          {"traveling", "tr\"av&l", endingIng, 7, 0, true},
+          {"beating", "\"bEt", endingIng, 5, 0, true},      // two vowel letters
+          {"beatting", "\"bet", endingIng, 6, D, false},
+          {"baitting", "\"bat", endingIng, 6, D, true},      // "ai": no test
+          {"helping", "\"help", endingIng, 5, 0, true},     // two final consonants
+          {"helpping", "\"help", endingIng, 6, D, false},
+          {"hopative", "\"hap", endingAtive, 4, 0, true},   // stress-moving, not "e"
+      },
+      "QEND: FAILED DOUBLED CONSONANT TEST");
 }
 
 // ---- compounds and an empty stem
