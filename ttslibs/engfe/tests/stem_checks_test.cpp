@@ -133,8 +133,10 @@ TEST_F(StemChecksTest, AKeptMuteEIsCheckedByTheEnding) {
     stem(c.word, c.text, c.ending, c.start);
     EXPECT_EQ(traced([&] { return pronouncer.checkStemJoin(); }), c.accepted) << c.word << trace;
     EXPECT_EQ(penalty(), c.penalty) << c.word;
-    if (c.penalty != 0) EXPECT_TRUE(has("[engartic.qend] Penalty 30:  MUTE E not deleted -- suspect\n")) << trace;
-    if (c.refusal != nullptr) EXPECT_TRUE(has(std::string("[engartic.qend] ") + c.refusal + "\n")) << trace;
+    EXPECT_EQ(has("[engartic.qend] Penalty 30:  MUTE E not deleted -- suspect\n"), c.penalty != 0) << trace;
+    if (c.refusal != nullptr) {
+      EXPECT_TRUE(has(std::string("[engartic.qend] ") + c.refusal + "\n")) << trace;
+    }
   }
 }
 
