@@ -324,6 +324,7 @@ TEST_F(StemChecksTest, ANameRootInsideACompoundWantsANameEnding) {
   EXPECT_TRUE(traced([&] { return pronouncer.checkWordMarks(); })) << trace;
 
   stem("vanbobing", "v&n\"bab", endingIng, 7, 0x80000);
+  pronouncer.path.pendingPrefixes = 0;
   pronouncer.word.capitalised = true;
   pronouncer.word.partLetterStart = 4;
   root("C");
