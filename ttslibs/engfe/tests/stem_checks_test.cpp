@@ -272,8 +272,8 @@ TEST_F(StemChecksTest, AGermanicPrefixBeforeAStressMovingEndingCostsTwenty) {
 }
 
 TEST_F(StemChecksTest, APrefixEntryNeedsAnotherEntryForAPlainEnding) {
-  // Neither entry can serve a common word, so the other entry is refused.
-  stem("preed", "pr\"E", endingEd, 4, 0, "pre pr\"E/C+ pr&/C+");
+  // Two entries with nothing to build from: the other entry is refused.
+  stem("preed", "pr\"E", endingEd, 4, 0, "pre /+ /+");
   root("+", 0x400);
   EXPECT_FALSE(traced([&] { return pronouncer.checkRootMarks(); }));
   EXPECT_TRUE(has("[engartic.qend] QEND: This End can't go on prefix\n")) << trace;
@@ -353,8 +353,8 @@ TEST_F(StemChecksTest, AMuteAOrOIsTheStemsLastVowel) {
 // ---- the stages before the join
 
 TEST_F(StemChecksTest, APartThatMustHaveASuffixNeedsAMorphEntry) {
-  // No entry of the line serves a common word.
-  stem("catty", "", endingY, 5, 0x2000, "cat \"kat/C");
+  // The line has nothing to build a morph from.
+  stem("catty", "", endingY, 5, 0x2000, "cat /C");
   pronouncer.attempt.savedCandidateFlags = 0x40;
   EXPECT_FALSE(traced([&] { return pronouncer.qend(slotD); }));
   EXPECT_TRUE(has("[engartic.qend] QEND: Needs suffix\n")) << trace;
