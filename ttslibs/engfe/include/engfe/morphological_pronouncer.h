@@ -351,6 +351,41 @@ class aMorphologicalPronouncer {
   // [path]
 
   // [checks]
+  // What breakWord and qend know of the stem and ending under check.
+  struct aStemCheck {
+    int slot = 0;
+    const anEnding* ending = nullptr;
+    int start = 1;                           // E: the ending's first letter (1-based)
+    char spelled[pronouncer::wordSize + 2] = {};  // the ending's letters in the word, a blank
+    char wanted[pronouncer::tagFilterSize] = {};  // the ending's tags the entry must carry
+    int endingClass = 0;
+    bool stressMoving = false;
+    int entries = 0;                         // pronunciation entries of the slot's line
+    int startLength = 0;                     // the candidate at the check's start
+    int startParts = 0;
+    int32_t startPenalty = 0;
+    int32_t buildPenalty = 0;                // what the last breakUp request added
+    bool refused = false;                    // a request of this check failed
+  };
+  aStemCheck stemCheck{};
+  // Sets up a check of the slot's stem before `ending` (qend) or alone.
+  void beginStemCheck(int slot, const anEnding& ending);
+  // Builds the stem again from the slot's line with the wanted tags, in
+  // place of what the last request built.
+  bool requestEntry(int slot, const char* wantedTags);
+  // breakWord after the first request: whether the stem may stand as built.
+  bool settleWordStem();
+  // qend's stages in order; false refuses (refusal traced).
+  enum class aStemBuild { refused, built, joinChecks };
+  aStemBuild buildEndedStem();
+  bool checkRootMarks();
+  bool checkStemJoin();
+  bool checkWordMarks();
+  bool joinCheckedEnding();
+  // The penalties and class change after the ending is joined.
+  void weighJoinedEnding();
+  // All stages after setup; a refusal restores the check's start.
+  bool runStemChecks();
 
   // [breakup]
   // What one breakUp call carries from step to step. Text positions are
