@@ -138,6 +138,10 @@ struct aSavedLine {
   uint32_t lineFlags = 0;
   char text[pronouncer::candidateTextSize] = {};
   char rootTags[pronouncer::tagSize] = {};
+  // [path] A copy of the slot's line and its ending: the slot's own buffer is
+  // handed back when the slots are emptied, so a pop refills it from here.
+  char lineText[pronouncer::lineBufferSize] = {};
+  uint16_t lineEnding = 0;
 };
 
 // Where the search stands in the word: the driver's positions and counters,
@@ -349,6 +353,23 @@ class aMorphologicalPronouncer {
   // [driver]
 
   // [path]
+  char fileAlternatives();  // nounce2("2")
+  char joinPart();          // nounce2("P")
+  char resumeAlternative(); // nounce2("<")
+  char resumePrefix();
+  char resumeCompound();
+  char acceptPart(const char* root, int nextPosition);
+  void completePendingPrefix();
+  bool pushSlotAlternative(int slot, int stack, bool asCompound);
+  bool doubledJoinRefused(int at) const;
+  void joinConsonants();
+  void joinNameSpelling();
+  void joinStress();
+  void reduceJoinVowel();
+  void reportUnexpectedPath(char path);
+  bool abPrefixPath = false;                              // the root follows "a" or "be"
+  std::array<uint32_t, pronouncer::partLimit + 2> partLineFlags{};  // per part, its line's flags
+  char acceptedTags[pronouncer::tagSize] = {};            // the new root tags of an accepted part
 
   // [checks]
   // What breakWord and qend know of the stem and ending under check.
