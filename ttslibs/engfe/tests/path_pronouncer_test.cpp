@@ -252,3 +252,39 @@ TEST_F(PathPronouncerTest, ANameAcceptsADoubledLetterBetweenVowels) {
 }
 
 }  // namespace
+
+namespace {
+
+// "co" before "a": the prefix's "O" takes the vowel when enough is left.
+TEST_F(PathPronouncerTest, APrefixOBeforeAVowelTakesIt) {
+  struct aCase {
+    const char* word;
+    char result;
+    const char* text;
+    int32_t penalty;
+  };
+  for (const aCase c : {aCase{"coalesce", '\n', ".ka", 10}, aCase{"coax", '\\', "", 0}}) {
+    SCOPED_TRACE(c.word);
+    setWord(c.word);
+    setPart("", 1, 1, 0);
+    fileLine(slotP, "co .kO/++c .kO/++Cr\n", 2);
+    pronouncer.pushLine(slotP, 0, true);
+    ASSERT_EQ(pronouncer.stackTop[0], 1);
+    debugFlags = 0x40000;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pronouncer.nounce2('<'), c.result);
+    const std::string out = testing::internal::GetCapturedStderr();
+    debugFlags = 0;
+    EXPECT_NE(out.find("[engartic.nounce2] PREFIX ?"), std::string::npos) << out;
+    EXPECT_EQ(text(), c.text) << out;
+    EXPECT_EQ(pronouncer.word.penaltyTotal, c.penalty) << out;
+    if (c.result == '\n') {
+      EXPECT_EQ(pronouncer.path.pendingPrefixEnd, 3);
+      EXPECT_EQ(pronouncer.attempt.position, 4);
+    } else {
+      EXPECT_NE(out.find("[engartic.nounce2] Prefix leaves too little remaining"), std::string::npos) << out;
+    }
+  }
+}
+
+}  // namespace
