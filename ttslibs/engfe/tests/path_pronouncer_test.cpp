@@ -288,3 +288,22 @@ TEST_F(PathPronouncerTest, APrefixOBeforeAVowelTakesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PathPronouncerTest, AnAcceptedCompoundPartMovesTheSearchOn) {
+  setWord("dogwaterfall", 12);
+  setPart("\"d>g", 1, 4, 4);
+  fileLine(slotS, "water .w>tR/<>\n", 5);
+  pronouncer.pushLine(slotS, 1, false);
+  EXPECT_EQ(pronouncer.nounce2('<'), '\n');
+  EXPECT_NE(pronouncer.word.candidateFlags & 0x2u, 0u);
+  EXPECT_EQ(pronouncer.path.compoundCount, 1);
+  EXPECT_EQ(pronouncer.attempt.partTextStart, candidate().length);
+  EXPECT_GT(candidate().length, 4);
+  EXPECT_EQ(pronouncer.attempt.position, 9);
+  EXPECT_EQ(pronouncer.word.rootTags, pronouncer.attempt.rootTags);
+  EXPECT_EQ(pronouncer.stackTop[1], 0);
+}
+
+}  // namespace
