@@ -1,6 +1,7 @@
 // The path pronouncer's "P": joins the current part to the parts before it,
 // repairing the sounds across the join and scoring the compound.
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <utility>
 
@@ -28,6 +29,9 @@ char aMorphologicalPronouncer::joinPart() {
   const int letterEnd = std::clamp(attempt.position - 1, 1, std::max(1, word.length));
   const int oldTextStart = attempt.partTextStart;
   parseWord(1, letterEnd, 0, P.length, 0, 0);
+  char parsed[pronouncer::candidateTextSize];
+  std::memcpy(parsed, P.text, sizeof parsed);
+  const int parsedLength = P.length;
 
   // 1. A name repeats a phoneme across the join: one copy goes.
   if (word.capitalised) {
@@ -46,7 +50,9 @@ char aMorphologicalPronouncer::joinPart() {
 
   // 2, 3. Consonants across the join; then the parse and the syllables again.
   joinConsonants();
-  parseWord(1, letterEnd, 0, P.length, 0, 0);
+  // The parse is the same as long as the text is.
+  if (P.length != parsedLength || std::memcmp(parsed, P.text, sizeof parsed) != 0)
+    parseWord(1, letterEnd, 0, P.length, 0, 0);
   scanSyllablesFrom(attempt.partTextStart, P.length);
 
   // 4. A nasal doubled by the join after "k&", "k~" or "ko" is said once.
