@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "pronouncer_fixture.h"
+#include "stem_checks_fixture.h"
 
 namespace {
 
 constexpr uint16_t endingIng = 908;
 constexpr uint16_t endingNess = 2088;
 
-class StemChecksLineTest : public aPronouncerFixture {
+class StemChecksLineTest : public aStemChecksFixture {
  protected:
   // These checks need the line builder; a build that still has its
   // stand-in skips them.
@@ -36,20 +36,6 @@ class StemChecksLineTest : public aPronouncerFixture {
     pronouncer.word.currentEnding = ending;
     pronouncer.word.currentEndingStart = start;
   }
-  template <typename Check>
-  bool traced(Check check) {
-    debugFlags = 0x40000;
-    ::testing::internal::CaptureStderr();
-    const bool result = check();
-    trace = ::testing::internal::GetCapturedStderr();
-    debugFlags = 0;
-    return result;
-  }
-  bool has(const std::string& text) const { return trace.find(text) != std::string::npos; }
-  std::string text() const { return pronouncer.pronunciationPointer->text; }
-
-  std::string lineText;
-  std::string trace;
 };
 
 TEST_F(StemChecksLineTest, AWholeWordLineIsItsOwnStem) {
