@@ -157,6 +157,21 @@ TEST_F(aStressShiftTest, TToCBeforeCyBecomesS) {
   EXPECT_EQ(text(), "p\"Ir&s");
 }
 
+TEST_F(aStressShiftTest, ClassFourOnALongStemMovesThePrimaryStressByTheMarks) {
+  struct aCase {
+    const char* text;
+    const char* expected;
+  };
+  for (const aCase& c : {aCase{"\"pa.ta.ka.la", ".pa.ta.ka\"la"},   // a marked last syllable takes it
+                         aCase{"\"pa.ta.kala", ".pa.ta\"kala"},     // marked, then unmarked: the one before
+                         aCase{"\"pa.takala", ".pa\"takala"}}) {   // marked, then two unmarked
+    prepare("patakalaum", c.text, 9, "*&m", 4);
+    EXPECT_TRUE(pronouncer.ending2()) << c.text;
+    EXPECT_EQ(pronouncer.join.endingClass, 0);
+    EXPECT_EQ(text(), c.expected);
+  }
+}
+
 // --- ending2: weight and retraction
 
 TEST_F(aStressShiftTest, OneStressableSyllableNeverRetracts) {
