@@ -259,6 +259,13 @@ TEST_F(aStressShiftTest, StressedSchwaTakesItsLettersVowel) {
   }
 }
 
+TEST_F(aStressShiftTest, TBeforeIalBecomesSAndTakesTheEndingsFirstPhoneme) {
+  prepare("partial", "p\"@rt", 5, "E&l", 1);
+  EXPECT_TRUE(pronouncer.ending2());
+  EXPECT_EQ(text(), "p\"@rS");
+  EXPECT_EQ(pronouncer.endingBuffer.view(), "&l");
+}
+
 // --- ending2: hiatus, traces
 
 TEST_F(aStressShiftTest, TwoLettersReadAsOneSchwaAreSplit) {
