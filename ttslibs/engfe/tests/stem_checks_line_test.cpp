@@ -14,12 +14,6 @@ constexpr uint16_t endingNess = 2088;
 
 class StemChecksLineTest : public aStemChecksFixture {
  protected:
-  // These checks need the line builder; a build that still has its
-  // stand-in skips them.
-  void SetUp() override {
-    found("cat", slotD, "cat \"kat", 3);
-    if (!pronouncer.breakUp("", lineText.c_str(), slotD, 0, 0, -1)) GTEST_SKIP() << "no line builder in this build";
-  }
   // The word with `line` found for its first `matched` letters in `slot`,
   // at the start of an attempt with the given candidate flags.
   void found(const std::string& text, int slot, const std::string& line, int matched, uint32_t flags = 0) {
@@ -56,12 +50,11 @@ TEST_F(StemChecksLineTest, AKeptMuteEBeforeAVowelEndingIsRefused) {
   EXPECT_TRUE(has("[engartic.qend] QEND: SHOULD BE MUTE E\n")) << trace;
   EXPECT_EQ(pronouncer.pronunciationPointer->length, 0);
 
-  // Dropped, the "e" passes its checks and only the join is left.
+  // Dropped, the "e" passes.
   found("hoping", slotE, "hope \"hOp", 3, 0x400);
   endingAt(endingIng, 4);
-  traced([&] { return pronouncer.qend(slotE); });
+  EXPECT_TRUE(traced([&] { return pronouncer.qend(slotE); })) << trace;
   EXPECT_FALSE(has("MUTE E")) << trace;
-  EXPECT_FALSE(has("QEND: EMPTY PRONUNCIATION!")) << trace;
 }
 
 TEST_F(StemChecksLineTest, ADoubleHashStemTakesOnlyCommonEndings) {
