@@ -60,9 +60,10 @@ TEST_F(StemChecksLineTest, AKeptMuteEBeforeAVowelEndingIsRefused) {
 TEST_F(StemChecksLineTest, ADoubleHashStemTakesOnlyCommonEndings) {
   found("boshing", slotS, "bosh \"baS/##", 4);
   endingAt(endingIng, 5);
-  traced([&] { return pronouncer.qend(slotS); });
+  EXPECT_TRUE(traced([&] { return pronouncer.qend(slotS); })) << trace;
   EXPECT_TRUE(has("[engartic.qend] Penalty 20:  Wd tagged ## + common endng\n")) << trace;
   EXPECT_TRUE(has("[engartic.qend] Penalty 6:  wd tag /#\n")) << trace;
+  EXPECT_EQ(pronouncer.word.penaltyTotal, 26) << trace;
 
   found("boshness", slotS, "bosh \"baS/##", 4);
   endingAt(endingNess, 5);
