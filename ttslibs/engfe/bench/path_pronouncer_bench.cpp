@@ -25,11 +25,13 @@ const aCompound compounds[] = {
     {"housework", "\"hWs\"wRk", 6, 4},
 };
 
+// A pronouncer with no dictionary lines, left as the driver leaves it at a
+// compound's second part.
 struct aPronouncerBench {
+  anAmericanDictionaries dictionaries;
   uint32_t debugFlags = 0;
   aMessageList messages{true};
   aMessageList* messageList = &messages;
-  anAmericanDictionaries dictionaries;
   aMorphologicalPronouncer pronouncer{debugFlags, messageList, dictionaries};
 
   void setUp(const aCompound& c) {

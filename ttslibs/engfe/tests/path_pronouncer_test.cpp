@@ -259,11 +259,11 @@ namespace {
 TEST_F(PathPronouncerTest, APrefixOBeforeAVowelTakesIt) {
   struct aCase {
     const char* word;
-    char result;
-    const char* text;
+    const char* text;  // after the call
     int32_t penalty;
+    char result;
   };
-  for (const aCase c : {aCase{"coalesce", '\n', ".ka", 10}, aCase{"coax", '\\', "", 0}}) {
+  for (const aCase c : {aCase{"coalesce", ".ka", 10, '\n'}, aCase{"coax", "", 0, '\\'}}) {
     SCOPED_TRACE(c.word);
     setWord(c.word);
     setPart("", 1, 1, 0);
