@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "../tests/american_dictionary_writer.h"
-#include "made_up_words.h"
+#include "generated_dictionary.h"
 #include "cppbase/message_list.h"
 #include "engfe/endings_table.h"
 #include "engfe/morphological_pronouncer.h"
 
 namespace {
 
-struct aBenchDictionary {
+struct aBenchDictionary : aGeneratedDictionary {
   aBenchDictionary() {
     std::mt19937 random(38);
     std::vector<std::string> lines;
@@ -24,14 +23,8 @@ struct aBenchDictionary {
       lines.push_back(word + " " + word + "/n");
       if (lines.size() % 10 == 0) words.push_back(word + (random() % 2 != 0 ? "ing" : "ers"));
     }
-    kit = std::make_unique<anAmericanDictionaryKit>(std::move(lines));
-    dictionaries = kit->view();
-    starts = kit->starts();
+    build(std::move(lines));
   }
-  std::unique_ptr<anAmericanDictionaryKit> kit;
-  anAmericanDictionaries dictionaries;
-  aRhymeStartTables starts;
-  std::vector<std::string> words;
 };
 
 const aBenchDictionary& Dictionary() {

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "../tests/american_dictionary_writer.h"
 #include "cppbase/message_list.h"
 #include "engfe/morphological_pronouncer.h"
-#include "made_up_words.h"
+#include "generated_dictionary.h"
 
 namespace {
 
-struct aDriverDictionary {
+struct aDriverDictionary : aGeneratedDictionary {
   aDriverDictionary() {
     std::mt19937 random(121);
     std::vector<std::string> lines = {"un .^n/++V", "re .rE/++V", "pre .prE/++"};
@@ -35,14 +34,8 @@ struct aDriverDictionary {
       if (random() % 5 == 0) word[0] = static_cast<char>(word[0] - 'a' + 'A');
       if (words.size() < 2000) words.push_back(word);
     }
-    kit = std::make_unique<anAmericanDictionaryKit>(std::move(lines));
-    dictionaries = kit->view();
-    starts = kit->starts();
+    build(std::move(lines));
   }
-  std::unique_ptr<anAmericanDictionaryKit> kit;
-  anAmericanDictionaries dictionaries;
-  aRhymeStartTables starts;
-  std::vector<std::string> words;
 };
 
 void BM_Nounce(benchmark::State& state) {

@@ -20,17 +20,19 @@ struct aFuzzDictionary {
                                "neuro n\"Uro/+", "theater T\"E&tR/n", "kiss k\"is/n#"}};
   anAmericanDictionaries dictionaries = kit.view();
   aRhymeStartTables starts = kit.starts();
+  uint32_t debugFlags = 0;
+  aMessageList messages{true};
+  aMessageList* list = &messages;
+  // One pronouncer for every input, as a front end keeps one for its words.
+  aMorphologicalPronouncer pronouncer{debugFlags, list, dictionaries};
+  aFuzzDictionary() { pronouncer.useRhymeStarts(starts); }
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const aFuzzDictionary d;
-  const uint32_t debugFlags = 0;
-  aMessageList messages(true);
-  aMessageList* list = &messages;
-  aMorphologicalPronouncer pronouncer(debugFlags, list, d.dictionaries);
-  pronouncer.useRhymeStarts(d.starts);
+  static aFuzzDictionary d;
+  aMorphologicalPronouncer& pronouncer = d.pronouncer;
   const std::string text(reinterpret_cast<const char*>(Data), Size);
   std::size_t from = 0;
   for (int keys = 0; keys < 16 && from <= text.size(); ++keys) {

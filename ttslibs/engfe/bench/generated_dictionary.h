@@ -1,8 +1,13 @@
 #pragma once
-// Word-like spellings for the pronouncer's benchmarks: consonant clusters
-// and vowels in turn.
+// Generated American dictionaries for the pronouncer's benchmarks: word-like
+// spellings (consonant clusters and vowels in turn) and the dictionary kit
+// made from lines of them, with the words to look up.
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "../tests/american_dictionary_writer.h"
 
 inline std::string MadeUpWord(std::mt19937& random) {
   static const char* const onsets[] = {"b", "c", "d", "f", "g", "h", "l", "m", "n", "p", "r", "s", "t", "v",
@@ -14,3 +19,15 @@ inline std::string MadeUpWord(std::mt19937& random) {
   if (random() % 2 != 0) word += onsets[random() % 15];
   return word;
 }
+
+struct aGeneratedDictionary {
+  void build(std::vector<std::string> lines) {
+    kit = std::make_unique<anAmericanDictionaryKit>(std::move(lines));
+    dictionaries = kit->view();
+    starts = kit->starts();
+  }
+  std::unique_ptr<anAmericanDictionaryKit> kit;
+  anAmericanDictionaries dictionaries;
+  aRhymeStartTables starts;
+  std::vector<std::string> words;
+};
