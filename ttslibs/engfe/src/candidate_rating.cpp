@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engfe/endings_table.h"
+#include "engfe/morph_lists.h"
 #include "engfe/morphological_pronouncer.h"
 #include "engfe/talvobet.h"
 
@@ -16,15 +17,12 @@ namespace {
 
 constexpr uint32_t pronouncerTrace = 0x40000;
 
+// The alphabet's vowels, which count the silence "*" among them (the
+// pronouncer's own vowel class does not).
 bool IsVowelPhoneme(char c) {
   const aTalvobetSymbol* symbol = TalvobetSymbol(c);
   return symbol != nullptr && symbol->syllableClass == talvobetVowel;
 }
-bool IsConsonantPhoneme(char c) {
-  const aTalvobetSymbol* symbol = TalvobetSymbol(c);
-  return symbol != nullptr && symbol->syllableClass == talvobetConsonant;
-}
-bool IsSyllableMark(char c) { return std::strchr("\"`.,-_", c) != nullptr && c != '\0'; }
 // The marks a syllable's vowel may carry (hyphens are skipped).
 bool IsStressMark(char c) { return std::strchr("\"`.,_", c) != nullptr && c != '\0'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -67,7 +65,7 @@ void aMorphologicalPronouncer::rate() {
   char mark = 0;
   bool vowelSinceMark = true;
   for (const char* c = P.text; *c != '\0'; ++c) {
-    if (IsSyllableMark(*c)) {
+    if (IsTalvoBoundary(*c)) {
       if (mark != 0 && !vowelSinceMark) penalty(50, "Syl without vowel");
       mark = *c;
       vowelSinceMark = false;
@@ -274,9 +272,9 @@ bool samePronunciation(const char* a, const char* b) {
   };
   // A mark before a consonant run on one side, after it on the other.
   const auto movedMark = [](const char* x, const char* y) {
-    if (!IsStressMark(*x) || !IsConsonantPhoneme(*y)) return 0;
+    if (!IsStressMark(*x) || !IsTalvoConsonant(*y)) return 0;
     std::size_t run = 0;
-    while (IsConsonantPhoneme(y[run])) ++run;
+    while (IsTalvoConsonant(y[run])) ++run;
     return std::strncmp(x + 1, y, run) == 0 && y[run] == *x ? static_cast<int>(run) : 0;
   };
   const auto either = [](char x, char y, char p, char q) { return (x == p && y == q) || (x == q && y == p); };
