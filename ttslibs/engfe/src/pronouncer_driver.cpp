@@ -204,7 +204,7 @@ aMorphologicalPronouncer::aDriverStep aMorphologicalPronouncer::atLabel80() {
   return attempt.position > word.stemLength ? aDriverStep::label86 : aDriverStep::restart;
 }
 
-aMorphologicalPronouncer::aDriverStep aMorphologicalPronouncer::resumeAlternative() {
+aMorphologicalPronouncer::aDriverStep aMorphologicalPronouncer::resumeFromStacks() {
   const char answer = callPath('<');
   if (answer == '\\') return aDriverStep::failed;
   if (answer != '\n' && answer != 'V') return unexpectedAnswer(answer, '<');
@@ -227,7 +227,7 @@ aMorphologicalPronouncer::aDriverStep aMorphologicalPronouncer::atLabel86() {
     const aListMatch match = MatchForward(driverLists::finalEndings, letters, at);
     const int jen = match.number;
     if (labels) std::cerr << "[engartic.nounce] jen = " << jen << std::endl;
-    if (jen == 0) return resumeAlternative();
+    if (jen == 0) return resumeFromStacks();
     if ((attempt.lineFlags & 0x1000) != 0) penalize("nounce", 15, ":  ending on word tagged /##.");
     // Only a match that ends the word is a contraction, possessive or
     // plural; anything else leaves letters no ending accounts for.
@@ -331,5 +331,5 @@ aMorphologicalPronouncer::aDriverStep aMorphologicalPronouncer::afterCandidate()
   restoreCandidateState();
   P.scor = pronouncer::noScore;
   if (trace) std::cerr << "[engartic.nounce] Backtrack to Alt " << attempt.attempt << std::endl;
-  return local ? aDriverStep::attempts : resumeAlternative();
+  return local ? aDriverStep::attempts : resumeFromStacks();
 }

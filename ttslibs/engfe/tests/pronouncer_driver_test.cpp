@@ -12,8 +12,8 @@
 
 namespace {
 
-const std::vector<std::string> driverLines = {"cat k\"@t/n", "box b\">ks/n", "city s\"ItE/n", "church C\"RC/n",
-                                              "kiss k\"is/n"};
+const std::vector<std::string> driverLines = {"cat \"k@t/n", "box \"b>ks/n", "city \"sItE/n", "church \"CRC/n",
+                                              "kiss \"kis/n"};
 
 class PronouncerDriverTest : public aPronouncerFixture {
  protected:
@@ -272,7 +272,7 @@ TEST_F(PronouncerDriverTest, ShowDataListsTheFilledSlots) {
   testing::internal::CaptureStderr();
   pronouncer.showData();
   const std::string shown = testing::internal::GetCapturedStderr();
-  EXPECT_NE(shown.find("[engartic.showData] d 3  cat k\"@t/n\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("[engartic.showData] d 3  cat \"k@t/n\n"), std::string::npos) << shown;
 }
 
 TEST_F(PronouncerDriverTest, TheNinthRestartEndsAPass) {
@@ -333,9 +333,23 @@ TEST_F(PronouncerDriverTest, AnUnexpectedPathAnswerIsReported) {
 // pronouncer of the other units.
 TEST_F(PronouncerDriverTest, WordsFromTheirStems) {
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
-  EXPECT_EQ(pronounce("cat"), "k\"@t");
-  for (const char* key : {"cats", "cat's", "cats'"}) EXPECT_EQ(pronounce(key), "k\"@ts") << key;
-  EXPECT_EQ(pronounce("boxes"), "b\">ks-iz");
+  EXPECT_EQ(pronounce("cat"), "\"k@t");
+  for (const char* key : {"cats", "cat's", "cats'"}) EXPECT_EQ(pronounce(key), "\"k@ts") << key;
+  EXPECT_EQ(pronounce("boxes"), "\"b>k-siz");
+}
+
+TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  debugFlags = 0x40000;
+  testing::internal::CaptureStderr();
+  const std::string unknown = pronounce("Qzxv");
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(unknown, "");
+  const std::size_t rhyme = trace.find("[engartic.nounce] TRY FOR RHYME");
+  ASSERT_NE(rhyme, std::string::npos);
+  // The ordinary-word pass searches the main dictionary once more.
+  EXPECT_NE(trace.find("[engartic.nounce] FINDWD: qzxv", rhyme), std::string::npos);
+  EXPECT_EQ(pronounce("qzxv"), "");
 }
 
 }  // namespace

@@ -370,7 +370,7 @@ class aMorphologicalPronouncer {
   aDriverStep atLabel86();
   aDriverStep atLabel90();
   aDriverStep afterCandidate();
-  aDriverStep resumeAlternative();
+  aDriverStep resumeFromStacks();
   // sPrefix at the part start, once per position, when no prefix is pending.
   void offerShortPrefix();
   bool startNewPart();
