@@ -168,18 +168,22 @@ bool aMorphologicalPronouncer::addEnding(int partTextStart, int& textEnd, int nu
     }
   }
 
-  aBoundedText out{t, textEnd};
   // A plural "s" is voiced after a voiced consonant.
-  bool voiced = false;
-  if ((flags & 0x100000) != 0 && at(from) == 's' && !InSet(talvoClass::voiceless, at(from + 1)) &&
-      IsTalvoConsonant(out.last()) && !InSet("sfptkCST", out.last()) && std::strchr(word.rootTags, 'S') == nullptr)
-    voiced = true;
+  const char lastPhoneme = textEnd > 0 ? t[textEnd - 1] : '\0';
+  const bool voiced = (flags & 0x100000) != 0 && at(from) == 's' && !InSet(talvoClass::voiceless, at(from + 1)) &&
+                      IsTalvoConsonant(lastPhoneme) && !InSet("sfptkCST", lastPhoneme) &&
+                      std::strchr(word.rootTags, 'S') == nullptr;
+  return appendEndingPhonemes(e, from, textEnd, voiced);
+}
 
+bool aMorphologicalPronouncer::appendEndingPhonemes(std::string_view e, size_t from, int& textEnd, bool voiceFirst) {
+  auto at = [&](size_t i) { return i < e.size() ? e[i] : '\0'; };
+  aBoundedText out{pronunciationPointer->text, textEnd};
   int used = 0;
   char syllableMark = '\0';
   for (size_t i = from; i < e.size(); ++i) {
     char c = e[i];
-    if (i == from && voiced) c = 'z';
+    if (i == from && voiceFirst) c = 'z';
     if (IsTalvoBoundary(c)) syllableMark = c;
     if (IsClassDigit(c)) {
       if (used >= rhymeLetterCount || used >= 7) return false;

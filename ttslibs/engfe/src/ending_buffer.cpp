@@ -10,7 +10,7 @@ bool anEndingBuffer::load(std::string_view pronunciation, bool fromTable) {
   const size_t blank = pronunciation.find(' ');
   if (blank != std::string_view::npos) pronunciation = pronunciation.substr(0, blank);
   if (pronunciation.size() >= static_cast<size_t>(size)) return false;
-  std::memcpy(text, pronunciation.data(), pronunciation.size());
+  if (!pronunciation.empty()) std::memcpy(text, pronunciation.data(), pronunciation.size());
   end = static_cast<int>(pronunciation.size());
   keepClass = fromTable;
   body = end > 0 && InSet("*:?_", text[0]) ? 1 : 0;

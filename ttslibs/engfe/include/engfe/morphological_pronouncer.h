@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 #include "engfe/american_dictionaries.h"
 #include "engfe/ending_buffer.h"
@@ -137,6 +138,10 @@ struct aSavedLine {
   uint32_t lineFlags = 0;
   char text[pronouncer::candidateTextSize] = {};
   char rootTags[pronouncer::tagSize] = {};
+  // [path] A copy of the slot's line and its ending: the slot's own buffer is
+  // handed back when the slots are emptied, so a pop refills it from here.
+  char lineText[pronouncer::lineBufferSize] = {};
+  uint16_t lineEnding = 0;
 };
 
 // Where the search stands in the word: the driver's positions and counters,
@@ -172,6 +177,7 @@ struct anAttemptState {
   int nameStemPosition = 0;         // where a name ending's stem group starts, 0 for none
   uint16_t nameEnding = 0;
   int nameStemEnd = 0;
+  int entryCount = 0;               // [breakup] pronunciation entries of the line breakUp read last
   int tagCount(char tag) const { return tagCounts[static_cast<uint8_t>(tag) & 0x7f]; }
 };
 
@@ -347,14 +353,173 @@ class aMorphologicalPronouncer {
   // [driver]
 
   // [path]
+  char fileAlternatives();  // nounce2("2")
+  char joinPart();          // nounce2("P")
+  char resumeAlternative(); // nounce2("<")
+  char resumePrefix();
+  char resumeCompound();
+  char acceptPart(const char* root, int nextPosition);
+  void completePendingPrefix();
+  bool pushSlotAlternative(int slot, int stack, bool asCompound);
+  bool doubledJoinRefused(int at) const;
+  void joinConsonants();
+  void joinNameSpelling();
+  void joinStress();
+  void reduceJoinVowel();
+  void reportUnexpectedPath(char path);
+  bool abPrefixPath = false;                              // the root follows "a" or "be"
+  std::array<uint32_t, pronouncer::partLimit + 2> partLineFlags{};  // per part, its line's flags
+  char acceptedTags[pronouncer::tagSize] = {};            // the new root tags of an accepted part
 
   // [checks]
+  // What breakWord and qend know of the stem and ending under check.
+  struct aStemCheck {
+    int slot = 0;
+    const anEnding* ending = nullptr;
+    int start = 1;                           // E: the ending's first letter (1-based)
+    char spelled[pronouncer::wordSize + 2] = {};  // the ending's letters in the word, a blank
+    char wanted[pronouncer::tagFilterSize] = {};  // the ending's tags the entry must carry
+    int endingClass = 0;
+    bool stressMoving = false;
+    int entries = 0;                         // pronunciation entries of the slot's line
+    int startLength = 0;                     // the candidate at the check's start
+    int startParts = 0;
+    int32_t startPenalty = 0;
+    int32_t buildPenalty = 0;                // what the last breakUp request added
+    bool refused = false;                    // a request of this check failed
+  };
+  aStemCheck stemCheck{};
+  // Sets up a check of the slot's stem before `ending` (qend) or alone.
+  void beginStemCheck(int slot, const anEnding& ending);
+  // Builds the stem again from the slot's line with the wanted tags, in
+  // place of what the last request built.
+  bool requestEntry(int slot, const char* wantedTags);
+  // breakWord after the first request: whether the stem may stand as built.
+  bool settleWordStem();
+  // qend's stages in order; false refuses (refusal traced).
+  enum class aStemBuild { refused, built, joinChecks };
+  aStemBuild buildEndedStem();
+  bool checkRootMarks();
+  bool checkStemJoin();
+  bool checkWordMarks();
+  bool joinCheckedEnding();
+  // The penalties and class change after the ending is joined.
+  void weighJoinedEnding();
+  // All stages after setup; a refusal restores the check's start.
+  bool runStemChecks();
 
   // [breakup]
+  // What one breakUp call carries from step to step. Text positions are
+  // 0-based indexes into the candidate text.
+  struct aBreakUpCall {
+    const char* wanted = "";        // the wanted tags as used
+    const char* line = nullptr;     // the dictionary line
+    char nameWanted[10] = {};       // a name's "vC"/"nC" tags with a blank first
+    const char* chosen = nullptr;   // the chosen pronunciation
+    const char* group = nullptr;    // its tag group after "/", null for none
+    int stemEnd = 0;                // the dictionary stem's last letter in the word
+    int lineStemLetters = 0;        // the line's letters before its ending
+    int partStart = 0;              // where the built part's text starts
+    uint16_t lineEnding = 0;        // the ending code of the line
+    bool rhyming = false;
+    bool name = false;
+    bool primary = false;           // the text carries a primary stress mark
+    bool morphMark = false;         // the pronunciation began with "-"
+    int displaced = -1;             // text position of a displaced onset, -1 for none
+    bool vowelCut = false;          // a vowel letter was cut from the dictionary word
+    int padVowel = 0;               // a vowel the pad wrote for the ending's part, 0 for none
+    bool padWroteVowel = false;     // the pad wrote a vowel
+    bool revise = false;            // the stem's stress is revised after the join
+    bool runEnding = false;         // the substituted ending is joined by ending()
+    int cut = -1;                   // where the appended ending's text begins
+  } breakUpCall;
+  // The stem end for slot: found lines 0 to 15, cross matches 16 to 19.
+  int breakUpStemEnd(int slot) const;
+  bool breakUpOpenPart(int slot, int padCount);
+  const char* breakUpChoose(const char* entries, bool hasEnding);
+  int breakUpScore(const char* entry, int number, bool hasEnding) const;
+  bool breakUpCopy(const char* entry);
+  bool breakUpRhymingOnset();
+  void breakUpNameOnsets();
+  void breakUpReadTags(int padCount);
+  bool breakUpSubstitute(int endingNumber, int substituteNumber);
+  bool breakUpPromote();
+  bool breakUpPad(int padCount, int substituteNumber);
+  bool breakUpPadLetters(int from, int to, int substituteNumber);
+  void breakUpPadNames(int substituteNumber);
+  void breakUpJoinClusters();
+  bool breakUpAppendOwnEnding(bool substituted, int padCount);
+  void breakUpClose();
+  void breakUpRhymeVowels();
+  void breakUpGreekOnset();
+  // Bounded edits of the candidate text; false when the result would not fit.
+  bool breakUpInsert(int at, const char* text);
+  void breakUpErase(int at, int count);
+  int& breakUpLength() { return pronunciationPointer->length; }
 
   // [joins]
+  // ending() with the row of word.currentEnding given.
+  bool ending(const anEnding& row);
+  // The copy step of addEnding: e from `from` appended to the candidate text,
+  // class digits taken from the recorded rhyme letters; the first character
+  // voiced to "z" when voiceFirst. False when a digit has no letter left or
+  // the text is full.
+  bool appendEndingPhonemes(std::string_view e, size_t from, int& textEnd, bool voiceFirst);
+  const anEnding* joinRow = nullptr;  // the row being joined
+  bool joinSteps();                   // ending, once ending 0 is refused
+  bool joinAlternatives();            // -ative, -atory and the like; true when the stem changed
+  bool joinListRule(int rule);        // the join rules that ending settles itself; false refuses
+  void joinSyllabicConsonant();       // drops the schwa of a syllabic consonant
+  void joinHiddenConsonant();         // the consonant an ending brings back ("sign" in "signal")
+  void switchEnding(uint16_t number);  // the table's ending `number` replaces the current one
+  enum class aJoinOutcome { refused, goOn, joined };
+  aJoinOutcome adjustForRule(int rule);  // ending3's first adjustment; joined: done without the ending
+  aJoinOutcome adjustLeEnding();         // the "le" joins
+  bool joinNameVowel();               // names: an "h" or a vowel at the join; false refuses
+  void placeJoinStressTargets();      // reduces the syllables the stress targets name
+  bool ending3Steps();                // ending3 up to its exit
+  bool finishEnding3(bool result);    // ending3's exit
 
   // [stress]
+  // ending2's stages. The class-4 rules: false refuses the ending; done
+  // tells that ending2 ends there.
+  bool shiftClassFour(bool& done);
+  // The weight of the target syllable: 1 retraction, 0 none, -1 the shift
+  // is cancelled.
+  int weighStress();
+  int retractionByVowel();
+  int generalRetraction() const;
+  // Splits a two-letter vowel group read as one reduced vowel; false when
+  // the stem no longer parses and nothing was changed.
+  bool splitHiatus();
+  void placeStress(bool retracted);
+  void reviseStressedVowel(bool retracted, bool classFour);
+  int revisedVowel(int target, bool retracted, bool closed);
+  void changeJoinConsonants(bool retracted);
+  // reduce's stages.
+  bool restoreSyllableBefore(int syllable);
+  void restoreSyllable(int syllable);
+  int reductionVerdict(int syllable, int mode);
+  int protectionVerdict(int syllable);
+  int firstSyllableVerdict(int syllable);
+  void reduceVowel(int syllable);
+  void unstressSyllable(int syllable);
+  // The first syllable of the current part in the syllable table.
+  int partFirstSyllable() const;
+  // Text edits that keep the syllable table's text positions in step;
+  // false, the text unchanged, when the result would not fit.
+  bool editStressText(int from, int to, std::string_view with);
+  void shiftSyllablePositions(int at, int delta);
+  void setSyllableStress(int syllable, int code);
+  // Rescans the text columns after an edit that changed the syllables.
+  void rescanStressText();
+  int markKindOf(int syllable) const;
+  void setRootWeight(char weight);
+  // Word letters (0-based) of the stem and the ending.
+  bool stemEndsIn(std::string_view list) const;
+  bool lettersBeforeEndingEndIn(std::string_view list) const;
+  bool endingBeginsWith(std::string_view list) const;
+  bool greekRootField = false;   // the root was marked a Greek morph by ending2
 
   // [parser]
   struct aParseRun;
