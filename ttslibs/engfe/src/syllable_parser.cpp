@@ -230,17 +230,16 @@ bool aMorphologicalPronouncer::fillParsedSyllables(const aParseRun& run) {
     if (node.operation != terminal) continue;
     const int kind = node.arg;
     if (kind == parseTerminal::stress || kind == parseTerminal::stress2) {
-      current = nullptr;
-      if (e.phonemeEnd == e.before.phoneme) continue;  // no mark: no syllable
       if (count == aSyllableTable::limit) return false;
       current = &table.syllable[static_cast<size_t>(++count)];
       *current = aSyllableEntry();
-      const bool own = e.before.phoneme >= run.offset;  // not the "-" put in front
+      // An unmarked syllable, or the "-" put in front, gives no mark.
+      const bool own = e.before.phoneme >= run.offset && e.phonemeEnd > e.before.phoneme;
       const char mark = own && IsTalvoBoundary(text[inText(e.before.phoneme)]) ? text[inText(e.before.phoneme)] : '\0';
       marks[count] = mark;
       current->mark = mark != '\0' ? inText(e.before.phoneme) : -1;
       current->stress = StressCode(mark);
-      current->onset = inText(mark != '\0' || !own ? e.phonemeEnd : e.before.phoneme);
+      current->onset = inText(e.phonemeEnd);
       current->letter = inWord(e.before.letter);
       current->vowel = -1;
     } else if ((kind == parseTerminal::peak || kind == parseTerminal::peak2) && current != nullptr) {

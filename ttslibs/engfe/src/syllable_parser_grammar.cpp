@@ -68,8 +68,8 @@ bool Fits(char c, char pattern, bool phonemes) {
 // One side of a pattern from p on. "+" ends what is consumed (the rest is
 // context), "#" is the start or the blank after the end, "?" makes the next
 // test optional (with it first, then without); on the letter side "-" steps
-// back, on the phoneme side it passes over one character and a grave accent
-// steps back. end: where "+" stood, -1 before it.
+// back, on the phoneme side it passes over a boundary mark (or the place of
+// a missing one) and a grave accent steps back. end: where "+" stood, -1 before it.
 bool MatchSideFrom(std::string_view side, aMatchedText t, int p, int end, int& consumedEnd, bool phonemes) {
   for (size_t i = 0; i < side.size(); ++i) {
     const char c = side[i];
@@ -89,7 +89,8 @@ bool MatchSideFrom(std::string_view side, aMatchedText t, int p, int end, int& c
       fits = p == 0 || p == t.count;
       step = 0;
     } else if (test == '-') {
-      fits = At(t, p) != '\0';
+      fits = true;  // over a mark when there is one: a syllable may be unmarked
+      step = InSet("\"`.,-_=", At(t, p)) ? 1 : 0;
     } else {
       fits = Fits(At(t, p), test, phonemes);
     }
