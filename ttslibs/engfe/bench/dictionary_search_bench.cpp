@@ -7,26 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "../tests/american_dictionary_writer.h"
+#include "generated_dictionary.h"
 #include "cppbase/message_list.h"
 #include "engfe/endings_table.h"
 #include "engfe/morphological_pronouncer.h"
 
 namespace {
 
-// Word-like spellings: consonant clusters and vowels in turn.
-std::string MadeUpWord(std::mt19937& random) {
-  static const char* const onsets[] = {"b", "c", "d", "f", "g", "h", "l", "m", "n", "p", "r", "s", "t", "v",
-                                       "w", "br", "cr", "st", "str", "pl", "tr", "sh", "ch", "th", "gr"};
-  static const char* const vowels[] = {"a", "e", "i", "o", "u", "ea", "ou", "y"};
-  std::string word;
-  for (int syllables = 1 + static_cast<int>(random() % 3); syllables > 0; --syllables)
-    word += std::string(onsets[random() % std::size(onsets)]) + vowels[random() % std::size(vowels)];
-  if (random() % 2 != 0) word += onsets[random() % 15];
-  return word;
-}
-
-struct aBenchDictionary {
+struct aBenchDictionary : aGeneratedDictionary {
   aBenchDictionary() {
     std::mt19937 random(38);
     std::vector<std::string> lines;
@@ -35,14 +23,8 @@ struct aBenchDictionary {
       lines.push_back(word + " " + word + "/n");
       if (lines.size() % 10 == 0) words.push_back(word + (random() % 2 != 0 ? "ing" : "ers"));
     }
-    kit = std::make_unique<anAmericanDictionaryKit>(std::move(lines));
-    dictionaries = kit->view();
-    starts = kit->starts();
+    build(std::move(lines));
   }
-  std::unique_ptr<anAmericanDictionaryKit> kit;
-  anAmericanDictionaries dictionaries;
-  aRhymeStartTables starts;
-  std::vector<std::string> words;
 };
 
 const aBenchDictionary& Dictionary() {

@@ -72,9 +72,13 @@ int aMorphologicalPronouncer::breakUpScore(const char* entry, int number, bool h
     if (!GroupHas(g, 'W') && !(b.name && GroupHas(g, 'C'))) return -1;
   }
   if (wanted[0] == '-' && InSet("-\".", first)) ++score;
-  if (wanted[0] == '!')
-    for (int i = 1; i <= 2 && wanted[i] != '\0' && wanted[i] != ' '; ++i)
-      if (!GroupHas(g, wanted[i])) return -2;
+  // "!" and one or two tag letters ask for a reading without them ("!##":
+  // without a doubled "#"), as the stem checks' traces say.
+  if (wanted[0] == '!' && wanted[1] != '\0' && wanted[1] != ' ') {
+    const bool two = wanted[2] != '\0' && wanted[2] != ' ';
+    for (const char* t = g; !EndsGroup(*t); ++t)
+      if (*t == wanted[1] && (!two || t[1] == wanted[2])) return -2;
+  }
 
   bool seenC = false;
   for (const char* t = g; !EndsGroup(*t); ++t) {

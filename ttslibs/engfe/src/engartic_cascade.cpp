@@ -233,7 +233,18 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
   if (frontEndField.auxiliaryDictionaries.has(bare, TagCharacter(*word), Pronunciation))
     return FromTheAuxiliaryDictionary;
   if (AllMethods && word->numword == 0 && pronounceHomograph(word, Pronunciation)) return FromHomographProcessing;
-  // The morphological pronouncer is a step of its own that finds nothing yet.
+  if (frontEndField.EnglishVariant == AmericanEnglish) {
+    // The pronouncer takes the key with its tag.
+    letterTextField.assign(Spelling);
+    char talvo[pronouncer::candidateTextSize + 2];
+    int length = 0;
+    pronouncerField->nounce(letterTextField.c_str(), talvo, length);
+    if (length != 0) {
+      Pronunciation.assign(talvo, static_cast<std::size_t>(length));
+      fixUp(Pronunciation);
+      return FromTalvosCode;
+    }
+  }
   if (frontEndField.EnglishVariant == BritishEnglish) {
     if (const anArticulationMethod method = searchBritish(*word, bare, Pronunciation); method != NoArticulationMethod)
       return method;

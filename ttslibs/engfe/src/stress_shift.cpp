@@ -208,7 +208,7 @@ int aMorphologicalPronouncer::retractionByVowel() {
   const int stressable = join.stressableSyllables;
   const int priorStress = n >= 2 ? syllables.syllable[static_cast<size_t>(n - 1)].stress : 0;
   const bool priorStressed = priorStress == 3 || priorStress == 4;
-  const bool marked = IsTalvoSyllableMark(t[s.onset]);
+  const bool marked = IsStressMark(t[s.onset]);
   const uint32_t endingFlags = EndingsTable::Entry(word.currentEnding).flags;
   int after = 0;
   char next = '\0';
@@ -343,7 +343,7 @@ void aMorphologicalPronouncer::placeStress(bool retracted) {
   const bool laterPrimary = ownPrimary != nullptr && ownPrimary < endingBuffer.text + endingBuffer.end;
   const aSyllableEntry& s = syllables.syllable[static_cast<size_t>(target)];
   const char V = t[s.vowel];
-  if (InSet(talvoClass::reducible, V) && V != 'i' && s.stress == 0)
+  if (InSet(talvoClass::reducible, V) && V != 'i' && !IsStressMark(t[s.onset]))
     penalize("ending2", word.capitalised ? 20 : 8, ":  promoting schwa to full vowel");
   end = static_cast<int>(std::strlen(t));
   if (insertStressMark(s.vowel, end, laterPrimary ? '.' : '"')) rescanStressText();

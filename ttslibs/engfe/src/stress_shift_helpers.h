@@ -41,6 +41,10 @@ inline bool LastVowelGroup(const char* letters, int end, int& start, int& stop) 
   return true;
 }
 
+// Primary, secondary and reduced secondary stress; "." starts an
+// unstressed syllable.
+inline bool IsStressMark(char c) { return c == '"' || c == '`' || c == ','; }
+
 // The position of the text's last phoneme (not a boundary), -1 when none.
 inline int LastPhoneme(const char* text) {
   for (int i = static_cast<int>(std::strlen(text)) - 1; i >= 0; --i)

@@ -12,6 +12,7 @@
 #include "stress_shift_helpers.h"
 
 using stressShift::Begins;
+using stressShift::IsStressMark;
 
 namespace {
 
@@ -76,7 +77,7 @@ bool aMorphologicalPronouncer::restoreSyllableBefore(int k) {
   if (word.partLetterStart >= 4 && k < first) {
     const aSyllableEntry& one = syllables.syllable[1];
     const aSyllableEntry& two = syllables.syllable[2];
-    if (k == 2 && one.mark >= 0 && IsTalvoSyllableMark(t[one.mark]) && (two.mark < 0 || !IsTalvoSyllableMark(t[two.mark])) &&
+    if (k == 2 && one.mark >= 0 && IsStressMark(t[one.mark]) && (two.mark < 0 || !IsStressMark(t[two.mark])) &&
         two.vowelEnd - two.vowel == 1 && t[two.vowel] == 'O' && t[two.vowel + 1] == '"')
       t[two.vowel] = '&';
     return false;

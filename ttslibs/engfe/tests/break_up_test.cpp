@@ -83,7 +83,8 @@ TEST_F(BreakUpTest, TheWantedTagsChooseThePronunciation) {
       {"v", "lead \"l^d/n \"lEd/v", false, "\"lEd"},          // a noun is excluded for a verb
       {"n", "bill \"bil/C \"bIl/n", false, "\"bIl"},          // a name reading needs a name
       {"C", "bill \"bil/n \"bIl/C", true, "\"bIl"},           // a name prefers it
-      {"!#", "a \"A/n \"e/n#", false, "\"e"},                 // "!" asks for the tag
+      {"!#", "a \"A/n# \"e/n", false, "\"e"},                 // "!" asks for a reading without the tag
+      {"!##", "a \"A/n## \"e/n#", false, "\"e"},              // two letters: without them as a run
       {"n", "ic -ik/-W \"ik/n", false, "\"ik"},               // a morph tag at letter 1 is excluded
       {"-", "ic \"ik/n -ik/-W", false, "-ik"},                // unless asked for
   };

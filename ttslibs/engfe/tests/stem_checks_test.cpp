@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "pronouncer_fixture.h"
+#include "stem_checks_fixture.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct aJoinCase {
   bool accepted;
 };
 
-class StemChecksTest : public aPronouncerFixture {
+class StemChecksTest : public aStemChecksFixture {
  protected:
   // The word, the line of slot "d" that covers its stem, the stem's text as
   // the line builder leaves it, and the ending that follows at letter
@@ -74,16 +74,6 @@ class StemChecksTest : public aPronouncerFixture {
       if (*t == '{') ++pronouncer.attempt.tagCounts['<'];
     }
   }
-  // Runs a stage with the trace on; the trace goes to `trace`.
-  template <typename Stage>
-  bool traced(Stage stage) {
-    debugFlags = 0x40000;
-    ::testing::internal::CaptureStderr();
-    const bool result = stage();
-    trace = ::testing::internal::GetCapturedStderr();
-    debugFlags = 0;
-    return result;
-  }
   // checkStemJoin over the cases: a refusal is traced with its text.
   void expectJoins(std::initializer_list<aJoinCase> cases, const std::string& refusal) {
     for (const aJoinCase& c : cases) {
@@ -92,12 +82,7 @@ class StemChecksTest : public aPronouncerFixture {
       EXPECT_EQ(has("[engartic.qend] " + refusal + "\n"), !c.accepted) << c.word << trace;
     }
   }
-  bool has(const std::string& text) const { return trace.find(text) != std::string::npos; }
-  std::string text() const { return pronouncer.pronunciationPointer->text; }
   int32_t penalty() const { return pronouncer.word.penaltyTotal; }
-
-  std::string lineText;
-  std::string trace;
 };
 
 // ---- the mute "e"

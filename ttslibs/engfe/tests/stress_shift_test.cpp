@@ -113,15 +113,15 @@ TEST_F(aStressShiftTest, RootTaggedGDropsClassFourToZero) {
 }
 
 TEST_F(aStressShiftTest, IcBeforeIzeTakesClassThreeAndRetracts) {
-  prepare("criticize", "kr\"itik", 7, "*Iz", 4);
+  prepare("criticize", "\"kri.tik", 7, "*Iz", 4);
   EXPECT_TRUE(pronouncer.ending2());
   EXPECT_EQ(pronouncer.join.endingClass, 3);
   EXPECT_TRUE(retracted());
-  EXPECT_EQ(text(), "kr\"itis");  // "k" before "iciz" becomes "s"
+  EXPECT_EQ(text(), "\"kri.tis");  // "k" before "iciz" becomes "s"
 }
 
 TEST_F(aStressShiftTest, ThetBeforeIzeIsLightAndRetracts) {
-  prepare("synthetize", "s\"inTEt", 8, "*Iz", 4);
+  prepare("synthetize", "\"sin.TEt", 8, "*Iz", 4);
   EXPECT_TRUE(pronouncer.ending2());
   EXPECT_EQ(pronouncer.join.endingClass, 3);
   EXPECT_EQ(pronouncer.word.rootTags[0], 'L');
@@ -130,11 +130,23 @@ TEST_F(aStressShiftTest, ThetBeforeIzeIsLightAndRetracts) {
 
 TEST_F(aStressShiftTest, GreekRootOpensItsLastSyllableAndTakesClassThree) {
   prepare("phonic", "\"fOn", 5, "*ik", 4, "-*");
+  // The opening "&" has no letter: only a stem the join already changed
+  // may go on after the parse fails.
+  pronouncer.attempt.changeCounter = 1;
   EXPECT_TRUE(pronouncer.ending2());
   EXPECT_TRUE(pronouncer.join.singlePart);
   EXPECT_EQ(pronouncer.word.rootTags[0], 'L');
   EXPECT_EQ(text().substr(0, 2), "-&");
   EXPECT_EQ(pronouncer.syllables.count, 2);
+}
+
+TEST_F(aStressShiftTest, AStemThatNoLongerParsesIsRefusedUnlessChanged) {
+  debugFlags = 0x40000;
+  prepare("phonic", "\"fOn", 5, "*ik", 4, "-*");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(pronouncer.ending2());
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_NE(trace.find("engartic.ending2  QUITTING; PARSWD FAILED -  call 41\n"), std::string::npos);
 }
 
 TEST_F(aStressShiftTest, TToCIsRefusedOnAOneSyllableWord) {
@@ -157,10 +169,25 @@ TEST_F(aStressShiftTest, TToCBeforeCyBecomesS) {
   EXPECT_EQ(text(), "p\"Ir&s");
 }
 
+TEST_F(aStressShiftTest, ClassFourOnALongStemMovesThePrimaryStressByTheMarks) {
+  struct aCase {
+    const char* text;
+    const char* expected;
+  };
+  for (const aCase& c : {aCase{"\"pa.ta.ka.la", ".pa.ta.ka\"la"},   // a marked last syllable takes it
+                         aCase{"\"pa.ta.kala", ".pa.ta\"kala"},     // marked, then unmarked: the one before
+                         aCase{"\"pa.takala", ".pa\"takala"}}) {   // marked, then two unmarked
+    prepare("patakalaum", c.text, 9, "*&m", 4);
+    EXPECT_TRUE(pronouncer.ending2()) << c.text;
+    EXPECT_EQ(pronouncer.join.endingClass, 0);
+    EXPECT_EQ(text(), c.expected);
+  }
+}
+
 // --- ending2: weight and retraction
 
 TEST_F(aStressShiftTest, OneStressableSyllableNeverRetracts) {
-  prepare("atomic", "\"at&m", 5, "*ik", 3);
+  prepare("atomic", "\"a.t&m", 5, "*ik", 3);
   pronouncer.join.prefixSyllables = 1;
   pronouncer.join.stressableSyllables = 1;
   EXPECT_TRUE(pronouncer.ending2());
@@ -173,7 +200,7 @@ TEST_F(aStressShiftTest, OneStressableSyllableNeverRetracts) {
 
 TEST_F(aStressShiftTest, PromotingASchwaCostsMoreInAName) {
   for (const bool name : {false, true}) {
-    prepare("atomic", "\"at&m", 5, "*ik", 3);
+    prepare("atomic", "\"a.t&m", 5, "*ik", 3);
     pronouncer.word.capitalised = name;
     pronouncer.join.prefixSyllables = 1;
     pronouncer.join.stressableSyllables = 1;
@@ -185,14 +212,14 @@ TEST_F(aStressShiftTest, PromotingASchwaCostsMoreInAName) {
 
 TEST_F(aStressShiftTest, RootWeightDecidesTheRetraction) {
   // "L" retracts, "H" keeps the stress on the target syllable.
-  prepare("parental", "\"per&nt", 7, "*&l", 3, "L");
+  prepare("parental", "\"pe.r&nt", 7, "*&l", 3, "L");
   EXPECT_TRUE(pronouncer.ending2());
   EXPECT_TRUE(retracted());
   EXPECT_EQ(pronouncer.join.stressTarget, 1);
   EXPECT_EQ(pronouncer.join.retractionTarget, 2);
-  EXPECT_EQ(text(), "\"per&nt");
+  EXPECT_EQ(text(), "\"pa.r&nt");  // the short vowel of the letter "a"
 
-  prepare("parental", "\"per&nt", 7, "*&l", 3, "H");
+  prepare("parental", "\"pe.r&nt", 7, "*&l", 3, "H");
   EXPECT_TRUE(pronouncer.ending2());
   EXPECT_FALSE(retracted());
   EXPECT_EQ(pronouncer.join.endingClass, 1);
@@ -200,11 +227,11 @@ TEST_F(aStressShiftTest, RootWeightDecidesTheRetraction) {
 }
 
 TEST_F(aStressShiftTest, RootWeightICancelsTheShift) {
-  prepare("parental", "\"per&nt", 7, "*&l", 3, "I");
+  prepare("parental", "\"pe.r&nt", 7, "*&l", 3, "I");
   EXPECT_TRUE(pronouncer.ending2());
   EXPECT_FALSE(retracted());
   EXPECT_EQ(pronouncer.join.endingClass, 3);
-  EXPECT_EQ(text(), "\"per&nt");
+  EXPECT_EQ(text(), "\"pe.r&nt");
   EXPECT_NE(pronouncer.word.candidateFlags & 0x100, 0u);
 }
 
@@ -215,12 +242,12 @@ TEST_F(aStressShiftTest, FinalLongERetractsExceptAfterEe) {
     bool retracts;
   };
   for (const aCase& c : {aCase{"kiwiic", 5, true}, aCase{"kiweeic", 6, false}}) {
-    prepare(c.letters, "k\"EwE", c.endingStart, "*ik", 3);
+    prepare(c.letters, "\"kE.wE", c.endingStart, "*ik", 3);
     EXPECT_TRUE(pronouncer.ending2()) << c.letters;
     EXPECT_EQ(retracted(), c.retracts) << c.letters;
     // A cancelled shift changes nothing else.
     if (!c.retracts) {
-      EXPECT_EQ(text(), "k\"EwE");
+      EXPECT_EQ(text(), "\"kE.wE");
       EXPECT_EQ(pronouncer.join.endingClass, 3);
     }
   }
@@ -244,22 +271,29 @@ TEST_F(aStressShiftTest, StressedSchwaTakesItsLettersVowel) {
   }
 }
 
+TEST_F(aStressShiftTest, TBeforeIalBecomesSAndTakesTheEndingsFirstPhoneme) {
+  prepare("partial", "\"p@rt", 5, "E&l", 1);
+  EXPECT_TRUE(pronouncer.ending2());
+  EXPECT_EQ(text(), "\"p@rS");
+  EXPECT_EQ(pronouncer.endingBuffer.view(), "&l");
+}
+
 // --- ending2: hiatus, traces
 
 TEST_F(aStressShiftTest, TwoLettersReadAsOneSchwaAreSplit) {
-  prepare("malarian", "m&l\"er&", 8, "n", 1);
+  prepare("malarian", ".m&\"le.r&", 8, "n", 1);
   EXPECT_TRUE(pronouncer.ending2());
   EXPECT_EQ(pronouncer.syllables.count, 4);
   EXPECT_NE(text().find("rE"), std::string::npos) << text();
   // "ui" stays one vowel.
-  prepare("tenuin", "t\"en&", 6, "n", 1);
+  prepare("tenuin", "\"te.n&", 6, "n", 1);
   EXPECT_TRUE(pronouncer.ending2());
   EXPECT_EQ(pronouncer.syllables.count, 2);
 }
 
 TEST_F(aStressShiftTest, TracesItsStages) {
   debugFlags = 0x40000;
-  prepare("parental", "\"per&nt", 7, "*&l", 3, "H");
+  prepare("parental", "\"pe.r&nt", 7, "*&l", 3, "H");
   testing::internal::CaptureStderr();
   EXPECT_TRUE(pronouncer.ending2());
   const std::string trace = testing::internal::GetCapturedStderr();

@@ -351,6 +351,55 @@ class aMorphologicalPronouncer {
 
   // Each unit's own helpers and state go under its heading.
   // [driver]
+  // Where the attempts of the current part stand, so that a resumed search
+  // goes on with the alternative after the one that made the last stem.
+  struct anAttemptCursor {
+    int stage = 0;    // 0 stems, 1 changed "y", 2 endings, 3 prefix "o" endings, 4 back-forms, 5 names, 6 done
+    int entry = 0;    // ending-list entries taken, from the last
+    int attempt = 0;  // index into the attempts of one ending
+    int slot = 0;     // index into the attempt's slots
+  };
+  enum class aDriverStep { restart, attempts, label80, label86, label90, failed, rated, ended, accepted };
+  // One pass under the current try mode; true when a candidate was accepted.
+  bool runPass();
+  // The first name ending of the word's chain and the stem group it leaves.
+  void findNameEnding();
+  aDriverStep startPart();
+  aDriverStep nextAttempt();
+  aDriverStep atLabel80();
+  aDriverStep atLabel86();
+  aDriverStep atLabel90();
+  aDriverStep afterCandidate();
+  aDriverStep resumeFromStacks();
+  // sPrefix at the part start, once per position, when no prefix is pending.
+  void offerShortPrefix();
+  bool startNewPart();
+  // Attempts of one kind; true when they left a stem to go on with.
+  bool tryStem(int slot);
+  bool tryChangedY();
+  bool tryEnding(int kind, int entry, int slot);
+  bool tryBackForm(int k);
+  bool tryNameEnding();
+  // The common end of attempts 4 to 13: the ending's part and the position.
+  void finishEnding(int joinAt, const anEnding& ending);
+  // Sets up list entry `entry` as the ending to try; false when it is passed over.
+  bool prepareEnding(int entry, bool fromStemEnd, bool announce);
+  void setTagFilter(const char* tags, int length);
+  void setRootTags(const char* tags);
+  // The best candidates in turn through the output conversion; the length
+  // written to out, 0 when none has primary stress.
+  int selectFinal(char* out);
+  // Writes the current candidate's text in output form; its length, 0 when
+  // it has no primary stress.
+  int convertOutput(char* out);
+  anAttemptCursor cursor;
+  int attemptEndingStart = 0;     // E of the ending being tried
+  bool alternativesFiled = false; // the found lines went to the line stacks
+  char keyTag = 0;                // the key's tag character as given
+  char nameLine[8] = {};          // the one-entry line a name ending is built from
+  // nounce2 with its trace; an answer the driver does not know is reported.
+  char callPath(char code);
+  aDriverStep unexpectedAnswer(char answer, char code);
 
   // [path]
   char fileAlternatives();  // nounce2("2")
