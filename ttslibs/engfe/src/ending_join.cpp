@@ -97,7 +97,7 @@ bool aMorphologicalPronouncer::joinSteps() {
   auto [text, body, letters, E] = joins::ViewOf(*this);
   const bool muteE = (flags & 0x400) != 0;
   int& changes = attempt.changeCounter;
-  char* tags = attempt.rootTags;
+  const char* tags = word.rootTags;
 
   // A fresh join.
   flags &= ~0x100000u;

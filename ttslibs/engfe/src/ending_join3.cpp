@@ -264,7 +264,9 @@ void aMorphologicalPronouncer::placeJoinStressTargets() {
   const int count = std::min(syllables.count, aSyllableTable::limit);
   auto stressOf = [&](int s) { return syllables.syllable[static_cast<size_t>(s)].stress; };
   const int start = word.partLetterStart;
-  if (join.retractionTarget == pronouncer::noTarget && count > 1) {
+  // An ending that carries the primary stress keeps it.
+  const bool endingStressed = (word.candidateFlags & 0x20000) != 0;
+  if (join.retractionTarget == pronouncer::noTarget && count > 1 && !endingStressed) {
     const bool weakStart = t[0] == '-' || stressOf(1) == 0;
     const bool prefix = (MatchForward("com|con|for|her|mal|mis|per|pro", join.letters, 0).number != 0 &&
                          (start == 1 || start == 4)) ||

@@ -23,11 +23,6 @@ bool LastKinds(uint32_t pattern, uint32_t a, uint32_t b, uint32_t c) {
   return ((pattern >> 6) & 7) == a && ((pattern >> 3) & 7) == b && (pattern & 7) == c;
 }
 
-void SetWeight(char* tags, char weight) {
-  if (tags[0] == '\0') tags[1] = '\0';
-  tags[0] = weight;
-}
-
 }  // namespace
 
 bool aMorphologicalPronouncer::joinAlternatives() {
@@ -44,11 +39,11 @@ bool aMorphologicalPronouncer::joinAlternatives() {
       const bool heavy = before >= 0 && MatchBackward("fric|ndic|plic|voc|fisc|ide|rog|rrel|pil|ell|empl|tern|onstr|"
                                                       "ustr|matur|ens|mmut",
                                                       join.letters, before) != 0;
-      SetWeight(attempt.rootTags, heavy ? 'H' : 'L');
+      setRootWeight(heavy ? 'H' : 'L');
     } else if (LastKinds(kinds, 1, 3, 3)) {
-      if (before < 0 || MatchBackward("fric|mine", join.letters, before) == 0) SetWeight(attempt.rootTags, 'H');
+      if (before < 0 || MatchBackward("fric|mine", join.letters, before) == 0) setRootWeight('H');
     } else if (LastKinds(kinds, 3, 1, 3)) {
-      SetWeight(attempt.rootTags, 'L');
+      setRootWeight('L');
     }
     if (!absorbAtSyllable()) return false;
     switchEnding(join.alternativeEnding);
@@ -172,7 +167,7 @@ void aMorphologicalPronouncer::joinSyllabicConsonant() {
   text.removeAt(text.n - 2);
   join.stemEndBound -= 2;
   ++attempt.changeCounter;
-  if (join.endingClass != 0) SetWeight(attempt.rootTags, letters.endsBefore(E, "istr") ? 'L' : 'H');
+  if (join.endingClass != 0) setRootWeight(letters.endsBefore(E, "istr") ? 'L' : 'H');
 }
 
 void aMorphologicalPronouncer::joinHiddenConsonant() {

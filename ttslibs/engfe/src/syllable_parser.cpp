@@ -21,16 +21,6 @@ constexpr uint32_t parseFailedFlag = 0x8000;
 constexpr int32_t trialBudget = 200000;
 constexpr const char* traceHead = "[engartic.parseWord] ";
 
-int StressCode(char mark) {
-  switch (mark) {
-    case '"': return 4;
-    case '`': return 3;
-    case '.': return 2;
-    case ',': return 1;
-    default: return 0;
-  }
-}
-
 // The two pattern words' kinds of a syllable by its mark (0: none) and the
 // first phoneme of its vowel.
 uint32_t MarkKind(char mark) { return mark == '"' ? 1 : mark == '.' ? 2 : mark == '_' ? 4 : 3; }
@@ -94,15 +84,17 @@ bool aMorphologicalPronouncer::runGrammar(aParseRun& run, bool trace) {
   // The first of the terminal's patterns from `from` on that matches at the
   // cursors, with the cursors after it; -1 for none.
   const auto tryPatterns = [&](int node, int from, int& letter, int& phoneme) {
-    const auto list = ParseTerminalPatterns(Node(node).arg);
+    const int terminal = Node(node).arg;
+    const auto list = Patterns(terminal);
+    const char atLetter = run.letters[s.letter];
+    const char atPhoneme = run.text[s.phoneme];
     for (int i = from; i < static_cast<int>(list.size()); ++i) {
-      std::string_view pattern = list[static_cast<size_t>(i)];
-      if (pattern.front() == '_') {
-        if (!word.capitalised) continue;
-        pattern.remove_prefix(1);
-      }
+      const aPattern& pattern = list[static_cast<size_t>(i)];
+      if ((pattern.nameOnly && !word.capitalised) || !MayMatch(pattern, atLetter, atPhoneme)) continue;
       if (--run.budget < 0) return -1;
-      if (trace) std::cerr << traceHead << "pline is \"" << list[static_cast<size_t>(i)] << "\"" << std::endl;
+      if (trace)
+        std::cerr << traceHead << "pline is \"" << ParseTerminalPatterns(terminal)[static_cast<size_t>(i)] << "\""
+                  << std::endl;
       letter = s.letter;
       phoneme = s.phoneme;
       if (MatchParsePattern(pattern, letters, letter, phonemes, phoneme)) {
@@ -238,17 +230,16 @@ bool aMorphologicalPronouncer::fillParsedSyllables(const aParseRun& run) {
     if (node.operation != terminal) continue;
     const int kind = node.arg;
     if (kind == parseTerminal::stress || kind == parseTerminal::stress2) {
-      current = nullptr;
-      if (e.phonemeEnd == e.before.phoneme) continue;  // no mark: no syllable
       if (count == aSyllableTable::limit) return false;
       current = &table.syllable[static_cast<size_t>(++count)];
       *current = aSyllableEntry();
-      const bool own = e.before.phoneme >= run.offset;  // not the "-" put in front
+      // An unmarked syllable, or the "-" put in front, gives no mark.
+      const bool own = e.before.phoneme >= run.offset && e.phonemeEnd > e.before.phoneme;
       const char mark = own && IsTalvoBoundary(text[inText(e.before.phoneme)]) ? text[inText(e.before.phoneme)] : '\0';
       marks[count] = mark;
       current->mark = mark != '\0' ? inText(e.before.phoneme) : -1;
       current->stress = StressCode(mark);
-      current->onset = inText(mark != '\0' || !own ? e.phonemeEnd : e.before.phoneme);
+      current->onset = inText(e.phonemeEnd);
       current->letter = inWord(e.before.letter);
       current->vowel = -1;
     } else if ((kind == parseTerminal::peak || kind == parseTerminal::peak2) && current != nullptr) {

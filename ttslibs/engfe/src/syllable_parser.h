@@ -4,6 +4,7 @@
 // runs many times per word and allocates nothing.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "engfe/morphological_pronouncer.h"
@@ -46,10 +47,25 @@ struct aMatchedText {
   int count;  // characters before the blanks
 };
 
-// Matches one pattern ("letters/phonemes", the leading "_" already taken
-// off) at the letter and phoneme cursors; on success the cursors move to the
-// ends of what the pattern consumes.
-bool MatchParsePattern(std::string_view pattern, aMatchedText letters, int& letter, aMatchedText phonemes,
+// A terminal's pattern ready for matching: its letters and phonemes, and
+// the letter and phoneme it must begin with (0 when it need not).
+struct aPattern {
+  std::string_view letters;
+  std::string_view phonemes;
+  char firstLetter;
+  char firstPhoneme;
+  bool nameOnly;  // written with a leading "_"
+};
+// The patterns of terminal 0 to 10, in list order.
+std::span<const aPattern> Patterns(int terminal);
+
+// Whether the pattern can match where both cursors stand, at a glance.
+inline bool MayMatch(const aPattern& p, char letter, char phoneme) {
+  return (p.firstLetter == 0 || p.firstLetter == letter) && (p.firstPhoneme == 0 || p.firstPhoneme == phoneme);
+}
+// Matches the pattern at the letter and phoneme cursors; on success the
+// cursors move to the ends of what the pattern consumes.
+bool MatchParsePattern(const aPattern& pattern, aMatchedText letters, int& letter, aMatchedText phonemes,
                        int& phoneme);
 
 }  // namespace syllableParser

@@ -68,8 +68,8 @@ bool Fits(char c, char pattern, bool phonemes) {
 // One side of a pattern from p on. "+" ends what is consumed (the rest is
 // context), "#" is the start or the blank after the end, "?" makes the next
 // test optional (with it first, then without); on the letter side "-" steps
-// back, on the phoneme side it passes over one character and a grave accent
-// steps back. end: where "+" stood, -1 before it.
+// back, on the phoneme side it passes over a boundary mark (or the place of
+// a missing one) and a grave accent steps back. end: where "+" stood, -1 before it.
 bool MatchSideFrom(std::string_view side, aMatchedText t, int p, int end, int& consumedEnd, bool phonemes) {
   for (size_t i = 0; i < side.size(); ++i) {
     const char c = side[i];
@@ -89,7 +89,8 @@ bool MatchSideFrom(std::string_view side, aMatchedText t, int p, int end, int& c
       fits = p == 0 || p == t.count;
       step = 0;
     } else if (test == '-') {
-      fits = At(t, p) != '\0';
+      fits = true;  // over a mark when there is one: a syllable may be unmarked
+      step = InSet("\"`.,-_=", At(t, p)) ? 1 : 0;
     } else {
       fits = Fits(At(t, p), test, phonemes);
     }
@@ -125,15 +126,41 @@ const char* NodeName(int node) {
   return "(null)";
 }
 
-bool MatchParsePattern(std::string_view pattern, aMatchedText letters, int& letter, aMatchedText phonemes,
+std::span<const aPattern> Patterns(int terminal) {
+  static const auto table = [] {
+    struct aTable {
+      aPattern patterns[2020];  // every terminal's
+      std::span<const aPattern> terminals[parseTerminal::count];
+    } t{};
+    size_t n = 0;
+    for (int terminal = 0; terminal < parseTerminal::count; ++terminal) {
+      const size_t first = n;
+      for (std::string_view text : ParseTerminalPatterns(terminal)) {
+        if (n == std::size(t.patterns)) break;
+        aPattern& p = t.patterns[n++];
+        p.nameOnly = text.starts_with('_');
+        if (p.nameOnly) text.remove_prefix(1);
+        const size_t slash = text.find('/');
+        p.letters = text.substr(0, slash);
+        p.phonemes = text.substr(slash + 1);
+        const auto lead = [](std::string_view side, std::string_view operators) {
+          return !side.empty() && operators.find(side.front()) == std::string_view::npos ? side.front() : '\0';
+        };
+        p.firstLetter = lead(p.letters, "+-#?CV");
+        p.firstPhoneme = lead(p.phonemes, "+-#?`KV");
+      }
+      t.terminals[terminal] = std::span<const aPattern>(t.patterns + first, n - first);
+    }
+    return t;
+  }();
+  return terminal >= 0 && terminal < parseTerminal::count ? table.terminals[terminal] : std::span<const aPattern>();
+}
+
+bool MatchParsePattern(const aPattern& pattern, aMatchedText letters, int& letter, aMatchedText phonemes,
                        int& phoneme) {
-  const size_t slash = pattern.find('/');
-  if (slash == std::string_view::npos) return false;
   int l = letter;
   int p = phoneme;
-  if (!MatchSide(pattern.substr(0, slash), letters, l, false) ||
-      !MatchSide(pattern.substr(slash + 1), phonemes, p, true))
-    return false;
+  if (!MatchSide(pattern.letters, letters, l, false) || !MatchSide(pattern.phonemes, phonemes, p, true)) return false;
   letter = l;
   phoneme = p;
   return true;

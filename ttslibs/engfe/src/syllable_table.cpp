@@ -21,8 +21,6 @@ int SyllableStart(const char* t, int vowel) {
   return onset;
 }
 
-namespace {
-
 int StressCode(char mark) {
   switch (mark) {
     case '"': return 4;
@@ -32,8 +30,6 @@ int StressCode(char mark) {
     default: return 0;
   }
 }
-
-}  // namespace
 
 bool ScanSyllables(const char* text, int start, int end, aSyllableTable& table) {
   table.count = 0;

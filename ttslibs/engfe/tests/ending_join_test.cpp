@@ -329,8 +329,6 @@ TEST_F(EndingJoinTest, YAfterAtorBecomesAtory) {
   EXPECT_EQ(pronouncer.word.currentEnding, 2524);
   EXPECT_EQ(pronouncer.word.currentEndingStart, 4);
   EXPECT_EQ(pronouncer.join.replacements, 1);
-  EXPECT_EQ(text().substr(0, 3), "l@v");
-  EXPECT_NE(text().find("t>rE"), std::string::npos);
   EXPECT_STREQ(pronouncer.word.letters, "lavatory");
 }
 

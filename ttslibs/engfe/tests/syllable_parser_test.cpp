@@ -41,7 +41,7 @@ TEST_F(SyllableParserTest, SimpleWordsParse) {
   } cases[] = {
       {"cat", "\"k@t", 1},          {"hoping", "\"hOp.iN", 2},   {"catalog", "\"k@.t&.l>g", 3},
       {"cats", "\"k@ts", 1},        {"make", "\"mAk", 1},        {"matter", "\"m@.tR", 2},
-      {"cat", "k@t", 1},            {"unable", ".^n\"A.b&l", 3}, {"hoping", "\"hOp~iN", 2},
+      {"cat", "k@t", 1},            {"unable", ".^n\"A.b&l", 3}, {"hoping", "\"hOp.~N", 2},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse(c.letters, c.text), 1) << c.letters << " " << c.text;

@@ -12,8 +12,8 @@ struct aSyllableEntry {
   int onset = 0;        // start of its onset in the text
   int vowel = 0;        // start of its vowel in the text
   int vowelEnd = 0;     // after it (an "R" after the vowel belongs to it)
-  int letter = 0;       // where it begins in the word (known after a parse)
-  int letterVowel = 0;  // its vowel group in the word
+  int letter = 0;       // index in the word where it begins (known after a parse)
+  int letterVowel = 0;  // its vowel group in the word (indexes, as letter)
   int letterVowelEnd = 0;
 };
 
@@ -24,9 +24,16 @@ struct aSyllableTable {
   int marked = 0;
   int lastTextVowel = -1, lastTextVowelEnd = -1;
   int lastWordVowel = -1, lastWordVowelEnd = -1;
+  // A successful parseWord writes its own kinds into both pattern words
+  // (markPattern 1 '"', 2 '.', 3 '-' or none, 4 '_'; stressPattern the same
+  // with '`' as 2 and an unmarked syllable with a "~&iR" vowel as 4) and
+  // counts only '"' marks in `marked`.
   uint32_t stressPattern = 0;  // three bits per syllable, the last lowest
   uint32_t markPattern = 0;    // 1 '"', 2 another mark, 3 boundary, "," at the start or none
 };
+
+// The stress code of a syllable's mark (4 '"', 3 '`', 2 '.', 1 ',', 0 any other).
+int StressCode(char mark);
 
 // Where the syllable of the vowel at text[vowel] starts (0-based).
 int SyllableStart(const char* text, int vowel);
