@@ -14,17 +14,6 @@ using namespace breakUpText;
 
 namespace {
 
-int EndingClassOf(std::string_view pronunciation) {
-  if (pronunciation.empty()) return 0;
-  switch (pronunciation[0]) {
-    case '_': return 1;
-    case ':': return 2;
-    case '?': return 3;
-    case '*': return 4;
-    default: return 0;
-  }
-}
-
 // The ending's pronunciation without its class character, up to a blank.
 std::string_view EndingPhonemes(const anEnding& ending) {
   std::string_view e = ending.pronunciation;

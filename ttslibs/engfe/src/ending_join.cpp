@@ -21,18 +21,8 @@ constexpr std::string_view joinList =
     "ti|id|ica|mer|sey|les |le |y|ey |on|en|ie|ar|han|hus|ia|ski|sky";
 constexpr int pluralRule = 7;
 
-int ClassOf(char c) {
-  switch (c) {
-    case '_': return 1;
-    case ':': return 2;
-    case '?': return 3;
-    case '*': return 4;
-    default: return 0;
-  }
-}
-
 // The class of the pronunciation in the buffer.
-int LoadedClass(const anEndingBuffer& buffer) { return buffer.end > 0 ? ClassOf(buffer.text[0]) : 0; }
+int LoadedClass(const anEndingBuffer& buffer) { return buffer.end > 0 ? EndingClassOf(buffer.text[0]) : 0; }
 
 }  // namespace
 

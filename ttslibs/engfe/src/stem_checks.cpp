@@ -29,16 +29,6 @@ int CountEntries(const char* line) {
   }
 }
 
-int ClassOf(char c) {
-  switch (c) {
-    case '_': return 1;
-    case ':': return 2;
-    case '?': return 3;
-    case '*': return 4;
-    default: return 0;
-  }
-}
-
 // Copies tags up to a blank or the line end, bounded by the filter's size.
 void CopyTags(const char* from, char (&to)[pronouncer::tagFilterSize]) {
   int n = 0;
@@ -83,7 +73,7 @@ void aMorphologicalPronouncer::beginStemCheck(int slot, const anEnding& ending) 
   for (const char t : ending.tags.substr(0, ending.tags.find(' ')))
     if (t != '{' && (t != 'C' || word.capitalised) && n < pronouncer::tagFilterSize - 1) c.wanted[n++] = t;
   c.wanted[n] = '\0';
-  c.endingClass = ending.pronunciation.empty() ? 0 : ClassOf(ending.pronunciation.front());
+  c.endingClass = EndingClassOf(ending.pronunciation);
   if (word.capitalised && c.endingClass == 0 && (ending.flags & endingFlag::nameClassThree) != 0) c.endingClass = 3;
   c.stressMoving = c.endingClass != 0 || ending.pronunciation.starts_with('"');
   c.entries = CountEntries(ValidSlot(*this, slot) ? found[static_cast<size_t>(slot)].line : nullptr);

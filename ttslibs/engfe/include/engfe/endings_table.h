@@ -45,6 +45,15 @@ inline std::string_view ComparedSpelling(const anEnding& ending) {
              : ending.spelling;
 }
 
+// The stress-shift class of a pronunciation's class character: "_" 1,
+// ":" 2, "?" 3, "*" 4, anything else 0.
+constexpr int EndingClassOf(char c) {
+  return c == '_' ? 1 : c == ':' ? 2 : c == '?' ? 3 : c == '*' ? 4 : 0;
+}
+inline int EndingClassOf(std::string_view pronunciation) {
+  return pronunciation.empty() ? 0 : EndingClassOf(pronunciation.front());
+}
+
 namespace EndingsTable {
 constexpr uint16_t count = 2603;
 // Entries 1 to 2603; 0 and numbers above the count give an empty entry.
