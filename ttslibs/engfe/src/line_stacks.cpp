@@ -63,7 +63,7 @@ void aMorphologicalPronouncer::pushLine(int slot, int stack, bool alternative) {
   record.partTextStart = Byte(attempt.partTextStart);
   record.parts = Byte(P.parts);
   record.prefixCount = Byte(path.prefixCount);
-  record.penaltyTotal = Byte(word.penaltyTotal);
+  record.penaltyTotal = word.penaltyTotal;
   record.matchLength = Byte(line.length);
   record.attribute = line.attribute;
   record.candidateFlags = word.candidateFlags | (alternative ? alternativeMark : 0);

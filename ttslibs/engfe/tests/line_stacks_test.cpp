@@ -91,19 +91,16 @@ TEST_F(LineStacksTest, PopDoesNotDependOnTheSlotsLineStorage) {
   EXPECT_STREQ(pronouncer.found[slotS].line, "sun s^n/n\n");
 }
 
-TEST_F(LineStacksTest, OneByteFieldsAreKeptModulo256) {
+TEST_F(LineStacksTest, ThePenaltyTotalComesBackWhole) {
   setWord("sunbeams");
   setPart("\"s^n", 1, 1, 0);
   fileLine(slotS, "sun s^n/n\n", 3);
-  struct aCase {
-    int32_t penalty;
-    int32_t restored;
-  };
-  for (const aCase c : {aCase{300, 44}, aCase{-15, 241}, aCase{255, 255}}) {
-    pronouncer.word.penaltyTotal = c.penalty;
+  // A preferred prefix makes a total negative; a long search passes 255.
+  for (const int32_t penalty : {300, -15, 255}) {
+    pronouncer.word.penaltyTotal = penalty;
     pronouncer.pushLine(slotS, 0, false);
     pronouncer.popLine(slotS, 0);
-    EXPECT_EQ(pronouncer.word.penaltyTotal, c.restored) << c.penalty;
+    EXPECT_EQ(pronouncer.word.penaltyTotal, penalty);
   }
 }
 

@@ -131,7 +131,7 @@ struct aSavedLine {
   uint8_t partTextStart = 0;
   uint8_t parts = 0;
   uint8_t prefixCount = 0;
-  uint8_t penaltyTotal = 0;
+  int32_t penaltyTotal = 0;         // whole: a total may be negative or above 255
   uint8_t matchLength = 0;
   int32_t attribute = 0;
   uint32_t candidateFlags = 0;      // with 0x4000 added for an alternative
