@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     aCDSWord* word = stores.newVedorWord();
     word->orthography = engctree::newString(stores, text.c_str(), 0);
-    word->type = (data[0] & 1) != 0 ? TRANSCRIPTION : 0;
+    word->type = 0;
+    if ((data[0] & 1) != 0) word->type = TRANSCRIPTION;
     word->fpart = static_cast<aPartOfSpeechTag>(data[0] >> 2);
     aCDSWord* next = stores.newVedorWord();
     next->orthography = engctree::newString(stores, "the", 0);
