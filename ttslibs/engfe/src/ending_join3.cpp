@@ -186,6 +186,10 @@ bool aMorphologicalPronouncer::ending3Steps() {
     for (int i = 1; i < P.parts && i <= pronouncer::partLimit; ++i)
       earlier = earlier || IsUpperClass(P.part[static_cast<size_t>(i)].c);
     if (!earlier && partClass >= 'a' && partClass <= 'z') partClass = static_cast<char>(partClass - 'a' + 'A');
+    // Beside a whole-word root the weak ending's "W" would read as a second
+    // whole word: the two classes trade places.
+    if (std::strchr(word.rootTags, 'W') != nullptr && (partClass == 'W' || partClass == 'M'))
+      partClass = partClass == 'W' ? 'M' : 'W';
   }
   if ((word.candidateFlags & 0x20000) != 0) partClass = '"';
   const int partStart = text.n;

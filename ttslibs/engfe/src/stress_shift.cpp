@@ -345,6 +345,12 @@ void aMorphologicalPronouncer::placeStress(bool retracted) {
   const char V = t[s.vowel];
   if (InSet(talvoClass::reducible, V) && V != 'i' && !IsStressMark(t[s.onset]))
     penalize("ending2", word.capitalised ? 20 : 8, ":  promoting schwa to full vowel");
+  // A "_" morph boundary ahead of the syllable before the new stress is
+  // written as the plain "-".
+  if (target >= 2) {
+    const int m = syllables.syllable[static_cast<size_t>(target - 1)].mark;
+    if (m >= 0 && t[m] == '_') t[m] = '-';
+  }
   end = static_cast<int>(std::strlen(t));
   if (insertStressMark(s.vowel, end, laterPrimary ? '.' : '"')) rescanStressText();
   parseWord(0, join.stemEndBound, pts, end, 0, 43);

@@ -399,4 +399,24 @@ TEST_F(EndingJoinTest, AnOverlappingEndingStartsItsPartLater) {
   EXPECT_EQ(lastPart().w, 6);
 }
 
+TEST_F(EndingJoinTest, AWholeWordRootTurnsAnUpperWeakEndingIntoItsOwnClass) {
+  struct aCase {
+    const char* rootTags;
+    const char* pronunciation;
+    uint32_t flags;
+    char partClass;
+  } const cases[] = {
+      {"", "?ik", 0x20, 'W'},   // a weak ending, upper case
+      {"W", "?ik", 0x20, 'M'},  // beside a whole word it trades "W" for "M"
+      {"W", "?ik", 0, 'w'},     // no upper case, nothing to trade
+      {"W", "_ik", 0x20, 'I'},  // only "W" and "M" trade
+  };
+  for (const aCase& c : cases) {
+    prepare("bolic", "bOl", 4, 99);
+    pronouncer.word.rootTags = c.rootTags;
+    ASSERT_TRUE(join("ic", c.pronunciation, c.flags)) << c.rootTags << c.pronunciation;
+    EXPECT_EQ(lastPart().c, c.partClass) << c.rootTags << c.pronunciation << c.flags;
+  }
+}
+
 }  // namespace

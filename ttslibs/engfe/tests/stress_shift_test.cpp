@@ -278,6 +278,18 @@ TEST_F(aStressShiftTest, TBeforeIalBecomesSAndTakesTheEndingsFirstPhoneme) {
   EXPECT_EQ(pronouncer.endingBuffer.view(), "&l");
 }
 
+TEST_F(aStressShiftTest, AMorphBoundaryBeforeTheSyllableAheadOfTheStressBecomesPlain) {
+  // The stress stays on the last syllable: the "_" ahead of the one before it is written "-".
+  prepare("parental", "_pe.r&nt", 7, "*&l", 3, "H");
+  EXPECT_TRUE(pronouncer.ending2());
+  EXPECT_EQ(text(), "-pe\"rent");
+  // Retracted onto the first syllable there is no syllable before: its
+  // boundary takes the stress mark.
+  prepare("parental", "_pe.r&nt", 7, "*&l", 3, "L");
+  EXPECT_TRUE(pronouncer.ending2());
+  EXPECT_EQ(text(), "\"pa.r&nt");
+}
+
 // --- ending2: hiatus, traces
 
 TEST_F(aStressShiftTest, TwoLettersReadAsOneSchwaAreSplit) {
