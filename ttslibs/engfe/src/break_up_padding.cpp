@@ -46,7 +46,9 @@ bool aMorphologicalPronouncer::breakUpPad(int padCount, int substituteNumber) {
   const int to = std::min(from + padCount, word.length);
   const int stemLetters = b.stemEnd - word.partLetterStart + 1;
   // The stem must end inside the dictionary word's own letters.
-  if (b.lineStemLetters > 0 && (stemLetters < 1 || stemLetters > b.lineStemLetters)) {
+  int lineLetters = 0;
+  while (IsSpellingByte(b.line[lineLetters])) ++lineLetters;
+  if (lineLetters > 0 && (stemLetters < 1 || stemLetters > lineLetters)) {
     if (traces(trace)) std::cerr << "[engartic.breakUp]   Don't know how to cut dict wd. letrs" << std::endl;
     return false;
   }

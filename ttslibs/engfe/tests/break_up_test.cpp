@@ -359,8 +359,8 @@ TEST_F(BreakUpTest, AnSBetweenAVowelAndAVoicedConsonantIsVoiced) {
 }
 
 TEST_F(BreakUpTest, AStemBeyondTheDictionaryWordCannotBeCut) {
-  start("katalin");
-  EXPECT_FALSE(build("n", "katav \"k@t&v/n", 817, 2, 1, stemSlot(5)));
+  start("katavelin");
+  EXPECT_FALSE(build("n", "katav \"k@t&v/n", 817, 2, 1, stemSlot(6)));
   EXPECT_TRUE(traced("[engartic.breakUp]   Don't know how to cut dict wd. letrs")) << trace;
 }
 
