@@ -230,12 +230,14 @@ void aMorphologicalPronouncer::joinStress() {
         penalize("nounce2", 20 * (syllables - 2), ":   2nd word long for compound");
     }
     if (path.prefixCount == 3 && StartsWithAny("dis", L, 0)) penalize("nounce2", 10, ":   di+s... ");
+    moveRootStress();
     reduceJoinVowel();
   }
 
   // A prefix before the join: "dis" says its "s" once, "ko" is weak.
   const int start = word.partLetterStart;
   if (n >= 2 && P.part[static_cast<size_t>(n - 1)].c == 'p') {
+    markPrefixByRoot();
     if (start == 3 && StartsWithAny("dis", L, 0) && !StartsWithAny("sat|seis|seiz|ser", L, 2)) {
       const int last = LastPhoneme(P, at);
       const int first = FirstPhoneme(P, at);
@@ -270,6 +272,76 @@ void aMorphologicalPronouncer::joinStress() {
   }
 }
 
+namespace {
+
+// The root's digit: the first one among its tags, else the one after them;
+// -1 for none.
+int RootStressDigit(const char* tags, int hint) {
+  for (const char* t = tags; t != nullptr && *t != '\0'; ++t)
+    if (*t >= '0' && *t <= '9') return *t - '0';
+  return hint;
+}
+
+// The first syllable whose vowel lies at or after `at`; count + 1 for none.
+int FirstSyllableFrom(const aSyllableTable& table, int at) {
+  int k = 1;
+  while (k <= table.count && table.syllable[static_cast<size_t>(k)].vowel < at) ++k;
+  return k;
+}
+
+}  // namespace
+
+// A stressed or Greek-morph root says by its digit how many syllables from
+// the end keep the primary stress ("photo" + "graphy": the third); the
+// syllables on both sides of the join then lose theirs.
+void aMorphologicalPronouncer::moveRootStress() {
+  aPronunciationCandidate& P = *pronunciationPointer;
+  const int n = PartCount(P);
+  if (n < 2 || !InSet("-\".", word.rootTags[0])) return;
+  int keep = RootStressDigit(word.rootTags + 1, attempt.syllableHint);
+  if (keep <= 0) return;
+  if (StartsWithAny("ist|ude|ure", word.letters, attempt.position - 1)) keep = 1;
+  const int letterEnd = std::clamp(attempt.position - 1, 1, std::max(1, word.length));
+  if (parseWord(1, letterEnd, 0, P.length, 0, 0) == 0 || keep > syllables.count) return;
+  const int target = syllables.count - keep + 1;
+  const int first = FirstSyllableFrom(syllables, attempt.partTextStart);
+  if (target < first && word.rootTags[0] == '-' && !HasTag(word.rootTags, 'C'))
+    penalize("nounce2", 15, ":   Greek retractor ending on regular wd");
+
+  // The primary stress goes to the target alone.
+  const int oldLength = P.length;
+  const int vowel = syllables.syllable[static_cast<size_t>(target)].vowel;
+  DemoteStressMarks(P.text, P.length);
+  if (!insertStressMark(vowel, P.length, '"')) return;
+  if (P.length != oldLength && vowel < attempt.partTextStart) ++attempt.partTextStart;
+  if (parseWord(1, letterEnd, 0, P.length, 0, 0) == 0) return;
+
+  // The later syllable first: a mark it loses does not move the part start.
+  for (const int k : {first, first - 1}) {
+    if (k < 1 || k > syllables.count || k == target) continue;
+    const int before = P.length;
+    const bool ahead = syllables.syllable[static_cast<size_t>(k)].onset < attempt.partTextStart;
+    reduce(k, 2);
+    if (ahead) attempt.partTextStart -= before - P.length;
+  }
+}
+
+// The prefix before the join is weak before a stressed root and keeps a
+// light stress before a weak one.
+void aMorphologicalPronouncer::markPrefixByRoot() {
+  aPronunciationCandidate& P = *pronunciationPointer;
+  const int n = PartCount(P);
+  const int at = attempt.partTextStart;
+  int mark = std::clamp(P.part[static_cast<size_t>(n - 1)].p, 0, std::max(0, at - 1));
+  while (mark < at && !IsTalvoBoundary(P.text[mark])) ++mark;
+  int rootMark = at;
+  while (rootMark < P.length && !IsTalvoBoundary(P.text[rootMark])) ++rootMark;
+  if (mark >= at || rootMark >= P.length) return;
+  const char r = P.text[rootMark];
+  if (r == '"') P.text[mark] = '-';
+  else if (r == ',' || r == '.') P.text[mark] = '.';
+}
+
 // A stressed or Greek-morph root weakens the vowel that ends the word before
 // it ("photo" + "graph"), unless the root begins with a vowel letter or
 // "psy" and its digit does not ask for it (9).
@@ -281,6 +353,10 @@ void aMorphologicalPronouncer::reduceJoinVowel() {
   if (attempt.syllableHint != 9 && StartsWithAny("a|e|i|o|u|psy", word.letters, start - 1)) return;
   const int vowel = LastPhoneme(P, attempt.partTextStart);
   if (vowel < 1 || !IsTalvoVowel(P.text[vowel]) || IsTalvoVowel(P.text[vowel - 1])) return;
+  // The root's digit may have put the primary stress there.
+  int mark = vowel - 1;
+  while (mark > 0 && !IsTalvoVowel(P.text[mark]) && !IsTalvoBoundary(P.text[mark])) --mark;
+  if (P.text[mark] == '"') return;
   char& v = P.text[vowel];
   if (v == 'E') {
     const int next = findClassCharacter(talvoClass::consonants.data(), P.text, vowel + 1, P.length);

@@ -307,3 +307,54 @@ TEST_F(PathPronouncerTest, AnAcceptedCompoundPartMovesTheSearchOn) {
 }
 
 }  // namespace
+
+// ---- "P": compound stress
+
+class CompoundStressTest : public aPathFixture {
+ protected:
+  // Joins the last part of `textValue` (from partTextStart) to a first part
+  // of class `firstClass` that begins the text.
+  char join(const char* wordValue, const char* textValue, int partLetterStart, int partTextStart, char firstClass,
+            const char* tags) {
+    setWord(wordValue);
+    setPart(textValue, 2, partLetterStart, partTextStart);
+    pronouncer.attempt.position = pronouncer.word.length + 1;
+    candidate().part[1].c = firstClass;
+    candidate().part[1].p = 0;
+    candidate().part[2].p = partTextStart;
+    setRootTags(tags);
+    return pronouncer.nounce2('P');
+  }
+};
+
+TEST_F(CompoundStressTest, APrefixMarkFollowsTheRootsFirstMark) {
+  struct aCase {
+    const char* text;
+    const char* joined;
+  };
+  // Weak before a stressed root, lightly stressed before a weak one.
+  for (const aCase& c : {aCase{".rE\"rIt", "-rE\"rIt"}, aCase{"-rE,rIt", ".rE,rIt"}, aCase{"-rE.rIt", ".rE.rIt"}}) {
+    EXPECT_EQ(join("rewrite", c.text, 3, 3, 'p', "n"), 'V') << c.text;
+    EXPECT_EQ(text(), c.joined);
+  }
+}
+
+TEST_F(CompoundStressTest, AGreekRootsDigitMovesTheStressBackAcrossTheJoin) {
+  EXPECT_EQ(join("photography", "\"fOtO-gr@fE", 6, 5, 'n', "-3"), 'V');
+  EXPECT_EQ(pronouncer.word.penaltyTotal, 15);
+  EXPECT_EQ(text(), ".fO\"tO-gr&fE");
+}
+
+TEST_F(CompoundStressTest, ANameRootOrAStressedRootIsNoGreekRetractor) {
+  for (const char* tags : {"-3C", "\"3"}) {
+    join("photography", "\"fOtO-gr@fE", 6, 5, 'n', tags);
+    EXPECT_EQ(pronouncer.word.penaltyTotal, 0) << tags;
+    EXPECT_EQ(text(), ".fO\"tO-gr&fE") << tags;
+  }
+}
+
+TEST_F(CompoundStressTest, WithoutADigitTheStressStays) {
+  join("photography", "\"fOtO-gr@fE", 6, 5, 'n', "-");
+  EXPECT_EQ(pronouncer.word.penaltyTotal, 0);
+  EXPECT_EQ(text(), "\"fOt&-gr@fE");
+}

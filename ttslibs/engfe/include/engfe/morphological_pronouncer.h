@@ -415,6 +415,8 @@ class aMorphologicalPronouncer {
   void joinNameSpelling();
   void joinStress();
   void reduceJoinVowel();
+  void moveRootStress();
+  void markPrefixByRoot();
   void reportUnexpectedPath(char path);
   bool abPrefixPath = false;                              // the root follows "a" or "be"
   std::array<uint32_t, pronouncer::partLimit + 2> partLineFlags{};  // per part, its line's flags
