@@ -32,6 +32,10 @@ bool IsPadVowel(const char* w, int i) {
   return IsVowelLetter(w[i]);
 }
 
+bool IsVoicedConsonant(char phoneme) {
+  return IsTalvoConsonant(phoneme) && !InSet(talvoClass::voiceless, phoneme);
+}
+
 }  // namespace
 
 bool aMorphologicalPronouncer::breakUpPad(int padCount, int substituteNumber) {
@@ -40,8 +44,15 @@ bool aMorphologicalPronouncer::breakUpPad(int padCount, int substituteNumber) {
   const char* w = word.letters;
   const int from = b.stemEnd;  // the first pad letter, 0-based
   const int to = std::min(from + padCount, word.length);
-  // A vowel letter of the dictionary word beyond the stem was cut off.
   const int stemLetters = b.stemEnd - word.partLetterStart + 1;
+  // The stem must end inside the dictionary word's own letters.
+  int lineLetters = 0;
+  while (IsSpellingByte(b.line[lineLetters])) ++lineLetters;
+  if (lineLetters > 0 && (stemLetters < 1 || stemLetters > lineLetters)) {
+    if (traces(trace)) std::cerr << "[engartic.breakUp]   Don't know how to cut dict wd. letrs" << std::endl;
+    return false;
+  }
+  // A vowel letter of the dictionary word beyond the stem was cut off.
   b.vowelCut = stemLetters >= 0 && stemLetters < b.lineStemLetters && IsVowelLetter(b.line[stemLetters]);
   // The stem's last letter and the pad's first may spell one sound.
   if (from > 0 && from < to) {
@@ -70,7 +81,16 @@ bool aMorphologicalPronouncer::breakUpPadLetters(int from, int to, int substitut
   const int code = static_cast<int>(EndingsTable::Entry(static_cast<uint32_t>(substituteNumber)).flags & 0x7);
   char sound[pronouncer::wordSize + 2] = {};
   const auto write = [&](const char* s) { return breakUpInsert(P.length, s); };
+  // An unstressed "s" between a vowel and a voiced consonant is written "sz".
+  const auto writeOnset = [&](const char* s, char nextPhoneme) {
+    const bool voicedS = s[0] == 's' && IsVoicedConsonant(nextPhoneme) && P.length > 0 &&
+                         IsTalvoVowel(P.text[P.length - 1]) && !join.stressedEnding;
+    if (voicedS && !write("sz")) return false;
+    return write(voicedS ? s + 1 : s);
+  };
+  bool onsetWritten = false;
   for (int i = from; i < to;) {
+    if (onsetWritten && IsPadVowel(w, i)) return breakUpPadExtended(i, to);
     if (IsPadVowel(w, i)) {
       if (i == from) P.part[static_cast<size_t>(P.parts)].t = 17;
       b.padWroteVowel = true;
@@ -128,14 +148,16 @@ bool aMorphologicalPronouncer::breakUpPadLetters(int from, int to, int substitut
         const bool skip = cluster[0] == cluster[1] ||
                           (P.length > 0 && P.text[P.length - 1] == 'R' && StartsWithAny("1ur", w, i + 1));
         ClusterPhonemes(cluster, 1, sound);
-        if (!skip && !(P.length > 0 && P.text[P.length - 1] == sound[0]) && !write(sound)) return false;
+        char next[pronouncer::wordSize + 2] = {};
+        if (cluster[1] != '\0') ClusterPhonemes(cluster + 1, 1, next);
+        if (!skip && !(P.length > 0 && P.text[P.length - 1] == sound[0]) && !writeOnset(sound, next[0])) return false;
         ++i;
         continue;
       }
       int n = ClusterPhonemes(cluster, j - i, sound);
       const char* s = sound;
       if (n > 0 && P.length > 0 && P.text[P.length - 1] == sound[0]) ++s, --n;
-      if (!write(s)) return false;
+      if (!writeOnset(s, n > 0 ? s[1] : '\0')) return false;
       break;
     }
     // Letters that change the cluster's last sound.
@@ -143,6 +165,24 @@ bool aMorphologicalPronouncer::breakUpPadLetters(int from, int to, int substitut
     if (j > 0 && w[j - 1] == 'g' && StartsWithAny("geb|gel|gene|genn|geno|ger", w, j - 1)) P.text[P.length - 1] = 'J';
     if (j == to && j >= 2 && w[j - 2] == 's' && w[j - 1] == 'c' && P.text[P.length - 1] == 'k') breakUpErase(P.length - 1, 1);
     i = j;
+    onsetWritten = true;
+  }
+  return true;
+}
+
+bool aMorphologicalPronouncer::breakUpPadExtended(int from, int to) {
+  aPronunciationCandidate& P = *pronunciationPointer;
+  // Vowel letters left between the onset and the stem: each is long.
+  P.part[static_cast<size_t>(P.parts)].t = 22;
+  for (int i = from; i < to; ++i) {
+    const size_t k = std::string_view("aeiou").find(word.letters[i]);
+    if (k == std::string_view::npos) {
+      if (traces(trace)) std::cerr << "[engartic.breakUp] BBREAK: Extended Backform -- HUH ???" << std::endl;
+      return false;
+    }
+    const char vowel[2] = {"AEEOU"[k], '\0'};
+    if (!breakUpInsert(P.length, vowel)) return false;
+    breakUpCall.padWroteVowel = true;
   }
   return true;
 }

@@ -316,6 +316,54 @@ TEST_F(BreakUpTest, APadVowelIsWrittenAndMarksItsPart) {
   EXPECT_EQ(candidate().part[2].t, 27);
 }
 
+TEST_F(BreakUpTest, VowelsLeftAfterThePadsOnsetAreLong) {
+  struct aCase {
+    const char* word;
+    const char* text;
+  } const cases[] = {
+      {"katloin", "\"k@tlOin"},
+      {"katlaein", "\"k@tlAEin"},
+      {"katliuin", "\"k@tlEUin"},
+  };
+  for (const aCase& c : cases) {
+    start(c.word);
+    const int pad = static_cast<int>(std::strlen(c.word)) - 5;
+    ASSERT_TRUE(build("n", "katav \"k@t&v/n", 817, 2, pad, stemSlot(3))) << c.word << trace;
+    EXPECT_EQ(text(), c.text) << c.word;
+    // 22 for the extended pad, 10 more for a vowel where none was cut.
+    EXPECT_EQ(candidate().part[2].t, 32) << c.word;
+  }
+  // Past the onset only vowel letters may follow.
+  for (const char* word : {"katlayin", "katlobin"}) {
+    start(word);
+    EXPECT_FALSE(build("n", "katav \"k@t&v/n", 817, 2, 3, stemSlot(3))) << word;
+    EXPECT_TRUE(traced("[engartic.breakUp] BBREAK: Extended Backform -- HUH ???")) << word;
+  }
+}
+
+TEST_F(BreakUpTest, AnSBetweenAVowelAndAVoicedConsonantIsVoiced) {
+  struct aCase {
+    const char* word;
+    const char* text;
+  } const cases[] = {
+      {"katasmin", "\"k@t&szmin"},  // "sm": voiced
+      {"katastin", "\"k@t&stin"},   // "st": voiceless
+      {"katsmin", "\"k@tsmin"},     // no vowel before
+  };
+  for (const aCase& c : cases) {
+    start(c.word);
+    const int pad = static_cast<int>(std::strlen(c.word)) - 5;
+    ASSERT_TRUE(build("n", "katav \"k@t&v/n", 817, 2, pad, stemSlot(3))) << c.word << trace;
+    EXPECT_EQ(text(), c.text) << c.word;
+  }
+}
+
+TEST_F(BreakUpTest, AStemBeyondTheDictionaryWordCannotBeCut) {
+  start("katavelin");
+  EXPECT_FALSE(build("n", "katav \"k@t&v/n", 817, 2, 1, stemSlot(6)));
+  EXPECT_TRUE(traced("[engartic.breakUp]   Don't know how to cut dict wd. letrs")) << trace;
+}
+
 TEST_F(BreakUpTest, EveryWriteStaysWithinTheCandidateText) {
   const std::string full(60, 'a');
   for (const char* line : {"cat \"k@t/n", "long \"lOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOON/n"}) {

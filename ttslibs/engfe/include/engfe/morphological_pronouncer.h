@@ -497,6 +497,7 @@ class aMorphologicalPronouncer {
   bool breakUpPromote();
   bool breakUpPad(int padCount, int substituteNumber);
   bool breakUpPadLetters(int from, int to, int substituteNumber);
+  bool breakUpPadExtended(int from, int to);
   void breakUpPadNames(int substituteNumber);
   void breakUpJoinClusters();
   bool breakUpAppendOwnEnding(bool substituted, int padCount);
