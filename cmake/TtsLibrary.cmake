@@ -1,10 +1,10 @@
-# One library per folder: include/ is public, src/*.cpp is the implementation,
-# tests/*.cpp is one GoogleTest executable, bench/*.cpp one benchmark,
-# fuzz/*.cpp one fuzz target per file.
+# One library per folder: include/ is public, src/**.cpp is the implementation,
+# tests/**.cpp is one GoogleTest executable, bench/**.cpp one benchmark,
+# fuzz/**.cpp one fuzz target per file; sub-folders group a library by concern.
 
 function(tts_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   if(NOT _src AND NOT ARG_EXTRA_SOURCES)
     # Nothing compiled yet: headers only.
     add_library(${name} INTERFACE)
@@ -18,7 +18,7 @@ function(tts_library name)
   endif()
 
   if(TTS_BUILD_TESTS)
-    file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(_tests)
       add_executable(${name}_tests ${_tests})
       target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
@@ -36,7 +36,7 @@ function(tts_library name)
   endif()
 
   if(TTS_BUILD_BENCHMARKS AND benchmark_FOUND)
-    file(GLOB _bench CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+    file(GLOB_RECURSE _bench CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
     if(_bench)
       add_executable(${name}_bench ${_bench})
       target_link_libraries(${name}_bench PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
@@ -44,7 +44,7 @@ function(tts_library name)
   endif()
 
   if(TTS_BUILD_TESTS)
-    file(GLOB _fuzz CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+    file(GLOB_RECURSE _fuzz CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
     foreach(_f ${_fuzz})
       get_filename_component(_fname ${_f} NAME_WE)
       tts_fuzz_target(${name}_${_fname} ${_f} ${name} ${ARG_TEST_DEPS})
