@@ -2,8 +2,17 @@
 # tests/**.cpp is one GoogleTest executable, bench/**.cpp one benchmark,
 # fuzz/**.cpp one fuzz target per file; sub-folders group a library by concern.
 
+# With CMAKE_UNITY_BUILD a library's files compile in batches; UNITY_BATCH
+# sets a library's batch size. Generated sources (flex scanners) always
+# compile alone: their macros and statics would collide in a batch.
 function(tts_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "UNITY_BATCH" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
+  if(NOT ARG_UNITY_BATCH)
+    set(ARG_UNITY_BATCH ${TTS_UNITY_BATCH})
+  endif()
+  if(ARG_EXTRA_SOURCES)
+    set_source_files_properties(${ARG_EXTRA_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   if(NOT _src AND NOT ARG_EXTRA_SOURCES)
     # Nothing compiled yet: headers only.
@@ -15,6 +24,7 @@ function(tts_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ARG_UNITY_BATCH})
   endif()
 
   if(TTS_BUILD_TESTS)
@@ -24,6 +34,13 @@ function(tts_library name)
       target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
                                                       ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main)
+      set_target_properties(${name}_tests PROPERTIES UNITY_BUILD_BATCH_SIZE ${ARG_UNITY_BATCH})
+      if(TTS_PRECOMPILE_HEADERS)
+        target_precompile_headers(${name}_tests PRIVATE ${TTS_TEST_PRECOMPILED_HEADERS})
+      endif()
+      if(TTS_TEST_COMPILE_OPTIONS)
+        target_compile_options(${name}_tests PRIVATE ${TTS_TEST_COMPILE_OPTIONS})
+      endif()
       target_compile_definitions(${name}_tests PRIVATE
         TTS_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
         TTS_LIBRARY_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
@@ -68,7 +85,7 @@ function(tts_fuzz_target target source)
     set(_work ${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus-${_fname})
     add_test(NAME fuzz.${target}
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-              sh -c "mkdir -p '${_work}' && exec '$<TARGET_FILE:${target}>' -max_total_time=${TTS_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 '${_work}' '${_corpus}'")
+              sh -c "mkdir -p '${_work}' && exec '$<TARGET_FILE:${target}>' -max_total_time=\${TTS_FUZZ_SECONDS:-${TTS_FUZZ_SECONDS}} -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 '${_work}' '${_corpus}'")
   else()
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/fuzz_driver.cpp)
     add_test(NAME fuzz.${target} COMMAND ${target} ${_corpus})

@@ -1,24 +1,60 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang, so that the fuzz targets are
-# coverage-guided) and runs every test, fuzz targets included.
+# coverage-guided) and runs every test, fuzz targets included; then the
+# threaded server and channel tests under ThreadSanitizer (TTS_TSAN=0 skips
+# that pass).
+#
+# Time on a 2-core machine (taskset -c 0,1, nproc 2): TIME_2_CORES.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+
+jobs=$(nproc)
+# The test programs link the whole library stack many times over: lld when
+# it is there (install-deps.sh installs it), and no more links at once than
+# memory allows.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE=ON -DTTS_BUILD_BENCHMARKS=OFF \
-  -DTTS_FUZZ_SECONDS="${TTS_FUZZ_SECONDS:-15}" >/dev/null
-cmake --build build/sanitize
+  -DTTS_PRECOMPILE_HEADERS=ON ${TTS_CMAKE_ARGS:-} >/dev/null
+cmake --build build/sanitize -j "$jobs"
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/sanitize --output-on-failure -j "$(nproc)"
 
-# Optional (TTS_TSAN=1): the server's threaded tests under ThreadSanitizer,
-# in a build of their own (only the server's test program and the engine).
-if [ "${TTS_TSAN:-0}" = "1" ]; then
-  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE_THREAD=ON -DTTS_BUILD_BENCHMARKS=OFF >/dev/null
-  cmake --build build/tsan --target server_tests tts
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build/tsan/ttslibs/server/server_tests \
-    --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*'
+# The fuzz targets share one budget of wall-clock time (TTS_FUZZ_BUDGET
+# seconds, all cores busy), from 2 to 15 seconds each.
+fuzz_targets=$(ctest --test-dir build/sanitize -N -R '^fuzz\.' | grep -c 'fuzz\.' || true)
+budget=${TTS_FUZZ_BUDGET:-240}
+if [ "$fuzz_targets" -gt 0 ]; then
+  per=$(( budget * jobs / fuzz_targets ))
+  [ "$per" -lt 2 ] && per=2
+  [ "$per" -gt 15 ] && per=15
+  export TTS_FUZZ_SECONDS=${TTS_FUZZ_SECONDS:-$per}
 fi
+
+# Longest tests first: ctest orders by the costs it recorded, seeded from
+# the project's own record when the build has none yet.
+costs=build/sanitize/Testing/Temporary/CTestCostData.txt
+if [ ! -f "$costs" ] && [ -f scripts/ctest-costs.txt ]; then
+  mkdir -p "$(dirname "$costs")"
+  cp scripts/ctest-costs.txt "$costs"
+fi
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs" | tee build/sanitize/ctest.log
+total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' build/sanitize/ctest.log | tail -1)
+
+if [ "${TTS_TSAN:-1}" = "1" ]; then
+  # The server's and channels' threaded tests under ThreadSanitizer, in a
+  # build of their own (only the server's test program and the engine).
+  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE_THREAD=ON -DTTS_BUILD_BENCHMARKS=OFF \
+    ${TTS_CMAKE_ARGS:-} >/dev/null
+  cmake --build build/tsan -j "$jobs" --target server_tests tts
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build/tsan/ttslibs/server/server_tests \
+    --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*' \
+    | tee build/tsan/server_tests.log
+  tsan=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' build/tsan/server_tests.log | tail -1)
+  total=$(( total + ${tsan:-0} ))
+fi
+# Every step above stops the script on a failure, so all that ran passed.
+echo "tests: ${total} passed, 0 failed"
