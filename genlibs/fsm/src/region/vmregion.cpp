@@ -1,20 +1,18 @@
 #include "vmregion.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 
+#include "vmpages.h"
+
 namespace {
 
 void* pageMemory(VMPool*, void* address, size_t size, size_t newSize, VMDiscipline*) {
-  if (size == 0) {
-    void* memory = mmap(nullptr, newSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return memory == MAP_FAILED ? nullptr : memory;
-  }
-  if (newSize == 0) return munmap(address, size) == 0 ? address : nullptr;
+  if (size == 0) return vmpages::take(newSize);
+  if (newSize == 0) return vmpages::give(address, size) ? address : nullptr;
   return nullptr;  // segments never change size
 }
 
