@@ -136,6 +136,30 @@ TEST_F(FixedRegion, BadFreesAreRefusedAndChangeNothing) {
   EXPECT_NE(c, b);
 }
 
+// The address check finds the right segment among many, also for pages that
+// came back from a closed region and were handed out again.
+TEST_F(FixedRegion, AddressChecksAcrossManySegments) {
+  VMPool* other = VMPoolOpen(VMPageDiscipline, VMFixedBlocks, 0);
+  std::vector<void*> foreign;
+  for (int i = 0; i < 2000; ++i) foreign.push_back(VMAlloc(other, 48));
+  ASSERT_EQ(VMPoolClose(other), 0);
+  other = VMPoolOpen(VMPageDiscipline, VMFixedBlocks, 0);
+  void* stranger = VMAlloc(other, 48);
+  std::vector<void*> blocks;
+  for (int i = 0; i < 3000; ++i) blocks.push_back(VMAlloc(pool, 48));
+  ASSERT_GT(VMSegmentCount(pool), 10);
+  EXPECT_EQ(VMFree(pool, stranger), -1);
+  for (size_t i = 0; i < blocks.size(); i += 97) {
+    EXPECT_EQ(VMAddr(pool, static_cast<char*>(blocks[i]) + 40), 40);
+    EXPECT_EQ(VMFree(pool, static_cast<char*>(blocks[i]) + 8), -1);
+  }
+  // Every other block, from the last segment to the first, then again.
+  for (size_t i = blocks.size(); i >= 2; i -= 2) EXPECT_EQ(VMFree(pool, blocks[i - 2]), 0);
+  for (size_t i = 0; i < blocks.size(); i += 2) EXPECT_EQ(VMFree(pool, blocks[i]), -1);
+  EXPECT_EQ(VMSize(pool, blocks[1]), 48);
+  EXPECT_EQ(VMPoolClose(other), 0);
+}
+
 TEST_F(FixedRegion, ResizeAllocatesFreesOrKeeps) {
   void* a = VMResize(pool, nullptr, 32, VMResizeZero);
   ASSERT_NE(a, nullptr);
