@@ -111,12 +111,24 @@ for n in "${sizes[@]}"; do
 done
 echo "compose lexicon: $(timed fstcompose "$work/lexicon.fst" "$work/identity101.fst" "$work/l.fst")"
 echo "shortestpath composed lexicon: $(timed fstshortestpath "$work/l.fst" "$work/lp.fst")"
-echo "rmepsilon composed lexicon: $(timed fstrmepsilon "$work/l.fst" "$work/lr.fst")"
-echo "connect composed lexicon: $(timed fstconnect "$work/l.fst" "$work/lc.fst")"
-echo "read+write composed lexicon (fstcopy by fstarcsort): $(timed fstarcsort "$work/l.fst" "$work/la.fst")"
+# The lexicon's input side without costs, then without empty arcs, then
+# deterministic: the inputs of BM_LexiconOperation.
+fstproject "$work/lexicon.fst" | fstmap --map_type=rmweight - "$work/a.fst"
+fstrmepsilon "$work/a.fst" "$work/r.fst"
+fstdeterminize "$work/r.fst" "$work/d.fst"
+echo "rmepsilon lexicon input side: $(timed fstrmepsilon "$work/a.fst" "$work/x.fst")"
+echo "determinize: $(timed fstdeterminize "$work/r.fst" "$work/x.fst")"
+echo "minimize: $(timed fstminimize "$work/d.fst" "$work/x.fst")"
+echo "compact (encode, determinize, minimize, decode) lexicon: $(timed sh -c "
+  fstencode --encode_labels --encode_weights '$work/lexicon.fst' '$work/codes' |
+  fstdeterminize | fstminimize | fstencode --decode - '$work/codes' '$work/x.fst'")"
+echo "prune lexicon at 1: $(timed fstprune --weight=1 "$work/lexicon.fst" "$work/x.fst")"
+echo "connect lexicon: $(timed fstconnect "$work/lexicon.fst" "$work/x.fst")"
+echo "read+write lexicon: $(timed fstconvert --fst_type=vector "$work/lexicon.fst" "$work/x.fst")"
 
 echo "== ours (CPU time per iteration) =="
-"$build/genlibs/fsm/fsm_bench" --benchmark_filter='BM_Chain|BM_LexiconCompose|BM_ComposedLexicon' \
+"$build/genlibs/fsm/fsm_bench" --benchmark_filter='BM_Chain|BM_Lexicon|BM_ComposedLexicon' \
   --benchmark_min_time=0.1 2>/dev/null | grep -E '^BM_'
+echo "(BM_LexiconOperation op: 0 rmepsilon, 1 determinize, 2 minimize, 3 compact, 4 prune, 5 connect, 6 write, 7 read)"
 "$build/genlibs/ovfsl/ovfsl_bench" --benchmark_filter='EmptyArcStar' \
   --benchmark_min_time=0.1 2>/dev/null | grep -E '^EmptyArc'

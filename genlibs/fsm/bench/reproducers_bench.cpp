@@ -4,6 +4,9 @@
 // with a phone identity, then searched for its best path.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -12,6 +15,9 @@
 
 #include "../tests/reproducer_machines.h"
 #include "fsm/fsmalgorithms.h"
+#include "fsm/fsmload.h"
+#include "fsm/fsmprops.h"
+#include "fsm/fsmstates.h"
 
 namespace {
 
@@ -124,5 +130,50 @@ void BM_ComposedLexiconBestPath(benchmark::State& state) {
   std::free(status.message);
 }
 BENCHMARK(BM_ComposedLexiconBestPath)->Unit(benchmark::kMillisecond);
+
+// The other operations at lexicon size. The lexicon's input side without
+// costs (an acceptor with empty arcs where the phones were; determinization
+// takes costless machines only) feeds epsilon removal,
+// whose result feeds determinization, whose result feeds minimization.
+enum anOperation : int64_t { rmEpsilon, determinize, minimize, compact, prune, connect, write, read };
+
+void BM_LexiconOperation(benchmark::State& state) {
+  FSMStatus status{nullptr, 0, 0};
+  FSM* lexicon = Lexicon().lexicon;
+  FSM* inputSide = FSMZeroCosts(FSMProject(lexicon, 1, 0, &status), &status);
+  FSM* noEpsilons = FSMRmEpsilon(inputSide, 0, &status);
+  FSM* deterministic = FSMDeterminize(noEpsilons, 0, &status);
+  if (deterministic == nullptr) {
+    state.SkipWithError(status.message != nullptr ? status.message : "no input for the operation");
+    for (FSM* made : {noEpsilons, inputSide})
+      if (made != nullptr) FSMFree(made, &status);
+    std::free(status.message);
+    return;
+  }
+  const std::string path = "/tmp/fsm_bench_operation_" + std::to_string(getpid()) + ".fsm";
+  WriteMachine(path.c_str(), lexicon, &status);
+  const aString file(path.c_str());
+  for (auto _ : state) {
+    FSM* made = nullptr;
+    switch (state.range(0)) {
+    case rmEpsilon: made = FSMRmEpsilon(inputSide, 0, &status); break;
+    case determinize: made = FSMDeterminize(noEpsilons, 0, &status); break;
+    case minimize: made = FSMMinimize(deterministic, 0, &status); break;
+    case compact: made = FSMCompact(lexicon, 0, &status); break;
+    case prune: made = FSMPrune(lexicon, 1.0f, &status); break;
+    case connect: made = FSMConnect(lexicon, 0, &status); break;
+    case write: WriteMachine(path.c_str(), lexicon, &status); break;
+    default: made = FSMLoad(file, &status); break;
+    }
+    benchmark::DoNotOptimize(made);
+    if (made != nullptr) FSMFree(made, &status);
+  }
+  std::remove(path.c_str());
+  FSMFree(deterministic, &status);
+  FSMFree(noEpsilons, &status);
+  FSMFree(inputSide, &status);
+  std::free(status.message);
+}
+BENCHMARK(BM_LexiconOperation)->ArgName("op")->DenseRange(rmEpsilon, read)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // tests (small sizes, results pinned) and the benchmarks (large sizes).
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "fsm/fsm.h"
@@ -107,4 +108,15 @@ inline int64_t ArcCount(FSM* fsm, FSMStatus* status) {
   int64_t arcs = 0;
   for (int32_t s = 0; s < fsm->cls->numstates(fsm, status); ++s) arcs += fsm->cls->numarcs(fsm, s, status);
   return arcs;
+}
+
+// Writes a machine file of the "basic" form (the loader's header, then the
+// class's own write); false when the file cannot be made.
+inline bool WriteMachine(const char* path, FSM* fsm, FSMStatus* status) {
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return false;
+  std::fwrite("FSM\n", 1, 4, file);
+  FSMWriteInt(file, 2);
+  fsm->cls->write(file, fsm, status);
+  return std::fclose(file) == 0;
 }
