@@ -84,6 +84,34 @@ for w, (letters, ph) in enumerate(words):
     finals.append((s, 0.0))
 arcs.sort(key=lambda a: a[0])  # the start state's arcs first
 write("lexicon", arcs, finals)
+
+# The class library's benchmark lexicon: a letter tree of 106,000 made-up
+# words (x:x arcs), every word end final and looping back to the start over
+# an empty arc.
+seed = 2463534242
+def xorshift():
+    global seed
+    seed ^= (seed << 13) & 0xFFFFFFFF
+    seed ^= seed >> 17
+    seed ^= (seed << 5) & 0xFFFFFFFF
+    return seed
+edges, final = [{}], [False]
+for w in range(106000):
+    s = 0
+    for i in range(3 + xorshift() % 8):
+        l = 1 + xorshift() % 26
+        t = edges[s].get(l)
+        if t is None:
+            t = len(edges)
+            edges.append({})
+            final.append(False)
+            edges[s][l] = t
+        s = t
+    final[s] = True
+arcs = [(s, t, l, l, 0.0) for s in range(len(edges)) for l, t in sorted(edges[s].items())]
+arcs += [(s, 0, 0, 0, 0.0) for s in range(len(edges)) if final[s]]
+arcs.sort(key=lambda a: a[0])
+write("lexiconloop", arcs, [(s, 0.0) for s in range(len(edges)) if final[s]])
 EOF
 
 # Seconds of CPU (user + system) and peak kilobytes of one tool run.
@@ -93,10 +121,11 @@ timed() {
 }
 compile() { fstcompile "$work/$1.txt" "$work/$1.fst"; }
 
-for m in identity1 identity101 lexicon; do compile $m; done
+for m in identity1 identity101 lexicon lexiconloop; do compile $m; done
 fstarcsort --sort_type=ilabel "$work/identity1.fst" "$work/identity1.fst"
 fstarcsort --sort_type=ilabel "$work/identity101.fst" "$work/identity101.fst"
 fstarcsort --sort_type=olabel "$work/lexicon.fst" "$work/lexicon.fst"
+fstarcsort --sort_type=olabel "$work/lexiconloop.fst" "$work/lexiconloop.fst"
 
 echo "== OpenFst (CPU time, peak memory of the whole tool run) =="
 for n in "${sizes[@]}"; do
@@ -111,6 +140,11 @@ for n in "${sizes[@]}"; do
 done
 echo "compose lexicon: $(timed fstcompose "$work/lexicon.fst" "$work/identity101.fst" "$work/l.fst")"
 echo "shortestpath composed lexicon: $(timed fstshortestpath "$work/l.fst" "$work/lp.fst")"
+echo "compose lexicon loop: $(timed fstcompose "$work/lexiconloop.fst" "$work/identity1.fst" "$work/x.fst")"
+echo "compose+rmepsilon+connect lexicon loop: $(timed sh -c "fstcompose '$work/lexiconloop.fst' '$work/identity1.fst' |
+  fstrmepsilon | fstconnect - '$work/x.fst'")"
+echo "shortestpath composed lexicon loop: $(timed fstshortestpath "$work/x.fst" "$work/y.fst")"
+
 # The lexicon's input side without costs, then without empty arcs, then
 # deterministic: the inputs of BM_LexiconOperation.
 fstproject "$work/lexicon.fst" | fstmap --map_type=rmweight - "$work/a.fst"
@@ -130,5 +164,5 @@ echo "== ours (CPU time per iteration) =="
 "$build/genlibs/fsm/fsm_bench" --benchmark_filter='BM_Chain|BM_Lexicon|BM_ComposedLexicon' \
   --benchmark_min_time=0.1 2>/dev/null | grep -E '^BM_'
 echo "(BM_LexiconOperation op: 0 rmepsilon, 1 determinize, 2 minimize, 3 compact, 4 prune, 5 connect, 6 write, 7 read)"
-"$build/genlibs/ovfsl/ovfsl_bench" --benchmark_filter='EmptyArcStar' \
-  --benchmark_min_time=0.1 2>/dev/null | grep -E '^EmptyArc'
+"$build/genlibs/ovfsl/ovfsl_bench" --benchmark_filter='EmptyArcStar|LexiconLoop' \
+  --benchmark_min_time=0.1 2>/dev/null | grep -E '^(EmptyArc|LexiconLoop)'
