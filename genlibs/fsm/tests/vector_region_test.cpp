@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "fsm/fsmvec.h"
 #include "fsm/vmalloc.h"
 #include "fsm_fixture.h"
+#include "region/vmpages.h"
 
 namespace {
 
@@ -168,6 +170,23 @@ TEST_F(FixedRegion, ResizeAllocatesFreesOrKeeps) {
   EXPECT_EQ(VMResize(pool, a, 64, 0), nullptr);
   EXPECT_EQ(VMResize(pool, a, 0, 0), nullptr);
   EXPECT_EQ(VMSize(pool, a), -1);
+}
+
+// Pages given back are kept for the next region and come back zeroed;
+// pieces too large to keep go straight back to the system.
+TEST(Region, GivenBackPagesComeBackZeroed) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  for (size_t pages : {size_t{1}, size_t{2}, size_t{64}}) {
+    auto* piece = static_cast<unsigned char*>(vmpages::take(pages * page));
+    ASSERT_NE(piece, nullptr);
+    std::memset(piece, 0xAB, pages * page);
+    ASSERT_TRUE(vmpages::give(piece, pages * page));
+    auto* again = static_cast<unsigned char*>(vmpages::take(pages * page));
+    ASSERT_NE(again, nullptr);
+    if (pages <= 2) EXPECT_EQ(again, piece);
+    EXPECT_EQ(std::count(again, again + pages * page, 0), static_cast<std::ptrdiff_t>(pages * page));
+    EXPECT_TRUE(vmpages::give(again, pages * page));
+  }
 }
 
 TEST(Region, RequestsNearFourGigabytesFail) {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t cachedPages = 16;                // pieces of up to this many pages are kept
 constexpr size_t reservationBytes = size_t{1} << 20;  // small pieces are cut from reservations of this size
-constexpr size_t cacheLimit = size_t{64} << 20;   // bytes kept per thread at most
+constexpr size_t cacheLimit = size_t{32} << 20;   // bytes kept per thread at most
 
 struct aFreePiece {
   aFreePiece* next;
