@@ -183,7 +183,9 @@ TEST(Region, GivenBackPagesComeBackZeroed) {
     ASSERT_TRUE(vmpages::give(piece, pages * page));
     auto* again = static_cast<unsigned char*>(vmpages::take(pages * page));
     ASSERT_NE(again, nullptr);
-    if (pages <= 2) EXPECT_EQ(again, piece);
+    if (pages <= 2) {
+      EXPECT_EQ(again, piece);
+    }
     EXPECT_EQ(std::count(again, again + pages * page, 0), static_cast<std::ptrdiff_t>(pages * page));
     EXPECT_TRUE(vmpages::give(again, pages * page));
   }
