@@ -206,6 +206,7 @@ int bestCompact(VMPool* pool) {
                              static_cast<void*>(region) < static_cast<char*>(segment->address) + segment->extent;
     if (wholeFree && !holdsRegion) {
       unlink(region, reinterpret_cast<VMFreeBlock*>(block));
+      vmregion::forget(region, segment);
       *link = segment->next;
       pool->discipline->memoryf(pool, segment->address, segment->extent, 0, pool->discipline);
     } else {

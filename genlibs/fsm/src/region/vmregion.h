@@ -24,6 +24,14 @@ struct VMSegment {
 
 struct VMFreeBlock;
 
+// The region's segments by ascending address, so that the address check of
+// every free is a binary search rather than a walk of the segment list.
+struct VMSegmentIndex {
+  VMSegment** segments;
+  size_t count;
+  size_t capacity;
+};
+
 struct VMRegion {
   uint32_t mode;
   size_t increment;
@@ -31,6 +39,7 @@ struct VMRegion {
   VMSegment* segments;
   void* freeList;           // fixed blocks: singly linked free blocks
   VMFreeBlock* freeBlocks;  // best fit: doubly linked free blocks
+  VMSegmentIndex index;
 };
 
 namespace vmregion {
@@ -46,6 +55,9 @@ size_t incrementFor(const VMDiscipline* discipline);
 VMSegment* grow(VMPool* pool, VMRegion* region, size_t request, size_t reserve = 0);
 // Releases every segment, the one holding the region data last.
 void releaseAll(VMPool* pool, VMRegion* region);
+// The segment whose usable memory holds the address, or null.
 VMSegment* segmentOf(const VMRegion* region, const void* address);
+// Takes a segment out of the address index before it is released on its own.
+void forget(VMRegion* region, const VMSegment* segment);
 
 }  // namespace vmregion

@@ -1,22 +1,41 @@
 #include "vmregion.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <new>
+
+#include "vmpages.h"
 
 namespace {
 
 void* pageMemory(VMPool*, void* address, size_t size, size_t newSize, VMDiscipline*) {
-  if (size == 0) {
-    void* memory = mmap(nullptr, newSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return memory == MAP_FAILED ? nullptr : memory;
-  }
-  if (newSize == 0) return munmap(address, size) == 0 ? address : nullptr;
+  if (size == 0) return vmpages::take(newSize);
+  if (newSize == 0) return vmpages::give(address, size) ? address : nullptr;
   return nullptr;  // segments never change size
 }
 
 VMDiscipline pageDiscipline = {pageMemory, nullptr, 0};
+
+bool lowerBegin(const VMSegment* segment, const void* address) { return segment->begin < address; }
+
+// Files a new segment in the index; false when the index cannot grow.
+bool remember(VMSegmentIndex& index, VMSegment* segment) {
+  if (index.count == index.capacity) {
+    const size_t capacity = index.capacity == 0 ? 16 : index.capacity * 2;
+    auto** grown = static_cast<VMSegment**>(std::realloc(index.segments, capacity * sizeof(VMSegment*)));
+    if (grown == nullptr) return false;
+    index.segments = grown;
+    index.capacity = capacity;
+  }
+  VMSegment** end = index.segments + index.count;
+  VMSegment** at = std::lower_bound(index.segments, end, segment->begin, lowerBegin);
+  std::copy_backward(at, end, end + 1);
+  *at = segment;
+  ++index.count;
+  return true;
+}
 
 }  // namespace
 
@@ -52,6 +71,10 @@ VMSegment* grow(VMPool* pool, VMRegion* region, size_t request, size_t reserve) 
   segment->end = static_cast<char*>(memory) + size;
   segment->freeTail = nullptr;
   segment->blockStart = nullptr;
+  if (!remember(region->index, segment)) {
+    discipline->memoryf(pool, memory, size, 0, discipline);
+    return nullptr;
+  }
   segment->next = region->segments;
   region->segments = segment;
   return segment;
@@ -69,13 +92,30 @@ void releaseAll(VMPool* pool, VMRegion* region) {
       discipline->memoryf(pool, segment->address, segment->extent, 0, discipline);
     segment = next;
   }
+  std::free(region->index.segments);
+  region->index = VMSegmentIndex{};
   if (holder != nullptr) discipline->memoryf(pool, holder->address, holder->extent, 0, discipline);
 }
 
 VMSegment* segmentOf(const VMRegion* region, const void* address) {
-  for (VMSegment* segment = region->segments; segment != nullptr; segment = segment->next)
-    if (address >= segment->begin && address < segment->end) return segment;
-  return nullptr;
+  const VMSegmentIndex& index = region->index;
+  VMSegment** end = index.segments + index.count;
+  // The last segment beginning at or below the address.
+  VMSegment** after = std::upper_bound(index.segments, end, address, [](const void* at, const VMSegment* segment) {
+    return at < static_cast<const void*>(segment->begin);
+  });
+  if (after == index.segments) return nullptr;
+  VMSegment* segment = *(after - 1);
+  return address < static_cast<const void*>(segment->end) ? segment : nullptr;
+}
+
+void forget(VMRegion* region, const VMSegment* segment) {
+  VMSegmentIndex& index = region->index;
+  VMSegment** end = index.segments + index.count;
+  VMSegment** at = std::lower_bound(index.segments, end, segment->begin, lowerBegin);
+  if (at == end || *at != segment) return;
+  std::copy(at + 1, end, at);
+  --index.count;
 }
 
 }  // namespace vmregion
