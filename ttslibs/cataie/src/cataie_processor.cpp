@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/tree/phoneme.h"
 #include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/phoneme.h"
 #include "common/tree/phrases.h"
 #include "common/tree/speech_rendering.h"
 #include "common/tree/tts_tree.h"

@@ -1,9 +1,9 @@
 // The processor's walk over a tree, from paragraph down to phoneme.
 
 #include "cataie/cataie_processor.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/paragraph.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/phrases.h"
 #include "common/tree/syllable.h"
 #include "common/tree/tts_tree.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/aie_selection_item.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/silence_phoneme.h"
 #include "cppbase/exception.h"
 

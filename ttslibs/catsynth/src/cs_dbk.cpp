@@ -5,9 +5,9 @@
 
 #include "catsynth/cat_synth_data_block.h"
 #include "catsynth_messages.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/paragraph.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/phrases.h"
 #include "common/tree/speech_rendering.h"
 #include "common/tree/syllable.h"

@@ -15,9 +15,9 @@
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/paragraph.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/phrases.h"
 #include "common/tree/speech_rendering.h"
 #include "common/tree/syllable.h"

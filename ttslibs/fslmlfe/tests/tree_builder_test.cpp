@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/tree/phrases.h"
 #include "common/notation/transcription.h"
+#include "common/tree/phrases.h"
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"
 #include "fsl_tree_builder.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/accent.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/phrases.h"
 #include "common/tree/syllable.h"
 #include "common/tree/word.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "common/tree/phoneme.h"
 #include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/phoneme.h"
 #include "common/tree/word.h"
 #include "cppbase/exception.h"
 #include "mldurcom/universal_factors.h"

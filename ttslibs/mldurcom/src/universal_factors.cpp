@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/tree/accent.h"
 #include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/accent.h"
 #include "factor_context.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <iostream>
 
 #include "common/controls/escape_operands.h"
-#include "common/tree/tts_tree.h"
 #include "common/controls/voice_speech_controls.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "mlesc_walk.h"

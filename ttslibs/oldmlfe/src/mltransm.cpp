@@ -7,14 +7,14 @@
 #include <iterator>
 #include <string>
 
-#include "common/frontend/accent_profile_form.h"
-#include "common/phonemes/phoneme_inventory.h"
-#include "common/tree/phrases.h"
 #include "common/controls/speech_control.h"
 #include "common/controls/speech_control_creation.h"
 #include "common/controls/tone_speech_controls.h"
-#include "common/tree/tts_tree.h"
+#include "common/frontend/accent_profile_form.h"
 #include "common/frontend/word_converters.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "oldmlfe/mlfe_flag_tables.h"

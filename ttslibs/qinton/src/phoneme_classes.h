@@ -1,9 +1,9 @@
 #pragma once
 // The phoneme classes the intonation model looks at.
 
-#include "common/tree/abstract_phoneme.h"
 #include "common/phonemes/phoneme_features.h"
 #include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/abstract_phoneme.h"
 #include "common/tree/silence_phoneme.h"
 
 inline aPhonemeFeatureSet FeaturesOf(const anAbstractPhoneme &Phoneme) {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/abstract_phoneme.h"
 #include "common/tree/aie_selection_item.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/tts_tree.h"
 #include "cppbase/images.h"
 #include "cppbase/message.h"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/paragraph.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/speech_rendering.h"
 #include "common/tree/syllable.h"
 #include "common/tree/tts_tree.h"

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "../fuzz_input_file.h"
+#include "../fuzz_inventory.h"
 #include "common/notation/substitution_rules.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
-#include "../fuzz_input_file.h"
-#include "../fuzz_inventory.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "../fuzz_inventory.h"
 #include "common/tree/phrases.h"
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
-#include "../fuzz_inventory.h"
 
 namespace {
 

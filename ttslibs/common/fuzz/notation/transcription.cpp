@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/notation/transcription.h"
-#include "cppbase/message_handler.h"
 #include "../fuzz_inventory.h"
+#include "cppbase/message_handler.h"
 
 namespace {
 

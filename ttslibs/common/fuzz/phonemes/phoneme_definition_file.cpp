@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/phonemes/phoneme_definition_file.h"
-#include "cppbase/message_list.h"
 #include "../fuzz_input_file.h"
+#include "cppbase/message_list.h"
 
 namespace {
 

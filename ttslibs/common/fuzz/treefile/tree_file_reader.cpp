@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/phonemes/phoneme_inventory.h"
-#include "common/treefile/tree_file.h"
 #include "common/tree/tts_tree.h"
+#include "common/treefile/tree_file.h"
 #include "cppbase/exception.h"
 
 namespace {

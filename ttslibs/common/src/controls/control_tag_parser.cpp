@@ -6,8 +6,8 @@
 
 #include "common/controls/error_speech_controls.h"
 #include "common/controls/voice_speech_controls.h"
-#include "common/tree/word.h"
 #include "common/controls/word_marker_controls.h"
+#include "common/tree/word.h"
 #include "controls/control_parsing.h"
 #include "cppbase/images.h"
 #include "cppbase/text_functions.h"

@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-#include "common/tree/tts_tree.h"
 #include "common/controls/voice_speech_controls.h"
+#include "common/tree/tts_tree.h"
+#include "controls/speech_control_print.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
-#include "controls/speech_control_print.h"
 
 namespace {
 

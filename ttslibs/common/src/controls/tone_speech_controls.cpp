@@ -5,8 +5,8 @@
 
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"
-#include "cppbase/images.h"
 #include "controls/speech_control_print.h"
+#include "cppbase/images.h"
 #include "tree/tts_tree_raise.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "common/tree/tts_tree.h"
 #include "common/tree/voice.h"
+#include "controls/speech_control_print.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
-#include "controls/speech_control_print.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "common/tree/phrases.h"
 #include "common/tree/tts_tree.h"
-#include "cppbase/images.h"
 #include "controls/speech_control_print.h"
+#include "cppbase/images.h"
 
 namespace {
 

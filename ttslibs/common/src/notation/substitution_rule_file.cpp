@@ -7,8 +7,8 @@
 #include <iostream>
 #include <mutex>
 
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/notation/substitution_rules.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "message_table.h"
 #include "notation/substitution_rule_scanner.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/phonemes/phoneme_features.h"
 #include "common/notation/substitution_rules.h"
+#include "common/phonemes/phoneme_features.h"
 
 #ifndef SUBSTITUTION_RULE_SCANNER_GENERATED
 #undef yyFlexLexer

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/notation/transcription.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_handler.h"

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/notation/transcription.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/images.h"
 #include "cppbase/message_handler.h"
 #include "notation/transcription_messages.h"

@@ -2,9 +2,9 @@
 
 #include <ostream>
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/accent.h"
 #include "common/tree/aie_selection_item.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/phrases.h"
 #include "common/tree/syllable.h"
 #include "common/tree/tts_tree.h"

@@ -3,10 +3,10 @@
 
 #include <ostream>
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/accent.h"
 #include "common/tree/aie_selection_item.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/syllable.h"
 #include "tree/node_xml.h"
 

@@ -4,9 +4,9 @@
 
 #include <ostream>
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/aie_selection_item.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/phrases.h"
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"

@@ -5,9 +5,9 @@
 
 #include <iostream>
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/accent.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/phrases.h"
 #include "common/tree/word.h"
 #include "common/tree/xml_speech_tag.h"

@@ -2,11 +2,11 @@
 
 #include <iostream>
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/accent.h"
 #include "common/tree/aie_selection_item.h"
 #include "common/tree/paragraph.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/phrases.h"
 #include "common/tree/speech_rendering.h"
 #include "common/tree/syllable.h"

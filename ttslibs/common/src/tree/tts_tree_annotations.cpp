@@ -2,10 +2,10 @@
 // tree. The selection items of the whole tree are kept in phoneme order.
 #include <iostream>
 
+#include "common/phonemes/phoneme_features.h"
 #include "common/tree/accent.h"
 #include "common/tree/aie_selection_item.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_features.h"
 #include "common/tree/phrases.h"
 #include "common/tree/silence_phoneme.h"
 #include "common/tree/tts_tree.h"

@@ -5,12 +5,12 @@
 #include <iostream>
 #include <string>
 
+#include "common/controls/voice_speech_controls.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/accent.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/syllable.h"
 #include "common/tree/tts_tree.h"
-#include "common/controls/voice_speech_controls.h"
 #include "common/tree/word.h"
 #include "cppbase/images.h"
 #include "tree/tts_tree_raise.h"

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string>
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/accent.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/syllable.h"
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"

@@ -3,10 +3,10 @@
 // segment boundaries, syllable-end flags, vowel and sonorant span, count.
 #include <string>
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/accent.h"
 #include "common/tree/aie_selection_item.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/phrases.h"
 #include "common/tree/syllable.h"
 #include "common/tree/tts_tree.h"

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <string>
 
-#include "common/tree/phoneme.h"
 #include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/phoneme.h"
 #include "common/tree/syllable.h"
 #include "common/tree/tts_tree.h"
 #include "cppbase/images.h"

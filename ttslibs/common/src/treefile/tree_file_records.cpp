@@ -4,8 +4,8 @@
 
 #include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/voice.h"
-#include "treefile/tree_file_sections.h"
 #include "tree/tts_tree_raise.h"
+#include "treefile/tree_file_sections.h"
 
 namespace {
 

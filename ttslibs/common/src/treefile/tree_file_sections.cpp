@@ -4,8 +4,8 @@
 
 #include "common/tree/tree_level.h"
 #include "cppbase/images.h"
-#include "treefile/tree_file_sections.h"
 #include "tree/tts_tree_raise.h"
+#include "treefile/tree_file_sections.h"
 
 const aTreeFileSection treeFileSections[11] = {
     {paragraphNode, 5, TreeFileFieldBits(2, 5), TreeFileFieldBits(2, 5), TreeFileFieldBits(1, 1),

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "common/treefile/tree_file.h"
 #include "common/tree/tts_tree.h"
 #include "common/tree/voice.h"
+#include "common/treefile/tree_file.h"
 #include "cppbase/astring.h"
 #include "cppbase/flag_set.h"
 

@@ -6,8 +6,8 @@
 
 #include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/images.h"
-#include "treefile/tree_file_sections.h"
 #include "tree/tts_tree_raise.h"
+#include "treefile/tree_file_sections.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // Tree-file sections of the word level and below: words, syllables,
 // phonemes, selection items, accents and speech renderings.
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/accent.h"
 #include "common/tree/aie_selection_item.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/phrases.h"
 #include "common/tree/speech_rendering.h"
 #include "common/tree/syllable.h"
 #include "common/tree/tree_level.h"
 #include "common/tree/word.h"
 #include "cppbase/images.h"
-#include "treefile/tree_file_sections.h"
 #include "tree/tts_tree_raise.h"
+#include "treefile/tree_file_sections.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "common/tree/paragraph.h"
 #include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/paragraph.h"
 #include "common/tree/speech_rendering.h"
 #include "common/tree/tts_tree.h"
 #include "common/tree/xml_speech_tag.h"

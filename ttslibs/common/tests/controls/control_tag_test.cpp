@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/controls/voice_speech_controls.h"
-#include "common/tree/word.h"
 #include "common/controls/word_marker_controls.h"
+#include "common/tree/word.h"
 #include "controls/control_parsing_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/tree/accent.h"
 #include "common/controls/tone_speech_controls.h"
+#include "common/tree/accent.h"
 #include "cppbase/message_list.h"
 #include "tree/word_building_fixture.h"
 

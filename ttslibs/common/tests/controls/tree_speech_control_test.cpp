@@ -4,9 +4,9 @@
 
 #include <sstream>
 
+#include "controls/tree_speech_control_fixture.h"
 #include "cppbase/message_list.h"
 #include "tree/tree_fixture.h"
-#include "controls/tree_speech_control_fixture.h"
 
 namespace {
 

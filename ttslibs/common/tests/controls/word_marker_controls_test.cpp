@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/tree/accent.h"
 #include "common/controls/word_marker_controls.h"
+#include "common/tree/accent.h"
 #include "cppbase/message_list.h"
 #include "tree/word_building_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/notation/transcription.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/message_handler.h"
 #include "phonemes/definition_builder.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/accent.h"
 #include "common/tree/phoneme.h"
-#include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/syllable.h"
 #include "common/tree/word.h"
 #include "tree/tree_fixture.h"

@@ -8,8 +8,8 @@
 #include "common/tree/phoneme.h"
 #include "common/tree/phrases.h"
 #include "common/tree/syllable.h"
-#include "tree/tree_fixture.h"
 #include "controls/tree_speech_control_fixture.h"
+#include "tree/tree_fixture.h"
 
 namespace {
 

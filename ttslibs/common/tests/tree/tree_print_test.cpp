@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/tree/tree_print.h"
+#include "controls/tree_speech_control_fixture.h"
 #include "tree/tree_fixture.h"
 #include "tree/tree_output_support.h"
-#include "controls/tree_speech_control_fixture.h"
 
 namespace {
 

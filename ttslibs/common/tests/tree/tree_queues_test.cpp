@@ -1,9 +1,9 @@
 // The tree's speech-control queues and the closing of constituents.
 #include <gtest/gtest.h>
 
+#include "controls/tree_speech_control_fixture.h"
 #include "cppbase/message_list.h"
 #include "tree/tree_fixture.h"
-#include "controls/tree_speech_control_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "cppbase/message_list.h"
-#include "engfe/pronounce/american_dictionaries.h"
 #include "engfe/morphology/morphological_pronouncer.h"
+#include "engfe/pronounce/american_dictionaries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;

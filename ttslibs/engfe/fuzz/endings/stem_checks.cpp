@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "cppbase/message_list.h"
-#include "engfe/pronounce/american_dictionaries.h"
 #include "engfe/endings/endings_table.h"
 #include "engfe/morphology/morphological_pronouncer.h"
+#include "engfe/pronounce/american_dictionaries.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "../fuzz_kit.h"
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/information_packet.h"
 #include "cppbase/message_list.h"
 #include "engfe/module/engfe_module.h"
-#include "../fuzz_kit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> words = {"argv0", "-dd", FuzzKit()};

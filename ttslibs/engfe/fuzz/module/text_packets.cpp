@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "../fuzz_kit.h"
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/engine_control_packet.h"
 #include "chanpack/information_packet.h"
 #include "chanpack/speech_tree_packet.h"
 #include "cppbase/message_list.h"
 #include "engfe/module/engfe_module.h"
-#include "../fuzz_kit.h"
 
 namespace {
 

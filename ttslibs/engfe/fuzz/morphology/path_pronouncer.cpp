@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "cppbase/message_list.h"
-#include "engfe/pronounce/american_dictionaries.h"
 #include "engfe/morphology/morphological_pronouncer.h"
+#include "engfe/pronounce/american_dictionaries.h"
 
 namespace {
 

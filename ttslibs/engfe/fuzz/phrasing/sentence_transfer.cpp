@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "../../tests/tagging/stored_sentence_builder.h"
+#include "../fuzz_kit.h"
 #include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "engfe/module/english_front_end.h"
 #include "engfe/phrasing/tree_transfer.h"
-#include "../fuzz_kit.h"
 
 namespace {
 

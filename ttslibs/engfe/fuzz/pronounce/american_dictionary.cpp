@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cppbase/message_list.h"
-#include "engfe/pronounce/american_dictionaries.h"
 #include "engfe/endings/endings_table.h"
 #include "engfe/morphology/morphological_pronouncer.h"
+#include "engfe/pronounce/american_dictionaries.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "../fuzz_kit.h"
 #include "chanpack/information_packet.h"
 #include "cppbase/message_list.h"
-#include "engfe/pronounce/engauxdc.h"
 #include "engfe/module/engfe_module.h"
 #include "engfe/module/english_front_end.h"
-#include "../fuzz_kit.h"
+#include "engfe/pronounce/engauxdc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   anEnglishFrontEnd* frontEnd = FuzzFrontEnd();

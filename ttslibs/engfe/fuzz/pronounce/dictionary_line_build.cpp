@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cppbase/message_list.h"
-#include "engfe/pronounce/american_dictionaries.h"
 #include "engfe/endings/endings_table.h"
 #include "engfe/morphology/morphological_pronouncer.h"
+#include "engfe/pronounce/american_dictionaries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 2) return 0;

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "../fuzz_kit.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "engfe/module/english_front_end.h"
-#include "../fuzz_kit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   anEnglishFrontEnd* frontEnd = FuzzFrontEnd();

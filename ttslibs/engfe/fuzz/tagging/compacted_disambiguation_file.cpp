@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as a compacted lexicon; every entry found must
 // have a code and a line of the file.
-#include "engfe/tagging/tagger_data.h"
 #include "../fuzz_input_file.h"
+#include "engfe/tagging/tagger_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   return RunReader("disamb-com", Data, Size, [](const std::string &Path, aMessageList &) {

@@ -2,8 +2,8 @@
 // must be a word, a tab and values.
 #include <cstring>
 
-#include "engfe/tagging/tagger_data.h"
 #include "../fuzz_input_file.h"
+#include "engfe/tagging/tagger_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   return RunReader("disamb-unc", Data, Size, [](const std::string &Path, aMessageList &Messages) {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "../fuzz_kit.h"
 #include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "engfe/module/english_front_end.h"
-#include "../fuzz_kit.h"
 
 namespace {
 

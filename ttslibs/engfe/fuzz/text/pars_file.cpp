@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "../fuzz_kit.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "engfe/text/engpars.h"
-#include "../fuzz_kit.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engfe/pronounce/dictionary_line.h"
 #include "engfe/endings/endings_table.h"
+#include "engfe/pronounce/dictionary_line.h"
 
 using namespace stemChecks;
 

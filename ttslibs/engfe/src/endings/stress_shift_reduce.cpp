@@ -5,11 +5,11 @@
 #include <cstring>
 #include <iostream>
 
+#include "endings/stress_shift_helpers.h"
 #include "engfe/endings/endings_table.h"
 #include "engfe/morphology/morph_lists.h"
 #include "engfe/morphology/morphological_pronouncer.h"
 #include "morphology/pronouncer_letters.h"
-#include "endings/stress_shift_helpers.h"
 
 using stressShift::Begins;
 using stressShift::IsStressMark;

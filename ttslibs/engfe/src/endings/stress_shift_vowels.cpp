@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "endings/stress_shift_helpers.h"
 #include "engfe/endings/endings_table.h"
 #include "engfe/morphology/morph_lists.h"
 #include "engfe/morphology/morphological_pronouncer.h"
 #include "morphology/pronouncer_letters.h"
-#include "endings/stress_shift_helpers.h"
 
 using namespace stressShift;
 

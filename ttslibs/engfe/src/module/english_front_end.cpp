@@ -11,8 +11,8 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
-#include "engfe/tagging/sentence_store_dump.h"
 #include "engfe/phrasing/tree_transfer.h"
+#include "engfe/tagging/sentence_store_dump.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <iostream>
 
-#include "morphology/break_up_text.h"
 #include "engfe/morphology/morph_lists.h"
 #include "engfe/morphology/morphological_pronouncer.h"
 #include "engfe/pronounce/talvobet.h"
+#include "morphology/break_up_text.h"
 
 using namespace breakUpText;
 

@@ -6,10 +6,10 @@
 #include <iostream>
 #include <string_view>
 
-#include "morphology/break_up_text.h"
 #include "engfe/morphology/morph_lists.h"
 #include "engfe/morphology/morphological_pronouncer.h"
 #include "engfe/morphology/rhyming_tables.h"
+#include "morphology/break_up_text.h"
 #include "morphology/pronouncer_letters.h"
 
 using namespace breakUpText;

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <iostream>
 
-#include "morphology/break_up_text.h"
 #include "engfe/morphology/morph_lists.h"
 #include "engfe/morphology/morphological_pronouncer.h"
+#include "morphology/break_up_text.h"
 #include "morphology/pronouncer_letters.h"
 
 using namespace breakUpText;

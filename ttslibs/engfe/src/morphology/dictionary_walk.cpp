@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string_view>
 
-#include "engfe/pronounce/dictionary_line.h"
 #include "engfe/endings/endings_table.h"
 #include "engfe/morphology/morphological_pronouncer.h"
+#include "engfe/pronounce/dictionary_line.h"
 #include "morphology/pronouncer_letters.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <array>
 #include <string_view>
 
-#include "engfe/pronounce/dictionary_line.h"
 #include "engfe/endings/endings_table.h"
+#include "engfe/pronounce/dictionary_line.h"
 
 namespace {
 

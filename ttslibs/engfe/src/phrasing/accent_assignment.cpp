@@ -8,10 +8,10 @@
 #include <string>
 
 #include "cppbase/message_list.h"
+#include "engfe/module/shared_table_types.h"
 #include "engfe/phrasing/accent_assignment.h"
 #include "engfe/phrasing/escape_words.h"
 #include "engfe/tagging/sentence_store_dump.h"
-#include "engfe/module/shared_table_types.h"
 #include "phrasing/escape_text.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/controls/escape_operands.h"
+#include "common/controls/voice_speech_controls.h"
 #include "common/tree/tts_tree.h"
 #include "common/tree/voice.h"
-#include "common/controls/voice_speech_controls.h"
 #include "cppbase/message_list.h"
 #include "engfe/phrasing/escape_words.h"
 #include "engfe/phrasing/phrase_boundaries.h"

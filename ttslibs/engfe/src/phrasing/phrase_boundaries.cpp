@@ -4,8 +4,8 @@
 #include <iomanip>
 #include <ostream>
 
-#include "phrasing/boundary_tree.h"
 #include "engfe/tagging/sentence_store_dump.h"
+#include "phrasing/boundary_tree.h"
 
 namespace {
 

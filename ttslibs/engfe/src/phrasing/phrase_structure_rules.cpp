@@ -4,8 +4,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "engfe/phrasing/accent_assignment.h"
 #include "engfe/module/shared_table_types.h"
+#include "engfe/phrasing/accent_assignment.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // phoneme timing and a phoneme's place in its syllable.
 #include "common/frontend/syllable_place.h"
 #include "cppbase/exception.h"
-#include "engfe/tagging/part_of_speech_tag.h"
 #include "engfe/phrasing/tree_transfer.h"
+#include "engfe/tagging/part_of_speech_tag.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/shared_resource.h"
-#include "engfe/pronounce/engartic.h"
 #include "engfe/module/english_front_end.h"
 #include "engfe/module/read_map.h"
 #include "engfe/module/shared_table_types.h"
+#include "engfe/pronounce/engartic.h"
 #include "module/engfe_resource_name.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
-#include "engfe/pronounce/engartic.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/pronounce/engartic.h"
 
 namespace {
 

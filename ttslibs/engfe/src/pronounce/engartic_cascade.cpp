@@ -10,8 +10,8 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
-#include "engfe/pronounce/engartic.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/pronounce/engartic.h"
 #include "engfe/tagging/sentence_store_dump.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "common/frontend/latin1_character_classes.h"
 #include "common/phonemes/phoneme_inventory.h"
+#include "engfe/module/english_front_end.h"
 #include "engfe/pronounce/british_trie.h"
 #include "engfe/pronounce/engartic.h"
-#include "engfe/module/english_front_end.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
-#include "engfe/pronounce/engartic.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/pronounce/engartic.h"
 #include "engfe/pronounce/talvobet.h"
 
 namespace {

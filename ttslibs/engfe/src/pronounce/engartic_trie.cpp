@@ -5,9 +5,9 @@
 
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
+#include "engfe/module/english_front_end.h"
 #include "engfe/pronounce/british_trie.h"
 #include "engfe/pronounce/engartic.h"
-#include "engfe/module/english_front_end.h"
 #include "module/engfe_resource_name.h"
 
 namespace {

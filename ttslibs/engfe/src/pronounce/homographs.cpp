@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "common/frontend/latin1_character_classes.h"
-#include "engfe/pronounce/engartic.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/pronounce/engartic.h"
 #include "engfe/pronounce/homographs.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "engfe/pronounce/engartic.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/pronounce/engartic.h"
 #include "pronounce/letter_to_sound_word.h"
 
 namespace {

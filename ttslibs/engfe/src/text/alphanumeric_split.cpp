@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "engfe/text/englex.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/text/englex.h"
 #include "engfe/text/english_lexer_token.h"
 #include "text/word_list_text.h"
 

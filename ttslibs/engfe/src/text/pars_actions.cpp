@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "common/frontend/latin1_character_classes.h"
-#include "engfe/text/englex.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/text/englex.h"
 #include "engfe/text/english_lexer_token.h"
 #include "engfe/text/engpars.h"
 #include "engfe/text/number_flags.h"

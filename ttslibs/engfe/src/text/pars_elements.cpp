@@ -7,8 +7,8 @@
 
 #include "common/frontend/latin1_character_classes.h"
 #include "cppbase/message_list.h"
-#include "engfe/text/englex.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/text/englex.h"
 #include "engfe/text/english_lexer_token.h"
 #include "engfe/text/engpars.h"
 

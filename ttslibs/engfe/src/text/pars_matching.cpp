@@ -4,8 +4,8 @@
 
 #include <iostream>
 
-#include "engfe/text/englex.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/text/englex.h"
 #include "engfe/text/engpars.h"
 #include "text/word_list_text.h"
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <iostream>
 
-#include "engfe/text/englex.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/tagging/sentence_store_dump.h"
+#include "engfe/text/englex.h"
 #include "engfe/text/english_lexer_token.h"
 #include "engfe/text/number_flags.h"
-#include "engfe/tagging/sentence_store_dump.h"
 #include "text/word_list_text.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "common/tree/tts_tree.h"
 #include "cppbase/message_list.h"
-#include "engfe/text/englex.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/text/englex.h"
 #include "engfe/text/english_lexer_token.h"
 
 namespace {

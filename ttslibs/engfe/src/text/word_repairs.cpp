@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "common/frontend/latin1_character_classes.h"
-#include "engfe/text/englex.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/text/englex.h"
 #include "engfe/text/english_lexer_token.h"
 #include "text/word_list_text.h"
 

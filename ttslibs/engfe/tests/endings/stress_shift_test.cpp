@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "engfe/morphology/syllable_table.h"
 #include "endings/join_state_setup.h"
+#include "engfe/morphology/syllable_table.h"
 #include "morphology/pronouncer_fixture.h"
 
 namespace {

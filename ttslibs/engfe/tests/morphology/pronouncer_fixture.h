@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "pronounce/american_dictionary_writer.h"
 #include "cppbase/message_list.h"
 #include "engfe/endings/endings_table.h"
 #include "engfe/morphology/morphological_pronouncer.h"
+#include "pronounce/american_dictionary_writer.h"
 
 class aPronouncerFixture : public ::testing::Test {
  protected:

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engfe/pronounce/dictionary_line.h"
 #include "engfe/morphology/rhyming_tables.h"
+#include "engfe/pronounce/dictionary_line.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "phrasing/accent_fixture.h"
 #include "module/engfe_test_support.h"
+#include "phrasing/accent_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "phrasing/accent_fixture.h"
 #include "cppbase/exception.h"
+#include "phrasing/accent_fixture.h"
 
 namespace {
 

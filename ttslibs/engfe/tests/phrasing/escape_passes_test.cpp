@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/tree/tts_tree.h"
 #include "common/controls/voice_speech_controls.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "engfe/phrasing/escape_words.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "pronounce/american_dictionary_writer.h"
 #include "module/engfe_test_support.h"
+#include "pronounce/american_dictionary_writer.h"
 #include "tagging/tagger_test_files.h"
 
 namespace {

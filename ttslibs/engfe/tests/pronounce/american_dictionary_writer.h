@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engfe/pronounce/american_dictionaries.h"
 #include "engfe/morphology/rhyming_tables.h"
+#include "engfe/pronounce/american_dictionaries.h"
 
 class anAmericanDictionaryKit {
  public:

@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "common/tree/phrases.h"
 #include "common/controls/speech_control.h"
+#include "common/tree/phrases.h"
 #include "common/tree/tree_node.h"
 
 class aWord;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/tree/aie_selection_item.h"
 #include "common/controls/speech_control.h"
+#include "common/tree/aie_selection_item.h"
 #include "common/tree/tree_level.h"
 #include "common/tree/tree_node.h"
 #include "common/tree/voice.h"

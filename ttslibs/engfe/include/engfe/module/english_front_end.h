@@ -8,15 +8,15 @@
 #include "common/frontend/front_end.h"
 #include "common/frontend/language.h"
 #include "cppbase/astring.h"
-#include "engfe/phrasing/accent_assignment.h"
-#include "engfe/pronounce/engartic.h"
-#include "engfe/pronounce/engauxdc.h"
 #include "engfe/module/engfe_modes.h"
-#include "engfe/text/englex.h"
-#include "engfe/tagging/lemmatizer.h"
+#include "engfe/phrasing/accent_assignment.h"
 #include "engfe/phrasing/phrase_boundaries.h"
 #include "engfe/phrasing/rewrite_rules.h"
+#include "engfe/pronounce/engartic.h"
+#include "engfe/pronounce/engauxdc.h"
+#include "engfe/tagging/lemmatizer.h"
 #include "engfe/tagging/sentence_store.h"
+#include "engfe/text/englex.h"
 
 class aMessageList;
 class aTTSTree;

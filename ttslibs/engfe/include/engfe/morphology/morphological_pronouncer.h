@@ -10,11 +10,11 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "engfe/pronounce/american_dictionaries.h"
 #include "engfe/endings/ending_buffer.h"
 #include "engfe/endings/endings_table.h"
 #include "engfe/morphology/rhyming_tables.h"
 #include "engfe/morphology/syllable_table.h"
+#include "engfe/pronounce/american_dictionaries.h"
 
 class aMessageList;
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "common/frontend/word_converters.h"
 #include "common/tree/tree_node.h"
 #include "common/tree/word.h"
-#include "common/frontend/word_converters.h"
 #include "engfe/tagging/sentence_store.h"
 
 class anEnglishFrontEnd;

@@ -14,9 +14,9 @@
 #include "common/phonemes/phoneme_features.h"
 #include "cppbase/astring.h"
 #include "cppbase/shared_resource.h"
+#include "engfe/morphology/morphological_pronouncer.h"
 #include "engfe/pronounce/american_dictionaries.h"
 #include "engfe/pronounce/homographs.h"
-#include "engfe/morphology/morphological_pronouncer.h"
 #include "engfe/pronounce/speakm_table.h"
 
 class anEnglishFrontEnd;

@@ -10,8 +10,8 @@
 
 #include "cppbase/astring.h"
 #include "cppbase/shared_resource.h"
-#include "engfe/text/pars_file.h"
 #include "engfe/tagging/sentence_store.h"
+#include "engfe/text/pars_file.h"
 
 class anEnglishFrontEnd;
 class englex;
