@@ -8,15 +8,9 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "cppbase/text_functions.h"
+
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lower(const std::string& text) {
-  std::string lower;
-  for (char c : text) lower += LowerAscii(c);
-  return lower;
-}
 
 // The plain spelling of a character outside Latin-1; nullptr when it has none.
 const char* PlainSpelling(char32_t code) {
@@ -84,10 +78,11 @@ bool NextCodePoint(const std::string& utf8, size_t& at, char32_t& code) {
 }  // namespace
 
 bool IsLatin1Charset(const std::string& charset) {
-  const std::string name = Lower(charset);
-  return name.empty() || name == "us-ascii" || name == "ascii" || name == "iso-8859-1" ||
-         name == "iso8859-1" || name == "iso_8859-1" || name == "latin1" || name == "latin-1" ||
-         name == "l1" || name == "iso-ir-100" || name == "cp819" || name == "ansi_x3.4-1968";
+  if (charset.empty()) return true;
+  for (const char* name : {"us-ascii", "ascii", "iso-8859-1", "iso8859-1", "iso_8859-1", "latin1",
+                           "latin-1", "l1", "iso-ir-100", "cp819", "ansi_x3.4-1968"})
+    if (CompareIgnoringCase(charset.c_str(), name) == 0) return true;
+  return false;
 }
 
 void AppendUtf8(std::string& utf8, char32_t code) {
@@ -115,8 +110,7 @@ bool ToUtf8(const std::string& bytes, const std::string& charset, std::string& u
     for (char c : bytes) AppendUtf8(utf8, static_cast<unsigned char>(c));
     return true;
   }
-  const std::string name = Lower(charset);
-  if (name == "utf-8" || name == "utf8") {
+  if (CompareIgnoringCase(charset.c_str(), "utf-8") == 0 || CompareIgnoringCase(charset.c_str(), "utf8") == 0) {
     // Checked on the way to Latin-1.
     utf8 = bytes;
     return true;

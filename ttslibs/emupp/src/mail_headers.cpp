@@ -5,12 +5,13 @@
 
 #include <gmime/gmime.h>
 
+#include <cstring>
+
+#include "cppbase/text_functions.h"
 #include "emupp/latin1_text.h"
 #include "mime_library.h"
 
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The length of the header name before ':', or 0 when line is no header.
 size_t HeaderNameLength(const std::string& line) {
@@ -41,10 +42,8 @@ std::string WithoutLineEnd(std::string line) {
 
 bool IsHeaderNamed(const std::string& line, const char* name) {
   const size_t length = HeaderNameLength(line);
-  size_t i = 0;
-  for (; i < length && name[i] != '\0'; ++i)
-    if (LowerAscii(line[i]) != name[i]) return false;
-  return i == length && name[i] == '\0';
+  return length > 0 && length == std::strlen(name) &&
+         CompareIgnoringCaseN(line.c_str(), name, static_cast<long>(length)) == 0;
 }
 
 aHeaderSection ReadHeaderSection(const std::string& text) {

@@ -189,12 +189,15 @@ TEST_F(EmuppMailModule, DecodedTextIsReadAndUnreadablePartsAnnounced) {
   EXPECT_EQ(text.find("UsOpc3Vtw6kK"), std::string::npos) << text;
   EXPECT_EQ(text.find("qapla"), std::string::npos) << text;
   EXPECT_NE(text.find("{open} {unreadable}  {close}"), std::string::npos) << text;
-  EXPECT_EQ(NumbersOf(messages), std::vector<uint16_t>{35713});
+  // (The stand-in rules add messages of their own.)
+  EXPECT_TRUE(Has(messages, 35713));
+  EXPECT_FALSE(Has(messages, 35714));
   EXPECT_NE(TextOf(messages, 35713).find("character set \"x-klingon\""), std::string::npos);
 
   messages.clear();
   RenderAll(*block, "Subject: s\nContent-Type: text/plain; charset=utf-8\n\nsmile \xF0\x9F\x98\x80\n");
-  EXPECT_EQ(NumbersOf(messages), std::vector<uint16_t>{35714});
+  EXPECT_TRUE(Has(messages, 35714));
+  EXPECT_FALSE(Has(messages, 35713));
   EXPECT_NE(TextOf(messages, 35714).find("1 characters"), std::string::npos);
 }
 

@@ -149,7 +149,7 @@ class EmuppAudioAttachment : public ::testing::Test {
   void TearDown() override {
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
-    Empty(attachments);
+    std::filesystem::remove_all(attachments);
   }
   static void Empty(const std::filesystem::path& path) {
     for (const auto& entry : std::filesystem::directory_iterator(path)) std::filesystem::remove_all(entry);
