@@ -123,8 +123,9 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 std::string AttachmentFolder() {
-  static std::mutex guard;
-  static std::string folder;
+  // Never destroyed: handlers run at exit may still ask for it.
+  static std::mutex& guard = *new std::mutex;
+  static std::string& folder = *new std::string;
   const std::lock_guard<std::mutex> lock(guard);
   if (IsOwnFolder(folder)) return folder;
   std::error_code error;
