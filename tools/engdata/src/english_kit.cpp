@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "chanpack/information_packet.h"
 #include "cppbase/exception.h"
@@ -83,9 +83,12 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   for (const auto &[key, value] : table) bytes += key.size() + value.size() + 2;
   const aLetterRuleBudget budget{speakMMaximumEntries - table.size(), speakMMaximumStringTableSize - bytes};
   const auto rules = LearnLetterRules(sample, budget);
-  size_t right = 0;
+  aHeldOutScore score;
   const auto sounds = ApplyLetterRules(rules, HeldOut);
-  for (size_t i = 0; i < HeldOut.size(); ++i) right += sounds[i] == HeldOut[i].phonemes;
+  for (size_t i = 0; i < HeldOut.size(); ++i) score.add(sounds[i].value_or(""), HeldOut[i].phonemes);
+  if (std::getenv("LTS_DUMP") != nullptr)
+    for (size_t i = 0; i < HeldOut.size(); i += 37)
+      std::fprintf(stderr, "%s %s %s %s\n", HeldOut[i].word.c_str(), HeldOut[i].letters.c_str(), sounds[i].value_or("-").c_str(), HeldOut[i].phonemes.c_str());
   for (const auto &[key, value] : rules) {
     const size_t push = value.find('\x80');
     const auto codes = LetterToSoundCodes(value.substr(0, push));
@@ -93,8 +96,7 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   }
   if (!HeldOut.empty())
     Notes += "letter-to-sound rules: " + std::to_string(rules.size()) + " learned from " +
-             std::to_string(sample.size()) + " words; " + std::to_string(right) + " of " +
-             std::to_string(HeldOut.size()) + " held-out words right by longest match\n";
+             std::to_string(sample.size()) + " words; " + score.image() + "\n";
   return {table.begin(), table.end()};
 }
 
@@ -120,16 +122,13 @@ bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, const std::vector<
     return false;
   }
   if (HeldOut.empty()) return true;
-  size_t right = 0;
+  aHeldOutScore score;
   std::string sounds;
-  for (const aLetterSoundWord &word : HeldOut)
-    right += english->pronunciation.applyLetterToSoundRules(word.word, sounds, false) &&
-             PlainPhonemes(sounds) == word.phonemes;
-  std::ostringstream line;
-  line << "letter-to-sound rules of the engine: " << right << " of " << HeldOut.size() << " held-out words right ("
-       << std::fixed << std::setprecision(1) << 100.0 * static_cast<double>(right) / static_cast<double>(HeldOut.size())
-       << "%, stress aside)\n";
-  Notes += line.str();
+  for (const aLetterSoundWord &word : HeldOut) {
+    if (!english->pronunciation.applyLetterToSoundRules(word.word, sounds, false)) sounds.clear();
+    score.add(PlainPhonemes(sounds), word.phonemes);
+  }
+  Notes += "letter-to-sound rules of the engine: " + score.image() + "\n";
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -166,6 +167,7 @@ struct aPlaceCandidate {
   uint32_t pair;  // (candidate, sounds)
   uint32_t candidate;
   uint8_t length;
+  uint8_t consumed;
 };
 
 // The training words with, for every place, the candidates that start
@@ -192,7 +194,7 @@ public:
               pairCandidate.push_back(candidate);
               pairSound.push_back(sound);
             }
-            places.push_back({place->second, candidate, static_cast<uint8_t>(length)});
+            places.push_back({place->second, candidate, static_cast<uint8_t>(length), static_cast<uint8_t>(consumed)});
           }
       }
       word.firstCandidate.push_back(static_cast<uint32_t>(places.size()));
@@ -248,28 +250,37 @@ private:
   std::vector<aRule> rules;
 };
 
-// Walks every word with the rules; at each step the keys longer than the
-// one taken count what they would say there, and how often the step was
-// already right.
+// Walks every word with the rules and marks each letter right when the
+// step that took it said what the alignment says. Then, at each step, the
+// keys longer than the one taken count, in letters, what they would say
+// there and how many of the letters they would take are already right: a
+// rule that takes two letters is weighed against both, so that "th" is not
+// lost to a rule that only silences the "t".
 void CountCandidates(const aCandidateSpace &Space, const aRuleSet &Rules, std::vector<int> &PairCounts,
                      std::vector<int> &RightNow) {
   std::fill(PairCounts.begin(), PairCounts.end(), 0);
   std::fill(RightNow.begin(), RightNow.end(), 0);
+  std::vector<uint8_t> right;
+  std::vector<std::pair<size_t, size_t>> steps;  // place and key length taken
   for (const aCandidateSpace::aWord &w : Space.words) {
     const std::string_view text = w.text;
+    right.assign(text.size() + 1, 0);
+    steps.clear();
     for (size_t pos = 0; pos < text.size();) {
       const aRule *rule = Rules.longest(text.substr(pos));
-      const size_t taken = rule == nullptr ? 0 : rule->key.size();
-      const bool right = rule != nullptr && rule->soundId == w.sounds[pos * MaximumTaken + rule->consumed - 1];
+      steps.emplace_back(pos, rule == nullptr ? 0 : rule->key.size());
+      if (rule == nullptr) break;
+      const bool good = rule->soundId == w.sounds[pos * MaximumTaken + rule->consumed - 1];
+      for (size_t k = pos; k < pos + rule->consumed && k < text.size(); ++k) right[k] = good;
+      pos += rule->consumed;
+    }
+    for (const auto &[pos, taken] : steps)
       for (uint32_t p = w.firstCandidate[pos]; p < w.firstCandidate[pos + 1]; ++p) {
         const aPlaceCandidate &place = Space.places[p];
         if (place.length <= taken) continue;
-        ++PairCounts[place.pair];
-        RightNow[place.candidate] += right;
+        PairCounts[place.pair] += place.consumed;
+        for (size_t k = pos; k < pos + place.consumed; ++k) RightNow[place.candidate] += right[k];
       }
-      if (rule == nullptr) break;
-      pos += rule->consumed;
-    }
   }
 }
 
@@ -405,4 +416,34 @@ std::vector<std::optional<std::string>> ApplyLetterRules(const std::vector<std::
   std::vector<std::optional<std::string>> sounds;
   for (const aLetterSoundWord &word : Words) sounds.push_back(rules.apply(word.letters));
   return sounds;
+}
+
+size_t PhonemeEditDistance(std::string_view From, std::string_view To) {
+  std::vector<size_t> row(To.size() + 1);
+  for (size_t j = 0; j <= To.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= From.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= To.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (From[i - 1] == To[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[To.size()];
+}
+
+void aHeldOutScore::add(std::string_view Said, std::string_view Reference) {
+  ++words;
+  right += Said == Reference;
+  errors += PhonemeEditDistance(Said, Reference);
+  phonemes += Reference.size();
+}
+
+std::string aHeldOutScore::image() const {
+  char text[160];
+  std::snprintf(text, sizeof text, "%zu of %zu held-out words right (%.1f%%, stress aside), phoneme error rate %.3f",
+                right, words, words == 0 ? 0.0 : 100.0 * static_cast<double>(right) / static_cast<double>(words),
+                phonemes == 0 ? 0.0 : static_cast<double>(errors) / static_cast<double>(phonemes));
+  return text;
 }
