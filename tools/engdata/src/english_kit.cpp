@@ -3,17 +3,19 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "chanpack/information_packet.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
+#include "engdata/american_dictionary_files.h"
 #include "engdata/cmu_lexicon.h"
 #include "engdata/letter_rules.h"
 #include "engdata/spelling_table.h"
 #include "engdata/stub_files.h"
+#include "engfe/engartic.h"
 #include "engdata/supplemental_dictionary.h"
 #include "engdata/tagger_kit.h"
 #include "engfe/engfe_module.h"
@@ -76,9 +78,9 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   std::vector<aLetterSoundWord> training;
   const std::vector<aLetterSoundWord> words = LetterSoundWords(Lexicon);
   for (size_t i = 0; i < words.size(); ++i) (i % 10 == 9 ? HeldOut : training).push_back(words[i]);
-  // Every third training word keeps the learner within the build's time.
+  // Every second training word keeps the learner within the build's time.
   std::vector<aLetterSoundWord> sample;
-  for (size_t i = 0; i < training.size(); i += training.size() > 30000 ? 3 : 1) sample.push_back(training[i]);
+  for (size_t i = 0; i < training.size(); i += training.size() > 30000 ? 2 : 1) sample.push_back(training[i]);
   size_t bytes = 0;
   for (const auto &[key, value] : table) bytes += key.size() + value.size() + 2;
   const aLetterRuleBudget budget{speakMMaximumEntries - table.size(), speakMMaximumStringTableSize - bytes};
@@ -86,9 +88,6 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   aHeldOutScore score;
   const auto sounds = ApplyLetterRules(rules, HeldOut);
   for (size_t i = 0; i < HeldOut.size(); ++i) score.add(sounds[i].value_or(""), HeldOut[i].phonemes);
-  if (std::getenv("LTS_DUMP") != nullptr)
-    for (size_t i = 0; i < HeldOut.size(); i += 37)
-      std::fprintf(stderr, "%s %s %s %s\n", HeldOut[i].word.c_str(), HeldOut[i].letters.c_str(), sounds[i].value_or("-").c_str(), HeldOut[i].phonemes.c_str());
   for (const auto &[key, value] : rules) {
     const size_t push = value.find('\x80');
     const auto codes = LetterToSoundCodes(value.substr(0, push));
@@ -98,6 +97,27 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
     Notes += "letter-to-sound rules: " + std::to_string(rules.size()) + " learned from " +
              std::to_string(sample.size()) + " words; " + score.image() + "\n";
   return {table.begin(), table.end()};
+}
+
+// The held-out words the morphological pronouncer builds from the stems,
+// and how many of those it gets right.
+std::string PronouncerReport(engartic &Pronunciation, const std::vector<aLetterSoundWord> &HeldOut) {
+  aHeldOutScore score;
+  char text[pronouncer::candidateTextSize + 2];
+  std::string key, sounds;
+  for (const aLetterSoundWord &word : HeldOut) {
+    key = word.word;
+    int length = 0;
+    Pronunciation.morphologicalPronouncer().nounce(key.c_str(), text, length);
+    if (length == 0) continue;
+    sounds.assign(text, static_cast<size_t>(length));
+    Pronunciation.fixUp(sounds);
+    score.add(PlainPhonemes(sounds), word.phonemes);
+  }
+  char line[200];
+  std::snprintf(line, sizeof line, "morphological pronouncer: builds %zu of %zu held-out words (%.1f%%); ", score.words,
+                HeldOut.size(), 100.0 * static_cast<double>(score.words) / static_cast<double>(HeldOut.size()));
+  return line + score.image() + "\n";
 }
 
 // An English front end set up on the folder, as a channel would; the first
@@ -129,6 +149,7 @@ bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, const std::vector<
     score.add(PlainPhonemes(sounds), word.phonemes);
   }
   Notes += "letter-to-sound rules of the engine: " + score.image() + "\n";
+  Notes += PronouncerReport(english->pronunciation, HeldOut);
   return true;
 }
 
@@ -154,19 +175,28 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   const aTaggerFiles tagger = TaggerFiles(counts);
   std::vector<aLetterSoundWord> heldOut;
   const auto speakM = SpeakMEntries(lexicon, heldOut, *Notes);
+  // The pronouncer's stems leave the held-out words out too, so that its
+  // figures on them are honest; the supplemental dictionary has them all.
+  std::set<std::string> heldOutWords;
+  for (const aLetterSoundWord &word : heldOut) heldOutWords.insert(word.word);
+  std::vector<aCmuEntry> stems;
+  for (const aCmuEntry &entry : lexicon)
+    if (heldOutWords.count(entry.word) == 0) stems.push_back(entry);
+  const anAmericanDictionaryFiles dictionaries = AmericanDictionaryKit(stems);
   const std::pair<const char *, std::string> files[] = {
       {"xengusg.cache", SupplementalDictionaryText(lexicon, converted + Sources.notice, ReadingFrequency(counts))},
       {"lengusg.speak.m", EncodeSpeakMFile(speakM)},
-      {"yengusg.dict_ci", MainDictionaryStub()},
-      {"lengusg.dict_ci.tab", DictionaryIndexStub()},
-      {"lengusg.dict_ci.rym", RhymingDictionaryStub()},
+      {"yengusg.dict_ci", dictionaries.main},
+      {"lengusg.dict_ci.tab", dictionaries.index},
+      {"lengusg.dict_ci.rym", dictionaries.rhyming},
       {"lengusg.ftspec.b", RuleFileStub()},
       {"xengusg.disamb.unc", tagger.uncompacted},
       {"lengusg.disamb.com", tagger.compacted},
       {"lengusg.comngram", tagger.nGrams},
       {"xengusg.endings", tagger.endings},
       {"engusg.NOTICE",
-       "lengusg.speak.m, xengusg.disamb.unc, lengusg.disamb.com, lengusg.comngram, xengusg.endings:\n" + converted +
+       "lengusg.speak.m, yengusg.dict_ci, lengusg.dict_ci.tab, lengusg.dict_ci.rym, xengusg.disamb.unc, "
+       "lengusg.disamb.com, lengusg.comngram, xengusg.endings:\n" + converted +
            Sources.notice},
   };
   for (const auto &[name, bytes] : files)

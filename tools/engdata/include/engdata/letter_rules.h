@@ -2,7 +2,10 @@
 // marked by the engine's own letter passes, its letters aligned with its
 // phonemes, and rules ("%" and the letters a rule consumes, then letters
 // it only looks at and pushes back) are added greedily, those that put the
-// most training positions right first, until the table's budget is spent.
+// most training letters right first (letters of words with few other
+// faults weigh more), until the table's budget is spent; a full table then
+// gives up the rules that do no better than the next shorter key and
+// learns on in their room.
 #pragma once
 
 #include <cstddef>
