@@ -6,8 +6,8 @@
 #include <map>
 
 #include "engdata/american_pronunciation.h"
-#include "engfe/american_dictionaries.h"
-#include "engfe/rhyming_tables.h"
+#include "engfe/pronounce/american_dictionaries.h"
+#include "engfe/morphology/rhyming_tables.h"
 
 namespace {
 
