@@ -175,9 +175,31 @@ TEST_F(AuxiliaryDictionaryTest, TracesOfLoadingAndLookingUp) {
   for (const char* line :
        {"The dictionary was obtained by reading the file; 3 elements.",
         "was obtained by creating the shared resource:",
+        // Without custom entries the merge uses the system elements as they are.
+        "[engauxdc.MergeDictionaries] Entered with LastResult = 1; LastLeft = 1; LastRight = 2",
+        "[engauxdc.MergeDictionaries] Exited with LastResult = 2",
+        "indexOfLastDictionaryElement is 2.",
         "   element[1] is {word = \"lead\"; tag = v; pronunciation = /\"lEd/}.",
         "[engauxdc.has] Failure [rule 2]:  No element has a tag of n"})
     EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+}
+
+TEST_F(AuxiliaryDictionaryTest, AMergeWithCustomEntriesIsTracedLikeOneWithout) {
+  ::testing::internal::CaptureStderr();
+  start("lead$v  \"lEd\nmid  mad\n", "// nothing but a comment\n", {"-dfl", "0x400"});
+  const std::string none = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(none.find("Entered with LastResult = 1; LastLeft = 1; LastRight = 3"), std::string::npos) << none;
+  EXPECT_NE(none.find("Exited with LastResult = 3"), std::string::npos) << none;
+  EXPECT_EQ(lookUp("mid", NoLLCTag), "mad");
+  EXPECT_EQ(lookUp("lead", 'v'), "\"lEd");
+
+  ::testing::internal::CaptureStderr();
+  start("lead$v  \"lEd\nmid  mad\n", "mid  mEd\nzed  dEd\n", {"-dfl", "0x400"});
+  const std::string some = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(some.find("Entered with LastResult = 1; LastLeft = 3; LastRight = 3"), std::string::npos) << some;
+  EXPECT_NE(some.find("Exited with LastResult = 4"), std::string::npos) << some;
+  EXPECT_EQ(lookUp("mid", NoLLCTag), "mEd");
+  EXPECT_EQ(lookUp("lead", 'v'), "\"lEd");
 }
 
 TEST_F(AuxiliaryDictionaryTest, OneFileIsReadOncePerProcess) {
