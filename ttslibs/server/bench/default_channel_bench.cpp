@@ -108,10 +108,20 @@ aDefaultChannel &Channel() {
   return channel;
 }
 
-void SpeakText(benchmark::State &State, const std::string &Text) {
+// The open channel, or null with the run marked as failed.
+aDefaultChannel *OpenChannel(benchmark::State &State) {
   aDefaultChannel &channel = Channel();
-  if (!channel.isOpen() || Text.empty()) {
-    State.SkipWithError("no default channel or text (is the voice data generated?)");
+  if (channel.isOpen()) return &channel;
+  State.SkipWithError("no default channel (is the voice data generated?)");
+  return nullptr;
+}
+
+void SpeakText(benchmark::State &State, const std::string &Text) {
+  aDefaultChannel *open = OpenChannel(State);
+  if (open == nullptr) return;
+  aDefaultChannel &channel = *open;
+  if (Text.empty()) {
+    State.SkipWithError("no text");
     return;
   }
   // The channel runs on this thread: its processor time is the thread's.
@@ -155,18 +165,15 @@ BENCHMARK(BM_DefaultChannelTwoSentences)->Unit(benchmark::kMillisecond);
 // What a client waits for between sending one sentence and the first audio
 // of it, on an open channel.
 void BM_DefaultChannelFirstWavePacket(benchmark::State &State) {
-  aDefaultChannel &channel = Channel();
-  if (!channel.isOpen()) {
-    State.SkipWithError("no default channel (is the voice data generated?)");
-    return;
-  }
+  aDefaultChannel *channel = OpenChannel(State);
+  if (channel == nullptr) return;
   for (auto _ : State) {
-    if (channel.speak("The quick brown fox jumps over the lazy dog.", true) == 0) {
+    if (channel->speak("The quick brown fox jumps over the lazy dog.", true) == 0) {
       State.SkipWithError("no wave packet");
       break;
     }
     State.PauseTiming();
-    channel.drain();
+    channel->drain();
     State.ResumeTiming();
   }
 }
@@ -174,19 +181,16 @@ BENCHMARK(BM_DefaultChannelFirstWavePacket)->Unit(benchmark::kMillisecond);
 
 // A second channel beside an open one: the shared data is found, not read.
 void BM_DefaultChannelSecondOpen(benchmark::State &State) {
-  aDefaultChannel &channel = Channel();
-  if (!channel.isOpen()) {
-    State.SkipWithError("no default channel (is the voice data generated?)");
-    return;
-  }
+  aDefaultChannel *channel = OpenChannel(State);
+  if (channel == nullptr) return;
   for (auto _ : State) {
     uint16_t id = 0;
-    if (!channel.openAnother(id)) {
+    if (!channel->openAnother(id)) {
       State.SkipWithError("the second channel did not open");
       break;
     }
     State.PauseTiming();
-    channel.close(id);
+    channel->close(id);
     State.ResumeTiming();
   }
 }

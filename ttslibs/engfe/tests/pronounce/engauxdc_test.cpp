@@ -185,21 +185,24 @@ TEST_F(AuxiliaryDictionaryTest, TracesOfLoadingAndLookingUp) {
 }
 
 TEST_F(AuxiliaryDictionaryTest, AMergeWithCustomEntriesIsTracedLikeOneWithout) {
-  ::testing::internal::CaptureStderr();
-  start("lead$v  \"lEd\nmid  mad\n", "// nothing but a comment\n", {"-dfl", "0x400"});
-  const std::string none = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(none.find("Entered with LastResult = 1; LastLeft = 1; LastRight = 3"), std::string::npos) << none;
-  EXPECT_NE(none.find("Exited with LastResult = 3"), std::string::npos) << none;
-  EXPECT_EQ(lookUp("mid", NoLLCTag), "mad");
-  EXPECT_EQ(lookUp("lead", 'v'), "\"lEd");
-
-  ::testing::internal::CaptureStderr();
-  start("lead$v  \"lEd\nmid  mad\n", "mid  mEd\nzed  dEd\n", {"-dfl", "0x400"});
-  const std::string some = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(some.find("Entered with LastResult = 1; LastLeft = 3; LastRight = 3"), std::string::npos) << some;
-  EXPECT_NE(some.find("Exited with LastResult = 4"), std::string::npos) << some;
-  EXPECT_EQ(lookUp("mid", NoLLCTag), "mEd");
-  EXPECT_EQ(lookUp("lead", 'v'), "\"lEd");
+  // A custom file without entries leaves the system elements as they are.
+  const struct {
+    const char *custom, *entered, *exited, *mid;
+  } cases[] = {
+      {"// nothing but a comment\n", "Entered with LastResult = 1; LastLeft = 1; LastRight = 3",
+       "Exited with LastResult = 3", "mad"},
+      {"mid  mEd\nzed  dEd\n", "Entered with LastResult = 1; LastLeft = 3; LastRight = 3",
+       "Exited with LastResult = 4", "mEd"},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    start("lead$v  \"lEd\nmid  mad\n", c.custom, {"-dfl", "0x400"});
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find(c.entered), std::string::npos) << trace;
+    EXPECT_NE(trace.find(c.exited), std::string::npos) << trace;
+    EXPECT_EQ(lookUp("mid", NoLLCTag), c.mid);
+    EXPECT_EQ(lookUp("lead", 'v'), "\"lEd");
+  }
 }
 
 TEST_F(AuxiliaryDictionaryTest, OneFileIsReadOncePerProcess) {
