@@ -98,7 +98,7 @@ class aCountingStepControl : public aModuleStepControl {
   bool takesAudio() override { return true; }
   bool handOnAudio(std::unique_ptr<aWaveSyntPacket>& Wave) override {
     bytes += Wave->streamSize();
-    largest = std::max(largest, Wave->streamSize());
+    largest = std::max<std::size_t>(largest, Wave->streamSize());
     Wave.reset();
     return true;
   }
