@@ -80,6 +80,11 @@ void aResLPCCatSynthesizer::configure(anAudioFormat AudioFormat, bool LittleEndi
   poolField = std::make_unique<aResLPCWSFramePool>(parametersField, FrameCount);
 }
 
+void aResLPCCatSynthesizer::dropWaitingFrames() {
+  if (poolField) poolField->start();
+  pendingField.clear();
+}
+
 void aResLPCCatSynthesizer::addPendingBookmark(aBookMarkElement Element) {
   const uint16_t index = poolField ? poolField->writeIndex() : 0;
   pendingField.push_back(std::make_unique<aBookMarkStreamPoint>(index, std::move(Element)));
