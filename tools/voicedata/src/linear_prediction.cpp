@@ -7,20 +7,30 @@
 namespace {
 // -40 dB of white noise keeps the normal equations well conditioned.
 constexpr double whiteNoise = 1.0001;
+
+// Out[n] = In[n] + sum p_k Out[n - k] (the all-pole filter), or with
+// Inverse Out[n] = In[n] - sum p_k In[n - k] (its inverse), each frame's
+// predictors on its own samples.
+template <bool Inverse, class aSample>
+void FilterFrames(const aSample* In, size_t Count, const aFrameSpans& Spans, const float* Predictors, uint16_t N,
+                  std::vector<float>& Out) {
+  Out.assign(Count, 0.0f);
+  Spans.forEach(Count, [&](size_t Frame, size_t From, size_t To) {
+    const float* p = Predictors + Frame * N;
+    for (size_t n = From; n < To; ++n) {
+      double sum = 0.0;
+      const size_t reach = std::min<size_t>(N, n);
+      for (size_t k = 1; k <= reach; ++k) sum += double(p[k - 1]) * (Inverse ? double(In[n - k]) : double(Out[n - k]));
+      Out[n] = static_cast<float>(Inverse ? double(In[n]) - sum : double(In[n]) + sum);
+    }
+  });
+}
+
 }  // namespace
 
 void SynthesizeSpeech(const int16_t* Residual, size_t Count, const aFrameSpans& Spans, const float* Predictors,
                       uint16_t N, std::vector<float>& Speech) {
-  Speech.assign(Count, 0.0f);
-  Spans.forEach(Count, [&](size_t Frame, size_t From, size_t To) {
-    const float* p = Predictors + Frame * N;
-    for (size_t n = From; n < To; ++n) {
-      double sum = Residual[n];
-      const size_t reach = std::min<size_t>(N, n);
-      for (size_t k = 1; k <= reach; ++k) sum += double(p[k - 1]) * Speech[n - k];
-      Speech[n] = static_cast<float>(sum);
-    }
-  });
+  FilterFrames<false>(Residual, Count, Spans, Predictors, N, Speech);
 }
 
 void AnalyseFrame(const float* Speech, size_t From, size_t To, uint16_t N, double LagWindowHertz, double Rate,
@@ -62,14 +72,5 @@ void AnalyseFrame(const float* Speech, size_t From, size_t To, uint16_t N, doubl
 
 void InverseFilter(const float* Speech, size_t Count, const aFrameSpans& Spans, const float* Predictors, uint16_t N,
                    std::vector<float>& Residual) {
-  Residual.assign(Count, 0.0f);
-  Spans.forEach(Count, [&](size_t Frame, size_t From, size_t To) {
-    const float* p = Predictors + Frame * N;
-    for (size_t n = From; n < To; ++n) {
-      double sum = Speech[n];
-      const size_t reach = std::min<size_t>(N, n);
-      for (size_t k = 1; k <= reach; ++k) sum -= double(p[k - 1]) * Speech[n - k];
-      Residual[n] = static_cast<float>(sum);
-    }
-  });
+  FilterFrames<true>(Speech, Count, Spans, Predictors, N, Residual);
 }

@@ -15,18 +15,6 @@
 
 namespace {
 
-aGroupDiphone AsDiphone(const aFixtureDiphone& Fixture) {
-  aGroupDiphone d;
-  d.name = Fixture.name;
-  d.midFrame = Fixture.midFrame;
-  d.samplingRate = 16000;
-  d.order = static_cast<uint16_t>(Fixture.predictors.size() / Fixture.times.size());
-  d.times = Fixture.times;
-  d.predictors = Fixture.predictors;
-  d.residual = Fixture.residual;
-  return d;
-}
-
 std::vector<uint32_t> MarksAt(const aGroupDiphone& Diphone) {
   std::vector<uint32_t> marks;
   for (float t : Diphone.times) marks.push_back(static_cast<uint32_t>(std::lround(double(t) * Diphone.samplingRate)));
@@ -68,7 +56,7 @@ TEST(ResampledDiphoneTest, OrdersGrowWithTheBand) {
 
 TEST(ResampledDiphoneTest, InverseFilteringTheRebuiltSpeechGivesBackTheResidual) {
   // The two directions lay the frames alike, so one undoes the other.
-  const aGroupDiphone d = AsDiphone(MakeDiphone("t-aa", 7, 140));
+  const aGroupDiphone d = AsReadDiphone(MakeDiphone("t-aa", 7, 140));
   const std::vector<float> speech = SpeechOf(d);
   const std::vector<uint32_t> marks = MarksAt(d);
   std::vector<float> residual;
@@ -81,7 +69,7 @@ TEST(ResampledDiphoneTest, InverseFilteringTheRebuiltSpeechGivesBackTheResidual)
 TEST(ResampledDiphoneTest, AnalysisFindsTheFiltersEnvelope) {
   // Pulses through a known filter: over the band the analysed filter's
   // response follows the true one, its level aside.
-  const aGroupDiphone d = AsDiphone(MakeDiphone("aa-aa", 12, 128));
+  const aGroupDiphone d = AsReadDiphone(MakeDiphone("aa-aa", 12, 128));
   const std::vector<float> speech = SpeechOf(d);
   std::vector<double> work;
   std::vector<float> found(d.order);
@@ -100,7 +88,7 @@ TEST(ResampledDiphoneTest, AnalysisFindsTheFiltersEnvelope) {
 }
 
 TEST(ResampledDiphoneTest, AtEachRateTheDiphoneKeepsItsTimingAndSoundsAsResampled) {
-  const aGroupDiphone in = AsDiphone(MakeDiphone("t-aa", 9, 140));
+  const aGroupDiphone in = AsReadDiphone(MakeDiphone("t-aa", 9, 140));
   const std::vector<float> speech = SpeechOf(in);
   for (uint32_t rate : {8000u, 11025u}) {
     SCOPED_TRACE(rate);
@@ -144,7 +132,7 @@ TEST(ResampledDiphoneTest, AtEachRateTheDiphoneKeepsItsTimingAndSoundsAsResample
 TEST(ResampledDiphoneTest, LoudDiphonesAreScaledNotClippedAndFaultyOnesRefused) {
   aFixtureDiphone loud = MakeDiphone("t-aa", 7, 140);
   for (int16_t& s : loud.residual) s = static_cast<int16_t>(std::clamp(int(s) * 5, -32767, 32767));
-  aGroupDiphone in = AsDiphone(loud);
+  aGroupDiphone in = AsReadDiphone(loud);
   aDiphoneResampler resampler(8000);
   aGroupDiphone out;
   std::string error;
@@ -171,7 +159,7 @@ TEST(ResampledDiphoneTest, LoudDiphonesAreScaledNotClippedAndFaultyOnesRefused) 
       {"no rate", [](aGroupDiphone& d) { d.samplingRate = 0; }, "pitchmarks do not fit the residual"},
   };
   for (const aCase& c : cases) {
-    aGroupDiphone spoiled = AsDiphone(MakeDiphone("t-aa", 7, 140));
+    aGroupDiphone spoiled = AsReadDiphone(MakeDiphone("t-aa", 7, 140));
     c.spoil(spoiled);
     EXPECT_FALSE(resampler.resample(spoiled, out, error)) << c.what;
     EXPECT_EQ(error, c.error) << c.what;
