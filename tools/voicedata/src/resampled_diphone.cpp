@@ -16,6 +16,10 @@ constexpr double lagWindowHertz = 60.0;
 // The residual's largest sample; the gain codes carry the level, so a loud
 // diphone is scaled down rather than clipped.
 constexpr float mostResidual = 32000.0f;
+// A unit record counts its residual samples in 16 bits.
+constexpr size_t mostResidualSamples = 65535;
+// The rates a diphone voice is recorded at.
+constexpr uint32_t lowestRate = 4000, highestRate = 96000;
 // Pitch periods assumed where a frame has no neighbour: 2.5 to 20 ms.
 constexpr double shortestPeriod = 0.0025, longestPeriod = 0.02;
 
@@ -67,7 +71,11 @@ aDiphoneResampler::aDiphoneResampler(uint32_t Rate) : rateField(Rate), orderFiel
 
 bool aDiphoneResampler::resample(const aGroupDiphone& In, aGroupDiphone& Out, std::string& Error) {
   const size_t count = In.residual.size();
-  if (In.samplingRate == 0 || In.frameCount() == 0 || !Marks(In, In.samplingRate, count, marksField)) {
+  if (In.samplingRate < lowestRate || In.samplingRate > highestRate) {
+    Error = "a sampling rate of " + std::to_string(In.samplingRate) + " Hz";
+    return false;
+  }
+  if (In.frameCount() == 0 || !Marks(In, In.samplingRate, count, marksField)) {
     Error = "pitchmarks do not fit the residual";
     return false;
   }
@@ -84,6 +92,10 @@ bool aDiphoneResampler::resample(const aGroupDiphone& In, aGroupDiphone& Out, st
                    In.order, speechField);
 
   const size_t resampledCount = static_cast<size_t>(std::llround(double(count) * rateField / In.samplingRate));
+  if (resampledCount > mostResidualSamples) {
+    Error = "too long for a unit at " + std::to_string(rateField) + " Hz";
+    return false;
+  }
   resampledField.assign(resampledCount, 0.0f);
   size_t done = 0;
   const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
@@ -120,7 +132,14 @@ bool aDiphoneResampler::resample(const aGroupDiphone& In, aGroupDiphone& Out, st
                 Out.predictors.data(), orderField, residualField);
 
   float peak = 0.0f;
-  for (float v : residualField) peak = std::max(peak, std::fabs(v));
+  for (float v : residualField) {
+    // A filter at the edge of stability can still overflow the speech.
+    if (!std::isfinite(v)) {
+      Error = "the rebuilt speech overflows";
+      return false;
+    }
+    peak = std::max(peak, std::fabs(v));
+  }
   const float scale = peak > mostResidual ? mostResidual / peak : 1.0f;
   Out.residual.resize(resampledCount);
   for (size_t n = 0; n < resampledCount; ++n)

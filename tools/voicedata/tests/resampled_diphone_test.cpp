@@ -156,7 +156,14 @@ TEST(ResampledDiphoneTest, LoudDiphonesAreScaledNotClippedAndFaultyOnesRefused) 
        "frame 2 has an unstable filter"},
       {"pitchmarks going backwards", [](aGroupDiphone& d) { std::swap(d.times[1], d.times[2]); },
        "pitchmarks do not fit the residual"},
-      {"no rate", [](aGroupDiphone& d) { d.samplingRate = 0; }, "pitchmarks do not fit the residual"},
+      {"no rate", [](aGroupDiphone& d) { d.samplingRate = 0; }, "a sampling rate of 0 Hz"},
+      {"a rate no voice has", [](aGroupDiphone& d) { d.samplingRate = 100; }, "a sampling rate of 100 Hz"},
+      {"too long for a unit",
+       [](aGroupDiphone& d) {
+         d.samplingRate = 4000;
+         d.residual.resize(40000);
+       },
+       "too long for a unit at 8000 Hz"},
   };
   for (const aCase& c : cases) {
     aGroupDiphone spoiled = AsReadDiphone(MakeDiphone("t-aa", 7, 140));
