@@ -51,12 +51,11 @@ void AnalysisSpan(const std::vector<uint32_t>& Marks, size_t I, size_t Count, ui
   const double centre = Marks[I] + 0.5 * period;
   From = static_cast<size_t>(std::clamp(std::round(centre - half), 0.0, double(Count)));
   To = static_cast<size_t>(std::clamp(std::round(centre + half), 0.0, double(Count)));
-  // At an edge the stretch moves inward rather than shrinking.
+  // At an edge the stretch moves inward rather than shrinking (Count is
+  // at least Least).
   if (To - From < Least) {
-    if (From == 0)
-      To = std::min(Count, Least);
-    else
-      From = Count > Least ? Count - Least : 0;
+    From = std::min(From, Count - Least);
+    To = std::max(To, From + Least);
   }
 }
 
