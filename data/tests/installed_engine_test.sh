@@ -22,6 +22,10 @@ if grep -rlI -e "$build" -e "$source" "$prefix"; then
   echo "installed text files name the build or source tree"
   exit 1
 fi
+# A relative log path names a file where bin/tts was started, not in the
+# engine's own folder.
+(cd "$work" && "$prefix/bin/tts" -version -log engine.log </dev/null)
+grep -q "TTS46801" "$work/engine.log" || { echo "no banner in the log where bin/tts was started"; exit 1; }
 # 11,025 Hz is the engine's default format, and the set-up name is left to
 # the engine: xengusg.11m.chn from the installed channel folder.
 python3 "$source/scripts/speak.py" "$prefix/bin/tts" "" "" 11025 "$work/sentence.wav" "Hello world."
