@@ -44,7 +44,7 @@ public:
     voice.referenceLine = 105.0f;
     voice.baseLine = 90.0f;
     aChannelOpenPacket request(0, 0, 1, 4, 0x12100000 + rate, 1, 2, 0, voice,
-                               TTS_SOURCE_DIR "/data/channels/xengusg.16m.chn");
+                               TTS_ENGINE_DATA_DIR "/channels/xengusg.16m.chn");
     return serverField.channels().openChannel(request, Id);
   }
   void close(uint16_t Id) { serverField.channels().closeChannel(Id); }

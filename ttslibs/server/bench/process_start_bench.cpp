@@ -13,7 +13,7 @@ void BM_ProcessStartOpenExit(benchmark::State &State) {
       aChannelOpenPacket(0, 0, 1, 4, 0x12100000 + 16000, 1, 2, 0, aSpeakerParameterBlock(), "xengusg.16m.chn"));
   for (auto _ : State) {
     // EXIT once the open is answered: sent together, EXIT would overtake it.
-    aTTSProcess engine({"-dir", TTS_SOURCE_DIR "/data/channels"});
+    aTTSProcess engine({"-dir", TTS_ENGINE_DATA_DIR "/channels"});
     engine.send(open);
     engine.waitForPackages(1);
     engine.send(CommandStringPackage(0, "EXIT", 2));
