@@ -1,4 +1,4 @@
-// convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [NOTICE...]
+// convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [-r RULES] [NOTICE...]
 // Writes the American data kit into FOLDER; reports every source line it
 // left out; fails when a written file does not read back or, given the
 // phoneme definitions, when a front end does not set up on the kit.
@@ -22,7 +22,7 @@ bool ReadFile(const char *Path, std::string &Bytes) {
 
 int main(int argc, char **argv) {
   if (argc < 5) {
-    std::cerr << "usage: convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [NOTICE...]\n";
+    std::cerr << "usage: convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [-r RULES] [NOTICE...]\n";
     return 2;
   }
   anEnglishKitSources sources;
@@ -39,6 +39,14 @@ int main(int argc, char **argv) {
   int next = 5;
   if (next + 1 < argc && std::string(argv[next]) == "-p") {
     if (!ReadFile(argv[next + 1], sources.phonemeDefinitions)) {
+      std::cerr << "convert_english: cannot read " << argv[next + 1] << '\n';
+      return 1;
+    }
+    next += 2;
+  }
+  if (next + 1 < argc && std::string(argv[next]) == "-r") {
+    sources.patternRulesName = argv[next + 1];
+    if (!ReadFile(argv[next + 1], sources.patternRules)) {
       std::cerr << "convert_english: cannot read " << argv[next + 1] << '\n';
       return 1;
     }

@@ -12,6 +12,7 @@
 #include "cppbase/message_list.h"
 #include "engdata/cmu_lexicon.h"
 #include "engdata/letter_rules.h"
+#include "engdata/pattern_rules.h"
 #include "engdata/spelling_table.h"
 #include "engdata/stub_files.h"
 #include "engdata/supplemental_dictionary.h"
@@ -149,6 +150,15 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
     Failure = "a source holds no usable data";
     return false;
   }
+  std::string rules = RuleFileStub();
+  if (!Sources.patternRules.empty()) {
+    aLineProblem problem;
+    rules = CompilePatternRules(Sources.patternRules, Sources.patternRulesName, problem);
+    if (rules.empty()) {
+      Failure = LineProblemImage(problem);
+      return false;
+    }
+  }
   const std::string converted = "Converted by the build from public data; the sources' notices follow.\n";
   aTaggerCounts counts = TaggerCounts(taggerLexicon, *trigrams);
   RepairCaseFoldedCounts(counts, lexicon);
@@ -161,7 +171,7 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
       {"yengusg.dict_ci", MainDictionaryStub()},
       {"lengusg.dict_ci.tab", DictionaryIndexStub()},
       {"lengusg.dict_ci.rym", RhymingDictionaryStub()},
-      {"lengusg.ftspec.b", RuleFileStub()},
+      {"lengusg.ftspec.b", rules},
       {"xengusg.disamb.unc", tagger.uncompacted},
       {"lengusg.disamb.com", tagger.compacted},
       {"lengusg.comngram", tagger.nGrams},
