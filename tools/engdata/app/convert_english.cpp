@@ -37,16 +37,13 @@ int main(int argc, char **argv) {
     }
   }
   int next = 5;
-  if (next + 1 < argc && std::string(argv[next]) == "-p") {
-    if (!ReadFile(argv[next + 1], sources.phonemeDefinitions)) {
-      std::cerr << "convert_english: cannot read " << argv[next + 1] << '\n';
-      return 1;
-    }
-    next += 2;
-  }
-  if (next + 1 < argc && std::string(argv[next]) == "-r") {
-    sources.patternRulesName = argv[next + 1];
-    if (!ReadFile(argv[next + 1], sources.patternRules)) {
+  // "-p PHONDEF" and "-r RULES", in this order, each optional.
+  const std::pair<const char *, std::string *> options[] = {{"-p", &sources.phonemeDefinitions},
+                                                           {"-r", &sources.patternRules}};
+  for (const auto &[flag, bytes] : options) {
+    if (next + 1 >= argc || std::string(argv[next]) != flag) continue;
+    if (bytes == &sources.patternRules) sources.patternRulesName = argv[next + 1];
+    if (!ReadFile(argv[next + 1], *bytes)) {
       std::cerr << "convert_english: cannot read " << argv[next + 1] << '\n';
       return 1;
     }

@@ -4,6 +4,7 @@
 // lower-node offsets, and the symbol tables that name them in traces.
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "engfe/pars_file.h"
@@ -142,8 +143,32 @@ class aLayout {
     return 2 + (Start ? 1 : 0) + pars::ElementOperandCount(Element.b & ~pars::patternStartBit);
   }
 
+  // A node that reaches itself through lower nodes would send the matcher
+  // round for ever.
+  bool acyclic(const aRuleLayer &Layer) {
+    std::map<std::string, int> state;  // 1 on the path, 2 done
+    std::function<bool(const aRuleNode &)> visit = [&](const aRuleNode &Node) {
+      state[Node.name] = 1;
+      for (const aRulePattern &pattern : Node.patterns)
+        for (const aRuleElement &element : pattern.elements) {
+          if (element.lowerNode.empty()) continue;
+          const auto lower = std::find_if(Layer.nodes.begin(), Layer.nodes.end(),
+                                          [&](const aRuleNode &n) { return n.name == element.lowerNode; });
+          if (lower == Layer.nodes.end() || state[lower->name] == 2) continue;
+          if (state[lower->name] == 1) return fail(pattern.line, "node " + lower->name + " reaches itself through lower nodes");
+          if (!visit(*lower)) return false;
+        }
+      state[Node.name] = 2;
+      return true;
+    };
+    for (const aRuleNode &node : Layer.nodes)
+      if (state[node.name] == 0 && !visit(node)) return false;
+    return true;
+  }
+
   bool nodes(const aRuleLayer &Layer, std::vector<uint32_t> &Words,
              std::vector<std::pair<std::string, uint32_t>> &Symbols) {
+    if (!acyclic(Layer)) return false;
     std::map<std::string, uint32_t> offsets;
     uint32_t offset = 0;
     for (const aRuleNode &node : Layer.nodes) {

@@ -56,6 +56,7 @@ TEST(PatternRulesCompilerTest, RefusesAMalformedLineWithItsNumber) {
       {"layer a\nnode top: @missing\n", 2, "no node named missing"},
       {"layer a\nnode top: class=none\n", 2, "no class named none"},
       {"layer a\nnode top: [@x num]\nnode x: num\n", 2, "a lower node takes no word tests"},
+      {"layer a\nnode top: num @x\nnode x: \"a\" @y\nnode y: @x\n", 4, "reaches itself"},
       {"action a: delete\naction a: delete\n", 2, "declared twice"},
       {"action a: explode\n", 1, "unknown action \"explode\""},
       {"action a: text \"x\" after \"y\"\n", 1, "two templates"},
