@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/reproducer_machines.h"
 #include "../tests/rifsm_writer.h"
 #include "fsm/cfsmrind.h"
 #include "fsm/fsmalgorithms.h"
@@ -56,11 +57,7 @@ const std::string& LexiconFile() {
     const std::string name = "/tmp/fsm_bench_lexicon_" + std::to_string(getpid()) + ".fsm";
     FSMStatus status{nullptr, 0, 0};
     FSM* fsm = MakeLexicon(&status);
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    std::fwrite("FSM\n", 1, 4, file);
-    FSMWriteInt(file, 2);
-    fsm->cls->write(file, fsm, &status);
-    std::fclose(file);
+    WriteMachine(name.c_str(), fsm, &status);
     FSMFree(fsm, &status);
     static char removed[256];
     std::snprintf(removed, sizeof removed, "%s", name.c_str());

@@ -1,5 +1,6 @@
-// Best path: Dijkstra's search over every reachable state, then the chain
-// of the cheapest final node as a new single-path machine.
+// Best path: Dijkstra's search until no queued node can beat the best
+// complete path, then the chain of the cheapest final node as a new
+// single-path machine.
 #include <cmath>
 #include <limits>
 
@@ -75,7 +76,7 @@ class aSearch {
 
   Node* node(int32_t state) const { return state < FSMVecCapacity(nodes) ? nodes[state] : nullptr; }
 
-  // Settles every reachable state; the cheapest final node, or null.
+  // The cheapest final node, or null.
   Node* run(FSM* fsm, int32_t start, bool& ok) {
     ok = false;
     Node* first = newNode(start, 0.0f);
@@ -87,6 +88,10 @@ class aSearch {
     Node* best = nullptr;
     float bestTotal = infinity;
     while (auto* current = static_cast<Node*>(queue.last())) {
+      // Costs only grow along a path, so once the cheapest queued node costs
+      // as much as the best complete path, nothing left can beat that path
+      // or change a node on it.
+      if (!(current->cost < bestTotal)) break;
       queue.remove(current);
       current->queued = false;
       const double final = fsm->cls->final(fsm, current->state, status);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "fsm/fsmvec.h"
 #include "fsm/vmalloc.h"
 #include "fsm_fixture.h"
+#include "region/vmpages.h"
 
 namespace {
 
@@ -136,6 +138,30 @@ TEST_F(FixedRegion, BadFreesAreRefusedAndChangeNothing) {
   EXPECT_NE(c, b);
 }
 
+// The address check finds the right segment among many, also for pages that
+// came back from a closed region and were handed out again.
+TEST_F(FixedRegion, AddressChecksAcrossManySegments) {
+  VMPool* other = VMPoolOpen(VMPageDiscipline, VMFixedBlocks, 0);
+  std::vector<void*> foreign;
+  for (int i = 0; i < 2000; ++i) foreign.push_back(VMAlloc(other, 48));
+  ASSERT_EQ(VMPoolClose(other), 0);
+  other = VMPoolOpen(VMPageDiscipline, VMFixedBlocks, 0);
+  void* stranger = VMAlloc(other, 48);
+  std::vector<void*> blocks;
+  for (int i = 0; i < 3000; ++i) blocks.push_back(VMAlloc(pool, 48));
+  ASSERT_GT(VMSegmentCount(pool), 10);
+  EXPECT_EQ(VMFree(pool, stranger), -1);
+  for (size_t i = 0; i < blocks.size(); i += 97) {
+    EXPECT_EQ(VMAddr(pool, static_cast<char*>(blocks[i]) + 40), 40);
+    EXPECT_EQ(VMFree(pool, static_cast<char*>(blocks[i]) + 8), -1);
+  }
+  // Every other block, from the last segment to the first, then again.
+  for (size_t i = blocks.size(); i >= 2; i -= 2) EXPECT_EQ(VMFree(pool, blocks[i - 2]), 0);
+  for (size_t i = 0; i < blocks.size(); i += 2) EXPECT_EQ(VMFree(pool, blocks[i]), -1);
+  EXPECT_EQ(VMSize(pool, blocks[1]), 48);
+  EXPECT_EQ(VMPoolClose(other), 0);
+}
+
 TEST_F(FixedRegion, ResizeAllocatesFreesOrKeeps) {
   void* a = VMResize(pool, nullptr, 32, VMResizeZero);
   ASSERT_NE(a, nullptr);
@@ -144,6 +170,25 @@ TEST_F(FixedRegion, ResizeAllocatesFreesOrKeeps) {
   EXPECT_EQ(VMResize(pool, a, 64, 0), nullptr);
   EXPECT_EQ(VMResize(pool, a, 0, 0), nullptr);
   EXPECT_EQ(VMSize(pool, a), -1);
+}
+
+// Pages given back are kept for the next region and come back zeroed;
+// pieces too large to keep go straight back to the system.
+TEST(Region, GivenBackPagesComeBackZeroed) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  for (size_t pages : {size_t{1}, size_t{2}, size_t{64}}) {
+    auto* piece = static_cast<unsigned char*>(vmpages::take(pages * page));
+    ASSERT_NE(piece, nullptr);
+    std::memset(piece, 0xAB, pages * page);
+    ASSERT_TRUE(vmpages::give(piece, pages * page));
+    auto* again = static_cast<unsigned char*>(vmpages::take(pages * page));
+    ASSERT_NE(again, nullptr);
+    if (pages <= 2) {
+      EXPECT_EQ(again, piece);
+    }
+    EXPECT_EQ(std::count(again, again + pages * page, 0), static_cast<std::ptrdiff_t>(pages * page));
+    EXPECT_TRUE(vmpages::give(again, pages * page));
+  }
 }
 
 TEST(Region, RequestsNearFourGigabytesFail) {

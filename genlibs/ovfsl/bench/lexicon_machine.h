@@ -60,8 +60,9 @@ inline aLexiconTree GenerateLexiconTree(std::uint32_t Count) {
 }
 
 // Builds the tree as a transducer state by state through one work space.
-// With WordLoop, every word end also leads back to the start over the word boundary.
-inline void BuildLexiconMachine(const aLexiconTree &Tree, aStandardFSM &Machine, bool WordLoop = false) {
+// With WordLoop, every word end also leads back to the start over LoopLabel.
+inline void BuildLexiconMachine(const aLexiconTree &Tree, aStandardFSM &Machine, bool WordLoop = false,
+                                anFSMLabel LoopLabel = wordBoundary) {
   const std::uint32_t states = static_cast<std::uint32_t>(Tree.edges.size());
   std::uint32_t arcs = 0;
   for (const auto &list : Tree.edges) arcs += static_cast<std::uint32_t>(list.size()) + (WordLoop ? 1 : 0);
@@ -74,7 +75,7 @@ inline void BuildLexiconMachine(const aLexiconTree &Tree, aStandardFSM &Machine,
       const std::uint32_t i = space.newArc();
       space.setArc(i, static_cast<anFSMAnnotation>(s), e.to, e.label);
     }
-    if (WordLoop && Tree.final[s]) space.setArc(space.newArc(), FSMNoAnnotation, 0, wordBoundary);
+    if (WordLoop && Tree.final[s]) space.setArc(space.newArc(), FSMNoAnnotation, 0, LoopLabel);
     Machine.assignState(s, space, FSMNoAnnotation, Tree.final[s] ? 0.0F : FSMWorstCost);
   }
   Machine.assignStartState(0);

@@ -7,6 +7,7 @@
 #include "ovfsl/compose.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "fsm_failures.h"
@@ -253,6 +254,12 @@ void aComposer::splice() {
   std::vector<anFSMCost> distance(n, FSMWorstCost);
   std::vector<anFSMState> reached;
   std::vector<bool> settled;
+  // Unsettled reached states by (distance, place in reached), cheapest first;
+  // an entry whose distance has since dropped is stale and passed over.
+  using aQueued = std::pair<anFSMCost, std::uint32_t>;
+  std::vector<aQueued> queue;
+  const auto later = std::greater<aQueued>();
+  std::vector<std::uint32_t> place(n, 0);
   anFSMArcsAccess arcs;
   for (std::uint32_t i = 0; i < n; ++i) {
     if (!(*pairs)[i].flag1) continue;
@@ -261,11 +268,13 @@ void aComposer::splice() {
     settled.assign(1, false);
     stamp[i] = i + 1;
     distance[i] = 0.0F;
-    for (;;) {
-      std::size_t best = reached.size();
-      for (std::size_t k = 0; k < reached.size(); ++k)
-        if (!settled[k] && (best == reached.size() || distance[reached[k]] < distance[reached[best]])) best = k;
-      if (best == reached.size()) break;
+    place[i] = 0;
+    queue.assign(1, {0.0F, 0});
+    while (!queue.empty()) {
+      std::pop_heap(queue.begin(), queue.end(), later);
+      const auto [queuedDistance, best] = queue.back();
+      queue.pop_back();
+      if (settled[best] || queuedDistance != distance[reached[best]]) continue;
       settled[best] = true;
       const anFSMState u = reached[best];
       result.accessArcs(u, arcs, noFSMArcOrder);
@@ -276,11 +285,16 @@ void aComposer::splice() {
         if (stamp[t] != i + 1) {
           stamp[t] = i + 1;
           distance[t] = d;
+          place[t] = static_cast<std::uint32_t>(reached.size());
           reached.push_back(t);
           settled.push_back(false);
         } else if (d < distance[t]) {
           distance[t] = d;
+        } else {
+          continue;
         }
+        queue.emplace_back(d, place[t]);
+        std::push_heap(queue.begin(), queue.end(), later);
       }
     }
     space.count = 0;

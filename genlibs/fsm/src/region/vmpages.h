@@ -1,0 +1,15 @@
+// Whole pages for the page discipline. Small pieces are cut from larger
+// reservations and, once given back, kept per thread for the next region,
+// so that an algorithm run that grows a region page by page neither maps
+// nor unmaps memory once per page.
+#pragma once
+#include <cstddef>
+
+namespace vmpages {
+
+// Size bytes (a multiple of the page size) of zeroed read-write memory, or null.
+void* take(size_t size);
+// Gives back what take returned; false when the system refuses.
+bool give(void* address, size_t size);
+
+}  // namespace vmpages
