@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "cppbase/exception.h"
-#include "engfe/pars_file.h"
+#include "engfe/text/pars_file.h"
 #include "pattern_rules_model.h"
 
 std::string CompilePatternRules(const std::string &Source, const std::string &Name, aLineProblem &Problem) {

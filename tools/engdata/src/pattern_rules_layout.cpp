@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "engfe/pars_file.h"
+#include "engfe/text/pars_file.h"
 #include "pattern_rules_model.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engfe/engfe_modes.h"
-#include "engfe/english_lexer_token.h"
-#include "engfe/engpars.h"
-#include "engfe/number_flags.h"
-#include "engfe/pars_file.h"
-#include "engfe/sentence_store.h"
+#include "engfe/module/engfe_modes.h"
+#include "engfe/text/english_lexer_token.h"
+#include "engfe/text/engpars.h"
+#include "engfe/text/number_flags.h"
+#include "engfe/text/pars_file.h"
+#include "engfe/tagging/sentence_store.h"
 #include "pattern_rules_model.h"
 
 namespace {

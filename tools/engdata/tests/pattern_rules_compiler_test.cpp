@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engdata/pattern_rules.h"
-#include "engfe/pars_file.h"
+#include "engfe/text/pars_file.h"
 #include "rule_reading_fixture.h"
 
 namespace {

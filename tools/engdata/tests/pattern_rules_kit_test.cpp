@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "engdata/english_kit.h"
-#include "engfe/english_lexer_token.h"
-#include "engfe_test_support.h"
+#include "engfe/text/english_lexer_token.h"
+#include "module/engfe_test_support.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <sstream>
 #include <string>
 
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/message_list.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "engdata/pattern_rules.h"
-#include "engfe/english_front_end.h"
-#include "engfe/pars_file.h"
+#include "engfe/module/english_front_end.h"
+#include "engfe/text/pars_file.h"
 
 class aRuleReadingFixture : public ::testing::Test {
  protected:
