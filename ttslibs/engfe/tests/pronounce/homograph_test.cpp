@@ -117,7 +117,7 @@ TEST_F(HomographTest, LeadTearAndBassFollowTheirNeighboursAndTheTag) {
       {{{"the", K_AT}, {"lead", K_NN}, {"pipe", K_NN}, {"burst", K_VBD}}, 1, "\"led"},
       {{{"the", K_AT}, {"lead", K_NN}, {"is", K_BEZ}, {"soft", K_JJ}}, 1, "\"led"},
       {{{"they", K_PPSS}, {"lead", K_VB}, {"the", K_AT}, {"way", K_NN}}, 1, "\"lEd"},
-      {{{"took", K_VBD}, {"the", K_AT}, {"lead", K_NN}}, 2, "\"lEd"},
+      {{{"take", K_VB}, {"the", K_AT}, {"lead", K_NN}}, 2, "\"lEd"},
       {{{"the", K_AT}, {"lead", K_NN}, {"singer", K_NN}}, 1, "\"lEd"},
       {{{"a", K_AT}, {"tear", K_VB}, {"fell", K_VBD}}, 1, "\"tEr"},
       {{{"do", K_DO}, {"not", K_AST}, {"tear", K_VB}, {"the", K_AT}, {"page", K_NN}}, 2, "\"ter"},

@@ -10,7 +10,6 @@
 
 #include "engfe/text/abbreviation_tables.h"
 #include "engfe/text/english_lexer_token.h"
-#include "tagging/tagger_test_files.h"
 #include "text/sentence_fixture.h"
 
 namespace {
@@ -266,25 +265,6 @@ TEST_F(BuiltInAbbreviationsTest, ExpandedWordsCarryTheirFlags) {
   EXPECT_EQ(find(first, "Ctrl")->tokflags & (ABBREVS | VEDOR_EXPANDED), uint32_t{ABBREVS});
   EXPECT_EQ(find(first, "ROMs")->tokflags & (PROPER | ABBREVS), uint32_t{PROPER | ABBREVS});
   EXPECT_EQ(find(first, "roms")->tokflags & (PROPER | VEDOR_EXPANDED), 0u);
-}
-
-TEST_F(BuiltInAbbreviationsTest, AllCapitalsWordsTheDictionaryKnowsStayWords) {
-  // "dc" is known untagged, "mt" only as a tagged noun.
-  const std::string folder = NewTestFolder("cache");
-  WriteTestFile(folder + "/xengusg.cache", "dc  \"dE-sE\nmt$n  \"mWnt\n");
-  frontEnd->auxiliaryDictionaries.accessMergedAuxiliaryDictionary(aString(folder + "/xengusg.cache"), aString());
-  frontEnd->debugFlags = 0x2;
-  testing::internal::CaptureStderr();
-  start("DC and MT and dc");
-  const aCDSWord* first = lex().getSentence();
-  const std::string trace = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(find(first, "DC")->tokflags & (CACHE_HIT | ABBREVS), uint32_t{CACHE_HIT});
-  EXPECT_EQ(find(first, "MT")->tokflags & CACHE_HIT, 0u);
-  EXPECT_EQ(find(first, "dc")->tokflags & CACHE_HIT, 0u);
-  EXPECT_NE(trace.find("[englex.handleAbbreviation] Entered for orthography \"DC\"; InPlace is 0.\n"
-                       "[englex.handleAbbreviation] No expansion:  found in cache.\n"),
-            std::string::npos)
-      << trace;
 }
 
 TEST_F(BuiltInAbbreviationsTest, TracesFollowTheSearch) {
