@@ -13,6 +13,7 @@
 #include "engdata/american_dictionary_files.h"
 #include "engdata/cmu_lexicon.h"
 #include "engdata/letter_rules.h"
+#include "engdata/pattern_rules.h"
 #include "engdata/spelling_table.h"
 #include "engdata/stub_files.h"
 #include "engdata/supplemental_dictionary.h"
@@ -169,6 +170,15 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
     Failure = "a source holds no usable data";
     return false;
   }
+  std::string rules = RuleFileStub();
+  if (!Sources.patternRules.empty()) {
+    aLineProblem problem;
+    rules = CompilePatternRules(Sources.patternRules, Sources.patternRulesName, problem);
+    if (rules.empty()) {
+      Failure = LineProblemImage(problem);
+      return false;
+    }
+  }
   const std::string converted = "Converted by the build from public data; the sources' notices follow.\n";
   aTaggerCounts counts = TaggerCounts(taggerLexicon, *trigrams);
   RepairCaseFoldedCounts(counts, lexicon);
@@ -189,7 +199,7 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
       {"yengusg.dict_ci", dictionaries.main},
       {"lengusg.dict_ci.tab", dictionaries.index},
       {"lengusg.dict_ci.rym", dictionaries.rhyming},
-      {"lengusg.ftspec.b", RuleFileStub()},
+      {"lengusg.ftspec.b", rules},
       {"xengusg.disamb.unc", tagger.uncompacted},
       {"lengusg.disamb.com", tagger.compacted},
       {"lengusg.comngram", tagger.nGrams},
