@@ -9,5 +9,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   cmake ninja-build g++ clang libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   flex libfl-dev libgraphviz-dev pkg-config \
-  libgmime-3.0-dev \
+  libgmime-3.0-dev libsoxr-dev \
   festvox-kallpc16k festlex-cmu festlex-poslex python3 lld >/dev/null

@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer (clang, so that the fuzz targets are
 # coverage-guided) and runs every test, fuzz targets included; then the
 # threaded server and channel tests under ThreadSanitizer (TTS_TSAN=0 skips
-# that pass).
+# that pass), and a g++ build of the engine (TTS_GCC=0 skips it).
 #
 # Time on a 2-core machine (taskset -c 0,1, nproc 2): TIME_2_CORES.
 set -euo pipefail
@@ -49,12 +49,28 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE_THREAD=ON -DTTS_BUILD_BENCHMARKS=OFF \
     ${TTS_CMAKE_ARGS:-} >/dev/null
-  cmake --build build/tsan -j "$jobs" --target server_tests tts
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build/tsan/ttslibs/server/server_tests \
-    --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*' \
-    | tee build/tsan/server_tests.log
-  tsan=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' build/tsan/server_tests.log | tail -1)
-  total=$(( total + ${tsan:-0} ))
+  cmake --build build/tsan -j "$jobs" --target server_tests oslayer_tests reslpccs_tests tts
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+  tsan_run() {
+    local log="build/tsan/$(basename "$1").log"
+    "$@" | tee "$log"
+    local n
+    n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -1)
+    total=$(( total + ${n:-0} ))
+  }
+  tsan_run build/tsan/ttslibs/server/server_tests \
+    --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*'
+  tsan_run build/tsan/genlibs/oslayer/oslayer_tests --gtest_filter='ManualResetEvent*:OSThread*'
+  tsan_run build/tsan/ttslibs/reslpccs-initial/reslpccs_tests \
+    --gtest_filter='aResLPCChannelTest.*:ResLPCEarlyAudioTest.*'
+fi
+
+if [ "${TTS_GCC:-1}" = "1" ]; then
+  # The engine and its tools must also build with g++, warning-free.
+  cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
+    -DTTS_BUILD_TESTS=OFF -DTTS_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-Werror \
+    ${TTS_CMAKE_ARGS:-} >/dev/null
+  cmake --build build/gcc -j "$jobs" --target tts engdata_convert voicedata_convert
 fi
 # Every step above stops the script on a failure, so all that ran passed.
 echo "tests: ${total} passed, 0 failed"

@@ -7,6 +7,10 @@ For each file it runs the engine, sends it an open request and the text on
 its standard input, reads the packages it sends back until the speech has
 ended, then sends the exit command; the samples of the wave packages go into
 the WAV file. Each file's duration and the time taken are printed.
+
+An empty SETUP_DIR gives the engine no "-dir" (an installed bin/tts then
+uses its own channel folder); an empty SETUP_FILE lets the engine choose the
+default set-up file for American English, male, at RATE.
 """
 import os
 import struct
@@ -62,8 +66,8 @@ def read_package(stream):
 
 def speak(tts, setup_dir, setup_file, rate, text):
     """The samples the engine makes of one text, on a channel of its own."""
-    engine = subprocess.Popen([tts, "-dir", os.path.abspath(setup_dir)],
-                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    command_line = [tts] + (["-dir", os.path.abspath(setup_dir)] if setup_dir else [])
+    engine = subprocess.Popen(command_line, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     # The open request is answered with channel 1, the first channel of a
     # fresh engine.
     engine.stdin.write(open_request(1, setup_file, rate) + text_request(1, 2, text))
@@ -78,6 +82,8 @@ def speak(tts, setup_dir, setup_file, rate, text):
         if kind == 5:
             opened = struct.unpack_from("<H", body, 2)[0] == 0
         elif kind == 7:
+            if payload and struct.unpack_from("<I", body, 4)[0] != LINEAR16 + rate:
+                sys.exit("wave packets in another format than 16-bit linear at %d Hz" % rate)
             samples.extend(payload)
             if struct.unpack_from("<H", body, 8)[0] & 4:  # end of speech
                 break

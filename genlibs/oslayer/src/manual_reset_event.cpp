@@ -1,10 +1,10 @@
 #include "oslayer/manual_reset_event.h"
 
 void aManualResetEvent::set() {
-  {
-    std::lock_guard<std::mutex> guard(mutexField);
-    signalledField = true;
-  }
+  // Notified under the lock: a waiter that sees the flag may destroy the
+  // event at once, and must not find this thread still notifying it.
+  std::lock_guard<std::mutex> guard(mutexField);
+  signalledField = true;
   changedField.notify_all();
 }
 

@@ -31,6 +31,25 @@ TEST(ManualResetEvent, ReleasesEveryWaiter) {
   EXPECT_EQ(released.load(), 2);
 }
 
+TEST(ManualResetEvent, MayBeDestroyedAsSoonAsItIsSeenSignalled) {
+  // The waiter owns the event and deletes it the moment it sees it set:
+  // the setting thread must be done with it by then (ThreadSanitizer
+  // reports the destruction racing with the notification otherwise).
+  for (int round = 0; round < 300; ++round) {
+    auto *event = new aManualResetEvent;
+    std::thread setter([event] { event->set(); });
+    if (round % 3 == 0)
+      event->wait();
+    else if (round % 3 == 1)
+      EXPECT_TRUE(event->waitFor(std::chrono::milliseconds(60000)));
+    else
+      while (!event->isSignalled())
+        std::this_thread::yield();
+    delete event;
+    setter.join();
+  }
+}
+
 TEST(CriticalSection, OwnerMayEnterAgainOthersWait) {
   aCriticalSection section;
   section.enter();

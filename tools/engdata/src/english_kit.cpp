@@ -2,22 +2,25 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <memory>
-#include <sstream>
 
 #include "chanpack/information_packet.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
+#include "engdata/american_dictionary_files.h"
 #include "engdata/cmu_lexicon.h"
 #include "engdata/letter_rules.h"
+#include "engdata/pattern_rules.h"
 #include "engdata/spelling_table.h"
 #include "engdata/stub_files.h"
 #include "engdata/supplemental_dictionary.h"
 #include "engdata/tagger_kit.h"
 #include "engfe/module/engfe_module.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/pronounce/engartic.h"
 #include "engfe/pronounce/speakm_table.h"
 #include "engfe/tagging/tagger_data.h"
 
@@ -76,16 +79,16 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   std::vector<aLetterSoundWord> training;
   const std::vector<aLetterSoundWord> words = LetterSoundWords(Lexicon);
   for (size_t i = 0; i < words.size(); ++i) (i % 10 == 9 ? HeldOut : training).push_back(words[i]);
-  // Every third training word keeps the learner within the build's time.
+  // Every second training word keeps the learner within the build's time.
   std::vector<aLetterSoundWord> sample;
-  for (size_t i = 0; i < training.size(); i += training.size() > 30000 ? 3 : 1) sample.push_back(training[i]);
+  for (size_t i = 0; i < training.size(); i += training.size() > 30000 ? 2 : 1) sample.push_back(training[i]);
   size_t bytes = 0;
   for (const auto &[key, value] : table) bytes += key.size() + value.size() + 2;
   const aLetterRuleBudget budget{speakMMaximumEntries - table.size(), speakMMaximumStringTableSize - bytes};
   const auto rules = LearnLetterRules(sample, budget);
-  size_t right = 0;
+  aHeldOutScore score;
   const auto sounds = ApplyLetterRules(rules, HeldOut);
-  for (size_t i = 0; i < HeldOut.size(); ++i) right += sounds[i] == HeldOut[i].phonemes;
+  for (size_t i = 0; i < HeldOut.size(); ++i) score.add(sounds[i].value_or(""), HeldOut[i].phonemes);
   for (const auto &[key, value] : rules) {
     const size_t push = value.find('\x80');
     const auto codes = LetterToSoundCodes(value.substr(0, push));
@@ -93,9 +96,29 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   }
   if (!HeldOut.empty())
     Notes += "letter-to-sound rules: " + std::to_string(rules.size()) + " learned from " +
-             std::to_string(sample.size()) + " words; " + std::to_string(right) + " of " +
-             std::to_string(HeldOut.size()) + " held-out words right by longest match\n";
+             std::to_string(sample.size()) + " words; " + score.image() + "\n";
   return {table.begin(), table.end()};
+}
+
+// The held-out words the morphological pronouncer builds from the stems,
+// and how many of those it gets right.
+std::string PronouncerReport(engartic &Pronunciation, const std::vector<aLetterSoundWord> &HeldOut) {
+  aHeldOutScore score;
+  char text[pronouncer::candidateTextSize + 2];
+  std::string key, sounds;
+  for (const aLetterSoundWord &word : HeldOut) {
+    key = word.word;
+    int length = 0;
+    Pronunciation.morphologicalPronouncer().nounce(key.c_str(), text, length);
+    if (length == 0) continue;
+    sounds.assign(text, static_cast<size_t>(length));
+    Pronunciation.fixUp(sounds);
+    score.add(PlainPhonemes(sounds), word.phonemes);
+  }
+  char line[200];
+  std::snprintf(line, sizeof line, "morphological pronouncer: builds %zu of %zu held-out words (%.1f%%); ", score.words,
+                HeldOut.size(), 100.0 * static_cast<double>(score.words) / static_cast<double>(HeldOut.size()));
+  return line + score.image() + "\n";
 }
 
 // An English front end set up on the folder, as a channel would; the first
@@ -120,16 +143,14 @@ bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, const std::vector<
     return false;
   }
   if (HeldOut.empty()) return true;
-  size_t right = 0;
+  aHeldOutScore score;
   std::string sounds;
-  for (const aLetterSoundWord &word : HeldOut)
-    right += english->pronunciation.applyLetterToSoundRules(word.word, sounds, false) &&
-             PlainPhonemes(sounds) == word.phonemes;
-  std::ostringstream line;
-  line << "letter-to-sound rules of the engine: " << right << " of " << HeldOut.size() << " held-out words right ("
-       << std::fixed << std::setprecision(1) << 100.0 * static_cast<double>(right) / static_cast<double>(HeldOut.size())
-       << "%, stress aside)\n";
-  Notes += line.str();
+  for (const aLetterSoundWord &word : HeldOut) {
+    if (!english->pronunciation.applyLetterToSoundRules(word.word, sounds, false)) sounds.clear();
+    score.add(PlainPhonemes(sounds), word.phonemes);
+  }
+  Notes += "letter-to-sound rules of the engine: " + score.image() + "\n";
+  Notes += PronouncerReport(english->pronunciation, HeldOut);
   return true;
 }
 
@@ -149,25 +170,43 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
     Failure = "a source holds no usable data";
     return false;
   }
+  std::string rules = RuleFileStub();
+  if (!Sources.patternRules.empty()) {
+    aLineProblem problem;
+    rules = CompilePatternRules(Sources.patternRules, Sources.patternRulesName, problem);
+    if (rules.empty()) {
+      Failure = LineProblemImage(problem);
+      return false;
+    }
+  }
   const std::string converted = "Converted by the build from public data; the sources' notices follow.\n";
   aTaggerCounts counts = TaggerCounts(taggerLexicon, *trigrams);
   RepairCaseFoldedCounts(counts, lexicon);
   const aTaggerFiles tagger = TaggerFiles(counts);
   std::vector<aLetterSoundWord> heldOut;
   const auto speakM = SpeakMEntries(lexicon, heldOut, *Notes);
+  // The pronouncer's stems leave the held-out words out too, so that its
+  // figures on them are honest; the supplemental dictionary has them all.
+  std::set<std::string> heldOutWords;
+  for (const aLetterSoundWord &word : heldOut) heldOutWords.insert(word.word);
+  std::vector<aCmuEntry> stems;
+  for (const aCmuEntry &entry : lexicon)
+    if (heldOutWords.count(entry.word) == 0) stems.push_back(entry);
+  const anAmericanDictionaryFiles dictionaries = AmericanDictionaryKit(stems);
   const std::pair<const char *, std::string> files[] = {
       {"xengusg.cache", SupplementalDictionaryText(lexicon, converted + Sources.notice, ReadingFrequency(counts))},
       {"lengusg.speak.m", EncodeSpeakMFile(speakM)},
-      {"yengusg.dict_ci", MainDictionaryStub()},
-      {"lengusg.dict_ci.tab", DictionaryIndexStub()},
-      {"lengusg.dict_ci.rym", RhymingDictionaryStub()},
-      {"lengusg.ftspec.b", RuleFileStub()},
+      {"yengusg.dict_ci", dictionaries.main},
+      {"lengusg.dict_ci.tab", dictionaries.index},
+      {"lengusg.dict_ci.rym", dictionaries.rhyming},
+      {"lengusg.ftspec.b", rules},
       {"xengusg.disamb.unc", tagger.uncompacted},
       {"lengusg.disamb.com", tagger.compacted},
       {"lengusg.comngram", tagger.nGrams},
       {"xengusg.endings", tagger.endings},
       {"engusg.NOTICE",
-       "lengusg.speak.m, xengusg.disamb.unc, lengusg.disamb.com, lengusg.comngram, xengusg.endings:\n" + converted +
+       "lengusg.speak.m, yengusg.dict_ci, lengusg.dict_ci.tab, lengusg.dict_ci.rym, xengusg.disamb.unc, "
+       "lengusg.disamb.com, lengusg.comngram, xengusg.endings:\n" + converted +
            Sources.notice},
   };
   for (const auto &[name, bytes] : files)

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "engdata/american_pronunciation.h"
@@ -119,15 +121,25 @@ public:
     }
     nodes[node].rule = Rule;
   }
-  // The rule of the longest key that begins Text, or -1.
-  int64_t longest(std::string_view Text) const {
-    int64_t rule = -1;
+  void remove(std::string_view Key) {
+    uint32_t node = 0;
+    for (char c : Key) node = nodes[node].next[static_cast<unsigned char>(c) & 0x7F];
+    nodes[node].rule = NoRule;
+  }
+  // The rule of the longest key that begins Text, or -1; Shorter gets the
+  // rule of the next shorter such key, or -1.
+  int64_t longest(std::string_view Text, int64_t *Shorter = nullptr) const {
+    int64_t rule = -1, before = -1;
     uint32_t node = 0;
     for (char c : Text) {
       node = nodes[node].next[static_cast<unsigned char>(c) & 0x7F];
       if (node == 0) break;
-      if (nodes[node].rule != NoRule) rule = nodes[node].rule;
+      if (nodes[node].rule != NoRule) {
+        before = rule;
+        rule = nodes[node].rule;
+      }
     }
+    if (Shorter != nullptr) *Shorter = before;
     return rule;
   }
 
@@ -156,9 +168,14 @@ private:
   std::vector<std::string> texts;
 };
 
-constexpr size_t MaximumTaken = 3;
-constexpr size_t MaximumKey = 4;
+constexpr size_t MaximumTaken = 4;
+constexpr size_t MaximumKey = 5;
 constexpr size_t RulesPerRound = 40;
+// A letter of a word with n other wrong letters weighs WordWeight >> n.
+constexpr size_t WeightSteps = 4;
+constexpr int WordWeight = 1 << WeightSteps;
+// How often a full table gives up its idle rules and learns on.
+constexpr size_t PruneRounds = 4;
 
 // A rule that could be added at a place of a word: its key, how many
 // letters it takes there, and what the alignment says they sound like.
@@ -166,6 +183,7 @@ struct aPlaceCandidate {
   uint32_t pair;  // (candidate, sounds)
   uint32_t candidate;
   uint8_t length;
+  uint8_t consumed;
 };
 
 // The training words with, for every place, the candidates that start
@@ -192,7 +210,7 @@ public:
               pairCandidate.push_back(candidate);
               pairSound.push_back(sound);
             }
-            places.push_back({place->second, candidate, static_cast<uint8_t>(length)});
+            places.push_back({place->second, candidate, static_cast<uint8_t>(length), static_cast<uint8_t>(consumed)});
           }
       }
       word.firstCandidate.push_back(static_cast<uint32_t>(places.size()));
@@ -218,6 +236,7 @@ struct aRule {
   std::string sounds;  // what it says
   size_t consumed;     // letters of the key it takes; the rest go back
   uint32_t soundId = UINT32_MAX;
+  bool alive = true;
 };
 
 class aRuleSet {
@@ -225,12 +244,23 @@ public:
   void add(aRule Rule) {
     trie.add(Rule.key, static_cast<uint32_t>(rules.size()));
     rules.push_back(std::move(Rule));
+    ++alive;
   }
-  const aRule *longest(std::string_view Text) const {
-    const int64_t rule = trie.longest(Text);
+  const aRule *longest(std::string_view Text, const aRule **Shorter = nullptr) const {
+    int64_t shorter = -1;
+    const int64_t rule = trie.longest(Text, &shorter);
+    if (Shorter != nullptr) *Shorter = shorter < 0 ? nullptr : &rules[static_cast<size_t>(shorter)];
     return rule < 0 ? nullptr : &rules[static_cast<size_t>(rule)];
   }
+  // Every rule ever added; removed ones are no longer alive.
   const std::vector<aRule> &all() const { return rules; }
+  size_t size() const { return alive; }
+  size_t index(const aRule &Rule) const { return static_cast<size_t>(&Rule - rules.data()); }
+  void remove(size_t Index) {
+    trie.remove(rules[Index].key);
+    rules[Index].alive = false;
+    --alive;
+  }
   // The sounds of marked letters; none when no rule fits somewhere.
   std::optional<std::string> apply(std::string_view Letters) const {
     std::string sounds;
@@ -246,29 +276,67 @@ public:
 private:
   aRuleTrie trie;
   std::vector<aRule> rules;
+  size_t alive = 0;
 };
 
-// Walks every word with the rules; at each step the keys longer than the
-// one taken count what they would say there, and how often the step was
-// already right.
+// Walks every word with the rules and marks each letter right when the
+// step that took it said what the alignment says. Then, at each step, the
+// keys longer than the one taken count, in letters, what they would say
+// there and how many of the letters they would take are already right: a
+// rule that takes two letters is weighed against both, so that "th" is not
+// lost to a rule that only silences the "t".
+// Worth gets, per rule, what it puts right beyond the next shorter key;
+// Uses how often it is taken.
 void CountCandidates(const aCandidateSpace &Space, const aRuleSet &Rules, std::vector<int> &PairCounts,
-                     std::vector<int> &RightNow) {
+                     std::vector<int> &RightNow, std::vector<int> &Worth, std::vector<int> &Uses) {
   std::fill(PairCounts.begin(), PairCounts.end(), 0);
   std::fill(RightNow.begin(), RightNow.end(), 0);
+  Worth.assign(Rules.all().size(), 0);
+  Uses.assign(Rules.all().size(), 0);
+  std::vector<uint8_t> right;
+  struct aStep {
+    size_t pos, taken;
+    const aRule *rule, *shorter;
+  };
+  std::vector<aStep> steps;
+  const auto says = [&](const aCandidateSpace::aWord &w, size_t pos, const aRule *rule) {
+    return rule != nullptr && pos + rule->consumed <= w.text.size() &&
+           rule->soundId == w.sounds[pos * MaximumTaken + rule->consumed - 1];
+  };
   for (const aCandidateSpace::aWord &w : Space.words) {
     const std::string_view text = w.text;
+    right.assign(text.size() + 1, 0);
+    steps.clear();
     for (size_t pos = 0; pos < text.size();) {
-      const aRule *rule = Rules.longest(text.substr(pos));
-      const size_t taken = rule == nullptr ? 0 : rule->key.size();
-      const bool right = rule != nullptr && rule->soundId == w.sounds[pos * MaximumTaken + rule->consumed - 1];
+      const aRule *shorter = nullptr;
+      const aRule *rule = Rules.longest(text.substr(pos), &shorter);
+      steps.push_back({pos, rule == nullptr ? 0 : rule->key.size(), rule, shorter});
+      if (rule == nullptr) break;
+      const bool good = says(w, pos, rule);
+      for (size_t k = pos; k < pos + rule->consumed && k < text.size(); ++k) right[k] = good;
+      pos += rule->consumed;
+    }
+    size_t wrong = 0;
+    for (size_t k = 0; k < text.size(); ++k) wrong += right[k] == 0;
+    for (const auto &[pos, taken, rule, shorter] : steps) {
+      if (rule != nullptr) {
+        const int weight = WordWeight >> std::min<size_t>(wrong, WeightSteps);
+        ++Uses[Rules.index(*rule)];
+        Worth[Rules.index(*rule)] += weight * (static_cast<int>(says(w, pos, rule) ? rule->consumed : 0) -
+                                               static_cast<int>(says(w, pos, shorter) ? shorter->consumed : 0));
+      }
       for (uint32_t p = w.firstCandidate[pos]; p < w.firstCandidate[pos + 1]; ++p) {
         const aPlaceCandidate &place = Space.places[p];
         if (place.length <= taken) continue;
-        ++PairCounts[place.pair];
-        RightNow[place.candidate] += right;
+        size_t rightThere = 0;
+        for (size_t k = pos; k < pos + place.consumed; ++k) rightThere += right[k];
+        // Letters of words with fewer other faults weigh more: a fix that
+        // makes a word right is worth more than one in a word still wrong.
+        const size_t elsewhere = wrong - (place.consumed - rightThere);
+        const int weight = WordWeight >> std::min<size_t>(elsewhere, WeightSteps);
+        PairCounts[place.pair] += weight * place.consumed;
+        RightNow[place.candidate] += weight * static_cast<int>(rightThere);
       }
-      if (rule == nullptr) break;
-      pos += rule->consumed;
     }
   }
 }
@@ -331,6 +399,7 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
     for (size_t i = 0; i < text.size(); ++i) ++single[text[i]][emissions[i]];
   aRuleSet rules;
   size_t bytes = 0;
+  bool full = false;
   const auto add = [&](aRule Rule) {
     Rule.soundId = space.sounds.id(Rule.sounds);
     bytes += RuleBytes(Rule);
@@ -342,9 +411,42 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
     add({std::string(1, letter), most->first, 1});
   }
 
-  std::vector<int> pairCounts(space.pairCandidate.size()), rightNow(space.candidates.size());
-  while (rules.all().size() < Budget.entries) {
-    CountCandidates(space, rules, pairCounts, rightNow);
+  std::vector<int> pairCounts(space.pairCandidate.size()), rightNow(space.candidates.size()), worth, uses;
+  std::set<std::string> pruned;  // rules taken out are not added again
+  const auto name = [](const aRule &Rule) { return Rule.key + '\x01' + static_cast<char>('0' + Rule.consumed) + Rule.sounds; };
+  for (size_t round = 0, prunings = 0;; ++round) {
+    CountCandidates(space, rules, pairCounts, rightNow, worth, uses);
+    // A full table gives up the rules that put nothing right beyond the
+    // next shorter key, and learns on in their room.
+    if (rules.size() >= Budget.entries || full) {
+      if (prunings++ == PruneRounds) break;
+      // A rule never taken goes; so does one that does worse than the next
+      // shorter key, unless a shorter key of it goes too (their places
+      // would then fall to a key not weighed against).
+      std::set<std::string> worse;
+      for (size_t r = 0; r < worth.size(); ++r)
+        if (rules.all()[r].alive && uses[r] > 0 && worth[r] < 0) worse.insert(rules.all()[r].key);
+      const auto goes = [&](size_t r) {
+        const aRule &rule = rules.all()[r];
+        if (!rule.alive || rule.key.size() < 2) return false;
+        if (uses[r] == 0) return true;
+        if (worth[r] >= 0) return false;
+        for (size_t length = 1; length < rule.key.size(); ++length)
+          if (worse.count(rule.key.substr(0, length)) != 0) return false;
+        return true;
+      };
+      size_t removed = 0;
+      for (size_t r = 0; r < worth.size(); ++r)
+        if (goes(r)) {
+          pruned.insert(name(rules.all()[r]));
+          bytes -= RuleBytes(rules.all()[r]);
+          rules.remove(r);
+          ++removed;
+        }
+      full = false;
+      if (removed == 0) break;
+      continue;
+    }
     // Per candidate its best sound; per key its best candidate.
     std::vector<std::pair<int, uint32_t>> bestPair(space.candidates.size(), {0, UINT32_MAX});
     for (uint32_t pair = 0; pair < pairCounts.size(); ++pair) {
@@ -376,16 +478,19 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
     });
     size_t taken = 0;
     for (aChoice &choice : choices) {
-      if (taken == RulesPerRound || rules.all().size() >= Budget.entries) break;
-      if (bytes + RuleBytes(choice.rule) > Budget.stringBytes) continue;
+      if (taken == RulesPerRound || rules.size() >= Budget.entries) break;
+      if (bytes + RuleBytes(choice.rule) > Budget.stringBytes || pruned.count(name(choice.rule)) != 0) continue;
+      const aRule *same = rules.longest(choice.rule.key);
+      if (same != nullptr && same->key == choice.rule.key) continue;
       add(std::move(choice.rule));
       ++taken;
     }
-    if (taken == 0) break;
+    if (taken == 0) full = true;
   }
 
   std::vector<std::pair<std::string, std::string>> table;
   for (const aRule &rule : rules.all()) {
+    if (!rule.alive) continue;
     std::string value = rule.sounds;
     if (rule.consumed < rule.key.size()) value += PushBack + rule.key.substr(rule.consumed);
     table.emplace_back("%" + rule.key, value);
@@ -405,4 +510,34 @@ std::vector<std::optional<std::string>> ApplyLetterRules(const std::vector<std::
   std::vector<std::optional<std::string>> sounds;
   for (const aLetterSoundWord &word : Words) sounds.push_back(rules.apply(word.letters));
   return sounds;
+}
+
+size_t PhonemeEditDistance(std::string_view From, std::string_view To) {
+  std::vector<size_t> row(To.size() + 1);
+  for (size_t j = 0; j <= To.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= From.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= To.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (From[i - 1] == To[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[To.size()];
+}
+
+void aHeldOutScore::add(std::string_view Said, std::string_view Reference) {
+  ++words;
+  right += Said == Reference;
+  errors += PhonemeEditDistance(Said, Reference);
+  phonemes += Reference.size();
+}
+
+std::string aHeldOutScore::image() const {
+  char text[160];
+  std::snprintf(text, sizeof text, "%zu of %zu held-out words right (%.1f%%, stress aside), phoneme error rate %.3f",
+                right, words, words == 0 ? 0.0 : 100.0 * static_cast<double>(right) / static_cast<double>(words),
+                phonemes == 0 ? 0.0 : static_cast<double>(errors) / static_cast<double>(phonemes));
+  return text;
 }

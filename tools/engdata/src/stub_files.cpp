@@ -1,14 +1,6 @@
 #include "engdata/stub_files.h"
 
 #include <cstdint>
-#include <cstring>
-
-// A spelling with no pronunciation is never used.
-std::string MainDictionaryStub() { return "zz \n"; }
-
-std::string DictionaryIndexStub() { return std::string(18954 * 2, '\0'); }
-
-std::string RhymingDictionaryStub() { return std::string((33255 + 618 + 2) * 4, '\0'); }
 
 std::string RuleFileStub() {
   // Header of ten words (version 0x300, time 0, one layer, empty sections),

@@ -55,14 +55,14 @@ TEST_F(EnglishKitTest, WritesEveryFileAndReportsTheBadLines) {
   EXPECT_NE(cache.find("\nsmith \"smiT\n"), std::string::npos);
   EXPECT_EQ(cache.find("\nlead"), std::string::npos) << "a homograph";
   EXPECT_NE(Fixture((folder / "engusg.NOTICE").string()).find("Test notice."), std::string::npos);
-  const struct {
-    const char *name;
-    std::string bytes;
-  } stubs[] = {{"yengusg.dict_ci", MainDictionaryStub()},
-               {"lengusg.dict_ci.tab", std::string(37908, '\0')},
-               {"lengusg.dict_ci.rym", std::string(135500, '\0')},
-               {"lengusg.ftspec.b", RuleFileStub()}};
-  for (const auto &stub : stubs) EXPECT_EQ(Fixture((folder / stub.name).string()), stub.bytes) << stub.name;
+  // The pronouncer's stems, less the held-out tenth of the words ("seven").
+  const std::string stems = Fixture((folder / "yengusg.dict_ci").string());
+  EXPECT_NE(stems.find("\nrecord \"re-kRd/n r&\"k>rd/v\n"), std::string::npos) << stems;
+  EXPECT_NE(stems.find("\nsmith \"smiT\n"), std::string::npos) << stems;
+  EXPECT_EQ(stems.find("\nseven "), std::string::npos) << stems;
+  EXPECT_EQ(Fixture((folder / "lengusg.dict_ci.tab").string()).size(), 37908u);
+  EXPECT_EQ(Fixture((folder / "lengusg.dict_ci.rym").string()).size(), 135500u);
+  EXPECT_EQ(Fixture((folder / "lengusg.ftspec.b").string()), RuleFileStub());
   EXPECT_EQ(RuleFileStub().size(), 48u);
   EXPECT_EQ(RuleFileStub().substr(0, 12), std::string("\x00\x03\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00", 12));
 }

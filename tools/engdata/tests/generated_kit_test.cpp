@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "common/tree/tts_tree.h"
+#include "engdata/letter_rules.h"
 #include "engfe/tagging/part_of_speech_tag.h"
 #include "module/engfe_test_support.h"
 #include "tagging/tagger_fixture.h"
@@ -107,6 +108,53 @@ TEST(GeneratedKitTest, FrontEndReadsCommonWordsFromTheDictionary) {
         << word << "\n" << trace;
   EXPECT_NE(trace.find("/sm\"it/ for \"smith\" came from the (merged) auxiliary dictionary."), std::string::npos);
   EXPECT_LT(run.messages.highestSeverity(), errorSeverity) << ::testing::PrintToString(run.numbers());
+}
+
+// The learned rules through the engine: a consonant followed by "h" is one
+// sound (or "gh" none), never an "h" of its own.
+TEST(GeneratedKitTest, LetterRulesSayTheDigraphs) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  anEnglishSetupRun run({"-dd", theGeneratedKit});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  const struct {
+    const char *word;
+    const char *begins;  // the phonemes the word begins with, stress aside
+    const char *holds;   // phonemes somewhere in it
+  } cases[] = {
+      {"thickset", "Ti", ""},     {"thither", "Ti", "D"},      {"ethnic", "e", "T"},       {"athletic", "a", "T"},
+      {"phantasm", "fa", ""},     {"orphanage", ">r", "f"},    {"sophistry", "s", "f"},    {"philtre", "fi", ""},
+      {"sheepish", "SE", "S"},    {"marshmallow", "mo", "S"},  {"shrewdly", "Sr", ""},     {"shabbily", "Sa", ""},
+      {"cherrystone", "Ce", ""},  {"chinchilla", "Ci", "nC"},  {"pinching", "pi", "C"},    {"chubby", "C^", ""},
+      {"ghostly", "go", ""},      {"ghastly", "ga", ""},       {"naughty", "n>tE", ""},
+      {"whimsy", "wi", ""},       {"whetstone", "we", ""},     {"wheelie", "wE", ""},      {"whisking", "wi", ""},
+  };
+  for (const auto &c : cases) {
+    std::string sounds;
+    ASSERT_TRUE(run.frontEnd()->pronunciation.applyLetterToSoundRules(c.word, sounds, false)) << c.word;
+    const std::string plain = PlainPhonemes(sounds);
+    EXPECT_EQ(plain.rfind(c.begins, 0), 0u) << c.word << " /" << plain << "/";
+    EXPECT_NE(plain.find(c.holds), std::string::npos) << c.word << " /" << plain << "/";
+    EXPECT_EQ(plain.find('h'), std::string::npos) << c.word << " /" << plain << "/";
+  }
+}
+
+// A plural the lexicon lacks, of a stem the pronouncer's dictionary has:
+// the cascade asks the pronouncer before the letter rules.
+TEST(GeneratedKitTest, PronouncerBuildsAPluralTheDictionaryLacks) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x800000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  anEnglishFrontEnd &frontEnd = *run.frontEnd();
+  std::string pronunciation;
+  EXPECT_FALSE(frontEnd.auxiliaryDictionaries.has("harpsichords", NoLLCTag, pronunciation));
+  EXPECT_FALSE(frontEnd.auxiliaryDictionaries.has("doorknobs", NoLLCTag, pronunciation));
+  const std::string text = "Two harpsichords and doorknobs.";
+  frontEnd.takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
+  const std::string trace = ErrorStreamOf([&] {
+    for (int sentence = 0; sentence < 2 && frontEnd.execute(); ++sentence) frontEnd.tree()->clear(true, false);
+  });
+  EXPECT_NE(trace.find("/h\"@rp-s&-k.>rdz/ for \"harpsichords\" came from Talvo's code."), std::string::npos) << trace;
+  EXPECT_NE(trace.find("/d\"Urk-n.obz/ for \"doorknobs\" came from Talvo's code."), std::string::npos) << trace;
 }
 
 } // namespace

@@ -84,4 +84,36 @@ TEST(LetterRulesTest, LexiconWordsAreMarkedAsTheEngineMarksThem) {
   EXPECT_EQ(PlainPhonemes("\"k@r.&,E"), "kor^E");
 }
 
+// Digraphs are one sound: the h of th, sh, ch and ph says nothing of its
+// own, in training words and in words the rules never saw.
+TEST(LetterRulesTest, DigraphsAreLearnedAsOneSound) {
+  const auto training = Words({
+      {"thin", "Tin"},   {"thud", "T^d"},   {"path", "paT"},   {"moth", "m>T"},   {"bath", "baT"},   {"with", "wiT"},
+      {"ship", "Sip"},   {"shop", "Sop"},   {"dash", "daS"},   {"mesh", "meS"},   {"fish", "fiS"},   {"shed", "Sed"},
+      {"chin", "Cin"},   {"chop", "Cop"},   {"much", "m^C"},   {"rich", "riC"},   {"chat", "Cat"},   {"such", "s^C"},
+      {"phon", "fon"},   {"graph", "graf"}, {"phat", "fat"},   {"hat", "hat"},    {"hip", "hip"},    {"hop", "hop"},
+      {"tip", "tip"},    {"sip", "sip"},    {"cat", "kat"},    {"pin", "pin"},    {"top", "top"},    {"pat", "pat"},
+  });
+  const auto rules = LearnLetterRules(training, {200, 4000});
+  const auto unseen = Words({{"thop", "Top"}, {"shin", "Sin"}, {"chip", "Cip"}, {"phin", "fin"},
+                             {"math", "maT"}, {"dish", "diS"}, {"chum", "C^m"}});
+  const auto sounds = ApplyLetterRules(rules, unseen);
+  for (size_t i = 0; i < unseen.size(); ++i) EXPECT_EQ(sounds[i], unseen[i].phonemes) << unseen[i].word;
+}
+
+TEST(LetterRulesTest, HeldOutScoreCountsWordsAndPhonemeEdits) {
+  EXPECT_EQ(PhonemeEditDistance("kat", "kat"), 0u);
+  EXPECT_EQ(PhonemeEditDistance("hErEon", "DerEon"), 2u);  // two changed
+  EXPECT_EQ(PhonemeEditDistance("", "kat"), 3u);
+  EXPECT_EQ(PhonemeEditDistance("kats", "kat"), 1u);       // one too many
+  aHeldOutScore score;
+  score.add("kat", "kat");
+  score.add("kt", "kat");
+  score.add("", "dOg");
+  EXPECT_EQ(score.right, 1u);
+  EXPECT_EQ(score.errors, 4u);
+  EXPECT_EQ(score.phonemes, 9u);
+  EXPECT_EQ(score.image(), "1 of 3 held-out words right (33.3%, stress aside), phoneme error rate 0.444");
+}
+
 } // namespace

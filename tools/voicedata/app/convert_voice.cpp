@@ -1,10 +1,14 @@
-// voicedata_convert GROUP OUTDIR NAME [NOTICE]
+// voicedata_convert GROUP OUTDIR NAME [-rate HZ] [NOTICE]
 // Converts a grouped residual-LPC diphone file into NAME.inv (residual-LPC
 // inventory), NAME.ndx and NAME.ctx (unit index and contexts) in OUTDIR,
 // reads them back through the engine's readers, and keeps the source's
-// notice beside them as NAME.NOTICE, marked as converted.
+// notice beside them as NAME.NOTICE, marked as converted. With -rate the
+// diphones are resampled to HZ and analysed again; without it they keep
+// the group's rate.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -22,13 +26,16 @@ bool WriteFile(const std::string& Path, const std::vector<uint8_t>& Bytes) {
   return bool(out);
 }
 
-bool WriteNotice(const std::string& Path, const std::string& Source, const std::string& Group) {
+bool WriteNotice(const std::string& Path, const std::string& Source, const std::string& Group, uint32_t Rate) {
   std::ofstream out(Path, std::ios::trunc);
   out << "CONVERTED DATA. The files beside this notice were converted from " << Group
       << "\ninto this engine's residual-LPC inventory, unit index and context formats\n"
          "(diphone names mapped to the engine's phoneme symbols, coefficients turned\n"
-         "into line spectral frequency codes, residuals decoded to 16-bit samples).\n"
-         "The original notice follows unchanged.\n\n";
+         "into line spectral frequency codes, residuals decoded to 16-bit samples).\n";
+  if (Rate != 0)
+    out << "Each diphone's speech was rebuilt, resampled to " << Rate
+        << " Hz and analysed again\ninto new filters and residuals.\n";
+  out << "The original notice follows unchanged.\n\n";
   if (!Source.empty()) {
     std::ifstream in(Source);
     if (!in) return false;
@@ -37,15 +44,34 @@ bool WriteNotice(const std::string& Path, const std::string& Source, const std::
   return bool(out);
 }
 
+// The words after the program name: the positional ones, and the rate of
+// "-rate HZ" (0 when not given); false when they are not a command line.
+bool ReadArguments(int argc, char** argv, std::vector<std::string>& Words, uint32_t& Rate) {
+  Rate = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-rate") != 0) {
+      Words.emplace_back(argv[i]);
+      continue;
+    }
+    if (++i == argc) return false;
+    const char* end = argv[i] + std::strlen(argv[i]);
+    const auto [ptr, ec] = std::from_chars(argv[i], end, Rate);
+    if (ec != std::errc() || ptr != end || Rate < 4000 || Rate > 48000) return false;
+  }
+  return Words.size() == 3 || Words.size() == 4;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || argc > 5) {
-    std::cerr << "usage: voicedata_convert GROUP OUTDIR NAME [NOTICE]\n";
+  std::vector<std::string> words;
+  uint32_t rate = 0;
+  if (!ReadArguments(argc, argv, words, rate)) {
+    std::cerr << "usage: voicedata_convert GROUP OUTDIR NAME [-rate HZ] [NOTICE]  (HZ from 4000 to 48000)\n";
     return 2;
   }
   const auto started = std::chrono::steady_clock::now();
-  const std::string group = argv[1], folder = argv[2], name = argv[3], notice = argc == 5 ? argv[4] : "";
+  const std::string group = words[0], folder = words[1], name = words[2], notice = words.size() == 4 ? words[3] : "";
   std::ifstream in(group, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) {
@@ -59,7 +85,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   aVoiceFiles voice;
-  const bool built = BuildVoiceFiles(file, voice);
+  const bool built = BuildVoiceFiles(file, voice, rate);
   for (const std::string& problem : voice.problems) std::cerr << group << ": left out " << problem << "\n";
   if (!built) {
     std::cerr << group << ": no unit could be converted\n";
@@ -67,7 +93,7 @@ int main(int argc, char** argv) {
   }
   const std::string base = folder + "/" + name;
   if (!WriteFile(base + ".inv", voice.inventory) || !WriteFile(base + ".ndx", voice.index.indexFile()) ||
-      !WriteFile(base + ".ctx", voice.index.contextFile()) || !WriteNotice(base + ".NOTICE", notice, group)) {
+      !WriteFile(base + ".ctx", voice.index.contextFile()) || !WriteNotice(base + ".NOTICE", notice, group, rate)) {
     std::cerr << base << ": cannot be written\n";
     return 1;
   }

@@ -4,6 +4,7 @@
 
 #include "reslpccs/synthesizer.h"
 #include "voicedata/kal_phones.h"
+#include "voicedata/resampled_diphone.h"
 #include "voicedata/unit_record.h"
 
 const char clusterVowels[] = "o@a^>W&IeRAiEOYuU";
@@ -34,11 +35,12 @@ struct aCluster {
 
 }  // namespace
 
-bool BuildVoiceFiles(const aGroupFile& Group, aVoiceFiles& Files) {
+bool BuildVoiceFiles(const aGroupFile& Group, aVoiceFiles& Files, uint32_t Rate) {
   Files = aVoiceFiles();
   std::vector<aCluster> clusters;
   std::vector<uint16_t> words;
-  aGroupDiphone diphone;
+  aGroupDiphone read, moved;
+  aDiphoneResampler resampler(Rate);
   for (size_t i = 0; i < Group.entries().size(); ++i) {
     const std::string& name = Group.entries()[i].name;
     const aKalPhone *left = nullptr, *right = nullptr;
@@ -48,10 +50,12 @@ bool BuildVoiceFiles(const aGroupFile& Group, aVoiceFiles& Files) {
       Files.problems.push_back(name + ": not two known phones");
       continue;
     }
-    if (!Group.readDiphone(i, diphone, error)) {
+    if (!Group.readDiphone(i, read, error) ||
+        (Rate != 0 && read.samplingRate != Rate && !resampler.resample(read, moved, error))) {
       Files.problems.push_back(name + ": " + error);
       continue;
     }
+    const aGroupDiphone& diphone = Rate != 0 && read.samplingRate != Rate ? moved : read;
     if (Files.unitCount == 0) {
       Files.samplingRate = diphone.samplingRate;
       Files.order = diphone.order;

@@ -49,6 +49,18 @@ aFixtureDiphone MakeDiphone(const std::string& Name, unsigned Frames, unsigned P
   return d;
 }
 
+aGroupDiphone AsReadDiphone(const aFixtureDiphone& Fixture) {
+  aGroupDiphone d;
+  d.name = Fixture.name;
+  d.midFrame = Fixture.midFrame;
+  d.samplingRate = 16000;
+  d.order = static_cast<uint16_t>(Fixture.predictors.size() / Fixture.times.size());
+  d.times = Fixture.times;
+  d.predictors = Fixture.predictors;
+  d.residual = Fixture.residual;
+  return d;
+}
+
 namespace {
 
 void Put(std::vector<uint8_t>& Out, const std::string& Text) { Out.insert(Out.end(), Text.begin(), Text.end()); }

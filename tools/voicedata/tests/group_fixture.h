@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "voicedata/group_file.h"
+
 struct aFixtureDiphone {
   std::string name;
   std::vector<float> times;       // seconds
@@ -22,6 +24,9 @@ std::vector<float> ResonancePredictors(const std::vector<double>& Hertz, double 
 // Period), a residual of pulses at the pitchmarks over low noise, and the
 // same resonant filter on every frame (shifted a little per frame).
 aFixtureDiphone MakeDiphone(const std::string& Name, unsigned Frames, unsigned Period, unsigned Order = 16);
+
+// The diphone as the group reader gives it, at 16,000 Hz.
+aGroupDiphone AsReadDiphone(const aFixtureDiphone& Fixture);
 
 // The group file's bytes; the track of each diphone little-endian unless
 // BigEndian. Header lines end in CRLF when Crlf.

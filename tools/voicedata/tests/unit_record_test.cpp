@@ -18,18 +18,6 @@ namespace {
 
 constexpr float levelFactor = inventoryLevelScale * aResLPCSynthesisParameters::levelFactorPerScale;
 
-aGroupDiphone AsRead(const aFixtureDiphone& Fixture) {
-  aGroupDiphone d;
-  d.name = Fixture.name;
-  d.midFrame = Fixture.midFrame;
-  d.samplingRate = 16000;
-  d.order = static_cast<uint16_t>(Fixture.predictors.size() / Fixture.times.size());
-  d.times = Fixture.times;
-  d.predictors = Fixture.predictors;
-  d.residual = Fixture.residual;
-  return d;
-}
-
 // One unit after the inventory header, read back by the synthesizer's own
 // inventory and unit reader.
 class UnitRecordTest : public ::testing::Test {
@@ -59,7 +47,7 @@ class UnitRecordTest : public ::testing::Test {
 };
 
 TEST_F(UnitRecordTest, SegmentsPitchmarksResidualAndFlagsAsTheSynthesizerReadsThem) {
-  const aGroupDiphone d = AsRead(MakeDiphone("t-aa", 8, 150));
+  const aGroupDiphone d = AsReadDiphone(MakeDiphone("t-aa", 8, 150));
   for (const bool closure : {false, true}) {
     build(d, aUnitPlan{true, false, closure, levelFactor});
     EXPECT_FLOAT_EQ(inventory->floatParameter(), inventoryLevelScale);
@@ -91,7 +79,7 @@ TEST_F(UnitRecordTest, SegmentsPitchmarksResidualAndFlagsAsTheSynthesizerReadsTh
 // For every frame, the codes rebuilt the synthesizer's way give back 1/A(z)
 // within 0.1 dB.
 TEST_F(UnitRecordTest, EveryFramesCodesGiveBackItsFilter) {
-  const aGroupDiphone d = AsRead(MakeDiphone("aa-m", 10, 130));
+  const aGroupDiphone d = AsReadDiphone(MakeDiphone("aa-m", 10, 130));
   build(d, aUnitPlan{false, false, false, levelFactor});
   const unsigned n = unit.coefficientCount();
   std::vector<double> a(n);
@@ -111,7 +99,7 @@ TEST_F(UnitRecordTest, EveryFramesCodesGiveBackItsFilter) {
 // synthesizer measures.
 TEST_F(UnitRecordTest, TheGainCodeBringsTheSynthesizersFrameBackToItsSourceLevel) {
   const unsigned period = 140;
-  aGroupDiphone d = AsRead(MakeDiphone("ae-n", 9, period));
+  aGroupDiphone d = AsReadDiphone(MakeDiphone("ae-n", 9, period));
   // Loud and quiet stretches: the level must follow.
   for (size_t s = 0; s < d.residual.size(); ++s)
     if (s > 5 * period) d.residual[s] = static_cast<int16_t>(d.residual[s] / 8);
@@ -174,7 +162,7 @@ TEST_F(UnitRecordTest, UnitsThatDoNotFitOrHaveAnUnstableFilterAreRefused) {
        }},
   };
   for (const aCase& c : cases) {
-    aGroupDiphone d = AsRead(MakeDiphone("t-aa", 8, 150));
+    aGroupDiphone d = AsReadDiphone(MakeDiphone("t-aa", 8, 150));
     c.spoil(d);
     std::vector<uint16_t> words;
     aUnitStatistics statistics;

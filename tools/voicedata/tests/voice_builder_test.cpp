@@ -8,6 +8,7 @@
 #include "getaie/inventory_search.h"
 #include "group_fixture.h"
 #include "voicedata/kal_phones.h"
+#include "voicedata/resampled_diphone.h"
 #include "voicedata/voice_builder.h"
 #include "voicedata/voice_check.h"
 
@@ -86,6 +87,34 @@ TEST_F(VoiceBuilderTest, FaultyDiphonesAreReportedAndLeftOut) {
   EXPECT_EQ(voice.order, 16);
   EXPECT_LT(voice.worstResponseDb, 0.1);
   for (const char* missing : {"ot", "@t", "t*"}) EXPECT_FALSE(voice.index.hasUnit(missing)) << missing;
+}
+
+TEST_F(VoiceBuilderTest, AtAnotherRateTheSameUnitsAreMadeAndTheReadersAcceptThem) {
+  for (uint32_t rate : {8000u, 11025u}) {
+    SCOPED_TRACE(rate);
+    aVoiceFiles moved;
+    ASSERT_TRUE(BuildVoiceFiles(group, moved, rate));
+    EXPECT_EQ(moved.samplingRate, rate);
+    EXPECT_EQ(moved.order, AnalysisOrder(rate));
+    EXPECT_EQ(moved.unitCount, voice.unitCount);
+    ASSERT_EQ(moved.problems.size(), voice.problems.size());
+    for (size_t i = 0; i < moved.problems.size(); ++i)
+      EXPECT_EQ(moved.problems[i].substr(0, moved.problems[i].find(':')),
+                voice.problems[i].substr(0, voice.problems[i].find(':')));
+    EXPECT_EQ(moved.index.unitCount(), voice.index.unitCount());
+    // The header's rate words are the new rate's.
+    ASSERT_GE(moved.inventory.size(), inventoryHeaderSize);
+    EXPECT_EQ(moved.inventory[0] | moved.inventory[1] << 8 | moved.inventory[2] << 16, int(rate));
+    const std::string base = folder + "/m" + std::to_string(rate);
+    write(base + ".inv", moved.inventory);
+    write(base + ".ndx", moved.index.indexFile());
+    write(base + ".ctx", moved.index.contextFile());
+    EXPECT_EQ(CheckVoiceFiles(base + ".inv", base + ".ndx", base + ".ctx"), "");
+  }
+  // The group's own rate keeps its filters as they are.
+  aVoiceFiles same;
+  ASSERT_TRUE(BuildVoiceFiles(group, same, 16000));
+  EXPECT_EQ(same.inventory, voice.inventory);
 }
 
 TEST_F(VoiceBuilderTest, TheEnginesReadersAcceptTheFilesAndFindEveryUnit) {

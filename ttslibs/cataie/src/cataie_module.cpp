@@ -98,8 +98,10 @@ aPacket* CatAIEModule(aModuleParameterBlock* Block, aPacket* Packet) {
     {
       aHandlerScope scope(*tree, list);
       aCatAIEProcessor processor(block->inventory());
-      processor.process(*tree, &frames->stream(), block->streamVersion(), block->bookmarkMask(),
-                        block->hostByteOrder());
+      // A stream that could not grow holds a cut-off utterance: no packet.
+      if (!processor.process(*tree, &frames->stream(), block->streamVersion(), block->bookmarkMask(),
+                             block->hostByteOrder()))
+        return nullptr;
     }
     if (!block->getOutputFileName().isEmpty()) WriteFrameFile(block->getOutputFileName(), *frames, list);
     if (!block->getXMLOutputFileName().isEmpty()) WriteXMLFile(block->getXMLOutputFileName(), *tree, list);

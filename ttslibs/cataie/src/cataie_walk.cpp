@@ -73,7 +73,7 @@ void aCatAIEProcessor::processWord(const aWord& Word, aTTSTree& Tree) {
   bookmark(0x400);
 }
 
-void aCatAIEProcessor::process(aTTSTree& Tree, std::ostream* Output, int32_t Version, uint32_t Mask,
+bool aCatAIEProcessor::process(aTTSTree& Tree, std::ostream* Output, int32_t Version, uint32_t Mask,
                                bool HostOrder) {
   setOutput(Output, HostOrder);
   setUpStream(Version);
@@ -110,4 +110,10 @@ void aCatAIEProcessor::process(aTTSTree& Tree, std::ostream* Output, int32_t Ver
     bookmark(0x100000);
   }
   if (Output != nullptr) writerField.flushCommands();
+  if (!writerField.failed()) return true;
+  Tree.messageHandler().addMessage(aMessage(
+      31015, fatalErrorSeverity,
+      "aCatAIEProcessor :: process : the synthesis frame stream could not grow; the frames are incomplete",
+      TTS_HERE));
+  return false;
 }

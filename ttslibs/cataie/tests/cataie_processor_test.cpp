@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 
 #include "inventory_files.h"
 #include "cppbase/message_list.h"
@@ -178,6 +179,38 @@ TEST(CatAIEProcessorWalkTest, BookmarksByMaskAndClosingCommandFrame) {
   EXPECT_EQ(words[2 + 18], 15) << "the fourth end bookmark";
   vowels->setMessageHandler(nullptr);
   tree->setMessageHandler(nullptr);
+}
+
+// A stream that cannot grow past its first frame.
+class aFullBuffer : public std::streambuf {
+ public:
+  aFullBuffer() { setp(bytes, bytes + sizeof bytes); }
+
+ private:
+  char bytes[46];
+};
+
+TEST(CatAIEProcessorWalkTest, AStreamThatCannotGrowIsAFailureNotASuccess) {
+  aCatAIEInventoryResource binding;
+  ASSERT_TRUE(BindSaved(binding, InventoryHeader(11025, "01.00")));
+  std::unique_ptr<aTTSTree> tree = MakeTree();
+  aTreeBuilder{*tree}.minorPhrase({"*"});
+  for (const bool full : {false, true}) {
+    aMessageList messages;
+    tree->setMessageHandler(&messages);
+    aFullBuffer buffer;
+    std::ostringstream open;
+    std::ostream fullStream(&buffer);
+    aCatAIEProcessor processor(binding);
+    EXPECT_EQ(processor.process(*tree, full ? &fullStream : &open, 2, 1, true), !full);
+    int reported = 0;
+    messages.forEachMessage(false, [&](const aMessage& message, const std::string&) {
+      if (message.messageNumber() == 31015 && message.severity() == fatalErrorSeverity) ++reported;
+      return true;
+    });
+    EXPECT_EQ(reported, full ? 1 : 0);
+    tree->setMessageHandler(nullptr);
+  }
 }
 
 }  // namespace

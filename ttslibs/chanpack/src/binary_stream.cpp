@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 aBinaryStreamBuffer::aBinaryStreamBuffer(std::size_t initialSize)
@@ -44,7 +45,11 @@ aBinaryStreamBuffer::int_type aBinaryStreamBuffer::overflow(int_type character) 
   if (traits_type::eq_int_type(character, traits_type::eof())) return traits_type::not_eof(character);
   if (pptr() == epptr()) {
     if (!(modeField & dynamicMode) || (modeField & (constantMode | frozenMode))) return traits_type::eof();
-    const std::size_t newCapacity = capacityField + growthStepField;
+    // At least the growth step, and at least half again what is held, so
+    // that writing n bytes copies O(n) bytes in all.
+    const std::size_t step = std::max(growthStepField, capacityField / 2);
+    if (step > std::numeric_limits<std::size_t>::max() - capacityField) return traits_type::eof();
+    const std::size_t newCapacity = capacityField + step;
     char* fresh = new (std::nothrow) char[newCapacity];
     if (fresh == nullptr) return traits_type::eof();
     char* old = pbase();

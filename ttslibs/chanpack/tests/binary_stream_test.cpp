@@ -2,6 +2,8 @@
 // seeking inside the written bytes only, putting back, freezing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "chanpack/binary_stream.h"
@@ -13,9 +15,12 @@ void WriteBytes(std::ostream& stream, std::size_t count) {
 }
 
 TEST(BinaryStreamTest, GrowthFollowsTheInitialSize) {
+  // The first storage is the initial size (4096 below 32); then it grows by
+  // the step, capped at 4096 once storage exists, or by half of what it
+  // holds when that is more.
   struct aCase {
     std::size_t initial, firstCapacity, secondCapacity;
-  } cases[] = {{100, 100, 200}, {10000, 10000, 14096}, {0, 4096, 8192}, {31, 4096, 8192}, {32, 32, 64}};
+  } cases[] = {{100, 100, 200}, {10000, 10000, 15000}, {0, 4096, 8192}, {31, 4096, 8192}, {32, 32, 64}};
   for (const auto& growth : cases) {
     aBinaryStream stream(growth.initial);
     EXPECT_EQ(stream.buffer().capacity(), 0u);
@@ -25,6 +30,33 @@ TEST(BinaryStreamTest, GrowthFollowsTheInitialSize) {
     EXPECT_EQ(stream.buffer().capacity(), growth.secondCapacity) << growth.initial;
     EXPECT_EQ(stream.buffer().size(), growth.firstCapacity + 1);
   }
+}
+
+TEST(BinaryStreamTest, LongStreamsGrowGeometrically) {
+  // Growing by a fixed step copied everything before each step: quadratic in
+  // the length. Count the growths of an 8 MB stream written in small pieces
+  // and check that nothing was lost on the way.
+  aBinaryStream stream(0);
+  std::size_t growths = 0;
+  std::size_t capacity = 0;
+  char piece[1000];
+  constexpr std::size_t pieces = 8000;
+  for (std::size_t at = 0; at < pieces; ++at) {
+    std::fill(std::begin(piece), std::end(piece), static_cast<char>(at));
+    stream.write(piece, sizeof piece);
+    if (stream.buffer().capacity() != capacity) {
+      EXPECT_GE(stream.buffer().capacity(), capacity + capacity / 2);
+      capacity = stream.buffer().capacity();
+      ++growths;
+    }
+  }
+  ASSERT_TRUE(stream.good());
+  EXPECT_LE(growths, 25u);
+  ASSERT_EQ(stream.buffer().size(), pieces * sizeof piece);
+  for (std::size_t at = 0; at < pieces; at += 997)
+    EXPECT_EQ(stream.buffer().data()[at * sizeof piece + 999], static_cast<uint8_t>(at)) << at;
+  stream.seekg(-1, std::ios_base::end);
+  EXPECT_EQ(stream.get(), static_cast<int>((pieces - 1) % 256));
 }
 
 TEST(BinaryStreamTest, ReadsBackExactlyWhatWasWritten) {

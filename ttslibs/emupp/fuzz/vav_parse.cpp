@@ -1,6 +1,7 @@
-// Whole messages through the parse driver, attachments included: one text
-// packet, then empty calls until the message is rendered. Runs in a folder
-// of its own, where attachments may be unpacked.
+// Whole messages through the parse driver, MIME decoding and attachments
+// included: one text packet, then empty calls until the message is
+// rendered. Runs in a folder of its own; attachments go to the process's
+// attachment folder, removed at the end.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,51 +12,35 @@
 #include <string>
 #include <vector>
 
-#include "../../../genlibs/fsm/tests/rifsm_writer.h"
+#include "../tests/rule_machines.h"
 #include "chanpack/information_packet.h"
 #include "cppbase/message_list.h"
+#include "emupp/attachment.h"
 #include "emupp/emupp_module.h"
 #include "emupp/text_region.h"
 #include "emupp/vav_data_block.h"
 
 namespace {
 
-// One state with a loop per label: the block grammar keeps every model's label.
-std::string LoopMachine(uint32_t firstLabel, uint32_t lastLabel) {
-  aRiFsmFile f;
-  f.type = 1;
-  f.rows.emplace_back();
-  for (uint32_t label = firstLabel; label <= lastLabel; ++label) f.rows[0].push_back({label, label, 0});
-  f.finals = {0};
-  f.costs = {0.0f};
-  const std::vector<unsigned char> bytes = f.bytes();
-  return std::string(bytes.begin(), bytes.end());
-}
-
 aMessageList messages;
 // Kept to the end of the process: the shared machines go first at exit.
 aModuleParameterBlock* block = nullptr;
 std::filesystem::path folder;
 
-void RemoveFolder() {
+void RemoveFolders() {
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
+  std::filesystem::remove_all(AttachmentFolder(), ignored);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder = std::filesystem::temp_directory_path() / ("emupp_fuzz_" + std::to_string(getpid()));
-  std::atexit(RemoveFolder);
+  std::atexit(RemoveFolders);
   std::filesystem::create_directories(folder / "rules");
   std::filesystem::create_directories(folder / "dict");
-  for (const char* rule : dataBlockRuleNames) {
-    const bool grammar = std::string(rule).rfind("NGRAMMAR", 0) == 0;
-    std::ofstream(folder / "rules" / RuleFileName(AmericanEnglish, rule), std::ios::binary)
-        << (grammar ? LoopMachine(graphicRegion, itemStartRegion) : LoopMachine(1, 1));
-  }
-  for (const char* rule : signatureRuleNames)
-    std::ofstream(folder / "rules" / RuleFileName(AmericanEnglish, rule), std::ios::binary) << LoopMachine(1, 1);
+  WriteLoopRules(folder / "rules", AmericanEnglish);
   std::ofstream(folder / "params.txt") << "short_silence sil\nbreak br\nspeaker one\ngender female\n"
                                           "speaker two\ngender male\n";
   std::filesystem::current_path(folder);

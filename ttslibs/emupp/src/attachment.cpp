@@ -1,23 +1,23 @@
 // Unpacking audio attachments in-process: the MIME library decodes the part
-// from memory; every file goes to a fresh temporary in the same folder and
-// is renamed into place, so no half-written file is ever seen.
+// from memory. Files go only into the process's own attachment folder, each
+// written to a fresh temporary there and then linked to its name, which
+// fails rather than replace a file that exists.
 
 #include "emupp/attachment.h"
 
 #include <fcntl.h>
 #include <gmime/gmime.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
-namespace {
+#include "mime_library.h"
 
-void EnsureMimeLibrary() {
-  static std::once_flag ready;
-  std::call_once(ready, [] { g_mime_init(); });
-}
+namespace {
 
 // The part's content with its transfer encoding undone.
 bool DecodePart(const std::string& part, std::string& bytes) {
@@ -58,14 +58,45 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// name (plain, in the current folder) gets exactly bytes, or stays as it was.
-bool ReplaceFile(const std::string& name, const std::string& bytes) {
-  std::string temporary = name + ".XXXXXX";
+// A whole temporary file in folder holding bytes; its path, or "".
+std::string WriteTemporary(const std::string& folder, const std::string& bytes) {
+  std::string temporary = folder + "/.part.XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return {};
   const bool written = WriteAll(fd, bytes);
-  const bool closed = ::close(fd) == 0;
-  if (written && closed && std::rename(temporary.c_str(), name.c_str()) == 0) return true;
+  if (::close(fd) == 0 && written) return temporary;
+  ::unlink(temporary.c_str());
+  return {};
+}
+
+// The n-th name tried for an attachment: the name, then "stem-n.ext".
+std::string Candidate(const std::string& name, unsigned n) {
+  if (n == 0) return name;
+  const size_t dot = name.find('.', 1);
+  const size_t stem = dot == std::string::npos ? name.size() : dot;
+  return name.substr(0, stem) + "-" + std::to_string(n) + name.substr(stem);
+}
+
+// bytes under name in folder, or under the first numbered name not taken;
+// the name used, or "" when nothing could be written.
+std::string WriteNew(const std::string& folder, const std::string& name, const std::string& bytes) {
+  const std::string temporary = WriteTemporary(folder, bytes);
+  if (temporary.empty()) return {};
+  std::string used;
+  for (unsigned n = 0; n < 1000 && used.empty(); ++n) {
+    const std::string candidate = Candidate(name, n);
+    if (::link(temporary.c_str(), (folder + "/" + candidate).c_str()) == 0) used = candidate;
+    else if (errno != EEXIST) break;
+  }
+  ::unlink(temporary.c_str());
+  return used;
+}
+
+// The command file is the folder's own and is replaced whole.
+bool ReplaceCommandFile(const std::string& folder, const std::string& bytes) {
+  const std::string temporary = WriteTemporary(folder, bytes);
+  if (temporary.empty()) return false;
+  if (std::rename(temporary.c_str(), (folder + "/" + audioCommandFileName).c_str()) == 0) return true;
   ::unlink(temporary.c_str());
   return false;
 }
@@ -73,6 +104,13 @@ bool ReplaceFile(const std::string& name, const std::string& bytes) {
 bool IsPlainCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
          c == '-' || c == '_';
+}
+
+// Our folder still stands: a real folder (no link), ours, closed to others.
+bool IsOwnFolder(const std::string& folder) {
+  struct stat status {};
+  return !folder.empty() && ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
 }
 
 }  // namespace
@@ -84,10 +122,28 @@ bool IsPlainFileName(const std::string& name) {
   return true;
 }
 
+std::string AttachmentFolder() {
+  // Never destroyed: handlers run at exit may still ask for it.
+  static std::mutex& guard = *new std::mutex;
+  static std::string& folder = *new std::string;
+  const std::lock_guard<std::mutex> lock(guard);
+  if (IsOwnFolder(folder)) return folder;
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  std::string pattern = (error ? std::filesystem::path("/tmp") : base) / "emupp-attachments-XXXXXX";
+  folder = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+  return folder;
+}
+
 anUnpackResult UnpackAudioAttachment(const std::string& part, const std::string& name) {
   if (!IsPlainFileName(name)) return anUnpackResult::refused;
   std::string bytes;
-  if (!DecodePart(part, bytes) || !ReplaceFile(name, bytes)) return anUnpackResult::failed;
-  if (!ReplaceFile(audioCommandFileName, "playaiff " + name + "\n")) return anUnpackResult::failed;
-  return anUnpackResult::unpacked;
+  if (!DecodePart(part, bytes)) return anUnpackResult::failed;
+  const std::string folder = AttachmentFolder();
+  if (folder.empty()) return anUnpackResult::failed;
+  const std::string used = WriteNew(folder, name, bytes);
+  if (used.empty()) return anUnpackResult::failed;
+  if (ReplaceCommandFile(folder, "playaiff " + used + "\n")) return anUnpackResult::unpacked;
+  ::unlink((folder + "/" + used).c_str());
+  return anUnpackResult::failed;
 }

@@ -9,6 +9,7 @@
 
 #include "cppbase/message.h"
 #include "emupp/attachment.h"
+#include "emupp/mime_parts.h"
 #include "emupp/speakers.h"
 #include "emupp/system_parameters.h"
 
@@ -157,6 +158,7 @@ void aNonTextRegion::render() {
   if (std::strcmp(kind, "uuencoded") == 0) setType(2);
   else if (std::strcmp(kind, "audio/x-aiff") == 0) setType(3);
   else if (std::strcmp(kind, "audio/x-wav") == 0) setType(4);
+  else if (std::strcmp(kind, unreadableMediaType) == 0) setType(5);
   announceNonText(typeField);
   if (typeField != 3) return;
   const char* name = attributes.get(nameAttribute);

@@ -2,10 +2,20 @@
 
 #include "emupp/speakers.h"
 
+#include <utility>
+
 #include "cppbase/exception.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
+#include "cppbase/text_functions.h"
 #include "emupp/system_parameters.h"
+
+const char* GenderLetter(const std::string& gender) {
+  for (const auto& [letter, word] : {std::pair{"f", "female"}, std::pair{"m", "male"}})
+    if (CompareIgnoringCase(gender.c_str(), letter) == 0 || CompareIgnoringCase(gender.c_str(), word) == 0)
+      return letter;
+  return nullptr;
+}
 
 aListOfSpeakers::aListOfSpeakers(aMessageList* messageList, std::ostream** output,
                                  const anVAVSystemParameters* parameters)
@@ -62,7 +72,10 @@ void aListOfSpeakers::popSpeaker() {
 void aListOfSpeakers::writeSwitch(const anVAVSpeaker& speaker) {
   std::ostream* stream = outputHolder != nullptr ? *outputHolder : nullptr;
   if (stream == nullptr) return;
-  *stream << "\\!br" << " \\!uS" << speaker.gender << " \\!{!T" << speaker.top << " \\!{!R"
+  // The escape takes the gender's letter only; without one the gender stays.
+  *stream << "\\!br";
+  if (const char* letter = GenderLetter(speaker.gender)) *stream << " \\!uS" << letter;
+  *stream << " \\!{!T" << speaker.top << " \\!{!R"
           << speaker.ref << " \\!{!B" << speaker.base << " \\!uF" << speaker.front << " \\!uB"
           << speaker.back << " \n";
 }

@@ -16,7 +16,7 @@ const char* const anVAVSystemParameters::tagNames[parameterTextCount] = {
     "nontextopen1", "nontextopenrest", "nontextclose", "itemtext", "emoticonopen",
     "emoticonclose", "forwardedopen", "forwardedclose", "quotedopen", "quotedclose",
     "returntext", "uuencoded", "asciigraphic", "xaiff", "xwav", "signame", "sigemail",
-    "sigfax", "sigphone", "sigweb", "sigpostal", "sigquote", "sigmisc"};
+    "sigfax", "sigphone", "sigweb", "sigpostal", "sigquote", "sigmisc", "unreadable"};
 
 namespace {
 
@@ -43,7 +43,7 @@ double* SpeakerField(const std::string& tag, anVAVSpeaker& speaker) {
 
 // Applies one tag; false when the tag is not known here.
 bool ApplyTag(const std::string& tag, const std::string& value, anVAVSystemParameters& parameters,
-              aListOfSpeakers& speakers) {
+              aListOfSpeakers& speakers, aMessageList& messages) {
   for (size_t i = 0; i < parameterTextCount; ++i) {
     if (CompareIgnoringCase(tag.c_str(), anVAVSystemParameters::tagNames[i]) == 0) {
       parameters.texts[i] = value;
@@ -64,6 +64,11 @@ bool ApplyTag(const std::string& tag, const std::string& value, anVAVSystemParam
     size_t end = 0;
     while (end < value.size() && !IsWhite(value[end])) ++end;
     speaker.gender = value.substr(0, end);
+    if (!speaker.gender.empty() && GenderLetter(speaker.gender) == nullptr)
+      messages.addMessage(aMessage(35210, warningSeverity,
+                                   "emupp: Speaker %(1) has the gender %(2), which is neither female "
+                                   "(f) nor male (m); its voice keeps the gender it has.",
+                                   TTS_HERE, speaker.name, speaker.gender));
     return true;
   }
   return false;
@@ -93,7 +98,7 @@ bool ReadSystemParameters(std::istream& input, const std::string& fileName,
     size_t valueStart = tagEnd;
     while (valueStart < line.size() && IsWhite(line[valueStart])) ++valueStart;
     const std::string value = line.substr(valueStart);
-    if (!ApplyTag(tag, value, parameters, speakers))
+    if (!ApplyTag(tag, value, parameters, speakers, messages))
       messages.addMessage(aMessage(
           35208, warningSeverity,
           "emupp: System parameter file contains an invalid tag %(1). Ignoring.", TTS_HERE, tag));

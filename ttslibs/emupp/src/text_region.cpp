@@ -223,8 +223,8 @@ void aTextElement::announceNonText(int32_t kind) {
                                                             : nonTextOpenRestText);
   *streamField << ' ';
   static constexpr aVAVParameterText kindTexts[] = {asciiGraphicText, uuencodedText, xaiffText,
-                                                    xwavText};
-  if (kind >= 1 && kind <= 4) {
+                                                    xwavText, unreadableText};
+  if (kind >= 1 && kind <= 5) {
     writeParameter(kindTexts[kind - 1]);
     *streamField << ' ';
   }

@@ -7,6 +7,7 @@
 #include "cppbase/images.h"
 #include "cppbase/message.h"
 #include "emupp/email_message.h"
+#include "emupp/mail_reading.h"
 #include "emupp/vav_data_block.h"
 #include "fsm/cfsmarclists.h"
 #include "oslayer/os_thread.h"
@@ -55,8 +56,23 @@ std::unique_ptr<anEMAILMessage> anVAVPreProcessorDataBlock::newMessage(uint16_t 
   return message;
 }
 
+// Parts that could not be decoded, and characters with no Latin-1 form.
+void anVAVPreProcessorDataBlock::reportReading(const aMailReading& reading) {
+  for (const std::string& why : reading.unreadable)
+    post(35713, warningSeverity,
+         "emupp: A part of the message cannot be decoded (%(1)); it is announced as an unreadable "
+         "part.",
+         why);
+  if (reading.dropped > 0)
+    post(35714, warningSeverity,
+         "emupp: %(1) characters of the message have no Latin-1 form and are left out.",
+         UnsignedImage(static_cast<uint32_t>(reading.dropped)));
+}
+
 bool anVAVPreProcessorDataBlock::loadMessage(const std::string& text, uint16_t referenceId) {
-  std::istringstream input(text);
+  const aMailReading reading = ReadMail(text);
+  reportReading(reading);
+  std::istringstream input(reading.text);
   std::unique_ptr<anEMAILMessage> message = newMessage(referenceId);
   m_CurrentMessage = message.get();
   if (m_Verbose) post(35403, informationSeverity, "emupp: Start VavParse() ");

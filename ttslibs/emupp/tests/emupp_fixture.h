@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "../../../genlibs/fsm/tests/rifsm_writer.h"
 #include "chanpack/information_packet.h"
 #include "cppbase/message_list.h"
 #include "emupp/emupp_module.h"
 #include "emupp/vav_data_block.h"
+#include "rule_machines.h"
 
 inline std::vector<uint16_t> NumbersOf(aMessageList& list) {
   std::vector<uint16_t> numbers;
@@ -56,15 +56,7 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 }
 
 // A one-state row-indexed machine: enough for a rule file to load.
-inline std::string OneStateMachine() {
-  aRiFsmFile f;
-  f.type = 1;
-  f.rows = {{{1, 1, 0}}};  // one self-loop
-  f.finals = {0};
-  f.costs = {0.0f};
-  const std::vector<unsigned char> bytes = f.bytes();
-  return std::string(bytes.begin(), bytes.end());
-}
+inline std::string OneStateMachine() { return LoopMachine(1, 1); }
 
 class anEmuppFolder : public ::testing::Test {
  protected:

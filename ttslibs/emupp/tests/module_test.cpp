@@ -32,7 +32,7 @@ std::unique_ptr<aChannelTextPacket> TextPacket(const std::string& text, aMessage
 }
 
 // The switch to the fixture's one speaker.
-constexpr const char* switchToOne = "\\!br \\!uSfemale \\!{!T0 \\!{!R0 \\!{!B0 \\!uF0 \\!uB0 \n";
+constexpr const char* switchToOne = "\\!br \\!uSf \\!{!T0 \\!{!R0 \\!{!B0 \\!uF0 \\!uB0 \n";
 
 TEST_F(EmuppModuleEntry, RewritesTextPackets) {
   auto block = Block();

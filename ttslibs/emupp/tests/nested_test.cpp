@@ -63,7 +63,7 @@ TEST(EmuppQuoted, MessageReadsQuotationInTheNextVoice) {
   aRenderKit kit;
   auto message = kit.load("> a\n> b\nok\n");
   const std::string text = kit.renderAll(*message);
-  const std::string g0 = "\\!br \\!uSg0", g1 = "\\!br \\!uSg1";
+  const std::string g0 = "\\!br \\!uSf", g1 = "\\!br \\!uSm";
   const size_t open = text.find("{short_silence} {quotedopen} 1 {quotedclose} {break}\n");
   ASSERT_NE(open, std::string::npos) << text;
   EXPECT_LT(text.find(g1), open);
@@ -92,7 +92,7 @@ TEST(EmuppForwarded, NestingDeeperThanTheVoices) {
     if (n == 35202) pushes.push_back(n);
   EXPECT_EQ(pushes.size(), 2u);
   const size_t three = text.find("three");
-  EXPECT_GT(three, text.rfind("\\!uSg1", three));
+  EXPECT_GT(three, text.rfind("\\!uSm", three));
   EXPECT_EQ(Count(text, "{returntext}"), 3u);
   EXPECT_LT(text.find("three"), text.find("end \n"));
 }
@@ -106,8 +106,8 @@ TEST(EmuppForwarded, EmptyForwardStillGivesTheVoiceBack) {
   forwarded.setStream(&kit.out);
   forwarded.render();
   const std::string text = kit.take();
-  EXPECT_NE(text.find("\\!uSg1"), std::string::npos);
-  EXPECT_NE(text.find("\\!uSg0"), std::string::npos);
+  EXPECT_NE(text.find("\\!uSm"), std::string::npos);
+  EXPECT_NE(text.find("\\!uSf"), std::string::npos);
   EXPECT_NE(text.find("{returntext}"), std::string::npos);
 }
 
@@ -130,7 +130,8 @@ TEST(EmuppNonText, AnnouncementsCountOverTheModule) {
   EXPECT_EQ(kit.speakers.nonTextCount, 5);
 }
 
-// Runs each test of the suite in a folder of its own.
+// Runs each test of the suite in a work folder of its own, with the
+// process's attachment folder emptied before and after.
 class EmuppAudioAttachment : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -141,10 +142,17 @@ class EmuppAudioAttachment : public ::testing::Test {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "work");
     std::filesystem::current_path(folder / "work");
+    attachments = AttachmentFolder();
+    ASSERT_FALSE(attachments.empty());
+    Empty(attachments);
   }
   void TearDown() override {
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(attachments);
+  }
+  static void Empty(const std::filesystem::path& path) {
+    for (const auto& entry : std::filesystem::directory_iterator(path)) std::filesystem::remove_all(entry);
   }
   static std::string Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -155,25 +163,62 @@ class EmuppAudioAttachment : public ::testing::Test {
            "--B\nContent-Type: audio/x-aiff; name=\"" + name +
            "\"\nContent-Transfer-Encoding: base64\n\n" + data + "\n--B--\n";
   }
-  // Files in the work folder and the one above it.
-  static size_t Files() {
+  // Regular files below a folder.
+  static size_t Files(const std::filesystem::path& path) {
     size_t n = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(".."))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
       n += entry.is_regular_file();
     return n;
   }
-  std::filesystem::path previous, folder;
+  std::filesystem::path previous, folder, attachments;
 };
 
-TEST_F(EmuppAudioAttachment, PlainNameIsUnpacked) {
+TEST_F(EmuppAudioAttachment, PlainNameIsUnpackedIntoTheAttachmentFolder) {
   aRenderKit kit;
   auto message = kit.load(Mail("s.aiff", "AAECAwQ="));
   const std::string text = kit.renderAll(*message);
   EXPECT_NE(text.find("{xaiff}"), std::string::npos);
-  EXPECT_EQ(Read("s.aiff"), std::string("\0\1\2\3\4", 5));
-  EXPECT_EQ(Read("audioCommandFile"), "playaiff s.aiff\n");
-  EXPECT_EQ(Files(), 2u);  // no temporary left
+  EXPECT_EQ(Read(attachments / "s.aiff"), std::string("\0\1\2\3\4", 5));
+  EXPECT_EQ(Read(attachments / "audioCommandFile"), "playaiff s.aiff\n");
+  EXPECT_EQ(Files(attachments), 2u);  // no temporary left
+  EXPECT_EQ(Files(folder), 0u);       // nothing in the folder the engine runs in
   EXPECT_EQ(NumbersOf(kit.messages), std::vector<uint16_t>{});
+  // Only the user may look into it.
+  EXPECT_EQ(std::filesystem::status(attachments).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+}
+
+TEST_F(EmuppAudioAttachment, NoFileIsEverReplaced) {
+  // An attachment named like the engine, beside the engine.
+  WriteFile("tts", "engine");
+  aRenderKit kit;
+  auto first = kit.load(Mail("tts", "AAECAwQ="));
+  kit.renderAll(*first);
+  EXPECT_EQ(Read("tts"), "engine");
+  EXPECT_EQ(Read(attachments / "tts"), std::string("\0\1\2\3\4", 5));
+  // The same names again: the files there stay, the new one is numbered.
+  auto second = kit.load(Mail("tts", "BQY="));
+  kit.renderAll(*second);
+  EXPECT_EQ(Read(attachments / "tts"), std::string("\0\1\2\3\4", 5));
+  EXPECT_EQ(Read(attachments / "tts-1"), std::string("\5\6", 2));
+  EXPECT_EQ(Read(attachments / "audioCommandFile"), "playaiff tts-1\n");
+  WriteFile(attachments / "s.x.aiff", "kept");
+  auto third = kit.load(Mail("s.x.aiff", "Bw=="));
+  kit.renderAll(*third);
+  EXPECT_EQ(Read(attachments / "s.x.aiff"), "kept");
+  EXPECT_EQ(Read(attachments / "s-1.x.aiff"), "\7");
+  EXPECT_EQ(Read("tts"), "engine");
+  EXPECT_EQ(Files(folder), 1u);
+  EXPECT_EQ(NumbersOf(kit.messages), std::vector<uint16_t>{});
+}
+
+TEST_F(EmuppAudioAttachment, AGoneFolderIsMadeAnew) {
+  std::filesystem::remove_all(attachments);
+  const std::filesystem::path made = AttachmentFolder();
+  EXPECT_TRUE(std::filesystem::is_directory(made));
+  EXPECT_NE(made, attachments);
+  std::filesystem::remove_all(made);
+  attachments = AttachmentFolder();
 }
 
 TEST_F(EmuppAudioAttachment, OtherNamesWriteNothing) {
@@ -182,21 +227,22 @@ TEST_F(EmuppAudioAttachment, OtherNamesWriteNothing) {
     aRenderKit kit;
     auto message = kit.load(Mail(name, "AAECAwQ="));
     kit.renderAll(*message);
-    EXPECT_EQ(Files(), 0u);
+    EXPECT_EQ(Files(attachments), 0u);
+    EXPECT_EQ(Files(folder), 0u);
   }
   EXPECT_TRUE(IsPlainFileName("a-b_c.1.aiff"));
   EXPECT_FALSE(IsPlainFileName("a/b"));
 }
 
 TEST_F(EmuppAudioAttachment, FailureLeavesNothingBehind) {
-  // A folder stands where the file would go: 35712, and rendering goes on.
-  std::filesystem::create_directory("s.aiff");
+  // A folder stands where the command file would go: 35712, and rendering
+  // goes on.
+  std::filesystem::create_directory(attachments / "audioCommandFile");
   aRenderKit kit;
   auto message = kit.load(Mail("s.aiff", "AAECAwQ=") + "after\n");
   const std::string text = kit.renderAll(*message);
   EXPECT_TRUE(Has(kit.messages, 35712));
-  EXPECT_EQ(Files(), 0u);
-  EXPECT_FALSE(std::filesystem::exists("audioCommandFile"));
+  EXPECT_EQ(Files(attachments), 0u);
   EXPECT_NE(text.find("after"), std::string::npos);
 }
 

@@ -123,8 +123,9 @@ TEST(EmuppSpeakers, SwitchesPushAndPop) {
   a.back = 0.9;
   EXPECT_EQ(speakers.addSpeaker("B"), 2);
   speakers.resetSpeakers();
-  const std::string aSwitch = "\\!br \\!uSfemale \\!{!T250 \\!{!R200 \\!{!B150 \\!uF1.1 \\!uB0.9 \n";
-  const std::string bSwitch = "\\!br \\!uS \\!{!T0 \\!{!R0 \\!{!B0 \\!uF0 \\!uB0 \n";
+  // The escape takes the gender's letter; no gender, no gender escape.
+  const std::string aSwitch = "\\!br \\!uSf \\!{!T250 \\!{!R200 \\!{!B150 \\!uF1.1 \\!uB0.9 \n";
+  const std::string bSwitch = "\\!br \\!{!T0 \\!{!R0 \\!{!B0 \\!uF0 \\!uB0 \n";
   speakers.writeSwitch(a);
   EXPECT_EQ(stream.str(), aSwitch);
 
@@ -145,6 +146,28 @@ TEST(EmuppSpeakers, SwitchesPushAndPop) {
     (speakers.*step.move)();
     EXPECT_EQ(stream.str(), step.written);
     EXPECT_EQ(NumbersOf(messages), step.warnings);
+  }
+}
+
+TEST(EmuppSpeakers, GenderWordsAndLetters) {
+  // What a parameters file may say, and the escape written for it.
+  const std::pair<const char*, const char*> cases[] = {
+      {"female", " \\!uSf "}, {"f", " \\!uSf "}, {"FEMALE", " \\!uSf "}, {"Male", " \\!uSm "},
+      {"m", " \\!uSm "},      {"neutral", " "},     {"fem", " "},          {"", " "}};
+  for (const auto& [gender, escape] : cases) {
+    SCOPED_TRACE(gender);
+    aReading reading(std::string("speaker one\ngender ") + gender + "\n");
+    ASSERT_TRUE(reading.result);
+    std::ostringstream stream;
+    std::ostream* output = &stream;
+    aListOfSpeakers speakers(nullptr, &output, nullptr);
+    speakers.addSpeaker("x");
+    speakers.currentSpeaker->gender = reading.speakers.speaker(0).gender;
+    speakers.writeSwitch(*speakers.currentSpeaker);
+    EXPECT_EQ(stream.str(), std::string("\\!br") + escape + "\\!{!T0 \\!{!R0 \\!{!B0 \\!uF0 \\!uB0 \n");
+    // A word that is no gender is named when the file is read.
+    const bool known = std::string(escape) != " " || std::string(gender).empty();
+    EXPECT_EQ(NumbersOf(reading.messages), known ? std::vector<uint16_t>{} : std::vector<uint16_t>{35210});
   }
 }
 

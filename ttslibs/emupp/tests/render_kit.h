@@ -46,7 +46,7 @@ struct aRenderKit {
     parameters.loaded = true;
     for (int i = 0; i < speakerCount; ++i) {
       speakers.addSpeaker("voice" + std::to_string(i));
-      speakers.currentSpeaker->gender = "g" + std::to_string(i);
+      speakers.currentSpeaker->gender = i % 2 == 0 ? "female" : "male";
     }
     speakers.resetSpeakers();
     grammar = LabelLoop(FSMAccep, &work.status);

@@ -278,8 +278,8 @@ template <bool Glides, bool Collapsed> A SyllablePattern(aPhoneCursor P, anOpera
   return Str(V, pattern);
 }
 
-#define ROW(name, type, access) {#name, type##Operand, access}
-#define NONE(name) {#name, integerOperand, nullptr}
+#define ROW(name, type, access) {#name, type##Operand, access, true}
+#define NONE(name) {#name, integerOperand, nullptr, false}
 
 constexpr aUniversalFactor universalFactors[] = {
     ROW(Phone, string, Phone),
@@ -403,7 +403,7 @@ template <std::size_t Row> A Guarded(aPhoneCursor P, anOperand *V) {
 }
 template <std::size_t... Rows>
 constexpr std::array<aFactorAccessFunction, universalFactorRows> GuardedFunctions(std::index_sequence<Rows...>) {
-  return {(universalFactors[Rows].access != nullptr ? &Guarded<Rows> : nullptr)...};
+  return {(universalFactors[Rows].hasAccess ? &Guarded<Rows> : nullptr)...};
 }
 constexpr std::array<aFactorAccessFunction, universalFactorRows> guardedFunctions =
     GuardedFunctions(std::make_index_sequence<universalFactorRows>());

@@ -1,16 +1,20 @@
 // Samples per second of a whole tree's synthesis (walk, records,
 // pitchmarks, smoothing, frames, output step) for each output encoding,
-// over a generated tree and a generated inventory of one long unit.
+// over a generated tree and a generated inventory of one long unit; and
+// the time of a long sentence against its length.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
 #include "output_encodings.h"
+#include "chanpack/module_step_control.h"
 #include "chanpack/wave_synt_packet.h"
 #include "common/tree/aie_selection_item.h"
 #include "cppbase/message_list.h"
 #include "reslpccs/data_block.h"
+#include "reslpccs/wave_output.h"
 #include "timed_tree.h"
 #include "unit_files.h"
 
@@ -86,5 +90,68 @@ void BM_SynthesizeTree(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SynthesizeTree)->Apply(ForEachOutputEncoding);
+
+// Counts the stretches a channel would send and drops them.
+class aCountingStepControl : public aModuleStepControl {
+ public:
+  bool stopRequested() const override { return false; }
+  bool takesAudio() override { return true; }
+  bool handOnAudio(std::unique_ptr<aWaveSyntPacket>& Wave) override {
+    bytes += Wave->streamSize();
+    largest = std::max<std::size_t>(largest, Wave->streamSize());
+    Wave.reset();
+    return true;
+  }
+  std::size_t bytes = 0;
+  std::size_t largest = 0;
+};
+
+// Synthesis time against the duration asked for: one sentence of sounds at
+// the longest duration an in-text transcription gives a sound (30 s), 1, 10
+// and 100 minutes of it, its audio leaving in stretches as in a channel.
+// The time per minute of audio should not grow with the minutes.
+void BM_LongSentence(benchmark::State& state) {
+  const auto minutes = static_cast<uint32_t>(state.range(0));
+  aResLPCSettings settings;
+  settings.inventoryName = aString(InventoryPath().c_str());
+  settings.audioFormat = linear16Encoding | 16000;
+  aResLPCCatSynthDataBlock block(settings);
+  auto builder = std::make_unique<aTimedTreeBuilder>();
+  aReadActionSet starts;
+  starts.insert(aReadAction(5));
+  aTimedWord word{{}, 0, 0};
+  uint32_t t = 0;
+  for (uint32_t sound = 0; sound < 2 * minutes; ++sound, t += 30000)
+    word.phonemes.push_back({sound % 2 == 0 ? 'a' : 'n', t, 30000});
+  aMinorPhrase* minor = builder->minorPhrase(0, t, {word});
+  for (bool initial : {true, false}) {
+    (initial ? minor->initialSilence() : minor->finalSilence()).durationField = 40;
+    builder->tree->appendAIESelectionItem(minor, initial, completedElement, 0, starts, anAIEDatum(0, 0, 16));
+  }
+  for (auto* p = static_cast<aPhoneme*>(builder->tree->phonemeLevel().first()); p != nullptr;
+       p = static_cast<aPhoneme*>(p->nextNodeField))
+    builder->tree->appendAIESelectionItem(p, completedElement, 0, starts, anAIEDatum(0, 0, 16));
+  builder->major->f0BufferField.assign(t / 5 + 8, 12000);
+  aMessageList messages;
+  builder->tree->setMessageHandler(&messages);
+  aCountingStepControl control;
+  for (auto _ : state) {
+    aResLPCWaveOutput output(std::make_unique<aWaveSyntPacket>(1, 1, 1, &messages, 0), &control,
+                             settings.audioFormat, aString(), messages);
+    block.setWaveOutput(&output);
+    block.synthesizeTree(*builder->tree, output.packet().stream(), output.packet().bookMarks());
+    block.setWaveOutput(nullptr);
+    control.bytes += output.finish()->streamSize();
+  }
+  builder->tree->setMessageHandler(nullptr);
+  const double audioMinutes = double(control.bytes) / 2 / 16000 / 60 / double(state.iterations());
+  state.counters["audio_min"] = audioMinutes;
+  state.counters["s_per_audio_min"] =
+      benchmark::Counter(double(state.iterations()) * audioMinutes, benchmark::Counter::kIsRate |
+                                                                        benchmark::Counter::kInvert);
+  state.counters["largest_packet_kB"] = double(control.largest) / 1024;
+}
+
+BENCHMARK(BM_LongSentence)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

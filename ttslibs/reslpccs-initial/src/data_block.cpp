@@ -82,7 +82,7 @@ void aResLPCCatSynthDataBlock::passSynthesisInfo(std::ostream& Trace) {
     SmoothPhrase(infosField, smoothing);
   }
   handOverField.startPhrase();
-  for (size_t k = 0; k < infosField.size(); ++k) {
+  for (size_t k = 0; k < infosField.size() && !stopping(); ++k) {
     aPitchmarkSynthesisInfo& info = *infosField[k];
     for (auto it = holdersField.begin(); it != holdersField.end();) {
       if ((*it)->pitchmarkIndex == int32_t(k)) {
@@ -96,6 +96,7 @@ void aResLPCCatSynthDataBlock::passSynthesisInfo(std::ostream& Trace) {
       Trace << "Pitchmark for: " << PhoneText(info) << "\n  Position:    " << info.position
             << "\n  Left epoch:  " << info.leadInLength() << "\n  Right epoch: " << info.mainLength() << '\n';
     handOverField.pass(info, synthesizerField, settingsField.gain);
+    handOnStretch();
   }
   if ((debug & progressDebug) != 0) Trace << "Completed passing pitchmarks.\n";
 }
@@ -124,7 +125,7 @@ void aResLPCCatSynthDataBlock::establishPitchmarks(aMessageList& Messages, std::
   context.samplingRate = samplingRateField;
   context.keepBursts = !settingsField.modifyBursts;
   bool pendingBoundary = false, pendingJoin = false;
-  for (size_t i = 0; i < recordsField.size(); ++i) {
+  for (size_t i = 0; i < recordsField.size() && !stopping(); ++i) {
     const aResLPCSegmentRecord& record = recordsField[i];
     for (auto& holder : holdersField)
       if (holder->pitchmarkIndex < 0 && holder->position == i) holder->pitchmarkIndex = int32_t(infosField.size());

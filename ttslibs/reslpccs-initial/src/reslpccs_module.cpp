@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "chanpack/engine_control_packet.h"
+#include "chanpack/module_step_control.h"
 #include "chanpack/package_layout.h"
 #include "chanpack/speech_tree_packet.h"
 #include "chanpack/wave_synt_packet.h"
@@ -16,6 +16,7 @@
 #include "cppbase/message_list.h"
 #include "reslpccs/data_block.h"
 #include "reslpccs/reslpccs_module.h"
+#include "reslpccs/wave_output.h"
 #include "reslpccs_messages.h"
 
 namespace {
@@ -42,14 +43,6 @@ std::size_t InitialStreamSize(aTTSTree& Tree, anAudioFormat Format) {
   return static_cast<std::size_t>(std::min(bytes, double(maximumWaveDataLength)));
 }
 
-void AppendOutputFile(const aString& Name, const aWaveSyntPacket& Wave, aMessageList& List) {
-  if (Name.isEmpty()) return;
-  std::ofstream file(Name.text(), std::ios::out | std::ios::binary | std::ios::app);
-  if (file.is_open() && Wave.streamSize() != 0)
-    file.write(reinterpret_cast<const char*>(Wave.streamData()), Wave.streamSize());
-  if (!file.is_open() || !file.flush()) Post(List, messages::outputFileNotWritten, warningSeverity, __LINE__, Name.text());
-}
-
 std::string HexImage(uint32_t Value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08x", Value);
@@ -68,7 +61,7 @@ aPacket* ResLPCCatSynthModule(aModuleParameterBlock* block, aPacket* packet) {
   auto* resBlock = dynamic_cast<aResLPCCatSynthDataBlock*>(block);
   if (treePacket == nullptr || resBlock == nullptr || treePacket->messageList() == nullptr) return nullptr;
   aMessageList& list = *treePacket->messageList();
-  std::unique_ptr<aWaveSyntPacket> wave;
+  std::unique_ptr<aResLPCWaveOutput> output;
   aTTSTree* tree = nullptr;
   try {
     if (!resBlock->getInputFileName().isEmpty()) {
@@ -85,18 +78,28 @@ aPacket* ResLPCCatSynthModule(aModuleParameterBlock* block, aPacket* packet) {
       return nullptr;
     }
     const anAudioFormat format = resBlock->audioFormat();
-    wave = std::make_unique<aWaveSyntPacket>(treePacket->getChannelId(), treePacket->getModuleId(),
-                                             treePacket->getPacketId(), &list, InitialStreamSize(*tree, format));
+    aModuleStepControl* control = treePacket->stepControl();
+    // Run by a channel, the audio may leave in stretches: the first packet
+    // needs no room for all of it.
+    std::size_t initialSize = InitialStreamSize(*tree, format);
+    if (control != nullptr)
+      initialSize = std::min(initialSize, 2 * aResLPCWaveOutput::stretchSamples * BytesPerSample(format));
+    output = std::make_unique<aResLPCWaveOutput>(
+        std::make_unique<aWaveSyntPacket>(treePacket->getChannelId(), treePacket->getModuleId(),
+                                          treePacket->getPacketId(), &list, initialSize),
+        control, format, resBlock->getOutputFileName(), list);
     tree->setMessageHandler(&list);
-    resBlock->synthesizeTree(*tree, wave->stream(), wave->bookMarks());
-    wave->setOutputEncoding(format);
+    resBlock->setWaveOutput(output.get());
+    resBlock->synthesizeTree(*tree, output->packet().stream(), output->packet().bookMarks());
+    resBlock->setWaveOutput(nullptr);
     tree->setMessageHandler(nullptr);
-    AppendOutputFile(resBlock->getOutputFileName(), *wave, list);
+    return output->finish().release();
   } catch (...) {
+    resBlock->setWaveOutput(nullptr);
     if (tree != nullptr) tree->setMessageHandler(nullptr);
     ReportModuleFailure(list, SourceFileBaseName(__FILE__), messages::unexpectedException);
   }
-  return wave.release();
+  return output != nullptr ? output->release().release() : nullptr;
 }
 
 anEngineControlPacket* ResLPCCSControl(aModuleParameterBlock* block, anEngineControlPacket* packet) {

@@ -5,12 +5,18 @@
 #include <limits>
 
 namespace {
-// Truncated toward zero, kept inside 16 bits.
+// Truncated toward zero, kept inside 16 bits; the same as std::trunc and a
+// clamp, without a library call per sample.
 int16_t Saturate(float Value) {
-  const float t = std::trunc(Value);
-  if (!(t > float(std::numeric_limits<int16_t>::min()))) return std::isnan(t) ? 0 : std::numeric_limits<int16_t>::min();
-  if (t > float(std::numeric_limits<int16_t>::max())) return std::numeric_limits<int16_t>::max();
-  return static_cast<int16_t>(t);
+  if (!(Value > float(std::numeric_limits<int16_t>::min())))
+    return std::isnan(Value) ? 0 : std::numeric_limits<int16_t>::min();
+  if (Value >= -float(std::numeric_limits<int16_t>::min())) return std::numeric_limits<int16_t>::max();
+  return static_cast<int16_t>(static_cast<int32_t>(Value));
+}
+
+// std::trunc: floats of 2^23 and more are whole already (NaN stays NaN).
+float Truncate(float Value) {
+  return std::fabs(Value) < 8388608.0f ? float(static_cast<int32_t>(Value)) : Value;
 }
 }  // namespace
 
@@ -74,6 +80,11 @@ void aResLPCCatSynthesizer::configure(anAudioFormat AudioFormat, bool LittleEndi
   poolField = std::make_unique<aResLPCWSFramePool>(parametersField, FrameCount);
 }
 
+void aResLPCCatSynthesizer::dropWaitingFrames() {
+  if (poolField) poolField->start();
+  pendingField.clear();
+}
+
 void aResLPCCatSynthesizer::addPendingBookmark(aBookMarkElement Element) {
   const uint16_t index = poolField ? poolField->writeIndex() : 0;
   pendingField.push_back(std::make_unique<aBookMarkStreamPoint>(index, std::move(Element)));
@@ -123,30 +134,34 @@ void aResLPCCatSynthesizer::filterFrame(const aResLPCSynthesisFrame& Frame) {
 
 void aResLPCCatSynthesizer::overlapAdd(const aResLPCSynthesisFrame& Frame) {
   const uint32_t m0 = marksField[0], m1 = marksField[1], m2 = marksField[2], total = marksField[3];
-  const bool reversed = Frame.reverse && frameReversalField;
-  const float* frame = filterField.output();
-  auto sample = [&](uint32_t i) { return reversed ? frame[total - 1 - i] : frame[i]; };
+  float* frame = filterField.output();
+  // The filtered samples are this frame's alone: a reversed frame is turned
+  // round in place, so every loop below reads forward.
+  if (Frame.reverse && frameReversalField) std::reverse(frame, frame + total);
+  const float* rising = risingField.data();
+  const float* falling = fallingField.data();
   double energy = 0.0;
-  for (uint32_t i = m0; i < m1; ++i) energy += 2.0 * double(sample(i)) * sample(i) * risingField[i - m0];
-  for (uint32_t i = m1; i < m2; ++i) energy += double(sample(i)) * sample(i);
-  for (uint32_t i = m2; i < total; ++i) energy += 2.0 * double(sample(i)) * sample(i) * fallingField[i - m2];
+  for (uint32_t i = m0; i < m1; ++i) energy += 2.0 * double(frame[i]) * frame[i] * rising[i - m0];
+  for (uint32_t i = m1; i < m2; ++i) energy += double(frame[i]) * frame[i];
+  for (uint32_t i = m2; i < total; ++i) energy += 2.0 * double(frame[i]) * frame[i] * falling[i - m2];
   const uint32_t count = total - m0;
   const float g = count > 0 && energy >= count
                       ? Frame.gain * static_cast<float>(std::exp(Frame.level - 0.5 * std::log(energy / count)))
                       : Frame.gain * std::exp(Frame.level - 1.0f);
   std::vector<int16_t>& queue = samples();
-  const uint32_t rising = m1 - m0;
-  const size_t added = std::min<size_t>(queue.size(), rising);
+  const uint32_t risingCount = m1 - m0;
+  const size_t added = std::min<size_t>(queue.size(), risingCount);
   int16_t* onto = queue.data() + (queue.size() - added);
+  const uint32_t skipped = static_cast<uint32_t>(risingCount - added);
   for (size_t j = 0; j < added; ++j) {
-    const uint32_t r = static_cast<uint32_t>(rising - added + j);
-    onto[j] = Saturate(float(onto[j]) + std::trunc(risingField[r] * g * sample(m0 + r)));
+    const uint32_t r = skipped + static_cast<uint32_t>(j);
+    onto[j] = Saturate(float(onto[j]) + Truncate(rising[r] * g * frame[m0 + r]));
   }
   // Room for the appended samples at once, not one sample at a time.
   const size_t end = queue.size();
   queue.resize(end + (total - m1));
   int16_t* appended = queue.data() + end;
-  for (uint32_t i = m1; i < m2; ++i) appended[i - m1] = Saturate(g * sample(i));
-  for (uint32_t i = m2; i < total; ++i) appended[i - m1] = Saturate(fallingField[i - m2] * g * sample(i));
+  for (uint32_t i = m1; i < m2; ++i) appended[i - m1] = Saturate(g * frame[i]);
+  for (uint32_t i = m2; i < total; ++i) appended[i - m1] = Saturate(falling[i - m2] * g * frame[i]);
   marksField[0] = marksField[1] = marksField[2] = marksField[3] = 0;
 }

@@ -43,6 +43,7 @@ void aResLPCCatSynthDataBlock::reportFailure(uint16_t Number, const char* Text) 
 
 void aResLPCCatSynthDataBlock::synthesizeTree(aTTSTree& Tree, std::ostream& Stream, aBookMarkList& BookMarks) {
   treeField = &Tree;
+  streamField = &Stream;
   synthesizerField.setBookmarkList(&BookMarks);
   // A failure above the minor phrases still delivers what was synthesized,
   // with the bookmarks already reported: nothing leaks into the next tree.
@@ -55,13 +56,20 @@ void aResLPCCatSynthDataBlock::synthesizeTree(aTTSTree& Tree, std::ostream& Stre
     failure = std::current_exception();
   }
   try {
-    synthesizerField.flush();
-    WriteSynthesizedSamples(Stream, synthesizerField);
+    if (stopping()) {
+      // The rest is not wanted: nothing of it waits for the next tree.
+      synthesizerField.dropWaitingFrames();
+      holdersField.clear();
+    } else {
+      synthesizerField.flush();
+    }
+    WriteSynthesizedSamples(*streamField, synthesizerField);
   } catch (...) {
     if (!failure) failure = std::current_exception();
   }
   // The tree and its contours belong to the caller.
   synthesizerField.setBookmarkList(nullptr);
+  streamField = nullptr;
   treeField = nullptr;
   contourField = nullptr;
   if (failure) std::rethrow_exception(failure);
@@ -94,6 +102,7 @@ void aResLPCCatSynthDataBlock::runPitchmarkStep() {
 }
 
 void aResLPCCatSynthDataBlock::processMinorPhrase(aMinorPhrase& MinorPhrase) {
+  if (stopping()) return;
   // Whatever happens, the phrase's holders still waiting are reported with
   // the next frame, and its work data goes.
   try {

@@ -1,5 +1,7 @@
 #include "reslpccs/unit.h"
 
+#include <cstring>
+
 bool aResLPCUnit::enter(const aResLPCAIEInventory& Inventory, uint32_t Offset) {
   const aResLPCAIEInventoryTable& table = Inventory.table;
   const uint64_t size = table.size();
@@ -31,6 +33,11 @@ bool aResLPCUnit::enter(const aResLPCAIEInventory& Inventory, uint32_t Offset) {
 }
 
 void aResLPCUnit::copyResidual(unsigned From, unsigned Count, int16_t* Out) const {
+  // An inventory in the host's order is copied as it is.
+  if (native && Count > 0) {
+    std::memcpy(Out, base + residualOffsetField + 2 * From, 2 * size_t(Count));
+    return;
+  }
   for (unsigned i = 0; i < Count; ++i) Out[i] = residual(From + i);
 }
 

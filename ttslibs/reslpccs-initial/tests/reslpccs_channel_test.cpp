@@ -1,7 +1,12 @@
 // The registered "reslpccs" module in a channel: a queued tree packet whose
 // phonemes carry their selected units leaves as a wave packet.
+#include <atomic>
+#include <thread>
+
 #include "channel_fixture.h"
 #include "chanpack/speech_tree_packet.h"
+#include "server/queue_bounds.h"
+#include "server/server_commands.h"
 #include "walk_tree.h"
 
 namespace {
@@ -71,6 +76,58 @@ TEST_F(aResLPCChannelTest, TreeReadFromTheSetUpLinesFile) {
   ASSERT_EQ(waves.size(), 1u);
   EXPECT_EQ(waves[0]->streamSize(), 2u * 4 * 20 * 16);
   EXPECT_TRUE(walk.messageNumbers().empty());
+}
+
+TEST_F(aResLPCChannelTest, DiscardSpeechStopsATenMinuteSentence) {
+  walk.longPhrase(30);  // ten minutes
+  anOpenRequest request;
+  request.audioFormat = 303054464;
+  auto channel = open("reslpccs reslpccs -i " + walk.inventoryPath + " -audioformat 303054464\n", request);
+  ASSERT_NE(channel, nullptr);
+  // A client behind in reading: the output queue has room for the
+  // new-request notification and one stretch, so the synthesis can go on
+  // after that only when asked to stop.
+  server.outputQueue().pushBack(TextPacket(0, 1, ""), maximumOutputQueueBytes - 1 - queuedPacketOverhead);
+  channel->enqueuePacket(new aChannelSpeechTreePacket(channel->channelId(), 0, 51, walk.tree.get(), &walk.messages));
+  std::atomic<bool> stepEnded{false};
+  std::thread step([&] {
+    channel->processStep();
+    stepEnded = true;
+  });
+  while (server.outputQueue().size() < 3 && !stepEnded) std::this_thread::yield();
+  const bool stretchLeftEarly = server.outputQueue().size() == 3;
+  // DISCARDSPEECH as the pipe's reading thread delivers it.
+  channel->reset();
+  channel->enqueuePacket(new aChannelCommandPacket(channel->channelId(), 0, 52, discardSpeechCommand));
+  step.join();  // without the stop this waits for a client that never reads
+  ASSERT_TRUE(stretchLeftEarly);
+  runUntilIdle(*channel);
+  EXPECT_TRUE(channel->isRunning());
+
+  size_t audioBytes = 0;
+  std::vector<uint16_t> codes;
+  for (auto& packet : output())
+    if (packet->getType() == waveSyntPacketType) {
+      auto& wave = static_cast<aWaveSyntPacket&>(*packet);
+      audioBytes += wave.streamSize();
+      codes.push_back(wave.speechBoundary());
+    }
+  // The first stretch and the end of speech the discard sends; the rest of
+  // the ten minutes was never made.
+  EXPECT_EQ(codes, (std::vector<uint16_t>{startOfSpeechBoundary | carriesAudioBoundary, endOfSpeechBoundary}));
+  EXPECT_LT(audioBytes, 2u * 16000 * 60);
+  EXPECT_TRUE(walk.messageNumbers().empty());
+
+  // Nothing of the stopped sentence is left for the next one.
+  aWalkTree next;
+  next.phrase({"an"});
+  channel->enqueuePacket(new aChannelSpeechTreePacket(channel->channelId(), 0, 53, next.tree.get(), &next.messages));
+  runUntilIdle(*channel);
+  auto after = output();
+  ASSERT_EQ(types(after), (std::vector<uint16_t>{channelNotifyPacketType, waveSyntPacketType}));
+  const auto& wave = static_cast<const aWaveSyntPacket&>(*after[1]);
+  EXPECT_EQ(wave.speechBoundary(), startOfSpeechBoundary | carriesAudioBoundary | endOfSpeechBoundary);
+  EXPECT_EQ(wave.streamSize(), 2u * 4 * 20 * 16);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "chanpack/information_packet.h"
 #include "chanpack/speech_tree_packet.h"
 #include "chanpack/wave_synt_packet.h"
+#include "setup_run.h"
 #include "walk_fixture.h"
 
 namespace {
@@ -34,30 +35,6 @@ std::vector<std::string> Texts(aMessageList& list) {
   });
   return texts;
 }
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct aSetupRun {
-  explicit aSetupRun(std::vector<std::string> Words) : words(std::move(Words)) {
-    words.insert(words.begin(), "reslpccs");
-    for (std::string& word : words) pointers.push_back(word.data());
-    pointers.push_back(nullptr);
-    pointers.push_back(nullptr);
-    anInformationPacket* info = &information;
-    aModuleParameterBlock* made = ResLPCCSSetup(static_cast<int32_t>(words.size()), pointers.data(), &info);
-    block.reset(dynamic_cast<aResLPCCatSynthDataBlock*>(made));
-    if (made != nullptr && block == nullptr) ADD_FAILURE() << "not a reslpccs block";
-  }
-
-  std::vector<std::string> words;
-  std::vector<char*> pointers;
-  aMessageList messages{true};
-  anInformationPacket information{0, 0, 0, &messages};
-  std::unique_ptr<aResLPCCatSynthDataBlock> block;
-};
 
 class ResLPCModuleTest : public ::testing::Test {
  protected:

@@ -66,6 +66,14 @@ class aWalkTree {
     return minor;
   }
 
+  // A minor phrase of twenty sounds of Seconds each (in-text transcriptions
+  // allow up to 30 s a sound), with a contour as long.
+  aMinorPhrase* longPhrase(uint32_t Seconds) {
+    aMinorPhrase* minor = phrase({"ana", "han", "nah", "ahn", "nan", "hah"}, 0, Seconds * 1000);
+    build.major->f0BufferField.assign(20 * Seconds * 1000 / 5 + 8, 10000);
+    return minor;
+  }
+
   // Initial silence, the phonemes of every word, final silence.
   static std::vector<anAbstractPhoneme*> phonemes(aMinorPhrase& Minor) {
     std::vector<anAbstractPhoneme*> all{&Minor.initialSilence()};

@@ -35,21 +35,27 @@ public:
     // file's data paths lead from there into the build tree.
     SetCurrentFolder(std::filesystem::path(ProgramPath()).parent_path().string());
     serverField.setMessageStream(&messagesField);
+    if (openAnother(idField)) channelField = serverField.channels().channelAt(idField);
+  }
+
+  // Opens one more default channel beside the first; true on success.
+  bool openAnother(uint16_t &Id) {
     aSpeakerParameterBlock voice;
     voice.referenceLine = 105.0f;
     voice.baseLine = 90.0f;
     aChannelOpenPacket request(0, 0, 1, 4, 0x12100000 + rate, 1, 2, 0, voice,
-                               TTS_SOURCE_DIR "/data/channels/xengusg.16m.chn");
-    if (serverField.channels().openChannel(request, idField))
-      channelField = serverField.channels().channelAt(idField);
+                               TTS_ENGINE_DATA_DIR "/channels/xengusg.16m.chn");
+    return serverField.channels().openChannel(request, Id);
   }
+  void close(uint16_t Id) { serverField.channels().closeChannel(Id); }
   ~aDefaultChannel() { serverField.channels().closeAllChannels(); }
 
   bool isOpen() const { return channelField != nullptr; }
   std::string messages() const { return messagesField.str(); }
 
   // Speaks the text to its end of speech; the samples made, 0 on failure.
-  size_t speak(const std::string &Text) {
+  // With FirstWave, stops at the first wave packet and gives its samples.
+  size_t speak(const std::string &Text, bool FirstWave = false) {
     channelField->enqueuePacket(new aChannelTextPacket(idField, 0, ++packetIdField, 0, Text.data(),
                                                        static_cast<uint32_t>(Text.size()), byteTextEncoding,
                                                        nullptr));
@@ -61,11 +67,19 @@ public:
         std::unique_ptr<aPacket> owned(packet);
         if (auto *wave = dynamic_cast<aWaveSyntPacket *>(packet)) {
           samples += wave->streamSize() / 2;
-          ended = ended || (wave->speechBoundary() & endOfSpeechBoundary) != 0;
+          ended = ended || (wave->speechBoundary() & endOfSpeechBoundary) != 0 || (FirstWave && samples > 0);
         }
       }
     } while (!ended && channelField->processStep() != 0);
     return ended ? samples : 0;
+  }
+
+  // The rest of a text cut short: its packets are run and dropped.
+  void drain() {
+    do {
+      aPacket *packet = nullptr;
+      while (serverField.outputQueue().popFront(packet)) delete packet;
+    } while (channelField->processStep() != 0);
   }
 
 private:
@@ -87,12 +101,27 @@ double ThreadProcessorSeconds() {
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-void SpeakText(benchmark::State &State, const std::string &Text) {
-  // One channel for all runs, as a client keeps its channel open: the
-  // shared data is loaded once, by the first open.
+// One channel for all runs, as a client keeps its channel open: the shared
+// data is loaded once, by the first open.
+aDefaultChannel &Channel() {
   static aDefaultChannel channel;
-  if (!channel.isOpen() || Text.empty()) {
-    State.SkipWithError("no default channel or text (is the voice data generated?)");
+  return channel;
+}
+
+// The open channel, or null with the run marked as failed.
+aDefaultChannel *OpenChannel(benchmark::State &State) {
+  aDefaultChannel &channel = Channel();
+  if (channel.isOpen()) return &channel;
+  State.SkipWithError("no default channel (is the voice data generated?)");
+  return nullptr;
+}
+
+void SpeakText(benchmark::State &State, const std::string &Text) {
+  aDefaultChannel *open = OpenChannel(State);
+  if (open == nullptr) return;
+  aDefaultChannel &channel = *open;
+  if (Text.empty()) {
+    State.SkipWithError("no text");
     return;
   }
   // The channel runs on this thread: its processor time is the thread's.
@@ -132,5 +161,39 @@ BENCHMARK(BM_DefaultChannelThousandWords)->Unit(benchmark::kMillisecond)->MinTim
 // sentence or two.
 void BM_DefaultChannelTwoSentences(benchmark::State &State) { SpeakText(State, "Hello world. This is a test."); }
 BENCHMARK(BM_DefaultChannelTwoSentences)->Unit(benchmark::kMillisecond);
+
+// What a client waits for between sending one sentence and the first audio
+// of it, on an open channel.
+void BM_DefaultChannelFirstWavePacket(benchmark::State &State) {
+  aDefaultChannel *channel = OpenChannel(State);
+  if (channel == nullptr) return;
+  for (auto _ : State) {
+    if (channel->speak("The quick brown fox jumps over the lazy dog.", true) == 0) {
+      State.SkipWithError("no wave packet");
+      break;
+    }
+    State.PauseTiming();
+    channel->drain();
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DefaultChannelFirstWavePacket)->Unit(benchmark::kMillisecond);
+
+// A second channel beside an open one: the shared data is found, not read.
+void BM_DefaultChannelSecondOpen(benchmark::State &State) {
+  aDefaultChannel *channel = OpenChannel(State);
+  if (channel == nullptr) return;
+  for (auto _ : State) {
+    uint16_t id = 0;
+    if (!channel->openAnother(id)) {
+      State.SkipWithError("the second channel did not open");
+      break;
+    }
+    State.PauseTiming();
+    channel->close(id);
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DefaultChannelSecondOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -139,6 +139,7 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
   nameField = fileName;
   openField = true;
   runEventField.set();
+  stopStepField.store(false);
   startOfSpeechField = true;
   return true;
 }
@@ -146,6 +147,8 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
 bool aChannel::close() {
   if (!openField.load())
     return true;
+  // A long step in progress ends early rather than holding the close up.
+  requestStop();
   {
     // From here on the thread object runs no more steps; a paused channel is
     // not waited for.
@@ -186,6 +189,7 @@ bool aChannel::resume() {
     return false;
   }
   runEventField.set();
+  stopStepField.store(false);
   // A threaded channel stopped at its last step; what was queued meanwhile
   // needs a new work message to be looked at.
   std::lock_guard<std::mutex> guard(threadObjectMutexField);
@@ -196,6 +200,7 @@ bool aChannel::resume() {
 
 bool aChannel::reset() {
   try {
+    requestStop();
     pause();
     queueField.discardAll();
     return enqueueWaveSyntPacket(true);
@@ -208,6 +213,7 @@ bool aChannel::reset() {
 }
 
 void aChannel::restart() {
+  stopStepField.store(false);
   moduleIndexField = 0;
   referenceIdField = 0;
   textPendingField = false;

@@ -1,8 +1,10 @@
 // A channel's step: the choice of action, the hand-over from module to
 // module, the end of the sequence, speech-boundary marking and the
 // notifications that tell the client how its requests progress.
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "chanpack/channel_command_packets.h"
 #include "chanpack/channel_get_transcription_packet.h"
@@ -208,6 +210,8 @@ void aChannel::advanceModule() {
   currentPacketField = nullptr;
   if (finished == nullptr)
     return;
+  if (auto *modulePacket = dynamic_cast<aModulePacket *>(finished))
+    modulePacket->setStepControl(nullptr); // the channel is no longer its step
   if (isRunning())
     serverField.enqueueOutputPacket(finished);
   else
@@ -261,6 +265,7 @@ void aChannel::setCurrentPacket(aPacket *packet, bool isNew) {
   if (modulePacket == nullptr)
     return;
   modulePacket->setMessageList(messageList());
+  modulePacket->setStepControl(this);
   if (!isNew) {
     modulePacket->setReferenceId(referenceIdField);
   } else if (packet->getPacketId() != referenceIdField) {
@@ -313,6 +318,35 @@ void aChannel::markSpeechBoundary(aWaveSyntPacket &packet) {
   packet.setSpeechBoundary(boundary);
   // The next audio begins an utterance once this one ends it.
   startOfSpeechField = !textPendingField;
+}
+
+bool aChannel::stopRequested() const { return stopStepField.load() || serverField.exitRequested(); }
+
+bool aChannel::takesAudio() {
+  // Only the last module's audio is the client's, and a paused channel's
+  // would be dropped.
+  return sequenceField.size() != 0 && moduleIndexField + 1u == sequenceField.size() &&
+         isRunning() && !stopRequested();
+}
+
+bool aChannel::handOnAudio(std::unique_ptr<aWaveSyntPacket> &wave) {
+  if (!wave || !takesAudio())
+    return false;
+  // A client far behind in reading holds the step back, as it holds back
+  // the next step.
+  while (serverField.outputQueueFull() && !stopRequested())
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  if (stopRequested())
+    return false;
+  wave->setPacketId(serverField.nextPacketId());
+  wave->setReferenceId(referenceIdField);
+  wave->setStepControl(nullptr);
+  // A stretch in the middle of the utterance: it starts the speech only
+  // when it comes first, and the step's own packet ends it.
+  wave->setSpeechBoundary(startOfSpeechField ? carriesAudioBoundary | startOfSpeechBoundary : carriesAudioBoundary);
+  startOfSpeechField = false;
+  serverField.enqueueOutputPacket(wave.release());
+  return true;
 }
 
 void aChannel::sendNotification(uint16_t channelId, uint16_t moduleId, uint16_t notificationId, const void *data) {

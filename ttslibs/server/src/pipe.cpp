@@ -15,6 +15,24 @@
 #include "server/server.h"
 #include "server/server_commands.h"
 
+namespace {
+
+// A long step in progress would hold these commands up for as long as it
+// runs (an in-line channel's step keeps the loop from even seeing them), so
+// it is asked to end early before the command is queued.
+void StopStepsFor(aChannelSequence &channels, aCommandID command, uint16_t channelId) {
+  if (command == closeCommand || command == discardSpeechCommand) {
+    if (std::shared_ptr<aChannel> channel = channels.channelAt(channelId))
+      channel->requestStop();
+  } else if (command == exitCommand) {
+    for (uint32_t id = 1, count = channels.channelCount(); id < count; ++id)
+      if (std::shared_ptr<aChannel> channel = channels.channelAt(static_cast<uint16_t>(id)))
+        channel->requestStop();
+  }
+}
+
+} // namespace
+
 bool aTTSPacketFileReader::read(void *buffer, size_t length, size_t &countRead) {
   countRead = 0;
   if (descriptorField < 0 || descriptorField == 1 || descriptorField == 2 || buffer == nullptr || length == 0)
@@ -193,14 +211,20 @@ void anAsynchronousIOPipe::routePacket(aPacket *packet, bool &taken) {
       taken = channels.enqueueChannelPacket(channelId, packet);
       return;
     }
+    if (command == closeCommand)
+      StopStepsFor(channels, command, channelId);
     taken = serverField.enqueueInputPacket(packet);
     if (taken && command == exitCommand)
       serverField.requestExit();
     return;
   }
-  case 9:
+  case 9: {
+    aServerCommand command;
+    if (parseTextCommand(static_cast<aChannelCommandStringPacket *>(packet)->commandString(), command, channelId))
+      StopStepsFor(channels, command.commandId, command.channelId);
     taken = serverField.enqueueInputPacket(packet);
     return;
+  }
   default:
     // A channel that an open request still waiting for the loop will make,
     // or one whose earlier packets the loop still holds, gets this packet

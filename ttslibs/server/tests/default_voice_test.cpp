@@ -105,34 +105,60 @@ protected:
   }
 };
 
-TEST_F(DefaultVoice, SpeaksTwoSentencesInSixteenBitPackagesWithEveryWordAudible) {
+TEST_F(DefaultVoice, SpeaksTwoSentencesAtEachRateWithEveryWordAudible) {
+  // The engine's default format (11,025 Hz, the rate a client that names
+  // none gets) and the other two rates of the American voice.
+  const uint32_t formats[] = {defaultAudioFormat, Linear16Format(8000), defaultVoiceFormat};
   const std::string text = "Hello world. This is a test.";
-  const aHeardSpeech heard = SpeakOnDefaultChannel(text, wordStartBookMarkType | wordEndBookMarkType);
-  expectClean(heard);
-  ASSERT_FALSE(heard.waveFormats.empty());
-  for (uint32_t format : heard.waveFormats)
-    EXPECT_EQ(format, defaultVoiceFormat);
-  EXPECT_GE(heard.seconds(), 1.2);
-  EXPECT_LE(heard.seconds(), 4.0);
+  for (uint32_t format : formats) {
+    SCOPED_TRACE("audio format " + std::to_string(format));
+    const aHeardSpeech heard =
+        SpeakOnDefaultChannel(text, wordStartBookMarkType | wordEndBookMarkType, {.audioFormat = format});
+    expectClean(heard);
+    ASSERT_FALSE(heard.waveFormats.empty());
+    for (uint32_t each : heard.waveFormats)
+      EXPECT_EQ(each, format);
+    EXPECT_GE(heard.seconds(), 1.2);
+    EXPECT_LE(heard.seconds(), 4.0);
 
-  const std::vector<uint32_t> words = WordPositions(text);
-  EXPECT_EQ(Values(heard.ofType(wordStartBookMarkType)), words);
-  // A word ends where it started or later. The end of an utterance's last
-  // word is reported with the audio of the next utterance: here none.
-  const std::vector<aHeardBookMark> ends = heard.ofType(wordEndBookMarkType);
-  EXPECT_EQ(Values(ends), std::vector<uint32_t>(words.begin(), words.end() - 1));
-  for (const aHeardBookMark &end : ends)
-    for (const aHeardBookMark &start : heard.ofType(wordStartBookMarkType))
-      if (start.value == end.value) {
-        EXPECT_GE(end.sample, start.sample) << "word at " << end.value;
-      }
+    const std::vector<uint32_t> words = WordPositions(text);
+    EXPECT_EQ(Values(heard.ofType(wordStartBookMarkType)), words);
+    // A word ends where it started or later. The end of an utterance's last
+    // word is reported with the audio of the next utterance: here none.
+    const std::vector<aHeardBookMark> ends = heard.ofType(wordEndBookMarkType);
+    EXPECT_EQ(Values(ends), std::vector<uint32_t>(words.begin(), words.end() - 1));
+    for (const aHeardBookMark &end : ends)
+      for (const aHeardBookMark &start : heard.ofType(wordStartBookMarkType))
+        if (start.value == end.value) {
+          EXPECT_GE(end.sample, start.sample) << "word at " << end.value;
+        }
 
-  // Speech is over -30 dB somewhere in every word; the pauses are quieter.
-  for (const aWordSpan &span : WordSpans(heard))
-    EXPECT_GE(PeakWindowRms(heard.samples, span.from, span.to, defaultVoiceRate), 1000.0)
-        << "word at " << span.position << ", samples " << span.from << " to " << span.to;
-  const size_t firstWord = heard.ofType(wordStartBookMarkType).front().sample;
-  EXPECT_LT(SampleRms(heard.samples, 0, firstWord / 2), 300.0) << "the leading pause";
+    // Speech is over -30 dB somewhere in every word; the pauses are quieter.
+    for (const aWordSpan &span : WordSpans(heard))
+      EXPECT_GE(PeakWindowRms(heard.samples, span.from, span.to, heard.rate), 1000.0)
+          << "word at " << span.position << ", samples " << span.from << " to " << span.to;
+    ASSERT_FALSE(heard.ofType(wordStartBookMarkType).empty());
+    const size_t firstWord = heard.ofType(wordStartBookMarkType).front().sample;
+    EXPECT_LT(SampleRms(heard.samples, 0, firstWord / 2), 300.0) << "the leading pause";
+  }
+}
+
+TEST(DefaultChannelNames, SetUpNamesWithoutAFileAreRefusedWithTheirName) {
+  // No female American voice and no 22,050 Hz one: the open is answered
+  // with a failure and the numbered message naming the missing file.
+  const struct {
+    aDefaultChannelRequest asked;
+    const char *name;
+  } cases[] = {{{.audioFormat = defaultAudioFormat, .genderCode = 1}, "xengusg.11f.chn"},
+               {{.audioFormat = Linear16Format(22050)}, "xengusg.22m.chn"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const aHeardSpeech heard = SpeakOnDefaultChannel("Hello.", 0, c.asked);
+    EXPECT_FALSE(heard.opened);
+    EXPECT_TRUE(heard.samples.empty());
+    EXPECT_NE(heard.messages.find("[TTS46507]"), std::string::npos) << heard.messages;
+    EXPECT_NE(heard.messages.find(c.name), std::string::npos) << heard.messages;
+  }
 }
 
 TEST_F(DefaultVoice, StatementsFallToTheirEnd) {

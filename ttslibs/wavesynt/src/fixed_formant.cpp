@@ -40,18 +40,37 @@ void aFixedFormantList::updateFixedFormants(bool noFixedFormants, float sampling
 }
 
 void aFixedFormantList::apply(int16_t* samples, std::size_t count) const {
-  if (count < 3) return;
-  for (const aFixedFormant& formant : formantsField) {
-    const float c1 = formant.c1;
-    const float c2 = formant.c2;
+  aFixedFormantState fresh;
+  apply(samples, count, fresh);
+}
+
+void aFixedFormantList::apply(int16_t* samples, std::size_t count, aFixedFormantState& state) const {
+  std::size_t first = 0;
+  if (!state.started) {
+    if (count < 3) return;
+    // Every resonator starts from the first two samples, which pass unchanged.
+    state.lastOutputs.clear();
+    for (std::size_t k = 0; k < formantsField.size(); ++k) {
+      state.lastOutputs.push_back(samples[1]);
+      state.lastOutputs.push_back(samples[0]);
+    }
+    state.started = true;
+    first = 2;
+  }
+  state.lastOutputs.resize(2 * formantsField.size(), 0.0f);
+  for (std::size_t k = 0; k < formantsField.size(); ++k) {
+    const float c1 = formantsField[k].c1;
+    const float c2 = formantsField[k].c2;
     const float g = 1.0f + c1 + c2;
-    float y1 = samples[1];
-    float y2 = samples[0];
-    for (std::size_t n = 2; n < count; ++n) {
+    float y1 = state.lastOutputs[2 * k];
+    float y2 = state.lastOutputs[2 * k + 1];
+    for (std::size_t n = first; n < count; ++n) {
       const float y = g * static_cast<float>(samples[n]) - c1 * y1 - c2 * y2;
       y2 = y1;
       y1 = y;
       samples[n] = TruncatedSample(y);
     }
+    state.lastOutputs[2 * k] = y1;
+    state.lastOutputs[2 * k + 1] = y2;
   }
 }

@@ -2,16 +2,18 @@
 
 #include "wavesynt/sample_output.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 
 #include "wavesynt/fixed_formant.h"
 
-void aSampleOutput::applyFixedFormants(const aFixedFormantList& formants) {
-  formants.apply(samplesField.data(), samplesField.size());
+void aSampleOutput::applyFixedFormants(const aFixedFormantList& formants, std::size_t count) {
+  formants.apply(samplesField.data(), std::min(count, samplesField.size()), fixedFormantStateField);
 }
 
-void aSampleOutput::writeSamples(std::ostream& stream, anEightBitEncoder encoder) {
-  const std::size_t count = samplesField.size();
+void aSampleOutput::writeSamples(std::ostream& stream, anEightBitEncoder encoder, std::size_t count) {
+  count = std::min(count, samplesField.size());
   if (encoder != nullptr) {
     bytesField.resize(count);
     for (std::size_t i = 0; i < count; ++i) bytesField[i] = encoder(samplesField[i], encoderGain);
@@ -29,12 +31,18 @@ void aSampleOutput::writeSamples(std::ostream& stream, anEightBitEncoder encoder
   if (!bytesField.empty())
     stream.write(reinterpret_cast<const char*>(bytesField.data()),
                  static_cast<std::streamsize>(bytesField.size()));
-  samplesField.clear();
+  samplesField.erase(samplesField.begin(), samplesField.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+std::ostream& WriteSynthesizedStretch(std::ostream& stream, aSampleOutput& synthesizer, std::size_t count) {
+  const anEightBitEncoder encoder = EncoderFor(synthesizer.outputEncoding());
+  if (synthesizer.fixedFormants() != nullptr) synthesizer.applyFixedFormants(*synthesizer.fixedFormants(), count);
+  synthesizer.writeSamples(stream, encoder, count);
+  return stream;
 }
 
 std::ostream& WriteSynthesizedSamples(std::ostream& stream, aSampleOutput& synthesizer) {
-  const anEightBitEncoder encoder = EncoderFor(synthesizer.outputEncoding());
-  if (synthesizer.fixedFormants() != nullptr) synthesizer.applyFixedFormants(*synthesizer.fixedFormants());
-  synthesizer.writeSamples(stream, encoder);
+  WriteSynthesizedStretch(stream, synthesizer, aSampleOutput::allSamples);
+  synthesizer.endOutput();
   return stream;
 }

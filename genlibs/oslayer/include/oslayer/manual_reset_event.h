@@ -1,6 +1,7 @@
 #pragma once
 // A manual-reset event: once set it stays signalled, releasing every waiter,
-// until it is reset.
+// until it is reset. A thread that sees it signalled (by a wait or a test)
+// may destroy it at once: set() is done with it by then.
 
 #include <chrono>
 #include <condition_variable>

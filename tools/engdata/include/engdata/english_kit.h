@@ -15,6 +15,8 @@ struct anEnglishKitSources {
   std::string trigramsName;
   std::string notice;         // the sources' notices, as text
   std::string phonemeDefinitions;  // the hand-written xengusg.phondef, or empty
+  std::string patternRules;        // the pattern-rule source, or empty for an empty rule file
+  std::string patternRulesName;
 };
 
 // The kit's files by name: the supplemental dictionary, the spelling table,

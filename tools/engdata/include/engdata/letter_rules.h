@@ -2,7 +2,10 @@
 // marked by the engine's own letter passes, its letters aligned with its
 // phonemes, and rules ("%" and the letters a rule consumes, then letters
 // it only looks at and pushes back) are added greedily, those that put the
-// most training positions right first, until the table's budget is spent.
+// most training letters right first (letters of words with few other
+// faults weigh more), until the table's budget is spent; a full table then
+// gives up the rules that do no better than the next shorter key and
+// learns on in their room.
 #pragma once
 
 #include <cstddef>
@@ -44,3 +47,19 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
 // takes the longest key that fits; none where no rule fits.
 std::vector<std::optional<std::string>> ApplyLetterRules(const std::vector<std::pair<std::string, std::string>> &Rules,
                                                          const std::vector<aLetterSoundWord> &Words);
+
+// The phonemes that must be put in, dropped or changed to turn one string
+// into the other (Levenshtein distance).
+size_t PhonemeEditDistance(std::string_view From, std::string_view To);
+
+// Held-out figures: words exactly right and the phoneme error rate, the
+// edit distance summed over the words per reference phoneme.
+struct aHeldOutScore {
+  size_t words = 0;
+  size_t right = 0;
+  size_t errors = 0;
+  size_t phonemes = 0;
+  void add(std::string_view Said, std::string_view Reference);
+  // "R of N held-out words right (P%, stress aside), phoneme error rate E"
+  std::string image() const;
+};

@@ -32,5 +32,7 @@ constexpr float inventoryLevelScale = 12.0f;
 // glides that may follow in the same onset.
 extern const char clusterVowels[];
 
-// False only when the group yields no unit at all.
-bool BuildVoiceFiles(const aGroupFile& Group, aVoiceFiles& Files);
+// False only when the group yields no unit at all. A Rate other than 0 and
+// the group's own moves every diphone to that rate (resampled and analysed
+// again); 0 keeps the group's rate and filters.
+bool BuildVoiceFiles(const aGroupFile& Group, aVoiceFiles& Files, uint32_t Rate = 0);

@@ -40,8 +40,9 @@ class aCatAIEProcessor {
   bool changeGender(aVoiceGender Gender);
 
   // The whole tree: bookmarks by Mask bit, every phoneme's frames, and the
-  // closing command frame.
-  void process(aTTSTree& Tree, std::ostream* Output, int32_t Version, uint32_t Mask, bool HostOrder);
+  // closing command frame. False, with Fatal Error 31015 to the tree's
+  // message handler, when the output stream refused bytes.
+  bool process(aTTSTree& Tree, std::ostream* Output, int32_t Version, uint32_t Mask, bool HostOrder);
   // Bookmarks and frames of one phoneme or silence; a failure is reported
   // (31103 for one of no known kind) and the walk goes on.
   void processPhoneme(const anAbstractPhoneme& Phoneme, aTTSTree& Tree);

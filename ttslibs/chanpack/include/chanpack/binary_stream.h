@@ -19,6 +19,7 @@ class aBinaryStreamBuffer : public std::streambuf {
   static constexpr uint32_t dynamicMode = 4;
   static constexpr uint32_t frozenMode = 8;
   // Growth step of small initial sizes, and the cap once storage exists.
+  // Storage grows by the step or by half of what it holds, whichever is more.
   static constexpr std::size_t defaultGrowthStep = 4096;
 
   // Dynamic mode; growth step initialSize when at least 32, else 4096. No

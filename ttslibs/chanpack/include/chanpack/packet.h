@@ -15,6 +15,7 @@
 #include "chanpack/package.h"
 
 class aMessageList;
+class aModuleStepControl;
 
 class aPacket {
  public:
@@ -91,11 +92,16 @@ class aModulePacket : public aChannelReferencedPacket {
   // Where every module that handles the packet posts its messages; not owned.
   aMessageList* messageList() const { return messagesField; }
   void setMessageList(aMessageList* messages) { messagesField = messages; }
+  // The control of the channel step that runs the packet (stop requests,
+  // early audio), or null; not owned.
+  aModuleStepControl* stepControl() const { return stepControlField; }
+  void setStepControl(aModuleStepControl* control) { stepControlField = control; }
 
   void print(std::ostream& stream) const override;
 
  private:
   aMessageList* messagesField;
+  aModuleStepControl* stepControlField = nullptr;
 };
 
 // Reads or writes exactly size bytes of a binary stream; false on failure.

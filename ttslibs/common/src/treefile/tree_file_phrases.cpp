@@ -17,6 +17,7 @@
 void aTTSTreeFile::readSourcePointsField(std::vector<aSourcePoint>& points) {
   // Grown point by point: the count is the file's word, not a size to trust.
   const uint32_t count = readUnsigned32Field();
+  checkRemaining(uint64_t{count} * 8, "readSourcePointsField");
   points.clear();
   for (uint32_t i = 0; i < count; ++i) {
     aSourcePoint point;
@@ -36,6 +37,7 @@ void aTTSTreeFile::writeSourcePointsField(const std::vector<aSourcePoint>& point
 
 std::vector<int32_t> aTTSTreeFile::readSigned32ListField() {
   const uint32_t count = readUnsigned32Field();
+  checkRemaining(uint64_t{count} * 4, "readSigned32ListField");
   std::vector<int32_t> values;
   for (uint32_t i = 0; i < count; ++i) values.push_back(readSigned32Field());
   return values;

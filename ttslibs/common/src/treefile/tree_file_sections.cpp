@@ -178,21 +178,36 @@ void aTTSTreeFile::checkRecordSpace() {
     const uint64_t count = headerField.count(section.kind);
     if (count != 0) needed += miniHeaderBytes + count * section.minimumRecordBytes;
   }
+  const int64_t left = remainingInput();
+  if (left < 0) return;
+  const uint64_t remaining = static_cast<uint64_t>(left);
+  if (remaining < needed)
+    RaiseTreeFailure(27099, dataError,
+                     "[treefile.checkRecordSpace] The header read from the binary input stream "
+                     "counts records of at least %(1) byte(s), but only %(2) byte(s) follow it.",
+                     TTS_HERE, std::to_string(needed), std::to_string(remaining));
+}
+
+int64_t aTTSTreeFile::remainingInput() {
   std::istream& stream = *inputField;
   const std::streampos here = stream.tellg();
-  if (here == std::streampos(-1)) return;
+  if (here == std::streampos(-1)) return -1;
   stream.seekg(0, std::ios::end);
   const std::streampos end = stream.tellg();
   stream.seekg(here);
   if (end == std::streampos(-1) || !stream) {
     stream.clear();
     stream.seekg(here);
-    return;
+    return -1;
   }
-  const uint64_t remaining = static_cast<uint64_t>(end - here);
-  if (remaining < needed)
-    RaiseTreeFailure(27099, dataError,
-                     "[treefile.checkRecordSpace] The header read from the binary input stream "
-                     "counts records of at least %(1) byte(s), but only %(2) byte(s) follow it.",
-                     TTS_HERE, std::to_string(needed), std::to_string(remaining));
+  return static_cast<int64_t>(end - here);
+}
+
+void aTTSTreeFile::checkRemaining(uint64_t needed, const char* operation) {
+  const int64_t left = remainingInput();
+  if (left < 0 || needed <= static_cast<uint64_t>(left)) return;
+  RaiseTreeFailure(27191, dataError,
+                   "[treefile.%(1)] A count or length read from the binary input stream needs "
+                   "%(2) byte(s), but only %(3) byte(s) are left.",
+                   TTS_HERE, operation, std::to_string(needed), std::to_string(left));
 }

@@ -534,6 +534,41 @@ TEST(TreeFileTest, CorruptFilesFailWithTheirMessageAndLeaveTheTreeEmpty) {
   }
 }
 
+// One flipped bit in a count must not make the reader size anything from
+// it: the file is refused before the read grows a thing. (Text lengths
+// stop at 65535 and are read piece by piece.)
+TEST(TreeFileTest, AFlippedBitInACountOrLengthIsRefusedBeforeAnythingIsSized) {
+  auto original = MakeRichTree();
+  const aFileLayout layout = WriteWithLayout(*original);
+  const std::size_t amplitudes = Section(layout, majorPhraseNode) + 5 + 16;
+  const auto amplitudeCount = static_cast<uint8_t>(layout.bytes[amplitudes]);
+  struct aFlip {
+    const char* name;
+    std::size_t at;
+    uint8_t before;
+    uint8_t after;
+  };
+  const aFlip flips[] = {
+      // The first major phrase's amplitude list: three links, a count, two
+      // links and its feature set come before it.
+      {"amplitude list count", amplitudes + 3, 0x00, 0x40},
+      // The first minor phrase's aspiration points after eleven links and
+      // its feature set.
+      {"source point count", Section(layout, minorPhraseNode) + 5 + 26 + 3, 0x00, 0x80},
+      // Its F0 list after the amplitude values.
+      {"second list count", amplitudes + 4 + 4 * std::size_t{amplitudeCount} + 3, 0x00, 0x01},
+  };
+  for (const aFlip& flip : flips) {
+    SCOPED_TRACE(flip.name);
+    std::string bytes = layout.bytes;
+    ASSERT_EQ(static_cast<uint8_t>(bytes[flip.at]), flip.before);
+    bytes[flip.at] = static_cast<char>(flip.after);
+    auto tree = MakeEmptyTree();
+    ExpectFailure([&] { ReadTreeBytes(*tree, bytes); }, 27191, dataError);
+    ExpectDropped(*tree);
+  }
+}
+
 TEST(TreeFileTest, AFileCutAtAnySectionFailsWithTheReadThatRanOut) {
   auto original = MakeRichTree();
   const aFileLayout layout = WriteWithLayout(*original);

@@ -26,6 +26,11 @@ class anVAVSpeaker {
   double back = 0;
 };
 
+// The letter the engine's gender escape takes for a gender text: "f" for
+// "f" or "female", "m" for "m" or "male" (any case); nullptr for any other
+// text, which leaves the voice's gender as it is.
+const char* GenderLetter(const std::string& gender);
+
 class aListOfSpeakers {
  public:
   // outputHolder: the address of the module's output stream pointer; the

@@ -18,6 +18,8 @@ enum aVAVParameterText : size_t {
   forwardedOpenText, forwardedCloseText, quotedOpenText, quotedCloseText, returnText, uuencodedText,
   asciiGraphicText, xaiffText, xwavText, sigNameText, sigEmailText, sigFaxText, sigPhoneText,
   sigWebText, sigPostalText, sigQuoteText, sigMiscText,
+  // Said of a part that could not be decoded; not in older files.
+  unreadableText,
   parameterTextCount
 };
 

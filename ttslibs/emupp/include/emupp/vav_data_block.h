@@ -17,6 +17,8 @@
 #include "emupp/system_parameters.h"
 #include "tokenize/tokenize_data_block.h"
 
+struct aMailReading;
+
 class aListOfSpeakers;
 class aMessageList;
 class aSigBlockClassifier;
@@ -83,6 +85,7 @@ class anVAVPreProcessorDataBlock : public aTTSModuleDataBlock {
   void closeOutputStream();
   std::unique_ptr<anEMAILMessage> newMessage(uint16_t referenceId);
   bool loadMessage(const std::string& text, uint16_t referenceId);
+  void reportReading(const aMailReading& reading);
   void renderOldest(uint16_t& referenceId, bool& done);
 
   anVAVSystemParameters m_Parameters;

@@ -44,6 +44,14 @@ anAuxiliaryDictionaryResource* EmptyDictionary() {
   return dictionary;
 }
 
+void TraceMergeEntry(uint32_t lastResult, uint32_t lastCustom, uint32_t lastSystem) {
+  std::cerr << "[engauxdc.MergeDictionaries] Entered with LastResult = " << lastResult
+            << "; LastLeft = " << lastCustom << "; LastRight = " << lastSystem << std::endl;
+}
+void TraceMergeExit(uint32_t lastResult) {
+  std::cerr << "[engauxdc.MergeDictionaries] Exited with LastResult = " << lastResult << std::endl;
+}
+
 [[noreturn]] void RaiseFileFailure(anExceptionKind kind, uint16_t number, const char* text,
                                    std::string insert1, std::string insert2, std::string insert3,
                                    std::string insert4 = std::string(),
@@ -138,11 +146,6 @@ int CompareWord(std::string_view spelling, const char* word) {
   return word[spelling.size()] == '\0' ? 0 : -1;
 }
 
-bool SameWordAndTag(const anAuxiliaryDictionaryElement& left,
-                    const anAuxiliaryDictionaryElement& right) {
-  return std::strcmp(left.word, right.word) == 0 && TagOf(left) == TagOf(right);
-}
-
 }  // namespace
 
 int CompareAuxiliaryDictionaryElements(const anAuxiliaryDictionaryElement& left,
@@ -180,8 +183,18 @@ void engauxdc::accessMergedAuxiliaryDictionary(const aString& supplementalSystem
             accessAuxiliaryDictionary(customUserDictionaryFile, true, customHandleField);
         built = true;
         auto* result = new anAuxiliaryDictionaryResource();
-        MergeDictionaries((frontEndField.debugFlags & loadingTrace) != 0, result->elements,
-                          result->indexOfLastDictionaryElement, custom->elements,
+        if (custom->indexOfLastDictionaryElement < 2) {
+          // Without custom entries the merge is the system dictionary
+          // itself (their sentinels are alike): its elements are used, not
+          // copied.
+          if (trace) TraceMergeEntry(result->indexOfLastDictionaryElement, custom->indexOfLastDictionaryElement,
+                                     system->indexOfLastDictionaryElement);
+          result->entriesOf = system;
+          result->indexOfLastDictionaryElement = system->indexOfLastDictionaryElement;
+          if (trace) TraceMergeExit(result->indexOfLastDictionaryElement);
+          return result;
+        }
+        MergeDictionaries(trace, result->elements, result->indexOfLastDictionaryElement, custom->elements,
                           custom->indexOfLastDictionaryElement, system->elements,
                           system->indexOfLastDictionaryElement);
         return result;
@@ -195,7 +208,7 @@ void engauxdc::accessMergedAuxiliaryDictionary(const aString& supplementalSystem
               << "." << std::endl;
   if ((frontEndField.debugFlags & elementTrace) != 0)
     for (uint32_t i = 0; i <= mergedField->indexOfLastDictionaryElement; ++i) {
-      const anAuxiliaryDictionaryElement& element = mergedField->elements[i];
+      const anAuxiliaryDictionaryElement& element = mergedField->entries()[i];
       std::cerr << "   element[" << i << "] is {word = \"" << element.word << "\"";
       if (TagOf(element) != '\0')
         std::cerr << "; tag = " << TagOf(element);
@@ -278,10 +291,12 @@ void engauxdc::sortDictionary(std::vector<anAuxiliaryDictionaryElement>& element
   if (last < 2) return;
   aMessageList* messages = frontEndField.messageListField;
   for (;;) {
+    // One comparison per pair; the kept elements move down in place.
     bool sorted = true;
-    std::vector<anAuxiliaryDictionaryElement> kept = {elements[0]};
+    uint32_t kept = 1;
     for (uint32_t i = 1; i < last; ++i) {
-      if (i + 1 < last && SameWordAndTag(elements[i], elements[i + 1])) {
+      const int order = i + 1 < last ? CompareAuxiliaryDictionaryElements(elements[i], elements[i + 1]) : -1;
+      if (order == 0) {
         if (messages != nullptr) {
           const char tag = TagOf(elements[i]);
           messages->addMessage(
@@ -298,13 +313,12 @@ void engauxdc::sortDictionary(std::vector<anAuxiliaryDictionaryElement>& element
         }
         continue;
       }
-      if (i + 1 < last && CompareAuxiliaryDictionaryElements(elements[i], elements[i + 1]) > 0)
-        sorted = false;
-      kept.push_back(elements[i]);
+      if (order > 0) sorted = false;
+      elements[kept++] = elements[i];
     }
-    kept.push_back(elements[last]);
-    elements = std::move(kept);
-    last = static_cast<uint32_t>(elements.size() - 1);
+    elements[kept] = elements[last];
+    elements.resize(static_cast<std::size_t>(kept) + 1);
+    last = kept;
     if (sorted) return;
     if ((frontEndField.debugFlags & lookUpTrace) != 0)
       std::cerr << "[engauxdc.SortDictionary] The auxiliary dictionary was not in sort; it will be "
@@ -324,9 +338,7 @@ void engauxdc::MergeDictionaries(bool trace, std::vector<anAuxiliaryDictionaryEl
                                  uint32_t lastCustom,
                                  const std::vector<anAuxiliaryDictionaryElement>& system,
                                  uint32_t lastSystem) {
-  if (trace)
-    std::cerr << "[engauxdc.MergeDictionaries] Entered with LastResult = " << lastResult
-              << "; LastLeft = " << lastCustom << "; LastRight = " << lastSystem << std::endl;
+  if (trace) TraceMergeEntry(lastResult, lastCustom, lastSystem);
   result.clear();
   result.reserve(static_cast<std::size_t>(lastCustom) + lastSystem);
   result.push_back(custom[0]);
@@ -348,7 +360,7 @@ void engauxdc::MergeDictionaries(bool trace, std::vector<anAuxiliaryDictionaryEl
   }
   result.push_back(custom[lastCustom]);
   lastResult = static_cast<uint32_t>(result.size() - 1);
-  if (trace) std::cerr << "[engauxdc.MergeDictionaries] Exited with LastResult = " << lastResult << std::endl;
+  if (trace) TraceMergeExit(lastResult);
 }
 
 bool engauxdc::has(std::string_view spelling, char LLCTag, std::string& pronunciation) const {
@@ -361,9 +373,9 @@ bool engauxdc::has(std::string_view spelling, char LLCTag, std::string& pronunci
     if (trace) std::cerr << "[engauxdc.has] The merged auxiliary dictionary is empty." << std::endl;
     return false;
   }
-  const auto& elements = mergedField->elements;
-  const auto first = elements.begin() + 1;
-  const auto end = elements.begin() + mergedField->indexOfLastDictionaryElement;
+  const anAuxiliaryDictionaryElement* const elements = mergedField->entries();
+  const auto first = elements + 1;
+  const auto end = elements + mergedField->indexOfLastDictionaryElement;
   const auto run = std::equal_range(first, end, spelling,
                                     [](const auto& a, const auto& b) {
                                       if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::string_view>)
@@ -381,7 +393,7 @@ bool engauxdc::has(std::string_view spelling, char LLCTag, std::string& pronunci
   auto answer = [&](const anAuxiliaryDictionaryElement& element, const char* rule) {
     pronunciation = PronunciationOf(element);
     if (trace)
-      std::cerr << "[engauxdc.has] Success [rule " << rule << "]:  element " << (&element - elements.data())
+      std::cerr << "[engauxdc.has] Success [rule " << rule << "]:  element " << (&element - elements)
                 << " has the pronunciation \"" << pronunciation << "\"." << std::endl;
     return true;
   };
@@ -392,7 +404,7 @@ bool engauxdc::has(std::string_view spelling, char LLCTag, std::string& pronunci
       if (TagOf(*element) == LLCTag) {
         pronunciation = PronunciationOf(*element);
         if (trace)
-          std::cerr << "[engauxdc.has] Success [rule 1/2]:  element " << (element - elements.begin())
+          std::cerr << "[engauxdc.has] Success [rule 1/2]:  element " << (element - elements)
                     << " with tag " << LLCTag << " has the pronunciation \"" << pronunciation << "\"."
                     << std::endl;
         return true;

@@ -1,6 +1,7 @@
 // The line editor of the auxiliary dictionary files: repairs what it can,
 // blanks out comments and refused lines, and counts the valid entries.
 
+#include <array>
 #include <cstring>
 
 #include "common/phonemes/phoneme_inventory.h"
@@ -84,7 +85,12 @@ enum anEditorState { lineStart, word, gap, pronunciation, after, comment };
 class aLineEditor {
  public:
   aLineEditor(anEnglishFrontEnd& frontEnd, char* text, uint32_t length, const std::string& fileName)
-      : frontEndField(frontEnd), textField(text), lengthField(length), fileNameField(fileName) {}
+      : frontEndField(frontEnd), textField(text), lengthField(length), fileNameField(fileName) {
+    // The inventory is asked once per byte value, not once per character.
+    const aPhonemeInventory* inventory = frontEndField.tree()->phonemeInventory();
+    for (unsigned c = 0; c < definedField.size(); ++c)
+      definedField[c] = inventory != nullptr && inventory->findDefinition(static_cast<char>(c)) != nullptr;
+  }
 
   uint32_t run() {
     uint32_t i = 0;
@@ -98,10 +104,7 @@ class aLineEditor {
   }
   bool isLineEnd(uint32_t i) const { return at(i) == '\n' || at(i) == '\r'; }
   bool isComment(uint32_t i) const { return at(i) == '/' && at(i + 1) == '/'; }
-  bool isDefined(uint32_t i) const {
-    const aPhonemeInventory* inventory = frontEndField.tree()->phonemeInventory();
-    return inventory != nullptr && inventory->findDefinition(static_cast<char>(at(i))) != nullptr;
-  }
+  bool isDefined(uint32_t i) const { return definedField[at(i)]; }
   uint32_t column(uint32_t i) const { return i - lineStartField + 1; }
 
   void post(uint16_t number, uint32_t i) {
@@ -248,6 +251,7 @@ class aLineEditor {
   }
 
   anEnglishFrontEnd& frontEndField;
+  std::array<bool, 256> definedField{};
   char* textField;
   uint32_t lengthField;
   const std::string& fileNameField;

@@ -517,7 +517,7 @@ constexpr aHomographRule theAxesRules[] = {
     {0, 'D', "DEFAULT", 1},
 };
 
-// 1453 rules in all; the rest of them are data still to come.
+// The first six of the 1453 rules, then common neighbours.
 constexpr aHomographRule theBassRules[] = {
     {-1, 'L', "striped", 1},
     {-1, 'L', "largemouth", 1},
@@ -525,6 +525,28 @@ constexpr aHomographRule theBassRules[] = {
     {anywhere, 'L', "water", 1},
     {anywhere, 'L', "population", 1},
     {anywhere, 'L', "coast", 1},
+    // Words that go with the fish, then with the music.
+    {anywhere, 'L', "fish", 1},
+    {anywhere, 'L', "fishing", 1},
+    {anywhere, 'L', "catch", 1},
+    {anywhere, 'L', "caught", 1},
+    {anywhere, 'L', "lake", 1},
+    {anywhere, 'L', "river", 1},
+    {anywhere, 'L', "pond", 1},
+    {anywhere, 'L', "lure", 1},
+    {anywhere, 'L', "bait", 1},
+    {anywhere, 'L', "angler", 1},
+    {anywhere, 'L', "trout", 1},
+    {-1, 'L', "smallmouth", 1},
+    {-1, 'L', "sea", 1},
+    {anywhere, 'L', "play", 0},
+    {anywhere, 'L', "band", 0},
+    {anywhere, 'L', "music", 0},
+    {anywhere, 'L', "drum", 0},
+    {anywhere, 'L', "sing", 0},
+    {1, 'L', "clef", 0},
+    {1, 'L', "line", 0},
+    {1, 'L', "player", 0},
     {0, 'D', "DEFAULT", 0},
 };
 
@@ -583,7 +605,7 @@ constexpr aHomographRule theJobsRules[] = {
     {0, 'D', "DEFAULT", 1},
 };
 
-// 5148 rules in all; the rest of them are data still to come.
+// The first six of the 5148 rules, then common neighbours and the tag.
 constexpr aHomographRule theLeadRules[] = {
     {-1, 'L', "to", 1},
     {-1, 'L', "several", 1},
@@ -591,6 +613,27 @@ constexpr aHomographRule theLeadRules[] = {
     {1, 'L', "over", 1},
     {-1, 'L', "blood", 0},
     {1, 'L', "exposure", 0},
+    // Words that go with the metal, then with the verb or the first place.
+    {1, 'L', "pipe", 0},
+    {1, 'L', "paint", 0},
+    {1, 'L', "poisoning", 0},
+    {1, 'L', "pencil", 0},
+    {1, 'L', "shot", 0},
+    {1, 'L', "weight", 0},
+    {1, 'L', "content", 0},
+    {anywhere, 'L', "metal", 0},
+    {anywhere, 'L', "poison", 0},
+    {anywhere, 'L', "zinc", 0},
+    {1, 'L', "singer", 1},
+    {1, 'L', "role", 1},
+    {1, 'L', "story", 1},
+    {1, 'L', "guitarist", 1},
+    {1, 'L', "investigator", 1},
+    {-2, 'L', "take", 1},
+    {-2, 'L', "in", 1},
+    {-1, 'L', "a", 1},
+    // Otherwise the tagger's choice: a noun is the metal.
+    {0, 'P', "NN", 0},
     {0, 'D', "DEFAULT", 1},
 };
 
@@ -649,7 +692,7 @@ constexpr aHomographRule theRowRules[] = {
     {0, 'D', "DEFAULT", 1},
 };
 
-// 1192 rules in all; the rest of them are data still to come.
+// The first six of the 1192 rules, then common neighbours and the tag.
 constexpr aHomographRule theTearRules[] = {
     {1, 'L', "gas", 0},
     {1, 'L', "energy", 1},
@@ -657,6 +700,28 @@ constexpr aHomographRule theTearRules[] = {
     {1, 'L', "strength", 1},
     {anywhere, 'L', "fault", 1},
     {anywhere, 'L', "energy", 1},
+    // Words that go with ripping, with crying, then the tagger's choice.
+    {1, 'L', "up", 1},
+    {1, 'L', "apart", 1},
+    {1, 'L', "off", 1},
+    {1, 'L', "open", 1},
+    {1, 'L', "away", 1},
+    {1, 'L', "through", 1},
+    {1, 'L', "into", 1},
+    {-2, 'L', "wear", 1},
+    {1, 'L', "duct", 0},
+    {1, 'L', "drop", 0},
+    {anywhere, 'L', "cry", 0},
+    {anywhere, 'L', "eye", 0},
+    {anywhere, 'L', "cheek", 0},
+    {anywhere, 'L', "weep", 0},
+    {-1, 'L', "a", 0},
+    {-1, 'L', "to", 1},
+    {-1, 'P', "MD", 1},
+    {-1, 'L', "not", 1},
+    {-1, 'L', "do", 1},
+    {-1, 'P', "PPSS", 1},
+    {0, 'P', "VB", 1},
     {0, 'D', "DEFAULT", 0},
 };
 

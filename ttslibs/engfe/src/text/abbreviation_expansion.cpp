@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "cppbase/images.h"
 #include "engfe/text/englex.h"
@@ -132,8 +133,14 @@ void englex::handleAbbreviation(aCDSWord* word, bool InPlace) {
               << "." << std::endl;
   bool allUpper = false;
   const char* lower = engctree::newString(stores, word->orthography, allUpper);
-  // An all-capitals word the auxiliary dictionary knows untagged is left
-  // alone (CACHE_HIT); that dictionary joins the front end with its unit.
+  // An all-capitals word the auxiliary dictionary knows untagged is read
+  // as that word, not expanded.
+  std::string known;
+  if (allUpper && frontEndField.auxiliaryDictionaries.has(lower, NoLLCTag, known)) {
+    word->tokflags |= CACHE_HIT;
+    if (trace) std::cerr << handleTrace << "No expansion:  found in cache." << std::endl;
+    return;
+  }
   const uint32_t bucket = AbbreviationBucket(lower);
   if (trace) std::cerr << handleTrace << "hash for \"" << lower << "\" is " << bucket << std::endl;
   const anAbbreviationEntry* entry = FindAbbreviation(abbreviationsTable, lower);

@@ -177,7 +177,10 @@ englex::aReaderAnswer englex::spellToken(aCDSWord* word, bool spellMode) {
       spelled->tokflags |= F_SPELLED;
       appendWord(spelled);
     }
-    appendWord(makeWord(",", S_COMMA, PUNCT | COMMA, PUNCTUATION));
+    // A comma separator after each character, never two in a row.
+    aCDSWord* separator = makeWord(",", S_COMMA, PUNCT | COMMA, PUNCTUATION);
+    appendWord(separator);
+    makeCommaWord(separator);
   }
   if (*c != '\0') {
     // The unspelled rest goes back in front of the queue.

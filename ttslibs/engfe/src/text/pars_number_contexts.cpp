@@ -101,6 +101,15 @@ aCDSWord* engpars::handleNumberWord(aCDSWord* word) {
     word->numflags |= pluralFlag;
     return next;
   }
+  // A decade: "1990s" was split into "1990", "'" and "s" ("1990's" comes
+  // so), the quote standing between the number and its plural.
+  if (next->toktype == S_SQUOTE && !nextIsLast && std::strcmp(Text(afterNext), "s") == 0) {
+    next->numflags |= removeWordFlag;
+    afterNext->numflags |= removeWordFlag;
+    word->numflags |= pluralFlag;
+    if (std::strlen(Text(word)) == 4) word->numflags |= digitPairsFlag;
+    return afterNext;
+  }
   const bool inchMark = next->toktype == S_DQUOTE && lexField.doubleQuoteBalance != 0;
   const bool footMark = next->toktype == S_SQUOTE && lexField.singleQuoteBalance != 0;
   if ((inchMark || footMark) && (nextIsLast || afterNext->toktype != S_WORD)) {

@@ -334,7 +334,7 @@ TEST_F(BritishTrieTest, AProperNounMarkerIsNeededAndTracingChangesNothing) {
 
 TEST_F(BritishTrieTest, HomographsComeBeforeTheTrieAndHerbIsNotOne) {
   EXPECT_EQ(cascade("read", K_VB).method, FromHomographProcessing);
-  EXPECT_EQ(cascade("lead", K_NN).pronunciation, "l\"Ed") << "the homograph's DEFAULT";
+  EXPECT_EQ(cascade("lead", K_VB).pronunciation, "l\"Ed") << "the homograph's DEFAULT";
   EXPECT_NE(cascade("Herb", K_NN).method, FromHomographProcessing);
 }
 

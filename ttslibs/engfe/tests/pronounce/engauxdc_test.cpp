@@ -175,9 +175,34 @@ TEST_F(AuxiliaryDictionaryTest, TracesOfLoadingAndLookingUp) {
   for (const char* line :
        {"The dictionary was obtained by reading the file; 3 elements.",
         "was obtained by creating the shared resource:",
+        // Without custom entries the merge uses the system elements as they are.
+        "[engauxdc.MergeDictionaries] Entered with LastResult = 1; LastLeft = 1; LastRight = 2",
+        "[engauxdc.MergeDictionaries] Exited with LastResult = 2",
+        "indexOfLastDictionaryElement is 2.",
         "   element[1] is {word = \"lead\"; tag = v; pronunciation = /\"lEd/}.",
         "[engauxdc.has] Failure [rule 2]:  No element has a tag of n"})
     EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+}
+
+TEST_F(AuxiliaryDictionaryTest, AMergeWithCustomEntriesIsTracedLikeOneWithout) {
+  // A custom file without entries leaves the system elements as they are.
+  const struct {
+    const char *custom, *entered, *exited, *mid;
+  } cases[] = {
+      {"// nothing but a comment\n", "Entered with LastResult = 1; LastLeft = 1; LastRight = 3",
+       "Exited with LastResult = 3", "mad"},
+      {"mid  mEd\nzed  dEd\n", "Entered with LastResult = 1; LastLeft = 3; LastRight = 3",
+       "Exited with LastResult = 4", "mEd"},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    start("lead$v  \"lEd\nmid  mad\n", c.custom, {"-dfl", "0x400"});
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find(c.entered), std::string::npos) << trace;
+    EXPECT_NE(trace.find(c.exited), std::string::npos) << trace;
+    EXPECT_EQ(lookUp("mid", NoLLCTag), c.mid);
+    EXPECT_EQ(lookUp("lead", 'v'), "\"lEd");
+  }
 }
 
 TEST_F(AuxiliaryDictionaryTest, OneFileIsReadOncePerProcess) {

@@ -112,6 +112,26 @@ TEST_F(HomographTest, TheChecksOfTheReadTableAndTheNames) {
   EXPECT_EQ(pronounced(sentence({{"the", K_AT}, {"Parcel's", K_NN_PS}}, 1)), ",p@r\"selz");
 }
 
+TEST_F(HomographTest, LeadTearAndBassFollowTheirNeighboursAndTheTag) {
+  const aContextCase cases[] = {
+      {{{"the", K_AT}, {"lead", K_NN}, {"pipe", K_NN}, {"burst", K_VBD}}, 1, "\"led"},
+      {{{"the", K_AT}, {"lead", K_NN}, {"is", K_BEZ}, {"soft", K_JJ}}, 1, "\"led"},
+      {{{"they", K_PPSS}, {"lead", K_VB}, {"the", K_AT}, {"way", K_NN}}, 1, "\"lEd"},
+      {{{"take", K_VB}, {"the", K_AT}, {"lead", K_NN}}, 2, "\"lEd"},
+      {{{"the", K_AT}, {"lead", K_NN}, {"singer", K_NN}}, 1, "\"lEd"},
+      {{{"a", K_AT}, {"tear", K_VB}, {"fell", K_VBD}}, 1, "\"tEr"},
+      {{{"do", K_DO}, {"not", K_AST}, {"tear", K_VB}, {"the", K_AT}, {"page", K_NN}}, 2, "\"ter"},
+      {{{"they", K_PPSS}, {"tear", K_VB}, {"it", K_PPO}, {"up", K_RP}}, 1, "\"ter"},
+      {{{"the", K_AT}, {"tear", K_NN}, {"rolled", K_VBD}}, 1, "\"tEr"},
+      {{{"he", K_PPS}, {"plays", K_VBZ}, {"the", K_AT}, {"bass", K_NN}}, 3, "\"bAs"},
+      {{{"he", K_PPS}, {"caught", K_VBD}, {"a", K_AT}, {"bass", K_NN}}, 3, "\"bas"},
+      {{{"a", K_AT}, {"bass", K_NN}, {"clef", K_NN}}, 1, "\"bAs"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(pronounced(sentence(c.words, c.at)), c.expected) << (c.words.begin() + c.at)->first << " after "
+                                                                 << c.words.begin()->first;
+}
+
 TEST_F(HomographTest, CaseDecidesACapitalizedEntryOnlyInMidSentence) {
   EXPECT_EQ(pronounced(sentence({{"very", K_QL}, {"nice", K_JJ}}, 1)), "-");
   EXPECT_NE(pronounced(sentence({{"nice", K_JJ}, {"day", K_NN}}, 0)), "-");

@@ -98,6 +98,12 @@ TEST_F(PARSProcessingTest, NumberContextsMarkNumbersAndTheirPunctuation) {
       {"Call #5 now", "#", 0, 56},
       {"the 1990 s now", "1990", readNumberFlag | pluralFlag, 0, true},
       {"the 1990 s now", "s", removeWordFlag, 0, true},
+      // A decade's quote stands between the number and its "s".
+      {"the 1990s now", "1990", readNumberFlag | pluralFlag | digitPairsFlag, 0},
+      {"the 1990s now", "'", removeWordFlag, 0},
+      {"the 1990s now", "s", removeWordFlag, 0},
+      {"the 1990's now", "1990", readNumberFlag | pluralFlag | digitPairsFlag, 0},
+      {"in the '60s now", "60", readNumberFlag | pluralFlag, 0},
       {"add 20 5 now", "20", readNumberFlag, 0},
       {"add 20 5 now", ",", 0, 0},
       {"in 1st place", "1", readNumberFlag | ordinalFlag, 0},
@@ -123,6 +129,9 @@ TEST_F(PARSProcessingTest, NumbersAreReadOnlyWithAPatternLayer) {
   EXPECT_EQ(spoken("It costs 3.5 dollars."), "it costs three point five dollars .");
   EXPECT_EQ(spoken("It is 5 %."), "it is five percent .");
   EXPECT_EQ(spoken("the 21st."), "the twenty first .");
+  EXPECT_EQ(spoken("the 1990s."), "the nineteen nineties .");
+  EXPECT_EQ(spoken("the 1900s."), "the nineteen hundreds .");
+  EXPECT_EQ(spoken("in the '60s."), "in the sixties .");
   EXPECT_EQ(spoken("add 20 5 now."), "add twenty , five now .");
   EXPECT_EQ(spoken("add 25 5 now."), "add twenty five five now .");
   EXPECT_EQ(spoken("add 20 15 now."), "add twenty fifteen now .");

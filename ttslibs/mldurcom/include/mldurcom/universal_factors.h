@@ -17,6 +17,9 @@ struct aUniversalFactor {
   const char *name;
   int32_t valueType;
   aFactorAccessFunction access; // null for the rows without one
+  // Whether access is set, as a constant: g++ with -fsanitize=undefined
+  // takes no comparison of a function's address with null as one.
+  bool hasAccess;
 };
 
 // No range check: callers check the row against UniversalFactorCount.

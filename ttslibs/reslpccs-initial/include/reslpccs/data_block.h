@@ -18,6 +18,7 @@
 #include "wavesynt/fixed_formant.h"
 
 class aMessageList;
+class aResLPCWaveOutput;
 class aMajorPhrase;
 class aMinorPhrase;
 class aParagraph;
@@ -157,6 +158,13 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   std::unique_ptr<aTTSTree>& storedTree() { return storedTreeField; }
   // Where the debug traces go (the standard error stream).
   void setTraceStream(std::ostream& Trace) { traceField = &Trace; }
+  // While the module entry runs synthesizeTree: the packets of the tree's
+  // audio, which may take finished stretches early or ask the synthesis to
+  // stop; null (the default) keeps the whole tree in the stream given.
+  void setWaveOutput(aResLPCWaveOutput* Output) { waveOutputField = Output; }
+  // True once the wave output asked the synthesis to stop: the rest of the
+  // tree is skipped, checked between records and between frames.
+  bool stopping() const;
 
  private:
   // Holder of Kind at the current position (the records queued so far).
@@ -174,6 +182,9 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   // else as Fatal Error Number with Text.
   void reportFailure(uint16_t Number, const char* Text) const;
   void runPitchmarkStep();
+  // After frames were synthesized: all but the queue's last samples leave
+  // as a stretch of their own once there are enough of them.
+  void handOnStretch();
   // One of the minor phrase's silences; any failure is reported with the text.
   void processSilence(const anAbstractPhoneme& Silence, const char* FailureText);
 
@@ -202,4 +213,6 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   aTTSTree* treeField = nullptr;
   std::ostream* traceField = &std::cerr;
   std::unique_ptr<aTTSTree> storedTreeField;
+  aResLPCWaveOutput* waveOutputField = nullptr;
+  std::ostream* streamField = nullptr;  // the stream of the packet being filled
 };

@@ -148,6 +148,9 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   // Synthesizes every pooled frame, oldest first; the bytes produced.
   uint32_t flush();
 
+  // Forgets the frames not yet synthesized and their bookmarks: a stopped
+  // tree leaves nothing behind for the next one.
+  void dropWaitingFrames();
   // A bookmark to be placed where the frame now being filled begins.
   void addPendingBookmark(aBookMarkElement Element);
   // Where flushed bookmarks go (the wave packet's list); none drops them.

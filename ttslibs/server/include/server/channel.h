@@ -24,6 +24,7 @@
 #include <string>
 
 #include "chanpack/engine_control_packet.h"
+#include "chanpack/module_step_control.h"
 #include "cppbase/message_list.h"
 #include "server/channel_setup_file.h"
 #include "server/events.h"
@@ -60,7 +61,9 @@ enum aModuleOutcome : int {
   packetFinishedOutcome = 2
 };
 
-class aChannel {
+// A channel is the step control of the packets it runs: a long module step
+// asks it whether to stop and hands it audio for the client as it goes.
+class aChannel : private aModuleStepControl {
 public:
   explicit aChannel(aServer &server);
   virtual ~aChannel();
@@ -80,6 +83,10 @@ public:
   // Its second half (and what follows a failed step): forget the packet in
   // progress and clear the front end.
   void restart();
+  // Asks the step in progress to end early: a CLOSE, a DISCARDSPEECH or an
+  // EXIT is on its way (the reading thread says so before it queues one).
+  // Cleared by restart, resume and open.
+  void requestStop() { stopStepField.store(true); }
   // The channel now holds the packet; false (the packet stays the caller's)
   // when the channel's queue is full.
   bool enqueuePacket(aPacket *packet);
@@ -109,6 +116,11 @@ public:
   void pushEmptyTextPacket();
   bool enqueueWaveSyntPacket(bool endMarker);
   void markSpeechBoundary(aWaveSyntPacket &packet);
+  // aModuleStepControl: a discard, a close or the engine's exit stops a
+  // module's long step; the last module's audio may go out as it is made.
+  bool stopRequested() const override;
+  bool takesAudio() override;
+  bool handOnAudio(std::unique_ptr<aWaveSyntPacket> &wave) override;
 
   // --- Settings sent to modules (channel_values.cpp)
   aModule *frontEnd() const;
@@ -186,6 +198,7 @@ private:
   bool inLineField = true;
   bool textPendingField = false;
   std::atomic<uint32_t> stepThreadField{0}; // the thread running a step, open or ADDMODULE
+  std::atomic<bool> stopStepField{false};    // see requestStop
 };
 
 // Marks the calling thread as the one running the channel's step for a scope.

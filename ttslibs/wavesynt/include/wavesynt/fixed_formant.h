@@ -19,6 +19,13 @@ class aFixedFormant {
   float c1 = 0.0f;
 };
 
+// Where the resonators stand after the samples filtered so far, so that a
+// long output filtered a stretch at a time comes out as in one piece.
+struct aFixedFormantState {
+  std::vector<float> lastOutputs;  // the last two outputs of each resonator
+  bool started = false;
+};
+
 // A module's resonators in the order they are applied.
 class aFixedFormantList {
  public:
@@ -39,6 +46,9 @@ class aFixedFormantList {
   // with unity gain at 0 Hz, starting afresh; fewer than three samples and
   // the first two samples pass unchanged.
   void apply(int16_t* samples, std::size_t count) const;
+  // The same over the next stretch of a longer output, going on from State
+  // (a fresh State starts afresh).
+  void apply(int16_t* samples, std::size_t count, aFixedFormantState& state) const;
 
   const std::vector<aFixedFormant>& formants() const { return formantsField; }
   bool empty() const { return formantsField.empty(); }

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "wavesynt/audio_format.h"
-
-class aFixedFormantList;
+#include "wavesynt/fixed_formant.h"
 
 // What a synthesizer holds for the output step. Synthesizers derive from it.
 class aSampleOutput {
@@ -29,11 +28,17 @@ class aSampleOutput {
   std::vector<int16_t>& samples() { return samplesField; }
   const std::vector<int16_t>& samples() const { return samplesField; }
 
-  // The post-filter over the whole queue.
-  void applyFixedFormants(const aFixedFormantList& formants);
-  // Every queued sample, oldest first, through the encoder (one byte each)
-  // or as two bytes, appended with one write; then the queue is emptied.
-  void writeSamples(std::ostream& stream, anEightBitEncoder encoder);
+  static constexpr std::size_t allSamples = SIZE_MAX;
+
+  // The post-filter over the first count queued samples, going on from
+  // where the stretch written before left it.
+  void applyFixedFormants(const aFixedFormantList& formants, std::size_t count = allSamples);
+  // The first count queued samples, oldest first, through the encoder (one
+  // byte each) or as two bytes, appended with one write; then they leave
+  // the queue.
+  void writeSamples(std::ostream& stream, anEightBitEncoder encoder, std::size_t count = allSamples);
+  // The next output starts afresh (the post-filter too).
+  void endOutput() { fixedFormantStateField = aFixedFormantState(); }
 
  protected:
   aSampleOutput() = default;
@@ -45,7 +50,11 @@ class aSampleOutput {
   anAudioFormat outputEncodingField = linear16Encoding;
   bool hostByteOrderField = true;
   const aFixedFormantList* fixedFormantsField = nullptr;
+  aFixedFormantState fixedFormantStateField;
 };
 
 // Ends a packet's synthesis: fixed formants, encoding, write, empty queue.
 std::ostream& WriteSynthesizedSamples(std::ostream& stream, aSampleOutput& synthesizer);
+// The same for the first count samples of an output that goes on: the
+// rest stay queued, and the post-filter goes on over them later.
+std::ostream& WriteSynthesizedStretch(std::ostream& stream, aSampleOutput& synthesizer, std::size_t count);

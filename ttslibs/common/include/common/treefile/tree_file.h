@@ -276,6 +276,10 @@ class aTTSTreeFile {
   // Refuses (27099) a header whose counts promise more records than the rest
   // of a seekable stream can hold; a stream that cannot tell passes.
   void checkRecordSpace();
+  // Refuses (27191) a count read from the file whose `needed`
+  // bytes are more than a seekable stream has left, before it sizes
+  // anything; a stream that cannot tell passes.
+  void checkRemaining(uint64_t needed, const char* operation);
   uint32_t readMiniHeader(aTreeNodeKind expected);
   void writeMiniHeader(aTreeNodeKind kind, uint32_t fieldSet);
   void readEndMarker();
@@ -380,6 +384,8 @@ class aTTSTreeFile {
   uint16_t fileOrder(uint16_t value) const;
   uint32_t fileOrder(uint32_t value) const;
   uint32_t readStringLength();
+  // The bytes a seekable input stream has left, or -1 when it cannot tell.
+  int64_t remainingInput();
 
   // Reads a section's mini-header and checks its field set; returns the set.
   uint32_t openSection(const aTreeFileSection& section);

@@ -29,11 +29,18 @@ int CompareAuxiliaryDictionaryElements(const anAuxiliaryDictionaryElement& left,
 
 // The shared object: elements 0 and indexOfLastDictionaryElement are the
 // sentinels ("" and "\xFF"), the entries lie between them in order. The
-// elements point into `text` (a merged dictionary has none of its own).
+// elements point into `text` (a merged dictionary has none of its own). A
+// merged dictionary without custom entries has no elements either: it uses
+// those of the system dictionary (entriesOf), which lives as long.
 struct anAuxiliaryDictionaryResource {
   std::vector<anAuxiliaryDictionaryElement> elements;
   uint32_t indexOfLastDictionaryElement = 1;
   std::vector<char> text;
+  const anAuxiliaryDictionaryResource* entriesOf = nullptr;
+
+  const anAuxiliaryDictionaryElement* entries() const {
+    return entriesOf != nullptr ? entriesOf->entries() : elements.data();
+  }
 };
 
 // A file's bytes as the dictionary holds them: followed by a line feed, the

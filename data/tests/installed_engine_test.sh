@@ -1,0 +1,38 @@
+#!/bin/sh
+# installed_engine_test.sh CMAKE BUILD SOURCE
+# Installs the built engine into a fresh temporary prefix, moves the prefix
+# elsewhere, and speaks a sentence through its bin/tts with the engine's
+# default format and set-up name: the install must stand on its own.
+set -eu
+cmake=$1 build=$2 source=$3
+if [ ! -f "$build/data/voices/kal11usenm.inv" ] || [ ! -f "$build/data/languages/engusg/xengusg.cache" ]; then
+  echo "the build generated no voice data"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$cmake" --install "$build" --prefix "$work/prefix" >/dev/null
+mv "$work/prefix" "$work/moved"
+prefix=$work/moved
+for needed in bin/tts lib/tts/engine/bin/tts lib/tts/data/channels/xengusg.11m.chn \
+              lib/tts/data/voices/kal11usenm.inv lib/tts/data/languages/engusg/intonation/nnparams; do
+  [ -e "$prefix/$needed" ] || { echo "not installed: $needed"; exit 1; }
+done
+if grep -rlI -e "$build" -e "$source" "$prefix"; then
+  echo "installed text files name the build or source tree"
+  exit 1
+fi
+# A relative log path names a file where bin/tts was started, not in the
+# engine's own folder.
+(cd "$work" && "$prefix/bin/tts" -version -log engine.log </dev/null)
+grep -q "TTS46801" "$work/engine.log" || { echo "no banner in the log where bin/tts was started"; exit 1; }
+# 11,025 Hz is the engine's default format, and the set-up name is left to
+# the engine: xengusg.11m.chn from the installed channel folder.
+python3 "$source/scripts/speak.py" "$prefix/bin/tts" "" "" 11025 "$work/sentence.wav" "Hello world."
+python3 - "$work/sentence.wav" <<'PYTHON'
+import sys, wave
+with wave.open(sys.argv[1]) as heard:
+    seconds = heard.getnframes() / heard.getframerate()
+if not 0.5 <= seconds <= 3.0:
+    sys.exit("heard %.2f s of speech for two words" % seconds)
+PYTHON

@@ -1,0 +1,111 @@
+#include "engdata/american_dictionary_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "engdata/american_pronunciation.h"
+#include "engfe/pronounce/american_dictionaries.h"
+#include "engfe/morphology/rhyming_tables.h"
+
+namespace {
+
+bool IsDictionarySpelling(const std::string &Word) {
+  return !Word.empty() && Word[0] >= 'a' && Word[0] <= 'z' &&
+         std::all_of(Word.begin(), Word.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '\''; });
+}
+
+// The tag of a reading: the lexicon's part of speech as a dictionary tag letter.
+std::string TagOf(const std::string &PartOfSpeech) {
+  if (PartOfSpeech == "n" || PartOfSpeech == "v" || PartOfSpeech == "j") return "/" + PartOfSpeech;
+  return "";
+}
+
+void PutLittleEndian(std::string &Bytes, uint32_t Value, size_t Width) {
+  for (size_t b = 0; b < Width; ++b) Bytes += static_cast<char>(Value >> (8 * b) & 0xFF);
+}
+
+// The index word of a spelling's first three letters.
+size_t IndexOf(const std::string &Spelling) {
+  const auto letter = [&](size_t at) -> size_t {
+    if (at >= Spelling.size() || Spelling[at] <= 96) return 0;
+    return std::min<size_t>(static_cast<size_t>(Spelling[at] - 'a' + 1), 26);
+  };
+  const size_t c1 = Spelling[0] > 'a' ? std::min<size_t>(static_cast<size_t>(Spelling[0] - 'a'), 25) : 0;
+  return 729 * c1 + 27 * letter(1) + letter(2);
+}
+
+std::string IndexTable(const std::vector<std::pair<std::string, size_t>> &Lines, size_t End) {
+  // Each word's value places a walk at or before the first line of its
+  // prefix; a prefix without lines starts where the next one does.
+  std::vector<size_t> first(AmericanDictionaryFiles::indexWords, End);
+  for (const auto &[spelling, offset] : Lines) {
+    size_t &place = first[IndexOf(spelling)];
+    place = std::min(place, offset);
+  }
+  for (size_t i = first.size() - 1; i > 0; --i) first[i - 1] = std::min(first[i - 1], first[i]);
+  std::string bytes;
+  for (size_t offset : first) PutLittleEndian(bytes, static_cast<uint32_t>(std::min<size_t>(offset / 64 + 2, 0xFFFF)), 2);
+  return bytes;
+}
+
+// The pair lists of the rhyming dictionary's second part; the other parts
+// have no lists in the built-in tables and stay zero.
+std::string RhymingDictionary(const std::vector<std::pair<std::string, size_t>> &Lines) {
+  const aRhymeStartTables &starts = BuiltInRhymeStarts();
+  std::vector<uint32_t> second(AmericanDictionaryFiles::rhymingSecond, 0);
+  std::map<std::pair<int, char>, std::vector<std::pair<std::string, size_t>>> byPair;
+  for (const auto &[spelling, offset] : Lines) {
+    aRhymePosition position;
+    if (RhymeIndex(spelling.c_str(), &position) == 0) continue;
+    const char *rhyme = spelling.c_str() + position.firstRhymeLetter;
+    const int vowel = VowelClass(rhyme[0]);
+    if (vowel == 0 || rhyme[1] < 'a' || rhyme[1] > 'z') continue;
+    byPair[{vowel, rhyme[1]}].emplace_back(spelling, offset);
+  }
+  std::vector<uint16_t> sortedStarts;
+  for (int vowel = 0; vowel < 5; ++vowel)
+    for (int letter = 0; letter < 26; ++letter)
+      if (starts.pairStart[vowel][letter] != 0) sortedStarts.push_back(starts.pairStart[vowel][letter]);
+  std::sort(sortedStarts.begin(), sortedStarts.end());
+  for (auto &[pair, lines] : byPair) {
+    const uint16_t start = starts.pairStart[pair.first - 1][pair.second - 'a'];
+    if (start == 0) continue;
+    const auto next = std::upper_bound(sortedStarts.begin(), sortedStarts.end(), start);
+    // Two zero elements end a walk: the list leaves them before the next.
+    const size_t room = (next == sortedStarts.end() ? second.size() : *next) - start;
+    std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return a.first.size() < b.first.size(); });
+    for (size_t i = 0; i < lines.size() && i + 2 < room; ++i) second[start + i] = static_cast<uint32_t>(lines[i].second);
+  }
+  std::string bytes;
+  for (int i = 0; i < AmericanDictionaryFiles::rhymingFirst; ++i) PutLittleEndian(bytes, 0, 4);
+  for (uint32_t element : second) PutLittleEndian(bytes, element, 4);
+  for (int i = 0; i < AmericanDictionaryFiles::rhymingThird; ++i) PutLittleEndian(bytes, 0, 4);
+  return bytes;
+}
+
+} // namespace
+
+anAmericanDictionaryFiles AmericanDictionaryKit(const std::vector<aCmuEntry> &Entries) {
+  std::map<std::string, std::vector<std::string>> readings;  // byte order
+  for (const aCmuEntry &entry : Entries) {
+    if (!IsDictionarySpelling(entry.word)) continue;
+    const auto pronunciation = AmericanPronunciation(entry);
+    if (!pronunciation) continue;
+    const std::string reading = *pronunciation + TagOf(entry.partOfSpeech);
+    std::vector<std::string> &known = readings[entry.word];
+    if (std::find(known.begin(), known.end(), reading) == known.end()) known.push_back(reading);
+  }
+  anAmericanDictionaryFiles files;
+  std::vector<std::pair<std::string, size_t>> lines;
+  for (const auto &[spelling, known] : readings) {
+    lines.emplace_back(spelling, files.main.size());
+    files.main += spelling;
+    for (const std::string &reading : known) files.main += " " + reading;
+    files.main += '\n';
+  }
+  files.index = IndexTable(lines, files.main.size());
+  files.rhyming = RhymingDictionary(lines);
+  return files;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A front end over the hand-written phoneme definitions with the compiled
+// English pattern rules in place: text goes in, the words it reads out come
+// back joined by blanks (punctuation words included, white space left out).
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "common/phonemes/phoneme_inventory.h"
+#include "cppbase/message_list.h"
+#include "common/tree/tts_tree.h"
+#include "engdata/pattern_rules.h"
+#include "engfe/module/english_front_end.h"
+#include "engfe/text/pars_file.h"
+
+class aRuleReadingFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ifstream in(TTS_ENGLISH_RULES, std::ios::binary);
+    std::ostringstream source;
+    source << in.rdbuf();
+    useRules(source.str());
+    anEnglishFrontEndFiles files;
+    for (aString *name : {&files.DataDirectory, &files.ComNGramFile, &files.DictCIFile, &files.DictCIRymFile,
+                          &files.DictCITabFile, &files.DisambComFile, &files.DisambUncFile, &files.EndingsFile,
+                          &files.FtspecBFile, &files.SupplementalSystemDictionaryFile, &files.SpeakMFile})
+      *name = "unused";
+    anEnglishFrontEndSettings settings;
+    settings.messageHandler = &messages;
+    auto *tree = new aTTSTree(
+        100, new aPhonemeInventory(aString(TTS_DATA_DIR "/languages/engusg/xengusg.phondef"), messages, false, false),
+        maleVoice);
+    frontEnd = std::make_unique<anEnglishFrontEnd>(files, settings, tree);
+    frontEnd->lexicalAnalysis.patternRules.useData(&rules);
+  }
+
+  // Compiles the source into the rules the front end uses.
+  void useRules(const std::string &source) {
+    aLineProblem problem;
+    const std::string bytes = CompilePatternRules(source, "engusg.rules", problem);
+    ASSERT_FALSE(bytes.empty()) << LineProblemImage(problem);
+    rules = DecodePARSBytes("engusg.rules", bytes, false);
+  }
+
+  // The words of every sentence of the text, white words left out.
+  std::string read(const std::string &text) {
+    frontEnd->clearTextBuffer();
+    frontEnd->takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
+    std::string joined;
+    for (int guard = 0; guard < 20; ++guard) {
+      const aCDSWord *word = frontEnd->lexicalAnalysis.getSentence();
+      if (word == nullptr) break;
+      for (; word != nullptr; word = word->next) {
+        const std::string text(word->orthography);
+        if (text.find_first_not_of(" \n\t") == std::string::npos) continue;
+        joined += (joined.empty() ? "" : " ") + text;
+      }
+    }
+    return joined;
+  }
+
+  aMessageList messages{true};
+  aPARSFileData rules;
+  std::unique_ptr<anEnglishFrontEnd> frontEnd;
+};

@@ -1,0 +1,172 @@
+// What the front end reads out with the shipped pattern rules, category by
+// category: text in, the sentence's words out (punctuation words included).
+// Texts are Latin-1, as the engine takes 8-bit text.
+
+#include <gtest/gtest.h>
+
+#include "rule_reading_fixture.h"
+
+namespace {
+
+struct aReading {
+  const char *text;
+  const char *words;
+};
+
+class RuleReadingsTest : public aRuleReadingFixture {
+ protected:
+  void expect(std::initializer_list<aReading> cases) {
+    for (const aReading &c : cases) EXPECT_EQ(read(c.text), c.words) << c.text;
+  }
+};
+
+TEST_F(RuleReadingsTest, Money) {
+  expect({
+      {"It costs $3.50 today.", "it costs three dollars and fifty cents today ."},
+      {"It costs $1 today.", "it costs one dollar today ."},
+      {"It costs $20.", "it costs twenty dollars ."},
+      {"It was $1.01 then.", "it was one dollar and one cent then ."},
+      {"It was $5.00 then.", "it was five dollars then ."},
+      {"It was $0.99 then.", "it was ninety nine cents then ."},
+      {"It was $1.2 million.", "it was one point two million dollars ."},
+      {"It cost $5 million.", "it cost five million dollars ."},
+      {"He paid $1,000 today.", "he paid one thousand dollars today ."},
+      {"The price ($3.50) is fair.", "the price ( three dollars and fifty cents ) is fair ."},
+      {"Pay \xA3" "5 now.", "pay five pounds now ."},
+      {"Pay \xA3" "1 now.", "pay one pound now ."},
+      {"Pay \xA3" "3.50 now.", "pay three pounds fifty now ."},
+      {"It is 50\xA2 now.", "it is fifty cents now ."},
+      {"It is 1\xA2 now.", "it is one cent now ."},
+  });
+}
+
+TEST_F(RuleReadingsTest, Dates) {
+  expect({
+      {"On 12/14/2026 we met.", "on December fourteenth , twenty twenty six we met ."},
+      {"We met on 12/14/2026.", "we met on December fourteenth , twenty twenty six ."},
+      {"We met on 12/14/2026. Then we left.",
+       "we met on December fourteenth , twenty twenty six . then we left ."},
+      {"On 1/5/26 we met.", "on January fifth , twenty six we met ."},
+      {"On 14/12/2026 we met.", "on the fourteenth of December , twenty twenty six we met ."},
+      {"On 2026-12-14 we met.", "on twenty twenty six , December fourteenth we met ."},
+      {"On Dec. 14, 2026 we met.", "on December fourteenth , twenty twenty six we met ."},
+      {"On December 14 we met.", "on December fourteenth we met ."},
+      {"On 14 December 2026 we met.", "on the fourteenth of December twenty twenty six we met ."},
+      {"It was on 3 March then.", "it was on the third of March then ."},
+      {"We may 5 times.", "we may five times ."},
+  });
+}
+
+TEST_F(RuleReadingsTest, ClockTimes) {
+  expect({
+      {"Come at 9:30 tonight.", "come at nine thirty tonight ."},
+      {"Come at 9:05 pm today.", "come at nine oh five P M today ."},
+      {"Come at 9 am today.", "come at nine A M today ."},
+      {"Come at 9am today.", "come at nine A M today ."},
+      {"Come at 9 AM today.", "come at nine A M today ."},
+      {"Come at 9 a.m. today.", "come at nine A M today ."},
+      {"Come at 9 a.m.", "come at nine A M ."},
+      {"Come at 12:45 p.m.", "come at twelve forty five P M ."},
+      {"Come at 9:00 a.m. now.", "come at nine A M now ."},
+      {"Come at 9:00.", "come at nine o'clock ."},
+      {"It was 10:30:15 then.", "it was ten thirty and fifteen seconds then ."},
+      {"The score was 3:75 then.", "the score was three : seventy five then ."},
+  });
+}
+
+TEST_F(RuleReadingsTest, Years) {
+  expect({
+      {"In 1998 it rained.", "in nineteen ninety eight it rained ."},
+      {"In 2005 it rained.", "in two thousand five it rained ."},
+      {"In 2026 it rained.", "in twenty twenty six it rained ."},
+      {"In 1905 it rained.", "in nineteen oh five it rained ."},
+      {"In 1900 it rained.", "in nineteen hundred it rained ."},
+      {"1998 was dry.", "nineteen ninety eight was dry ."},
+      {"In the 1990s it rained.", "in the nineteen nineties it rained ."},
+      {"In the 1990's it rained.", "in the nineteen nineties it rained ."},
+      {"In the '90s it rained.", "in the nineties it rained ."},
+      {"It was 2000s music.", "it was two thousands music ."},
+      // Digits after a decimal point stay digits; large counts stay counts.
+      {"It is 3.1415 exactly.", "it is three point one four one five exactly ."},
+      {"It was 12345 now.", "it was twelve thousand three hundred forty five now ."},
+  });
+}
+
+TEST_F(RuleReadingsTest, PhoneNumbers) {
+  expect({
+      {"Call 555-0199 now.", "call five five five , oh one nine nine now ."},
+      {"Call (412) 555-0199 now.", "call ( four one two ) five five five , oh one nine nine now ."},
+      {"Call 412-555-0199 now.", "call four one two , five five five , oh one nine nine now ."},
+      {"Call 1-800-555-0199 now.", "call one , eight oh oh , five five five , oh one nine nine now ."},
+      {"Call +1 412 555 0199 now.", "call plus one , four one two , five five five , oh one nine nine now ."},
+      // A range of small numbers is not a telephone number.
+      {"Read pages 100-1000 now.", "read pages one hundred to one thousand now ."},
+  });
+}
+
+TEST_F(RuleReadingsTest, OrdinalsAndFractions) {
+  expect({
+      {"He came 21st.", "he came twenty first ."},
+      {"He won 1st prize.", "he won first prize ."},
+      {"Add 3/4 cup.", "add three quarters cup ."},
+      {"Add 1/4 cup.", "add one quarter cup ."},
+      {"Add 1/2 cup.", "add one half cup ."},
+      {"Add 3/2 cups.", "add three halves cups ."},
+      {"Add 5/8 cup.", "add five eighths cup ."},
+      {"Add 1/3 cup.", "add one third cup ."},
+  });
+}
+
+TEST_F(RuleReadingsTest, PercentagesAndRanges) {
+  expect({
+      {"It rose 5% today.", "it rose five percent today ."},
+      {"It rose 5-10% today.", "it rose five to ten percent today ."},
+      {"From 1990-1995 it rained.", "from nineteen ninety to nineteen ninety five it rained ."},
+      {"From 1990-95 it rained.", "from nineteen ninety to ninety five it rained ."},
+      {"It was 3-2 then.", "it was three to two then ."},
+  });
+}
+
+TEST_F(RuleReadingsTest, MeasuresAndSigns) {
+  expect({
+      {"It is 5 km away.", "it is five kilometers away ."},
+      {"It weighs 3 kg now.", "it weighs three kilograms now ."},
+      {"It is 10 ft tall.", "it is ten feet tall ."},
+      {"It is 72\xB0" "F today.", "it is seventy two degrees Fahrenheit today ."},
+      {"It is -5\xB0" "C today.", "it is minus five degrees Celsius today ."},
+      {"It is 1\xB0 today.", "it is one degree today ."},
+      {"He is 5'10\" tall.", "he is five feet ten inches tall ."},
+      {"He is 6' tall.", "he is six feet tall ."},
+      {"It was -5 today.", "it was minus five today ."},
+      {"-3.5 was the low.", "minus three point five was the low ."},
+      {"It is 5 - 3 now.", "it is five dash three now ."},
+  });
+}
+
+TEST_F(RuleReadingsTest, NumbersRomanNumeralsAndNumberSigns) {
+  expect({
+      {"It was 1,234,567 people.", "it was one million two hundred thirty four thousand five hundred sixty seven people ."},
+      {"It is 3.14 now.", "it is three point one four now ."},
+      {"Take No. 5 now.", "take number five now ."},
+      {"He was #1 again.", "he was number one again ."},
+      {"Henry VIII was king.", "henry the eighth was king ."},
+      {"King Louis XIV ruled.", "king Louis the fourteenth ruled ."},
+      {"Read Chapter IV now.", "read Chapter four now ."},
+      {"World War II ended.", "world War two ended ."},
+  });
+}
+
+// A text that no rule fits reads as it did without the rules.
+TEST_F(RuleReadingsTest, TextNoRuleFitsReadsAsBefore) {
+  const char *texts[] = {"The quick brown fox jumps over the lazy dog.", "It is 5 now.", "We had 21 cats."};
+  for (const char *text : texts) {
+    const std::string withRules = read(text);
+    aPARSFileData none;
+    none.layers.resize(1);
+    frontEnd->lexicalAnalysis.patternRules.useData(&none);
+    EXPECT_EQ(read(text), withRules) << text;
+    frontEnd->lexicalAnalysis.patternRules.useData(&rules);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// A message text made readable before it is loaded: headers unfolded and
+// decoded, MIME bodies flattened into Latin-1 text parts and announced
+// parts (mime_parts.h). A message that needs none of it is left as it is.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct aMailReading {
+  std::string text;
+  std::vector<std::string> unreadable;  // why each unreadable part could not be read
+  size_t dropped = 0;                   // characters with no Latin-1 form, left out
+};
+
+aMailReading ReadMail(const std::string& text);
