@@ -16,10 +16,10 @@
 #include "engdata/stub_files.h"
 #include "engdata/supplemental_dictionary.h"
 #include "engdata/tagger_kit.h"
-#include "engfe/engfe_module.h"
-#include "engfe/english_front_end.h"
-#include "engfe/speakm_table.h"
-#include "engfe/tagger_data.h"
+#include "engfe/module/engfe_module.h"
+#include "engfe/module/english_front_end.h"
+#include "engfe/pronounce/speakm_table.h"
+#include "engfe/tagging/tagger_data.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "engdata/american_pronunciation.h"
-#include "letter_to_sound_word.h"
+#include "pronounce/letter_to_sound_word.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "engdata/tagger_kit.h"
-#include "engfe/string_hash_table.h"
-#include "engfe/tagger_file_writers.h"
+#include "engfe/tagging/string_hash_table.h"
+#include "engfe/tagging/tagger_file_writers.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "engdata/spelling_table.h"
 #include "engdata/stub_files.h"
-#include "engfe/speakm_table.h"
-#include "engfe_test_support.h"
+#include "engfe/pronounce/speakm_table.h"
+#include "module/engfe_test_support.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "common/tts_tree.h"
-#include "engfe/part_of_speech_tag.h"
-#include "engfe_test_support.h"
-#include "tagger_fixture.h"
+#include "common/tree/tts_tree.h"
+#include "engfe/tagging/part_of_speech_tag.h"
+#include "module/engfe_test_support.h"
+#include "tagging/tagger_fixture.h"
 
 namespace {
 

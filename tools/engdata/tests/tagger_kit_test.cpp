@@ -12,8 +12,8 @@
 #include "cppbase/message_list.h"
 #include "engdata/tag_map.h"
 #include "engdata/tagger_kit.h"
-#include "engfe/string_hash_table.h"
-#include "engfe/tagger_data.h"
+#include "engfe/tagging/string_hash_table.h"
+#include "engfe/tagging/tagger_data.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/phoneme_inventory.h"
-#include "common/substitution_rules.h"
+#include "common/notation/substitution_rules.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/message_list.h"
 #include "voicedata/kal_phones.h"
 

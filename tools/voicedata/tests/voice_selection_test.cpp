@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/aie_selection_item.h"
+#include "common/tree/aie_selection_item.h"
 #include "cppbase/message_list.h"
 #include "getaie/index_table_resource.h"
 #include "getaie/selection.h"

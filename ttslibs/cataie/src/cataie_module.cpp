@@ -11,9 +11,9 @@
 #include "chanpack/dotr_frames_packet.h"
 #include "chanpack/package_layout.h"
 #include "chanpack/speech_tree_packet.h"
-#include "common/phrases.h"
-#include "common/phoneme.h"
-#include "common/tts_tree.h"
+#include "common/tree/phrases.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/message_list.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/phoneme.h"
-#include "common/phoneme_inventory.h"
-#include "common/phrases.h"
-#include "common/speech_rendering.h"
-#include "common/tts_tree.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/phrases.h"
+#include "common/tree/speech_rendering.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/message_list.h"
 
 aCatAIEProcessor::aCatAIEProcessor(aCatAIEInventoryResource& Inventory) : inventoryField(Inventory) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/phoneme.h"
+#include "common/tree/phoneme.h"
 #include "wavesynt/dotr_frame.h"
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
 
 uint32_t aFrameFitter::positionOf(const aNode* Frame) const {
   if (Frame != poolField.usedEnd()) return Frame->frame.position();

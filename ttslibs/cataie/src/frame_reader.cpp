@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/aie_selection_item.h"
-#include "common/phoneme.h"
-#include "common/phoneme_inventory.h"
-#include "common/silence_phoneme.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/aie_selection_item.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/silence_phoneme.h"
 #include "cppbase/exception.h"
 
 void anAIEUnitCursor::raiseUnitDoesNotFit() const {

@@ -16,7 +16,7 @@
 #include "chanpack/speech_tree_packet.h"
 #include "cppbase/message_list.h"
 #include "inventory_files.h"
-#include "tree_file_fixture.h"
+#include "treefile/tree_file_fixture.h"
 
 namespace {
 

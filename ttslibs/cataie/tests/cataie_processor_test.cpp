@@ -6,7 +6,7 @@
 
 #include "inventory_files.h"
 #include "cppbase/message_list.h"
-#include "tree_fixture.h"
+#include "tree/tree_fixture.h"
 
 namespace {
 

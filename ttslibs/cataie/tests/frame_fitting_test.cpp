@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "inventory_files.h"
-#include "tree_fixture.h"
+#include "tree/tree_fixture.h"
 
 namespace {
 

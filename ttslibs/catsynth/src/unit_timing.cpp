@@ -8,8 +8,8 @@
 #include <iostream>
 
 #include "catsynth/cat_synth_data_block.h"
-#include "common/abstract_phoneme.h"
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/abstract_phoneme.h"
 #include "wavesynt/dotr_frame.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catsynth/cat_synth_data_block.h"
-#include "common/aie_selection_item.h"
+#include "common/tree/aie_selection_item.h"
 #include "cppbase/message_list.h"
 #include "inventory_files.h"
 #include "timed_tree.h"

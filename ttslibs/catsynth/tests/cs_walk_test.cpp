@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "catsynth_fixture.h"
-#include "common/speech_rendering.h"
+#include "common/tree/speech_rendering.h"
 
 namespace {
 

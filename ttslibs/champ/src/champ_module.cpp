@@ -3,7 +3,7 @@
 #include "champ/champ_module.h"
 
 #include "chanpack/tree_module.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 
 namespace {
 

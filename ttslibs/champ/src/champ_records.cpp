@@ -6,10 +6,10 @@
 
 #include "champ/champ.h"
 #include "champ_support.h"
-#include "common/phoneme.h"
-#include "common/phrases.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
 

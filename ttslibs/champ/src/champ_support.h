@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "common/phoneme.h"
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/phoneme.h"
 
 inline bool HasFeature(const aPhoneme& phoneme, aPhonemeFeature feature) {
   return phoneme.definitionField != nullptr && phoneme.definitionField->hasFeature(feature);

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "common/tree_print.h"
-#include "common/tts_tree.h"
+#include "common/tree/tree_print.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message.h"
 #include "wire_bytes.h"

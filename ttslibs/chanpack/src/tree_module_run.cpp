@@ -5,7 +5,7 @@
 
 #include "chanpack/speech_tree_packet.h"
 #include "chanpack/tree_module.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 

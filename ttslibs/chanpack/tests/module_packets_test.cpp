@@ -7,9 +7,9 @@
 #include "chanpack/information_packet.h"
 #include "chanpack/module_contract.h"
 #include "chanpack/speech_tree_packet.h"
-#include "common/phoneme_inventory.h"
-#include "common/tree_print.h"
-#include "common/tts_tree.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/tree_print.h"
+#include "common/tree/tts_tree.h"
 #include "package_test_support.h"
 
 namespace {

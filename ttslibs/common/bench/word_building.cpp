@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "common/phoneme_inventory.h"
-#include "common/tts_tree.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/message_list.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "edur/dur_module.h"
 
 #include "chanpack/tree_module.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "edur/duration_walk.h"
 
 namespace {

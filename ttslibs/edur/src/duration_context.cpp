@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "common/phrases.h"
-#include "common/syllable.h"
-#include "common/word.h"
+#include "common/tree/phrases.h"
+#include "common/tree/syllable.h"
+#include "common/tree/word.h"
 #include "duration_tables.h"
 #include "phoneme_traits.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/phoneme.h"
-#include "common/syllable.h"
-#include "common/word.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/syllable.h"
+#include "common/tree/word.h"
 #include "duration_tables.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "common/phrases.h"
-#include "common/syllable.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/tree/phrases.h"
+#include "common/tree/syllable.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 #include "edur/duration_model.h"
 #include "phoneme_traits.h"
 

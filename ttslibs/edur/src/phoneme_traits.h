@@ -2,8 +2,8 @@
 // What the duration walk asks of a phoneme's current definition; a phoneme
 // without one has no symbol and no features.
 
-#include "common/phoneme.h"
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/phoneme.h"
 
 inline char SymbolOf(const aPhoneme& phoneme) {
   return phoneme.definitionField != nullptr ? phoneme.definitionField->symbol() : ' ';

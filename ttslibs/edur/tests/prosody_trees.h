@@ -15,14 +15,14 @@
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 
-#include "common/paragraph.h"
-#include "common/phoneme.h"
-#include "common/phoneme_inventory.h"
-#include "common/phrases.h"
-#include "common/speech_rendering.h"
-#include "common/syllable.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/paragraph.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/phrases.h"
+#include "common/tree/speech_rendering.h"
+#include "common/tree/syllable.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 
 // Vowels a ^ & E o, tense vowel i, diphthong Y; stops p t k (unvoiced) b d (voiced);
 // affricate C; fricatives s f; sonorants n m l r w; h; the silence * and

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/language.h"
+#include "common/frontend/language.h"
 #include "emupp/email_message.h"
 #include "tokenize/tokenize_data_block.h"
 

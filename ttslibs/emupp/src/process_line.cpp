@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/language.h"
+#include "common/frontend/language.h"
 #include "cppbase/message.h"
 #include "emupp/email_message.h"
 #include "emupp/fsm_matcher.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/language.h"
+#include "common/frontend/language.h"
 #include "cppbase/message_list.h"
 #include "emupp/email_message.h"
 #include "emupp/speakers.h"

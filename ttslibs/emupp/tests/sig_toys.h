@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/language.h"
+#include "common/frontend/language.h"
 #include "emupp/vav_data_block.h"
 #include "fsm/fsm.h"
 #include "fsm/fsmbasic.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../tests/tagged_sentence.h"
-#include "engfe/accent_assignment.h"
+#include "../tests/tagging/tagged_sentence.h"
+#include "engfe/phrasing/accent_assignment.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "../fuzz/fuzz_kit.h"
 #include "cppbase/message_list.h"
-#include "engfe/english_front_end.h"
+#include "engfe/module/english_front_end.h"
 
 using aBenchDataFileList = std::vector<std::pair<std::string, std::string>>;
 

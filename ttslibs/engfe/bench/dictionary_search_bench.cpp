@@ -9,8 +9,8 @@
 
 #include "generated_dictionary.h"
 #include "cppbase/message_list.h"
-#include "engfe/endings_table.h"
-#include "engfe/morphological_pronouncer.h"
+#include "engfe/endings/endings_table.h"
+#include "engfe/morphology/morphological_pronouncer.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cppbase/message_list.h"
-#include "engfe/american_dictionaries.h"
-#include "engfe/endings_table.h"
-#include "engfe/morphological_pronouncer.h"
+#include "engfe/endings/endings_table.h"
+#include "engfe/morphology/morphological_pronouncer.h"
+#include "engfe/pronounce/american_dictionaries.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "../fuzz/fuzz_kit.h"
-#include "../src/english_scanner.h"
-#include "common/tts_tree.h"
+#include "../src/text/english_scanner.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/message_list.h"
-#include "engfe/english_front_end.h"
-#include "engfe/english_lexer_token.h"
+#include "engfe/module/english_front_end.h"
+#include "engfe/text/english_lexer_token.h"
 
 namespace {
 

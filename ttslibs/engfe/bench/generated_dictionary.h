@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/american_dictionary_writer.h"
+#include "../tests/pronounce/american_dictionary_writer.h"
 
 inline std::string MadeUpWord(std::mt19937& random) {
   static const char* const onsets[] = {"b", "c", "d", "f", "g", "h", "l", "m", "n", "p", "r", "s", "t", "v",

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../fuzz/fuzz_kit.h"
-#include "engfe/english_front_end.h"
-#include "engfe/homographs.h"
+#include "engfe/module/english_front_end.h"
+#include "engfe/pronounce/homographs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engfe/number_words.h"
+#include "engfe/text/number_words.h"
 
 namespace {
 

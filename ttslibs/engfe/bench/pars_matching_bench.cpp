@@ -6,10 +6,10 @@
 #include <string>
 
 #include "../fuzz/fuzz_kit.h"
-#include "../tests/pars_file_writer.h"
+#include "../tests/text/pars_file_writer.h"
 #include "cppbase/message_list.h"
-#include "engfe/english_lexer_token.h"
-#include "engfe/engpars.h"
+#include "engfe/text/english_lexer_token.h"
+#include "engfe/text/engpars.h"
 
 namespace {
 

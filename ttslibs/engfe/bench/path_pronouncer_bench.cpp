@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "cppbase/message_list.h"
-#include "engfe/american_dictionaries.h"
-#include "engfe/morphological_pronouncer.h"
+#include "engfe/morphology/morphological_pronouncer.h"
+#include "engfe/pronounce/american_dictionaries.h"
 
 namespace {
 

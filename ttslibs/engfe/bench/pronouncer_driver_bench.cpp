@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cppbase/message_list.h"
-#include "engfe/morphological_pronouncer.h"
+#include "engfe/morphology/morphological_pronouncer.h"
 #include "generated_dictionary.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench_front_end.h"
-#include "engfe/speakm_table.h"
-#include "engfe/talvobet.h"
+#include "engfe/pronounce/speakm_table.h"
+#include "engfe/pronounce/talvobet.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // to three syllables, each after setting up the joined state afresh.
 #include <benchmark/benchmark.h>
 
-#include "../tests/join_state_setup.h"
+#include "../tests/endings/join_state_setup.h"
 #include "cppbase/message_list.h"
-#include "engfe/morphological_pronouncer.h"
+#include "engfe/morphology/morphological_pronouncer.h"
 
 namespace {
 

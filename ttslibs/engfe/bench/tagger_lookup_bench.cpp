@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "cppbase/message_list.h"
-#include "engfe/lemmatizer.h"
-#include "engfe/sentence_store.h"
-#include "engfe/tagger.h"
-#include "engfe/tagger_data.h"
-#include "engfe/tagger_file_writers.h"
+#include "engfe/tagging/lemmatizer.h"
+#include "engfe/tagging/sentence_store.h"
+#include "engfe/tagging/tagger.h"
+#include "engfe/tagging/tagger_data.h"
+#include "engfe/tagging/tagger_file_writers.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../tests/trie_writer.h"
-#include "engfe/british_trie.h"
-#include "engfe/part_of_speech_tag.h"
+#include "../tests/pronounce/trie_writer.h"
+#include "engfe/pronounce/british_trie.h"
+#include "engfe/tagging/part_of_speech_tag.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "chanpack/information_packet.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
-#include "engfe/engfe_module.h"
-#include "engfe/english_front_end.h"
-#include "engfe/tagger_file_writers.h"
+#include "engfe/module/engfe_module.h"
+#include "engfe/module/english_front_end.h"
+#include "engfe/tagging/tagger_file_writers.h"
 
 // The folder goes when the run ends.
 struct aFuzzKitFolder {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t count = 2603;
 constexpr std::string_view spellings[count] = {
-#include "endings_table_spellings.inc"
+#include "endings/endings_table_spellings.inc"
 };
 
 struct aKnownRow {
@@ -27,7 +27,7 @@ struct aKnownRow {
   uint32_t flags;
 };
 constexpr aKnownRow knownRows[] = {
-#include "endings_table_rows.inc"
+#include "endings/endings_table_rows.inc"
 };
 constexpr uint32_t pluralBit = 0x200;
 

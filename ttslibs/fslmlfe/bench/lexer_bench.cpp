@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chanpack/information_packet.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/message_list.h"
 #include "fslmlfe/fsl_front_end.h"
 #include "fslmlfe/fslml_module.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "common/latin1_character_classes.h"
+#include "common/frontend/latin1_character_classes.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"

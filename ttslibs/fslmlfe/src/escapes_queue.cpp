@@ -4,9 +4,9 @@
 
 #include <iostream>
 
-#include "common/speech_control.h"
-#include "common/transcription.h"
-#include "common/tts_tree.h"
+#include "common/controls/speech_control.h"
+#include "common/notation/transcription.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 

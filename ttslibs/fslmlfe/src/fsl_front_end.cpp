@@ -2,8 +2,8 @@
 
 #include "fslmlfe/fsl_front_end.h"
 
-#include "common/front_end_buffer.h"
-#include "common/tts_tree.h"
+#include "common/frontend/front_end_buffer.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"

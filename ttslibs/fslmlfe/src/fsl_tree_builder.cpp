@@ -6,11 +6,11 @@
 #include <cstring>
 #include <iostream>
 
-#include "common/latin1_character_classes.h"
-#include "common/phoneme_inventory.h"
-#include "common/phrases.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/frontend/latin1_character_classes.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"

@@ -3,7 +3,7 @@
 // the packet's message list; both references are taken back afterwards,
 // since the list belongs to the packet.
 
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "fslmlfe/fsl_front_end.h"
 
 class anFSLMLFEHandlerLoan {

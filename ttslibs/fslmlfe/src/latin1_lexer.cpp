@@ -5,13 +5,13 @@
 #include <iostream>
 #include <memory>
 
-#include "common/latin1_character_classes.h"
-#include "common/phoneme_inventory.h"
-#include "common/speech_control_creation.h"
-#include "common/transcription.h"
-#include "common/tts_tree.h"
+#include "common/frontend/latin1_character_classes.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/controls/speech_control_creation.h"
+#include "common/notation/transcription.h"
+#include "common/tree/tts_tree.h"
 #include "fslmlfe/message_list_sink.h"
-#include "common/front_end_buffer.h"
+#include "common/frontend/front_end_buffer.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
 #include "fslmlfe/abbreviations_table.h"

@@ -8,8 +8,8 @@
 
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/speech_tree_packet.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 #include "fslmlfe_test_support.h"
 #include "fslmlfe/message_list_sink.h"
 #include "fslmlfe/message_list_sink.h"

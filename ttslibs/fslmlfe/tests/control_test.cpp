@@ -6,7 +6,7 @@
 
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/engine_control_packet.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "fslmlfe_test_support.h"
 
 namespace {

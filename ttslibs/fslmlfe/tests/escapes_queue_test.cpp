@@ -5,10 +5,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "common/phoneme_inventory.h"
-#include "common/speech_control.h"
-#include "common/tts_tree.h"
-#include "common/transcription.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/controls/speech_control.h"
+#include "common/tree/tts_tree.h"
+#include "common/notation/transcription.h"
 #include "fslmlfe/escapes_queue.h"
 #include "fslmlfe_test_support.h"
 

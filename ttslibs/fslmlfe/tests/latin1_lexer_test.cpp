@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "fslmlfe/latin1_lexer.h"
 #include "fslmlfe_test_support.h"
 #include "ovfsl/standard_fsm.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "fslmlfe/abbreviations_table.h"
 #include "fslmlfe/parts_of_speech_table.h"
 #include "fslmlfe_test_support.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "common/phrases.h"
-#include "common/transcription.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/notation/transcription.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 #include "fsl_tree_builder.h"
 #include "fslmlfe_test_support.h"
 #include "handler_loan.h"

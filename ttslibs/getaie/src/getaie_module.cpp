@@ -4,7 +4,7 @@
 
 #include "chanpack/information_packet.h"
 #include "chanpack/tree_module.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/message_list.h"
 #include "getaie/selection.h"
 

@@ -1,8 +1,8 @@
 #include "getaie/inventory_search.h"
 
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cataie/inventory.h"
-#include "common/phrases.h"
+#include "common/tree/phrases.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 

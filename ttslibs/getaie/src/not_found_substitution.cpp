@@ -2,7 +2,7 @@
 // rules rewrite copies of its chain of search items until a rewritten
 // stretch is a unit.
 
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "getaie/inventory_search.h"

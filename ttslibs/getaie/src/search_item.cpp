@@ -1,6 +1,6 @@
 #include "getaie/search_item.h"
 
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/exception.h"
 #include "cppbase/message.h"
 

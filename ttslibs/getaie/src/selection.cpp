@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "common/aie_selection_item.h"
-#include "common/phoneme.h"
-#include "common/phoneme_inventory.h"
-#include "common/speech_rendering.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/aie_selection_item.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/speech_rendering.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 

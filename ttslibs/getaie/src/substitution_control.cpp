@@ -1,6 +1,6 @@
 #include "getaie/substitution_control.h"
 
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
 
 namespace {
 

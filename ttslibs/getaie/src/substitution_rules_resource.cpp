@@ -1,6 +1,6 @@
 #include "getaie/substitution_rules_resource.h"
 
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/message_list.h"
 #include "cppbase/paths.h"
 #include "mldurcom/resource_holder.h"

@@ -11,7 +11,7 @@
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/information_packet.h"
 #include "chanpack/speech_tree_packet.h"
-#include "common/aie_selection_item.h"
+#include "common/tree/aie_selection_item.h"
 #include "cppbase/message_list.h"
 #include "timed_tree.h"
 #include "selection_support.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/aie_selection_item.h"
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/aie_selection_item.h"
 #include "cppbase/message_list.h"
 #include "getaie/index_table_resource.h"
 #include "inventory_files.h"

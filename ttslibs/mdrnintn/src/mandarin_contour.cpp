@@ -3,10 +3,10 @@
 
 #include <iostream>
 
-#include "common/accent.h"
-#include "common/phrases.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/tree/accent.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 #include "mdrnintn/mandarin_intonation.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "mdrnintn/mandarin_module.h"
 
 #include "chanpack/tree_module.h"
-#include "common/phrases.h"
-#include "common/tts_tree.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tts_tree.h"
 
 namespace {
 

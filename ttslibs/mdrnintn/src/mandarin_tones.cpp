@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "common/accent.h"
-#include "common/phoneme.h"
-#include "common/phoneme_inventory.h"
-#include "common/phrases.h"
-#include "common/syllable.h"
-#include "common/word.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/accent.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/phrases.h"
+#include "common/tree/syllable.h"
+#include "common/tree/word.h"
 #include "mdrnintn/mandarin_intonation.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "common/phoneme.h"
-#include "common/phoneme_inventory.h"
-#include "common/word.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/word.h"
 #include "cppbase/exception.h"
 #include "mldurcom/universal_factors.h"
 

@@ -6,9 +6,9 @@
 #include <iostream>
 
 #include "chanpack/tree_module.h"
-#include "common/phrases.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 #include "cppbase/paths.h"
 #include "mldurcom/resource_holder.h"
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "common/phoneme_features.h"
+#include "common/phonemes/phoneme_features.h"
 #include "cppbase/exception.h"
 #include "mldur/duration_information.h"
 #include "mldurcom/resource_holder.h"

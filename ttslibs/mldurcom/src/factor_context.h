@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "common/phoneme.h"
-#include "common/phrases.h"
-#include "common/syllable.h"
-#include "common/word.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/phrases.h"
+#include "common/tree/syllable.h"
+#include "common/tree/word.h"
 #include "mldurcom/phone_cursor.h"
 
 // The phone's phoneme node; null for a minor phrase's silence.

@@ -1,8 +1,8 @@
 #include "mldurcom/phone_cursor.h"
 
-#include "common/phoneme_inventory.h"
-#include "common/phrases.h"
-#include "common/silence_phoneme.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/phrases.h"
+#include "common/tree/silence_phoneme.h"
 
 namespace {
 

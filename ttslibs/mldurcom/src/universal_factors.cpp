@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/accent.h"
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/accent.h"
 #include "factor_context.h"
 
 namespace {

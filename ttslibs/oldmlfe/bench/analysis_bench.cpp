@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "mlfe_test_support.h"
 
 namespace {

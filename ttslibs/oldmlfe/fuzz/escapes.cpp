@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "oldmlfe/fsm2word.h"

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "common/phoneme_features.h"
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_features.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/message_list.h"
 #include "oldmlfe/mlfe_flag_tables.h"
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <iostream>
 
-#include "common/escape_operands.h"
-#include "common/tts_tree.h"
-#include "common/voice_speech_controls.h"
+#include "common/controls/escape_operands.h"
+#include "common/controls/voice_speech_controls.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "mlesc_walk.h"

@@ -7,7 +7,7 @@
 #include "chanpack/engine_control_packet.h"
 #include "chanpack/front_end_control.h"
 #include "chanpack/package_layout.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"

@@ -2,7 +2,7 @@
 // For the length of one entry call, the front end and its tree report into
 // the packet's message list; the references are always taken back.
 
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "oldmlfe/multilingual_front_end.h"
 
 class aMultiLingualHandlerLoan {

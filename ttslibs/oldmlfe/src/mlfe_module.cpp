@@ -7,7 +7,7 @@
 
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/speech_tree_packet.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "common/language.h"
-#include "common/tree_node.h"
+#include "common/frontend/language.h"
+#include "common/tree/tree_node.h"
 #include "cppbase/arguments_processor.h"
 #include "cppbase/program_option.h"
 

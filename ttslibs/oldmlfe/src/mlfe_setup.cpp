@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "chanpack/information_packet.h"
-#include "common/phoneme_inventory.h"
-#include "common/tts_tree.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_handler.h"

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "fsm/fsmalgorithms.h"

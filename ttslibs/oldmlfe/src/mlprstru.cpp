@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "common/flag_names.h"
+#include "common/frontend/flag_names.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"

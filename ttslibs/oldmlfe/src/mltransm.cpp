@@ -7,14 +7,14 @@
 #include <iterator>
 #include <string>
 
-#include "common/accent_profile_form.h"
-#include "common/phoneme_inventory.h"
-#include "common/phrases.h"
-#include "common/speech_control.h"
-#include "common/speech_control_creation.h"
-#include "common/tone_speech_controls.h"
-#include "common/tts_tree.h"
-#include "common/word_converters.h"
+#include "common/controls/speech_control.h"
+#include "common/controls/speech_control_creation.h"
+#include "common/controls/tone_speech_controls.h"
+#include "common/frontend/accent_profile_form.h"
+#include "common/frontend/word_converters.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "oldmlfe/mlfe_flag_tables.h"

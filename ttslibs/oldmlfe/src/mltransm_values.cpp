@@ -1,7 +1,7 @@
 // Store values as the tree takes them, and the cutting of overlong words.
 
-#include "common/accent_profile_form.h"
-#include "common/syllable_place.h"
+#include "common/frontend/accent_profile_form.h"
+#include "common/frontend/syllable_place.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "oldmlfe/mlfe_flag_tables.h"

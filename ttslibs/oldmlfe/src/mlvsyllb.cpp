@@ -5,8 +5,8 @@
 #include <iostream>
 #include <string>
 
-#include "common/phoneme_features.h"
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_features.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/message_list.h"
 #include "fsm/fsmbasic.h"
 #include "mlfe_test_support.h"

@@ -7,10 +7,10 @@
 
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/speech_tree_packet.h"
-#include "common/accent.h"
-#include "common/phrases.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/tree/accent.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 #include "mlfe_test_support.h"
 
 namespace {

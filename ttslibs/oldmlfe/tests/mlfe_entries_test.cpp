@@ -8,7 +8,7 @@
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/engine_control_packet.h"
 #include "chanpack/speech_tree_packet.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "mlfe_test_support.h"
 
 namespace {

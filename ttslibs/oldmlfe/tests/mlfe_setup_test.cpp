@@ -5,8 +5,8 @@
 
 #include <thread>
 
-#include "common/phoneme_inventory.h"
-#include "common/tts_tree.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/tts_tree.h"
 #include "mlfe_options.h"
 #include "mlfe_test_support.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "chanpack/information_packet.h"
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/message_list.h"
 #include "oldmlfe/mlfe_data_files.h"
 #include "oldmlfe/mlfetop.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "mlfe_test_support.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cfloat>
 #include <string>
 
-#include "common/accent.h"
-#include "common/phrases.h"
-#include "common/syllable.h"
-#include "common/word.h"
+#include "common/tree/accent.h"
+#include "common/tree/phrases.h"
+#include "common/tree/syllable.h"
+#include "common/tree/word.h"
 #include "cppbase/exception.h"
 #include "oldmlfe/mlesc.h"
 #include "oldmlfe/mlphrase.h"

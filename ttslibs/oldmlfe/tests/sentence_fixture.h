@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/phoneme_inventory.h"
-#include "common/tts_tree.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/message_list.h"
 #include "mlfe_test_support.h"
 #include "oldmlfe/fsm2word.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/phoneme.h"
-#include "common/phrases.h"
-#include "common/syllable.h"
-#include "common/word.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/phrases.h"
+#include "common/tree/syllable.h"
+#include "common/tree/word.h"
 #include "model_files.h"
 #include "phoneme_classes.h"
 #include "qinton/accent_groups.h"

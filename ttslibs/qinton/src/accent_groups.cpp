@@ -1,11 +1,11 @@
 // Accent groups of a major phrase: where they start and end, their types,
 // flags and excursions.
 
-#include "common/accent.h"
-#include "common/phoneme.h"
-#include "common/phrases.h"
-#include "common/syllable.h"
-#include "common/word.h"
+#include "common/tree/accent.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/phrases.h"
+#include "common/tree/syllable.h"
+#include "common/tree/word.h"
 #include "phoneme_classes.h"
 #include "qinton/accent_groups.h"
 

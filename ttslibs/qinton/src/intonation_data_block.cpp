@@ -2,7 +2,7 @@
 
 #include "cppbase/exception.h"
 #include "cppbase/paths.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "mldurcom/resource_holder.h"
 #include "qinton/intonation_module.h"
 

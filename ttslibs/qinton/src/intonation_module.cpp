@@ -9,8 +9,8 @@
 
 #include "chanpack/information_packet.h"
 #include "chanpack/tree_module.h"
-#include "common/phrases.h"
-#include "common/tts_tree.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/message_list.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 // The phoneme classes the intonation model looks at.
 
-#include "common/abstract_phoneme.h"
-#include "common/phoneme_features.h"
-#include "common/phoneme_inventory.h"
-#include "common/silence_phoneme.h"
+#include "common/phonemes/phoneme_features.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/abstract_phoneme.h"
+#include "common/tree/silence_phoneme.h"
 
 inline aPhonemeFeatureSet FeaturesOf(const anAbstractPhoneme &Phoneme) {
   const aPhonemeDefinition *definition = Phoneme.definition();

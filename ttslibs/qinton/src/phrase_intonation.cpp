@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "common/phoneme.h"
-#include "common/phrases.h"
-#include "common/speech_rendering.h"
-#include "common/syllable.h"
-#include "common/word.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/phrases.h"
+#include "common/tree/speech_rendering.h"
+#include "common/tree/syllable.h"
+#include "common/tree/word.h"
 #include "cppbase/exception.h"
 #include "qinton/accent_groups.h"
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "common/accent.h"
-#include "common/paragraph.h"
-#include "common/phoneme.h"
-#include "common/phoneme_inventory.h"
-#include "common/phrases.h"
-#include "common/speech_rendering.h"
-#include "common/syllable.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/accent.h"
+#include "common/tree/paragraph.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/phrases.h"
+#include "common/tree/speech_rendering.h"
+#include "common/tree/syllable.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 
 // '#' boundary, '*' silence, 'a' low vowel, 'i' high vowel, 'n' nasal,
 // 't' voiceless stop, 'd' voiced stop, 'w' glide.

@@ -8,7 +8,7 @@
 
 #include "output_encodings.h"
 #include "chanpack/wave_synt_packet.h"
-#include "common/aie_selection_item.h"
+#include "common/tree/aie_selection_item.h"
 #include "cppbase/message_list.h"
 #include "reslpccs/data_block.h"
 #include "timed_tree.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "chanpack/wave_synt_packet.h"
-#include "common/aie_selection_item.h"
+#include "common/tree/aie_selection_item.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "fuzz_files.h"

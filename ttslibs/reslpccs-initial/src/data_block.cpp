@@ -1,8 +1,8 @@
 #include "reslpccs/data_block.h"
 
 #include "cppbase/exception.h"
-#include "common/abstract_phoneme.h"
-#include "common/tts_tree.h"
+#include "common/tree/abstract_phoneme.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/images.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/abstract_phoneme.h"
-#include "common/aie_selection_item.h"
-#include "common/phoneme_inventory.h"
-#include "common/tts_tree.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/abstract_phoneme.h"
+#include "common/tree/aie_selection_item.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/images.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"

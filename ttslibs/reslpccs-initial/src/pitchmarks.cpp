@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/phoneme.h"
+#include "common/tree/phoneme.h"
 
 char PhonemeSymbol(const anAbstractPhoneme& Phoneme) {
   // A phoneme node reads its symbol through its definition; a silence has its own.

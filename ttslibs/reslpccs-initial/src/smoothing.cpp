@@ -1,8 +1,8 @@
 #include "reslpccs/smoothing.h"
 
-#include "common/abstract_phoneme.h"
-#include "common/phoneme_features.h"
-#include "common/phoneme_inventory.h"
+#include "common/phonemes/phoneme_features.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/abstract_phoneme.h"
 
 namespace {
 struct aSmoothingClass {

@@ -4,13 +4,13 @@
 
 #include <exception>
 
-#include "common/abstract_phoneme.h"
-#include "common/paragraph.h"
-#include "common/phoneme.h"
-#include "common/phrases.h"
-#include "common/syllable.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/tree/abstract_phoneme.h"
+#include "common/tree/paragraph.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/phrases.h"
+#include "common/tree/syllable.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "reslpccs/data_block.h"

@@ -9,7 +9,7 @@
 
 #include "cppbase/message_list.h"
 #include "timed_tree.h"
-#include "tree_fixture.h"
+#include "tree/tree_fixture.h"
 #include "unit_files.h"
 
 // Unit A: three segments, lengths (closure, burst) (0, 20), (10, 20), (0, 30).

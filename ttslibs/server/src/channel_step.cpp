@@ -12,7 +12,7 @@
 #include "chanpack/speaker_parameters_packet.h"
 #include "chanpack/speech_tree_packet.h"
 #include "chanpack/wave_synt_packet.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "server/channel.h"

@@ -8,7 +8,7 @@
 #include "champ/champ_module.h"
 #include "edur/dur_module.h"
 #include "emupp/emupp_module.h"
-#include "engfe/engfe_module.h"
+#include "engfe/module/engfe_module.h"
 #include "fslmlfe/fslml_module.h"
 #include "getaie/getaie_module.h"
 #include "mdrnintn/mandarin_module.h"

@@ -19,7 +19,7 @@
 #include <memory>
 #include <thread>
 
-#include "../../common/tests/tree_fixture.h"
+#include "../../common/tests/tree/tree_fixture.h"
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/speech_tree_packet.h"
 #include "chanpack/wave_synt_packet.h"

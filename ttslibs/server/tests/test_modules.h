@@ -21,7 +21,7 @@
 #include "chanpack/engine_control_packet.h"
 #include "chanpack/information_packet.h"
 #include "chanpack/module_contract.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "server/internal_module_registry.h"

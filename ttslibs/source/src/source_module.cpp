@@ -3,7 +3,7 @@
 #include "source/source_module.h"
 
 #include "chanpack/tree_module.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 #include "source/source_parameters.h"
 
 namespace {

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "common/paragraph.h"
-#include "common/phoneme.h"
-#include "common/phoneme_inventory.h"
-#include "common/speech_rendering.h"
-#include "common/syllable.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/paragraph.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/speech_rendering.h"
+#include "common/tree/syllable.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 

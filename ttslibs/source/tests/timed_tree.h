@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "common/paragraph.h"
-#include "common/phoneme.h"
-#include "common/phoneme_inventory.h"
-#include "common/phrases.h"
-#include "common/speech_rendering.h"
-#include "common/syllable.h"
-#include "common/tts_tree.h"
-#include "common/word.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/paragraph.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/phrases.h"
+#include "common/tree/speech_rendering.h"
+#include "common/tree/syllable.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
 
 // '#' boundary, '*' silence, 'a' vowel, 'n' sonorant consonant, 't' stop, 'h' a consonant
 // with additional aspiration 0.5 (512).

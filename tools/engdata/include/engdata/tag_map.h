@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engfe/part_of_speech_tag.h"
+#include "engfe/tagging/part_of_speech_tag.h"
 
 // The tags a (word, corpus tag) pair counts for, with the share of its
 // count each takes (shares sum to 1); empty when the pair has no tag here.

@@ -8,7 +8,7 @@
 
 #include "engdata/cmu_lexicon.h"
 #include "engdata/tagger_sources.h"
-#include "engfe/part_of_speech_tag.h"
+#include "engfe/tagging/part_of_speech_tag.h"
 
 struct aWordTagCounts {
   std::string word;

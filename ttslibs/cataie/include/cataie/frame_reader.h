@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cataie/inventory_frame.h"
-#include "common/aie_datum.h"
+#include "common/tree/aie_datum.h"
 
 class anAbstractPhoneme;
 class anAIESelectionItem;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "common/tree_node.h"
+#include "common/tree/tree_node.h"
 #include "cppbase/astring.h"
 #include "cppbase/flag_set.h"
 #include "wavesynt/byte_ordered.h"

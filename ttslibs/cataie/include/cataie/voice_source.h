@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cataie/inventory_frame.h"
-#include "common/phrases.h"
-#include "common/tree_node.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tree_node.h"
 #include "wavesynt/voice_params.h"
 
 // The three voice-source contours of a minor phrase share one point type.

@@ -17,7 +17,7 @@
 #include "catsynth/cat_synthesizer.h"
 #include "chanpack/module_contract.h"
 #include "chanpack/wave_synt_packet.h"
-#include "common/voice.h"
+#include "common/tree/voice.h"
 #include "cppbase/flag_set.h"
 #include "wavesynt/audio_format.h"
 #include "wavesynt/fixed_formant.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "chanpack/packet.h"
-#include "common/voice.h"
+#include "common/tree/voice.h"
 
 enum anEngineControlCommand : uint32_t {
   ECC_InvalidCommand = 0,

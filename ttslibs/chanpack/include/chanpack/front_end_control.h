@@ -4,7 +4,7 @@
 #pragma once
 
 #include "chanpack/engine_control_packet.h"
-#include "common/tts_tree.h"
+#include "common/tree/tts_tree.h"
 
 // The tree's 16-bit rate scalar counts 1024ths; its lines count 102.4 units per hertz.
 constexpr double frontEndRateUnitsPerOne = 1024.0;

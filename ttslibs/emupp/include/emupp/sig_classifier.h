@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/language.h"
+#include "common/frontend/language.h"
 #include "cppbase/astring.h"
 #include "emupp/sig_dictionary.h"
 #include "emupp/sig_parser.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/language.h"
+#include "common/frontend/language.h"
 #include "cppbase/astring.h"
 #include "emupp/fsm_matcher.h"
 #include "emupp/shared_fsm_reference.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "chanpack/module_contract.h"
-#include "common/language.h"
+#include "common/frontend/language.h"
 #include "cppbase/astring.h"
 #include "emupp/shared_fsm_reference.h"
 #include "emupp/system_parameters.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/language.h"
+#include "common/frontend/language.h"
 #include "cppbase/arguments_processor.h"
 #include "cppbase/astring.h"
 #include "cppbase/path_list.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "cataie/table_status.h"
-#include "common/aie_datum.h"
+#include "common/tree/aie_datum.h"
 #include "getaie/record_datum.h"
 
 // One context record; links already resolved to items (null = none).

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "cataie/table_status.h"
-#include "common/aie_datum.h"
+#include "common/tree/aie_datum.h"
 #include "getaie/context_table.h"
 
 // One index record; links already resolved to items (null = none).

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/abstract_phoneme.h"
-#include "common/aie_datum.h"
+#include "common/tree/abstract_phoneme.h"
+#include "common/tree/aie_datum.h"
 #include "cppbase/astring.h"
 #include "getaie/index_table.h"
 #include "getaie/index_table_resource.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/abstract_phoneme.h"
+#include "common/tree/abstract_phoneme.h"
 
 class aFastContainer;
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "common/abstract_phoneme.h"
-#include "common/phrases.h"
-#include "common/tts_tree.h"
+#include "common/tree/abstract_phoneme.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tts_tree.h"
 #include "cppbase/astring.h"
 #include "getaie/index_table_resource.h"
 #include "getaie/inventory_search.h"

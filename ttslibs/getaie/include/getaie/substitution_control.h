@@ -2,8 +2,8 @@
 // Matching one substitution rule against a stretch of phonemes (tree
 // phonemes or search items) and rewriting the stretch by its right side.
 
-#include "common/abstract_phoneme.h"
-#include "common/substitution_rules.h"
+#include "common/notation/substitution_rules.h"
+#include "common/tree/abstract_phoneme.h"
 
 class aSubstitionControlObject {
  public:

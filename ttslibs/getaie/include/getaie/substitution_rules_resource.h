@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "common/substitution_rules.h"
+#include "common/notation/substitution_rules.h"
 #include "cppbase/astring.h"
 #include "cppbase/shared_resource.h"
 

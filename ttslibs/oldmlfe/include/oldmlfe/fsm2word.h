@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/language.h"
+#include "common/frontend/language.h"
 #include "fsm/fsmlabels.h"
 #include "oldmlfe/mlfecds.h"
 #include "oldmlfe/mlparts.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "common/escape_operands.h"
+#include "common/controls/escape_operands.h"
 #include "oldmlfe/mlfecds.h"
 
 class aMessageList;

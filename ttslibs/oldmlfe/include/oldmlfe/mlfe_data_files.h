@@ -2,7 +2,7 @@
 // The data files of the older multilingual front end: the built-in names per
 // language and how given names are placed in the data directory.
 
-#include "common/language.h"
+#include "common/frontend/language.h"
 #include "cppbase/astring.h"
 #include "cppbase/path_list.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "common/escape_operands.h"
-#include "common/flag_names.h"
+#include "common/controls/escape_operands.h"
+#include "common/frontend/flag_names.h"
 
 extern const aFlagMaskName mlWordTypeNames[];
 extern const aFlagMaskName mlFateNames[];

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/tree_node.h"
-#include "common/word.h"
+#include "common/tree/tree_node.h"
+#include "common/tree/word.h"
 #include "oldmlfe/mlfecds.h"
 
 class aMessageList;

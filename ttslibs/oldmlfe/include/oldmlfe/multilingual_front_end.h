@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/front_end.h"
-#include "common/language.h"
+#include "common/frontend/front_end.h"
+#include "common/frontend/language.h"
 #include "cppbase/astring.h"
 #include "cppbase/path_list.h"
 #include "cppbase/shared_resource.h"

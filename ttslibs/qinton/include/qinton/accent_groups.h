@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/tree_node.h"
+#include "common/tree/tree_node.h"
 #include "cppbase/flag_set.h"
 #include "qinton/intonation_model.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/phrases.h"
-#include "common/tree_node.h"
+#include "common/tree/phrases.h"
+#include "common/tree/tree_node.h"
 
 class aTTSTree;
 class aParagraph;

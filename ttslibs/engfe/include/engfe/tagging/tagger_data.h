@@ -1,0 +1,96 @@
+// The tagger's read-only data, one object per process: the two lexicon
+// files, the n-gram tables and the word tables. The readers build an object
+// from its file; the tagger's loaders record it for every channel.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cppbase/astring.h"
+#include "engfe/tagging/string_hash_table.h"
+
+class aMessageList;
+
+// Entries of 20 per block of the hash-code and key indexes.
+constexpr uint32_t TaggerIndexBlock = 20;
+
+// The compacted lexicon: ascending hash codes as 16-bit differences, each
+// with a byte choosing one of 256 entry texts.
+struct aCompactedDisambiguation {
+  std::vector<uint16_t> deltaCodes;
+  std::vector<uint8_t> partCodes;
+  std::vector<std::string> partsOfSpeech;  // 256 entry texts
+  std::vector<const char *> partsOfSpeechTexts;
+  std::vector<uint32_t> hashCodesIndex;    // N / 20 + 2 block starts
+};
+
+// The uncompacted lexicon: the file's text with every line end and dropped
+// line overwritten by NULs, and the valid lines ("word", tab, values).
+struct anUncompactedDisambiguation {
+  std::unique_ptr<char[]> text;
+  std::vector<const char *> entries;
+};
+
+// Trigram keys ((t1 x 80 + t2) x 80 + t3) as byte differences with a value
+// each; dense bigram and unigram arrays.
+struct aCompactedNGramTables {
+  std::vector<uint8_t> deltas;
+  std::vector<uint8_t> values;
+  std::vector<uint8_t> biArray;      // 6400
+  std::vector<uint16_t> uniArray;    // 80
+  std::vector<uint32_t> trigramIndex; // D / 20 + 2 block starts
+};
+
+struct anEndingsTable {
+  anEndingsTable() = default;
+  ~anEndingsTable() { free_Hashtable_with_values(table); }
+  anEndingsTable(const anEndingsTable &) = delete;
+  anEndingsTable &operator=(const anEndingsTable &) = delete;
+  Hashtable_with_values *table = nullptr;  // ending to its values' text in text
+  std::unique_ptr<char[]> text;
+};
+
+struct aHyphenatedWordsTables {
+  aHyphenatedWordsTables() = default;
+  ~aHyphenatedWordsTables();
+  aHyphenatedWordsTables(const aHyphenatedWordsTables &) = delete;
+  aHyphenatedWordsTables &operator=(const aHyphenatedWordsTables &) = delete;
+  Hashtable *firstPieceOfHyphenatedNouns = nullptr;
+  Hashtable *firstPieceOfHyphenatedAdjectives = nullptr;
+  Hashtable *lastPieceOfHyphenatedNouns = nullptr;
+  Hashtable *lastPieceOfHyphenatedAdjectives = nullptr;
+};
+
+// Readers: each failure throws its numbered exception; the text readers add
+// their warnings about single lines to Messages.
+std::unique_ptr<aCompactedDisambiguation> ReadCompactedDisambiguationFile(const aString &Path);
+std::unique_ptr<anUncompactedDisambiguation> ReadUncompactedDisambiguationFile(const aString &Path,
+                                                                               aMessageList &Messages);
+std::unique_ptr<aCompactedNGramTables> ReadCompactedNGramFile(const aString &Path);
+std::unique_ptr<anEndingsTable> ReadEndingsFile(const aString &Path, aMessageList &Messages);
+
+// The tables built from compiled-in lists.
+Hashtable_with_values *MakeHashedTagsTable();
+std::unique_ptr<aHyphenatedWordsTables> MakeHyphenatedWordsTables();
+Hashtable *MakeUnlikelyProperNounsTable();
+
+// Slot k of a block index over the running sums of Deltas: the sum of the
+// deltas before entry 20k while 20k < N; every later slot LastSlot (the
+// sum of all deltas plus Extra).
+template <typename aDelta> std::vector<uint32_t> MakeBlockIndex(const std::vector<aDelta> &Deltas, uint32_t Extra) {
+  const size_t n = Deltas.size();
+  std::vector<uint32_t> index(n / TaggerIndexBlock + 2);
+  uint32_t sum = 0;
+  size_t slot = 0;
+  for (size_t j = 0; j < n; ++j) {
+    if (j % TaggerIndexBlock == 0) index[slot++] = sum;
+    sum += Deltas[j];
+  }
+  for (; slot < index.size(); ++slot) index[slot] = sum + Extra;
+  return index;
+}
+
+// Compares two texts that each end at a NUL or a tab, by unsigned bytes.
+int CompareDisambiguationWords(const char *A, const char *B);

@@ -1,0 +1,26 @@
+#pragma once
+// What the word-list passes and the sentence limits need of units that are
+// built apart from englex: whether a dictionary knows a word, and turning an
+// escape text into a speech control. One seam each, so that a test can put
+// its own in.
+
+#include <memory>
+
+#include "common/controls/speech_control.h"
+
+class aMessageList;
+class anEnglishFrontEnd;
+struct aCDSWord;
+
+struct anEnglexServices {
+  // True when a dictionary knows the word; false sends it to spelling.
+  bool (*dictionaryKnows)(anEnglishFrontEnd& frontEnd, const aCDSWord& word);
+  // The control for one escape text; null when none can be made.
+  std::unique_ptr<aSpeechControl> (*createSpeechControl)(const char* text);
+  // Reports a control of a rejection scope; the caller then deletes it.
+  void (*reportRejectedSpeechControl)(aSpeechControl& control, aSpeechControlScope scope, const char* text,
+                                      aMessageList& messages);
+};
+
+// The front end's own services.
+const anEnglexServices& DefaultEnglexServices();

@@ -1,0 +1,99 @@
+#pragma once
+// The working word of the letter-to-sound rules: the word's letters from
+// index 20 of a 512-byte buffer, room in front for the rule sentinel and
+// pushed-back letters, and a stress mark per position (0 nothing, 1 a
+// vowel nucleus, 2 secondary, 3 primary stress). The letter passes leave
+// their marks in the letters: upper-case vowels marked long, "S" a voiced
+// s, "TH" a th before a final e, "|" a morpheme boundary.
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "common/frontend/latin1_character_classes.h"
+
+class aLetterToSoundWord {
+ public:
+  static constexpr int bufferSize = 512;
+  static constexpr int wordStart = 20;
+  // The word, what the passes insert, the closing "#" and the NUL.
+  static constexpr int wordRoom = bufferSize - wordStart;
+
+  // Copies the word in; false when it does not fit with its closing "#".
+  bool load(std::string_view word) {
+    std::memset(t, 0, sizeof t);
+    std::memset(stress, 0, sizeof stress);
+    overflow = false;
+    if (word.size() + 2 > static_cast<std::size_t>(wordRoom)) return false;
+    std::memcpy(t + wordStart, word.data(), word.size());
+    length = static_cast<int>(word.size());
+    return true;
+  }
+
+  // The letter at a position counted from the first letter; outside the
+  // buffer a NUL, which no test accepts.
+  char at(int k) const {
+    const int i = wordStart + k;
+    return i >= 0 && i < bufferSize ? t[i] : '\0';
+  }
+  void set(int k, char c) { t[wordStart + k] = c; }
+  uint8_t mark(int k) const {
+    const int i = wordStart + k;
+    return i >= 0 && i < bufferSize ? stress[i] : 0;
+  }
+  void setMark(int k, uint8_t value) { stress[wordStart + k] = value; }
+  int last() const { return length - 1; }
+  std::string_view text() const { return std::string_view(t + wordStart, static_cast<std::size_t>(length)); }
+
+  // Inserts c at k, moving the rest and its marks right; a word that would
+  // no longer fit is marked overflowing and left as it is.
+  void insert(int k, char c) {
+    if (length + 3 > wordRoom) {
+      overflow = true;
+      return;
+    }
+    const int i = wordStart + k;
+    const int end = wordStart + length + 1;  // the NUL moves too
+    std::memmove(t + i + 1, t + i, static_cast<std::size_t>(end - i));
+    std::memmove(stress + i + 1, stress + i, static_cast<std::size_t>(end - i));
+    t[i] = c;
+    stress[i] = 0;
+    ++length;
+  }
+  void append(char c) { insert(length, c); }
+  void truncate(int newLength) {
+    std::memset(t + wordStart + newLength, 0, static_cast<std::size_t>(length - newLength));
+    length = newLength;
+  }
+
+  char t[bufferSize];
+  uint8_t stress[bufferSize];
+  int length = 0;
+  bool overflow = false;
+};
+
+// The character tests of the passes.
+inline bool IsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
+inline char LowerLetter(char c) { return Latin1LowerCase(c); }
+inline bool IsVowelLetter(char c) { return IsOneOf(LowerLetter(c), "aeiouy"); }
+
+// Drops a plural "s" (and an apostrophe before it) and turns a final "ie"
+// into "y"; answers 0 when no s was dropped, 2 when the stem ends in a
+// voiceless consonant, 1 otherwise.
+int StripPluralSuffix(aLetterToSoundWord& w);
+// The letter passes in their order, the plural s put back when
+// pluralSuffix (StripPluralSuffix's answer) is not 0, then the stress.
+void MarkLetters(aLetterToSoundWord& w, int pluralSuffix);
+// The letter passes one by one.
+void MarkIonEndings(aLetterToSoundWord& w);
+void MarkIcStress(aLetterToSoundWord& w);
+void MarkSuffixesAndFinalE(aLetterToSoundWord& w);
+void MarkInternalE(aLetterToSoundWord& w);
+void MarkVoicedS(aLetterToSoundWord& w);
+// Nuclei, secondary and primary stress over the marked word.
+void AssignLetterStress(aLetterToSoundWord& w);
+
+// Whether the two letters, case folded, belong to different syllables.
+bool IsSplitPair(char first, char second);
+bool IsVowelDigraph(const aLetterToSoundWord& w, int k);
+bool IsHeavyNucleus(const aLetterToSoundWord& w, int k);

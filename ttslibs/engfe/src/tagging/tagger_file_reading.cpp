@@ -1,0 +1,49 @@
+#include "tagging/tagger_file_reading.h"
+
+#include "cppbase/message_list.h"
+#include "common/frontend/latin1_character_classes.h"
+
+std::unique_ptr<char[]> ReadWholeTextFile(const aString &Path, const aWholeFileMessages &Messages, size_t &Size) {
+  errno = 0;
+  aTaggerInputFile file(Path);
+  if (file.get() == nullptr) {
+    const int error = errno;
+    anException(pathOpenError, aMessage(Messages.openNumber, fatalErrorSeverity, Messages.openText, TTS_HERE,
+                                        Path.text(), SignedImage(error), ErrorNumberText(error)))
+        .raise();
+  }
+  Size = static_cast<size_t>(file.fileSize());
+  auto text = std::make_unique<char[]>(Size + 1);
+  const size_t read = std::fread(text.get(), 1, Size, file.get());
+  if (read != Size) {
+    const int error = errno;
+    anException(IOError, aMessage(Messages.readNumber, fatalErrorSeverity, Messages.readText, TTS_HERE,
+                                  std::to_string(Size), Path.text(), std::to_string(read), SignedImage(error),
+                                  ErrorNumberText(error)))
+        .raise();
+  }
+  text[Size] = '\0';
+  return text;
+}
+
+void aTextLineChecker::warn(uint16_t Number, const char *Text, std::string I1, std::string I2, std::string I3,
+                            std::string I4, std::string I5) {
+  messages.addMessage(aMessage(Number, warningSeverity, std::string(unit) + Text, TTS_HERE, std::move(I1),
+                               std::move(I2), std::move(I3), std::move(I4), std::move(I5)));
+}
+
+bool aTextLineChecker::dropLeadingControls(size_t &P, uint16_t Number, const char *Text) {
+  while (P < size && IsLatin1Control(text[P])) {
+    warn(Number, Text, lineImage(), path, ControlCharacterImage(text[P]));
+    text[P++] = '\0';
+  }
+  return P < size;
+}
+
+void aTextLineChecker::endLine(size_t &P) {
+  if (P < size) {
+    if (text[P] == '\r' && P + 1 < size && text[P + 1] == '\n') text[P++] = '\0';
+    text[P++] = '\0';
+  }
+  ++lineNumber;
+}

@@ -1,0 +1,167 @@
+// Mixed letters and digits: "B52" into "B" and "52", "5km" into "5" and an
+// abbreviation, "1960s" into "1960", "'" and "s" when it names a decade.
+
+#include <cstring>
+
+#include "engfe/module/english_front_end.h"
+#include "engfe/text/englex.h"
+#include "engfe/text/english_lexer_token.h"
+#include "text/word_list_text.h"
+
+namespace {
+
+// The kinds that the decade test steps over to find a neighbour with text.
+bool IsSkippedByDecade(int32_t kind) {
+  switch (kind) {
+    case S_PUNCT:
+    case S_ENDPUNCT:
+    case S_STOP:
+    case S_DQUOTE:
+    case S_COMMA:
+    case S_HYPHEN:
+    case S_WHITE:
+    case S_ESCAPE:
+    case S_UNPRINT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Position of a text in a list, or -1.
+template <std::size_t N> int IndexIn(const char* text, const char* const (&list)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (std::strcmp(text, list[i]) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+constexpr const char* decadeBefore[] = {"my",   "our", "your",  "his",  "her",  "their", "high", "low",
+                                        "mid",  "for", "in",    "the",  "under", "at",   "over", "near",
+                                        "is",   "was", "has",   "have", "does", "did",   "goes", "went",
+                                        "flew", "last", "lasts", "lasted", "only"};
+constexpr int decadeBeforeYes = 9;  // "my" to "mid"
+constexpr int decadeBeforeWeak = 11;  // "for", "in"
+constexpr int decadeBeforeStrong = 11;  // "the"
+constexpr const char* decadeAfter[] = {"in", "for", "to", "left", "is", "are", "were", "dies", "generation"};
+constexpr int decadeAfterNo = 5;
+
+uint32_t DigitFlags(const char* digits) {
+  return NUMERIC | ALPHANUM | (std::strcmp(digits, "1") == 0 ? SNUM : PNUM);
+}
+
+uint32_t LetterFlags(const char* letters) {
+  if (!IsLatin1UpperCase(letters[0])) return ALPHANUM;
+  return ALPHANUM | PROPER | (letters[1] == '\0' ? uint32_t{CAPLET} : 0u);
+}
+
+}  // namespace
+
+bool englex::isDecade(const char* text, aCDSWord* before, const aCDSWord* after) {
+  const std::size_t n = std::strlen(text);
+  bool shape = false;
+  if (n >= 2 && text[n - 2] == '0') {
+    if (n == 3) {
+      shape = text[0] != '0';
+    } else if (n == 5) {
+      if (std::strcmp(text, "3600s") == 0) return false;
+      if (text[0] >= '1' && text[0] <= '3') return true;
+      shape = text[0] != '0';
+    }
+  }
+  while (before != nullptr && before != &sentinel &&
+         (IsSkippedByDecade(before->toktype) || before->orthography[0] == '\0'))
+    before = before->last;
+  if (before == &sentinel) before = nullptr;
+  bool weak = false, strong = false;
+  if (before != nullptr) {
+    if (before->toktype == S_SQUOTE) {
+      // "'60s": the quote only marks the missing century.
+      before->toktype = S_WHITE;
+      before->tokflags = SPACE;
+      before->type = 0;
+      return true;
+    }
+    const std::size_t length = std::strlen(before->orthography);
+    const int index = length >= 2 && length <= 5 ? IndexIn(before->orthography, decadeBefore) : -1;
+    if (index >= 0 && index < decadeBeforeYes) return true;
+    if (index > decadeBeforeStrong) return false;
+    weak = index >= decadeBeforeYes && index < decadeBeforeWeak;
+    strong = index == decadeBeforeStrong;
+  }
+  while (after != nullptr && (IsSkippedByDecade(after->toktype) || after->toktype == S_SQUOTE ||
+                              after->orthography[0] == '\0'))
+    after = after->next;
+  bool plural = false;
+  if (after != nullptr) {
+    const std::size_t length = std::strlen(after->orthography);
+    plural = length > 0 && after->orthography[length - 1] == 's';
+    const int index = length >= 2 && length <= 10 ? IndexIn(after->orthography, decadeAfter) : -1;
+    if (index >= 0) return index >= decadeAfterNo;
+  }
+  return shape && (strong || plural || (!weak && (before != nullptr || after != nullptr)));
+}
+
+void englex::splitAlphanumericSequences(aCDSWord* word) {
+  traceSplit("splitAlphanumericSequences", "Entered", word, "");
+  char* text = word->orthography;
+  std::size_t cut = 0;
+  while (text[cut] != '\0' && !IsDigit(text[cut])) ++cut;
+  if (text[cut] == '\0') {
+    if (word->toktype == S_ALPHANUM) spellIfUnknown(word);
+    traceSplit("splitAlphanumericSequences", "Ended [1]", word, "");
+    return;
+  }
+  if (AllDigits(text)) {
+    word->fpart = K_CD;
+    word->tokflags = NUMERIC | (std::strcmp(text, "1") == 0 ? SNUM : PNUM) |
+                     (word->toktype == S_ALPHANUM ? uint32_t{ALPHANUM} : 0u);
+    traceSplit("splitAlphanumericSequences", "Ended [2]", word, "");
+    return;
+  }
+  const bool lettersFirst = cut > 0;
+  if (!lettersFirst)
+    while (IsDigit(text[cut])) ++cut;
+  aCDSWord* rest = insertNewWord(word, text + cut, false);
+  const bool decade = !lettersFirst && std::strcmp(rest->orthography, "s") == 0 &&
+                      isDecade(text, word->last, rest->next);
+  text[cut] = '\0';
+  aCDSWord* digits = lettersFirst ? rest : word;
+  aCDSWord* letters = lettersFirst ? word : rest;
+
+  if (lettersFirst) {
+    word->toktype = S_ALPHANUM;
+    word->tokflags = LetterFlags(text);
+    if (word->fpart <= 0) word->fpart = K_NN;
+    spellIfUnknown(word);
+    if (AllDigits(rest->orthography)) {
+      rest->toktype = S_NUMBER;
+      rest->tokflags = DigitFlags(rest->orthography);
+      if (rest->fpart <= 0) rest->fpart = K_CD;
+    } else {
+      rest->toktype = S_ALPHANUM;
+      rest->tokflags = ALPHANUM;
+    }
+  } else {
+    digits->toktype = S_NUMBER;
+    digits->tokflags = DigitFlags(text);
+    if (digits->fpart <= 0) digits->fpart = K_CD;
+    if (decade) {
+      letters->tokflags = COMMON;
+      aCDSWord* quote = makeWord("'", S_SQUOTE, TRANSPUNCT | PUNCT, PUNCTUATION);
+      quote->position = word->position;
+      quote->inmode = word->inmode;
+      quote->nummode = word->nummode;
+      insertWordBefore(quote, letters);
+    } else {
+      letters->toktype = S_ALPHANUM;
+      letters->tokflags = LetterFlags(letters->orthography);
+      if (letters->fpart <= 0) letters->fpart = K_NN;
+      handleAbbreviation(letters, true);
+      if (letters->tokflags & VEDOR_EXPANDED)
+        digits->tokflags &= ~uint32_t{ALPHANUM};
+      else
+        spellIfUnknown(letters);
+    }
+  }
+  traceSplit("splitAlphanumericSequences", "Ended [3]", word, "");
+}

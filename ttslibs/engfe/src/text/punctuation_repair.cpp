@@ -1,0 +1,250 @@
+// Punctuation repair: hyphens at line ends and between numbers, counted
+// quotes, and parentheses (list items, alternatives such as "book(s)").
+
+#include <cstring>
+#include <iostream>
+
+#include "engfe/module/english_front_end.h"
+#include "engfe/tagging/sentence_store_dump.h"
+#include "engfe/text/englex.h"
+#include "engfe/text/english_lexer_token.h"
+#include "engfe/text/number_flags.h"
+#include "text/word_list_text.h"
+
+namespace {
+
+constexpr uint32_t splitTraceFlag = 0x800;
+
+// Vowels that keep the halves of a hyphenated word apart; lower case only.
+bool IsJoiningVowel(char c) { return c != '\0' && std::strchr("aeiouy", c) != nullptr; }
+
+bool IsKind(const aCDSWord* word, int32_t kind) { return word != nullptr && word->toktype == kind; }
+
+}  // namespace
+
+void englex::traceSplit(const char* operation, const char* what, const aCDSWord* word, const char* tail) const {
+  if ((frontEndField.debugFlags & splitTraceFlag) == 0) return;
+  std::cerr << "[englex." << operation << "] " << what << " for \"" << word->orthography << "\";\n   toktype is "
+            << EnglishLexerTokenImage(word->toktype) << "; type is (" << engctree::printType(word->type)
+            << "); tokflags is (" << engctree::printTokflags(word->tokflags) << tail << "}." << std::endl;
+}
+
+void englex::repairPunctuation() {
+  singleQuoteCount = doubleQuoteCount = 0;
+  singleQuoteBalance = doubleQuoteBalance = 0;
+  for (aCDSWord* word = firstRWord; word != nullptr && word != &sentinel;) {
+    aCDSWord* next = word->rnext;
+    if ((word->tokflags & PUNCT) && word->punctword == 0) {
+      if (word->toktype == S_HYPHEN)
+        next = repairHyphen(word);
+      else if (word->toktype == S_SQUOTE)
+        countQuote(word, singleQuoteCount, singleQuoteBalance);
+      else if (word->toktype == S_DQUOTE)
+        countQuote(word, doubleQuoteCount, doubleQuoteBalance);
+      else if (word->orthography[0] == '(' || word->orthography[0] == ')')
+        next = handleParenthesis(word)->rnext;
+    }
+    word = next;
+  }
+}
+
+aCDSWord* englex::repairHyphen(aCDSWord* hyphen) {
+  aCDSWord* before = hyphen->rlast != &sentinel ? hyphen->rlast : nullptr;
+  aCDSWord* after = hyphen->rnext;
+  if (before != nullptr && hyphen != lastRWord && IsKind(after, S_WHITE) && (after->tokflags & NEWLINE) &&
+      after != lastRWord && IsKind(before, S_WORD) && IsKind(after->rnext, S_WORD)) {
+    // A word broken at a line end.
+    aCDSWord* second = after->rnext;
+    removeWord(after);
+    removeWord(hyphen);
+    const std::size_t length = std::strlen(before->orthography);
+    if (length > 0 && !IsJoiningVowel(before->orthography[length - 1]) &&
+        !IsJoiningVowel(second->orthography[0])) {
+      before->orthography = JoinTexts(stores, before->orthography, second->orthography);
+      aCDSWord* next = second->rnext;
+      removeWord(second);
+      return next;
+    }
+    return second->rnext;
+  }
+
+  constexpr uint32_t numberSide = PUNCT | NUMERIC | ALPHANUM | PNUM | SNUM;
+  bool numeric = false;
+  if ((hyphen->tokflags & HYPHEN) && !IsKind(after, S_HYPHEN)) {
+    if (IsKind(before, S_WHITE) && after != nullptr && (after->tokflags & (numberSide | COMMON))) {
+      numeric = true;
+    } else {
+      const aCDSWord* left = before;
+      while (left != nullptr && left != &sentinel && (left->toktype == S_WHITE || left->toktype == S_HYPHEN))
+        left = left->rlast;
+      const aCDSWord* right = after;
+      while (right != nullptr && (right->toktype == S_WHITE || right->toktype == S_HYPHEN)) right = right->rnext;
+      numeric = left != nullptr && left != &sentinel && right != nullptr && (left->tokflags & numberSide) &&
+                (right->tokflags & numberSide);
+    }
+  }
+  if (numeric)
+    hyphen->numflags |= numericHyphenFlag;
+  else
+    hyphen->numflags &= ~numericHyphenFlag;
+  if ((IsKind(after, S_WHITE) && !IsKind(before, S_NUMBER)) || (IsKind(before, S_WHITE) && !IsKind(after, S_NUMBER)))
+    hyphen->numflags |= spacedHyphenFlag;
+  return after;
+}
+
+void englex::countQuote(aCDSWord* quote, uint32_t& count, int32_t& balance) {
+  const aCDSWord* before = quote->rlast != &sentinel ? quote->rlast : nullptr;
+  const aCDSWord* after = quote->rnext;
+  const bool numberBefore = IsKind(before, S_NUMBER) || IsKind(before, S_ALPHANUM);
+  const bool numberAfter = IsKind(after, S_NUMBER) || IsKind(after, S_ALPHANUM);
+  if (((numberBefore || IsKind(before, S_ACRONYM)) && IsKind(after, S_WORD)) ||
+      (IsKind(before, S_WHITE) && numberAfter))
+    return;
+  ++count;
+  if (quote == lastRWord)
+    --balance;
+  else if (numberAfter || IsKind(after, S_WORD) || IsKind(after, S_ACRONYM))
+    ++balance;
+  else
+    --balance;
+}
+
+aCDSWord* englex::markParentheses(aCDSWord* open, bool nested) {
+  traceSplit("markParentheses", "Entered", open, nested ? "); IsInternal is true" : "); IsInternal is false");
+  for (aCDSWord* word = open->rnext; word != nullptr && word != &sentinel; word = word->rnext) {
+    if (word->punctword != 0) continue;
+    if (TextIs(word, "(")) {
+      word = markParentheses(word, true);
+      if (word == nullptr) break;
+      continue;
+    }
+    if (!TextIs(word, ")")) continue;
+    uint32_t between = 0;
+    for (const aCDSWord* inside = open->rnext; inside != word; inside = inside->rnext) ++between;
+    if (between > 1) open->type |= MARKED_PARENTHESIS;
+    word->type |= MARKED_PARENTHESIS;
+    if (nested) {
+      open->type |= INTERNAL_PARENTHESIS;
+      word->type |= INTERNAL_PARENTHESIS;
+      open->punctword = 44;
+      word->punctword = 45;
+    }
+    return word;
+  }
+  open->type |= MARKED_PARENTHESIS;
+  if (nested) {
+    open->type |= INTERNAL_PARENTHESIS;
+    open->punctword = 44;
+  } else if (open != firstRWord && open->rlast != &sentinel && open->rlast->toktype != S_WHITE &&
+             (open->rlast->tokflags & TRANSPUNCT) == 0) {
+    open->punctword = 44;
+  }
+  return nullptr;
+}
+
+aCDSWord* englex::handleParenthesis(aCDSWord* word) {
+  traceSplit("handleParenthesis", "Entered", word, "");
+  if (word->type & MARKED_PARENTHESIS) return word;
+  aCDSWord* open = nullptr;
+  aCDSWord* close = nullptr;
+  aCDSWord* content = nullptr;
+  bool atStart = false;
+  if (word->orthography[0] == ')') {
+    // A list mark "a)" at the sentence start; any other lone ")" is left alone.
+    if (word->rlast == &sentinel || word->rlast != firstRWord) {
+      word->type |= MARKED_PARENTHESIS;
+      return word;
+    }
+    close = word;
+    content = word->rlast;
+    atStart = true;
+  } else {
+    if (word->type & INTERNAL_PARENTHESIS)
+      close = word->rnext != nullptr ? word->rnext->rnext : nullptr;
+    else
+      close = markParentheses(word, false);
+    if (close == nullptr || close == &sentinel || (word->type & MARKED_PARENTHESIS)) return word;
+    open = word;
+    content = word->rnext;
+    atStart = word == firstRWord;
+  }
+  if (atStart && content != close && isWordKind(content) && content->toktype != S_CAPLET &&
+      IsKind(close->rnext, S_WHITE))
+    return makeListItem(open, content, close);
+  if (atStart || content == close) {
+    word->type |= MARKED_PARENTHESIS;
+    return word;
+  }
+  return readAlternatives(open, content, close);
+}
+
+aCDSWord* englex::makeListItem(aCDSWord* open, aCDSWord* content, aCDSWord* close) {
+  if (open != nullptr) removeWord(open);
+  aCDSWord* item = insertNewWord(content, "item", true);
+  content->inmode |= caseNotSignificantInputMode;
+  if (romanToNumber(content)) insertNewWord(insertNewWord(item, "Roman", false), "numeral", false);
+  close->orthography = engctree::newString(stores, ":", 0);
+  close->toktype = S_ENDPUNCT;
+  close->tokflags = PUNCT | COLON;
+  close->type = PUNCTUATION;
+  return close;
+}
+
+aCDSWord* englex::copyWordBefore(const aCDSWord* model, const char* text, aCDSWord* before) {
+  aCDSWord* copy = stores.newVedorWord();
+  const int32_t ident = copy->ident;
+  *copy = *model;
+  copy->ident = ident;
+  copy->orthography = engctree::newString(stores, text, 0);
+  copy->next = copy->last = copy->rnext = copy->rlast = nullptr;
+  insertWordBefore(copy, before != nullptr ? before : &sentinel);
+  return copy;
+}
+
+aCDSWord* englex::readAlternatives(aCDSWord* open, aCDSWord* content, aCDSWord* close) {
+  const char* c = content->orthography;
+  aCDSWord* a = open->rlast;
+  if (isWordKind(a) && a->orthography[0] != '\0') {
+    const char* text = a->orthography;
+    const std::size_t length = std::strlen(text);
+    const char last = text[length - 1];
+    removeWord(open);
+    insertNewWord(a, "or", false);
+    const char* alternative = nullptr;
+    if (std::strcmp(c, "s") == 0 || std::strcmp(c, "es") == 0 || std::strcmp(c, "st") == 0) {
+      alternative = JoinTexts(stores, text, c);
+    } else if ((std::strcmp(c, "ies") == 0 && last == 'y') || (std::strcmp(c, "ves") == 0 && last == 'f')) {
+      char* stem = JoinTexts(stores, text, c);
+      std::memmove(stem + length - 1, stem + length, std::strlen(c) + 1);
+      alternative = stem;
+    } else if (std::strcmp(c, "ren") == 0 && std::strcmp(text, "child") == 0) {
+      alternative = "children";
+    } else if (std::strcmp(c, "n") == 0 && std::strcmp(text, "a") == 0) {
+      alternative = "an";
+    }
+    if (alternative != nullptr) {
+      copyWordBefore(a, alternative, close);
+      removeWord(content);
+    }
+    close->orthography = engctree::newString(stores, ",", 0);
+    close->toktype = S_COMMA;
+    close->tokflags = PUNCT | COMMA;
+    close->type = PUNCTUATION;
+    return close;
+  }
+  aCDSWord* after = close->rnext;
+  if (std::strcmp(c, "s") == 0 && TextIs(after, "he")) {
+    removeWord(open);
+    removeWord(content);
+    removeWord(close);
+    aCDSWord* orWord = insertNewWord(after, "or", false);
+    return copyWordBefore(after, "she", orWord->next);
+  }
+  if (std::strcmp(c, "a") == 0 && !isWordKind(after)) {
+    removeWord(open);
+    removeWord(close);
+    return content;
+  }
+  open->type |= MARKED_PARENTHESIS;
+  return open;
+}

@@ -1,0 +1,310 @@
+// Assembling one sentence: the token loop, where a sentence ends, and the
+// clean-up before the word list is handed on.
+
+#include <cstring>
+#include <iostream>
+
+#include "engfe/text/englex.h"
+#include "engfe/module/english_front_end.h"
+#include "engfe/text/english_lexer_token.h"
+#include "common/frontend/latin1_character_classes.h"
+#include "text/sentence_steps.h"
+
+using namespace sentenceSteps;
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool StartsWithIgnoringCase(const char* text, const char* prefix) {
+  for (; *prefix != '\0'; ++text, ++prefix)
+    if (*text == '\0' || (*text | 0x20) != (*prefix | 0x20)) return false;
+  return true;
+}
+
+constexpr uint32_t wordLikeFlags = PHONETIC | ALPHANUM | PROPER | COMMON | CAPLET | ACRONYM;
+constexpr uint32_t whiteFlags = SPACE | SPACES | NEWLINE | MUCHOWHITE;
+
+}  // namespace
+
+void englex::startSentence() {
+  sentinel = aCDSWord{};
+  sentinel.orthography = const_cast<char*>("");
+  sentinel.last = sentinel.rlast = &sentinel;
+  firstWord = lastWord = firstRWord = lastRWord = &sentinel;
+  saveReadAheadWords();
+  stores.reset();
+  lengthField = 0;
+  commasField = 0;
+  quoteDepthField = 0;
+}
+
+bool englex::sentenceIsFull(uint32_t length, uint32_t commas) const {
+  return length > 190 || stores.wordStore.capacity - stores.wordStore.count < reservedWordRecords ||
+         commas > 38 || (length > 60 && commas == 0);
+}
+
+aCDSWord* englex::getSentence() {
+  if (frontEndField.debugTextLexerField)
+    std::cerr << "[englex.getSentence] ***********************************************************"
+              << std::endl;
+  for (;;) {
+    startSentence();
+    assemble();
+    traceList("The word list as it exists at label sentenceDone:");
+    bool anyWord = false;
+    for (aCDSWord* w = firstWord; w != &sentinel && w != nullptr && !anyWord; w = w->next)
+      anyWord = w->toktype != S_WHITE;
+    if (!anyWord) {
+      if (frontEndField.endOfInputField && readAheadHead == nullptr && heldBack == nullptr) return nullptr;
+      continue;
+    }
+    if (finishSentence()) return firstWord;
+  }
+}
+
+bool englex::assemble() {
+  for (;;) {
+    if (sentenceIsFull(lengthField, commasField)) return true;
+    aCDSWord* word = getNextToken(false);
+    if (word->inmode & (rawInputMode | mathInputMode | spellInputMode | proofInputMode)) {
+      aReaderAnswer answer = readInMode(word);
+      if (answer == treatNormally && (word->inmode & mathInputMode)) answer = speakMathSymbols(word);
+      if (answer == endSentence) return true;
+      if (answer == nextToken) continue;
+    }
+    ++lengthField;
+    bool ends = false;
+    switch (word->toktype) {
+      case S_ALLDONE:
+        return true;
+      case S_NUMBER: {
+        const uint32_t digits = static_cast<uint32_t>(std::strlen(word->orthography));
+        lengthField += digits + 2 * (digits / 3) + (digits % 3 != 0 ? 1 : 0);
+        break;
+      }
+      case S_PUNCT:
+        if (std::strcmp(word->orthography, "(") == 0 || std::strcmp(word->orthography, ")") == 0)
+          ++commasField;
+        break;
+      case S_ENDPUNCT:
+        --lengthField;
+        if (takeEndPunctuation(word)) return true;
+        continue;
+      case S_STOP:
+        --lengthField;
+        if (lengthField == 0) continue;
+        return true;
+      case S_ACRONYM:
+        if (std::strcmp(word->orthography, "I") == 0)
+          word->toktype = S_WORD;
+        else if (word->inmode & acronymSpellInputMode)
+          lengthField += static_cast<uint32_t>(std::strlen(word->orthography));
+        [[fallthrough]];
+      case S_WORD:
+      case S_ALPHANUM:
+      case S_ABBREV:
+      case S_CAPLET:
+        if (word->inmode & abbreviationExpansionInputMode) handleAbbreviation(word, false);
+        break;
+      case S_SQUOTE:
+        if (!takeSingleQuote(word, quoteDepthField)) continue;
+        break;
+      case S_COMMA:
+        ++commasField;
+        --lengthField;
+        break;
+      case S_HYPHEN:
+        --lengthField;
+        break;
+      case S_WHITE:
+        --lengthField;
+        if (firstWord == &sentinel && (word->tokflags & MUCHOWHITE) == 0) continue;
+        if ((word->tokflags & NEWLINE) && lengthField > 0) ends = lineEndEndsSentence(word, lengthField);
+        break;
+      case S_ESCAPE:
+        word->type = ESCAPE;
+        --lengthField;
+        break;
+      default:
+        break;
+    }
+    appendWord(word);
+    if (ends) return true;
+  }
+}
+
+bool englex::lineEndEndsSentence(aCDSWord*, uint32_t) {
+  if (lineMode) return true;
+  peekCursor = readAheadHead;
+  peekFlags(SPACE | SPACES | MUCHOWHITE);
+  return peekFlags(NEWLINE) != nullptr;
+}
+
+bool englex::takeEndPunctuation(aCDSWord* punct) {
+  appendWord(punct);
+  if (!isSentenceEnd(punct)) return false;
+  // Closing quotes and brackets move in front of the end punctuation.
+  peekCursor = readAheadHead;
+  while (aCDSWord* closing = peekFlags(TRANSPUNCT)) {
+    while (readAheadHead != nullptr) {
+      aCDSWord* moved = getNextToken(false);
+      insertWordBefore(moved, punct);
+      if (moved == closing) break;
+    }
+    peekCursor = readAheadHead;
+  }
+  if (readAheadHead != nullptr && isMarkEscape(readAheadHead)) {
+    aCDSWord* mark = getNextToken(false);
+    mark->type = ESCAPE;
+    appendWord(mark);
+    appendWord(makeWord("*[0]", S_ESCAPE, PHONETIC, TRANSCRIPTION));
+  }
+  if (punct->tokflags & COLON) {
+    punct->orthography = engctree::newString(stores, ",", 0);
+    punct->toktype = S_COMMA;
+    punct->tokflags = COLON | COMMA;
+    return false;
+  }
+  return true;
+}
+
+bool englex::isMarkEscape(const aCDSWord* word) const {
+  if (word->toktype != S_ESCAPE) return false;
+  const char* text = word->orthography;
+  return StartsWithIgnoringCase(text, "\\mrk=") || StartsWithIgnoringCase(text, "\\com=") ||
+         std::strncmp(text, "\\!Mw", 4) == 0 || std::strncmp(text, "\\!C", 3) == 0 ||
+         std::strcmp(text, "\\!?") == 0;
+}
+
+bool englex::isSentenceEnd(aCDSWord* punct) {
+  peekCursor = readAheadHead;
+  if (lineMode) {
+    peekFlags(TRANSPUNCT);
+    if (peekFlags(NEWLINE) != nullptr) return true;
+    if (peekFlags(SPACE | SPACES | MUCHOWHITE) != nullptr && peekFlags(NEWLINE) != nullptr) return true;
+    peekCursor = readAheadHead;
+  }
+  while (peekFlags(TRANSPUNCT) != nullptr) {
+  }
+  if (peekKind(S_ALLDONE) != nullptr) return true;
+
+  uint32_t white = 0;
+  if (aCDSWord* blank = peekFlags(SPACE | SPACES | MUCHOWHITE)) white |= blank->tokflags;
+  if (aCDSWord* lineEnd = peekFlags(NEWLINE)) {
+    const bool countIt = lineMode || peekKind(S_ALLDONE) == nullptr;
+    if (countIt) white |= lineEnd->tokflags & NEWLINE;
+  }
+  if (white == 0) return false;
+  if (punct->tokflags & (QUESTMARK | EXCLAMATION)) return true;
+
+  aCDSWord* before = punct->last;
+  while (before != nullptr && before != &sentinel && (before->tokflags & TRANSPUNCT)) before = before->last;
+  if (before == nullptr || before == &sentinel) return true;
+  if (white & (SPACES | MUCHOWHITE | NEWLINE)) return true;
+
+  if ((punct->tokflags & COLON) && IsAsciiLetter(before->orthography[0])) return true;
+  if (before->tokflags & ABBREVS) return false;
+  if ((punct->tokflags & PERIOD) && std::strlen(before->orthography) == 1 &&
+      (before->tokflags & (COMMON | CAPLET)))
+    return false;
+  peekFlags(TRANSPUNCT);
+  aCDSWord* next = peekWord();
+  while (next->toktype == S_ESCAPE) {
+    peekCursor = next->next;
+    next = peekWord();
+  }
+  if (next->tokflags & (PUNCT | PNUM | SNUM)) return false;
+  if (punct->inmode & caseNotSignificantInputMode) return true;
+  return (next->tokflags & (PROPER | ACRONYM | CAPLET | PHONETIC)) != 0;
+}
+
+bool englex::takeSingleQuote(aCDSWord*, int32_t& quoteDepth) {
+  // True when the quote is kept as a word of its own.
+  aCDSWord* previous = lastRWord;
+  if (lastWord != &sentinel && lastWord->toktype == S_WORD) {
+    peekCursor = readAheadHead;
+    aCDSWord* next = peekWord();
+    if (next->toktype != S_ESCAPE && (next->tokflags & COMMON) && joinContraction(lastWord)) return false;
+  }
+  if (lastRWord == &sentinel || (lastRWord->tokflags & whiteFlags)) {
+    ++quoteDepth;
+    return true;
+  }
+  peekCursor = readAheadHead;
+  if (peekFlags(whiteFlags | PUNCT) == nullptr) return true;
+  if (quoteDepth > 0) {
+    --quoteDepth;
+    return true;
+  }
+  if ((previous->tokflags & wordLikeFlags) == 0) return true;
+  const std::size_t length = std::strlen(previous->orthography);
+  char* text = engctree::newString(stores, static_cast<int32_t>(length + 1));
+  std::memcpy(text, previous->orthography, length);
+  text[length] = '\'';
+  if (length > 0 && previous->orthography[length - 1] == 's') previous->fpart = K_PS;
+  previous->orthography = text;
+  return false;
+}
+
+bool englex::joinContraction(aCDSWord* word) {
+  peekCursor = readAheadHead;
+  aCDSWord* head = peekWord();
+  if (head != readAheadHead || (head->tokflags & wordLikeFlags) == 0) return false;
+  aCDSWord* absorbed = getNextToken(false);
+  const std::size_t first = std::strlen(word->orthography);
+  const std::size_t second = std::strlen(absorbed->orthography);
+  char* text = engctree::newString(stores, static_cast<int32_t>(first + 1 + second));
+  std::memcpy(text, word->orthography, first);
+  text[first] = '\'';
+  std::memcpy(text + first + 1, absorbed->orthography, second);
+  word->orthography = text;
+  if (std::strcmp(absorbed->orthography, "s") == 0) word->fpart = K_PS;
+  return true;
+}
+
+bool englex::finishSentence() {
+  while (lastWord != &sentinel && lastWord->toktype == S_WHITE && (lastWord->tokflags & MUCHOWHITE) == 0)
+    removeWord(lastWord);
+  if (lastRWord != &sentinel && (lastRWord->tokflags & (PERIOD | COLON | QUESTMARK | EXCLAMATION)))
+    lastRWord->type |= END_OF_SENTENCE;
+  else
+    appendWord(makeWord(".", S_ENDPUNCT, PUNCT | PERIOD, PUNCTUATION | END_OF_SENTENCE));
+
+  runRepairsAndNumbers(*this);
+
+  // White words go; a MUCHOWHITE word stays outside the reading chain's ends.
+  for (aCDSWord* word = firstWord; word != nullptr && word != &sentinel;) {
+    aCDSWord* next = word->next;
+    if (word->toktype == S_WHITE && (word->tokflags & MUCHOWHITE) == 0) removeWord(word);
+    word = next;
+  }
+
+  sentenceSteps::limitSentenceLength(*this);
+  determinePartsOfSpeech(*this);
+  for (aCDSWord* word = firstRWord; word != nullptr && word != &sentinel; word = word->rnext) {
+    word->word_id = static_cast<char>(word->ident2 > 0 ? word->ident2 & 0xFF : 0);
+    if (word->ident2 == 67 || (word->fpart == K_NP && (word->type & TRANSCRIPTION) == 0)) {
+      word->orthography[0] = Latin1UpperCase(word->orthography[0]);
+      word->fpart = K_NP;
+    }
+  }
+  if (lastRWord != &sentinel && (lastRWord->tokflags & QUESTMARK)) sentenceSteps::markYesNoQuestion(*this);
+  traceList("The word list as it exists at the end of getSentence:");
+
+  if (firstWord == &sentinel || firstWord->next == nullptr) return false;
+  aCDSWord* word = firstWord;
+  while (word != nullptr && word != &sentinel && word->type == PUNCTUATION) {
+    aCDSWord* next = word->next;
+    if (word->toktype == S_COMMA) removeWord(word);
+    word = next;
+  }
+  if (word == nullptr || word == lastWord) return false;
+  linkReadingChain();
+  if (!sentenceSteps::scanSentenceContent(*this)) {
+    sentenceSteps::executeEscapesOnly(*this);
+    return false;
+  }
+  sentenceSteps::markBoundaries(*this);
+  return true;
+}

@@ -1,0 +1,223 @@
+// Word-list repairs that act on single words: capital letters, several-word
+// and spelled words, periods inside a sentence, unknown words and comma
+// separators.
+
+#include <cstring>
+
+#include "common/frontend/latin1_character_classes.h"
+#include "engfe/module/english_front_end.h"
+#include "engfe/text/englex.h"
+#include "engfe/text/english_lexer_token.h"
+#include "text/word_list_text.h"
+
+namespace {
+
+bool IsLetter(char c) { return HasLatin1Class(c, latin1UpperCaseClass | latin1LowerCaseClass); }
+
+bool CountsAsNumber(const aCDSWord* word) {
+  if (word->tokflags & (PNUM | SNUM)) return true;
+  const std::size_t length = std::strlen(word->orthography);
+  return (word->tokflags & ALPHANUM) && length > 0 && IsDigit(word->orthography[length - 1]);
+}
+
+}  // namespace
+
+bool englex::isWordKind(const aCDSWord* word) const {
+  if (word == nullptr || word == &sentinel) return false;
+  switch (word->toktype) {
+    case S_NUMBER:
+    case S_WORD:
+    case S_ALPHANUM:
+    case S_ACRONYM:
+    case S_CAPLET:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void englex::markCapitalLetters() {
+  aCDSWord* word = firstRWord;
+  while (word != nullptr && word != &sentinel && (word->tokflags & MUCHOWHITE)) word = word->next;
+  const aCDSWord* first = word;
+  for (; word != nullptr && word != &sentinel; word = word->next) {
+    char* text = word->orthography;
+    if ((word->tokflags & ~uint32_t{PROPER | ABBREVS | TITLE}) != 0 || !IsLatin1UpperCase(text[0])) continue;
+    bool furtherCapital = false;
+    for (const char* c = text + 1; *c != '\0' && !furtherCapital; ++c) furtherCapital = IsLatin1UpperCase(*c);
+    if (furtherCapital) {
+      word->orthography = JoinTexts(stores, text, "$C");
+      word->type |= LEX_MARKED_AS_PROPER_NOUN;
+    } else if (word == first) {
+      text[0] = Latin1LowerCase(text[0]);
+      word->tokflags = (word->tokflags & ~uint32_t{PROPER}) | COMMON;
+    }
+  }
+}
+
+void englex::firstRepairPass() {
+  for (aCDSWord* word = firstRWord; word != nullptr && word != &sentinel;) {
+    aCDSWord* next = word->rnext;
+    switch (word->toktype) {
+      case S_WORD:
+      case S_ACRONYM:
+      case S_CAPLET:
+        if (word->inmode & severalWordsInputFlag)
+          splitAtBlanks(word);
+        else if (word->inmode & spellInputMode)
+          spellWord(word);
+        break;
+      case S_ABBREV:
+        spellWord(word);
+        break;
+      case S_ENDPUNCT:
+        if ((word->tokflags & PERIOD) && word != lastRWord) next = repairPeriod(word);
+        break;
+      default:
+        break;
+    }
+    word = next;
+  }
+}
+
+aCDSWord* englex::repairPeriod(aCDSWord* period) {
+  aCDSWord* before = period->rlast != &sentinel ? period->rlast : nullptr;
+  aCDSWord* next = period->rnext;
+  if (next != nullptr &&
+      ((next->tokflags & (PNUM | SNUM)) || ((next->tokflags & ALPHANUM) && IsDigit(next->orthography[0]))))
+    return next;
+  if (next != nullptr && (next->tokflags & PERIOD)) {
+    uint32_t run = 0;
+    aCDSWord* end = period;
+    while (end != nullptr && end != lastRWord && (end->tokflags & PERIOD)) {
+      ++run;
+      end = end->rnext;
+    }
+    const bool reachesEnd = end == lastRWord && (end->tokflags & PERIOD);
+    if (run >= 3 && !reachesEnd) {
+      // An ellipsis inside a sentence becomes a pause.
+      aCDSWord* last = end->rlast;
+      while (period != last) {
+        aCDSWord* following = period->rnext;
+        removeWord(period);
+        period = following;
+      }
+      last->orthography = engctree::newString(stores, ";", 0);
+      last->toktype = S_COMMA;
+      last->tokflags = PUNCT | COMMA;
+      if (before != nullptr) before->tokflags |= END_DOT;
+      return last->rnext;
+    }
+  }
+  if (before != nullptr && CountsAsNumber(before)) return next;
+  removeWord(period);
+  if (before != nullptr) before->tokflags |= END_DOT;
+  return next;
+}
+
+void englex::splitAtBlanks(aCDSWord* word) {
+  const char* text = word->orthography;
+  const auto isSeparator = [](char c) { return c == '_' || IsLatin1Space(c); };
+  const char* c = text;
+  while (*c != '\0' && !isSeparator(*c)) ++c;
+  if (*c == '\0') return;
+  aCDSWord* follower = word->next != nullptr ? word->next : &sentinel;
+  for (const char* part = text;;) {
+    const char* end = part;
+    while (*end != '\0' && !isSeparator(*end)) ++end;
+    aCDSWord* piece = stores.newVedorWord();
+    piece->orthography = copyText(part, static_cast<uint32_t>(end - part));
+    piece->toktype = S_WORD;
+    piece->tokflags = F_SPLIT | (IsLatin1UpperCase(*part) ? PROPER : COMMON);
+    piece->position = word->position;
+    piece->word_id = word->word_id;
+    piece->dl_start = word->dl_start;
+    insertWordBefore(piece, follower);
+    if (*end == '\0') break;
+    part = end + 1;
+  }
+  removeWord(word);
+}
+
+void englex::spellWord(aCDSWord* word) {
+  aCDSWord* follower = word->next != nullptr ? word->next : &sentinel;
+  aCDSWord* lastMade = nullptr;
+  const uint32_t endDot = word->tokflags & END_DOT;
+  const auto make = [&](const char* text, uint32_t length, uint32_t flags) {
+    aCDSWord* letter = stores.newVedorWord();
+    letter->orthography = copyText(text, length);
+    letter->toktype = S_WORD;
+    letter->tokflags = F_SPELLED | flags | endDot;
+    letter->fpart = K_NN;
+    letter->word_id = word->word_id;
+    letter->dl_start = word->dl_start;
+    letter->inmode = word->inmode;
+    letter->nummode = word->nummode;
+    letter->position = word->position;
+    insertWordBefore(letter, follower);
+    lastMade = letter;
+  };
+  for (const char* c = word->orthography; *c != '\0'; ++c) {
+    if (IsLatin1Space(*c)) continue;
+    if (*c == '.') {
+      if (word->inmode & rawInputMode) {
+        make("period", 6, COMMON);
+      } else if (word->inmode & mathInputMode) {
+        make("point", 5, COMMON);
+      } else {
+        // The letter the period closes, or the word before when none was made yet.
+        aCDSWord* closed = lastMade != nullptr ? lastMade : word->last;
+        if (closed != nullptr && closed != &sentinel) closed->tokflags |= END_DOT;
+      }
+      continue;
+    }
+    const uint32_t length = IsLetter(c[0]) && c[1] == '\'' && c[2] == 's' ? 3 : 1;
+    make(c, length, IsLatin1UpperCase(*c) ? CAPLET : COMMON);
+    c += length - 1;
+  }
+  removeWord(word);
+}
+
+void englex::spellIfUnknown(aCDSWord* word) {
+  const char* text = word->orthography;
+  const std::size_t length = std::strlen(text);
+  const bool spell =
+      length == 1 ||
+      (length == 2 && !(HasLatin1Class(text[0], latin1LowerCaseClass) &&
+                        HasLatin1Class(text[1], latin1LowerCaseClass))) ||
+      !services.dictionaryKnows(frontEndField, *word);
+  if (spell) word->inmode |= spellInputMode;
+}
+
+aCDSWord* englex::makeCommaWord(aCDSWord* word) {
+  const auto nonWhiteBefore = [&](aCDSWord* from) {
+    while (from != nullptr && from != &sentinel && from->toktype == S_WHITE) from = from->rlast;
+    return from != &sentinel ? from : nullptr;
+  };
+  const auto nonWhiteAfter = [](aCDSWord* from) {
+    while (from != nullptr && from->toktype == S_WHITE) from = from->rnext;
+    return from;
+  };
+  aCDSWord* before = nonWhiteBefore(word->rlast);
+  aCDSWord* after = nonWhiteAfter(word->rnext);
+  if (before != nullptr && before->toktype == S_COMMA) {
+    removeWord(before);
+  } else if (after != nullptr && after->toktype == S_COMMA) {
+    removeWord(after);
+    after = nonWhiteAfter(word->rnext);
+  }
+  if (after != nullptr && after == lastRWord) {
+    aCDSWord* previous = word->rlast != nullptr ? word->rlast : &sentinel;
+    removeWord(word);
+    return previous;
+  }
+  if (word->toktype != S_COMMA) {
+    word->orthography = engctree::newString(stores, ",", 0);
+    word->toktype = S_COMMA;
+    word->tokflags = PUNCT | COMMA;
+    word->numflags = 0;
+    word->punctword = 0;
+    word->type = PUNCTUATION;
+  }
+  return word;
+}

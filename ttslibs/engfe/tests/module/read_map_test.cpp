@@ -1,0 +1,37 @@
+#include "engfe/module/read_map.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tagging/tagger_fixture.h"
+
+TEST(ReadMap, ReadsTheWholeFile) {
+  const std::string path = NewTestFolder("map") + "/data";
+  WriteTestFile(path, std::string("ab\0c", 4));
+  char *address = nullptr;
+  int32_t size = 0;
+  EXPECT_TRUE(read_map::MapFile(aString(path.c_str()), address, size));
+  ASSERT_EQ(size, 4);
+  EXPECT_EQ(std::string(address, 4), std::string("ab\0c", 4));
+  EXPECT_TRUE(read_map::UnmapFile(address, size));
+  EXPECT_TRUE(read_map::UnmapFile(nullptr, -1));
+}
+
+TEST(ReadMap, FailuresResetTheOutputsAndThrowTheirMessages) {
+  const std::string folder = NewTestFolder("mapfail");
+  char *address = reinterpret_cast<char *>(&address);
+  int32_t size = 7;
+  const aFailure empty = FailureOf([&] { read_map::MapFile(aString(), address, size); });
+  EXPECT_EQ(empty.number, 38001);
+  EXPECT_EQ(empty.text, "[read_map.MapFile]  PathName is the empty string.");
+  EXPECT_EQ(address, nullptr);
+  EXPECT_EQ(size, -1);
+  const std::string missing = folder + "/missing";
+  const aFailure absent = FailureOf([&] { read_map::MapFile(aString(missing.c_str()), address, size); });
+  EXPECT_EQ(absent.number, 38002);
+  EXPECT_EQ(absent.kind, pathInformationError);
+  EXPECT_EQ(absent.text, "[read_map.MapFile]  Failed to obtain information about file \"" + missing + "\"; errno is 2.");
+  const aFailure folderRead = FailureOf([&] { read_map::MapFile(aString(folder.c_str()), address, size); });
+  EXPECT_TRUE(folderRead.number == 38003 || folderRead.number == 38005) << folderRead.text;
+}

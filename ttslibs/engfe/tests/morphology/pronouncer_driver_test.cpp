@@ -1,0 +1,355 @@
+// The driver of the morphological pronouncer: the word made from the key,
+// the passes of the search, the choice among the best candidates and their
+// output form, and the trace texts.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "morphology/pronouncer_fixture.h"
+
+namespace {
+
+const std::vector<std::string> driverLines = {"cat \"k@t/n", "box \"b>ks/n", "city \"sItE/n", "church \"CRC/n",
+                                              "kiss \"kis/n"};
+
+class PronouncerDriverTest : public aPronouncerFixture {
+ protected:
+  void SetUp() override { use(driverLines); }
+
+  std::string pronounce(const char* key) {
+    char out[pronouncer::candidateTextSize + 2];
+    int length = -1;
+    pronouncer.nounce(key, out, length);
+    EXPECT_EQ(static_cast<int>(std::strlen(out)), length);
+    return std::string(out, static_cast<std::size_t>(length));
+  }
+
+  // The rest of the units make stems from lines; until they do, the
+  // searches that need them cannot find anything.
+  bool stemsAreMade() {
+    search("cat");
+    pronouncer.nounce1("cat");
+    pronouncer.word.partLetterStart = 1;
+    pronouncer.attempt.position = 1;
+    pronouncer.startNewPart();
+    pronouncer.findWord(pronouncer.word.letters, pronouncer.word.stemLength);
+    return pronouncer.breakWord(slotD);
+  }
+
+  aPronunciationCandidate& current() { return *pronouncer.pronunciationPointer; }
+  void setText(aPronunciationCandidate& c, const char* text, int32_t scor) {
+    std::strncpy(c.text, text, pronouncer::candidateTextSize - 1);
+    c.length = static_cast<int>(std::strlen(text));
+    c.scor = scor;
+    c.parts = 1;
+    c.part[1].w = 1;
+  }
+};
+
+TEST_F(PronouncerDriverTest, TheKeyIsNormalisedIntoWordAndStem) {
+  struct {
+    const char* key;
+    const char* letters;
+    int stem;
+    bool capitalised;
+    char tag;
+  } const cases[] = {
+      {"cat", "cat", 3, false, 0},
+      {"cats", "cats", 3, false, 0},
+      {"cat's", "cat's", 3, false, 0},
+      {"cats'", "cats", 3, false, 0},       // the final apostrophe goes
+      {"boxes", "boxes", 3, false, 0},      // "es" after "x" is cut whole
+      {"cities", "cities", 5, false, 0},    // the "e" stays after "i"
+      {"churches", "churches", 6, false, 0},
+      {"they're", "they're", 4, false, 0},
+      {"kisses've", "kisses've", 5, false, 0},  // "e" kept after "s"
+      {"'twas", "twas", 3, false, 0},       // a leading apostrophe is skipped
+      {"Cat-Box", "catbox", 6, true, 'C'},  // hyphens are passed over
+      {"StLouis", "saintlouis", 9, true, 'C'},
+      {"Stan", "stan", 4, true, 'C'},       // "St" before a small letter stays
+      {"record$v", "record", 6, false, 'v'},
+      {"Record$n", "record", 6, false, 'n'},  // a tag clears the capital
+      {"smith$C", "smith", 5, true, 'C'},
+      {"NASA$P", "nasa", 4, false, 0},
+      {"caf\xe9", "caf", 3, false, 0},      // a byte above 127 ends the word
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    pronouncer.nounceWord(c.key);
+    EXPECT_STREQ(pronouncer.word.letters, c.letters);
+    EXPECT_EQ(pronouncer.word.length, static_cast<int>(std::strlen(c.letters)));
+    EXPECT_EQ(pronouncer.word.stemLength, c.stem);
+    EXPECT_EQ(pronouncer.word.capitalised, c.capitalised);
+    EXPECT_EQ(pronouncer.attempt.tagCharacter, c.tag);
+    EXPECT_EQ((pronouncer.word.candidateFlags & 0x80000) != 0, c.capitalised);
+  }
+  pronouncer.nounceWord("NASA$P");
+  EXPECT_TRUE(pronouncer.attempt.properNoun);
+}
+
+TEST_F(PronouncerDriverTest, ThePluralBitAndTheWordsOwnEnding) {
+  pronouncer.nounceWord("cats");
+  EXPECT_EQ(pronouncer.word.pluralBit, endingFlag::plural);
+  pronouncer.nounceWord("catty");
+  EXPECT_EQ(pronouncer.word.pluralBit, 0u);
+  EXPECT_EQ(pronouncer.word.ownEnding, FindWordEnding("catty", 5, 0));
+  EXPECT_NE(pronouncer.word.ownEnding, 0);
+}
+
+TEST_F(PronouncerDriverTest, WordsWithNothingToPronounce) {
+  const std::string long47(47, 'a'), long48(48, 'a');
+  EXPECT_TRUE(pronouncer.nounce1(nullptr));
+  EXPECT_TRUE(pronouncer.nounce1(""));
+  EXPECT_TRUE(pronouncer.nounce1("-"));
+  EXPECT_TRUE(pronouncer.nounce1("cat$#"));
+  EXPECT_TRUE(pronouncer.nounce1(long48.c_str()));
+  EXPECT_TRUE(pronouncer.nounce1(("'" + long47).c_str()));  // 47 after a leading apostrophe
+  EXPECT_FALSE(pronouncer.nounce1(long47.c_str()));
+  EXPECT_EQ(current().scor, pronouncer::noScore);
+  for (const std::string& key : {long48, std::string("cat$#"), std::string()}) EXPECT_EQ(pronounce(key.c_str()), "");
+}
+
+TEST_F(PronouncerDriverTest, ANameEndingLeavesAStemGroupWithAUsualOnset) {
+  pronouncer.nounceWord("Cats");
+  const uint16_t e = pronouncer.attempt.nameEnding;
+  if (e != 0) {
+    EXPECT_NE(EndingsTable::Entry(e).flags & endingFlag::nameEnding, 0u);
+    EXPECT_GE(pronouncer.attempt.nameStemPosition, 1);
+    EXPECT_LE(pronouncer.attempt.nameStemPosition, pronouncer.attempt.nameStemEnd + 1);
+  }
+  pronouncer.nounceWord("cats");  // not a name
+  EXPECT_EQ(pronouncer.attempt.nameEnding, 0);
+}
+
+TEST_F(PronouncerDriverTest, ClearingTheStateEmptiesStacksSlotsAndCounters) {
+  search("cats", 3);
+  ASSERT_NE(pronouncer.found[slotD].line, nullptr);
+  pronouncer.stackTop[0] = 3;
+  pronouncer.stackTop[1] = 2;
+  pronouncer.attempt.retries = 5;
+  pronouncer.attempt.completed = 2;
+  pronouncer.word.partLetterStart = 4;
+  pronouncer.word.penaltyTotal = 40;
+  pronouncer.path.pendingPrefixes = 1;
+  pronouncer.clearPronouncerState();
+  EXPECT_EQ(pronouncer.stackTop[0], 0);
+  EXPECT_EQ(pronouncer.stackTop[1], 0);
+  EXPECT_EQ(pronouncer.attempt.retries, 0);
+  EXPECT_EQ(pronouncer.attempt.completed, 0);
+  EXPECT_EQ(pronouncer.word.partLetterStart, 1);
+  EXPECT_EQ(pronouncer.word.penaltyTotal, 0);
+  EXPECT_EQ(pronouncer.path.pendingOpenWork(), 0);
+  for (const aFoundLine& slot : pronouncer.found) EXPECT_EQ(slot.line, nullptr);
+}
+
+TEST_F(PronouncerDriverTest, ACandidateIsCopiedAndTheAttemptRestored) {
+  aPronunciationCandidate from;
+  setText(from, "\"k@t", 42);
+  from.parts = 2;
+  from.part[2].w = 4;
+  from.part[2].m = 'e';
+  aPronunciationCandidate to;
+  pronouncer.copyCandidate(to, from);
+  EXPECT_STREQ(to.text, "\"k@t");
+  EXPECT_EQ(to.scor, 42);
+  EXPECT_EQ(to.parts, 2);
+  EXPECT_EQ(to.part[2].w, 4);
+
+  pronouncer.copyCandidate(*pronouncer.saved, from);
+  pronouncer.attempt.savedPosition = 2;
+  pronouncer.attempt.savedPenaltyTotal = 7;
+  pronouncer.attempt.savedCandidateFlags = 0x80000;
+  pronouncer.attempt.position = 9;
+  pronouncer.word.penaltyTotal = 99;
+  setText(current(), "junk", 5);
+  pronouncer.restoreCandidateState();
+  EXPECT_STREQ(current().text, "\"k@t");
+  EXPECT_EQ(current().part[2].m, ' ');
+  EXPECT_EQ(pronouncer.attempt.position, 2);
+  EXPECT_EQ(pronouncer.word.penaltyTotal, 7);
+  EXPECT_EQ(pronouncer.word.candidateFlags, 0x80000u);
+}
+
+TEST_F(PronouncerDriverTest, TheOutputFormMarksEverySyllableAndSettlesStress) {
+  struct {
+    const char* text;
+    const char* out;
+  } const cases[] = {
+      {"\"k@t", "\"k@t"},
+      {"k\"@t", "k\"@t"},             // the mark stays where it is
+      {"b\">ksiz", "b\">k-siz"},      // an unmarked syllable gets "-"
+      {"`k@t", "\"k@t"},              // a lone secondary becomes primary
+      {"`k@t\"d>g", ".k@t\"d>g"},     // else it becomes "."
+      {"\"k@t,&l", "\"k@t.&l"},       // "," before no stressed syllable
+      {"\"k@t,&l>g", "\"k@t.&-l>g"},  // nor before an unmarked one
+      {"\"k@t,&l\"O", "\"k@t-&l\"O"}, // "," before a stressed one
+      {"b\"eR", "b\"eR"},             // "R" after "e" is no syllable of its own
+      {"k@t", ""},                    // no primary stress at all
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    setText(current(), c.text, 10);
+    char out[pronouncer::candidateTextSize + 2];
+    EXPECT_EQ(pronouncer.convertOutput(out), static_cast<int>(std::strlen(c.out)));
+    EXPECT_STREQ(out, c.out);
+  }
+}
+
+TEST_F(PronouncerDriverTest, ASyllabicLGetsItsSchwaOnARootTaggedL) {
+  pronouncer.attempt.lineFlags = 0x80000;
+  setText(current(), "l\"itl", 10);
+  char out[pronouncer::candidateTextSize + 2];
+  pronouncer.convertOutput(out);
+  EXPECT_STREQ(out, "l\"i-t&l");
+}
+
+TEST_F(PronouncerDriverTest, TheOutputNeverRunsPastTheCandidate) {
+  std::string text = "\"";
+  while (text.size() < pronouncer::candidateTextSize - 1) text += "ka";
+  text.resize(pronouncer::candidateTextSize - 1);
+  setText(current(), text.c_str(), 10);
+  char out[pronouncer::candidateTextSize + 2];
+  const int length = pronouncer.convertOutput(out);
+  EXPECT_LE(length, pronouncer::candidateTextSize - 1);
+  EXPECT_EQ(static_cast<int>(std::strlen(out)), length);
+}
+
+TEST_F(PronouncerDriverTest, TheSelectionTakesTheBestWithPrimaryStressBelow300) {
+  char out[pronouncer::candidateTextSize + 2];
+  setText(pronouncer.best[0], "k@t", 10);    // no primary stress: skipped
+  setText(pronouncer.best[1], "\"k@t", 20);
+  EXPECT_EQ(pronouncer.selectFinal(out), 4);
+  EXPECT_STREQ(out, "\"k@t");
+  EXPECT_EQ(pronouncer.best[0].scor, pronouncer::noScore);
+
+  for (aPronunciationCandidate& c : pronouncer.candidates) c.clear();
+  setText(pronouncer.best[0], "\"k@t", 300);
+  EXPECT_EQ(pronouncer.selectFinal(out), 0);
+  EXPECT_STREQ(out, "");
+  setText(pronouncer.best[0], "", 5);
+  EXPECT_EQ(pronouncer.selectFinal(out), 0);
+}
+
+TEST_F(PronouncerDriverTest, TheDescriptionShowsClassesScoreAndJoins) {
+  pronouncer.nounceWord("making");
+  aPronunciationCandidate& P = current();
+  setText(P, "m\"Ak-iN", 17);
+  P.parts = 2;
+  P.part[1].c = 'W';
+  P.part[2].w = 4;
+  P.part[2].c = 'n';
+  P.part[2].m = 'e';
+  char text[96];
+  char* end = pronouncer.describeCandidate(text, sizeof text, false);
+  EXPECT_STREQ(text, "  _W_n_  17  mak+eing");
+  EXPECT_EQ(end, text + std::strlen(text));
+  pronouncer.describeCandidate(text, sizeof text, true);
+  EXPECT_STREQ(text, "  _Wd_neut_  17  mak+eing");
+  char tiny[8];
+  pronouncer.describeCandidate(tiny, sizeof tiny, true);
+  EXPECT_EQ(std::strlen(tiny), sizeof tiny - 1);
+}
+
+TEST_F(PronouncerDriverTest, ShowLineSpellsTheEndingOut) {
+  testing::internal::CaptureStderr();
+  pronouncer.showLine(nullptr);
+  pronouncer.showLine("cat k\"@t/n\n");
+  pronouncer.showLine("cat00 k\"@t/n");
+  pronouncer.showLine("cat0A k\"@t/n");  // ending 1, "s"
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[engartic.showLine] Line is NULL.\n"
+            "cat k\"@t/n\n"
+            "cat00 k\"@t/n\n"
+            "cat0A k\"@t/n\n"
+            "    cats k\"@ts/n\n");
+}
+
+TEST_F(PronouncerDriverTest, ShowDataListsTheFilledSlots) {
+  search("cats", 3);
+  testing::internal::CaptureStderr();
+  pronouncer.showData();
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("[engartic.showData] d 3  cat \"k@t/n\n"), std::string::npos) << shown;
+}
+
+TEST_F(PronouncerDriverTest, TheNinthRestartEndsAPass) {
+  debugFlags = 0x50000;
+  pronouncer.nounce1("cat");
+  pronouncer.attempt.retries = 8;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(pronouncer.startPart(), aMorphologicalPronouncer::aDriverStep::ended);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("[engartic.nounce] EXCEEDED 8 RE-TRIES"), std::string::npos);
+  pronouncer.attempt.retries = 7;
+  EXPECT_EQ(pronouncer.startPart(), aMorphologicalPronouncer::aDriverStep::attempts);
+}
+
+TEST_F(PronouncerDriverTest, APartNeedsMoreThanOneLetter) {
+  pronouncer.nounce1("cats");
+  pronouncer.attempt.position = 4;
+  EXPECT_EQ(pronouncer.startPart(), aMorphologicalPronouncer::aDriverStep::failed);
+}
+
+TEST_F(PronouncerDriverTest, TheFinalEndingRefusesWhatItCannotJoin) {
+  struct {
+    const char* word;
+    int position;  // where the final ending starts
+    const char* text;
+  } const rejected[] = {
+      {"fishs", 5, "f\"iS"},     // "s" after "sh"
+      {"boxs", 4, "b\">ks"},     // "s" after "x"
+      {"cates", 4, "k\"At"},     // "es" after a plain consonant
+      {"catsx", 4, "k\"@t"},     // a match that does not end the word
+      {"churchs", 7, "C\"Rt"},   // "ch" + "s" on a common word
+  };
+  for (const auto& c : rejected) {
+    SCOPED_TRACE(c.word);
+    pronouncer.nounce1(c.word);
+    setText(current(), c.text, pronouncer::noScore);
+    pronouncer.attempt.position = c.position;
+    EXPECT_EQ(pronouncer.atLabel86(), aMorphologicalPronouncer::aDriverStep::failed);
+  }
+}
+
+TEST_F(PronouncerDriverTest, ADoubledFinalSKeepsItsStemAtACost) {
+  pronouncer.nounce1("kiss");
+  setText(current(), "k\"is", pronouncer::noScore);
+  pronouncer.attempt.position = 4;
+  EXPECT_EQ(pronouncer.atLabel86(), aMorphologicalPronouncer::aDriverStep::label90);
+  EXPECT_EQ(pronouncer.word.penaltyTotal, 40);
+  EXPECT_STREQ(current().text, "k\"is");
+}
+
+TEST_F(PronouncerDriverTest, AnUnexpectedPathAnswerIsReported) {
+  pronouncer.nounce1("cat");
+  EXPECT_EQ(pronouncer.unexpectedAnswer('Q', 'P'), aMorphologicalPronouncer::aDriverStep::ended);
+  ASSERT_EQ(messages.messageCount(), 1u);
+  EXPECT_EQ(messages.firstMessage()->messageNumber(), 37148);
+}
+
+// The whole search; it needs the stem checks, the joins and the path
+// pronouncer of the other units.
+TEST_F(PronouncerDriverTest, WordsFromTheirStems) {
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  EXPECT_EQ(pronounce("cat"), "\"k@t");
+  for (const char* key : {"cats", "cat's", "cats'"}) EXPECT_EQ(pronounce(key), "\"k@ts") << key;
+  EXPECT_EQ(pronounce("boxes"), "\"b>k-siz");
+}
+
+TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  debugFlags = 0x40000;
+  testing::internal::CaptureStderr();
+  const std::string unknown = pronounce("Qzxv");
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(unknown, "");
+  const std::size_t rhyme = trace.find("[engartic.nounce] TRY FOR RHYME");
+  ASSERT_NE(rhyme, std::string::npos);
+  // The ordinary-word pass searches the main dictionary once more.
+  EXPECT_NE(trace.find("[engartic.nounce] FINDWD: qzxv", rhyme), std::string::npos);
+  EXPECT_EQ(pronounce("qzxv"), "");
+}
+
+}  // namespace

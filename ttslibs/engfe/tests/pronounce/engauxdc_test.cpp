@@ -1,0 +1,193 @@
+// The auxiliary dictionaries: the line editor, sorting, merging and the
+// look-up rules.
+
+#include "engfe/pronounce/engauxdc.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "module/engfe_test_support.h"
+
+namespace {
+
+class AuxiliaryDictionaryTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (const auto& folder : kits) std::filesystem::remove_all(folder);
+  }
+
+  // A front end over a data folder of its own (a dictionary once loaded
+  // stays for the process under its path) with these two dictionaries; an
+  // empty custom text names no custom dictionary.
+  anEnglishFrontEnd& start(const std::string& system, const std::string& custom = std::string(),
+                           std::vector<std::string> words = {}) {
+    static int made = 0;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("engfe_auxdc_" + std::to_string(getpid()) + "_" + std::to_string(++made));
+    std::filesystem::create_directories(folder);
+    kits.push_back(folder);
+    for (const char* name : {"xengusg.phondef", "xenggbr.phondef", "lengusg.speak.m", "lenggbr.speak.m",
+                             "lengusg.ftspec.b", "lenggbr.ftspec.b", "yenggbr.trie", "yengusg.dict_ci",
+                             "lengusg.dict_ci.tab", "lengusg.dict_ci.rym"})
+      std::filesystem::copy_file(theKit + "/" + name, folder / name);
+    for (const char* name : KitTaggerFiles) std::filesystem::copy_file(theKit + "/" + name, folder / name);
+    std::ofstream(folder / "xengusg.cache", std::ios::binary) << system;
+    std::ofstream(folder / "xenggbr.cache", std::ios::binary) << system;
+    words.insert(words.begin(), {"-dd", folder.string()});
+    if (!custom.empty()) {
+      std::ofstream(folder / "user.dic", std::ios::binary) << custom;
+      words.insert(words.end(), {"-cud", "user.dic"});
+    }
+    run = std::make_unique<anEnglishSetupRun>(words);
+    EXPECT_FALSE(run->failed()) << ::testing::PrintToString(run->numbers());
+    return *run->frontEnd();
+  }
+
+  std::string lookUp(const std::string& word, char tag) {
+    std::string pronunciation = "stale";
+    if (!run->frontEnd()->auxiliaryDictionaries.has(word, tag, pronunciation)) {
+      EXPECT_EQ(pronunciation, "");
+      return "-";
+    }
+    return pronunciation;
+  }
+
+  std::unique_ptr<anEnglishSetupRun> run;
+  std::vector<std::filesystem::path> kits;
+};
+
+TEST_F(AuxiliaryDictionaryTest, TheEditorRepairsOrRefusesEachLine) {
+  const struct {
+    std::string line;
+    std::vector<uint16_t> messages;
+    uint32_t valid;
+    std::string edited;
+  } cases[] = {
+      {"Tomato  ed\n", {37208}, 1, "tomato  ed\n"},
+      {"record$v\ted\n", {}, 1, "record$v ed\n"},
+      {"record$v/ ed\n", {37215}, 0, ""},
+      {"record$. ed\n", {37213}, 0, ""},
+      {"record$v// x\n", {37214}, 0, ""},
+      {"2nd  ed\n", {37207}, 0, ""},
+      {"a&b  ed\n", {37212}, 0, ""},
+      {"word  ed extra\n", {37224}, 1, "word  ed      \n"},
+      {"pat  Pat\n", {37220}, 0, ""},
+      {"word\n", {37210}, 0, ""},
+      {"word   \n", {37216}, 0, ""},
+      {"word // c\n", {37217}, 0, ""},
+      {"word// c\n", {37209}, 0, ""},
+      {"word  e?d\n", {37222}, 0, ""},
+      {"word  ?\n", {37219}, 0, ""},
+      {"  // a comment\n", {}, 0, ""},
+      {"\x01word  ed\n", {37206}, 1, " word  ed\n"},
+      {"word\x02  ed\n", {37211}, 1, "word   ed\n"},
+      {"word  \x03 ed\n", {37218}, 1, "word    ed\n"},
+      {"word  ed\x04\n", {37221}, 1, "word  ed \n"},
+      {"word  ed \x05\n", {37223}, 1, "word  ed  \n"},
+      {"word  ed // c\x06\n", {37225}, 1, "word  ed      \n"},
+      {"a  e\rb  d\r\nc  l\n", {}, 3, "a  e\nb  d \nc  l\n"},
+  };
+  anEnglishFrontEnd& frontEnd = start("");
+  for (const auto& c : cases) {
+    aMessageList messages(true);
+    frontEnd.messageListField = &messages;
+    std::string text = c.line;
+    EXPECT_EQ(frontEnd.auxiliaryDictionaries.editAndCountLines(text.data(),
+                                                               static_cast<uint32_t>(text.size()), "f"),
+              c.valid)
+        << c.line;
+    EXPECT_EQ(MessageNumbers(messages), c.messages) << c.line;
+    // A refused line is blanked whole, its line end included.
+    EXPECT_EQ(text, c.valid > 0 ? c.edited : std::string(c.line.size(), ' ')) << c.line;
+    frontEnd.messageListField = nullptr;
+  }
+}
+
+TEST_F(AuxiliaryDictionaryTest, EditorMessagesNameLineFileCharacterAndColumn) {
+  anEnglishFrontEnd& frontEnd = start("");
+  aMessageList messages(true);
+  frontEnd.messageListField = &messages;
+  std::string text = "ok  ed\nTomato  ed\n";
+  frontEnd.auxiliaryDictionaries.editAndCountLines(text.data(), static_cast<uint32_t>(text.size()),
+                                                   "user.dic");
+  frontEnd.messageListField = nullptr;
+  EXPECT_EQ(MessageText(messages, 37208),
+            "[engauxdc.editAndCountLines] Line 2 of the auxiliary dictionary file \"user.dic\" "
+            "contains the upper case letter T in column 1.  It has been replaced by the "
+            "corresponding lower case letter.");
+}
+
+TEST_F(AuxiliaryDictionaryTest, TagsChooseBetweenEntries) {
+  start("// Both forms.\nlead  \"led\nlead$v  \"lEd\nonly$v  \"lEd\nplain  pat\n");
+  const struct {
+    const char* word;
+    char tag;
+    const char* expected;
+  } cases[] = {
+      {"lead", 'v', "\"lEd"}, {"lead", 'n', "\"led"}, {"lead", NoLLCTag, "\"led"},
+      {"lead", '1', "\"led"},  // a number word never matches a tag
+      {"only", 'v', "\"lEd"},  {"only", 'n', "-"},      {"only", NoLLCTag, "-"},
+      {"plain", 'v', "pat"},   {"plai", NoLLCTag, "-"}, {"plains", NoLLCTag, "-"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lookUp(c.word, c.tag), c.expected) << c.word << c.tag;
+}
+
+TEST_F(AuxiliaryDictionaryTest, CustomEntriesReplaceSystemEntries) {
+  start("pat  pat\nlead$v  \"lEd\nmid  mad\n", "pat  pet\nlead  \"led\nzed  dEd\n");
+  EXPECT_EQ(lookUp("pat", NoLLCTag), "pet");
+  EXPECT_EQ(lookUp("lead", 'v'), "\"lEd");
+  EXPECT_EQ(lookUp("lead", 'n'), "\"led");
+  EXPECT_EQ(lookUp("mid", NoLLCTag), "mad");
+  EXPECT_EQ(lookUp("zed", NoLLCTag), "dEd");
+}
+
+TEST_F(AuxiliaryDictionaryTest, SortingOrdersAndDropsDuplicates) {
+  start("tam  pat\nbat  pat\nbat  dad\nbat$v  e\nbat$v  d\n\xFFt  e\n");
+  EXPECT_TRUE(HasMessage(run->messages, 37227));
+  EXPECT_TRUE(HasMessage(run->messages, 37226));
+  EXPECT_EQ(lookUp("tam", NoLLCTag), "pat");
+  EXPECT_EQ(lookUp("bat", NoLLCTag), "dad");
+  EXPECT_EQ(lookUp("bat", 'v'), "d");
+  // A word beginning with 0xFF stays in front of the closing sentinel.
+  EXPECT_EQ(lookUp("\xFFt", NoLLCTag), "e");
+}
+
+TEST_F(AuxiliaryDictionaryTest, MissingAndEmptyDictionaries) {
+  start("", "", {"-cud", "absent.dic"});
+  EXPECT_TRUE(HasMessage(run->messages, 37204));
+  EXPECT_NE(MessageText(run->messages, 37228).find("absent.dic"), std::string::npos);
+  EXPECT_EQ(lookUp("lead", NoLLCTag), "-");
+
+  start("a  e\n");
+  EXPECT_FALSE(HasMessage(run->messages, 37228));
+  EXPECT_EQ(lookUp("a", NoLLCTag), "e");
+}
+
+TEST_F(AuxiliaryDictionaryTest, TracesOfLoadingAndLookingUp) {
+  ::testing::internal::CaptureStderr();
+  start("lead$v  \"lEd\n", "", {"-dfl", "0x80000408"});
+  lookUp("lead", 'n');
+  const std::string trace = ::testing::internal::GetCapturedStderr();
+  for (const char* line :
+       {"The dictionary was obtained by reading the file; 3 elements.",
+        "was obtained by creating the shared resource:",
+        "   element[1] is {word = \"lead\"; tag = v; pronunciation = /\"lEd/}.",
+        "[engauxdc.has] Failure [rule 2]:  No element has a tag of n"})
+    EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+}
+
+TEST_F(AuxiliaryDictionaryTest, OneFileIsReadOncePerProcess) {
+  start("a  e\n");
+  std::ofstream(kits.back() / "xengusg.cache", std::ios::binary) << "a  d\n";
+  // The same folder named another way still finds the dictionary already read.
+  run = std::make_unique<anEnglishSetupRun>(
+      std::vector<std::string>{"-dd", (kits.back() / "." / "").string()});
+  ASSERT_FALSE(run->failed()) << ::testing::PrintToString(run->numbers());
+  EXPECT_EQ(lookUp("a", NoLLCTag), "e");
+}
+
+}  // namespace

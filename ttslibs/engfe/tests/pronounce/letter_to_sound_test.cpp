@@ -1,0 +1,178 @@
+// The letter-to-sound rules: the letter passes and stress over the working
+// word, then whole rule runs over small speak.m tables.
+
+#include <gtest/gtest.h>
+
+#include "pronounce/letter_to_sound_word.h"
+#include "pronounce/pronunciation_fixture.h"
+
+namespace {
+
+// The working word after the passes and stress: its text and its marks as
+// digits.
+struct aMarkedWord {
+  std::string text;
+  std::string marks;
+};
+
+aMarkedWord Marked(const std::string& word) {
+  aLetterToSoundWord w;
+  EXPECT_TRUE(w.load(word));
+  MarkLetters(w, StripPluralSuffix(w));
+  aMarkedWord marked{std::string(w.text()), ""};
+  for (int k = 0; k < w.length; ++k) marked.marks += static_cast<char>('0' + w.mark(k));
+  return marked;
+}
+
+TEST(LetterPassesTest, MarksAndStressOfTheWorkingWord) {
+  const struct {
+    const char* word;
+    const char* text;
+    const char* marks;
+  } cases[] = {
+      {"smith", "smith", "00300"},
+      {"make", "mAke|", "03000"},        // a long vowel before a final e
+      {"nation", "nAtion", "030010"},    // -ion: the vowel before is long and stressed
+      {"box", "box", "030"},
+      {"cats", "cats", "0300"},          // the plural s comes back after the passes
+      {"flies", "flYs", "0030"},         // -ies becomes -y and the s returns
+      {"pie", "pY", "03"},
+      {"rose", "rOSe|", "03000"},        // s between vowels is voiced
+      {"the", "thE", "003"},
+      {"my", "mY", "03"},
+      {"walking", "walk|ing", "03000100"},
+      {"graphic", "graph|ic", "00300010"},
+      {"fatal", "fAtal", "03010"},       // an open syllable before -al
+      {"bathe", "bATHe|", "030000"},
+      {"boat", "boat", "0030"},          // the digraph's second letter is the nucleus
+      {"quit", "quit", "0030"},
+  };
+  for (const auto& c : cases) {
+    const aMarkedWord marked = Marked(c.word);
+    EXPECT_EQ(marked.text, c.text) << c.word;
+    EXPECT_EQ(marked.marks, c.marks) << c.word;
+  }
+}
+
+TEST(LetterPassesTest, SplitPairsFoldCaseAndSkipNonLetters) {
+  const struct {
+    char first;
+    char second;
+    bool splits;
+  } cases[] = {
+      {'b', 'c', true}, {'b', 'l', false}, {'B', 'C', true}, {'a', 'b', false}, {'o', 'q', true},
+      {'o', 'r', false}, {'s', 't', false}, {'t', 't', true}, {'t', 'h', false}, {'x', 'u', true},
+      {'q', 'i', true}, {'b', '|', false}, {'#', 'b', false}, {'\xE9', 'b', false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSplitPair(c.first, c.second), c.splits) << c.first << c.second;
+}
+
+class LetterToSoundTest : public aPronunciationFixture {
+ protected:
+  // The rules' answer in the American alphabet; "-" when they give none.
+  std::string rules(const std::string& word, bool removeDollarSuffix = false) {
+    std::string out = "stale";
+    if (!pronunciation().applyLetterToSoundRules(word, out, removeDollarSuffix)) {
+      EXPECT_EQ(out, "") << word;
+      return "-";
+    }
+    return out;
+  }
+};
+
+TEST_F(LetterToSoundTest, RulesConsumeTheMarkedWord) {
+  aSpeakMEntryList table = theSmithTable;
+  table.insert(table.end(), {{"%b", "\x1D"},
+                             {"%o", "\x06"},
+                             {"%x", "\x2E\x80s"},  // k, then the s is matched again
+                             {"%a", "\x05"},
+                             {"%t", "\x21"},
+                             {"*a", "\x10"},
+                             {"*i", "\x0E"},
+                             {"bu", "\x1D\x0B"},
+                             {"cat", "\x2E\x05\x21"},
+                             {"dog", "\x1E\x09\x1F"},
+                             {"fly", "\x36\x13\x0E"},
+                             {"smith", "\x29\x16\x03\x22\x28"}});
+  start(table);
+  const struct {
+    const char* word;
+    bool removeDollarSuffix;
+    const char* pronunciation;
+  } cases[] = {
+      {"smith", false, "sm\"iT"},
+      {"Smith", false, "sm\"iT"},          // found whole
+      {"smith$C", true, "sm\"iT"},
+      {"smith$c", true, "sm\"iT"},         // the marker after lower-casing
+      {"smith$C", false, "-"},             // "$" has no rule
+      {"box", false, "b\"oks"},
+      {"mat", false, "m\"at"},
+      {"smiq", false, "-"},                // a rule at the start, none later on
+      {"dogs", false, "d>gz"},
+      {"dog's", false, "d>gz"},
+      {"cats", false, "kats"},
+      {"flies", false, "flIz"},
+      {"bus", false, "-"},                 // keeps its s: "bu" is not tried
+      {"TAT", false, "tE-*-A-*-tE"},       // capitals not found whole are spelled
+      {"I", false, "I"},
+      {"s", false, "es"},
+      {"pst", false, "pE-*-es-*-tE"},
+      {"p-t", false, "-"},                 // no vowel and not all letters
+  };
+  for (const auto& c : cases) EXPECT_EQ(rules(c.word, c.removeDollarSuffix), c.pronunciation) << c.word;
+}
+
+TEST_F(LetterToSoundTest, ThePlaceholderFollowsTheStressedLetterOfAGroup) {
+  start({{"%", ""}, {"%#", ""}, {"%ae", "\x02\x04"}, {"%c", "\x2E"}, {"%i", "\x03"}, {"%t", "\x21"}, {"%|", ""}});
+  // "aet": the stress is on the e, the last letter of the group "ae".
+  EXPECT_EQ(rules("aet"), "E\"et");
+  // "aeic" (marked "ae|ic"): the -ic stress falls on the a, the group's
+  // first letter, so the placeholder follows the group's first sound.
+  EXPECT_EQ(rules("aeic"), "\"Eeik");
+}
+
+TEST_F(LetterToSoundTest, PushedBackLettersKeepTheirStress) {
+  start({{"%", ""}, {"%#", ""}, {"%b", "\x1D"}, {"%o", "\x80O"}, {"%O", "\x0A"}, {"%x", "\x2E\x29"}});
+  EXPECT_EQ(rules("box"), "b\"Oks");
+}
+
+TEST_F(LetterToSoundTest, AStressMarkInARuleTurnsPlaceholdersIntoBlanks) {
+  start({{"%", ""}, {"%#", ""}, {"%b", "\x1D"}, {"%o", "\x06"}, {"%x", "\x22\x2E\x29"}});
+  // The placeholder after "o" becomes a blank; the rule's own mark moves
+  // in front of it.
+  EXPECT_EQ(rules("box"), "bo\" ks");
+}
+
+TEST_F(LetterToSoundTest, AnEmptyTableHasNoRulesAndNoLetterNames) {
+  start({});
+  EXPECT_EQ(rules("smith"), "-");
+  EXPECT_EQ(rules("pst"), "-*--*-");  // spelled: the separators alone
+}
+
+TEST_F(LetterToSoundTest, RuleSetsThatNeverFinishGiveNothing) {
+  const aSpeakMEntryList tables[] = {
+      {{"%", ""}, {"%#", ""}, {"%a", "\x05"}, {"%x", "\x80x"}},    // never advances
+      {{"%", ""}, {"%#", ""}, {"%a", "\x05"}, {"%x", "\x80xx"}},   // pushes back more than it eats
+  };
+  for (const auto& table : tables) {
+    start(table);
+    EXPECT_EQ(rules("ax"), "-");
+  }
+}
+
+TEST_F(LetterToSoundTest, WordsTooLongForTheWorkingBufferGiveNothing) {
+  start({{"%", ""}, {"%#", ""}, {"%a", "\x05"}, {"%d", "\x1E"}, {"%e", "\x04"}, {"%|", ""}});
+  EXPECT_NE(rules(std::string(489, 'a')), "-");
+  EXPECT_EQ(rules(std::string(491, 'a')), "-");
+  // Fits as given, but not with the boundary the "-ed" suffix inserts.
+  EXPECT_NE(rules(std::string(487, 'a') + "ed"), "-");
+  EXPECT_EQ(rules(std::string(488, 'a') + "ed"), "-");
+}
+
+TEST_F(LetterToSoundTest, BritishResultsStayInLetterToSoundCodes) {
+  start(theSmithTable, "", true);
+  EXPECT_EQ(rules("smith"), "\x29\x16\x03\x22\x28");
+  EXPECT_EQ(rules("pst"), "\x2C\x02-*-\x04\x29-*-\x21\x02");
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engfe/tagging/tagger_data.h"
+#include "tagging/tagger_fixture.h"
+
+namespace {
+
+aTestTagger TaggerWith(const aCompactedNGramContents &Tables) {
+  aTaggerFilePaths paths = WriteMinimalTaggerFiles(NewTestFolder("ngram"));
+  WriteTestFile(paths.comNGram, CompactedNGramBytes(Tables));
+  return aTestTagger(paths);
+}
+
+} // namespace
+
+TEST(NGramTables, TrigramsAreFoundByTheirKeysOnly) {
+  aCompactedNGramContents tables;
+  for (int i = 0; i < 45; ++i) tables.trigrams[3 + 11 * i] = static_cast<uint8_t>(100 + i);  // blocks of 20 end inside
+  tables.trigrams[engparts::trigramKey(K_AT, K_NN, K_IN)] = 77;  // far away: fillers between
+  aTestTagger t = TaggerWith(tables);
+  t.loadAll();
+  engparts &tagger = *t.tagger;
+  EXPECT_EQ(engparts::trigramKey(K_AT, K_NN, K_IN), 19282);
+  for (int i = 0; i < 45; ++i) EXPECT_EQ(tagger.logTrigramFreq(3 + 11 * i), 100 + i) << i;
+  EXPECT_EQ(tagger.logTrigramFreq(19282), 77);
+  EXPECT_EQ(tagger.logTrigramFreq(4), 0);        // between two keys
+  EXPECT_EQ(tagger.logTrigramFreq(0), 0);        // the first key is 3
+  EXPECT_EQ(tagger.logTrigramFreq(19283), 0);    // T + 1
+  EXPECT_TRUE(t.messageNumbers().empty());
+  EXPECT_EQ(tagger.logTrigramFreq(19284), 0);
+  EXPECT_EQ(tagger.logTrigramFreq(-1), 0);
+  EXPECT_EQ(t.messageNumbers(), (std::vector<uint16_t>{38227, 38226}));
+  EXPECT_EQ(t.messageText(0), "[engparts.logTrigramFreq]  The trigram parameter value 19284 is not in the index, whose highest value is 19283.");
+  EXPECT_EQ(t.messageText(1), "[engparts.logTrigramFreq]  The trigram parameter value -1 is not in the index, whose lowest value is 0.");
+}
+
+TEST(NGramTables, KeyZeroIsTheFirstEntryOnlyWhenItsKeyIsZero) {
+  aCompactedNGramContents tables;
+  tables.trigrams[0] = 9;
+  tables.trigrams[5] = 4;
+  aTestTagger t = TaggerWith(tables);
+  t.loadAll();
+  EXPECT_EQ(t.tagger->logTrigramFreq(0), 9);
+  EXPECT_EQ(t.tagger->logTrigramFreq(5), 4);
+}
+
+TEST(NGramTables, EstimateFromBigramsIsCappedAt32) {
+  aCompactedNGramContents tables;
+  const auto bigram = [&](int x, int y) -> uint8_t & { return tables.bigrams[static_cast<size_t>(x * 80 + y)]; };
+  bigram(K_AT, K_NN) = 30;
+  bigram(K_NN, K_IN) = 20;
+  tables.unigrams[K_NN] = 10;  // 40: capped
+  bigram(K_AT, K_VB) = 5;
+  bigram(K_VB, K_IN) = 6;
+  tables.unigrams[K_VB] = 20;  // -9
+  aTestTagger t = TaggerWith(tables);
+  t.loadAll();
+  EXPECT_EQ(t.tagger->estimateLogTrigramFreq(K_IN, K_NN, K_AT), 32);
+  EXPECT_EQ(t.tagger->estimateLogTrigramFreq(K_IN, K_VB, K_AT), -9);
+}
+
+TEST(NGramTables, DamagedFilesFailWithTheirMessages) {
+  aCompactedNGramContents tables;
+  tables.trigrams[7] = 1;
+  tables.trigrams[9] = 2;
+  const std::string sound = CompactedNGramBytes(tables);
+  const size_t valuesAt = sound.find("Trigram Values") + 15;
+  std::string hugeCount = sound;
+  const uint32_t huge = 0x7FFFFFF0;
+  std::memcpy(&hugeCount[sound.find("Number of Deltas") + 17], &huge, 4);
+  std::string shortValues = sound.substr(0, valuesAt + 1);
+  std::string badHeader = sound;
+  badHeader[sound.find("Bigram Array")] = 'b';
+  const struct {
+    std::string bytes;
+    uint16_t number;
+    std::string text;
+  } cases[] = {
+      {shortValues, 38207,
+       "[engparts.initializeCompactedNGramTables]  The fread for 2 element(s) of size 1 failed with errno 0 (\"Success\"); elementsRead is 1."},
+      {hugeCount, 38206,
+       "[engparts.initializeCompactedNGramTables]  The fread for 2147483632 element(s) of size 1 failed with errno 0 (\"Success\"); elementsRead is " +
+           std::to_string(sound.size() - (sound.find("Trigram Deltas") + 15)) + "."},
+      {sound.substr(0, sound.find("Number of Deltas") + 19), 38205,
+       "[engparts.initializeCompactedNGramTables]  The fread for one element of size 4 failed with errno 0 (\"Success\"); elementsRead is 0."},
+      {badHeader, 38501,
+       "[engutils.assert_header]  Found an invalid header:  expected \"Bigram Array\" with length 12, but found \"bigram Array\" with length 13."},
+      {sound.substr(0, sound.size() - 100), 38209, ""},
+      {sound.substr(0, sound.find("Unigram Array") - 10), 38208, ""},
+  };
+  for (const auto &c : cases) {
+    aTaggerFilePaths paths = WriteMinimalTaggerFiles(NewTestFolder("ngrambad"));
+    WriteTestFile(paths.comNGram, c.bytes);
+    aTestTagger t(paths);
+    const aFailure failure = FailureOf([&] { t.tagger->initializeCompactedNGramTables(aString(paths.comNGram)); });
+    EXPECT_EQ(failure.number, c.number) << failure.text;
+    if (!c.text.empty()) {
+      EXPECT_EQ(failure.text, c.text);
+    }
+    EXPECT_EQ(t.tagger->cngrmBiArray, nullptr);
+  }
+}
