@@ -70,6 +70,11 @@ std::uint32_t DataFileSize(const aString &Path, std::uint64_t MaximumSize) {
   return aDataFileHandle(Path, MaximumSize).size;
 }
 
+void RefuseIrregularDataFile(const aString &Path) {
+  struct stat status;
+  if (!Path.isEmpty() && ::stat(Path.text(), &status) == 0 && !S_ISREG(status.st_mode)) DataFileSize(Path);
+}
+
 std::string ReadDataFile(const aString &Path, std::uint64_t MaximumSize) {
   aDataFileHandle file(Path, MaximumSize);
   std::string bytes(file.size, '\0');

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -19,8 +17,7 @@ std::uint32_t FileSize(const aString &Path) {
         .raise();
   // A pipe, a folder or a device has no size to give, and opening a pipe
   // for reading would wait for a writer: refused before the open.
-  struct stat status;
-  if (::stat(Path.text(), &status) == 0 && !S_ISREG(status.st_mode)) DataFileSize(Path);
+  RefuseIrregularDataFile(Path);
   errno = 0;
   std::FILE *file = std::fopen(Path.text(), "rb");
   if (file == nullptr)

@@ -18,6 +18,11 @@ constexpr std::uint64_t anyDataFileSize = 0xFFFFFFFFu;
 // (IOError: more than MaximumSize bytes).
 std::uint32_t DataFileSize(const aString &Path, std::uint64_t MaximumSize = anyDataFileSize);
 
+// For readers that open a file their own way: fails with 15106 when Path
+// names a pipe, a folder, a device or a socket; does nothing for a regular
+// file or a missing one, whose failure the reader reports itself.
+void RefuseIrregularDataFile(const aString &Path);
+
 // The whole of the regular file Path, refused as DataFileSize refuses it;
 // 15108 (IOError) when the read fails or comes up short.
 std::string ReadDataFile(const aString &Path, std::uint64_t MaximumSize = anyDataFileSize);
