@@ -1,9 +1,8 @@
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/paths.h"
@@ -16,15 +15,11 @@ std::uint32_t FileSize(const aString &Path) {
   if (Path.isEmpty())
     anException(emptyStringError, aMessage(15101, fatalErrorSeverity, "Path is the empty string.", sourceFile, __LINE__))
         .raise();
+  // A pipe, a folder or a device has no size to give, and opening a pipe
+  // for reading would wait for a writer: refused before the open.
+  RefuseIrregularDataFile(Path);
   errno = 0;
   std::FILE *file = std::fopen(Path.text(), "rb");
-  // A folder opens for reading here but has no size to give.
-  struct stat status;
-  if (file != nullptr && ::fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-    std::fclose(file);
-    file = nullptr;
-    errno = EISDIR;
-  }
   if (file == nullptr)
     anException(pathOpenError,
                 aMessage(15102, fatalErrorSeverity,

@@ -3,11 +3,12 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <typeinfo>
 
+#include "cppbase/data_file.h"
 #include "cppbase/images.h"
 #include "cppbase/paths.h"
 
@@ -23,15 +24,17 @@ void aMemoryMappedFileBase::clearFields() {
 }
 
 bool aMemoryMappedFileBase::open(const std::string &Name) {
-  std::ifstream file(Name, std::ios::binary);
-  if (!file) return false;
-  file.seekg(0, std::ios::end);
-  std::streamoff end = file.tellg();
-  if (!file || end < 0 || end > 0xFFFFFFFF) return false;
-  file.seekg(0, std::ios::beg);
-  std::size_t length = static_cast<std::size_t>(end);
-  std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[length == 0 ? 1 : length]);
-  if (!file.read(reinterpret_cast<char *>(bytes.get()), static_cast<std::streamsize>(length))) return false;
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t length = 0;
+  try {
+    // A pipe, a folder or a device is refused before any read.
+    const std::string image = ReadDataFile(aString(Name));
+    length = image.size();
+    bytes.reset(new std::uint8_t[length == 0 ? 1 : length]);
+    std::memcpy(bytes.get(), image.data(), length);
+  } catch (...) {
+    return false;
+  }
   close();
   sizeField = static_cast<std::uint32_t>(length);
   dataField = bytes.release();

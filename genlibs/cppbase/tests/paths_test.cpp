@@ -154,7 +154,7 @@ TEST(FileSize, SizesAndNumberedFailures) {
     EXPECT_EQ(e.message().insertImage(2), std::to_string(ENOENT));
   }
   // A folder opens for reading on this system but has no size.
-  EXPECT_EQ(RaisedMessageNumber([&] { FileSize(folder.path.string().c_str()); }), 15102u);
+  EXPECT_EQ(RaisedMessageNumber([&] { FileSize(folder.path.string().c_str()); }), 15106u);
   // A name far over any length limit is refused the same way, not a crash.
   std::string overLong = "/" + std::string(5000, 'n');
   EXPECT_EQ(RaisedMessageNumber([&] { FileSize(overLong.c_str()); }), 15102u);

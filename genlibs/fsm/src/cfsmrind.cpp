@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "fsm/fsmload.h"
@@ -355,6 +356,8 @@ aPerThreadArcListArray* RiFSMPerThreadArcListArray(FSM* fsm) {
 
 FSM* RiFSMLoadFile(const aString& path, FSMStatus* status) {
   const char* name = path.text() != nullptr ? path.text() : "";
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  RefuseIrregularDataFile(path);
   std::unique_ptr<std::FILE, aFileCloser> file(std::fopen(name, "rb"));
   if (!file) {
     std::fprintf(stderr, "Cannot open %s for reading.\n", name);
@@ -368,6 +371,8 @@ FSM* FSMSuperLoad(const aString& path, unsigned char useCache, uint32_t trace, u
                   FSMStatus* status) {
   const char* name = path.text() != nullptr ? path.text() : "";
   errno = 0;
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  RefuseIrregularDataFile(path);
   std::FILE* file = std::fopen(name, "rb");
   if (file == nullptr)
     fail(pathOpenError, 22820,

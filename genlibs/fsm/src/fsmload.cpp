@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "fsm/fsmprops.h"
@@ -31,6 +32,8 @@ std::string errnoImage() { return UnsignedImage(static_cast<uint32_t>(errno)); }
 FSM* FSMLoad(const aString& path, FSMStatus* status) {
   const std::string name = path.text() != nullptr ? path.text() : "";
   errno = 0;
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  RefuseIrregularDataFile(path);
   aFile file(std::fopen(name.c_str(), "rb"));
   if (!file)
     fail(pathOpenError, 23701, "[FSMLoad]  The fopen for \"%(1)\" with mode \"rb\" failed with errno %(2).", name,

@@ -14,7 +14,9 @@ aFileHandle OpenFileForSharedReading(const char *path) {
   }
   int file;
   do {
-    file = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a pipe without a writer must not hold the open; it is
+    // refused below like any file that is not regular.
+    file = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (file < 0 && errno == EINTR);
   if (file < 0) return noFileHandle;
   // Only regular files have a fixed size to map; a folder or a pipe does not.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "cppbase/data_file.h"
 #include "cppbase/paths.h"
 
 namespace {
@@ -22,6 +23,8 @@ aString anInventoryFileNames::resourceKey() const {
 }
 
 anAIEInventoryTable::anAIEInventoryTable(const aString& FileName) {
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  RefuseIrregularDataFile(FileName);
   if (fileField.openShared(FileName.text())) {
     dataField = fileField.data();
     sizeField = fileField.size();
@@ -86,6 +89,8 @@ aCodeTable::aCodeTable(const aString& FileName) {
     addStatus(loadedTableStatus);
     return;
   }
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  RefuseIrregularDataFile(FileName);
   std::ifstream stream(FileName.text(), std::ios::binary);
   if (!stream) return;
   stream.seekg(0, std::ios::end);

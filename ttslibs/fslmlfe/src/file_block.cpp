@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 
@@ -23,6 +24,8 @@ namespace {
 std::unique_ptr<char[]> ReadFileBlock(const aString& Path, uint32_t Size,
                                       const aFileBlockMessages& Messages) {
   const uint16_t first = Messages.firstNumber;
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  RefuseIrregularDataFile(Path);
   std::ifstream in(Path.text(), std::ios::binary);
   if (!in.is_open())
     Fail(pathOpenError, first, Messages,

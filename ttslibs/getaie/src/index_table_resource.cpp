@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "cataie/inventory.h"
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/paths.h"
 #include "mldurcom/resource_holder.h"
@@ -23,6 +24,8 @@ std::unique_ptr<anIndexTablePair> anIndexTablePair::create(const anIndexTableFil
   if (Names.index().isEmpty()) return nullptr;
   auto pair = std::make_unique<anIndexTablePair>();
   if (!Names.context().isEmpty()) {
+    // A pipe, a folder or a device is refused by name before the open can wait on it.
+    RefuseIrregularDataFile(Names.context());
     std::ifstream stream(Names.context().text(), std::ios::binary);
     if (!stream)
       anException(IOError, aMessage(39101, fatalErrorSeverity, "Specified context file \"%(1)\" could not be opened.",
@@ -31,6 +34,8 @@ std::unique_ptr<anIndexTablePair> anIndexTablePair::create(const anIndexTableFil
     pair->context.read(stream);
     if (pair->context.hasStatus(loadedTableStatus)) pair->context.setFileName(Names.context());
   }
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  RefuseIrregularDataFile(Names.index());
   std::ifstream stream(Names.index().text(), std::ios::binary);
   if (!stream)
     anException(IOError,

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/phonemes/phoneme_features.h"
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "mldur/duration_information.h"
 #include "mldurcom/resource_holder.h"
@@ -205,6 +206,8 @@ bool anMLDurationInformation::loadBytes(const uint8_t *Bytes, std::size_t Size) 
 }
 
 bool anMLDurationInformation::load(const aString &Path) {
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  RefuseIrregularDataFile(Path);
   std::ifstream file(Path.text(), std::ios::in | std::ios::binary);
   if (!file.is_open())
     Raise(pathOpenError, 42702,

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
@@ -50,6 +51,8 @@ aPartsLabels ParsePartsText(std::string_view text, const FSMLabelSet* set, aMess
 aPartsLabels ReadPartsFile(const aString& path, const FSMLabelSet* set, uint32_t debugFlags, aMessageList& messages) {
   const bool trace = (debugFlags & labelSetupTrace) != 0;
   if (trace) Inform(messages, 43502, "[Re%(a)adPartsFile] Reading parts file \"%(1)\"...", path.text());
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  RefuseIrregularDataFile(path);
   std::FILE* file = std::fopen(path.text(), "rb");
   if (file == nullptr)
     anException(pathOpenError,

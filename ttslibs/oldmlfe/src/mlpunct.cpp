@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
@@ -17,6 +18,8 @@ mlpunct::mlpunct() {
 
 void mlpunct::read(const aString& path, aMessageList& messages) {
   if (path.isEmpty()) return;
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  RefuseIrregularDataFile(path);
   std::ifstream file(path.text(), std::ios::binary);
   if (!file) {
     const aMessage message(43910, fatalErrorSeverity, "The file \"%(1)\" could not be opened for reading.",

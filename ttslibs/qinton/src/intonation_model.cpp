@@ -2,6 +2,7 @@
 // the contour point files.
 
 #include "qinton/intonation_model.h"
+#include "cppbase/data_file.h"
 
 #include <cmath>
 #include <iostream>
@@ -51,6 +52,8 @@ void RaiseModelFileFailure(anExceptionKind Kind, uint16_t Number, const char *Te
 }
 
 void OpenModelFile(std::ifstream &File, const aString &FileName, uint16_t Number, uint32_t Line) {
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  RefuseIrregularDataFile(FileName);
   File.open(FileName.text(), std::ios::in | std::ios::binary);
   if (!File.is_open()) RaiseModelFileFailure(IOError, Number, "The file \"%(1)\" could not be opened.", FileName, Line);
   File.imbue(std::locale::classic());

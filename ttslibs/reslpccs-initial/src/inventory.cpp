@@ -1,3 +1,4 @@
+#include "cppbase/data_file.h"
 #include "reslpccs/inventory.h"
 
 #include <cstring>
@@ -15,6 +16,8 @@ constexpr float defaultFloatParameter = 100.0f;
 aResLPCCodeTable::aResLPCCodeTable(const aString& FileName) : aCodeTable(aString()) {
   if (FileName.isEmpty()) return;
   reset(emptyTableStatus, false);
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  RefuseIrregularDataFile(FileName);
   std::ifstream stream(FileName.text(), std::ios::binary);
   if (!stream) return;
   read(stream);

@@ -159,7 +159,8 @@ bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
     result = 1;
   } else if (name == "Pitch" || name == "Speed") {
     sendFontEndControl(request.getChannelId(), moduleId,
-                       name == "Pitch" ? ECC_SetReferenceFrequency : ECC_SetSpeechRate, static_cast<float>(real));
+                       name == "Pitch" ? ECC_SetReferenceFrequency : ECC_SetSpeechRate,
+                       name == "Pitch" ? static_cast<float>(real) : clippedSpeechRate(static_cast<float>(real)));
     done = true;
   } else if (name == "Volume") {
     done = setVolume(static_cast<float>(real), moduleId);

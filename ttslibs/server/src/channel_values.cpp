@@ -36,6 +36,15 @@ bool ScaledSixteenBitValue(float value, float scale, uint16_t &field) {
   return true;
 }
 
+float aChannel::clippedSpeechRate(float rate) {
+  if (!(rate > maximumSpeechRate))
+    return rate;
+  post(aMessage(46139, warningSeverity,
+                "aChannel :: speech rate %(1) on channel %(2) is above the slowest rate %(3); %(3) is used",
+                TTS_HERE, RealImage(rate, 6, true), UnsignedImage(channelIdField), RealImage(maximumSpeechRate, 6, true)));
+  return maximumSpeechRate;
+}
+
 std::string engineControlCommandName(uint32_t command) { return EngineControlCommandImage(command); }
 
 aModule *aChannel::frontEnd() const { return sequenceField.findModule(frontEndRole); }
@@ -225,7 +234,7 @@ bool aChannel::setStartingVoice(const aSpeakerParameterBlock &voice) {
                   "aChannel :: setStartingVoice failed on channel %(1).  Control for module '%(2)'failed on command %(3)",
                   ECC_SetStartingVoice);
   packet.setCommand(ECC_SetSpeechRate);
-  packet.setRealValue(voice.speechRate);
+  packet.setRealValue(clippedSpeechRate(voice.speechRate));
   if (!callControl(*module, packet))
     return failed(46123,
                   "aChannel :: setStartingVoice failed on channel %(1). Control function for module '%(2)'failed on "

@@ -88,6 +88,15 @@ TEST_F(ChannelValueTest, ValuesWithSideEffects) {
   EXPECT_EQ(frontEnd.referenceFrequency, 120.5f);
   EXPECT_EQ(set("Speed", "1.5").result, 0);
   EXPECT_EQ(frontEnd.speechRate, 1.5f);
+  EXPECT_EQ(streamMessages(), std::vector<uint16_t>{});
+  // Durations grow as a power of the rate: a slow rate beyond the bound is
+  // clipped with a Warning, so one short sentence cannot need gigabytes.
+  for (const char *slow : {"16", "63.99"}) {
+    EXPECT_EQ(set("Speed", slow).result, 0) << slow;
+    EXPECT_EQ(frontEnd.speechRate, maximumSpeechRate) << slow;
+    EXPECT_EQ(streamMessages(), std::vector<uint16_t>{46139}) << slow;
+  }
+  EXPECT_EQ(set("Speed", "1.5").result, 0);
   aReply volume = set("Volume", "0.25");
   EXPECT_EQ(volume.result, 0);
   EXPECT_EQ(volume.moduleId, 1);

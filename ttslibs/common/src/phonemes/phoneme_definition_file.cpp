@@ -8,6 +8,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "cppbase/data_file.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
 #include "phonemes/phoneme_definition_file_messages.h"
@@ -94,6 +95,8 @@ void PDFLexer(const aString& PathName, bool lexerDebug, bool scannerDebug,
   try {
     const std::string path(PathName.text(), PathName.length());
     Result = aPhonemeDefinitionFileResult();
+    // A pipe, a folder or a device is refused by name before the open can wait on it.
+    RefuseIrregularDataFile(PathName);
     std::ifstream file;
     std::error_code ignored;
     // A folder opens as a stream on this system but cannot be read.

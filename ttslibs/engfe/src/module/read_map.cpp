@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 
@@ -30,6 +31,8 @@ bool read_map::MapFile(const aString &PathName, char *&Address, int32_t &Size) {
   if (stat(PathName.text(), &status) != 0)
     Raise(pathInformationError, 38002, "[read_map.MapFile]  Failed to obtain information about file \"%(1)\"; errno is %(2).",
           PathName.text(), SignedImage(errno));
+  // Refuses a pipe, a folder or a device by name before the open can wait on it.
+  RefuseIrregularDataFile(PathName);
   std::FILE *file = std::fopen(PathName.text(), "rb");
   if (file == nullptr)
     Raise(pathOpenError, 38003, "[read_map.MapFile]  Failed to open file \"%(1)\" for binary input.", PathName.text());

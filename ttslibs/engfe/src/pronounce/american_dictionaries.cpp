@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/shared_resource.h"
@@ -29,6 +30,8 @@ struct aFileCloser {
 using aFile = std::unique_ptr<std::FILE, aFileCloser>;
 
 aFile OpenForReading(const char* name, uint16_t number, const char* operation) {
+  // Refuses a pipe, a folder or a device by name before the open can wait on it.
+  RefuseIrregularDataFile(aString(name));
   errno = 0;
   aFile file(std::fopen(name, "rb"));
   if (!file) {

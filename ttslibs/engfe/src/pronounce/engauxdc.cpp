@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
@@ -75,6 +76,8 @@ namespace {
 // The file's bytes followed by a line feed, 0xFF and a NUL.
 std::vector<char> ReadDictionaryText(const aString& fileName, uint32_t size) {
   errno = 0;
+  // Refuses a pipe, a folder or a device by name before the open can wait on it.
+  RefuseIrregularDataFile(fileName);
   std::FILE* file = std::fopen(fileName.text(), "rb");
   if (file == nullptr) {
     const int error = errno;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 
@@ -145,6 +146,8 @@ aSpeakMFileInformation DecodeSpeakMFile(const std::string& bytes, const std::str
 
 aSpeakMFileInformation ReadSpeakMFile(const std::string& fileName) {
   errno = 0;
+  // Refuses a pipe, a folder or a device by name before the open can wait on it.
+  RefuseIrregularDataFile(aString(fileName));
   std::ifstream file(fileName, std::ios::in | std::ios::binary);
   if (!file.is_open()) {
     const int error = errno;

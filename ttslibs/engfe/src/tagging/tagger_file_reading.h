@@ -11,13 +11,15 @@
 #include <string>
 
 #include "cppbase/astring.h"
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 
 class aTaggerInputFile {
 public:
   // Null file() when the open failed; errno tells why.
-  explicit aTaggerInputFile(const aString &Path) : file(std::fopen(Path.text(), "rb")) {
+  // A pipe, a folder or a device is refused by name before the open can wait on it.
+  explicit aTaggerInputFile(const aString &Path) : file((RefuseIrregularDataFile(Path), std::fopen(Path.text(), "rb"))) {
     if (file == nullptr) return;
     const int error = errno;
     if (std::fseek(file, 0, SEEK_END) == 0) {

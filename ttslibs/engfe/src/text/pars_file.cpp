@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 
@@ -266,6 +267,8 @@ aPARSFileData ReadPARSFile(const aString& name, bool trace) {
            "[engpars.initializePARSFile] The stat call for PARS file \"%(1)\" failed with an errno value of %(2).",
            name.text(), Image(static_cast<uint64_t>(errno)));
   errno = 0;
+  // Refuses a pipe, a folder or a device by name before the open can wait on it.
+  RefuseIrregularDataFile(name);
   std::unique_ptr<std::FILE, aFileCloser> file(std::fopen(name.text(), "rb"));
   if (file == nullptr)
     Refuse(pathOpenError, 38102,

@@ -1,6 +1,7 @@
 #include "engfe/module/read_map.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -33,5 +34,11 @@ TEST(ReadMap, FailuresResetTheOutputsAndThrowTheirMessages) {
   EXPECT_EQ(absent.kind, pathInformationError);
   EXPECT_EQ(absent.text, "[read_map.MapFile]  Failed to obtain information about file \"" + missing + "\"; errno is 2.");
   const aFailure folderRead = FailureOf([&] { read_map::MapFile(aString(folder.c_str()), address, size); });
-  EXPECT_TRUE(folderRead.number == 38003 || folderRead.number == 38005) << folderRead.text;
+  EXPECT_EQ(folderRead.number, 15106) << folderRead.text;
+  // A pipe without a writer is refused at once, not waited on.
+  const std::string pipe = folder + "/pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const aFailure pipeRead = FailureOf([&] { read_map::MapFile(aString(pipe.c_str()), address, size); });
+  EXPECT_EQ(pipeRead.number, 15106) << pipeRead.text;
+  EXPECT_NE(pipeRead.text.find(pipe), std::string::npos) << pipeRead.text;
 }

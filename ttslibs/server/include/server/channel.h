@@ -133,6 +133,8 @@ public:
   bool setVolume(float volume, uint16_t &moduleId);
   void sendFontEndControl(uint16_t channelId, uint16_t &moduleId, anEngineControlCommand command, float value);
   bool setStartingVoice(const aSpeakerParameterBlock &voice);
+  // Rate, or maximumSpeechRate with a Warning (46139) when it is above.
+  float clippedSpeechRate(float rate);
 
   // --- Requests (channel_requests.cpp); none deletes its request.
   bool processGetValuePacket(const aChannelGetValuePacket &request);
@@ -227,6 +229,10 @@ bool writeTranscription(aTTSTree &tree, uint16_t characterEncoding, uint32_t tra
 // end keeps pitch lines (102.4 units per Hz) and tract scalings (1000 per unit).
 bool ScaledSixteenBitValue(float value, float scale, uint16_t &field);
 constexpr float voiceLineUnitsPerHertz = 102.4f;
+// The slowest speech rate a channel passes on: durations grow as a power of
+// the rate, and at the front end's own limit "Hello." would need gigabytes.
+// At this rate a phoneme lasts at most about 18 times its usual length.
+constexpr float maximumSpeechRate = 4.0f;
 
 // "ECC_ClearTextBuffer" ... for codes 0 to 20.
 std::string engineControlCommandName(uint32_t command);

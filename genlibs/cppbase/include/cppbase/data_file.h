@@ -1,0 +1,33 @@
+#pragma once
+// The one way data files are opened. A data file must be a regular file no
+// larger than its format allows: a pipe, a folder or a device is refused by
+// name before anything is read, and nothing ever waits on a pipe's writer.
+// Readers that take sizes from a file check them against the bytes that are
+// really there before the sizes reach an allocation.
+
+#include <cstdint>
+#include <string>
+
+#include "cppbase/astring.h"
+
+// Every size a 32-bit data format can give.
+constexpr std::uint64_t anyDataFileSize = 0xFFFFFFFFu;
+
+// The size of the regular file Path. Fails with 15105 (pathOpenError: the
+// file cannot be opened), 15106 (pathOpenError: not a regular file) or 15107
+// (IOError: more than MaximumSize bytes).
+std::uint32_t DataFileSize(const aString &Path, std::uint64_t MaximumSize = anyDataFileSize);
+
+// For readers that open a file their own way: fails with 15106 when Path
+// names a pipe, a folder, a device or a socket; does nothing for a regular
+// file or a missing one, whose failure the reader reports itself.
+void RefuseIrregularDataFile(const aString &Path);
+
+// The whole of the regular file Path, refused as DataFileSize refuses it;
+// 15108 (IOError) when the read fails or comes up short.
+std::string ReadDataFile(const aString &Path, std::uint64_t MaximumSize = anyDataFileSize);
+
+// What has to be true of a count or size read from a data file: at most
+// Available units of its kind remain. Fails with 15109 (formatError) naming
+// the file, what the value is and both numbers.
+void CheckDataFileCount(const aString &Path, const char *What, std::uint64_t Value, std::uint64_t Available);

@@ -1,0 +1,109 @@
+#include "cppbase/data_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "cppbase/exception.h"
+#include "cppbase/images.h"
+
+namespace {
+
+const char *KindOfFile(mode_t Mode) {
+  if (S_ISDIR(Mode)) return "a folder";
+  if (S_ISFIFO(Mode)) return "a pipe";
+  if (S_ISCHR(Mode) || S_ISBLK(Mode)) return "a device";
+  if (S_ISSOCK(Mode)) return "a socket";
+  return "not a regular file";
+}
+
+// An open descriptor of a regular file that closes itself.
+class aDataFileHandle {
+public:
+  aDataFileHandle(const aString &Path, std::uint64_t MaximumSize) {
+    if (Path.isEmpty())
+      anException(emptyStringError, aMessage(15101, errorSeverity, "Path is the empty string.", TTS_HERE)).raise();
+    // Non-blocking, so that a pipe without a writer answers at once; fstat
+    // then refuses it.
+    do {
+      descriptor = ::open(Path.text(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
+      anException(pathOpenError,
+                  aMessage(15105, errorSeverity,
+                           "[filesize.DataFile] The data file \"%(1)\" could not be opened for binary input; errno is %(2).",
+                           TTS_HERE, Path.text(), SignedImage(errno)))
+          .raise();
+    struct stat status{};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+      const char *kind = KindOfFile(status.st_mode);
+      ::close(descriptor);
+      anException(pathOpenError, aMessage(15106, errorSeverity,
+                                          "[filesize.DataFile] The data file \"%(1)\" is %(2), not a regular file.",
+                                          TTS_HERE, Path.text(), kind))
+          .raise();
+    }
+    const std::uint64_t length = static_cast<std::uint64_t>(status.st_size);
+    if (length > MaximumSize || length > anyDataFileSize) {
+      ::close(descriptor);
+      anException(IOError,
+                  aMessage(15107, errorSeverity,
+                           "[filesize.DataFile] The data file \"%(1)\" holds %(2) bytes, more than the %(3) its format allows.",
+                           TTS_HERE, Path.text(), std::to_string(length), std::to_string(MaximumSize)))
+          .raise();
+    }
+    size = static_cast<std::uint32_t>(length);
+  }
+  ~aDataFileHandle() { ::close(descriptor); }
+  aDataFileHandle(const aDataFileHandle &) = delete;
+  aDataFileHandle &operator=(const aDataFileHandle &) = delete;
+
+  int descriptor = -1;
+  std::uint32_t size = 0;
+};
+
+} // namespace
+
+std::uint32_t DataFileSize(const aString &Path, std::uint64_t MaximumSize) {
+  return aDataFileHandle(Path, MaximumSize).size;
+}
+
+void RefuseIrregularDataFile(const aString &Path) {
+  struct stat status;
+  if (!Path.isEmpty() && ::stat(Path.text(), &status) == 0 && !S_ISREG(status.st_mode)) DataFileSize(Path);
+}
+
+std::string ReadDataFile(const aString &Path, std::uint64_t MaximumSize) {
+  aDataFileHandle file(Path, MaximumSize);
+  std::string bytes(file.size, '\0');
+  std::size_t done = 0;
+  int error = 0;
+  while (done < bytes.size()) {
+    ssize_t got = ::read(file.descriptor, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      error = got < 0 ? errno : 0;
+      break;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  if (done != bytes.size())
+    anException(IOError, aMessage(15108, errorSeverity,
+                                  "[filesize.DataFile] The data file \"%(1)\" could not be read whole: %(2) of %(3) "
+                                  "bytes read; errno is %(4).",
+                                  TTS_HERE, Path.text(), std::to_string(done), std::to_string(bytes.size()),
+                                  SignedImage(error)))
+        .raise();
+  return bytes;
+}
+
+void CheckDataFileCount(const aString &Path, const char *What, std::uint64_t Value, std::uint64_t Available) {
+  if (Value <= Available) return;
+  anException(formatError, aMessage(15109, errorSeverity,
+                                    "[filesize.DataFile] The data file \"%(1)\" is damaged: it gives %(2) as %(3), but "
+                                    "only %(4) remain.",
+                                    TTS_HERE, Path.text(), What, std::to_string(Value), std::to_string(Available)))
+      .raise();
+}

@@ -1,0 +1,164 @@
+// Channels opened on damaged copies of the English kit's and the voice's
+// data files: each open is refused, naming the file with a numbered message,
+// without waiting on a pipe or asking for memory the file cannot justify;
+// a good channel opens afterwards and EXIT is answered at once.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "default_voice_client.h"
+#include "server/server_commands.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum aDamage { emptied, truncated, zeroed, junk, folder, pipe };
+const char *DamageName(aDamage d) {
+  static const char *names[] = {"empty", "truncated", "zeroed", "junk", "folder", "pipe"};
+  return names[d];
+}
+
+// The data a channel of the default voice reads, as the build made it.
+struct aVoiceData {
+  std::string kit = std::string(TTS_BINARY_DIR) + "/data/languages/engusg";
+  std::string voices = std::string(TTS_BINARY_DIR) + "/data/voices";
+  std::string source = DefaultVoiceSetupFolder() + "/../languages/engusg";
+};
+
+// A copy of the voice's data made of links to the real files, but for one
+// file, which is damaged; and a set-up file naming it.
+class aDamagedCopy {
+public:
+  aDamagedCopy(const fs::path &Root, const aVoiceData &Data) : root(Root) {
+    link(Data.kit, root / "kit");
+    link(Data.voices, root / "voices");
+    link(Data.source, root / "source");
+    link(Data.source + "/intonation", root / "source/intonation");
+    std::ofstream(root.string() + ".chn")
+        << "frontend vezudeza -americanenglish -dd " << (root / "kit").string() << "\nduration dur\n"
+        << "intonation intonation -directory " << (root / "source/intonation").string() << " -parameters "
+        << (root / "source/intonation/nnparams").string() << "\n"
+        << "getaie getaie -i " << (root / "voices/kal16usenm.ndx").string() << " -c "
+        << (root / "voices/kal16usenm.ctx").string() << " -s " << (root / "source/kal16usenm.rules").string() << "\n"
+        << "reslpccs reslpccs -i " << (root / "voices/kal16usenm.inv").string() << " -audioformat 303054464\n";
+  }
+
+  // The linked files, relative to the copy's root.
+  std::vector<fs::path> files() const {
+    std::vector<fs::path> found;
+    for (const auto &entry : fs::recursive_directory_iterator(root))
+      if (entry.is_symlink()) found.push_back(fs::relative(entry.path(), root));
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  // Replaces the link Relative by a damaged copy of its file.
+  std::string damage(const fs::path &Relative, aDamage Damage) const {
+    const fs::path at = root / Relative;
+    const fs::path real = fs::read_symlink(at);
+    const auto size = fs::file_size(real);
+    std::string bytes;
+    if (Damage == truncated || Damage == junk || Damage == zeroed) {
+      std::ifstream in(real, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::remove(at);
+    if (Damage == folder) {
+      fs::create_directory(at);
+    } else if (Damage == pipe) {
+      EXPECT_EQ(::mkfifo(at.c_str(), 0600), 0);
+    } else {
+      if (Damage == truncated) bytes.resize(size > 16 ? size - size / 3 : 0);
+      if (Damage == zeroed) bytes.assign(size, '\0');
+      if (Damage == junk) {
+        std::mt19937 random(static_cast<unsigned>(size));
+        for (char &c : bytes) c = static_cast<char>(random());
+      }
+      std::ofstream(at, std::ios::binary) << bytes;
+    }
+    return at.string();
+  }
+
+  std::string setupFile() const { return root.string() + ".chn"; }
+
+private:
+  static void link(const fs::path &From, const fs::path &To) {
+    fs::create_directories(To);
+    for (const auto &entry : fs::directory_iterator(From))
+      if (entry.is_regular_file()) fs::create_symlink(fs::absolute(entry.path()), To / entry.path().filename());
+  }
+  fs::path root;
+};
+
+// The reply to the request with this packet id, or null within the limit.
+const aDecodedPackage *WaitForReply(aTTSProcess &Engine, uint16_t PacketId, std::vector<aDecodedPackage> &Replies,
+                                    std::chrono::milliseconds Limit) {
+  const auto deadline = std::chrono::steady_clock::now() + Limit;
+  for (size_t seen = 1;; ++seen) {
+    Replies = DecodePackages(Engine.soFar().output);
+    for (const aDecodedPackage &reply : Replies)
+      if (reply.referenceId() == PacketId) return &reply;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !Engine.waitForPackages(Replies.size() + 1, left)) return nullptr;
+  }
+}
+
+class EngineDamagedDataTest : public ::testing::TestWithParam<aDamage> {};
+
+TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpensAfter) {
+  if (!HasDefaultVoiceData()) GTEST_SKIP() << "the build generated no voice data";
+  const aDamage damage = GetParam();
+  aSetupFolder setup(std::string("damaged") + DamageName(damage));
+  const aVoiceData data;
+  // No single allocation may pass what any of the files could justify.
+  aTTSProcess engine({"-dir", setup.path()}, {{"ASAN_OPTIONS", "max_allocation_size_mb=256:allocator_may_return_null=0"}});
+  std::vector<aDecodedPackage> replies;
+  const std::vector<fs::path> files = aDamagedCopy(fs::path(setup.path()) / "probe", data).files();
+  ASSERT_FALSE(files.empty());
+  uint16_t packetId = 100;
+  for (const fs::path &file : files) {
+    // Each copy has paths of its own: nothing loaded before is shared with it.
+    const aDamagedCopy copy(fs::path(setup.path()) / ("c" + std::to_string(packetId)), data);
+    const std::string damaged = copy.damage(file, damage);
+    const size_t errorsBefore = engine.soFar().errors.size();
+    ASSERT_TRUE(engine.send(OpenPackage(++packetId, copy.setupFile())));
+    const aDecodedPackage *reply = WaitForReply(engine, packetId, replies, 60s);
+    ASSERT_NE(reply, nullptr) << file << ": the open was not answered";
+    const std::string said = engine.soFar().errors.substr(errorsBefore);
+    if (reply->resultCode() == 0) {
+      // Some damage leaves a file its format accepts (a text file cut at a
+      // line, say); the channel then works and is closed again.
+      EXPECT_TRUE(damage == truncated || damage == junk || damage == zeroed) << file << '\n' << said;
+      engine.send(CommandPackage(reply->openChannelId(), closeCommand, ++packetId));
+      continue;
+    }
+    EXPECT_NE(said.find("[TTS"), std::string::npos) << file << ": refused without a numbered message\n" << said;
+    EXPECT_NE(said.find(damaged), std::string::npos) << file << ": the message does not name the file\n" << said;
+  }
+  // The data itself still opens, on a channel of its own.
+  const aDamagedCopy good(fs::path(setup.path()) / "good", data);
+  ASSERT_TRUE(engine.send(OpenPackage(++packetId, good.setupFile())));
+  const aDecodedPackage *reply = WaitForReply(engine, packetId, replies, 60s);
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(reply->resultCode(), 0) << engine.soFar().errors;
+  engine.send(CommandPackage(0, exitCommandId));
+  const aTTSRunResult result = engine.finish(false, 10s);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
+  EXPECT_EQ(result.errors.find("runtime error"), std::string::npos) << result.errors;
+}
+
+// Not yet every reader names a file whose content is damaged (an emptied,
+// zeroed or junk dictionary among them): those damages join the table as
+// their readers learn to.
+INSTANTIATE_TEST_SUITE_P(Damages, EngineDamagedDataTest, ::testing::Values(folder, pipe),
+                         [](const auto &info) { return std::string(DamageName(info.param)); });
+
+} // namespace
