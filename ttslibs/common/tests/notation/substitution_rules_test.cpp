@@ -179,7 +179,7 @@ TEST(SubstitutionRulesTest, FilesThatCannotBeReadAreFatal) {
       [&] {
         aSubstitutionRuleSet set(aString(testing::TempDir()), *inventory, messages, false, false);
       },
-      26622, pathOpenError);
+      15106, pathOpenError);  // a folder: refused where every data file is opened
 }
 
 TEST(SubstitutionRulesTest, RulesRefuseEmptySides) {

@@ -122,13 +122,18 @@ TEST(PhonemeDefinitionFile, OneBadStatementOfEachKindGivesItsMessagesInOrder) {
 }
 
 TEST(PhonemeDefinitionFile, UnopenableFileThrows25363) {
-  for (const std::string& path : {FixturePath("no_such_file.phondef"), std::string(),
-                                 std::string(TTS_TEST_DATA_DIR)}) {
-    SCOPED_TRACE(path);
+  // A folder is refused where every data file is opened, before the reader.
+  const struct {
+    std::string path;
+    uint16_t number;
+  } cases[] = {{FixturePath("no_such_file.phondef"), 25363}, {std::string(), 25363},
+               {std::string(TTS_TEST_DATA_DIR), 15106}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     aDefinitionReading r;
-    ReadDefinitions(path, r);
+    ReadDefinitions(c.path, r);
     EXPECT_TRUE(r.thrown);
-    EXPECT_EQ(r.thrownNumber, 25363);
+    EXPECT_EQ(r.thrownNumber, c.number);
     EXPECT_EQ(r.thrownKind, pathOpenError);
     EXPECT_EQ(r.messages.messageCount(), 0u);
   }
