@@ -215,24 +215,44 @@ void aFSLMLFETreeBuilder::extractTranscription(aFSLMLFEPathWalk& Walk, aFSLMLFEW
              "latter alternative,  Research should be notified of the problem.",
              UnsignedImage(annotation));
     }
+    // The branch taken, for the per-arc trace.
+    std::string taken = " -- IGNORED";
+    bool ends = false;
     if (label == FSMEpsilon) {
     } else if (label == wordBoundary) {
       if (firstBoundary == FSMNoState) {
         firstBoundary = Walk.state();
-      } else if (lastReached || !positionsExpected) {
+        taken = " -- FIRST WORD BOUNDARY";
+      } else if (lastReached) {
         secondBoundary = Walk.state();
-        break;
+        taken = " -- FINAL WORD BOUNDARY [1]";
+        ends = true;
+      } else if (positionsExpected) {
+        secondBoundary = Walk.state();
+        if (annotation != noAnnotation && annotation >= Word.last) {
+          taken = " -- FINAL WORD BOUNDARY [2]";
+          ends = true;
+        } else {
+          // An inner word boundary of a multi-word item is a syllable break.
+          transcription += inventory->syllabificationSymbol();
+          taken = " -- APPENDED SYLLABLE MARK AT WORD BOUNDARY";
+        }
       } else {
         secondBoundary = Walk.state();
-        if (annotation != noAnnotation && annotation >= Word.last) break;
-        // An inner word boundary of a multi-word item is a syllable break.
-        transcription += inventory->syllabificationSymbol();
+        taken = " -- FINAL WORD BOUNDARY [3]";
+        ends = true;
       }
     } else if (const char* text = symbol(label);
                std::strlen(text) == 1 && inventory != nullptr && inventory->findDefinition(text[0]) != nullptr) {
       transcription += text[0];
       if (firstBoundary == FSMNoState) firstBoundary = Walk.state();
+      taken = std::string(" -- APPENDED \"") + text[0] + "\" character";
     }
+    if (traceField)
+      std::cerr << "[fslmlfe.extractTranscription] Examining arc:  State = " << Walk.state() << "; "
+                << symbol(Walk.inputLabel()) << ":" << symbol(label) << "; annotation = " << AnnotationImage(annotation)
+                << "; next state = " << Walk.nextState() << taken << std::endl;
+    if (ends) break;
     if (Walk.advanceUnlessFinal()) break;
   }
   if (secondBoundary == FSMNoState)

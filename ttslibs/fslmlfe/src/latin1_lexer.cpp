@@ -30,6 +30,21 @@ anFSMArcView AcceptorView() {
   return view;
 }
 
+const char* TruthImage(bool Value) { return Value ? "true" : "false"; }
+
+// "-debugtextlexer": the front end's buffer as the lexer finds or leaves it.
+void PrintBuffer(const aFrontEnd& Buffer, const char* When) {
+  std::cerr << "[fslmll1x.getInputText] Buffer data " << When << ":" << std::endl
+            << "   bufferPosition is " << Buffer.bufferPositionField << "; unreadLength is "
+            << Buffer.bufferRemainingField << "; endOfInput is " << TruthImage(Buffer.endOfInputField)
+            << "; unprocessedText is " << TruthImage(Buffer.unprocessedTextField) << "; breakMinimum is "
+            << Buffer.breakMinField << ";" << std::endl;
+  if (Buffer.bufferRemainingField == 0 || Buffer.bufferNextField == nullptr)
+    std::cerr << "   the input text buffer is empty." << std::endl;
+  else
+    std::cerr << "   |" << std::string_view(Buffer.bufferNextField, Buffer.bufferRemainingField) << "|" << std::endl;
+}
+
 uint16_t TakeLabel(std::array<uint16_t, 256>& labels, char c) {
   const uint16_t label = labels[static_cast<unsigned char>(c)];
   labels[static_cast<unsigned char>(c)] = noLabel;
@@ -189,13 +204,20 @@ bool aFSLMLFELatin1Lexer::endMark(aStandardFSM& Acceptor, uint16_t Label, bool A
 
 void aFSLMLFELatin1Lexer::getInputText(aStandardFSM& Acceptor) {
   aFrontEnd& buffer = frontEndField;
+  const bool lexerTrace = buffer.debugTextLexerField;
+  if (lexerTrace) PrintBuffer(buffer, "on entry to the lexer");
   Acceptor.clear();
   Acceptor.assignArcOrder(inputLabelFSMArcOrder);
   Acceptor.assignArcView(AcceptorView());
   if (!frontEndField.escapesQueue().isEmpty()) frontEndField.escapesQueue().clear();
   reset();
   advanceToNextGraphic();
-  if (buffer.bufferRemainingField == 0) return;
+  if (buffer.bufferRemainingField == 0) {
+    if (lexerTrace) std::cerr << "[fslmll1x.getInputText] Acceptor is empty; the escapes queue is false." << std::endl;
+    if (frontEndField.debugFlag(4))
+      std::cerr << "[fslmll1x.getInputText] There is no input:  the buffer is empty." << std::endl;
+    return;
+  }
 
   uint32_t estimate = buffer.bufferRemainingField + 2;
   const uint32_t cap = buffer.breakMinField != 0 ? buffer.breakMinField + 100 : maximumEstimate;
@@ -275,6 +297,18 @@ void aFSLMLFELatin1Lexer::getInputText(aStandardFSM& Acceptor) {
   chunkStartField = chunkStart;
   chunkLengthField = buffer.bufferPositionField - chunkBegin;
   chunkPositionField = chunkBegin;
+  if (lexerTrace || frontEndField.debugFlag(4)) {
+    uint32_t position = 0;
+    const aString text = chunkText(position);
+    std::cerr << "[fslmll1x.printInput] Input text" << std::endl
+              << text.text() << " starting in position " << position << std::endl;
+  }
+  if (lexerTrace) {
+    PrintBuffer(buffer, "on exit from the lexer");
+    std::cerr << "[fslmll1x.getInputText] Acceptor has " << Acceptor.numberOfStates() << " state(s) and "
+              << Acceptor.numberOfFinalStates() << " final state(s); the escapes queue is "
+              << (frontEndField.escapesQueue().isEmpty() ? "empty" : "not empty") << "." << std::endl;
+  }
   if (frontEndField.debugFlag(11) && frontEndField.messageListField != nullptr)
     frontEndField.printMachine(Acceptor, "[fslmll1x.getInputText] The input text machine as built by the lexer:");
   if (frontEndField.debugFlag(24))

@@ -70,6 +70,37 @@ TEST_F(Latin1LexerTest, SentenceEndsNeedABlankAndACapital) {
   EXPECT_TRUE(run->frontEnd()->endOfInputField);
 }
 
+TEST_F(Latin1LexerTest, DebugPrintoutsShowTheBufferAndTheChunk) {
+  open({"-debugtextlexer"});
+  take("Ab cd");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(next(), "A b ## c d ## ");
+  EXPECT_EQ(next(), "");
+  const std::string trace = testing::internal::GetCapturedStderr();
+  for (const char* line :
+       {"[fslmll1x.getInputText] Buffer data on entry to the lexer:\n"
+        "   bufferPosition is 0; unreadLength is 5; endOfInput is ",
+        "   |Ab cd|\n", "[fslmll1x.printInput] Input text\nAb cd starting in position 0\n",
+        "[fslmll1x.getInputText] Buffer data on exit from the lexer:\n"
+        "   bufferPosition is 5; unreadLength is 0; ",
+        "   the input text buffer is empty.\n",
+        "[fslmll1x.getInputText] Acceptor has 7 state(s) and 1 final state(s); the escapes queue is empty.\n",
+        "[fslmll1x.getInputText] Acceptor is empty; the escapes queue is false.\n"})
+    EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+  EXPECT_EQ(trace.find("There is no input"), std::string::npos);
+
+  // Debug flag 4 alone: the chunk and the empty buffer, no buffer data.
+  open({"-debugflags", std::to_string(1u << 4)});
+  take("Ab");
+  testing::internal::CaptureStderr();
+  next();
+  next();
+  const std::string chunk = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(chunk,
+            "[fslmll1x.printInput] Input text\nAb starting in position 0\n"
+            "[fslmll1x.getInputText] There is no input:  the buffer is empty.\n");
+}
+
 TEST_F(Latin1LexerTest, AListedAbbreviationIsNoSentenceEnd) {
   open();
   take("Dr. Ab cd.");

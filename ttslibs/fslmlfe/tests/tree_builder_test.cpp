@@ -23,9 +23,13 @@ struct anArc {
 
 class FSLMLFETreeBuilderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { open(); }
+
+  void open(const std::vector<std::string>& extra = {}) {
     loan.reset();
-    run = std::make_unique<aSetupRun>(std::vector<std::string>{"-german", "-dd", kit.path()});
+    std::vector<std::string> words{"-german", "-dd", kit.path()};
+    words.insert(words.end(), extra.begin(), extra.end());
+    run = std::make_unique<aSetupRun>(words);
     ASSERT_FALSE(run->failed()) << ::testing::PrintToString(run->numbers());
     frontEnd = run->frontEnd();
     loan = std::make_unique<anFSLMLFEHandlerLoan>(*frontEnd, messages);
@@ -183,6 +187,23 @@ TEST_F(FSLMLFETreeBuilderTest, AMultiWordItemGetsASyllableBreakAndTheWholeSpelli
   EXPECT_EQ(std::string(found[0]->orthographyField.text()), "patta");
   EXPECT_EQ(found[0]->syllableCountField, 2u);
   EXPECT_EQ(found[0]->phonemeCountField, 5u);
+}
+
+TEST_F(FSLMLFETreeBuilderTest, TracingShowsEveryArcTheTranscriptionExamines) {
+  open({"-debugflags", std::to_string(1u << 10)});
+  auto input = patTa();
+  auto lexical = path(PatTaLexicon(""));
+  auto phonetic = path(thePatTaPhonetics);
+  testing::internal::CaptureStderr();
+  build(*input, *lexical, *phonetic);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  for (const char* line : {" -- FIRST WORD BOUNDARY\n",
+                           "[fslmlfe.extractTranscription] Examining arc:  State = 1; p:p; annotation = 0; "
+                           "next state = 2 -- APPENDED \"p\" character\n",
+                           "; annotation = 3; next state = 5 -- APPENDED SYLLABLE MARK AT WORD BOUNDARY\n",
+                           "; annotation = [FSMNoAnnotation]; next state = 8 -- FINAL WORD BOUNDARY [1]\n",
+                           "[fslmlfe.extractTranscription] Ended; State = 7; Transcription = /pat-ta/\n"})
+    EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
 }
 
 TEST_F(FSLMLFETreeBuilderTest, EscapesGoBeforeTheFirstWordAfterThem) {
