@@ -202,7 +202,7 @@ TEST_F(FSLMLFETreeBuilderTest, TracingShowsEveryArcTheTranscriptionExamines) {
                            "next state = 2 -- APPENDED \"p\" character\n",
                            "; annotation = 3; next state = 5 -- APPENDED SYLLABLE MARK AT WORD BOUNDARY\n",
                            "; annotation = [FSMNoAnnotation]; next state = 8 -- FINAL WORD BOUNDARY [1]\n",
-                           "[fslmlfe.extractTranscription] Ended; State = 7; Transcription = /pat-ta/\n"})
+                           "[fslmlfe.extractTranscription] Ended; State = 7; Transcription = /pat.ta/\n"})
     EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
 }
 
