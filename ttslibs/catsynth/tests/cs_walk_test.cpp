@@ -61,7 +61,9 @@ TEST(CatSynthWalkTest, TheReservedOperationChangesNothing) {
   std::size_t marks[2];
   for (int reserved = 0; reserved < 2; ++reserved) {
     aWalkRun run(AllBookmarks());
-    run.builder.minorPhrase(0, 300, {aTimedWord{{{'a', 100, 100}}, 0, 0}});
+    aMinorPhrase* minor = run.builder.minorPhrase(0, 300, {aTimedWord{{{'a', 100, 100}}, 0, 0}});
+    run.builder.tree->appendAIESelectionItem(minor->firstPhonemeField, completedElement, 0, aReadActionSet(),
+                                             anAIEDatum(0, 0, run.inventory.unit));
     if (reserved == 1) static_cast<aCatSynthDataBlock&>(*run.block).reservedOperation(0xFFFFFFFFu);
     run.synthesize();
     bytes[reserved] = run.out.str();
