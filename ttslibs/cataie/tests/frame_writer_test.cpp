@@ -74,6 +74,23 @@ TEST_F(FrameWriterTest, VersionOneKeepsStartCommandsUntilTheFirstDataFrame) {
   EXPECT_EQ(all[23 + 5], 50);
 }
 
+// A reader stops at a frame whose type is not 1, 2, 3 or 0x8000, so the
+// closing frame (type 0) that ends each read is never written: the frames
+// after it must still reach the synthesizer.
+TEST_F(FrameWriterTest, AClosingFrameIsNotWritten) {
+  writer.writeStreamStart(8000, 12, voice, 1);
+  frame(0, 5);
+  EXPECT_TRUE(out.str().empty());
+  EXPECT_TRUE(writer.pending()) << "the start commands wait for a data frame";
+  frame(3, 60);
+  frame(0, 5);
+  const std::vector<uint16_t> all = words();
+  ASSERT_EQ(all.size(), 2u * 23u) << "the command frame and the voiced frame only";
+  EXPECT_EQ(all[1], 0x8000);
+  EXPECT_EQ(all[23 + 1], 3);
+  EXPECT_EQ(all[23 + 5], 60);
+}
+
 TEST_F(FrameWriterTest, UseResidualFramesCarryTheirWords) {
   writer.writeStreamStart(11025, 14, voice, 2);
   out.str("");

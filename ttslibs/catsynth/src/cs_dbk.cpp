@@ -108,6 +108,8 @@ void aCatSynthDataBlock::record(aCatSynthBookmark member, uint32_t value) {
   synthesizerField.addBookMark(kind == userNumberBookMark ? aBookMarkElement(value) : aBookMarkElement(kind, value));
 }
 
+void aCatSynthDataBlock::reservedOperation(uint32_t) {}
+
 std::ostream& aCatSynthDataBlock::synthesizeTree(aTTSTree& tree, std::ostream& stream, aBookMarkList& bookMarks) {
   synthesizerField.setPacketBookMarks(&bookMarks);
   treeInWorkField = &tree;

@@ -56,6 +56,24 @@ TEST(CatSynthWalkTest, DefaultSetGivesOnlyUserNumbers) {
   EXPECT_EQ(numbered.marks.front()->location(), 0u);
 }
 
+TEST(CatSynthWalkTest, TheReservedOperationChangesNothing) {
+  std::string bytes[2];
+  std::size_t marks[2];
+  for (int reserved = 0; reserved < 2; ++reserved) {
+    aWalkRun run(AllBookmarks());
+    aMinorPhrase* minor = run.builder.minorPhrase(0, 300, {aTimedWord{{{'a', 100, 100}}, 0, 0}});
+    run.builder.tree->appendAIESelectionItem(minor->firstPhonemeField, completedElement, 0, aReadActionSet(),
+                                             anAIEDatum(0, 0, run.inventory.unit));
+    if (reserved == 1) static_cast<aCatSynthDataBlock&>(*run.block).reservedOperation(0xFFFFFFFFu);
+    run.synthesize();
+    bytes[reserved] = run.out.str();
+    marks[reserved] = run.marks.size();
+  }
+  EXPECT_FALSE(bytes[0].empty());
+  EXPECT_EQ(bytes[1], bytes[0]);
+  EXPECT_EQ(marks[1], marks[0]);
+}
+
 TEST(CatSynthWalkTest, EveryMemberInWalkOrder) {
   aWalkRun run(AllBookmarks());
   aMinorPhrase* minor = run.builder.minorPhrase(0, 300, {aTimedWord{{{'a', 100, 100}}, 0, 0}});

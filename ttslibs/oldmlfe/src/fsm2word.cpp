@@ -29,6 +29,15 @@ int32_t StressOf(const aPhonemeDefinition& mark) {
   return 1;
 }
 
+// A word that is spoken: no punctuation, escape, boundary or tone, and not
+// white space alone.
+bool IsRealWord(const aMLCDSWord* word) {
+  constexpr int32_t notReal = mlPunctuationWord | mlEscapeWord | mlBoundaryWord | mlToneWord;
+  return (word->type & notReal) == 0 && (word->tokflags & static_cast<int32_t>(mlMuchWhiteToken)) == 0;
+}
+
+const char* TextOrNull(const char* text) { return text != nullptr ? text : "[NULL]"; }
+
 void MakeMajorBoundary(mlfecds& stores, aMLCDSWord* word) {
   word->orthography = stores.newString("..", 0u);
   word->fpart_str = stores.newString("..", 0u);
@@ -159,6 +168,17 @@ aMLCDSWord* aPathReader::newWord(aMLCDSWord* previous, const char* why) {
   return word;
 }
 
+void aPathReader::altered(const aMLCDSWord* word, const std::string& what) const {
+  if (!trace) return;
+  std::cerr << "[fsm2word.tokensToWords] Altered word node " << word->ident << " [" << what << "]; "
+            << (IsRealWord(word) ? "real" : "not real") << "; orthography \"" << TextOrNull(word->orthography)
+            << "\"; type ";
+  printFlagNames(std::cerr, static_cast<uint32_t>(word->type), mlWordTypeNames);
+  std::cerr << "; fate ";
+  printFlagNames(std::cerr, word->fate, mlFateNames);
+  std::cerr << "; part of speech \"" << TextOrNull(word->fpart_str) << "\".\n";
+}
+
 void aPathReader::parsePhonetic(aMLCDSWord* word, const char* text, bool specified) {
   words.parsePhonoTranscription(word, text);
   if (specified)
@@ -193,6 +213,7 @@ bool aPathReader::tokensToWords(const aLabelTokenList& lex, const aLabelTokenLis
           word->fate = token.text == "ACC:c" ? (mlDeaccentedFate | mlCliticFate) : mlDeaccentedFate;
           accent->lex = stores.newString("-", 0u);
         }
+        altered(word, "accent node " + std::to_string(accent->ident));
         break;
       }
       case Escape:
@@ -201,6 +222,7 @@ bool aPathReader::tokensToWords(const aLabelTokenList& lex, const aLabelTokenLis
         word->type = mlEscapeWord;
         word->first_phon = nullptr;
         newWordDue = true;
+        altered(word, "escape");
         break;
       case Orthography:
         if (word->orthography == nullptr) {
@@ -209,10 +231,12 @@ bool aPathReader::tokensToWords(const aLabelTokenList& lex, const aLabelTokenLis
           word->orthography = stores.newString(word->orthography, token.text.c_str());
           if (word->fpart_str != nullptr) word->fpart_str = stores.newString(word->fpart_str, ";");
         }
+        altered(word, "orthography");
         break;
       case PartOfSpeech:
         word->fpart_str = word->fpart_str == nullptr ? stores.newString(token.text.c_str(), 0u)
                                                      : stores.newString(word->fpart_str, token.text.c_str());
+        altered(word, "part of speech");
         break;
       case Punctuation: {
         setText(word->orthography, token.text);
@@ -222,6 +246,7 @@ bool aPathReader::tokensToWords(const aLabelTokenList& lex, const aLabelTokenLis
                                : token.text == "aa" ? mlAccentualWord
                                                     : mlMajorWord;
         word->type = static_cast<int32_t>(mlPunctuationWord | mlBoundaryWord | level);
+        altered(word, "punctuation");
         break;
       }
       case Transcription:
@@ -230,6 +255,7 @@ bool aPathReader::tokensToWords(const aLabelTokenList& lex, const aLabelTokenLis
         word->fpart_str = stores.newString("TRANSCRIPTION", 0u);
         word->type = mlTranscriptionWord;
         newWordDue = true;
+        altered(word, "transcription");
         break;
       case WordBoundary:
         for (; pi < phon.size() && phon[pi].kind != WordBoundary; ++pi)
@@ -260,11 +286,8 @@ bool aPathReader::tokensToWords(const aLabelTokenList& lex, const aLabelTokenLis
           "punting on this input.");
     return false;
   }
-  constexpr int32_t notReal = mlPunctuationWord | mlEscapeWord | mlBoundaryWord | mlToneWord;
   for (const aMLCDSWord* w = first; w != nullptr; w = w->next)
-    if ((w->type & notReal) == 0 && (w->tokflags & static_cast<int32_t>(mlMuchWhiteToken)) == 0 &&
-        w->first_phon != nullptr)
-      return true;
+    if (IsRealWord(w) && w->first_phon != nullptr) return true;
   return false;
 }
 

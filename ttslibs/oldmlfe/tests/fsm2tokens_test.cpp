@@ -208,6 +208,9 @@ TEST_F(PathReadingTest, TracesTellTheReadingSteps) {
                            "[fsm2word.fsmToTokens] Punctuation pushed.\n",
                            "[fsm2word.tokensToWords] Allocated word node 0 [initial case].\n",
                            "[fsm2word.tokensToWords] Allocated word node 1 [phonTokenIterator case].\n",
+                           "[fsm2word.tokensToWords] Altered word node 0 [orthography]; real; orthography \"a\"; type ",
+                           "[fsm2word.tokensToWords] Altered word node 1 [punctuation]; not real; orthography \"..\"; type ",
+                           "; part of speech \"[NULL]\".\n",
                            "[fsm2word.fsmToWords] tokensToWords created at least one \"real\" word.\n",
                            "[fsm2word.fsmToWords] Returned true\n"})
     EXPECT_NE(success.find(line), std::string::npos) << line;

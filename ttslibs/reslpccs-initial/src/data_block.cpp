@@ -16,11 +16,18 @@ aResLPCCatSynthDataBlock::aResLPCCatSynthDataBlock(const aResLPCSettings& Settin
       synthesizerField(Settings.frameReversal, Settings.deEmphasisOn ? Settings.deEmphasisFactor : 0.0f) {
   setInputFileName(Settings.inputFileName);
   setOutputFileName(Settings.outputFileName);
-  if (!bindingField.bind(anInventoryFileNames(Settings.inventoryName, Settings.codeBookName)))
+  if (!bindingField.bind(anInventoryFileNames(Settings.inventoryName, Settings.codeBookName))) {
+    if (bindingField.refusedCoded())
+      anException(dataError, aMessage(10066, errorSeverity,
+                                      "*** Command Line Error:  inventory file %(1) holds code-book codes "
+                                      "(\"04.94CS\"); the residual-LPC synthesizer cannot use a coded inventory",
+                                      TTS_HERE, Settings.inventoryName.text()))
+          .raise();
     anException(dataError, aMessage(10063, errorSeverity,
                                     "*** Command Line Error:  inventory file %(1) cannot be used", TTS_HERE,
                                     Settings.inventoryName.text()))
         .raise();
+  }
   coefficientCountField = inventory().headerParameter();
   samplingRateField = static_cast<float>(SamplingRateOf(Settings.audioFormat));
   synthesizerField.configure(Settings.audioFormat, !Settings.bigEndian, coefficientCountField,

@@ -111,13 +111,15 @@ const aString& ResLPCInventoryResourceType() {
 }
 
 bool aResLPCInventoryBinding::bind(const anInventoryFileNames& Names) {
+  refusedCodedField = false;
   const aString key = resLPCResourceKey(Names);
   if (key.isEmpty()) return false;
   auto handle = std::make_unique<aReadOnlySharedResource>();
   aResourceHolder* holder = nullptr;
   const aResLPCAIEInventory* inventory = BindSharedObject<aResLPCAIEInventory>(
       *handle, ResLPCInventoryResourceType(), key, [&Names] { return buildResLPCInventory(Names); }, holder);
-  if (inventory == nullptr) return false;
+  refusedCodedField = inventory != nullptr && inventory->coded();
+  if (inventory == nullptr || refusedCodedField) return false;
   const uint16_t n = inventory->headerParameter();
   if (n % 2 != 0 || n < fewestCoefficients || n > mostCoefficients) return false;
   handleField = std::move(handle);

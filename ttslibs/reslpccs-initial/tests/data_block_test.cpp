@@ -55,6 +55,30 @@ TEST(ResLPCDataBlockTest, UnusableInventoryThrows10063) {
   }
 }
 
+// A coded inventory's version text lies where the coefficient count and the
+// scale are read: the block refuses it by name, even with its code book.
+TEST(ResLPCDataBlockTest, ACodedInventoryIsRefusedWith10066) {
+  const std::string folder = FreshTestFolder();
+  aTestFileWriter inventory;
+  inventory.word32(16000);
+  inventory.word32(16000);
+  inventory.text("04.94CS", 8);
+  inventory.save(folder + "/coded.inv");
+  aTestFileWriter book;
+  for (uint32_t word : {16u, 4u, 2u}) book.word32(word);
+  for (uint32_t i = 0; i < 16 * 4 * 2; ++i) book.word16(static_cast<uint16_t>(i));
+  book.save(folder + "/coded.cb");
+  aResLPCSettings s = SettingsFor(folder + "/coded.inv");
+  s.codeBookName = aString((folder + "/coded.cb").c_str());
+  try {
+    aResLPCCatSynthDataBlock block(s);
+    ADD_FAILURE() << "a coded inventory was taken";
+  } catch (const anException& e) {
+    EXPECT_EQ(e.message().messageNumber(), 10066);
+    EXPECT_EQ(e.message().insertImage(1), folder + "/coded.inv");
+  }
+}
+
 TEST(ResLPCDataBlockTest, HoldersFollowTheMaskAndClearWithThePhrase) {
   aResLPCSettings s = SettingsFor(SavedInventory(4));
   s.bookmarkMask = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 3) | (1u << 18);

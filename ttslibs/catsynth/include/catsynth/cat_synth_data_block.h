@@ -92,6 +92,9 @@ class aCatSynthDataBlock : public aTTSModuleDataBlock {
   // bookmarks reached into the list. Frame ring, filter state and waiting
   // bookmarks carry over to the next tree.
   virtual std::ostream& synthesizeTree(aTTSTree& tree, std::ostream& stream, aBookMarkList& bookMarks);
+  // The slot after synthesizeTree: kept for blocks derived from this one;
+  // here it ignores its value.
+  virtual void reservedOperation(uint32_t value);
 
   // A resonator computed for the sampling rate of the audio format.
   void addFixedFormant(uint32_t frequency, uint32_t bandwidth);

@@ -179,9 +179,13 @@ void aMorphologicalPronouncer::joinNameSpelling() {
   if (L[start - 2] == 'e' && !HasTag(attempt.rootTags, 'e')) {
     const bool syllabicLe =
         start >= 3 && L[start - 3] == 'l' && P.text[last] == 'l' && last >= 1 && InSet("&~", P.text[last - 1]);
-    if (!syllabicLe && !IsVowelLetter(L[start - 1]) && IsTalvoConsonant(P.text[last]) && last >= 1 &&
-        InSet("aeiou&", P.text[last - 1])) {
-      if (P.text[last] == 'J') P.text[last] = 'g';
+    // After a short vowel and one consonant, or after a long "A", "E" or
+    // "O" and consonants with no syllable mark between.
+    int vowel = last;
+    while (vowel > 0 && IsTalvoConsonant(P.text[vowel - 1])) --vowel;
+    const bool said = last >= 1 && (InSet("aeiou&", P.text[last - 1]) || (vowel > 0 && InSet("AEO", P.text[vowel - 1])));
+    if (!syllabicLe && !IsVowelLetter(L[start - 1]) && IsTalvoConsonant(P.text[last]) && said) {
+      if (P.text[last] == 'J' && P.text[last - 1] != 'n') P.text[last] = 'g';
       if (InsertAt(P, last + 1, '&')) ++attempt.partTextStart;
     }
   }

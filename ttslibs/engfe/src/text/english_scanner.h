@@ -52,6 +52,9 @@ class anEnglishLexer : public EnglishFlexLexer {
  private:
   // Rule helpers; a result below 0 means "no token, scan on".
   void beginMatch(int ruleLine);
+  // The trace line of the scanner's end-of-buffer action, with the text
+  // matched so far.
+  void endOfBuffer(const char* text, int length);
   void undoMatch();
   int token(int kind, uint32_t flags);
   bool caseInsensitive() const;

@@ -101,6 +101,13 @@ void anEnglishLexer::beginMatch(int ruleLine) {
   frontEndField.bufferPositionField += static_cast<uint32_t>(YYLeng());
 }
 
+void anEnglishLexer::endOfBuffer(const char* text, int length) {
+  if (traceField)
+    std::cerr << "--(end of buffer or a NUL) (yytext is "
+              << StringImage(std::string_view(text, static_cast<std::size_t>(length < 0 ? 0 : length)))
+              << "; position is " << frontEndField.bufferPositionField << ")." << std::endl;
+}
+
 void anEnglishLexer::undoMatch() { frontEndField.bufferPositionField = stateField.tokenPosition; }
 
 int anEnglishLexer::token(int kind, uint32_t flags) {

@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         aJoinCase{"LongSecondWordAfterRightTag", "doghouses", false, "\"d>g-hWsiz&z", 4, 4, 0x40, 0, "n", 0,
                   "\"d>g-hWsiz&z"},
         aJoinCase{"VowelsAfterANamePrefix", "aiella", true, "-A-El&", 2, 2, C, C, "C", 80, "-A-El&"},
+        // A name's final "e" before a consonant letter is said after a long
+        // "A", "E" or "O" too; "J" after "n" stays.
+        aJoinCase{"NameEAfterALongVowel", "stoneham", true, "\"stOn-h&m", 6, 5, C, C, "C", 0, "\"stOn&-h&m"},
+        aJoinCase{"NameEAfterNJ", "grangeton", true, "\"grAnJ-t&n", 7, 6, C, C, "C", 0, "\"grAnJ&-t&n"},
         // The vowel that ends the word before a Greek root.
         aJoinCase{"GreekRootWeakensTheJoinVowel", "photograph", false, "\"fOtO-graf", 6, 5, 0, 0, "-", 0,
                   "\"fOt&-graf"},

@@ -15,7 +15,7 @@ TEST(TagSearch, ParseEntryScoresCandidatesAgainstTheWordsSum) {
   aCompactedNGramContents tables;
   tables.unigrams[K_NN] = 5;
   tables.unigrams[K_VB] = 2;
-  aTaggedSentence s("a\tAT/1\n", tables);
+  aTaggerSentence s("a\tAT/1\n", tables);
   aCDSWord *word = s.add("x");
   const struct {
     std::vector<std::pair<uint8_t, int32_t>> candidates;
@@ -55,7 +55,7 @@ TEST(TagSearch, ParseEntryScoresCandidatesAgainstTheWordsSum) {
 }
 
 TEST(TagSearch, TheLastWordGetsItsBestCandidateNotItsFirst) {
-  aTaggedSentence s("x\tNN/1\tVB/50\n");
+  aTaggerSentence s("x\tNN/1\tVB/50\n");
   s.add("x");
   s.tag();
   EXPECT_EQ(s.image(), "x/VB");
@@ -68,7 +68,7 @@ TEST(TagSearch, ContextDecidesBetweenCandidates) {
   tables.bigrams[K_PERIOD * 80 + K_AT] = 40;
   tables.trigrams[key(K_PERIOD, K_AT, K_NN)] = 39;
   tables.trigrams[key(K_PERIOD, K_AT, K_VB)] = 1;
-  aTaggedSentence s("run\tVB/6\tNN/5\nthe\tAT/9\n", tables);
+  aTaggerSentence s("run\tVB/6\tNN/5\nthe\tAT/9\n", tables);
   s.add("the");
   s.add("run");
   s.tag();
@@ -78,7 +78,7 @@ TEST(TagSearch, ContextDecidesBetweenCandidates) {
 TEST(TagSearch, ATrigramAboveItsBigramIsCountedAsZeroWithAWarning) {
   aCompactedNGramContents tables;
   tables.trigrams[engparts::trigramKey(K_ILLEGAL, K_PERIOD, K_NN)] = 10;
-  aTaggedSentence s("x\tNN/1\n", tables);
+  aTaggerSentence s("x\tNN/1\n", tables);
   s.add("x");
   s.tag();
   ASSERT_EQ(s.messageNumbers(), (std::vector<uint16_t>{38235, 38236}));
@@ -88,7 +88,7 @@ TEST(TagSearch, ATrigramAboveItsBigramIsCountedAsZeroWithAWarning) {
 }
 
 TEST(TagSearch, AFullLatticeGoesOnAndTagsEveryWordFromItsOwnCandidates) {
-  aTaggedSentence s("x\tNN/3\tVB/2\ny\tJJ/2\tRB/3\n");
+  aTaggerSentence s("x\tNN/3\tVB/2\ny\tJJ/2\tRB/3\n");
   for (int i = 0; i < 100; ++i) s.add(i % 2 == 0 ? "x" : "y");
   s.tag();
   const std::vector<uint16_t> numbers = s.messageNumbers();

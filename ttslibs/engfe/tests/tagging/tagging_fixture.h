@@ -7,8 +7,8 @@
 
 #include "tagging/tagger_fixture.h"
 
-struct aTaggedSentence : aTestTagger {
-  explicit aTaggedSentence(const std::string &Uncompacted, const aCompactedNGramContents &Tables = {})
+struct aTaggerSentence : aTestTagger {
+  explicit aTaggerSentence(const std::string &Uncompacted, const aCompactedNGramContents &Tables = {})
       : aTestTagger(Write(Uncompacted, Tables)) {
     loadAll();
   }

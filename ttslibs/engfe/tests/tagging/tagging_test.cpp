@@ -5,7 +5,7 @@
 #include "tagging/tagging_fixture.h"
 
 TEST(Tagging, PossessivesAreSplitSearchedAndJoinedBack) {
-  aTaggedSentence s("'s\t$/50\nBoston\tNP/20\ncan't\tMD/9\nit\tPPS/40\no'clock\tRB/3\n");
+  aTaggerSentence s("'s\t$/50\nBoston\tNP/20\ncan't\tMD/9\nit\tPPS/40\no'clock\tRB/3\n");
   aCDSWord *boston = s.add("Boston's");
   s.add("can't");
   s.add("o'clock");
@@ -14,14 +14,14 @@ TEST(Tagging, PossessivesAreSplitSearchedAndJoinedBack) {
   EXPECT_EQ(boston->fpart, 83);
   EXPECT_EQ(s.words.back()->rnext, nullptr);  // the sentence-end word is gone
 
-  aTaggedSentence it("'s\tBEZ/50\nit\tPPS/40\n");
+  aTaggerSentence it("'s\tBEZ/50\nit\tPPS/40\n");
   it.add("it's");
   it.tag();
   EXPECT_EQ(it.image(), "it's/PPS");  // "'s" tagged otherwise: the first part's tag stays
 }
 
 TEST(Tagging, JoiningMakesANewTextWhenTheSplitRoomIsNotThere) {
-  aTaggedSentence s("'s\t$/50\nBoston\tNP/20\n");
+  aTaggerSentence s("'s\t$/50\nBoston\tNP/20\n");
   aCDSWord *boston = s.add("Boston's");
   static char outside[] = "Boston's";  // a text that is not in the character store
   boston->orthography = outside;
@@ -32,7 +32,7 @@ TEST(Tagging, JoiningMakesANewTextWhenTheSplitRoomIsNotThere) {
 }
 
 TEST(Tagging, FinalApostrophesAndShortClitics) {
-  aTaggedSentence s("'\t$/9\n'll\tMD/9\nJones\tNP/20\nwe\tPPSS/9\n");
+  aTaggerSentence s("'\t$/9\n'll\tMD/9\nJones\tNP/20\nwe\tPPSS/9\n");
   s.add("Jones'");
   s.add("we'll");
   s.tag();
@@ -40,7 +40,7 @@ TEST(Tagging, FinalApostrophesAndShortClitics) {
 }
 
 TEST(Tagging, UnknownWordsAreGuessed) {
-  aTaggedSentence s("blick\tVB/5\nclank\tNN/5\nknown\tVBN/4\nwell\tRB/9\n");
+  aTaggerSentence s("blick\tVB/5\nclank\tNN/5\nknown\tVBN/4\nwell\tRB/9\n");
   engparts &tagger = *s.tagger;
   const struct {
     const char *word;
@@ -72,7 +72,7 @@ TEST(Tagging, UnknownWordsAreGuessed) {
 }
 
 TEST(Tagging, CapitalisedNeighboursMakeProperNouns) {
-  aTaggedSentence s("I\tPPSS/9\nMary\tNP/9\nNew\tJJ/9\nYork\tNP/9\nhome\tNN/9\nsaw\tVBD/9\nwent\tVBD/9\n");
+  aTaggerSentence s("I\tPPSS/9\nMary\tNP/9\nNew\tJJ/9\nYork\tNP/9\nhome\tNN/9\nsaw\tVBD/9\nwent\tVBD/9\n");
   s.add("I");
   s.add("saw");
   aCDSWord *fresh = s.add("New");
@@ -83,7 +83,7 @@ TEST(Tagging, CapitalisedNeighboursMakeProperNouns) {
   EXPECT_EQ(fresh->fpart, K_NP);
   EXPECT_EQ(s.words[0]->tokflags & PROPER, 0u);  // "i" is an unlikely proper noun
 
-  aTaggedSentence m("Mary\tNP/9\nhome\tNN/9\nwent\tVBD/9\n");
+  aTaggerSentence m("Mary\tNP/9\nhome\tNN/9\nwent\tVBD/9\n");
   aCDSWord *mary = m.add("Mary");
   m.add("went");
   m.add("home");
@@ -93,7 +93,7 @@ TEST(Tagging, CapitalisedNeighboursMakeProperNouns) {
 }
 
 TEST(Tagging, TranscriptionsAndPresetsKeepTheirTags) {
-  aTaggedSentence s("record\tNN/50\tVB/2\n");
+  aTaggerSentence s("record\tNN/50\tVB/2\n");
   aCDSWord *transcribed = s.add("r\\'Ek3`d {record$v}", PHONETIC);
   aCDSWord *white = s.add(" ", MUCHOWHITE);
   aCDSWord *after = s.add("record");
@@ -107,7 +107,7 @@ TEST(Tagging, TranscriptionsAndPresetsKeepTheirTags) {
 }
 
 TEST(Tagging, MoneyWordsBeforeNounsBecomeSingular) {
-  aTaggedSentence s("avoirdupois\tNN/3\nbill\tNN/9\ndollars\tNNS/9\nfive\tCD/9\npounds\tNNS/9\nten\tCD/9\n");
+  aTaggerSentence s("avoirdupois\tNN/3\nbill\tNN/9\ndollars\tNNS/9\nfive\tCD/9\npounds\tNNS/9\nten\tCD/9\n");
   s.add("five");
   aCDSWord *dollars = s.add("dollars", VEDOR_EXPANDED);
   s.add("bill");
@@ -122,13 +122,13 @@ TEST(Tagging, MoneyWordsBeforeNounsBecomeSingular) {
 }
 
 TEST(Tagging, AnEmptySentenceChangesNothing) {
-  aTaggedSentence s("a\tAT/1\n");
+  aTaggerSentence s("a\tAT/1\n");
   s.tag();
   EXPECT_TRUE(s.messageNumbers().empty());
 }
 
 TEST(Tagging, AFailedStepLeavesNoSentenceEndWordBehind) {
-  aTaggedSentence s("'s\t$/50\nBoston\tNP/20\n");
+  aTaggerSentence s("'s\t$/50\nBoston\tNP/20\n");
   aCDSWord *boston = s.add("Boston's");
   s.stores->characterCount = engfecds::characterCapacity;  // the clitic's copy cannot be made
   EXPECT_EQ(FailureOf([&] { s.tag(); }).number, 37307);
@@ -136,7 +136,7 @@ TEST(Tagging, AFailedStepLeavesNoSentenceEndWordBehind) {
 }
 
 TEST(Tagging, TracesShowCandidatesTransitionsAndTags) {
-  aTaggedSentence s("x\tNN/1\n");
+  aTaggerSentence s("x\tNN/1\n");
   s.add("x");
   s.debugFlags = TaggingTraceFlag;
   const std::string trace = ErrorStreamOf([&] { s.tag(); });
@@ -149,7 +149,7 @@ TEST(Tagging, TracesShowCandidatesTransitionsAndTags) {
 }
 
 TEST(Tagging, TransitionTracesNameThePathBeforeThem) {
-  aTaggedSentence s("x\tNN/3\tVB/2\n");
+  aTaggerSentence s("x\tNN/3\tVB/2\n");
   s.add("x");
   s.add("x");
   s.debugFlags = TaggingTraceFlag;

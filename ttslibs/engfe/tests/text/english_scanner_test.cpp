@@ -250,6 +250,9 @@ TEST_F(EnglishScannerTest, PrintOutsAndTracesGoToTheErrorStream) {
   scan("ab");  // after the ten characters above
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_NE(trace.find(" (yytext is \"ab\"; position is 10).\n"), std::string::npos) << trace;
+  // The buffer runs out while "ab" is still being matched.
+  EXPECT_NE(trace.find("--(end of buffer or a NUL) (yytext is \"ab\"; position is 10).\n"), std::string::npos)
+      << trace;
   EXPECT_NE(trace.find("--EOF (start condition 0) (yytext is \"\"; position is 12).\n"), std::string::npos)
       << trace;
 

@@ -91,6 +91,8 @@ class aPathReader {
  private:
   bool readPaths(FSM* lexical, FSM* phonetic);
   aMLCDSWord* newWord(aMLCDSWord* previous, const char* why);
+  // The trace of one change that a lexical token made to a word.
+  void altered(const aMLCDSWord* word, const std::string& what) const;
   void parsePhonetic(aMLCDSWord* word, const char* text, bool specified);
   void error(uint16_t number, const char* text);
   void note(const char* text) const;

@@ -84,6 +84,10 @@ class aResLPCInventoryBinding {
   // True when the binding refers to a built inventory whose coefficient
   // count the synthesizer can use; a failed binding keeps the one before.
   bool bind(const anInventoryFileNames& Names);
+  // The last bind failed on a coded ("04.94CS") inventory: its header holds
+  // the version text where the coefficient count and the scale belong, and
+  // the synthesizer reads coefficients, not code-book codes.
+  bool refusedCoded() const { return refusedCodedField; }
 
   const aResLPCAIEInventory* inventory() const { return inventoryField; }
   const aString& key() const { return keyField; }
@@ -94,4 +98,5 @@ class aResLPCInventoryBinding {
   const aResLPCAIEInventory* inventoryField = nullptr;
   aString keyField;
   anInventoryFileNames namesField;
+  bool refusedCodedField = false;
 };
