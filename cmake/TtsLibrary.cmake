@@ -45,10 +45,26 @@ function(tts_library name)
         TTS_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
         TTS_LIBRARY_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         TTS_BINARY_DIR="${CMAKE_BINARY_DIR}")
-      gtest_discover_tests(${name}_tests
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 120)
+      if(TTS_TEST_SHARD_FILES)
+        # A sanitizer process has a fixed start-up cost: run a test program
+        # in shards (about TTS_TEST_SHARD_FILES test files' worth of tests
+        # each) instead of one process per test.
+        list(LENGTH _tests _files)
+        math(EXPR _last "(${_files} + ${TTS_TEST_SHARD_FILES} - 1) / ${TTS_TEST_SHARD_FILES} - 1")
+        math(EXPR _shards "${_last} + 1")
+        foreach(_i RANGE ${_last})
+          add_test(NAME ${name}_tests.shard${_i} COMMAND ${name}_tests)
+          set_tests_properties(${name}_tests.shard${_i} PROPERTIES
+            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}"
+            TIMEOUT 900)
+        endforeach()
+      else()
+        gtest_discover_tests(${name}_tests
+          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+          DISCOVERY_TIMEOUT 60
+          PROPERTIES TIMEOUT 120)
+      endif()
     endif()
   endif()
 

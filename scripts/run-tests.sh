@@ -16,7 +16,7 @@ jobs=$(nproc)
 # memory allows.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE=ON -DTTS_BUILD_BENCHMARKS=OFF \
-  -DTTS_PRECOMPILE_HEADERS=ON ${TTS_CMAKE_ARGS:-} >/dev/null
+  -DTTS_PRECOMPILE_HEADERS=ON -DTTS_TEST_SHARD_FILES=2 ${TTS_CMAKE_ARGS:-} >/dev/null
 cmake --build build/sanitize -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -33,15 +33,16 @@ if [ "$fuzz_targets" -gt 0 ]; then
   export TTS_FUZZ_SECONDS=${TTS_FUZZ_SECONDS:-$per}
 fi
 
-# Longest tests first: ctest orders by the costs it recorded, seeded from
-# the project's own record when the build has none yet.
-costs=build/sanitize/Testing/Temporary/CTestCostData.txt
-if [ ! -f "$costs" ] && [ -f scripts/ctest-costs.txt ]; then
-  mkdir -p "$(dirname "$costs")"
-  cp scripts/ctest-costs.txt "$costs"
-fi
+# Longest tests first: ctest orders by the costs it recorded in earlier
+# runs of the same build folder.
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs" | tee build/sanitize/ctest.log
-total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' build/sanitize/ctest.log | tail -1)
+# The test programs run in shards: count their tests one by one, and each
+# fuzz target as one.
+total=$fuzz_targets
+while IFS= read -r program; do
+  n=$("$program" --gtest_list_tests | grep -c '^  ' || true)
+  total=$(( total + n ))
+done < <(find build/sanitize -name '*_tests' -type f -perm -u+x)
 
 if [ "${TTS_TSAN:-1}" = "1" ]; then
   # The server's and channels' threaded tests under ThreadSanitizer, in a
