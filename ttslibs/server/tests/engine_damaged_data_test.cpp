@@ -53,7 +53,7 @@ public:
   std::vector<fs::path> files() const {
     std::vector<fs::path> found;
     for (const auto &entry : fs::recursive_directory_iterator(root))
-      if (entry.is_symlink()) found.push_back(fs::relative(entry.path(), root));
+      if (entry.is_symlink()) found.push_back(entry.path().lexically_relative(root));
     std::sort(found.begin(), found.end());
     return found;
   }
