@@ -49,11 +49,22 @@ public:
         << "reslpccs reslpccs -i " << (root / "voices/kal16usenm.inv").string() << " -audioformat 303054464\n";
   }
 
-  // The linked files, relative to the copy's root.
+  // The linked files the channel reads, relative to the copy's root: the
+  // kit and source folders are one folder of the build tree, and the voices
+  // folder holds every rate's voice.
   std::vector<fs::path> files() const {
     std::vector<fs::path> found;
-    for (const auto &entry : fs::recursive_directory_iterator(root))
-      if (entry.is_symlink()) found.push_back(entry.path().lexically_relative(root));
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+      if (!entry.is_symlink()) continue;
+      const fs::path relative = entry.path().lexically_relative(root);
+      const std::string folder = relative.parent_path().string(), name = relative.filename().string();
+      const bool read = name.find(".NOTICE") == std::string::npos &&
+                        (folder == "kit" ? name != "kal16usenm.rules"
+                         : folder == "source" ? name == "kal16usenm.rules"
+                         : folder == "voices" ? name.rfind("kal16usenm.", 0) == 0
+                                              : true);
+      if (read) found.push_back(relative);
+    }
     std::sort(found.begin(), found.end());
     return found;
   }
