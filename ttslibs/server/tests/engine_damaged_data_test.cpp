@@ -149,8 +149,11 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
       engine.send(CommandPackage(reply->openChannelId(), closeCommand, ++packetId));
       continue;
     }
-    EXPECT_NE(said.find("[TTS"), std::string::npos) << file << ": refused without a numbered message\n" << said;
-    EXPECT_NE(said.find(damaged), std::string::npos) << file << ": the message does not name the file\n" << said;
+    // The message may still be on its way through the error pipe.
+    engine.waitForErrorText(damaged, 10s);
+    const std::string message = engine.soFar().errors.substr(errorsBefore);
+    EXPECT_NE(message.find("[TTS"), std::string::npos) << file << ": refused without a numbered message\n" << message;
+    EXPECT_NE(message.find(damaged), std::string::npos) << file << ": the message does not name the file\n" << message;
   }
   // The data itself still opens, on a channel of its own.
   const aDamagedCopy good(fs::path(setup.path()) / "good", data);
