@@ -2,17 +2,8 @@
 # tests/**.cpp is one GoogleTest executable, bench/**.cpp one benchmark,
 # fuzz/**.cpp one fuzz target per file; sub-folders group a library by concern.
 
-# With CMAKE_UNITY_BUILD a library's files compile in batches; UNITY_BATCH
-# sets a library's batch size. Generated sources (flex scanners) always
-# compile alone: their macros and statics would collide in a batch.
 function(tts_library name)
-  cmake_parse_arguments(ARG "" "UNITY_BATCH" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
-  if(NOT ARG_UNITY_BATCH)
-    set(ARG_UNITY_BATCH ${TTS_UNITY_BATCH})
-  endif()
-  if(ARG_EXTRA_SOURCES)
-    set_source_files_properties(${ARG_EXTRA_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   if(NOT _src AND NOT ARG_EXTRA_SOURCES)
     # Nothing compiled yet: headers only.
@@ -24,7 +15,6 @@ function(tts_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ARG_UNITY_BATCH})
   endif()
 
   if(TTS_BUILD_TESTS)
@@ -34,7 +24,6 @@ function(tts_library name)
       target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
                                                       ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main)
-      set_target_properties(${name}_tests PROPERTIES UNITY_BUILD_BATCH_SIZE ${ARG_UNITY_BATCH})
       if(TTS_PRECOMPILE_HEADERS)
         target_precompile_headers(${name}_tests PRIVATE ${TTS_TEST_PRECOMPILED_HEADERS})
       endif()

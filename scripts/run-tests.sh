@@ -5,15 +5,13 @@
 # threaded server and channel tests under ThreadSanitizer (TTS_TSAN=0 skips
 # that pass), and a g++ build of the engine (TTS_GCC=0 skips it).
 #
-# Time on a 2-core machine (taskset -c 0,1, nproc 2): TIME_2_CORES.
+# Time on a 2-core machine (taskset -c 0,1, nproc 2): not measured yet; on
+# 8 cores a fresh clone takes about 20 minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-# The test programs link the whole library stack many times over: lld when
-# it is there (install-deps.sh installs it), and no more links at once than
-# memory allows.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE=ON -DTTS_BUILD_BENCHMARKS=OFF \
   -DTTS_PRECOMPILE_HEADERS=ON -DTTS_TEST_SHARD_FILES=2 ${TTS_CMAKE_ARGS:-} >/dev/null
@@ -45,8 +43,9 @@ while IFS= read -r program; do
 done < <(find build/sanitize -name '*_tests' -type f -perm -u+x)
 
 if [ "${TTS_TSAN:-1}" = "1" ]; then
-  # The server's and channels' threaded tests under ThreadSanitizer, in a
-  # build of their own (only the server's test program and the engine).
+  # The threaded server, channel, event and synthesis tests under
+  # ThreadSanitizer, in a build of their own (only their programs and the
+  # engine).
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE_THREAD=ON -DTTS_BUILD_BENCHMARKS=OFF \
     ${TTS_CMAKE_ARGS:-} >/dev/null
