@@ -89,7 +89,7 @@ class aPronunciationBuilder {
   }
 
   void addWord(const std::string &Word, const std::vector<anItalianLetterChunk> &Chunks) {
-    std::uint32_t state = trieRoot();
+    std::uint32_t state = between;  // the lexicon's words start between words
     for (std::size_t i = 0; i < Word.size(); ++i) {
       const anItalianLetterChunk &chunk = Chunks[i];
       char mark = '\0';
@@ -118,14 +118,6 @@ class aPronunciationBuilder {
   }
 
  private:
-  std::uint32_t trieRoot() {
-    if (root == 0) {
-      root = m.addState();
-      trieFirst = root;
-    }
-    return root;
-  }
-
   std::uint32_t child(std::uint32_t State, std::uint16_t Input, std::uint16_t Output) {
     const std::uint64_t key = (std::uint64_t{State} << 32) | (std::uint32_t{Input} << 16) | Output;
     const auto found = children.find(key);
@@ -215,7 +207,7 @@ class aPronunciationBuilder {
 
   const anItalianLetterModel &model;
   aMachineDraft m;
-  std::uint32_t between = 0, root = 0, trieFirst = 0;
+  std::uint32_t between = 0;
   std::unordered_map<std::uint64_t, std::uint32_t> children, tails;
   std::vector<std::uint32_t> wordEnds, ruleStates;
 };

@@ -62,6 +62,7 @@ class aSurfaceBuilder {
     between = m.addState();
     inWord = m.addState();
     afterNumber = m.addState();
+    afterAbbreviation = m.addState();
     digitsOnly = m.addState();
     m.setStart(between);
     m.makeFinal(between);
@@ -87,6 +88,7 @@ class aSurfaceBuilder {
         m.addArc(between, ch, boundary, inWord);
         m.addArc(inWord, ch, boundary, inWord);
         m.addArc(afterNumber, ch, boundary, afterNumber);
+        m.addArc(afterAbbreviation, ch, boundary, afterAbbreviation);
       } else if (IsLatin1Graphic(ch) && !IsDigit(ch)) {
         m.addArc(between, ch, 0, inWord);  // symbols the voice cannot say
         m.addArc(inWord, ch, 0, inWord);
@@ -94,6 +96,7 @@ class aSurfaceBuilder {
     }
     m.addArc(inWord, word, word, between);
     m.addArc(afterNumber, word, word, between);
+    m.addArc(afterAbbreviation, word, word, between);
   }
 
   // 0 .. 9999 without leading zeros through a tree of digits whose every
@@ -146,12 +149,12 @@ class aSurfaceBuilder {
         m.addArc(state, c, 0, next);
         state = next;
       }
-      m.addChain(state, 0, WordLabels(SplitWords(a.expansion)), inWord);
+      m.addChain(state, 0, WordLabels(SplitWords(a.expansion)), afterAbbreviation);
     }
   }
 
   aMachineDraft m;
-  std::uint32_t between = 0, inWord = 0, afterNumber = 0, digitsOnly = 0, numberRoot = 0;
+  std::uint32_t between = 0, inWord = 0, afterNumber = 0, afterAbbreviation = 0, digitsOnly = 0, numberRoot = 0;
 };
 
 }  // namespace
