@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -28,7 +29,7 @@ std::vector<anOption> LetterOptions(unsigned char c) {
     case 'i': case 0xEC: case 0xED: case 0xEE: return {{"i", 0}, {"j", 0.2F}, {"", 0.5F}};
     case 'o': case 0xF2: case 0xF3: return {{"o", 0}, {"O", 0}};
     case 'u': case 0xF9: case 0xFA: return {{"u", 0}, {"w", 0.2F}};
-    case 'c': return {{"k", 0}, {"C", 0}, {"t", 0.5F}};
+    case 'c': return {{"k", 0}, {"C", 0}, {"t", 0.5F}, {"S", 0.3F}, {"", 1.0F}};
     case 'g': return {{"g", 0}, {"G", 0}, {"d", 0.5F}, {"J", 0.5F}, {"L", 0.5F}};
     case 'h': case '\'': case '-': return {{"", 0}};
     case 'j': return {{"j", 0}, {"i", 0.2F}, {"G", 0.2F}};
@@ -47,6 +48,17 @@ std::vector<anOption> LetterOptions(unsigned char c) {
   const std::size_t at = same.find(static_cast<char>(c));
   if (at != std::string::npos) return {{std::string_view(same).substr(at, 1), 0}};
   return {};
+}
+
+constexpr char innerOpening = '|';
+// Left contexts that stand for two letters: "gl" (L) and "sc" (S), after
+// which an "i" before a vowel is silent.
+constexpr const char *theLeftPairs = "LS";
+// How much the letters' votes on the stress weigh against the word's end.
+const float countWeight = std::getenv("ITA_W") ? std::strtof(std::getenv("ITA_W"), nullptr) : 1.0F;
+
+bool IsVowelLetter(char c) {
+  return std::string_view("aeiouy\xE0\xE8\xE9\xEC\xED\xEE\xF2\xF3\xF9\xFA").find(c) != std::string_view::npos;
 }
 
 bool IsAccentedVowel(unsigned char c) { return c >= 0xE0 && c != 0xE7; }
@@ -70,11 +82,26 @@ std::vector<aPhone> PhonesOf(const anItalianEntry &Entry) {
   return phones;
 }
 
+// The mark goes where the chunk says its syllable opens ('|', inside a
+// doubled consonant), else before it.
 std::vector<std::uint16_t> ChunkLabels(const std::string &Phones, char Mark) {
   std::vector<std::uint16_t> labels;
-  if (Mark != '\0') labels.push_back(CharacterLabel(static_cast<unsigned char>(Mark)));
-  for (const char p : Phones) labels.push_back(CharacterLabel(static_cast<unsigned char>(p)));
+  const bool inside = Phones.find(innerOpening) != std::string::npos;
+  if (Mark != '\0' && !inside) labels.push_back(CharacterLabel(static_cast<unsigned char>(Mark)));
+  for (const char p : Phones) {
+    if (p != innerOpening) labels.push_back(CharacterLabel(static_cast<unsigned char>(p)));
+    else if (Mark != '\0') labels.push_back(CharacterLabel(static_cast<unsigned char>(Mark)));
+  }
   return labels;
+}
+
+// Letter pairs whose first letter is said by the second, which sees the
+// letter after them: doubled consonants ("gg" before "i"), "sc", "nc", "ng".
+bool IsSaidWithNext(const std::string &Word, std::size_t i) {
+  if (i + 1 >= Word.size()) return false;
+  const char a = Word[i], b = Word[i + 1];
+  if (a == b) return std::string_view("bcdfglmnpqrstvz").find(a) != std::string_view::npos;
+  return (a == 's' && b == 'c') || (a == 'n' && (b == 'c' || b == 'g'));
 }
 
 // Builds the machine: state 0 is between words.
@@ -132,49 +159,52 @@ class aPronunciationBuilder {
     for (const std::uint16_t l : ItalianMarkLabels()) m.addArc(State, l, 0, State);
   }
 
-  // Letter rules: a state is the letter read last, the letter expected
-  // next and how many syllables have opened since the stressed one (none
-  // placed yet: 3). Reading a letter guesses the one after it.
+  // Letter rules: a state is the letter read last (or the pair that
+  // matters, see LeftContext), the letter expected next, whether a vowel
+  // letter was read (no syllable but the first opens before one) and how
+  // many syllables have opened since the stressed one (none placed yet: 3).
+  // Reading a letter guesses the one after it.
   void addRules() {
-    const std::string letters = ItalianWordLetters() + "$";
-    const std::size_t n = letters.size();
-    ruleStates.assign((n + 1) * n * 4, 0);
+    const std::string expected = ItalianWordLetters() + "$";
+    const std::string lefts = ItalianWordLetters() + theLeftPairs + "^";
+    const std::size_t n = expected.size();
+    ruleStates.assign(lefts.size() * n * 8, 0);
     for (auto &s : ruleStates) s = m.addState();
-    auto stateOf = [&](std::size_t Left, std::size_t Expected, int Count) {
-      return ruleStates[(Left * n + Expected) * 4 + static_cast<std::size_t>(Count)];
+    auto stateOf = [&](char Left, std::size_t Expected, bool Vowel, int Count) {
+      return ruleStates[((lefts.find(Left) * n + Expected) * 2 + (Vowel ? 1 : 0)) * 4 + static_cast<std::size_t>(Count)];
     };
-    for (std::size_t left = 0; left <= n; ++left) {  // left == n: the word's start
-      const char l = left == n ? '^' : letters[left];
-      if (l == '$') continue;
-      for (std::size_t e = 0; e < n; ++e) {
-        const char c = letters[e];
-        for (int count = 0; count < 4; ++count) {
-          const std::uint32_t from = stateOf(left, e, count);
-          if (c == '$') {
-            m.addArc(from, word, word, between);
-            addMarkLoops(from);
-            continue;
+    for (const char l : lefts)
+      for (std::size_t e = 0; e < n; ++e)
+        for (const bool vowel : {false, true})
+          for (int count = 0; count < 4; ++count) {
+            const char c = expected[e];
+            const std::uint32_t from = stateOf(l, e, vowel, count);
+            if (c == '$') {
+              m.addArc(from, word, word, between);
+              addMarkLoops(from);
+              continue;
+            }
+            const char nextLeft = LeftContext(l, c);
+            const bool nextVowel = vowel || IsVowelLetter(c);
+            for (std::size_t r = 0; r < n; ++r)
+              addLetterArcs(from, l, c, expected[r], vowel, count,
+                            [&](int Next) { return stateOf(nextLeft, r, nextVowel, Next); });
           }
-          for (std::size_t r = 0; r < n; ++r) addLetterArcs(from, l, c, letters[r], count, [&](int Next) {
-              return stateOf(e, r, Next);
-            });
-        }
-      }
-    }
     // A word outside the lexicon starts as a rule state after '^'.
     for (std::size_t e = 0; e + 1 < n; ++e)
-      for (const aDraftArc &arc : std::vector<aDraftArc>(m.arcsOf(stateOf(n, e, 3))))
+      for (const aDraftArc &arc : std::vector<aDraftArc>(m.arcsOf(stateOf('^', e, false, 3))))
         m.addArc(between, arc.input, arc.output, arc.target, arc.cost + 10.0F);
   }
 
   template <typename Target>
-  void addLetterArcs(std::uint32_t From, char L, char C, char R, int Count, Target TargetOf) {
-    const bool opens = L == '^' || model.opensSyllable(L, C, R);
+  void addLetterArcs(std::uint32_t From, char L, char C, char R, bool Vowel, int Count, Target TargetOf) {
+    const bool opens = L == '^' || (Vowel && model.opensSyllable(L, C, R));
     const auto uc = static_cast<unsigned char>(C);
     auto add = [&](char Mark, int Next) {
       const std::string phones = model.phones(L, C, R, Next == 0);
       float cost = IsAccentedVowel(uc) && Next != 0 ? 4.0F : 0.0F;
       if (R == '$') cost += model.endCost(L, C, Next);
+      cost += countWeight * model.countCost(L, C, R, Next);
       std::vector<std::uint16_t> out = ChunkLabels(phones, Mark);
       sharedChain(From, CharacterLabel(uc), out, TargetOf(Next), cost);
     };
@@ -182,7 +212,7 @@ class aPronunciationBuilder {
     else if (Count == 3) {
       add(L == '^' ? '\0' : italianSyllableMark, 3);
       add(italianStressMark, 0);
-    } else if (Count < 2) add(italianSyllableMark, Count + 1);
+    } else add(italianSyllableMark, std::min(Count + 1, 2));
   }
 
   // A chain whose tail (all but the first arc) is shared with equal ones.
@@ -213,6 +243,12 @@ class aPronunciationBuilder {
 };
 
 }  // namespace
+
+char LeftContext(char Left, char C) {
+  if (Left == 'g' && C == 'l') return 'L';
+  if (Left == 's' && C == 'c') return 'S';
+  return C;
+}
 
 const std::string &ItalianWordLetters() {
   static const std::string theLetters = "abcdefghijklmnopqrstuvwxyz\xE0\xE8\xE9\xEC\xED\xEE\xF2\xF3\xF9\xFA'-";
@@ -269,6 +305,22 @@ bool AlignItalianEntry(const anItalianEntry &Entry, std::vector<anItalianLetterC
       chunk.opensStressed = phones[j].opensStressed;
     }
   }
+  // Some pairs are said by their second letter, which sees what follows
+  // (the first one cannot): "gg" before "i" is two affricates.
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    anItalianLetterChunk &first = Chunks[i], &second = Chunks[i + 1];
+    if (!IsSaidWithNext(w, i) || first.phones.empty()) continue;
+    const bool firstOpens = first.opensSyllable || first.opensStressed;
+    const bool secondOpens = second.opensSyllable || second.opensStressed;
+    if (firstOpens && secondOpens) continue;
+    if (firstOpens) {
+      second.opensSyllable = first.opensSyllable;
+      second.opensStressed = first.opensStressed;
+    }
+    const std::string inner = secondOpens && !second.phones.empty() ? std::string(1, innerOpening) : std::string();
+    second.phones = first.phones + inner + second.phones;
+    first = anItalianLetterChunk();
+  }
   // A letter belongs to the syllable of its first phone; a silent one to
   // the syllable of the phone before it, as the letter rules read it.
   for (std::size_t i = 0; i < n; ++i) {
@@ -287,8 +339,14 @@ void anItalianLetterModel::learn(const std::string &Word, const std::vector<anIt
   }
   const char last = Word.back(), before = Word.size() > 1 ? Word[Word.size() - 2] : '^';
   for (const aKey k : {aKey{before, last, '$'}, aKey{'\0', last, '$'}, aKey{'\0', '\0', '$'}}) ++endings[k][count];
+  count = 3;
+  char left = '^';
   for (std::size_t i = 0; i < Word.size(); ++i) {
-    const aKey key = {i == 0 ? '^' : Word[i - 1], Word[i], i + 1 == Word.size() ? '$' : Word[i + 1]};
+    const aKey key = {left, Word[i], i + 1 == Word.size() ? '$' : Word[i + 1]};
+    left = LeftContext(left, Word[i]);
+    if (Chunks[i].opensStressed) count = 0;
+    else if (Chunks[i].opensSyllable && count < 3) count = std::min(count + 1, 2);
+    ++counts[key][count];
     for (const aKey k : {key, aKey{'\0', key[1], key[2]}, aKey{'\0', key[1], '\0'}}) {
       ++opens[k][Chunks[i].opensSyllable || Chunks[i].opensStressed];
       ++phoneTables[Chunks[i].stressed ? 1 : 0][k][Chunks[i].phones];
@@ -325,6 +383,16 @@ float anItalianLetterModel::endCost(char Left, char C, int Count) const {
     return static_cast<float>(-std::log((n + 0.1) / (total + 0.4)));
   }
   return Count == 1 ? 0.0F : 3.0F;
+}
+
+float anItalianLetterModel::countCost(char Left, char C, char Right, int Count) const {
+  const auto found = counts.find(aKey{Left, C, Right});
+  if (found == counts.end()) return 0.0F;
+  unsigned total = 0;
+  for (const auto &[count, n] : found->second) total += n;
+  const auto here = found->second.find(Count);
+  const double n = here == found->second.end() ? 0.0 : here->second;
+  return static_cast<float>(-std::log((n + 0.5) / (total + 2.0)));
 }
 
 std::string anItalianLetterModel::phones(char Left, char C, char Right, bool Stressed) const {

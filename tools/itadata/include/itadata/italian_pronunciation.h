@@ -16,6 +16,9 @@
 // The letters of lexical words (after the surface machine).
 const std::string &ItalianWordLetters();
 
+// The left context of the letter after C, when Left came before C.
+char LeftContext(char Left, char C);
+
 // What one letter of a word stands for: the phone characters, whether they
 // open a syllable other than the first, and whether they hold the stressed
 // vowel.
@@ -39,13 +42,16 @@ class anItalianLetterModel {
   // The cost of ending a word on Left C with Count syllables opened after
   // the stressed one (3: no stress placed).
   float endCost(char Left, char C, int Count) const;
+  // The cost of reading C between Left and Right with Count syllables
+  // opened since the stressed one.
+  float countCost(char Left, char C, char Right, int Count) const;
 
  private:
   using aKey = std::array<char, 3>;
   template <typename T>
   static const T *best(const std::map<aKey, std::map<T, unsigned>> &Table, char Left, char C, char Right);
   std::map<aKey, std::map<bool, unsigned>> opens;
-  std::map<aKey, std::map<int, unsigned>> endings;
+  std::map<aKey, std::map<int, unsigned>> endings, counts;
   std::array<std::map<aKey, std::map<std::string, unsigned>>, 2> phoneTables;
 };
 
