@@ -60,7 +60,9 @@ bool ParseItalianEntry(std::string_view Line, anItalianEntry &Entry) {
     if (!ParseSyllable(Line, p, syllable)) return false;
     Entry.syllables.push_back(std::move(syllable));
   }
-  return !Entry.syllables.empty();
+  ++p;
+  SkipBlanks(Line, p);
+  return !Entry.syllables.empty() && p < Line.size() && Line[p] == ')';
 }
 
 std::vector<anItalianEntry> ReadItalianLexicon(std::istream &In, std::size_t &Rejected) {

@@ -42,7 +42,7 @@ std::string BelowMillion(std::uint32_t N) {
   else if (thousands > 1) {
     text = BelowThousand(thousands);
     if (text.size() >= 3 && text.compare(text.size() - 3, 3, "uno") == 0) text.pop_back();  // "ventunmila"
-    if (text.size() >= 4 && text.compare(text.size() - 4, 4, "tr\xE9") == 0) text.back() = 'e';
+    if (text.size() >= 3 && text.compare(text.size() - 3, 3, "tr\xE9") == 0) text.back() = 'e';
     text += "mila";
   }
   return text + BelowThousand(rest);

@@ -34,11 +34,10 @@ std::unique_ptr<anFSM> ReadItalianMachine(const std::string &Path) {
   }
 }
 
-std::string PronounceItalianWord(anFSM &Model, const std::string &Word) {
+std::vector<std::uint16_t> CheapestOutput(anFSM &Model, const std::vector<std::uint16_t> &Labels, bool &Found) {
+  const std::vector<std::uint16_t> &labels = Labels;
+  Found = false;
   aStandardFSM input(inputLabelFSMArcOrder, DefaultFSMArcView());
-  std::vector<std::uint16_t> labels = {italian_labels::word};
-  for (const std::uint16_t l : CharacterLabels(Word)) labels.push_back(l);
-  labels.push_back(italian_labels::word);
   input.addEmptyStates(static_cast<std::uint32_t>(labels.size() + 1));
   anArcsWorkSpace arc(DefaultFSMArcView(), 1);
   for (std::uint32_t i = 0; i < labels.size(); ++i) {
@@ -54,21 +53,32 @@ std::string PronounceItalianWord(anFSM &Model, const std::string &Word) {
   aStandardFSM path(inputLabelFSMArcOrder, DefaultFSMArcView());
   try {
     FSMCompose(handler, composed, input, Model, leftComposeAnnotation);
-    if (FSMBestPath(path, composed) == 0) return std::string();
+    if (FSMBestPath(path, composed) == 0) return {};
   } catch (const anException &) {
-    return std::string();
+    return {};
   }
-  std::string text;
+  Found = true;
+  std::vector<std::uint16_t> output;
   anFSMState state = path.startState();
   anFSMArcsAccess access;
   for (;;) {
     if (path.isFinalState(state)) break;
     path.accessArcs(state, access, inputLabelFSMArcOrder);
     if (access.count == 0) break;
-    const anFSMLabel out = access.outputLabel(0);
-    if (out != 0 && out != italian_labels::word && out < 256 && IsLatin1Graphic(static_cast<unsigned char>(out)))
-      text += static_cast<char>(out);
+    if (access.outputLabel(0) != FSMEpsilon) output.push_back(access.outputLabel(0));
     state = access.nextState(0);
   }
+  return output;
+}
+
+std::string PronounceItalianWord(anFSM &Model, const std::string &Word) {
+  std::vector<std::uint16_t> labels = {italian_labels::word};
+  for (const std::uint16_t l : CharacterLabels(Word)) labels.push_back(l);
+  labels.push_back(italian_labels::word);
+  bool found = false;
+  std::string text;
+  for (const std::uint16_t out : CheapestOutput(Model, labels, found))
+    if (out != italian_labels::word && out < 256 && IsLatin1Graphic(static_cast<unsigned char>(out)))
+      text += static_cast<char>(out);
   return text;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -54,8 +53,6 @@ constexpr char innerOpening = '|';
 // Left contexts that stand for two letters: "gl" (L) and "sc" (S), after
 // which an "i" before a vowel is silent.
 constexpr const char *theLeftPairs = "LS";
-// How much the letters' votes on the stress weigh against the word's end.
-const float countWeight = std::getenv("ITA_W") ? std::strtof(std::getenv("ITA_W"), nullptr) : 1.0F;
 
 bool IsVowelLetter(char c) {
   return std::string_view("aeiouy\xE0\xE8\xE9\xEC\xED\xEE\xF2\xF3\xF9\xFA").find(c) != std::string_view::npos;
@@ -180,6 +177,7 @@ class aPronunciationBuilder {
             const char c = expected[e];
             const std::uint32_t from = stateOf(l, e, vowel, count);
             if (c == '$') {
+              if (count == 3) continue;  // every word outside the lexicon gets a stress
               m.addArc(from, word, word, between);
               addMarkLoops(from);
               continue;
@@ -201,10 +199,12 @@ class aPronunciationBuilder {
     const bool opens = L == '^' || (Vowel && model.opensSyllable(L, C, R));
     const auto uc = static_cast<unsigned char>(C);
     auto add = [&](char Mark, int Next) {
-      const std::string phones = model.phones(L, C, R, Next == 0);
+      std::string phones = model.phones(L, C, R, Next == 0);
+      // Before the first vowel a doubled phone is said once ("sci-").
+      if (!Vowel && phones.size() == 3 && phones[1] == innerOpening && phones[0] == phones[2]) phones.resize(1);
       float cost = IsAccentedVowel(uc) && Next != 0 ? 4.0F : 0.0F;
       if (R == '$') cost += model.endCost(L, C, Next);
-      cost += countWeight * model.countCost(L, C, R, Next);
+      cost += model.countCost(L, C, R, Next);
       std::vector<std::uint16_t> out = ChunkLabels(phones, Mark);
       sharedChain(From, CharacterLabel(uc), out, TargetOf(Next), cost);
     };
