@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +22,8 @@
 #include "cppbase/message_list.h"
 #include "fslmlfe/fsl_front_end.h"
 #include "fslmlfe/fslml_module.h"
+#include "itadata/italian_kit.h"
+#include "itadata/italian_lexicon.h"
 
 namespace {
 
@@ -153,28 +158,63 @@ TEST_F(ItalianFrontEndTest, CharactersTheLabelMapLacksAreWarnedAndSkipped) {
   EXPECT_TRUE(Has(Numbers(messages), 49201));
 }
 
-// A copy of the kit with one machine missing or cut short: set-up refuses
-// it with a numbered message and no front end.
-TEST_F(ItalianFrontEndTest, MissingOrDamagedMachineIsRefusedAtSetUp) {
-  for (const bool missing : {true, false}) {
-    const fs::path folder = fs::temp_directory_path() / ("itakit-" + std::to_string(::getpid()) + (missing ? "m" : "d"));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(TTS_ITALIAN_KIT_DIR))
-      if (entry.path().filename() != "litaits.l2p.fsm") fs::copy_file(entry.path(), folder / entry.path().filename());
-    if (!missing) {
-      std::ifstream in(fs::path(TTS_ITALIAN_KIT_DIR) / "litaits.swb.fsm", std::ios::binary);
-      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      fs::remove(folder / "litaits.swb.fsm");
-      std::ofstream(folder / "litaits.swb.fsm", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-      fs::copy_file(fs::path(TTS_ITALIAN_KIT_DIR) / "litaits.l2p.fsm", folder / "litaits.l2p.fsm");
-    }
-    anItalianChannel channel(folder.string());
-    EXPECT_EQ(channel.block, nullptr) << (missing ? "missing" : "damaged");
-    EXPECT_GE(channel.setupMessages.highestSeverity(), errorSeverity);
-    EXPECT_FALSE(Numbers(channel.setupMessages).empty());
-    fs::remove_all(folder);
+// A kit written from the small lexicon of the tests into a folder of its own.
+class aMiniKit {
+ public:
+  aMiniKit() {
+    folder = fs::temp_directory_path() / ("itakit-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    std::ifstream in(TTS_TEST_DATA_DIR "/mini_lex.out", std::ios::binary);
+    std::ifstream phondef(TTS_ITALIAN_PHONDEF, std::ios::binary);
+    std::size_t rejected = 0;
+    const std::string definitions((std::istreambuf_iterator<char>(phondef)), std::istreambuf_iterator<char>());
+    std::string problem;
+    written = WriteItalianKit(ReadItalianLexicon(in, rejected), definitions, folder.string(), problem);
   }
+  ~aMiniKit() { fs::remove_all(folder); }
+  aMiniKit(const aMiniKit&) = delete;
+  aMiniKit& operator=(const aMiniKit&) = delete;
+
+  fs::path folder;
+  bool written = false;
+
+ private:
+  static inline int serial = 0;
+};
+
+TEST(ItalianMiniKitTest, KitFromASmallLexiconSpeaksItsWords) {
+  aMiniKit kit;
+  ASSERT_TRUE(kit.written);
+  anItalianChannel channel(kit.folder.string());
+  ASSERT_NE(channel.block, nullptr) << Numbers(channel.setupMessages).size();
+  aMessageList messages;
+  const auto words = channel.say("Oggi come stai? Gatto 21.", messages);
+  std::vector<std::string> seen;
+  for (const aWordSeen& w : words) seen.push_back(w.lemma + "/" + w.phones);
+  EXPECT_EQ(seen, (std::vector<std::string>{"oggi/OGGi", "come/kome", "stai/stai", "gatto/gatto",
+                                            "ventuno/" + words.back().phones}));
+  EXPECT_LT(messages.highestSeverity(), errorSeverity);
+}
+
+// One machine of the kit missing or cut short: set-up refuses the kit with
+// a numbered message and no front end.
+TEST(ItalianMiniKitTest, MissingOrDamagedMachineIsRefusedAtSetUp) {
+  for (const char* name : {"litaits.l2p.fsm", "litaits.swb.fsm", "litaits.s2l.fsm"})
+    for (const bool missing : {true, false}) {
+      aMiniKit kit;
+      ASSERT_TRUE(kit.written);
+      const fs::path file = kit.folder / name;
+      if (missing) {
+        fs::remove(file);
+      } else {
+        const auto size = fs::file_size(file);
+        fs::resize_file(file, size / 2);
+      }
+      anItalianChannel channel(kit.folder.string());
+      EXPECT_EQ(channel.block, nullptr) << name << (missing ? " missing" : " damaged");
+      EXPECT_GE(channel.setupMessages.highestSeverity(), errorSeverity) << name;
+      // The reader's own messages: the open failed, the body was short.
+      EXPECT_TRUE(Has(Numbers(channel.setupMessages), missing ? 13803 : 13353)) << name;
+    }
 }
 
 }  // namespace
