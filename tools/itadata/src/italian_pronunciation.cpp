@@ -40,7 +40,8 @@ std::vector<anOption> LetterOptions(unsigned char c) {
     case 'w': return {{"w", 0}, {"v", 0}, {"u", 0.2F}};
     case 'x': return {{"ks", 0}, {"s", 0.2F}};
     case 'y': return {{"i", 0}, {"j", 0}};
-    case 'z': return {{"T", 0}, {"D", 0}, {"t", 0.5F}, {"d", 0.5F}, {"tT", 0.5F}, {"dD", 0.5F}};
+    // A single z between vowels is said long: the lexicon writes two.
+    case 'z': return {{"T", 0}, {"D", 0}, {"TT", 0.2F}, {"DD", 0.2F}, {"t", 0.5F}, {"d", 0.5F}, {"tT", 0.5F}, {"dD", 0.5F}};
     default: break;
   }
   static const std::string same = "bdfkmprv";
@@ -299,10 +300,14 @@ bool AlignItalianEntry(const anItalianEntry &Entry, std::vector<anItalianLetterC
     j -= length;
     firstPhone[i - 1] = j;
     anItalianLetterChunk &chunk = Chunks[i - 1];
-    for (std::size_t k = j; k < j + length; ++k) chunk.phones += phones[k].symbol;
-    if (length > 0) {
-      chunk.opensSyllable = phones[j].opensSyllable;
-      chunk.opensStressed = phones[j].opensStressed;
+    // A syllable may open inside the chunk ("z" as two phones).
+    for (std::size_t k = j; k < j + length; ++k) {
+      if (phones[k].opensSyllable || phones[k].opensStressed) {
+        if (k > j) chunk.phones += innerOpening;
+        chunk.opensSyllable = phones[k].opensSyllable;
+        chunk.opensStressed = phones[k].opensStressed;
+      }
+      chunk.phones += phones[k].symbol;
     }
   }
   // Some pairs are said by their second letter, which sees what follows
@@ -317,7 +322,8 @@ bool AlignItalianEntry(const anItalianEntry &Entry, std::vector<anItalianLetterC
       second.opensSyllable = first.opensSyllable;
       second.opensStressed = first.opensStressed;
     }
-    const std::string inner = secondOpens && !second.phones.empty() ? std::string(1, innerOpening) : std::string();
+    const bool opensAtStart = secondOpens && second.phones.find(innerOpening) == std::string::npos;
+    const std::string inner = opensAtStart ? std::string(1, innerOpening) : std::string();
     second.phones = first.phones + inner + second.phones;
     first = anItalianLetterChunk();
   }

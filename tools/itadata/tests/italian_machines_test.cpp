@@ -124,6 +124,7 @@ TEST(ItalianAlignmentTest, LettersTakeTheirPhonesAndPairsTheSecondLetter) {
       {"(\"pesce\" S (((p e1 S) 1) ((S e) 0)))", {"p", "e", "", "S|S", "e"}},
       {"(\"figlio\" S (((f i1 L) 1) ((L o) 0)))", {"f", "i", "L", "L", "", "o"}},
       {"(\"chi\" S (((k i1) 1)))", {"k", "", "i"}},
+      {"(\"ozio\" S (((O1 ts) 1) ((ts j o) 0)))", {"O", "T|T", "j", "o"}},  // one letter, two syllables
   };
   for (const auto &c : cases) {
     anItalianEntry entry;
