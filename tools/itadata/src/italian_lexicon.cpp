@@ -56,7 +56,36 @@ bool ParseSyllable(aCursor &At, anItalianSyllable &Syllable) {
   return At.take(')');
 }
 
+bool IsVowelPhone(std::string_view Phone) {
+  return !Phone.empty() && std::string_view("aeEioOu").find(Phone[0]) != std::string_view::npos &&
+         (Phone.size() == 1 || Phone == std::string(1, Phone[0]) + "1");
+}
+
+bool HasVowel(const anItalianSyllable &Syllable) {
+  for (const std::string &phone : Syllable.phones)
+    if (IsVowelPhone(phone)) return true;
+  return false;
+}
+
 }  // namespace
+
+void JoinSyllablesWithoutVowel(anItalianEntry &Entry) {
+  std::vector<anItalianSyllable> &syllables = Entry.syllables;
+  for (std::size_t s = 0; s < syllables.size() && syllables.size() > 1;) {
+    if (HasVowel(syllables[s])) {
+      ++s;
+      continue;
+    }
+    // Into the syllable before it, or the first one into the next.
+    const std::size_t into = s > 0 ? s - 1 : 1;
+    anItalianSyllable &target = syllables[into];
+    const auto where = s > 0 ? target.phones.end() : target.phones.begin();
+    target.phones.insert(where, syllables[s].phones.begin(), syllables[s].phones.end());
+    target.stressed = target.stressed || syllables[s].stressed;
+    syllables.erase(syllables.begin() + static_cast<std::ptrdiff_t>(s));
+  }
+  if (syllables.size() == 1 && !HasVowel(syllables[0])) syllables[0].stressed = false;
+}
 
 bool ParseItalianEntry(std::string_view Line, anItalianEntry &Entry) {
   while (!Line.empty() && (Line.back() == '\r' || Line.back() == '\n')) Line.remove_suffix(1);
@@ -87,6 +116,7 @@ std::vector<anItalianEntry> ReadItalianLexicon(std::istream &In, std::size_t &Re
       ++Rejected;
       continue;
     }
+    JoinSyllablesWithoutVowel(entry);
     if (seen.insert(entry.word).second) entries.push_back(std::move(entry));
   }
   return entries;

@@ -32,8 +32,8 @@ std::string ItalianTranscription(const anItalianEntry &Entry) {
   std::string text;
   for (std::size_t s = 0; s < Entry.syllables.size(); ++s) {
     const anItalianSyllable &syllable = Entry.syllables[s];
+    if (s > 0) text += italianSyllableMark;
     if (syllable.stressed) text += italianStressMark;
-    else if (s > 0) text += italianSyllableMark;
     for (const std::string &phone : syllable.phones) {
       const char c = ItalianPhoneCharacter(phone);
       if (c == '\0') return std::string();

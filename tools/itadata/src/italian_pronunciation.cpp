@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -82,15 +83,24 @@ std::vector<aPhone> PhonesOf(const anItalianEntry &Entry) {
 
 // The mark goes where the chunk says its syllable opens ('|', inside a
 // doubled consonant), else before it.
-std::vector<std::uint16_t> ChunkLabels(const std::string &Phones, char Mark) {
+std::vector<std::uint16_t> ChunkLabels(const std::string &Phones, std::string_view Marks) {
   std::vector<std::uint16_t> labels;
-  const bool inside = Phones.find(innerOpening) != std::string::npos;
-  if (Mark != '\0' && !inside) labels.push_back(CharacterLabel(static_cast<unsigned char>(Mark)));
+  auto marks = [&] {
+    for (const char m : Marks) labels.push_back(CharacterLabel(static_cast<unsigned char>(m)));
+  };
+  if (Phones.find(innerOpening) == std::string::npos) marks();
   for (const char p : Phones) {
     if (p != innerOpening) labels.push_back(CharacterLabel(static_cast<unsigned char>(p)));
-    else if (Mark != '\0') labels.push_back(CharacterLabel(static_cast<unsigned char>(Mark)));
+    else marks();
   }
   return labels;
+}
+
+// The marks that open a syllable: '-' unless it is the word's first, '"'
+// when it is stressed.
+std::string_view OpeningMarks(bool First, bool Stressed) {
+  if (First) return Stressed ? "\"" : "";
+  return Stressed ? "-\"" : "-";
 }
 
 // Letter pairs whose first letter is said by the second, which sees the
@@ -117,10 +127,9 @@ class aPronunciationBuilder {
     std::uint32_t state = between;  // the lexicon's words start between words
     for (std::size_t i = 0; i < Word.size(); ++i) {
       const anItalianLetterChunk &chunk = Chunks[i];
-      char mark = '\0';
-      if (chunk.opensStressed) mark = italianStressMark;
-      else if (chunk.opensSyllable) mark = italianSyllableMark;
-      const std::vector<std::uint16_t> out = ChunkLabels(chunk.phones, mark);
+      const bool opens = chunk.opensSyllable || chunk.opensStressed;
+      const std::vector<std::uint16_t> out =
+          ChunkLabels(chunk.phones, opens ? OpeningMarks(!chunk.opensSyllable, chunk.opensStressed) : "");
       const std::uint16_t input = CharacterLabel(static_cast<unsigned char>(Word[i]));
       for (std::size_t k = 0; k < std::max<std::size_t>(out.size(), 1); ++k)
         state = child(state, k == 0 ? input : 0, out.empty() ? 0 : out[k]);
@@ -178,7 +187,9 @@ class aPronunciationBuilder {
             const char c = expected[e];
             const std::uint32_t from = stateOf(l, e, vowel, count);
             if (c == '$') {
-              if (count == 3) continue;  // every word outside the lexicon gets a stress
+              // Every word outside the lexicon gets one stress, but a word
+              // without a vowel none.
+              if ((count == 3) == vowel) continue;
               m.addArc(from, word, word, between);
               addMarkLoops(from);
               continue;
@@ -199,21 +210,21 @@ class aPronunciationBuilder {
   void addLetterArcs(std::uint32_t From, char L, char C, char R, bool Vowel, int Count, Target TargetOf) {
     const bool opens = L == '^' || (Vowel && model.opensSyllable(L, C, R));
     const auto uc = static_cast<unsigned char>(C);
-    auto add = [&](char Mark, int Next) {
+    auto add = [&](std::string_view Marks, int Next) {
       std::string phones = model.phones(L, C, R, Next == 0);
       // Before the first vowel a doubled phone is said once ("sci-").
       if (!Vowel && phones.size() == 3 && phones[1] == innerOpening && phones[0] == phones[2]) phones.resize(1);
       float cost = IsAccentedVowel(uc) && Next != 0 ? 4.0F : 0.0F;
       if (R == '$') cost += model.endCost(L, C, Next);
       cost += model.countCost(L, C, R, Next);
-      std::vector<std::uint16_t> out = ChunkLabels(phones, Mark);
+      std::vector<std::uint16_t> out = ChunkLabels(phones, Marks);
       sharedChain(From, CharacterLabel(uc), out, TargetOf(Next), cost);
     };
-    if (!opens) add('\0', Count);
+    if (!opens) add("", Count);
     else if (Count == 3) {
-      add(L == '^' ? '\0' : italianSyllableMark, 3);
-      add(italianStressMark, 0);
-    } else add(italianSyllableMark, std::min(Count + 1, 2));
+      add(OpeningMarks(L == '^', false), 3);
+      add(OpeningMarks(L == '^', true), 0);
+    } else add(OpeningMarks(false, false), std::min(Count + 1, 2));
   }
 
   // A chain whose tail (all but the first arc) is shared with equal ones.
@@ -362,13 +373,18 @@ void anItalianLetterModel::learn(const std::string &Word, const std::vector<anIt
 
 template <typename T>
 const T *anItalianLetterModel::best(const std::map<aKey, std::map<T, unsigned>> &Table, char Left, char C,
-                                    char Right) {
+                                    char Right, const std::function<bool(const T &)> &Allowed) {
   for (const aKey k : {aKey{Left, C, Right}, aKey{'\0', C, Right}, aKey{'\0', C, '\0'}}) {
     const auto found = Table.find(k);
     if (found == Table.end()) continue;
-    const auto top = std::max_element(found->second.begin(), found->second.end(),
-                                       [](const auto &a, const auto &b) { return a.second < b.second; });
-    return &top->first;
+    const T *top = nullptr;
+    unsigned most = 0;
+    for (const auto &[value, n] : found->second)
+      if (n > most && (!Allowed || Allowed(value))) {
+        top = &value;
+        most = n;
+      }
+    if (top != nullptr) return top;
   }
   return nullptr;
 }
@@ -402,7 +418,14 @@ float anItalianLetterModel::countCost(char Left, char C, char Right, int Count) 
 }
 
 std::string anItalianLetterModel::phones(char Left, char C, char Right, bool Stressed) const {
-  const std::string *answer = best(phoneTables[Stressed ? 1 : 0], Left, C, Right);
+  // A word's last vowel letter in the stressed syllable says a vowel: the
+  // few loans with a silent one ("cadre") must not leave "tre" without one.
+  std::function<bool(const std::string &)> allowed;
+  if (Stressed && IsVowelLetter(C) && Right == '$')
+    allowed = [](const std::string &Phones) {
+      return std::any_of(Phones.begin(), Phones.end(), IsItalianVowelCharacter);
+    };
+  const std::string *answer = best(phoneTables[Stressed ? 1 : 0], Left, C, Right, allowed);
   if (answer == nullptr && Stressed) answer = best(phoneTables[0], Left, C, Right);
   return answer == nullptr ? std::string() : *answer;
 }

@@ -41,6 +41,14 @@ bool Has(const std::vector<uint16_t>& numbers, uint16_t number) {
   return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
+// The numbers and texts of the messages, for failure reports.
+std::string Describe(aMessageList& messages) {
+  std::string text;
+  for (const aMessage* m = messages.firstMessage(); m != nullptr; m = m->next())
+    text += std::to_string(m->messageNumber()) + ": " + messages.formatMessage(*m, false) + "\n";
+  return text;
+}
+
 struct aWordSeen {
   std::string orthography, lemma, phones;
 };
@@ -135,6 +143,7 @@ TEST_F(ItalianFrontEndTest, NumbersAbbreviationsAndUnknownWordsAreSpoken) {
        {"costa", "tre", "virgola", "cinquanta", "euro", "il", "venti", "per", "cento", "in", "meno"}},
       {"Il dott. Rossi e la sig.ra Bianchi.", {"il", "dottor", "rossi", "e", "la", "signora", "bianchi"}},
       {"Zorblatinello 1234567.", {"zorblatinello", "uno", "due", "tre", "quattro", "cinque", "sei", "sette"}},
+      {"L'Italia, brr, x!", {"l'italia", "brr", "x"}},  // words without a vowel too
   };
   for (const auto& c : cases) {
     aMessageList messages;
@@ -144,7 +153,7 @@ TEST_F(ItalianFrontEndTest, NumbersAbbreviationsAndUnknownWordsAreSpoken) {
       EXPECT_NE(w.phones, "*") << c.text << ": " << w.lemma;
     }
     EXPECT_EQ(lemmas, c.lemmas) << c.text;
-    EXPECT_LT(messages.highestSeverity(), errorSeverity) << c.text;
+    EXPECT_LT(messages.highestSeverity(), errorSeverity) << c.text << " " << Describe(messages);
   }
 }
 

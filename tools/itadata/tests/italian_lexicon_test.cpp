@@ -54,7 +54,7 @@ TEST(ItalianLexiconTest, TranscriptionsMarkStressAndSyllables) {
     const char *transcription;
   } cases[] = {
       {"(\"come\" B (((k o1) 1) ((m e) 0)))", "\"ko-me"},
-      {"(\"dicembre\" S (((d i) 0) ((tS E1 m) 1) ((b r e) 0)))", "di\"CEm-bre"},
+      {"(\"dicembre\" S (((d i) 0) ((tS E1 m) 1) ((b r e) 0)))", "di-\"CEm-bre"},
       {"(\"oggi\" B (((O1 dZ) 1) ((dZ i) 0)))", "\"OG-Gi"},
       {"(\"zio\" S (((ts i1) 1) ((o) 0)))", "\"Ti-o"},
       {"(\"x\" S (((dz ng nf J L) 1)))", "\"DNMJL"},
@@ -63,6 +63,24 @@ TEST(ItalianLexiconTest, TranscriptionsMarkStressAndSyllables) {
   for (const auto &c : cases) {
     anItalianEntry entry;
     ASSERT_TRUE(ParseItalianEntry(c.line, entry)) << c.line;
+    EXPECT_EQ(ItalianTranscription(entry), c.transcription) << c.line;
+  }
+}
+
+TEST(ItalianLexiconTest, SyllablesWithoutAVowelJoinTheirNeighbour) {
+  const struct {
+    const char *line;
+    const char *transcription;
+  } cases[] = {
+      {"(\"brr\" I (((b r) 0) ((r) 0)))", "brr"},
+      {"(\"x\" S (((k) 1) ((s) 0)))", "ks"},  // no vowel: no stress either
+      {"(\"psi\" S (((p) 0) ((s i1) 1)))", "\"psi"},
+      {"(\"abc\" S (((a1) 1) ((b) 0) ((k e) 0)))", "\"ab-ke"},
+  };
+  for (const auto &c : cases) {
+    anItalianEntry entry;
+    ASSERT_TRUE(ParseItalianEntry(c.line, entry)) << c.line;
+    JoinSyllablesWithoutVowel(entry);
     EXPECT_EQ(ItalianTranscription(entry), c.transcription) << c.line;
   }
 }

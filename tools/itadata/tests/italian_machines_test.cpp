@@ -96,8 +96,8 @@ TEST_F(ItalianPronunciationTest, LexiconWordsKeepTheirStressAndSyllables) {
       {" come ", " \"ko-me "},
       {" pesce ", " \"peS-Se "},
       {" figlio ", " \"fiL-Lo "},
-      {" citt\xE0 ", " Cit\"ta "},
-      {" dicembre ", " di\"CEm-bre "},
+      {" citt\xE0 ", " Cit-\"ta "},
+      {" dicembre ", " di-\"CEm-bre "},
       {" oggi ", " \"OG-Gi "},
       {" come stai\x08 ", " \"ko-me \"sta-i "},  // the boundary closes the word unspoken
       {" \x05 ", "  "},
@@ -106,12 +106,14 @@ TEST_F(ItalianPronunciationTest, LexiconWordsKeepTheirStressAndSyllables) {
 }
 
 TEST_F(ItalianPronunciationTest, OtherWordsGetOneStressFromTheLetterRules) {
-  for (const char *text : {" gatte ", " pesci ", " cittadino ", " figli ", " brr "}) {
+  for (const char *text : {" gatte ", " pesci ", " cittadino ", " figli "}) {
     const std::string out = Through(l2p, text);
     ASSERT_NE(out, "[no path]") << text;
     EXPECT_EQ(std::count(out.begin(), out.end(), '"'), 1) << text << " -> " << out;
     EXPECT_GT(out.size(), 3u) << text;
   }
+  const std::string vowelless = Through(l2p, " grr ");
+  EXPECT_EQ(std::count(vowelless.begin(), vowelless.end(), '"'), 0) << vowelless;  // no vowel, no stress
 }
 
 TEST(ItalianAlignmentTest, LettersTakeTheirPhonesAndPairsTheSecondLetter) {

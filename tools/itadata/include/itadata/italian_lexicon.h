@@ -21,7 +21,12 @@ struct anItalianEntry {
 // One entry line; false for a header, a comment or a malformed line.
 bool ParseItalianEntry(std::string_view Line, anItalianEntry &Entry);
 
+// A syllable without a vowel (the lexicon has a few, "brr") joins the one
+// before it, or the first one the next; a word without any vowel is left
+// one unstressed syllable.
+void JoinSyllablesWithoutVowel(anItalianEntry &Entry);
+
 // Every well-formed entry in file order, the first one of each spelling
 // only (the later ones differ in part of speech); Rejected counts the
-// lines that were not entries.
+// lines that were not entries. Syllables without a vowel are joined.
 std::vector<anItalianEntry> ReadItalianLexicon(std::istream &In, std::size_t &Rejected);

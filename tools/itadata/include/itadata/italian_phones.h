@@ -1,8 +1,8 @@
 #pragma once
 // The Italian phone set written one character a phone, the way the
 // engine's transcriptions and the Italian phoneme definitions spell it:
-// stressed vowels are the plain vowel after a '"' that opens their
-// syllable, and '-' opens every other syllable but the first.
+// '-' opens every syllable but the first, and a '"' after it (or at the
+// start of the word) marks the syllable stressed.
 
 #include <string>
 #include <string_view>

@@ -5,6 +5,7 @@
 // neighbours, the stress placed by counting syllables to the word's end).
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -49,7 +50,10 @@ class anItalianLetterModel {
  private:
   using aKey = std::array<char, 3>;
   template <typename T>
-  static const T *best(const std::map<aKey, std::map<T, unsigned>> &Table, char Left, char C, char Right);
+  // The most frequent value of the narrowest context that has one Allowed
+  // (any when Allowed is empty).
+  static const T *best(const std::map<aKey, std::map<T, unsigned>> &Table, char Left, char C, char Right,
+                       const std::function<bool(const T &)> &Allowed = {});
   std::map<aKey, std::map<bool, unsigned>> opens;
   std::map<aKey, std::map<int, unsigned>> endings, counts;
   std::array<std::map<aKey, std::map<std::string, unsigned>>, 2> phoneTables;
