@@ -122,7 +122,7 @@ TEST_F(ItalianFrontEndTest, SentenceWithDateIsReadWordByWord) {
   const std::vector<std::string> expected = {"buongiorno", "come", "stai",     "oggi",            "\xE8", "il",
                                              "quattordici", "dicembre", "duemilaventisei", "e",    "fa", "freddo"};
   EXPECT_EQ(lemmas, expected);
-  EXPECT_LT(messages.highestSeverity(), errorSeverity);
+  EXPECT_LT(messages.highestSeverity(), warningSeverity) << Describe(messages);
   for (const aWordSeen& w : words) EXPECT_NE(w.phones, "*") << w.lemma << " has no pronunciation";
   ASSERT_EQ(words.size(), expected.size());
   EXPECT_EQ(words[0].orthography, "Buongiorno");
@@ -153,7 +153,7 @@ TEST_F(ItalianFrontEndTest, NumbersAbbreviationsAndUnknownWordsAreSpoken) {
       EXPECT_NE(w.phones, "*") << c.text << ": " << w.lemma;
     }
     EXPECT_EQ(lemmas, c.lemmas) << c.text;
-    EXPECT_LT(messages.highestSeverity(), errorSeverity) << c.text << " " << Describe(messages);
+    EXPECT_LT(messages.highestSeverity(), warningSeverity) << c.text << " " << Describe(messages);
   }
 }
 
@@ -201,7 +201,7 @@ TEST(ItalianMiniKitTest, KitFromASmallLexiconSpeaksItsWords) {
   for (const aWordSeen& w : words) seen.push_back(w.lemma + "/" + w.phones);
   EXPECT_EQ(seen, (std::vector<std::string>{"oggi/OGGi", "come/kome", "stai/stai", "gatto/gatto",
                                             "ventuno/" + words.back().phones}));
-  EXPECT_LT(messages.highestSeverity(), errorSeverity);
+  EXPECT_LT(messages.highestSeverity(), warningSeverity) << Describe(messages);
 }
 
 // One machine of the kit missing or cut short: set-up refuses the kit with
