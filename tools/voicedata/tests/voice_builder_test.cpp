@@ -7,7 +7,7 @@
 #include "getaie/index_table.h"
 #include "getaie/inventory_search.h"
 #include "group_fixture.h"
-#include "voicedata/kal_phones.h"
+#include "voicedata/voice_phones.h"
 #include "voicedata/resampled_diphone.h"
 #include "voicedata/voice_builder.h"
 #include "voicedata/voice_check.h"
@@ -26,21 +26,21 @@ TEST(KalPhonesTest, NamesSplitIntoPhonesAndTheirSymbols) {
       {"s_-_t", "s", "t", true},    {"ch-jh", "C", "J", false}, {"ng-zh", "N", "Z", false},
   };
   for (const aCase& c : cases) {
-    const aKalPhone *left, *right;
+    const aVoicePhone *left, *right;
     bool cluster;
-    ASSERT_TRUE(SplitDiphoneName(c.name, left, right, cluster)) << c.name;
+    ASSERT_TRUE(SplitDiphoneName(KalPhoneSet(), c.name, left, right, cluster)) << c.name;
     EXPECT_EQ(left->symbols, c.left) << c.name;
     EXPECT_EQ(right->symbols, c.right) << c.name;
     EXPECT_EQ(cluster, c.cluster) << c.name;
   }
   for (const char* bad : {"pau", "xx-aa", "s_-t", "-", "aa-", "s__-_t"}) {
-    const aKalPhone *left, *right;
+    const aVoicePhone *left, *right;
     bool cluster;
-    EXPECT_FALSE(SplitDiphoneName(bad, left, right, cluster)) << bad;
+    EXPECT_FALSE(SplitDiphoneName(KalPhoneSet(), bad, left, right, cluster)) << bad;
   }
-  EXPECT_TRUE(FindKalPhone("pau")->unvoiced);
-  EXPECT_TRUE(FindKalPhone("ch")->stop);
-  EXPECT_FALSE(FindKalPhone("z")->unvoiced);
+  EXPECT_TRUE(FindVoicePhone(KalPhoneSet(), "pau")->unvoiced);
+  EXPECT_TRUE(FindVoicePhone(KalPhoneSet(), "ch")->stop);
+  EXPECT_FALSE(FindVoicePhone(KalPhoneSet(), "z")->unvoiced);
 }
 
 // A tiny voice: silence, a stop, a vowel serving two symbols, a cluster
