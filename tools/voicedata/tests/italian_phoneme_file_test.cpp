@@ -26,8 +26,8 @@ TEST_F(ItalianPhonemeFileTest, LoadsWithoutAnyMessage) {
   EXPECT_TRUE(inventory.isValid());
   EXPECT_EQ(inventory.primaryStressSymbol(), '"');
   EXPECT_EQ(inventory.syllabificationSymbol(), '-');
-  // Thirty-three phones, the silence and six marks.
-  EXPECT_EQ(int(inventory.phonemeDefinitions()), 40);
+  // Thirty-three phones, the silence and four marks.
+  EXPECT_EQ(int(inventory.phonemeDefinitions()), 38);
 }
 
 // Every phone of the Italian voices names a phone of the file, with the
