@@ -85,7 +85,7 @@ struct aDefaultChannelRequest {
   uint16_t genderCode = 2; // male
   uint8_t emailSupport = 2; // 1 reads the text as an e-mail message
   uint16_t languageCode = 4; // American English; 9 Italian
-  float referenceLine = 105.0f, baseLine = 90.0f; // Hz
+  float topLine = 160.0f, referenceLine = 105.0f, baseLine = 90.0f; // Hz
 };
 
 // Opens the default channel, sends the text, and listens until the end of
@@ -94,6 +94,7 @@ inline aHeardSpeech SpeakOnDefaultChannel(const std::string &Text, uint32_t Book
                                           const aDefaultChannelRequest &Asked = {},
                                           std::chrono::seconds Limit = std::chrono::seconds(120)) {
   aSpeakerParameterBlock voice;
+  voice.topLine = Asked.topLine;
   voice.referenceLine = Asked.referenceLine;
   voice.baseLine = Asked.baseLine;
   voice.genderCode = Asked.genderCode;

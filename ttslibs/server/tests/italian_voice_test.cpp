@@ -25,12 +25,14 @@ std::set<uint32_t> WrittenWordPositions(const std::string &Text) {
 }
 
 // The Italian default channel of a gender (1 female, 2 male), with the
-// client's lines a woman's or a man's.
+// client's lines a woman's (the engine's female defaults: 215, 145 and
+// 120 Hz) or a man's.
 aDefaultChannelRequest ItalianRequest(uint16_t Gender) {
   aDefaultChannelRequest asked{.genderCode = Gender, .languageCode = 9};
   if (Gender == 1) {
-    asked.referenceLine = 200.0f;
-    asked.baseLine = 170.0f;
+    asked.topLine = 215.0f;
+    asked.referenceLine = 145.0f;
+    asked.baseLine = 120.0f;
   }
   return asked;
 }
