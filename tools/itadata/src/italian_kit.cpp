@@ -1,0 +1,82 @@
+#include "itadata/italian_kit.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "itadata/italian_labels.h"
+#include "itadata/italian_pronunciation.h"
+#include "itadata/italian_text_machines.h"
+
+const std::vector<std::string> &ItalianMachineNames() {
+  static const std::vector<std::string> theNames = {
+      "inputnorm.fsm", "ed.fsm",       "textprepro.fsm", "s2l.fsm",     "numdisamb.fsm",
+      "homrule1.fsm",  "homrule2.fsm", "homrule3.fsm",   "homrule4.fsm", "homrule5.fsm",
+      "accent.fsm",    "abbrdisamb.fsm", "swb.fsm",      "l2p.fsm"};
+  return theNames;
+}
+
+void HoldOutItalianWords(std::vector<anItalianEntry> &Entries, std::size_t Count,
+                         std::vector<anItalianEntry> &HeldOut) {
+  HeldOut.clear();
+  if (Count == 0 || Entries.size() < 2 * Count) return;
+  const std::size_t step = Entries.size() / Count;
+  std::vector<anItalianEntry> kept;
+  kept.reserve(Entries.size());
+  for (std::size_t i = 0; i < Entries.size(); ++i) {
+    if (i % step == step / 2 && HeldOut.size() < Count) HeldOut.push_back(std::move(Entries[i]));
+    else kept.push_back(std::move(Entries[i]));
+  }
+  Entries = std::move(kept);
+}
+
+namespace {
+
+bool WriteText(const std::string &Path, const std::string &Text, std::string &Problem) {
+  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+  out << Text;
+  if (!out.flush()) {
+    Problem = "cannot write " + Path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteItalianKit(const std::vector<anItalianEntry> &Entries, const std::string &PhonemeDefinitions,
+                     const std::string &Folder, std::string &Problem) {
+  std::error_code error;
+  std::filesystem::create_directories(Folder, error);
+  const std::string single = Folder + "/" + italianSingleFilePrefix;
+  if (!WriteText(single + ".lab", ItalianLabelFileText(), Problem)) return false;
+  if (!WriteText(single + ".parts", "POS:num\n", Problem)) return false;
+  std::string abbreviations;
+  for (const anItalianAbbreviation &a : ItalianAbbreviations()) {
+    abbreviations += a.written + "\n";
+    // Sentence starts are written with a capital.
+    std::string capital = a.written;
+    capital[0] = static_cast<char>(capital[0] - 32);
+    abbreviations += capital + "\n";
+  }
+  if (!WriteText(single + ".abbrev", abbreviations, Problem)) return false;
+  if (!WriteText(single + ".phondef", PhonemeDefinitions, Problem)) return false;
+
+  const std::string machines = Folder + "/" + italianFilePrefix;
+  auto write = [&](const std::string &Name, const aMachineDraft &Machine) {
+    if (Machine.write(machines + Name)) return true;
+    Problem = "cannot write " + machines + Name;
+    return false;
+  };
+  const aMachineDraft identity = ItalianIdentity();
+  for (const std::string &name : ItalianMachineNames()) {
+    bool written = true;
+    if (name == "inputnorm.fsm") written = write(name, ItalianInputNormalizer());
+    else if (name == "s2l.fsm") written = write(name, ItalianSurfaceToLexical());
+    else if (name == "l2p.fsm") {
+      anItalianPronunciationStatistics statistics;
+      written = write(name, ItalianPronunciationMachine(Entries, statistics));
+    } else written = write(name, identity);
+    if (!written) return false;
+  }
+  return true;
+}

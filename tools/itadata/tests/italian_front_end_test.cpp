@@ -1,0 +1,220 @@
+// The finite-state front end reading Italian through the generated kit:
+// set-up, words and their pronunciations, and the refusal of damaged data.
+// Skipped, saying so, when the build had no public Italian lexicon.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chanpack/channel_text_packet.h"
+#include "chanpack/information_packet.h"
+#include "chanpack/speech_tree_packet.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
+#include "cppbase/message_list.h"
+#include "fslmlfe/fsl_front_end.h"
+#include "fslmlfe/fslml_module.h"
+#include "itadata/italian_kit.h"
+#include "itadata/italian_lexicon.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool KitExists() { return fs::exists(fs::path(TTS_ITALIAN_KIT_DIR) / "litaits.l2p.fsm"); }
+
+std::vector<uint16_t> Numbers(const aMessageList& messages) {
+  std::vector<uint16_t> numbers;
+  for (const aMessage* m = messages.firstMessage(); m != nullptr; m = m->next()) numbers.push_back(m->messageNumber());
+  return numbers;
+}
+
+bool Has(const std::vector<uint16_t>& numbers, uint16_t number) {
+  return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+struct aWordSeen {
+  std::string orthography, lemma, phones;
+};
+
+class anItalianChannel {
+ public:
+  explicit anItalianChannel(const std::string& folder) {
+    words = {"argv0", "-italian", "-dd", folder};
+    for (std::string& w : words) pointers.push_back(w.data());
+    pointers.push_back(nullptr);
+    anInformationPacket* information = &informationField;
+    block.reset(FSLMLFrontEndSetup(static_cast<int32_t>(words.size()), pointers.data(), &information));
+  }
+
+  // The words of every sentence of Text: the module takes one sentence a
+  // call and is called again while text is pending.
+  std::vector<aWordSeen> say(const std::string& text, aMessageList& messages) {
+    std::vector<aWordSeen> seen;
+    std::string next = text;
+    for (int call = 0; call < 20; ++call) {
+      aChannelTextPacket packet(1, 2, 3, noTextPosition, next.data(), static_cast<uint32_t>(next.size()), 0, &messages);
+      std::unique_ptr<aPacket> result(FSLMLFrontEndModule(block.get(), &packet));
+      auto* tree = dynamic_cast<aChannelSpeechTreePacket*>(result.get());
+      if (tree == nullptr) break;
+      collect(seen);
+      if (!tree->textPending()) break;
+      next.clear();
+    }
+    return seen;
+  }
+
+  void collect(std::vector<aWordSeen>& seen) {
+    auto* frontEnd = dynamic_cast<anFSLBasedMLFrontEnd*>(block.get());
+    aTTSTreeLevel& level = frontEnd->tree()->wordLevel();
+    auto* last = static_cast<aWord*>(level.last());
+    for (auto* word = static_cast<aWord*>(level.first()); word != nullptr; word = static_cast<aWord*>(word->nextNode())) {
+      aWordSeen w{word->orthographyField.text(), word->lemmaField.text(), ""};
+      for (aPhoneme* p = word->firstPhonemeField; p != nullptr; p = static_cast<aPhoneme*>(p->nextNode())) {
+        w.phones += p->symbol();
+        if (p == word->lastPhonemeField) break;
+      }
+      seen.push_back(w);
+      if (word == last) break;
+    }
+  }
+
+  aMessageList setupMessages{true};
+  std::unique_ptr<aModuleParameterBlock> block;
+
+ private:
+  std::vector<std::string> words;
+  std::vector<char*> pointers;
+  anInformationPacket informationField{0, 0, 0, &setupMessages};
+};
+
+class ItalianFrontEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!KitExists()) GTEST_SKIP() << "no Italian kit: the public Italian lexicon was not installed at build time";
+  }
+};
+
+TEST_F(ItalianFrontEndTest, SentenceWithDateIsReadWordByWord) {
+  anItalianChannel channel(TTS_ITALIAN_KIT_DIR);
+  ASSERT_NE(channel.block, nullptr) << channel.setupMessages.highestSeverity();
+  aMessageList messages;
+  const auto words =
+      channel.say("Buongiorno, come stai? Oggi \xE8 il 14 dicembre 2026 e fa freddo.", messages);
+  std::vector<std::string> lemmas;
+  for (const aWordSeen& w : words) lemmas.push_back(w.lemma);
+  const std::vector<std::string> expected = {"buongiorno", "come", "stai",     "oggi",            "\xE8", "il",
+                                             "quattordici", "dicembre", "duemilaventisei", "e",    "fa", "freddo"};
+  EXPECT_EQ(lemmas, expected);
+  EXPECT_LT(messages.highestSeverity(), errorSeverity);
+  for (const aWordSeen& w : words) EXPECT_NE(w.phones, "*") << w.lemma << " has no pronunciation";
+  ASSERT_EQ(words.size(), expected.size());
+  EXPECT_EQ(words[0].orthography, "Buongiorno");
+  EXPECT_EQ(words[6].orthography, "14");
+  EXPECT_EQ(words[1].phones, "kome");   // from the lexicon
+  EXPECT_EQ(words[6].phones, "kwattordiCi");
+}
+
+TEST_F(ItalianFrontEndTest, NumbersAbbreviationsAndUnknownWordsAreSpoken) {
+  anItalianChannel channel(TTS_ITALIAN_KIT_DIR);
+  ASSERT_NE(channel.block, nullptr);
+  const struct {
+    std::string text;
+    std::vector<std::string> lemmas;
+  } cases[] = {
+      {"Alle 10:30 arriva il 2\xBA treno.", {"alle", "dieci", "e", "trenta", "arriva", "il", "secondo", "treno"}},
+      {"Costa 3,50 euro, il 20% in meno.",
+       {"costa", "tre", "virgola", "cinquanta", "euro", "il", "venti", "per", "cento", "in", "meno"}},
+      {"Il dott. Rossi e la sig.ra Bianchi.", {"il", "dottor", "rossi", "e", "la", "signora", "bianchi"}},
+      {"Zorblatinello 1234567.", {"zorblatinello", "uno", "due", "tre", "quattro", "cinque", "sei", "sette"}},
+  };
+  for (const auto& c : cases) {
+    aMessageList messages;
+    std::vector<std::string> lemmas;
+    for (const aWordSeen& w : channel.say(c.text, messages)) {
+      lemmas.push_back(w.lemma);
+      EXPECT_NE(w.phones, "*") << c.text << ": " << w.lemma;
+    }
+    EXPECT_EQ(lemmas, c.lemmas) << c.text;
+    EXPECT_LT(messages.highestSeverity(), errorSeverity) << c.text;
+  }
+}
+
+TEST_F(ItalianFrontEndTest, CharactersTheLabelMapLacksAreWarnedAndSkipped) {
+  anItalianChannel channel(TTS_ITALIAN_KIT_DIR);
+  ASSERT_NE(channel.block, nullptr);
+  aMessageList messages;
+  const auto words = channel.say("ciao\x01 mondo", messages);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0].lemma, "ciao");
+  EXPECT_TRUE(Has(Numbers(messages), 49201));
+}
+
+// A kit written from the small lexicon of the tests into a folder of its own.
+class aMiniKit {
+ public:
+  aMiniKit() {
+    folder = fs::temp_directory_path() / ("itakit-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    std::ifstream in(TTS_TEST_DATA_DIR "/mini_lex.out", std::ios::binary);
+    std::ifstream phondef(TTS_ITALIAN_PHONDEF, std::ios::binary);
+    std::size_t rejected = 0;
+    const std::string definitions((std::istreambuf_iterator<char>(phondef)), std::istreambuf_iterator<char>());
+    std::string problem;
+    written = WriteItalianKit(ReadItalianLexicon(in, rejected), definitions, folder.string(), problem);
+  }
+  ~aMiniKit() { fs::remove_all(folder); }
+  aMiniKit(const aMiniKit&) = delete;
+  aMiniKit& operator=(const aMiniKit&) = delete;
+
+  fs::path folder;
+  bool written = false;
+
+ private:
+  static inline int serial = 0;
+};
+
+TEST(ItalianMiniKitTest, KitFromASmallLexiconSpeaksItsWords) {
+  aMiniKit kit;
+  ASSERT_TRUE(kit.written);
+  anItalianChannel channel(kit.folder.string());
+  ASSERT_NE(channel.block, nullptr) << Numbers(channel.setupMessages).size();
+  aMessageList messages;
+  const auto words = channel.say("Oggi come stai? Gatto 21.", messages);
+  std::vector<std::string> seen;
+  for (const aWordSeen& w : words) seen.push_back(w.lemma + "/" + w.phones);
+  EXPECT_EQ(seen, (std::vector<std::string>{"oggi/OGGi", "come/kome", "stai/stai", "gatto/gatto",
+                                            "ventuno/" + words.back().phones}));
+  EXPECT_LT(messages.highestSeverity(), errorSeverity);
+}
+
+// One machine of the kit missing or cut short: set-up refuses the kit with
+// a numbered message and no front end.
+TEST(ItalianMiniKitTest, MissingOrDamagedMachineIsRefusedAtSetUp) {
+  for (const char* name : {"litaits.l2p.fsm", "litaits.swb.fsm", "litaits.s2l.fsm"})
+    for (const bool missing : {true, false}) {
+      aMiniKit kit;
+      ASSERT_TRUE(kit.written);
+      const fs::path file = kit.folder / name;
+      if (missing) {
+        fs::remove(file);
+      } else {
+        const auto size = fs::file_size(file);
+        fs::resize_file(file, size / 2);
+      }
+      anItalianChannel channel(kit.folder.string());
+      EXPECT_EQ(channel.block, nullptr) << name << (missing ? " missing" : " damaged");
+      EXPECT_GE(channel.setupMessages.highestSeverity(), errorSeverity) << name;
+      // The reader's own messages: the open failed, the body was short.
+      EXPECT_TRUE(Has(Numbers(channel.setupMessages), missing ? 13803 : 13353)) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The generated machines, each run on small inputs the way the front end
+// composes them: the cheapest path's output.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "itadata/italian_labels.h"
+#include "itadata/italian_lexicon.h"
+#include "itadata/italian_pronounce.h"
+#include "itadata/italian_pronunciation.h"
+#include "itadata/italian_text_machines.h"
+#include "ovfsl/standard_fsm.h"
+
+namespace {
+
+using namespace italian_labels;
+
+// Text with ' ' for a word boundary, in and out; other labels by symbol
+// on the way out, by a control character of their value on the way in.
+std::vector<std::uint16_t> Labels(const std::string &Text) {
+  std::vector<std::uint16_t> labels;
+  for (const unsigned char c : Text) labels.push_back(c == ' ' ? word : c < 0x20 ? c : CharacterLabel(c));
+  return labels;
+}
+
+std::string Render(const std::vector<std::uint16_t> &Labels) {
+  static const char *theSpecials[] = {"", "++", " ", "aa", "ii", ",,", "..", "!!", "??", "ACC:+", "ACC:c", "ACC:-",
+                                      "POS:num"};
+  std::string text;
+  for (const std::uint16_t l : Labels) text += l <= number ? std::string(theSpecials[l]) : std::string(1, static_cast<char>(l));
+  return text;
+}
+
+std::string Through(const aMachineDraft &Draft, const std::string &Text) {
+  aStandardFSM machine(inputLabelFSMArcOrder, DefaultFSMArcView());
+  Draft.fill(machine);
+  bool found = false;
+  const std::string out = Render(CheapestOutput(machine, Labels(Text), found));
+  return found ? out : "[no path]";
+}
+
+TEST(ItalianMachinesTest, InputNormalizerOpensTheTextAndLowersLetters) {
+  EXPECT_EQ(Through(ItalianInputNormalizer(), "Oggi \xC8 Bello?"), " oggi \xE8 bello?");
+}
+
+TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
+  const aMachineDraft s2l = ItalianSurfaceToLexical();
+  const struct {
+    const char *in, *out;
+  } cases[] = {
+      {" 14 ", " quattordici "},
+      {" 2026. ", " duemilaventisei.. "},
+      {" 10:30 ", " dieci e trenta "},
+      {" 10:00 ", " dieci "},
+      {" 3,50 euro ", " tre virgola cinquanta euro "},
+      {" 2\xBA piano ", " secondo piano "},
+      {" 1\xAA volta ", " prima volta "},
+      {" 20% ", " venti per cento "},
+      {" 007 ", " zero zero sette "},
+      {" 123456 ", " uno due tre quattro cinque sei "},
+      {" sig.ra rossi ", " signora rossi "},
+      {" ecc. ", " eccetera "},
+      {" come stai? ", " come stai?? "},
+      {" (ciao), ", " ciao,, "},
+      {" \xE7" "a ", " ca "},
+      {" ! ", " !! "},
+      {" a@b ", " ab "},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Through(s2l, c.in), c.out) << c.in;
+}
+
+TEST(ItalianMachinesTest, IdentityKeepsEveryLabel) {
+  std::string all = " a,.;?!\xE8 ";
+  EXPECT_EQ(Through(ItalianIdentity(), all), all);
+}
+
+class ItalianPronunciationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ifstream in(TTS_TEST_DATA_DIR "/mini_lex.out", std::ios::binary);
+    std::size_t rejected = 0;
+    entries = ReadItalianLexicon(in, rejected);
+    l2p = ItalianPronunciationMachine(entries, statistics);
+  }
+  std::vector<anItalianEntry> entries;
+  anItalianPronunciationStatistics statistics;
+  aMachineDraft l2p;
+};
+
+TEST_F(ItalianPronunciationTest, LexiconWordsKeepTheirStressAndSyllables) {
+  EXPECT_EQ(statistics.unaligned, 1u);  // the entry with a phone outside the set
+  const struct {
+    const char *in, *out;
+  } cases[] = {
+      {" come ", " \"ko-me "},
+      {" pesce ", " \"peS-Se "},
+      {" figlio ", " \"fiL-Lo "},
+      {" citt\xE0 ", " Cit\"ta "},
+      {" dicembre ", " di\"CEm-bre "},
+      {" oggi ", " \"OG-Gi "},
+      {" come stai\x08 ", " \"ko-me \"sta-i "},  // the boundary closes the word unspoken
+      {" \x05 ", "  "},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Through(l2p, c.in), c.out) << c.in;
+}
+
+TEST_F(ItalianPronunciationTest, OtherWordsGetOneStressFromTheLetterRules) {
+  for (const char *text : {" gatte ", " pesci ", " cittadino ", " figli ", " brr "}) {
+    const std::string out = Through(l2p, text);
+    ASSERT_NE(out, "[no path]") << text;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '"'), 1) << text << " -> " << out;
+    EXPECT_GT(out.size(), 3u) << text;
+  }
+}
+
+TEST(ItalianAlignmentTest, LettersTakeTheirPhonesAndPairsTheSecondLetter) {
+  const struct {
+    const char *line;
+    std::vector<std::string> phones;
+  } cases[] = {
+      {"(\"come\" B (((k o1) 1) ((m e) 0)))", {"k", "o", "m", "e"}},
+      {"(\"gatto\" S (((g a1 t) 1) ((t o) 0)))", {"g", "a", "", "t|t", "o"}},
+      {"(\"pesce\" S (((p e1 S) 1) ((S e) 0)))", {"p", "e", "", "S|S", "e"}},
+      {"(\"figlio\" S (((f i1 L) 1) ((L o) 0)))", {"f", "i", "L", "L", "", "o"}},
+      {"(\"chi\" S (((k i1) 1)))", {"k", "", "i"}},
+  };
+  for (const auto &c : cases) {
+    anItalianEntry entry;
+    ASSERT_TRUE(ParseItalianEntry(c.line, entry));
+    std::vector<anItalianLetterChunk> chunks;
+    ASSERT_TRUE(AlignItalianEntry(entry, chunks)) << c.line;
+    std::vector<std::string> phones;
+    for (const anItalianLetterChunk &chunk : chunks) phones.push_back(chunk.phones);
+    EXPECT_EQ(phones, c.phones) << c.line;
+  }
+}
+
+TEST(ItalianMachineDraftTest, EqualEndsOfWordsAreMerged) {
+  aMachineDraft m;
+  const std::uint32_t between = m.addState();
+  m.setStart(between);
+  m.makeFinal(between);
+  m.addArc(between, word, word, between);
+  // "ab" and "cb": after the first letter both read "b" and return.
+  for (const char first : {'a', 'c'}) {
+    const std::uint32_t s1 = m.addState(), s2 = m.addState();
+    m.addArc(between, static_cast<std::uint16_t>(first), 0, s1);
+    m.addArc(s1, 'b', 'b', s2);
+    m.addArc(s2, word, word, between);
+  }
+  m.mergeEquivalentFrom(1);
+  EXPECT_EQ(m.stateCount(), 3u);
+  EXPECT_EQ(Through(m, " ab cb "), " b b ");
+}
+
+}  // namespace
