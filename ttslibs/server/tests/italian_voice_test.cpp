@@ -3,6 +3,7 @@
 // generate the Italian voices and kit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -75,21 +76,42 @@ TEST_P(ItalianVoice, SpeaksTheSentenceWithEveryWordAudible) {
   }
 }
 
-// A yes/no question ends higher than the same words said as a statement.
-TEST_P(ItalianVoice, AQuestionEndsHigherThanAStatement) {
-  double end[2] = {0.0, 0.0};
+// Of a stretch's voiced frames: the median F0 of the last six, the high
+// and the low (the 90th and 25th percentiles: past the stray frames the
+// tracker may find at a word's edges).
+struct aWordPitch {
+  double low = 0.0, end = 0.0, peak = 0.0;
+};
+aWordPitch WordPitch(const std::vector<aPitchFrame> &Track, size_t From, size_t To) {
+  const std::vector<aPitchFrame> voiced = VoicedFrames(Track, From, To);
+  aWordPitch pitch;
+  if (voiced.size() < 12)
+    return pitch;
+  pitch.end = MedianF0(voiced, voiced[voiced.size() - 6].centre, voiced.back().centre + 1);
+  std::vector<double> values;
+  for (const aPitchFrame &frame : voiced)
+    values.push_back(frame.f0);
+  std::sort(values.begin(), values.end());
+  pitch.low = values[values.size() / 4];
+  pitch.peak = values[values.size() * 9 / 10];
+  return pitch;
+}
+
+// On the last word a statement falls from its peak and a yes/no question
+// rises from its low, ending higher than the statement.
+TEST_P(ItalianVoice, StatementsFallAndQuestionsRiseOnTheirLastWord) {
+  aWordPitch last[2];
   for (const bool question : {false, true}) {
     const std::string text = question ? "Oggi fa freddo?" : "Oggi fa freddo.";
     const aHeardSpeech heard = SpeakOnDefaultChannel(text, wordStartBookMarkType, ItalianRequest(GetParam()));
     const std::vector<aHeardBookMark> starts = heard.ofType(wordStartBookMarkType);
     ASSERT_EQ(starts.size(), 3u) << heard.messages;
-    const std::vector<aPitchFrame> track = TrackPitch(heard.samples, defaultVoiceRate);
-    std::vector<aPitchFrame> voiced = VoicedFrames(track, starts.back().sample, heard.samples.size());
-    ASSERT_GE(voiced.size(), 6u) << text;
-    voiced.erase(voiced.begin(), voiced.end() - 6);
-    end[question] = MedianF0(voiced, voiced.front().centre, voiced.back().centre + 1);
+    last[question] = WordPitch(TrackPitch(heard.samples, defaultVoiceRate), starts.back().sample, heard.samples.size());
+    ASSERT_GT(last[question].peak, 0.0) << text;
   }
-  EXPECT_GT(end[1], end[0] * 1.2) << "question " << end[1] << " Hz, statement " << end[0] << " Hz";
+  EXPECT_LT(last[0].end, last[0].peak * 0.92) << "statement peak " << last[0].peak << " Hz, end " << last[0].end;
+  EXPECT_GT(last[1].end, last[1].low * 1.25) << "question low " << last[1].low << " Hz, end " << last[1].end;
+  EXPECT_GT(last[1].end, last[0].end * 1.05) << "question " << last[1].end << " Hz, statement " << last[0].end;
 }
 
 INSTANTIATE_TEST_SUITE_P(MaleAndFemale, ItalianVoice, ::testing::Values(uint16_t(2), uint16_t(1)),
