@@ -41,7 +41,7 @@ TEST_F(ItalianPhonemeFileTest, DefinesEverySymbolOfTheVoices) {
     EXPECT_TRUE(d->isPhone()) << phone.name;
     EXPECT_EQ(d->hasFeature(isStop), phone.stop) << phone.name;
     EXPECT_EQ(phone.fallback, phone.name.size() == 2 && phone.name[1] == '1') << phone.name;
-    if (phone.fallback) EXPECT_TRUE(d->hasFeature(isVowel)) << phone.name;
+    EXPECT_TRUE(!phone.fallback || d->hasFeature(isVowel)) << phone.name;
   }
 }
 
