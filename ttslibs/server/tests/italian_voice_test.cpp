@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -47,8 +48,8 @@ protected:
 };
 
 // Every written word, the numbers read as words included, starts a word
-// mark; speech is loud somewhere in every word's span; the samples come in
-// 16 kHz packages and the engine reports no error.
+// mark; speech is loud somewhere in every word's span and never clipped;
+// the samples come in 16 kHz packages and the engine reports no error.
 TEST_P(ItalianVoice, SpeaksTheSentenceWithEveryWordAudible) {
   const aHeardSpeech heard = SpeakOnDefaultChannel(sentence, wordStartBookMarkType, ItalianRequest(GetParam()));
   EXPECT_TRUE(heard.opened) << heard.messages;
@@ -60,6 +61,11 @@ TEST_P(ItalianVoice, SpeaksTheSentenceWithEveryWordAudible) {
     EXPECT_EQ(format, defaultVoiceFormat);
   EXPECT_GE(heard.seconds(), 3.0);
   EXPECT_LE(heard.seconds(), 12.0);
+  // Nothing is clipped: no sample reaches full scale.
+  const auto loudest = std::max_element(heard.samples.begin(), heard.samples.end(),
+                                        [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
+  ASSERT_NE(loudest, heard.samples.end());
+  EXPECT_LT(std::abs(*loudest), 30000);
 
   // One mark per written word: "14" is read "quattordici", "2026"
   // "duemilaventisei".
