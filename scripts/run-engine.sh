@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the engine (Release) with its English data
-# kit and voices, and runs the main job: a sentence and a bundled paragraph
-# are spoken on the default American English channel at 16 kHz into WAV
-# files, through the build tree's bin/tts (the engine with the channel
-# files of the build tree's data folder).
+# Installs what is needed, builds the engine (Release) with its English and
+# Italian data kits and voices, and runs the main job: a sentence and a
+# bundled paragraph are spoken on the default American English channel at
+# 16 kHz, and an Italian sentence on the default Italian male channel at
+# 16 kHz, into WAV files, through the build tree's bin/tts (the engine with
+# the channel files of the build tree's data folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,4 +15,6 @@ mkdir -p out
 python3 scripts/speak.py build/release/bin/tts "" xengusg.16m.chn 16000 \
   out/sentence.wav "Hello world. This is a test." \
   out/paragraph.wav "$(cat data/texts/paragraph.txt)"
+python3 scripts/speak.py build/release/bin/tts "" xitaits.16m.chn 16000 \
+  out/italiano.wav "Buongiorno, come stai? Oggi è il 14 dicembre 2026 e fa freddo."
 echo "The WAV files are in out/."

@@ -3,11 +3,9 @@
 #include <cstring>
 
 #include "reslpccs/synthesizer.h"
-#include "voicedata/kal_phones.h"
 #include "voicedata/resampled_diphone.h"
 #include "voicedata/unit_record.h"
-
-const char clusterVowels[] = "o@a^>W&IeRAiEOYuU";
+#include "voicedata/voice_phones.h"
 
 namespace {
 
@@ -27,7 +25,9 @@ void WriteHeader(std::vector<uint8_t>& Out, uint32_t Rate, uint16_t Order) {
   AppendLittle(Out, Order, 4);
 }
 
-struct aCluster {
+// A unit that joins the index only after the plain units: a cluster form
+// (with its right set) or a fallback phone's unit (without one).
+struct aLaterUnit {
   std::string symbols;
   std::string rightSet;
   aUnitPlace place;
@@ -35,18 +35,18 @@ struct aCluster {
 
 }  // namespace
 
-bool BuildVoiceFiles(const aGroupFile& Group, aVoiceFiles& Files, uint32_t Rate) {
+bool BuildVoiceFiles(const aGroupFile& Group, aVoiceFiles& Files, uint32_t Rate, const aPhoneSet& Phones) {
   Files = aVoiceFiles();
-  std::vector<aCluster> clusters;
+  std::vector<aLaterUnit> clusters, fallbacks;
   std::vector<uint16_t> words;
   aGroupDiphone read, moved;
   aDiphoneResampler resampler(Rate);
   for (size_t i = 0; i < Group.entries().size(); ++i) {
     const std::string& name = Group.entries()[i].name;
-    const aKalPhone *left = nullptr, *right = nullptr;
+    const aVoicePhone *left = nullptr, *right = nullptr;
     bool cluster = false;
     std::string error;
-    if (!SplitDiphoneName(name, left, right, cluster)) {
+    if (!SplitDiphoneName(Phones, name, left, right, cluster)) {
       Files.problems.push_back(name + ": not two known phones");
       continue;
     }
@@ -82,18 +82,24 @@ bool BuildVoiceFiles(const aGroupFile& Group, aVoiceFiles& Files, uint32_t Rate)
     for (char l : left->symbols)
       for (char r : right->symbols) {
         const std::string symbols{l, r};
+        if (left->fallback || right->fallback) {
+          fallbacks.push_back(aLaterUnit{symbols, std::string(), place});
+          continue;
+        }
         if (!cluster) {
           Files.index.addUnit(symbols, place);
           continue;
         }
-        std::string set = clusterVowels;
+        std::string set(Phones.clusterVowels);
         if (left->name == "s" && right->stop) set += "rlwy";
-        clusters.push_back(aCluster{symbols, set, place});
+        clusters.push_back(aLaterUnit{symbols, set, place});
       }
   }
   // Variants join their plain units once all of those are known; a cluster
-  // whose plain unit is missing stands in for it.
-  for (const aCluster& c : clusters)
+  // or fallback unit whose plain unit is missing stands in for it.
+  for (const aLaterUnit& f : fallbacks)
+    if (!Files.index.hasUnit(f.symbols)) Files.index.addUnit(f.symbols, f.place);
+  for (const aLaterUnit& c : clusters)
     if (!Files.index.hasUnit(c.symbols))
       Files.index.addUnit(c.symbols, c.place);
     else

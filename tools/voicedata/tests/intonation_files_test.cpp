@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <string>
 
 #include "intonation_tree.h"
@@ -11,11 +13,12 @@ namespace {
 
 using P = anIntonationParameter;
 
-const std::string folder = std::string(TTS_DATA_DIR) + "/languages/engusg/intonation";
+std::string Folder(const char* Language) { return std::string(TTS_DATA_DIR) + "/languages/" + Language + "/intonation"; }
 
-class AmericanIntonationFilesTest : public ::testing::Test {
+// One language's intonation file set, read through the engine's model.
+class IntonationFilesTest : public ::testing::Test {
  protected:
-  AmericanIntonationFilesTest() {
+  explicit IntonationFilesTest(const std::string& folder) {
     testing::internal::CaptureStderr();
     model = std::make_unique<anIntonationModel>(
         anIntonationFileNames{aString(folder.c_str()), aString((folder + "/nnparams").c_str())});
@@ -24,6 +27,11 @@ class AmericanIntonationFilesTest : public ::testing::Test {
 
   std::unique_ptr<anIntonationModel> model;
   std::string notices;
+};
+
+class AmericanIntonationFilesTest : public IntonationFilesTest {
+ protected:
+  AmericanIntonationFilesTest() : IntonationFilesTest(Folder("engusg")) {}
 };
 
 // Every file reads, with no line skipped.
@@ -62,15 +70,16 @@ TEST_F(AmericanIntonationFilesTest, LevelsFallForStatementsAndRiseForQuestions) 
   EXPECT_GT(question.back(), question.front());
 }
 
-// Targets of small timed phrases on the channel lines the default voice
-// is meant for: base 90 Hz, reference 105 Hz, top 160 Hz.
-class AmericanPhraseIntonationTest : public AmericanIntonationFilesTest {
+// Targets of small timed phrases of one language on given channel lines.
+class PhraseIntonationTest : public IntonationFilesTest {
  protected:
-  static void SetLines(anIntonationTreeBuilder& Tree) {
+  PhraseIntonationTest(const std::string& folder, uint16_t Base, uint16_t Reference, uint16_t Top)
+      : IntonationFilesTest(folder), base(Base), reference(Reference), top(Top) {}
+  void SetLines(anIntonationTreeBuilder& Tree) const {
     aVoice& voice = Tree.tree->currentVoiceReference();
-    voice.baseLine = 9216;        // 90 Hz in 1/102.4 Hz
-    voice.referenceLine = 10752;  // 105 Hz
-    voice.topLine = 16384;        // 160 Hz
+    voice.baseLine = base;
+    voice.referenceLine = reference;
+    voice.topLine = top;
   }
   std::vector<int32_t> intonate(anIntonationTreeBuilder& Tree) {
     std::vector<anAccentGroup> groups;
@@ -84,6 +93,21 @@ class AmericanPhraseIntonationTest : public AmericanIntonationFilesTest {
   static size_t Frame(const anIntonationTreeBuilder& Tree, uint32_t Time) {
     return (Time - Tree.firstMajor()->startTime()) / 5;
   }
+  // The frames of the last word of the phrase, first and last.
+  static std::pair<size_t, size_t> LastWordFrames(const anIntonationTreeBuilder& Tree) {
+    const aWord& last = *Tree.firstMajor()->lastWordField;
+    return {Frame(Tree, last.firstPhoneme()->startTime()), Frame(Tree, last.lastPhoneme()->endTime()) - 1};
+  }
+  // A line (1/102.4 Hz) in the targets' hundredths of a hertz.
+  static int32_t Hundredths(uint16_t Line) { return int32_t(Line) * 1000 / 1024; }
+  uint16_t base, reference, top;  // in 1/102.4 Hz
+};
+
+// The lines the American default voice is meant for: base 90 Hz,
+// reference 105 Hz, top 160 Hz.
+class AmericanPhraseIntonationTest : public PhraseIntonationTest {
+ protected:
+  AmericanPhraseIntonationTest() : PhraseIntonationTest(Folder("engusg"), 9216, 10752, 16384) {}
 };
 
 // A statement starts near 120 Hz, its F0 falls from its first accent's
@@ -112,9 +136,7 @@ TEST_F(AmericanPhraseIntonationTest, AQuestionEndsHigherThanItsLastWordStarts) {
       ->minorPhraseFeatureSetField.insert(yesNoQuestionIntonationPhraseFeature);
   const std::vector<int32_t> f0 = intonate(tree);
   ASSERT_GT(f0.size(), 20u);
-  const aWord& last = *tree.firstMajor()->lastWordField;
-  const size_t lastStart = Frame(tree, last.firstPhoneme()->startTime());
-  const size_t lastEnd = Frame(tree, last.lastPhoneme()->endTime()) - 1;
+  const auto [lastStart, lastEnd] = LastWordFrames(tree);
   ASSERT_LT(lastEnd, f0.size());
   EXPECT_GT(f0[lastEnd], f0[lastStart] + 1000);
   EXPECT_GT(f0[lastEnd], f0.front());
@@ -122,5 +144,46 @@ TEST_F(AmericanPhraseIntonationTest, AQuestionEndsHigherThanItsLastWordStarts) {
   EXPECT_NEAR(*std::max_element(f0.begin() + std::ptrdiff_t(lastStart), f0.begin() + std::ptrdiff_t(lastEnd) + 1),
               15750, 300);
 }
+
+// The Italian files on the male voice's default lines (65, 90 and 160 Hz)
+// and the female voice's (120, 145 and 215 Hz).
+class ItalianPhraseIntonationTest : public PhraseIntonationTest,
+                                    public ::testing::WithParamInterface<std::array<uint16_t, 3>> {
+ protected:
+  ItalianPhraseIntonationTest()
+      : PhraseIntonationTest(Folder("itaits"), GetParam()[0], GetParam()[1], GetParam()[2]) {}
+};
+
+// Every file reads without a skipped line; a statement starts above the
+// reference line, falls after its accent's peak and ends near the base
+// line; a yes/no question ends its last word well above where that word
+// starts and above the statement's start.
+TEST_P(ItalianPhraseIntonationTest, StatementsFallAndQuestionsRise) {
+  EXPECT_EQ(notices, "");
+  anIntonationTreeBuilder statement;
+  SetLines(statement);
+  statement.minorPhrase({Plain("i"), Accented("dita"), Plain("da"), Accented("tanta"), Plain("ta")});
+  const std::vector<int32_t> falling = intonate(statement);
+  ASSERT_GT(falling.size(), 20u);
+  EXPECT_GT(falling.front(), Hundredths(reference));
+  EXPECT_LT(std::abs(falling.back() - Hundredths(base)), 1000);
+  const auto peak = std::max_element(falling.begin(), falling.end());
+  EXPECT_LT(*std::max_element(peak + 1, falling.end()), *peak);
+  EXPECT_GT(*peak, falling.back() + 1500);
+
+  anIntonationTreeBuilder question;
+  SetLines(question);
+  question.minorPhrase({Plain("i"), Plain("di"), Accented("tata")})
+      ->minorPhraseFeatureSetField.insert(yesNoQuestionIntonationPhraseFeature);
+  const std::vector<int32_t> rising = intonate(question);
+  const auto [lastStart, lastEnd] = LastWordFrames(question);
+  ASSERT_LT(lastEnd, rising.size());
+  EXPECT_GT(rising[lastEnd], rising[lastStart] + 1500);
+  EXPECT_GT(rising[lastEnd], falling.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(MaleAndFemale, ItalianPhraseIntonationTest,
+                         ::testing::Values(std::array<uint16_t, 3>{6656, 9216, 16384},
+                                           std::array<uint16_t, 3>{12288, 14848, 22016}));
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "common/notation/substitution_rules.h"
 #include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/message_list.h"
-#include "voicedata/kal_phones.h"
+#include "voicedata/voice_phones.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_F(AmericanPhonemeFileTest, DefinesEverySymbolOfTheVoice) {
   for (const char* name : {"aa", "ae", "ah", "ao", "aw", "ax", "ay", "eh", "er", "ey", "ih", "iy", "ow", "oy",
                            "uh", "uw", "b",  "d",  "g",  "p",  "t",  "k",  "ch", "jh", "f",  "th", "s",  "sh",
                            "hh", "v",  "dh", "z",  "zh", "m",  "n",  "ng", "l",  "r",  "w",  "y",  "pau"}) {
-    const aKalPhone* phone = FindKalPhone(name);
+    const aVoicePhone* phone = FindVoicePhone(KalPhoneSet(), name);
     ASSERT_NE(phone, nullptr) << name;
     for (char symbol : phone->symbols) {
       const aPhonemeDefinition* d = inventory.findDefinition(symbol);

@@ -7,12 +7,26 @@
 #include "getaie/index_table.h"
 #include "getaie/inventory_search.h"
 #include "group_fixture.h"
-#include "voicedata/kal_phones.h"
+#include "voicedata/voice_phones.h"
 #include "voicedata/resampled_diphone.h"
 #include "voicedata/voice_builder.h"
 #include "voicedata/voice_check.h"
 
 namespace {
+
+// The index node of a unit name, by path from the top; null when missing.
+const aNdxTableItem* FindUnit(const aNdxTable& Index, const std::string& Symbols) {
+  const aNdxTableItem* level = Index.top();
+  const aNdxTableItem* found = nullptr;
+  for (char s : Symbols) {
+    found = nullptr;
+    for (const aNdxTableItem* n = level; n != nullptr; n = n->nextSibling())
+      if (n->symbol == s) found = n;
+    if (found == nullptr) return nullptr;
+    level = found->firstChild();
+  }
+  return found;
+}
 
 TEST(KalPhonesTest, NamesSplitIntoPhonesAndTheirSymbols) {
   struct aCase {
@@ -26,21 +40,21 @@ TEST(KalPhonesTest, NamesSplitIntoPhonesAndTheirSymbols) {
       {"s_-_t", "s", "t", true},    {"ch-jh", "C", "J", false}, {"ng-zh", "N", "Z", false},
   };
   for (const aCase& c : cases) {
-    const aKalPhone *left, *right;
+    const aVoicePhone *left, *right;
     bool cluster;
-    ASSERT_TRUE(SplitDiphoneName(c.name, left, right, cluster)) << c.name;
+    ASSERT_TRUE(SplitDiphoneName(KalPhoneSet(), c.name, left, right, cluster)) << c.name;
     EXPECT_EQ(left->symbols, c.left) << c.name;
     EXPECT_EQ(right->symbols, c.right) << c.name;
     EXPECT_EQ(cluster, c.cluster) << c.name;
   }
   for (const char* bad : {"pau", "xx-aa", "s_-t", "-", "aa-", "s__-_t"}) {
-    const aKalPhone *left, *right;
+    const aVoicePhone *left, *right;
     bool cluster;
-    EXPECT_FALSE(SplitDiphoneName(bad, left, right, cluster)) << bad;
+    EXPECT_FALSE(SplitDiphoneName(KalPhoneSet(), bad, left, right, cluster)) << bad;
   }
-  EXPECT_TRUE(FindKalPhone("pau")->unvoiced);
-  EXPECT_TRUE(FindKalPhone("ch")->stop);
-  EXPECT_FALSE(FindKalPhone("z")->unvoiced);
+  EXPECT_TRUE(FindVoicePhone(KalPhoneSet(), "pau")->unvoiced);
+  EXPECT_TRUE(FindVoicePhone(KalPhoneSet(), "ch")->stop);
+  EXPECT_FALSE(FindVoicePhone(KalPhoneSet(), "z")->unvoiced);
 }
 
 // A tiny voice: silence, a stop, a vowel serving two symbols, a cluster
@@ -130,18 +144,7 @@ TEST_F(VoiceBuilderTest, TheEnginesReadersAcceptTheFilesAndFindEveryUnit) {
   EXPECT_TRUE(index.root('*')->hasUnit());
 
   // Names by path from the top; aa serves both o and @ with one unit.
-  auto find = [&index](const std::string& Symbols) -> const aNdxTableItem* {
-    const aNdxTableItem* level = index.top();
-    const aNdxTableItem* found = nullptr;
-    for (char s : Symbols) {
-      found = nullptr;
-      for (const aNdxTableItem* n = level; n != nullptr; n = n->nextSibling())
-        if (n->symbol == s) found = n;
-      if (found == nullptr) return nullptr;
-      level = found->firstChild();
-    }
-    return found;
-  };
+  auto find = [&index](const std::string& Symbols) { return FindUnit(index, Symbols); };
   std::set<uint32_t> offsets;
   for (const char* name : {"**", "*s", "st", "to", "o*"}) {
     const aNdxTableItem* n = find(name);
@@ -181,6 +184,42 @@ TEST_F(VoiceBuilderTest, ASpoiledFileIsRefusedByTheCheck) {
   noSilence.addUnit("st", aUnitPlace{16, 1, 1});
   write(folder + "/n.ndx", noSilence.indexFile());
   EXPECT_NE(CheckVoiceFiles(folder + "/v.inv", folder + "/n.ndx", folder + "/v.ctx"), "");
+}
+
+// The Italian phone set: stressed vowels share the plain vowel's symbol;
+// the unstressed recording wins wherever both exist, whichever the group
+// holds first, and the stressed one stands in where it is alone. Frame
+// counts tell the units apart.
+TEST(ItalianVoiceBuilderTest, StressedVowelsServeOnlyWhereThePlainUnitIsMissing) {
+  const std::vector<aFixtureDiphone> diphones = {MakeDiphone("#-#", 4, 160), MakeDiphone("a1-t", 5, 160),
+                                                 MakeDiphone("a-t", 6, 160), MakeDiphone("a1-k", 7, 160),
+                                                 MakeDiphone("t-a", 8, 160), MakeDiphone("ts-a1", 9, 160),
+                                                 MakeDiphone("aa-t", 5, 160)};
+  const std::vector<uint8_t> bytes = WriteGroup(diphones);
+  aGroupFile group;
+  std::string error;
+  ASSERT_TRUE(group.open(bytes.data(), bytes.size(), error)) << error;
+  aVoiceFiles voice;
+  ASSERT_TRUE(BuildVoiceFiles(group, voice, 0, ItalianPhoneSet()));
+  ASSERT_EQ(voice.problems.size(), 1u);
+  EXPECT_EQ(voice.problems[0].rfind("aa-t: ", 0), 0u);
+  const std::string folder = FixtureFolder();
+  std::ofstream(folder + "/i.ndx", std::ios::binary)
+      .write(reinterpret_cast<const char*>(voice.index.indexFile().data()), std::streamsize(voice.index.indexFile().size()));
+  aNdxTable index;
+  std::ifstream indexStream(folder + "/i.ndx", std::ios::binary);
+  ASSERT_TRUE(index.read(indexStream, nullptr));
+  ASSERT_NE(index.root('*'), nullptr);
+  const struct {
+    const char* name;
+    uint16_t frames;
+  } cases[] = {{"**", 4}, {"at", 6}, {"ak", 7}, {"ta", 8}, {"Ta", 9}};
+  for (const auto& c : cases) {
+    const aNdxTableItem* unit = FindUnit(index, c.name);
+    ASSERT_NE(unit, nullptr) << c.name;
+    EXPECT_EQ(unit->lengthField, c.frames) << c.name;
+  }
+  EXPECT_EQ(voice.index.unitCount(), 5u);
 }
 
 }  // namespace

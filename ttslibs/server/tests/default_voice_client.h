@@ -41,6 +41,17 @@ inline bool HasDefaultVoiceData() {
          std::filesystem::exists(DefaultVoiceSetupFolder() + "/xengusg.11m.chn");
 }
 
+// The Italian voices, their durations and the Italian kit in the build tree.
+inline bool HasItalianVoiceData() {
+  const std::string data = std::string(TTS_BINARY_DIR) + "/data";
+  for (const char *voice : {"pc16ititm", "lp16ititf"})
+    if (!std::filesystem::exists(data + "/voices/" + voice + ".inv") ||
+        !std::filesystem::exists(data + "/voices/" + voice + ".dur"))
+      return false;
+  return std::filesystem::exists(data + "/languages/itaits/litaits.l2p.fsm") &&
+         std::filesystem::exists(DefaultVoiceSetupFolder() + "/xitaits.16m.chn");
+}
+
 struct aHeardBookMark {
   uint32_t type = 0;
   uint32_t value = 0;
@@ -73,6 +84,8 @@ struct aDefaultChannelRequest {
   uint32_t audioFormat = defaultVoiceFormat;
   uint16_t genderCode = 2; // male
   uint8_t emailSupport = 2; // 1 reads the text as an e-mail message
+  uint16_t languageCode = 4; // American English; 9 Italian
+  float topLine = 160.0f, referenceLine = 105.0f, baseLine = 90.0f; // Hz
 };
 
 // Opens the default channel, sends the text, and listens until the end of
@@ -81,10 +94,11 @@ inline aHeardSpeech SpeakOnDefaultChannel(const std::string &Text, uint32_t Book
                                           const aDefaultChannelRequest &Asked = {},
                                           std::chrono::seconds Limit = std::chrono::seconds(120)) {
   aSpeakerParameterBlock voice;
-  voice.referenceLine = 105.0f;
-  voice.baseLine = 90.0f;
+  voice.topLine = Asked.topLine;
+  voice.referenceLine = Asked.referenceLine;
+  voice.baseLine = Asked.baseLine;
   voice.genderCode = Asked.genderCode;
-  const aChannelOpenPacket request(0, 0, 1, 4, Asked.audioFormat, 1, Asked.emailSupport, BookMarkRules, voice, "");
+  const aChannelOpenPacket request(0, 0, 1, Asked.languageCode, Asked.audioFormat, 1, Asked.emailSupport, BookMarkRules, voice, "");
   aTTSProcess engine({"-dir", DefaultVoiceSetupFolder()});
   engine.send(Concatenate({OpenRequestPackage(request), TextPackage(1, Text, 2)}));
 

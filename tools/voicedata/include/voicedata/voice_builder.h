@@ -10,6 +10,7 @@
 
 #include "voicedata/group_file.h"
 #include "voicedata/index_builder.h"
+#include "voicedata/voice_phones.h"
 
 struct aVoiceFiles {
   std::vector<uint8_t> inventory;
@@ -27,12 +28,11 @@ constexpr uint32_t inventoryHeaderSize = 16;
 // Natural-log level range of the gain codes: 0 .. levelScale.
 constexpr float inventoryLevelScale = 12.0f;
 
-// Right neighbours after which a cluster diphone ("s_-_t") replaces the
-// plain one: the vowels, and for s before a stop also the liquids and
-// glides that may follow in the same onset.
-extern const char clusterVowels[];
-
 // False only when the group yields no unit at all. A Rate other than 0 and
 // the group's own moves every diphone to that rate (resampled and analysed
-// again); 0 keeps the group's rate and filters.
-bool BuildVoiceFiles(const aGroupFile& Group, aVoiceFiles& Files, uint32_t Rate = 0);
+// again); 0 keeps the group's rate and filters. Phones names the voice's
+// phones; a cluster diphone ("s_-_t") replaces the plain one after the
+// set's cluster vowels, and for s before a stop also after the liquids and
+// glides that may follow in the same onset.
+bool BuildVoiceFiles(const aGroupFile& Group, aVoiceFiles& Files, uint32_t Rate = 0,
+                     const aPhoneSet& Phones = KalPhoneSet());
