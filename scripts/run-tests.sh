@@ -70,7 +70,7 @@ if [ "${TTS_GCC:-1}" = "1" ]; then
   cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
     -DTTS_BUILD_TESTS=OFF -DTTS_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-Werror \
     ${TTS_CMAKE_ARGS:-} >/dev/null
-  cmake --build build/gcc -j "$jobs" --target tts engdata_convert voicedata_convert
+  cmake --build build/gcc -j "$jobs" --target tts engdata_convert voicedata_convert itadata_convert itadata_measure
 fi
 # Every step above stops the script on a failure, so all that ran passed.
 echo "tests: ${total} passed, 0 failed"

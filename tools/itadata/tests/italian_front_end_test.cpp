@@ -22,7 +22,10 @@
 #include "cppbase/message_list.h"
 #include "fslmlfe/fsl_front_end.h"
 #include "fslmlfe/fslml_module.h"
+#include "itadata/italian_held_out.h"
 #include "itadata/italian_kit.h"
+#include "itadata/italian_pronounce.h"
+#include "ovfsl/fsm.h"
 #include "itadata/italian_lexicon.h"
 
 namespace {
@@ -165,6 +168,17 @@ TEST_F(ItalianFrontEndTest, CharactersTheLabelMapLacksAreWarnedAndSkipped) {
   ASSERT_EQ(words.size(), 2u);
   EXPECT_EQ(words[0].lemma, "ciao");
   EXPECT_TRUE(Has(Numbers(messages), 49201));
+}
+
+// The words the converter held out of the machine, said through it as the
+// engine does: at least 85 in 100 with the lexicon's phones.
+TEST_F(ItalianFrontEndTest, HeldOutWordsMostlyGetTheLexiconsPhones) {
+  const std::unique_ptr<anFSM> model = ReadItalianMachine(TTS_ITALIAN_KIT_DIR "/litaits.l2p.fsm");
+  ASSERT_NE(model, nullptr);
+  const aHeldOutScore score = ScoreHeldOutWords(TTS_ITALIAN_LEXICON, *model, 200);
+  ASSERT_EQ(score.words, 200u);
+  EXPECT_GE(score.phonesEqual, 170u);
+  EXPECT_GE(score.equal, 150u);  // stress and syllables too
 }
 
 // A kit written from the small lexicon of the tests into a folder of its own.
