@@ -111,7 +111,8 @@ def transcribe(folder, names):
 
 
 def ours(tts, text, path):
-    audio = speak.speak(tts, "", SETUP_FILE, RATE, text)
+    # The front end's notes on rare tag sequences would bury the figures.
+    audio = speak.speak(tts, "", SETUP_FILE, RATE, text, messages=subprocess.DEVNULL)
     with wave.open(path, "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
