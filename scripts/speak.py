@@ -64,10 +64,11 @@ def read_package(stream):
     return kind, body, stream.read(length)
 
 
-def speak(tts, setup_dir, setup_file, rate, text):
-    """The samples the engine makes of one text, on a channel of its own."""
+def speak(tts, setup_dir, setup_file, rate, text, messages=None):
+    """The samples the engine makes of one text, on a channel of its own;
+    the engine's message stream goes to messages (None: this process's)."""
     command_line = [tts] + (["-dir", os.path.abspath(setup_dir)] if setup_dir else [])
-    engine = subprocess.Popen(command_line, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    engine = subprocess.Popen(command_line, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=messages)
     # The open request is answered with channel 1, the first channel of a
     # fresh engine.
     engine.stdin.write(open_request(1, setup_file, rate) + text_request(1, 2, text))

@@ -17,6 +17,25 @@ uint16_t GainCode(double Level, float LevelFactor) {
 }
 }  // namespace
 
+uint32_t SilentLeadEnd(const std::vector<int16_t>& Residual, uint32_t End, uint32_t SamplingRate) {
+  // 5 ms windows; the lead ends at the first window within 18 dB of the
+  // loudest one before End.
+  const uint32_t window = std::max<uint32_t>(SamplingRate / 200, 1);
+  End = std::min<uint32_t>(End, static_cast<uint32_t>(Residual.size()));
+  std::vector<double> energies;
+  double loudest = 0.0;
+  for (uint32_t at = 0; at + window <= End; at += window) {
+    double energy = 0.0;
+    for (uint32_t i = at; i < at + window; ++i) energy += double(Residual[i]) * Residual[i];
+    energies.push_back(energy);
+    loudest = std::max(loudest, energy);
+  }
+  if (!(loudest > 0.0)) return 0;
+  for (size_t k = 0; k < energies.size(); ++k)
+    if (energies[k] * 64.0 >= loudest) return static_cast<uint32_t>(k) * window;
+  return 0;
+}
+
 double MeasureFrameLevel(const int16_t* Residual, uint32_t LeadInStart, uint32_t Mark, uint32_t MainEnd,
                          uint32_t PreviousLength, const float* Coefficients, uint16_t N) {
   // The lengths and windows of the synthesizer's frame.
@@ -76,7 +95,13 @@ bool BuildUnitRecord(const aGroupDiphone& Diphone, const aUnitPlan& Plan, std::v
   Words.push_back(static_cast<uint16_t>(frames));
   Words.push_back(static_cast<uint16_t>(r));
   // Segments: the left phone up to the middle, the right phone after it.
-  const uint32_t segments[] = {0, 0, middle, Plan.rightClosure ? uint32_t(r) : 0u, uint32_t(r)};
+  // A stop that begins the unit keeps its closure apart from its release,
+  // so that only the release is kept at its recorded length: in some
+  // recordings the closure before it is longer than a whole phoneme.
+  const uint32_t leadEnd =
+      Plan.leftRelease ? SilentLeadEnd(Diphone.residual, middle, static_cast<uint32_t>(Diphone.samplingRate)) : 0;
+  const uint32_t segments[] = {0, leadEnd < middle ? leadEnd : 0u, middle, Plan.rightClosure ? uint32_t(r) : 0u,
+                               uint32_t(r)};
   for (uint32_t x : segments) Words.push_back(static_cast<uint16_t>(x));
   for (uint32_t m : marks) Words.push_back(static_cast<uint16_t>(m));
   for (int16_t s : Diphone.residual) Words.push_back(static_cast<uint16_t>(s));

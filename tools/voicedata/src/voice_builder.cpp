@@ -68,6 +68,7 @@ bool BuildVoiceFiles(const aGroupFile& Group, aVoiceFiles& Files, uint32_t Rate,
     plan.leftUnvoiced = left->unvoiced;
     plan.rightUnvoiced = right->unvoiced;
     plan.rightClosure = right->stop;
+    plan.leftRelease = left->stop;
     plan.levelFactor = inventoryLevelScale * aResLPCSynthesisParameters::levelFactorPerScale;
     aUnitStatistics statistics;
     if (!BuildUnitRecord(diphone, plan, words, statistics, error)) {

@@ -95,7 +95,7 @@ TEST_F(AmericanPhonemeFileTest, TheVoicesSubstitutionRulesReadCleanly) {
   const aSubstitutionRuleSet set(aString(rules.c_str()), inventory, ruleMessages, false, false);
   EXPECT_EQ(ruleMessages.messageCount(), 0u);
   EXPECT_TRUE(set.isValid());
-  EXPECT_EQ(set.notFoundRules(), 5u);
+  EXPECT_EQ(set.notFoundRules(), 8u);
   EXPECT_EQ(set.existsRules(), 0u);
   EXPECT_EQ(set.repairedRules() + set.rejectedRules() + set.lexicalErrors(), 0u);
 }

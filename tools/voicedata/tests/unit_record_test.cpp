@@ -76,6 +76,39 @@ TEST_F(UnitRecordTest, SegmentsPitchmarksResidualAndFlagsAsTheSynthesizerReadsTh
   }
 }
 
+// A stop that begins the unit: its silent lead is closure, the rest of its
+// half the release the synthesizer keeps at its recorded length. Without
+// the split a long recorded closure counted as release and pushed the
+// phonemes after it out of their time.
+TEST_F(UnitRecordTest, StopBeginningTheUnitSplitsItsSilentLeadFromItsRelease) {
+  struct Case {
+    const char* name;
+    bool leftRelease;
+    uint32_t silent;  // samples of near silence at the start of the residual
+    uint32_t closure;
+  };
+  const Case cases[] = {
+      {"long recorded closure", true, 560, 560},
+      {"release from the start", true, 0, 0},
+      {"not a stop", false, 560, 0},
+  };
+  for (const Case& c : cases) {
+    aGroupDiphone d = AsReadDiphone(MakeDiphone("t-aa", 8, 150));
+    for (uint32_t s = 0; s < c.silent; ++s) d.residual[s] = static_cast<int16_t>(s % 2 == 0 ? 1 : -1);
+    for (uint32_t s = c.silent; s < d.residual.size(); ++s)
+      d.residual[s] = static_cast<int16_t>(s % 7 < 3 ? 2000 : -1500);
+    aUnitPlan plan{true, false, false, levelFactor};
+    plan.leftRelease = c.leftRelease;
+    build(d, plan);
+    const uint32_t middle = 150 * (d.midFrame + 1);
+    ASSERT_GT(middle, c.silent) << c.name;
+    uint32_t closure = 0, release = 0;
+    unit.segmentPartLengths(0, closure, release);
+    EXPECT_EQ(closure, c.closure) << c.name;
+    EXPECT_EQ(closure + release, middle) << c.name;
+  }
+}
+
 // For every frame, the codes rebuilt the synthesizer's way give back 1/A(z)
 // within 0.1 dB.
 TEST_F(UnitRecordTest, EveryFramesCodesGiveBackItsFilter) {

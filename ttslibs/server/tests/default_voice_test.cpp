@@ -161,6 +161,35 @@ TEST(DefaultChannelNames, SetUpNamesWithoutAFileAreRefusedWithTheirName) {
   }
 }
 
+TEST_F(DefaultVoice, GlidesAndHBeforeTheRVowelAreVoicedNotSilent) {
+  // The voice recorded no w, y or h before that vowel: the pair takes a
+  // close unit, never a pause in the middle of the word.
+  const std::string text = "Now we were her whirling yearning crew.";
+  const aHeardSpeech heard = SpeakOnDefaultChannel(text, wordStartBookMarkType);
+  expectClean(heard);
+  const std::vector<aWordSpan> spans = WordSpans(heard);
+  ASSERT_EQ(spans.size(), 7u);
+  for (size_t word = 2; word <= 5; ++word) {
+    const aWordSpan &span = spans[word];
+    EXPECT_GE(QuietestWindowRms(heard.samples, span.from, span.to, heard.rate), 150.0)
+        << "word at " << span.position << ", samples " << span.from << " to " << span.to;
+  }
+}
+
+TEST_F(DefaultVoice, VowelAfterAStopWithALongRecordedClosureIsHeard) {
+  // The voice's t before the open back vowel was recorded with a closure
+  // longer than a whole phoneme; the vowel and the sounds after it still
+  // get their time.
+  const std::string text = "Tom got on top of it.";
+  const aHeardSpeech heard = SpeakOnDefaultChannel(text, wordStartBookMarkType);
+  expectClean(heard);
+  const std::vector<aWordSpan> spans = WordSpans(heard);
+  ASSERT_EQ(spans.size(), 6u);
+  for (const aWordSpan &span : spans)
+    EXPECT_GE(PeakWindowRms(heard.samples, span.from, span.to, heard.rate), 1000.0)
+        << "word at " << span.position << ", samples " << span.from << " to " << span.to;
+}
+
 TEST_F(DefaultVoice, StatementsFallToTheirEnd) {
   // Each sentence: from its first accent (before its last word, where its
   // F0 is highest) down to its end, the last word not rising again.

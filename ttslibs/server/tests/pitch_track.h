@@ -30,6 +30,16 @@ inline double PeakWindowRms(const std::vector<int16_t> &Samples, size_t From, si
   return peak;
 }
 
+// The quietest 20 ms window of [From, To), hop 5 ms: a stretch of voiced
+// sounds without a stop in it has no near-silent window.
+inline double QuietestWindowRms(const std::vector<int16_t> &Samples, size_t From, size_t To, unsigned Rate) {
+  const size_t window = Rate / 50, hop = Rate / 200;
+  double quietest = SampleRms(Samples, From, To);
+  for (size_t at = From; at + window <= std::min(To, Samples.size()); at += hop)
+    quietest = std::min(quietest, SampleRms(Samples, at, at + window));
+  return quietest;
+}
+
 struct aPitchFrame {
   size_t centre = 0; // sample at the middle of the frame
   double f0 = 0.0;   // hertz; 0 where the frame is unvoiced

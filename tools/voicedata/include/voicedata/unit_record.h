@@ -15,7 +15,12 @@ struct aUnitPlan {
   bool rightUnvoiced = false;  // pitchmarks from the middle on
   bool rightClosure = false;   // the second segment is a stop's closure
   float levelFactor = 0.0f;    // natural-log level per gain code unit
+  bool leftRelease = false;    // the first segment is a stop's end: its silent lead is closure
 };
+
+// Where the silent lead of Residual[0, End) ends: the start of its first
+// 5 ms window within 18 dB of its loudest, 0 when it has no lead.
+uint32_t SilentLeadEnd(const std::vector<int16_t>& Residual, uint32_t End, uint32_t SamplingRate);
 
 struct aUnitStatistics {
   double worstResponseDb = 0.0;  // coefficients rebuilt from the codes against the source

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""How well a recogniser understands the default channel, beside Flite kal16.
+
+    listen.py [--tts PATH] [--sentences FILE] [--keep DIR] [--show] [--only ENGINE]
+
+Speaks every sentence of the tuning set (sentences.txt beside this script)
+through the engine's default 16 kHz channel and through "flite -voice kal16",
+transcribes each WAV with pocketsphinx (en-us model) and prints the word
+error rate of both in the same run. Installs pocketsphinx, pocketsphinx-en-us
+and flite with apt when they are missing. Works on cores 2-7 with at most
+three processes at a time. --keep DIR keeps the WAV files and transcripts;
+--show prints every sentence whose transcript differs from the reference.
+
+Not a test: the figures are a listening measure for tuning the voice.
+"""
+import argparse
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import wave
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import speak  # noqa: E402
+
+RATE = 16000
+SETUP_FILE = "xengusg.16m.chn"
+MODEL = "/usr/share/pocketsphinx/model/en-us"
+PACKAGES = {"pocketsphinx": "pocketsphinx_continuous", "pocketsphinx-en-us": MODEL, "flite": "flite"}
+JOBS = 3
+
+ONES = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+        "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen",
+        "nineteen"]
+TENS = ["", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"]
+
+
+def install_missing():
+    missing = [package for package, path in PACKAGES.items()
+               if not (shutil.which(path) or os.path.exists(path))]
+    if missing:
+        print("installing " + " ".join(missing), flush=True)
+        prefix = [] if os.geteuid() == 0 else ["sudo"]
+        subprocess.run(prefix + ["apt-get", "install", "-y"] + missing, check=True,
+                       stdout=subprocess.DEVNULL)
+
+
+def spelt(number):
+    """A whole number below a million as words, the way both engines read it."""
+    if number < 20:
+        return ONES[number]
+    if number < 100:
+        return TENS[number // 10] + ("" if number % 10 == 0 else " " + ONES[number % 10])
+    if number < 1000:
+        rest = number % 100
+        return ONES[number // 100] + " hundred" + ("" if rest == 0 else " " + spelt(rest))
+    rest = number % 1000
+    return spelt(number // 1000) + " thousand" + ("" if rest == 0 else " " + spelt(rest))
+
+
+def words(text):
+    """Lower-case words without punctuation; digits spelt out."""
+    text = re.sub(r"\d+", lambda match: " " + spelt(int(match.group())) + " ", text.lower())
+    text = re.sub(r"[^a-z' ]+", " ", text.replace("-", " "))
+    return [word.strip("'") for word in text.split() if word.strip("'")]
+
+
+def errors(reference, heard):
+    """Word-level edit distance."""
+    row = list(range(len(heard) + 1))
+    for i, word in enumerate(reference, 1):
+        previous, row[0] = row[0], i
+        for j, other in enumerate(heard, 1):
+            previous, row[j] = row[j], min(row[j] + 1, row[j - 1] + 1, previous + (word != other))
+    return row[-1]
+
+
+def as_16k_mono(path):
+    """The path of the file as 16-bit mono at 16 kHz, as the model needs."""
+    with wave.open(path, "rb") as audio:
+        if audio.getframerate() == RATE and audio.getnchannels() == 1 and audio.getsampwidth() == 2:
+            return path
+    converted = path[:-4] + ".16k.wav"
+    subprocess.run(["sox", path, "-r", str(RATE), "-c", "1", "-b", "16", converted], check=True)
+    return converted
+
+
+def transcribe(folder, names):
+    """Transcripts of folder/NAME.wav for each name, one recogniser process for all."""
+    listing = os.path.join(folder, names[0] + ".ctl")
+    found = os.path.join(folder, names[0] + ".hyp")
+    with open(listing, "w") as out:
+        out.write("".join(name + "\n" for name in names))
+    subprocess.run(
+        ["pocketsphinx_batch", "-adcin", "yes", "-adchdr", "44", "-cepdir", folder, "-cepext", ".wav",
+         "-ctl", listing, "-hyp", found, "-hmm", MODEL + "/en-us", "-lm", MODEL + "/en-us.lm.bin",
+         "-dict", MODEL + "/cmudict-en-us.dict", "-logfn", os.devnull],
+        check=True, stdout=subprocess.DEVNULL)
+    heard = {}
+    with open(found) as lines:
+        for line in lines:
+            match = re.match(r"(.*) \((\S+) [-\d]+\)$", line.rstrip("\n"))
+            if match:
+                heard[match.group(2)] = match.group(1)
+    return {name: heard.get(name, "") for name in names}
+
+
+def ours(tts, text, path):
+    # The front end's notes on rare tag sequences would bury the figures.
+    audio = speak.speak(tts, "", SETUP_FILE, RATE, text, messages=subprocess.DEVNULL)
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(audio)
+
+
+def flite(_, text, path):
+    subprocess.run(["flite", "-voice", "kal16", "-t", text, "-o", path], check=True)
+
+
+ENGINES = {"ours": ours, "flite": flite}
+
+
+def job(tts, folder, engine, index, text):
+    """Speaks one sentence; the name of its 16 kHz mono WAV file."""
+    name = "%s-%03d" % (engine, index)
+    path = os.path.join(folder, name + ".wav")
+    ENGINES[engine](tts, text, path)
+    if as_16k_mono(path) != path:
+        os.replace(as_16k_mono(path), path)
+    return name
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--tts", default=os.path.join(ROOT, "build", "rel", "bin", "tts"))
+    parser.add_argument("--sentences", default=os.path.join(HERE, "sentences.txt"))
+    parser.add_argument("--keep")
+    parser.add_argument("--show", action="store_true")
+    parser.add_argument("--only", choices=sorted(ENGINES), help="one engine alone, for quick A/B runs")
+    arguments = parser.parse_args()
+    if not os.access(arguments.tts, os.X_OK):
+        sys.exit("no engine at %s (build the tts and engine_data targets, or give --tts)" % arguments.tts)
+    install_missing()
+    # Cores 0 and 1 stay free for timing runs; the children inherit this.
+    available = os.sched_getaffinity(0) & set(range(2, 8))
+    if available:
+        os.sched_setaffinity(0, available)
+    with open(arguments.sentences, encoding="latin-1") as listing:
+        sentences = [line.strip() for line in listing if line.strip() and not line.startswith("#")]
+    engines = [arguments.only] if arguments.only else list(ENGINES)
+    folder = arguments.keep or tempfile.mkdtemp(prefix="listen-")
+    os.makedirs(folder, exist_ok=True)
+    heard = {}
+    try:
+        with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+            names = list(pool.map(lambda item: job(os.path.abspath(arguments.tts), folder, *item),
+                                  [(engine, index, text) for index, text in enumerate(sentences)
+                                   for engine in engines]))
+            for part in pool.map(lambda share: transcribe(folder, share),
+                                 [names[start::JOBS] for start in range(min(JOBS, len(names)))]):
+                heard.update(part)
+    finally:
+        if not arguments.keep:
+            shutil.rmtree(folder, ignore_errors=True)
+    total = sum(len(words(text)) for text in sentences)
+    for engine in engines:
+        wrong = 0
+        for index, text in enumerate(sentences):
+            reference = words(text)
+            count = errors(reference, words(heard["%s-%03d" % (engine, index)]))
+            wrong += count
+            if arguments.show and count:
+                print("%-5s %3d  %s\n           heard: %s" % (engine, index + 1, " ".join(reference),
+                                                               heard["%s-%03d" % (engine, index)]))
+        print("%-5s WER %5.1f %%  (%d errors in %d words)" % (engine, 100.0 * wrong / total, wrong, total))
+    if arguments.keep:
+        with open(os.path.join(folder, "transcripts.txt"), "w") as out:
+            for name, transcript in sorted(heard.items()):
+                out.write("%s\t%s\n" % (name, transcript))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
