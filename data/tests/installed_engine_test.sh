@@ -2,7 +2,8 @@
 # installed_engine_test.sh CMAKE BUILD SOURCE
 # Installs the built engine into a fresh temporary prefix, moves the prefix
 # elsewhere, and speaks a sentence through its bin/tts with the engine's
-# default format and set-up name: the install must stand on its own.
+# default format and set-up name, and a message through its e-mail form:
+# the install must stand on its own.
 set -eu
 cmake=$1 build=$2 source=$3
 if [ ! -f "$build/data/voices/kal11usenm.inv" ] || [ ! -f "$build/data/languages/engusg/xengusg.cache" ]; then
@@ -15,7 +16,10 @@ trap 'rm -rf "$work"' EXIT
 mv "$work/prefix" "$work/moved"
 prefix=$work/moved
 for needed in bin/tts lib/tts/engine/bin/tts lib/tts/data/channels/xengusg.11m.chn \
-              lib/tts/data/voices/kal11usenm.inv lib/tts/data/languages/engusg/intonation/nnparams; do
+              lib/tts/data/voices/kal11usenm.inv lib/tts/data/languages/engusg/intonation/nnparams \
+              lib/tts/data/channels/xengusg.11me.chn lib/tts/data/languages/engusg/emupp/params.txt \
+              lib/tts/data/languages/engusg/emupp/rules/lengusg.language.rfs \
+              lib/tts/data/languages/engusg/emupp/dict/xengusg.street.dat; do
   [ -e "$prefix/$needed" ] || { echo "not installed: $needed"; exit 1; }
 done
 if grep -rlI -e "$build" -e "$source" "$prefix"; then
@@ -35,4 +39,14 @@ with wave.open(sys.argv[1]) as heard:
     seconds = heard.getnframes() / heard.getframerate()
 if not 0.5 <= seconds <= 3.0:
     sys.exit("heard %.2f s of speech for two words" % seconds)
+PYTHON
+# The e-mail form of the same channel reads a whole message.
+python3 "$source/scripts/speak.py" "$prefix/bin/tts" "" xengusg.11me.chn 11025 "$work/message.wav" \
+  "$(cat "$source/data/texts/reply.eml")"
+python3 - "$work/message.wav" <<'PYTHON'
+import sys, wave
+with wave.open(sys.argv[1]) as heard:
+    seconds = heard.getnframes() / heard.getframerate()
+if not 25.0 <= seconds <= 90.0:
+    sys.exit("heard %.2f s of speech for a message of some 110 words" % seconds)
 PYTHON
