@@ -3,6 +3,7 @@
 
 #include "emuppdata/rule_compiler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -21,11 +22,14 @@ struct aNode {
   std::vector<int32_t> output;  // Replace: written after the operand
   float cost = 0.0f;
   std::vector<aNodeRef> operands;
+  int depth = 1;  // of the tree below, this node included
 };
 
 // Bounds that keep a hostile source from exhausting the stack or memory.
 constexpr int maxDepth = 200;
-constexpr size_t maxArcs = 4'000'000;
+// Operators and names can nest an expression deeper than its parentheses.
+constexpr int maxBuildDepth = 2000;
+constexpr size_t maxArcs = 250'000;
 
 class aParser {
  public:
@@ -104,7 +108,7 @@ class aParser {
       node->operands.push_back(sequence());
     }
     --depth;
-    return node->operands.size() == 1 ? node->operands[0] : node;
+    return node->operands.size() == 1 ? node->operands[0] : measured(node);
   }
 
   aNodeRef sequence() {
@@ -112,14 +116,22 @@ class aParser {
     node->kind = aNode::Sequence;
     for (skip(); peek() >= 0 && peek() != '|' && peek() != ')' && peek() != ';'; skip())
       node->operands.push_back(postfix());
-    return node->operands.size() == 1 ? node->operands[0] : node;
+    return node->operands.size() == 1 ? node->operands[0] : measured(node);
+  }
+
+  // The node's depth from its operands; a tree too deep to build (or to
+  // free without exhausting the stack) is refused.
+  aNodeRef measured(std::shared_ptr<aNode> node) {
+    for (const aNodeRef& operand : node->operands) node->depth = std::max(node->depth, operand->depth + 1);
+    if (node->depth > maxBuildDepth) fail("expression nested too deeply");
+    return node;
   }
 
   aNodeRef wrap(aNode::Kind kind, aNodeRef operand) {
     auto node = std::make_shared<aNode>();
     node->kind = kind;
     node->operands.push_back(std::move(operand));
-    return node;
+    return measured(node);
   }
 
   aNodeRef postfix() {
@@ -288,6 +300,17 @@ class aBuilder {
   explicit aBuilder(aRuleNet& net) : net(net) {}
 
   std::pair<int32_t, int32_t> build(const aNode& node, aMode mode) {
+    if (++depth > maxBuildDepth) throw aRuleSourceError(net.name + ": the expression is nested too deeply");
+    const auto built = buildNode(node, mode);
+    --depth;
+    return built;
+  }
+
+ private:
+  aRuleNet& net;
+  int depth = 0;
+
+  std::pair<int32_t, int32_t> buildNode(const aNode& node, aMode mode) {
     switch (node.kind) {
       case aNode::Set: {
         const auto [s, e] = fresh();
@@ -363,9 +386,6 @@ class aBuilder {
     }
     return fresh();
   }
-
- private:
-  aRuleNet& net;
 
   int32_t state() { return net.states++; }
   std::pair<int32_t, int32_t> fresh() {

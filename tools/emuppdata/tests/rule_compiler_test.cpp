@@ -94,6 +94,13 @@ TEST(RuleCompiler, BadSourcesAreRefusedWithTheirLine) {
 TEST(RuleCompiler, DeepNestingIsRefusedNotOverflowed) {
   const std::string source = "machine m = " + std::string(5000, '(') + "\"a\"" + std::string(5000, ')') + ";";
   EXPECT_THROW(CompileRuleSources({{"test", source}}), aRuleSourceError);
+  std::string stars = "machine m = \"a\"" + std::string(100000, '*') + ";";
+  EXPECT_THROW(CompileRuleSources({{"test", stars}}), aRuleSourceError);
+  // Names defined on names, each doubling the last: refused when too large.
+  std::string doubling = "define d0 = \"ab\";";
+  for (int i = 1; i <= 40; ++i)
+    doubling += "define d" + std::to_string(i) + " = d" + std::to_string(i - 1) + " d" + std::to_string(i - 1) + ";";
+  EXPECT_THROW(CompileRuleSources({{"test", doubling + "machine m = d40;"}}), aRuleSourceError);
 }
 
 TEST(RuleCompiler, WrittenFilesLoadAsTheReaderLoadsThem) {
