@@ -30,23 +30,21 @@ fi
 # engine's own folder.
 (cd "$work" && "$prefix/bin/tts" -version -log engine.log </dev/null)
 grep -q "TTS46801" "$work/engine.log" || { echo "no banner in the log where bin/tts was started"; exit 1; }
+# speaks SETUP TEXT WHAT LOW HIGH: the installed engine speaks TEXT at
+# 11,025 Hz on the set-up file SETUP (empty: the engine's choice) for LOW to
+# HIGH seconds.
+speaks() {
+  python3 "$source/scripts/speak.py" "$prefix/bin/tts" "" "$1" 11025 "$work/heard.wav" "$2"
+  python3 - "$work/heard.wav" "$3" "$4" "$5" <<'PYTHON'
+import sys, wave
+with wave.open(sys.argv[1]) as heard:
+    seconds = heard.getnframes() / heard.getframerate()
+if not float(sys.argv[3]) <= seconds <= float(sys.argv[4]):
+    sys.exit("heard %.2f s of speech for %s" % (seconds, sys.argv[2]))
+PYTHON
+}
 # 11,025 Hz is the engine's default format, and the set-up name is left to
 # the engine: xengusg.11m.chn from the installed channel folder.
-python3 "$source/scripts/speak.py" "$prefix/bin/tts" "" "" 11025 "$work/sentence.wav" "Hello world."
-python3 - "$work/sentence.wav" <<'PYTHON'
-import sys, wave
-with wave.open(sys.argv[1]) as heard:
-    seconds = heard.getnframes() / heard.getframerate()
-if not 0.5 <= seconds <= 3.0:
-    sys.exit("heard %.2f s of speech for two words" % seconds)
-PYTHON
+speaks "" "Hello world." "two words" 0.5 3.0
 # The e-mail form of the same channel reads a whole message.
-python3 "$source/scripts/speak.py" "$prefix/bin/tts" "" xengusg.11me.chn 11025 "$work/message.wav" \
-  "$(cat "$source/data/texts/reply.eml")"
-python3 - "$work/message.wav" <<'PYTHON'
-import sys, wave
-with wave.open(sys.argv[1]) as heard:
-    seconds = heard.getnframes() / heard.getframerate()
-if not 25.0 <= seconds <= 90.0:
-    sys.exit("heard %.2f s of speech for a message of some 110 words" % seconds)
-PYTHON
+speaks xengusg.11me.chn "$(cat "$source/data/texts/reply.eml")" "a message of some 110 words" 25 90
