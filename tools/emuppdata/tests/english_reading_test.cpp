@@ -18,15 +18,9 @@
 #include "emupp/emupp_module.h"
 #include "emupp/vav_data_block.h"
 #include "emuppdata/rule_compiler.h"
+#include "rule_application.h"
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class EnglishReading : public ::testing::Test {
  protected:
@@ -34,10 +28,7 @@ class EnglishReading : public ::testing::Test {
     rules = new std::filesystem::path(std::filesystem::temp_directory_path() /
                                       ("emuppdata_rules_" + std::to_string(getpid())));
     std::filesystem::create_directories(*rules);
-    std::vector<std::pair<std::string, std::string>> sources;
-    std::stringstream list(TTS_EMUPP_RULE_SOURCES);
-    for (std::string path; std::getline(list, path, '|');) sources.emplace_back(path, ReadAll(path));
-    for (const aRuleNet& net : CompileRuleSources(sources))
+    for (const aRuleNet& net : CompileRuleSources(EnglishRuleSources()))
       ASSERT_TRUE(WriteRuleMachine(net, (*rules / ("lengusg." + net.name + ".rfs")).string()));
   }
   static void TearDownTestSuite() {

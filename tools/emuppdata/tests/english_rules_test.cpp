@@ -19,16 +19,8 @@ namespace {
 class EnglishRules : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::vector<std::pair<std::string, std::string>> sources;
-    std::stringstream list(TTS_EMUPP_RULE_SOURCES);
-    for (std::string path; std::getline(list, path, '|');) {
-      std::ifstream in(path, std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      sources.emplace_back(path, text.str());
-    }
     nets = new std::map<std::string, aRuleNet>();
-    for (aRuleNet& net : CompileRuleSources(sources)) (*nets)[net.name] = std::move(net);
+    for (aRuleNet& net : CompileRuleSources(EnglishRuleSources())) (*nets)[net.name] = std::move(net);
   }
   static void TearDownTestSuite() {
     delete nets;

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,21 @@
 #include "fsm/fsmbasic.h"
 #include "fsm/fsmstates.h"
 #include "tokenize/tokenize_data_block.h"
+
+inline std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The American English rule sources the build compiles, in its order.
+inline std::vector<std::pair<std::string, std::string>> EnglishRuleSources() {
+  std::vector<std::pair<std::string, std::string>> sources;
+  std::stringstream list(TTS_EMUPP_RULE_SOURCES);
+  for (std::string path; std::getline(list, path, '|');) sources.emplace_back(path, ReadAll(path));
+  return sources;
+}
 
 class anAppliedRule {
  public:
