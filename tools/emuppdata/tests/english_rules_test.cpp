@@ -113,6 +113,8 @@ TEST_F(EnglishRules, SignatureSegmentsAreRecognised) {
   const aCase cases[] = {
       {"email", "Email: jane.doe@example.com", "Email: "},
       {"email", "Jane Doe", std::nullopt},
+      // The whole address goes, however many dots it holds.
+      {"email", "j@mail.example.co.uk (home)", " (home)"},
       {"emailonly", "email: ", ""},
       {"emailonly", "Jane Doe ", "JaneDoe"},
       {"emailonly", "e-mail: home ", ""},
@@ -124,6 +126,7 @@ TEST_F(EnglishRules, SignatureSegmentsAreRecognised) {
       {"wwwonly", "Web: ", ""},
       {"phonenum", "Tel: (555) 123-4567 x89", "Tel: "},
       {"phonenum", "Tel: +1 555 123 4567", "Tel: "},
+      {"phonenum", "217-555-0100 (work)", " (work)"},
       {"phonenum", "Room 12", std::nullopt},
       {"phonenum", "123-4567", ""},
       {"phonenum", "15 Dec 2026", std::nullopt},
