@@ -143,6 +143,38 @@ TEST_F(DefaultVoice, SpeaksTwoSentencesAtEachRateWithEveryWordAudible) {
   }
 }
 
+TEST_F(DefaultVoice, EmailFormsSpeakARealMessageAtEachRate) {
+  // A client that asks for e-mail reading gets xengusg.08me.chn and so on:
+  // the e-mail reader in front of the same chain. The message is a reply
+  // with headers, a quotation and a signature.
+  std::ifstream file(std::string(TTS_LIBRARY_SOURCE_DIR) + "/../../data/texts/reply.eml");
+  ASSERT_TRUE(file.good());
+  const std::string message((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const uint32_t formats[] = {defaultAudioFormat, Linear16Format(8000), defaultVoiceFormat};
+  for (uint32_t format : formats) {
+    SCOPED_TRACE("audio format " + std::to_string(format));
+    const aHeardSpeech heard =
+        SpeakOnDefaultChannel(message, wordStartBookMarkType, {.audioFormat = format, .emailSupport = 1});
+    expectClean(heard);
+    ASSERT_FALSE(heard.waveFormats.empty());
+    for (uint32_t each : heard.waveFormats)
+      EXPECT_EQ(each, format);
+    // Some 110 words with the announcements, read with pauses between the
+    // parts.
+    const std::vector<aWordSpan> spans = WordSpans(heard);
+    EXPECT_GE(spans.size(), 90u);
+    EXPECT_GE(heard.seconds(), 25.0);
+    EXPECT_LE(heard.seconds(), 90.0);
+    // Speech over -30 dB in nearly every word: a word marked at the same
+    // sample as the next one (the front end marks "on" of "Sent on Tuesday"
+    // so) or a letter read alone may fall short.
+    size_t audible = 0;
+    for (const aWordSpan &span : spans)
+      audible += PeakWindowRms(heard.samples, span.from, span.to, heard.rate) >= 1000.0 ? 1 : 0;
+    EXPECT_GE(audible * 20, spans.size() * 19) << audible << " of " << spans.size() << " words audible";
+  }
+}
+
 TEST(DefaultChannelNames, SetUpNamesWithoutAFileAreRefusedWithTheirName) {
   // No female American voice and no 22,050 Hz one: the open is answered
   // with a failure and the numbered message naming the missing file.
