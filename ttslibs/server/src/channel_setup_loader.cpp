@@ -48,6 +48,13 @@ bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChann
     if (!accepted)
       clear();
     return accepted;
+  } catch (const anException &failure) {
+    // The module's own numbered message says what went wrong; it comes first.
+    clear();
+    post(failure.message());
+    post(aMessage(46508, errorSeverity, "aModuleSequence::loadChannelInitializationFile caught unexpected exception",
+                  TTS_HERE));
+    return false;
   } catch (...) {
     clear();
     post(aMessage(46508, errorSeverity, "aModuleSequence::loadChannelInitializationFile caught unexpected exception",

@@ -125,6 +125,8 @@ TEST_F(SetupFileTest, RefusedLinesClearTheSequenceAndStopReading) {
       {"frontend", {46401, 46502, 46505}},
       {"frontend testnomodule", {46402, 46502, 46505}},
       {"frontend testfail -x", {59001, 46505}},
+      {"frontend testthrow", {59002, 46508}},
+      {"frontend testthrow -std", {46508}},
       {"frontend testpass ${NO_SUCH_VARIABLE}", {}},
   };
   const int before = aTestModuleBlock::live;
