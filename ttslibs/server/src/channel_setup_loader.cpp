@@ -96,6 +96,13 @@ bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChan
       continue;
     }
 
+    if (stopRequestField && stopRequestField()) {
+      post(aMessage(46512, errorSeverity,
+                    "aModuleSequence::loadChannelInitializationFile: the engine is ending; %(1) was not read "
+                    "past line %(2)",
+                    TTS_HERE, fileName, std::to_string(lineNumber)));
+      return false;
+    }
     // A module line; its data folder is the role's unless the file or the
     // client chose one for every module.
     auto subdir = variables.find(moduleSubdirVariable);
