@@ -104,7 +104,9 @@ TEST(DataFile, AFailedReadingNamesItsFileAfterTheReadersOwnMessage) {
       }
     }
     ASSERT_EQ(list.messageCount(), c.listed == 0 ? 0u : 1u) << c.insert;
-    if (c.listed != 0) EXPECT_EQ(list.firstMessage()->messageNumber(), c.listed);
+    if (c.listed != 0) {
+      EXPECT_EQ(list.firstMessage()->messageNumber(), c.listed);
+    }
   }
   // Without a list the naming still comes out; a reading that works passes its value on.
   EXPECT_EQ(RaisedMessageNumber([&] {

@@ -194,7 +194,9 @@ TEST_F(DurationWalkTest, ASentencePastTheLongestSpokenIsCutWithAWarning) {
     EXPECT_EQ(phonemes[3]->durationField, c.cut ? 0u : c.second) << c.second;
     EXPECT_EQ(phonemes[5]->durationField == 0, c.cut) << "everything after the cut is cut too";
     EXPECT_EQ(messages.messageCount(), c.cut ? 1u : 0u) << c.second;
-    if (c.cut) EXPECT_EQ(messages.firstMessage()->messageNumber(), 34108);
+    if (c.cut) {
+      EXPECT_EQ(messages.firstMessage()->messageNumber(), 34108);
+    }
     tree.tree->setMessageHandler(nullptr);
   }
 }

@@ -191,7 +191,9 @@ TEST(EngineExitDuringOpenTest, AnExitQueuedDuringAnOpenIsAnsweredAndEndsTheEngin
   });
   ASSERT_NE(reply, replies.end()) << "the open was not answered\n" << result.errors;
   // Refused only because the engine was ending.
-  if (reply->resultCode() != 0) EXPECT_NE(result.errors.find("[TTS46512]"), std::string::npos) << result.errors;
+  if (reply->resultCode() != 0) {
+    EXPECT_NE(result.errors.find("[TTS46512]"), std::string::npos) << result.errors;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, EngineDamagedDataTest,
