@@ -8,6 +8,7 @@
 
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
+#include "cppbase/message_list.h"
 
 namespace {
 
@@ -105,5 +106,20 @@ void CheckDataFileCount(const aString &Path, const char *What, std::uint64_t Val
                                     "[filesize.DataFile] The data file \"%(1)\" is damaged: it gives %(2) as %(3), but "
                                     "only %(4) remain.",
                                     TTS_HERE, Path.text(), What, std::to_string(Value), std::to_string(Available)))
+      .raise();
+}
+
+void RaiseNamingDataFile(const aString &Path, aMessageList *List, const anException &Failure) {
+  const aMessage &message = Failure.message();
+  const std::string path = Path.isEmpty() ? std::string() : std::string(Path.text());
+  bool named = path.empty();
+  for (unsigned i = 1; i <= 5 && !named; ++i) named = message.insertImage(i).find(path) != std::string::npos;
+  if (named) Failure.raise();
+  if (List != nullptr) Failure.report(*List);
+  anException(Failure.kind(),
+              aMessage(15110, Failure.message().severity(),
+                       "[filesize.DataFile] The data file \"%(1)\" could not be used: it is damaged or not a file "
+                       "of its kind (message %(2)).",
+                       TTS_HERE, path, UnsignedImage(message.messageNumber())))
       .raise();
 }

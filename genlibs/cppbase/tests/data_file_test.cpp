@@ -4,6 +4,7 @@
 
 #include "cppbase/data_file.h"
 #include "cppbase/mapped_file.h"
+#include "cppbase/message_list.h"
 #include "cppbase/paths.h"
 #include "foundation_test_support.h"
 #include "message_test_support.h"
@@ -69,6 +70,50 @@ TEST(DataFile, ACountBeyondTheBytesThereIsNamedWithBothNumbers) {
     EXPECT_EQ(e.message().insertImage(3), std::to_string(1u << 31));
     EXPECT_EQ(e.message().insertImage(4), "8");
   }
+}
+
+// A reader's failure that does not say which file it read is passed on with
+// that file's name, after the reader's own message; one that says is passed
+// on as it was; a reading that works gives its value.
+TEST(DataFile, AFailedReadingNamesItsFileAfterTheReadersOwnMessage) {
+  const aString path("kit/tables.bin");
+  struct aCase {
+    const char *insert;   // the reader's message's first insert
+    unsigned raised;      // the number of what comes out
+    unsigned listed;      // the number listed first, or 0
+  } cases[] = {
+      {"bad header", 15110, 38501},
+      {"", 15110, 38501},
+      {"the file \"kit/tables.bin\" is short", 38501, 0},
+      {"kit/tables.bin", 38501, 0},
+  };
+  for (const aCase &c : cases) {
+    aMessageList list;
+    try {
+      ReadNamingDataFile(path, &list, [&] {
+        anException(dataError, aMessage(38501, fatalErrorSeverity, "header: %(1)", TTS_HERE, c.insert)).raise();
+      });
+      FAIL() << c.insert;
+    } catch (const anException &e) {
+      EXPECT_EQ(e.message().messageNumber(), c.raised) << c.insert;
+      EXPECT_EQ(e.kind(), dataError) << c.insert;
+      EXPECT_EQ(e.message().severity(), fatalErrorSeverity) << c.insert;
+      if (c.raised == 15110) {
+        EXPECT_EQ(e.message().insertImage(1), "kit/tables.bin");
+        EXPECT_EQ(e.message().insertImage(2), "38501");
+      }
+    }
+    ASSERT_EQ(list.messageCount(), c.listed == 0 ? 0u : 1u) << c.insert;
+    if (c.listed != 0) {
+      EXPECT_EQ(list.firstMessage()->messageNumber(), c.listed);
+    }
+  }
+  // Without a list the naming still comes out; a reading that works passes its value on.
+  EXPECT_EQ(RaisedMessageNumber([&] {
+              ReadNamingDataFile(path, nullptr, [] { DataFileSize(aString("")); });
+            }),
+            15110u);
+  EXPECT_EQ(ReadNamingDataFile(path, nullptr, [] { return 7; }), 7);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "common/tree/syllable.h"
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"
+#include "cppbase/images.h"
+#include "cppbase/message_list.h"
 #include "edur/duration_model.h"
 #include "phoneme_traits.h"
 
@@ -73,13 +75,6 @@ int32_t RemainingPhonemes(aMinorPhrase& minor) {
   return count;
 }
 
-// Gives an unset silence its default, places it at the running time and advances.
-void TimeSilence(aSilencePhoneme& silence, uint32_t unsetDuration, uint32_t& running) {
-  if (silence.durationField == UndefinedTiming) silence.durationField = unsetDuration;
-  silence.startTimeField = running;
-  silence.endTimeField = running + silence.durationField;
-  running += silence.durationField;
-}
 
 bool IsReducibleVowel(const aPhoneme& phoneme) {
   const char symbol = SymbolOf(phoneme);
@@ -88,20 +83,40 @@ bool IsReducibleVowel(const aPhoneme& phoneme) {
 
 class aMajorPhraseTimer {
  public:
-  aMajorPhraseTimer(aMajorPhrase& major, aDurationContext& context)
-      : majorField(major), contextField(context) {}
+  // Budget: the milliseconds the sentence has left; what would pass them
+  // gets no time.
+  aMajorPhraseTimer(aMajorPhrase& major, aDurationContext& context, uint32_t budget)
+      : majorField(major), contextField(context), budgetField(budget) {}
 
   void run() {
     aWord* last = majorField.lastWord();
     ForRange(majorField.firstWord(), last, [&](aWord& word) { timeWord(word, &word == last); });
   }
+  uint32_t spent() const { return runningField; }
+  bool cut() const { return cutField; }
 
  private:
+  // Once one did not fit, nothing after it does: the sentence is cut there.
+  bool fits(uint32_t duration) {
+    if (!cutField && uint64_t{runningField} + duration <= budgetField) return true;
+    cutField = true;
+    return false;
+  }
+
+  // Gives an unset silence its default, places it at the running time and advances.
+  void timeSilence(aSilencePhoneme& silence, uint32_t unsetDuration) {
+    if (silence.durationField == UndefinedTiming) silence.durationField = unsetDuration;
+    if (!fits(silence.durationField)) silence.durationField = 0;
+    silence.startTimeField = runningField;
+    silence.endTimeField = runningField + silence.durationField;
+    runningField += silence.durationField;
+  }
+
   void timeWord(aWord& word, bool lastInMajor) {
     aMinorPhrase* minor = word.minorPhrase();
     const bool lastInMinor = minor->lastWord() == &word;
     if (minor->firstWord() == &word) {
-      TimeSilence(minor->initialSilence(), minor->isFirstInMajorPhrase() ? 150 : 50, runningField);
+      timeSilence(minor->initialSilence(), minor->isFirstInMajorPhrase() ? 150 : 50);
       remainingField = RemainingPhonemes(*minor);
     }
     aSequenceCounter wordCounter(word.firstPhoneme(), word.lastPhoneme());
@@ -114,7 +129,7 @@ class aMajorPhraseTimer {
                     syllableCounts);
       });
     });
-    if (lastInMinor) TimeSilence(minor->finalSilence(), 50, runningField);
+    if (lastInMinor) timeSilence(minor->finalSilence(), 50);
   }
 
   void timePhoneme(aWord& word, aSyllable& syllable, aPhoneme& phoneme, int32_t notLastInMajor,
@@ -165,6 +180,14 @@ class aMajorPhraseTimer {
         phoneme.assignDuration(RoundPlainDuration(get_duration(contextField, phoneme)));
       }
     }
+    if (!fits(phoneme.durationField)) {
+      if (stop) {
+        phoneme.assignClosureDuration(0);
+        phoneme.assignBurstDuration(0);
+      } else {
+        phoneme.assignDuration(0);
+      }
+    }
     phoneme.startTimeField = start;
     runningField += phoneme.durationField;
     phoneme.endTimeField = start + phoneme.durationField;
@@ -172,18 +195,30 @@ class aMajorPhraseTimer {
 
   aMajorPhrase& majorField;
   aDurationContext& contextField;
+  const uint32_t budgetField;
   uint32_t runningField = 0;
   int32_t remainingField = 0;
+  bool cutField = false;
 };
 
 }  // namespace
 
 void TimeTree(aTTSTree& tree, aDurationContext& context) {
   bool first = true;
+  uint32_t spent = 0;
+  bool cut = false;
   for (aTreeNode* node = tree.majorPhraseLevel().first(); node != nullptr;
        node = node->nextNodeField) {
     if (!first) clearDurationContext(context);
     first = false;
-    aMajorPhraseTimer(*static_cast<aMajorPhrase*>(node), context).run();
+    aMajorPhraseTimer timer(*static_cast<aMajorPhrase*>(node), context, cut ? 0 : maximumSentenceMilliseconds - spent);
+    timer.run();
+    spent += timer.spent();
+    cut = cut || timer.cut();
   }
+  if (cut && tree.hasMessageHandler())
+    tree.messageHandler().addMessage(aMessage(
+        34108, warningSeverity,
+        "english duration: The sentence would last longer than %(1) seconds; what follows is not spoken.",
+        TTS_HERE, UnsignedImage(maximumSentenceMilliseconds / 1000)));
 }

@@ -169,6 +169,38 @@ TEST_F(DurationWalkTest, ModelFailureStopsTheWalkWithIts34001) {
   EXPECT_NE(builder.phonemes()[0]->durationField, UndefinedTiming);
 }
 
+// A sentence that would pass the longest spoken is cut where it passes:
+// that phoneme and all after it, in this and later major phrases, get no
+// time, and one Warning says so. A sentence within the bound is untouched.
+TEST_F(DurationWalkTest, ASentencePastTheLongestSpokenIsCutWithAWarning) {
+  struct aCase {
+    uint32_t first, second;  // preset durations of "s" in each major phrase
+    bool cut;
+  } cases[] = {{200000, 200000, false}, {400000, 400000, true}, {maximumSentenceMilliseconds, 1, true}};
+  for (const aCase& c : cases) {
+    anEnglishTreeBuilder tree;
+    tree.majorPhrase({{{"sat", {{"sat"}}}}});
+    tree.majorPhrase({{{"sit", {{"sit"}}}}});
+    aMessageList messages(true);
+    tree.tree->setMessageHandler(&messages);
+    std::vector<aPhoneme*> phonemes = tree.phonemes();
+    phonemes[0]->durationField = c.first;
+    phonemes[3]->durationField = c.second;
+    clearDurationContext(context);
+    TimeTree(*tree.tree, context);
+    uint64_t total = 0;
+    for (aMinorPhrase* minor : tree.minorPhrases()) total += minor->finalSilence().endTimeField;
+    EXPECT_LE(total, maximumSentenceMilliseconds) << c.second;
+    EXPECT_EQ(phonemes[3]->durationField, c.cut ? 0u : c.second) << c.second;
+    EXPECT_EQ(phonemes[5]->durationField == 0, c.cut) << "everything after the cut is cut too";
+    EXPECT_EQ(messages.messageCount(), c.cut ? 1u : 0u) << c.second;
+    if (c.cut) {
+      EXPECT_EQ(messages.firstMessage()->messageNumber(), 34108);
+    }
+    tree.tree->setMessageHandler(nullptr);
+  }
+}
+
 TEST_F(DurationWalkTest, TreeWithoutMajorPhrasesIsLeftAlone) {
   aDurationContext before;
   clearDurationContext(before);

@@ -43,10 +43,23 @@ std::unique_ptr<anIndexTablePair> anIndexTablePair::create(const anIndexTableFil
                          TTS_HERE, Names.index().text()))
         .raise();
   const aCtxTable* contexts = pair->context.hasStatus(loadedTableStatus) ? &pair->context : nullptr;
-  if (pair->index.read(stream, contexts) && pair->index.root(Names.wildcard()) == nullptr)
-    pair->index.addStatus(noRootTableStatus);
+  const bool read = pair->index.read(stream, contexts);
+  if (read && pair->index.root(Names.wildcard()) == nullptr) pair->index.addStatus(noRootTableStatus);
   pair->index.setFileName(Names.index());
-  if (!pair->index.hasStatus(loadedTableStatus)) return nullptr;
+  // A zeroed index reads as records without the wildcard's root.
+  if (read && !pair->index.hasStatus(loadedTableStatus))
+    anException(formatError, aMessage(39111, fatalErrorSeverity,
+                                      "Specified index file \"%(1)\" has no root under the wildcard symbol \"%(2)\"; "
+                                      "it cannot be searched.",
+                                      TTS_HERE, Names.index().text(), std::string(1, Names.wildcard())))
+        .raise();
+  if (!read)
+    // The index is read against the context table: either may be the damaged one.
+    anException(formatError, aMessage(39105, fatalErrorSeverity,
+                                      "Specified index file \"%(1)\" could not be loaded with the context file "
+                                      "\"%(2)\": one of them is damaged or not a table of its kind.",
+                                      TTS_HERE, Names.index().text(), Names.context().text()))
+        .raise();
   // Known before the pair is shared: it is never written afterwards.
   pair->index.setGenderCode(GenderOfInventoryName(Names.index()));
   return pair;

@@ -68,7 +68,7 @@ TEST(GetAIEModuleTest, SetupChecksItsOptions) {
       {"no index", {}, false, {39103}},
       {"rules without a phoneme inventory", {"-i", IndexPath(), "-s", "rules.txt"}, false, {39106}},
       {"missing input tree", {"-i", IndexPath(), "-file", "/nonexistent/in.tree"}, false, {39102}},
-      {"index file without its root", {"-i", SaveUnitIndexFile({"a-*"}, "noroot.ndx")}, false, {}},
+      {"index file without its root", {"-i", SaveUnitIndexFile({"a-*"}, "noroot.ndx")}, false, {39111}},
   };
   for (const Case& c : cases) {
     aGetAIESetupRun run(c.words);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "cppbase/exception.h"
 #include "selection_files.h"
 
@@ -34,6 +36,22 @@ TEST(IndexTableResourceTest, MissingFilesRaiseTheirMessages) {
   EXPECT_EQ(RaisedNumber(anIndexTableFileNames(aString(), aString((dir + "/none.ndx").c_str()))), 39104);
   EXPECT_EQ(RaisedNumber(anIndexTableFileNames(aString((dir + "/none.ctx").c_str()), aString(index.c_str()))), 39101);
   EXPECT_EQ(anIndexTablePair::create(anIndexTableFileNames()), nullptr);
+  // What is there but is no index names both files it was read with.
+  const std::string context = dir + "/ctx.ctx";
+  ContextFile({{}, {0, 1, 0, 5, 0, 0}}, "").save(context);
+  for (const std::string& damaged : {std::string(), std::string(64, '\0'), std::string("\x7f\x13junk")}) {
+    const std::string path = dir + "/damaged.ndx";
+    std::ofstream(path, std::ios::binary) << damaged;
+    try {
+      anIndexTablePair::create(anIndexTableFileNames(aString(context.c_str()), aString(path.c_str())));
+      ADD_FAILURE() << "a damaged index was taken";
+    } catch (const anException& e) {
+      // Zeros read as records without a root.
+      EXPECT_EQ(e.message().messageNumber(), damaged.size() == 64 ? 39111 : 39105) << damaged.size();
+      EXPECT_EQ(e.message().insertImage(1), path);
+      EXPECT_EQ(e.message().insertImage(2), damaged.size() == 64 ? "*" : context);
+    }
+  }
 }
 
 TEST(IndexTableResourceTest, ChannelsShareOnePairPerKeyAndFailuresKeepTheBinding) {
@@ -57,12 +75,10 @@ TEST(IndexTableResourceTest, ChannelsShareOnePairPerKeyAndFailuresKeepTheBinding
   EXPECT_TRUE(three.pair()->context.hasStatus(loadedTableStatus));
 
   anIndexTablePair* before = one.pair();
-  for (const std::string& path : {noRoot, bad}) {
-    EXPECT_FALSE(one.bind(anIndexTableFileNames(aString(), aString(path.c_str())))) << path;
+  for (const std::string& path : {noRoot, bad, dir + "/none.ndx"}) {
+    EXPECT_THROW(one.bind(anIndexTableFileNames(aString(), aString(path.c_str()))), anException) << path;
     EXPECT_EQ(one.pair(), before) << path;
   }
-  EXPECT_THROW(one.bind(anIndexTableFileNames(aString(), aString((dir + "/none.ndx").c_str()))), anException);
-  EXPECT_EQ(one.pair(), before);
 }
 
 }  // namespace

@@ -165,7 +165,16 @@ std::vector<double> anIntonationModel::ReadContourPointFile(const aString &FileN
   std::array<double, contourRecordSize> record{};
   for (;;) {
     for (double &value : record)
-      if (!(file >> value)) return points; // an incomplete last record is dropped
+      if (!(file >> value)) {
+        // An incomplete last record is dropped; a file without a whole one
+        // is no contour file (emptied, or not text at all).
+        if (points.empty())
+          anException(formatError, aMessage(40210, fatalErrorSeverity,
+                                            "The contour point file \"%(1)\" holds no whole record.", TTS_HERE,
+                                            FileName.text()))
+              .raise();
+        return points;
+      }
     points.push_back(record[contourValueIndex]);
   }
 }

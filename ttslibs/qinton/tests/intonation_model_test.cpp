@@ -172,6 +172,9 @@ TEST(IntonationModelTest, FileFailuresAreReportedInBuildOrder) {
       {"over 32 columns", {{"gen1.dep", std::string(StandardDependencies()) + "VowST_coef_dep 1 0 3\n"}}, 40102,
        "gen1.dep.pars"},
       {"over 64 points", {{"ECH.N_V1.S0", sixtyFivePoints}}, 40102, "genQ.pars"},
+      {"emptied contour file", {{"ECH.N_V1.S0", ""}}, 40210, "ECH.N_V1.S0"},
+      {"contour file of zeros", {{"ECH.MIDMID.N_V1.S0", std::string(64, '\0')}}, 40210, "ECH.MIDMID.N_V1.S0"},
+      {"contour file cut inside its first record", {{"ECH.N_V1.S0", "1 2 3 4 5 6 7"}}, 40210, "ECH.N_V1.S0"},
       {"unknown scale label", {{"Scalefile", "Accent * 1\nTone H 2\n"}}, 40204, ""},
       {"scale file", {{"Scalefile", missing}}, 40203, "Scalefile"},
   };

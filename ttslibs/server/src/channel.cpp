@@ -107,6 +107,8 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
   variablesField["QVOX_FREQUENCY_SUFFIX"] = ZeroFilledImage(static_cast<uint32_t>(kilohertz), 2);
 
   const std::string fileName = request.fileName().text() != nullptr ? request.fileName().text() : "";
+  // An EXIT that comes while the modules are set up ends the open early.
+  sequenceField.setStopRequest([this] { return serverField.exitRequested(); });
   if (!sequenceField.loadChannelInitializationFile(fileName.c_str(), variablesField, serverField.productionFlag()))
     return false;
   uint16_t moduleId = 0;

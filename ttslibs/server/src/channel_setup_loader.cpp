@@ -48,6 +48,13 @@ bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChann
     if (!accepted)
       clear();
     return accepted;
+  } catch (const anException &failure) {
+    // The module's own numbered message says what went wrong; it comes first.
+    clear();
+    post(failure.message());
+    post(aMessage(46508, errorSeverity, "aModuleSequence::loadChannelInitializationFile caught unexpected exception",
+                  TTS_HERE));
+    return false;
   } catch (...) {
     clear();
     post(aMessage(46508, errorSeverity, "aModuleSequence::loadChannelInitializationFile caught unexpected exception",
@@ -89,6 +96,13 @@ bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChan
       continue;
     }
 
+    if (stopRequestField && stopRequestField()) {
+      post(aMessage(46512, errorSeverity,
+                    "aModuleSequence::loadChannelInitializationFile: the engine is ending; %(1) was not read "
+                    "past line %(2)",
+                    TTS_HERE, fileName, std::to_string(lineNumber)));
+      return false;
+    }
     // A module line; its data folder is the role's unless the file or the
     // client chose one for every module.
     auto subdir = variables.find(moduleSubdirVariable);

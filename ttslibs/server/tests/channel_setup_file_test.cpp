@@ -125,6 +125,8 @@ TEST_F(SetupFileTest, RefusedLinesClearTheSequenceAndStopReading) {
       {"frontend", {46401, 46502, 46505}},
       {"frontend testnomodule", {46402, 46502, 46505}},
       {"frontend testfail -x", {59001, 46505}},
+      {"frontend testthrow", {59002, 46508}},
+      {"frontend testthrow -std", {46508}},
       {"frontend testpass ${NO_SUCH_VARIABLE}", {}},
   };
   const int before = aTestModuleBlock::live;
@@ -139,6 +141,24 @@ TEST_F(SetupFileTest, RefusedLinesClearTheSequenceAndStopReading) {
     EXPECT_EQ(aTestModuleBlock::live, before) << c.line;
     EXPECT_EQ(variables.count("AFTER"), 0u) << c.line;
   }
+}
+
+// An engine asked to end stops reading before the next module line: the
+// modules set up so far go again and the message says where it stopped.
+TEST_F(SetupFileTest, AStopRequestEndsTheReadingBeforeTheNextModule) {
+  int asked = 0;
+  sequence.setStopRequest([&] { return ++asked == 2; });
+  const int before = aTestModuleBlock::live;
+  EXPECT_FALSE(load("first testpass\nA = 1\nsecond testpass\nthird testpass\n"));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(MessageNumbers(list), std::vector<uint16_t>{46512});
+  EXPECT_EQ(FindMessage(list, 46512)->insertImage(2), "3");
+  EXPECT_EQ(sequence.size(), 0u);
+  EXPECT_EQ(aTestModuleBlock::live, before);
+  sequence.setStopRequest(nullptr);
+  list.clear();
+  EXPECT_TRUE(load("first testpass\nsecond testpass\n"));
+  EXPECT_EQ(sequence.size(), 2u);
 }
 
 TEST_F(SetupFileTest, LaterSetupsSeeTheTreeAFrontEndLeft) {

@@ -143,14 +143,16 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
     ASSERT_NE(reply, nullptr) << file << ": the open was not answered";
     const std::string said = engine.soFar().errors.substr(errorsBefore);
     if (reply->resultCode() == 0) {
-      // Some damage leaves a file its format accepts (a text file cut at a
-      // line, say); the channel then works and is closed again.
-      EXPECT_TRUE(damage == truncated || damage == junk || damage == zeroed) << file << '\n' << said;
+      // Some damage leaves a file its format accepts (an empty rule file,
+      // a text file cut at a line, a dictionary whose every line is
+      // refused with a warning); the channel then works and is closed again.
+      EXPECT_TRUE(damage != folder && damage != pipe) << file << '\n' << said;
       engine.send(CommandPackage(reply->openChannelId(), closeCommand, ++packetId));
       continue;
     }
-    // The message may still be on its way through the error pipe.
-    engine.waitForErrorText(damaged, 10s);
+    // The messages may still be on their way through the error pipe; the
+    // channel loader's own comes last.
+    engine.waitForErrorText("aModuleSequence::", 10s, errorsBefore);
     const std::string message = engine.soFar().errors.substr(errorsBefore);
     EXPECT_NE(message.find("[TTS"), std::string::npos) << file << ": refused without a numbered message\n" << message;
     EXPECT_NE(message.find(damaged), std::string::npos) << file << ": the message does not name the file\n" << message;
@@ -161,6 +163,8 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
   const aDecodedPackage *reply = WaitForReply(engine, packetId, replies, 60s);
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(reply->resultCode(), 0) << engine.soFar().errors;
+  // The good channel's own data is the most any of the opens could hold.
+  EXPECT_LT(engine.statusKilobytes("VmHWM"), 1536L * 1024) << "a damaged file made the engine grow";
   engine.send(CommandPackage(0, exitCommandId));
   const aTTSRunResult result = engine.finish(false, 10s);
   EXPECT_FALSE(result.timedOut);
@@ -169,10 +173,31 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
   EXPECT_EQ(result.errors.find("runtime error"), std::string::npos) << result.errors;
 }
 
-// Not yet every reader names a file whose content is damaged (an emptied,
-// zeroed or junk dictionary among them): those damages join the table as
-// their readers learn to.
-INSTANTIATE_TEST_SUITE_P(Damages, EngineDamagedDataTest, ::testing::Values(folder, pipe),
+// An EXIT that comes while a channel's modules are still set up (the first
+// open reads every table) ends the open early: the open is answered, the
+// engine ends at once and cleanly. The limit only guards against a hang.
+TEST(EngineExitDuringOpenTest, AnExitQueuedDuringAnOpenIsAnsweredAndEndsTheEngine) {
+  if (!HasDefaultVoiceData()) GTEST_SKIP() << "the build generated no voice data";
+  aSetupFolder setup("exitduringopen");
+  const aDamagedCopy good(fs::path(setup.path()) / "good", aVoiceData());
+  aTTSProcess engine({"-dir", setup.path()});
+  ASSERT_TRUE(engine.send(Concatenate({OpenPackage(7, good.setupFile()), CommandPackage(0, exitCommandId)})));
+  const aTTSRunResult result = engine.finish(false, 120s);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  const std::vector<aDecodedPackage> replies = DecodePackages(result.output);
+  const auto reply = std::find_if(replies.begin(), replies.end(), [](const aDecodedPackage &r) {
+    return r.referenceId() == 7;
+  });
+  ASSERT_NE(reply, replies.end()) << "the open was not answered\n" << result.errors;
+  // Refused only because the engine was ending.
+  if (reply->resultCode() != 0) {
+    EXPECT_NE(result.errors.find("[TTS46512]"), std::string::npos) << result.errors;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, EngineDamagedDataTest,
+                         ::testing::Values(emptied, truncated, zeroed, junk, folder, pipe),
                          [](const auto &info) { return std::string(DamageName(info.param)); });
 
 } // namespace

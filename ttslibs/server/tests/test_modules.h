@@ -9,12 +9,15 @@
 //                control command (a get command answers controlAnswer, set by
 //                the arguments "-answer N")
 // "testfail"     setup reports 59001 and returns null
+// "testthrow"    setup raises an exception carrying 59002 ("-std": a
+//                standard exception, which carries no message)
 // "testnomodule" setup only; "testnosetup" module entry only
 // "testnocontrol" setup and module entry, no control entry
 // Every data block is counted while it lives.
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "chanpack/information_packet.h"
 #include "chanpack/module_contract.h"
 #include "common/tree/tts_tree.h"
+#include "cppbase/exception.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "server/internal_module_registry.h"
@@ -61,6 +65,12 @@ inline aModuleParameterBlock *TestFailSetup(int32_t, char **, anInformationPacke
   return nullptr;
 }
 
+inline aModuleParameterBlock *TestThrowSetup(int32_t count, char **arguments, anInformationPacket **) {
+  if (count > 1 && std::string(arguments[1]) == "-std")
+    throw std::runtime_error("test setup failed");
+  anException(dataError, aMessage(59002, errorSeverity, "test setup raised", TTS_HERE)).raise();
+}
+
 inline aPacket *TestPassModule(aModuleParameterBlock *, aPacket *packet) { return packet; }
 
 inline anEngineControlPacket *TestPassControl(aModuleParameterBlock *block, anEngineControlPacket *packet) {
@@ -78,6 +88,7 @@ public:
     registerInternalModules();
     add("testpass", aModuleFunctionSet(TestPassSetup, TestPassModule, TestPassControl));
     add("testfail", aModuleFunctionSet(TestFailSetup, TestPassModule, TestPassControl));
+    add("testthrow", aModuleFunctionSet(TestThrowSetup, TestPassModule, TestPassControl));
     add("testnomodule", aModuleFunctionSet(TestPassSetup, nullptr, nullptr));
     add("testnosetup", aModuleFunctionSet(nullptr, TestPassModule, nullptr));
     add("testnocontrol", aModuleFunctionSet(TestPassSetup, TestPassModule, nullptr));

@@ -305,13 +305,14 @@ public:
     inputField = -1;
   }
 
-  // Collects output until the standard error text contains the needle or
-  // the time runs out; true when it appeared.
-  bool waitForErrorText(const std::string &needle, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  // Collects output until the standard error text from offset From on
+  // contains the needle or the time runs out; true when it appeared.
+  bool waitForErrorText(const std::string &needle, std::chrono::milliseconds limit = std::chrono::seconds(20),
+                        size_t From = 0) {
     auto deadline = std::chrono::steady_clock::now() + limit;
-    while (resultField.errors.find(needle) == std::string::npos) {
+    while (resultField.errors.find(needle, From) == std::string::npos) {
       if (!collect(deadline))
-        return resultField.errors.find(needle) != std::string::npos;
+        return resultField.errors.find(needle, From) != std::string::npos;
     }
     return true;
   }

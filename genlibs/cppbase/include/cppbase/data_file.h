@@ -9,6 +9,9 @@
 #include <string>
 
 #include "cppbase/astring.h"
+#include "cppbase/exception.h"
+
+class aMessageList;
 
 // Every size a 32-bit data format can give.
 constexpr std::uint64_t anyDataFileSize = 0xFFFFFFFFu;
@@ -31,3 +34,18 @@ std::string ReadDataFile(const aString &Path, std::uint64_t MaximumSize = anyDat
 // Available units of its kind remain. Fails with 15109 (formatError) naming
 // the file, what the value is and both numbers.
 void CheckDataFileCount(const aString &Path, const char *What, std::uint64_t Value, std::uint64_t Available);
+
+// Passes on Failure, raised while the data file Path was read. When its
+// message does not name Path, the message goes to List (when there is one)
+// and 15110 (the same kind) is raised naming the file: the user sees why,
+// then which file.
+[[noreturn]] void RaiseNamingDataFile(const aString &Path, aMessageList *List, const anException &Failure);
+
+// Runs Read, the reading of the data file Path, naming Path when it fails.
+template <class aRead> decltype(auto) ReadNamingDataFile(const aString &Path, aMessageList *List, aRead &&Read) {
+  try {
+    return Read();
+  } catch (const anException &failure) {
+    RaiseNamingDataFile(Path, List, failure);
+  }
+}

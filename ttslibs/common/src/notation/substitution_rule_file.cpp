@@ -67,6 +67,7 @@ constexpr aMessageTableEntry messageTable[] = {
     {26643, F, "LineKind is %(1)."},
     {26644, W, "*** %(a)Error in the feature set in line %(1):%(b)feature \"%(2)\" occurs more than once in the feature set.  The respecified feature has been ignored."},
     {26645, W, "*** %(a)Error in the feature set in line %(1):%(b)feature \"%(2)\" is incompatible with a phone.  The feature has been ignored."},
+    {26646, W, "*** %(a)More than %(1) errors were found in this substitution rule file; the rest of them are not shown."},
 };
 
 // The scanner's context is one per file, but channels setting up together

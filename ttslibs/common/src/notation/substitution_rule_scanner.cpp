@@ -97,6 +97,10 @@ void aSubstitutionRuleScanner::enterState(aRuleState state) {
 
 void aSubstitutionRuleScanner::issue(uint16_t number, std::string insert1, std::string insert2,
                                      std::string insert3) {
+  // A zeroed or junk file would otherwise give a message per byte.
+  if (issuedField == maximumIssues)
+    messagesField.addMessage(SubstitutionRuleFileMessage(26646, UnsignedImage(maximumIssues)));
+  if (issuedField++ >= maximumIssues) return;
   messagesField.addMessage(SubstitutionRuleFileMessage(number, std::move(insert1),
                                                        std::move(insert2), std::move(insert3)));
 }

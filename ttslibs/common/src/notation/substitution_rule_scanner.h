@@ -114,6 +114,8 @@ class aSubstitutionRuleScanner : public srflexerFlexLexer {
   aRuleState stateField = beforeKeywordState;
   aRuleLineKind lineKindField = nothingReadLine;
   bool cleanField = true;
+  uint32_t issuedField = 0;
+  static constexpr uint32_t maximumIssues = 100;
   uint32_t lineField = 1;
   uint32_t columnField = 1;
   uint32_t tokenColumnField = 1;

@@ -130,6 +130,19 @@ TEST(SubstitutionRulesTest, MessagesNameTheirPlace) {
   EXPECT_EQ(reading.messages.lastMessage()->insertImage(3), "x");
 }
 
+// A zeroed or junk file has a fault at nearly every byte: the messages stop
+// at a bound, with one saying so, instead of growing with the file.
+TEST(SubstitutionRulesTest, ADamagedFileGivesBoundedMessages) {
+  for (const std::string& damaged : {std::string(20000, '\0'), "EXISTS a -> t" + std::string(5000, '\x01') + "\n",
+                                     std::string(3000, '\x02') + "\n" + std::string(3000, '\0')}) {
+    aRuleReading reading(damaged);
+    const std::vector<uint16_t> numbers = reading.numbers();
+    ASSERT_EQ(numbers.size(), 101u) << damaged.substr(0, 20);
+    EXPECT_EQ(numbers.back(), 26646);
+    EXPECT_EQ(reading.messages.lastMessage()->insertImage(1), "100");
+  }
+}
+
 TEST(SubstitutionRulesTest, ListsKeepFileOrderAndTheCountersAddUp) {
   aRuleReading reading(
       "EXISTS a -> t\r\nNOT_FOUND t -> n-t\rEXISTS t -> a\nEXISTS at -> a\n"

@@ -7,6 +7,7 @@
 #include "chanpack/information_packet.h"
 #include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/tts_tree.h"
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_handler.h"
@@ -57,10 +58,14 @@ std::unique_ptr<aPhonemeInventory> ReadInventory(const anEnglishFrontEndOptions&
            UnsignedImage(languageStatementErrors), languageStatementErrors == 1 ? "" : "s");
   }
   if (rejected > 0) {
-    Post(messages, 37566, errorSeverity,
-         "    %(a)As previously reported, one or more phoneme definitions were rejected as invalid.  "
-         "English front end processing has therefore been terminated.");
-    return nullptr;
+    // Named too: the rejections give lines and positions, not the file.
+    RaiseNamingDataFile(
+        path, &messages,
+        anException(dataError, aMessage(37566, errorSeverity,
+                                        "    %(a)As previously reported, one or more phoneme definitions were "
+                                        "rejected as invalid.  English front end processing has therefore been "
+                                        "terminated.",
+                                        TTS_HERE)));
   }
   return inventory;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/tree/tts_tree.h"
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
@@ -126,18 +127,21 @@ aLanguage anEnglishFrontEnd::CheckedVariant(const anEnglishFrontEndFiles& files,
 }
 
 void anEnglishFrontEnd::setUp() {
-  lexicalAnalysis.patternRules.initializePARSFile(FtspecBFile);
+  // A refused file is named after the reader's own message.
+  const auto named = [this](const aString& path, auto read) { ReadNamingDataFile(path, messageListField, read); };
+  named(FtspecBFile, [&] { lexicalAnalysis.patternRules.initializePARSFile(FtspecBFile); });
   lexicalAnalysis.tagger.initializeAll(DisambComFile, EndingsFile, ComNGramFile, DisambUncFile);
   accents.initializeBinaryPhraseStructureRules();
   if (EnglishVariant == AmericanEnglish) {
-    pronunciation.initializeMainDictionary(DictCIFile);
-    pronunciation.initializeRhymingDictionary(DictCIRymFile);
-    pronunciation.initializeDictionaryTable(DictCITabFile);
+    named(DictCIFile, [&] { pronunciation.initializeMainDictionary(DictCIFile); });
+    named(DictCIRymFile, [&] { pronunciation.initializeRhymingDictionary(DictCIRymFile); });
+    named(DictCITabFile, [&] { pronunciation.initializeDictionaryTable(DictCITabFile); });
   }
-  if (EnglishVariant == BritishEnglish) pronunciation.initializeTrie(TrieFile);
-  pronunciation.initializeSpeakMFile(SpeakMFile);
-  auxiliaryDictionaries.accessMergedAuxiliaryDictionary(SupplementalSystemDictionaryFile,
-                                                        customUserDictionaryFile);
+  if (EnglishVariant == BritishEnglish) named(TrieFile, [&] { pronunciation.initializeTrie(TrieFile); });
+  named(SpeakMFile, [&] { pronunciation.initializeSpeakMFile(SpeakMFile); });
+  named(SupplementalSystemDictionaryFile, [&] {
+    auxiliaryDictionaries.accessMergedAuxiliaryDictionary(SupplementalSystemDictionaryFile, customUserDictionaryFile);
+  });
   isValidField = true;
 }
 

@@ -109,6 +109,14 @@ class aLineEditor {
 
   void post(uint16_t number, uint32_t i) {
     if (frontEndField.messageListField == nullptr) return;
+    // A zeroed or junk file would otherwise give a warning per byte.
+    if (warningsField == maximumWarnings)
+      frontEndField.messageListField->addMessage(aMessage(
+          37229, warningSeverity,
+          "[engauxdc.editAndCountLines] The auxiliary dictionary file \"%(1)\" has more than %(2) "
+          "faults; the warnings for the rest of it are not shown.",
+          TTS_HERE, fileNameField, UnsignedImage(maximumWarnings)));
+    if (warningsField++ >= maximumWarnings) return;
     const anEditorMessage& message = editorMessages[number - 37206];
     frontEndField.messageListField->addMessage(aMessage(
         number, warningSeverity,
@@ -263,6 +271,8 @@ class aLineEditor {
   bool pronunciationField = false;
   bool refusedField = false;
   uint32_t validLinesField = 0;
+  uint32_t warningsField = 0;
+  static constexpr uint32_t maximumWarnings = 50;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cppbase/data_file.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
 #include "engfe/module/shared_table_types.h"
@@ -74,13 +75,15 @@ engparts::engparts(engfecds &Stores, aMessageList *const &Messages, const uint32
 
 void engparts::initializeAll(const aString &DisambComFile, const aString &EndingsFile, const aString &ComNGramFile,
                              const aString &DisambUncFile) {
-  initializeCompactedDisambiguationFile(DisambComFile);
-  initializeEndingsHashTable(EndingsFile);
+  // A refused file is named after the reader's own message.
+  const auto named = [this](const aString &Path, auto Read) { ReadNamingDataFile(Path, messages.current(), Read); };
+  named(DisambComFile, [&] { initializeCompactedDisambiguationFile(DisambComFile); });
+  named(EndingsFile, [&] { initializeEndingsHashTable(EndingsFile); });
   initializeHyphenatedWordsHashTables();
   initializeHashedTags();
-  initializeCompactedNGramTables(ComNGramFile);
+  named(ComNGramFile, [&] { initializeCompactedNGramTables(ComNGramFile); });
   initializeUnlikelyProperNounsHashTable();
-  initializeUncompactedDisambiguationFile(DisambUncFile);
+  named(DisambUncFile, [&] { initializeUncompactedDisambiguationFile(DisambUncFile); });
 }
 
 void engparts::initializeCompactedDisambiguationFile(const aString &Path) {

@@ -28,6 +28,14 @@ std::unique_ptr<char[]> ReadWholeTextFile(const aString &Path, const aWholeFileM
 
 void aTextLineChecker::warn(uint16_t Number, const char *Text, std::string I1, std::string I2, std::string I3,
                             std::string I4, std::string I5) {
+  // A zeroed or junk file would otherwise give a warning per byte.
+  if (warnings == maximumLineWarnings) {
+    messages.addMessage(aMessage(38240, warningSeverity,
+                                 std::string(unit) + "File \"%(1)\" has more than %(2) bad lines or characters; "
+                                                     "the warnings for the rest of it are not shown.",
+                                 TTS_HERE, path, UnsignedImage(maximumLineWarnings)));
+  }
+  if (warnings++ >= maximumLineWarnings) return;
   messages.addMessage(aMessage(Number, warningSeverity, std::string(unit) + Text, TTS_HERE, std::move(I1),
                                std::move(I2), std::move(I3), std::move(I4), std::move(I5)));
 }

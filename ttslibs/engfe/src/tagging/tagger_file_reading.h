@@ -114,4 +114,6 @@ protected:
   aMessageList &messages;
   const char *unit;
   uint32_t lineNumber = 1;
+  uint32_t warnings = 0;
+  static constexpr uint32_t maximumLineWarnings = 50;
 };

@@ -121,6 +121,24 @@ TEST_F(AuxiliaryDictionaryTest, EditorMessagesNameLineFileCharacterAndColumn) {
             "corresponding lower case letter.");
 }
 
+// A zeroed or junk dictionary is edited whole, but its warnings stop at a
+// bound: one per byte would take gigabytes.
+TEST_F(AuxiliaryDictionaryTest, ADamagedDictionaryGivesBoundedWarnings) {
+  anEnglishFrontEnd& frontEnd = start("");
+  for (const std::string& damaged : {std::string(100000, '\0'), std::string(100000, '\x01'),
+                                     std::string(2000, 'A') + std::string(20000, '\n')}) {
+    aMessageList messages(true);
+    frontEnd.messageListField = &messages;
+    std::string text = damaged;
+    EXPECT_EQ(frontEnd.auxiliaryDictionaries.editAndCountLines(text.data(), static_cast<uint32_t>(text.size()),
+                                                               "zeroed.dic"),
+              0u);
+    frontEnd.messageListField = nullptr;
+    EXPECT_LE(messages.messageCount(), 51u);
+    EXPECT_NE(MessageText(messages, 37229).find("\"zeroed.dic\" has more than 50 faults"), std::string::npos);
+  }
+}
+
 TEST_F(AuxiliaryDictionaryTest, TagsChooseBetweenEntries) {
   start("// Both forms.\nlead  \"led\nlead$v  \"lEd\nonly$v  \"lEd\nplain  pat\n");
   const struct {

@@ -56,6 +56,17 @@ TEST(UncompactedDisambiguation, BadLinesAreReportedAndDropped) {
   EXPECT_EQ(t.tagger->udisNumberOfEntries, 1u);
 }
 
+// A zeroed file is refused by name with a bounded number of warnings before.
+TEST(UncompactedDisambiguation, AZeroedFileGivesBoundedWarningsAndIsRefused) {
+  aLexiconTagger t(std::string(100000, '\0'), CompactedDisambiguationBytes({}));
+  EXPECT_THROW(t.loadAll(), anException);
+  const std::vector<uint16_t> numbers = t.messageNumbers();
+  ASSERT_EQ(numbers.size(), 51u);
+  EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 38220), 50);
+  EXPECT_EQ(numbers.back(), 38240);
+  EXPECT_NE(t.messageText(50).find("\"" + t.files.disambUnc + "\" has more than 50"), std::string::npos);
+}
+
 TEST(UncompactedDisambiguation, ValueChecksOfALine) {
   const struct {
     std::string file;

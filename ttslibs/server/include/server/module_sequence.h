@@ -7,6 +7,7 @@
 // fills it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -63,6 +64,10 @@ public:
   bool addInternalModule(const std::string &moduleName, const std::string &internalModuleName,
                          const std::string &argumentText, uint16_t index);
 
+  // Asked before each module line: true ends the reading (46512), so that an
+  // engine asked to end does not first set up every module of the file.
+  void setStopRequest(std::function<bool()> stopRequest) { stopRequestField = std::move(stopRequest); }
+
   aMessageSink messageSink() const { return messageSinkField; }
   aMessageList *messageList() const { return messageSinkField != nullptr ? *messageSinkField : nullptr; }
   void post(const aMessage &message) const;
@@ -73,4 +78,5 @@ private:
   // The tree a front end's setup left in its information packet, handed to
   // every later setup of the sequence (unit selection reads its inventory).
   aTTSTree *setupTreeField = nullptr;
+  std::function<bool()> stopRequestField;
 };
