@@ -8,6 +8,7 @@
 #include <map>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "common/tree/tts_tree.h"
 #include "engdata/letter_rules.h"
@@ -155,6 +156,49 @@ TEST(GeneratedKitTest, PronouncerBuildsAPluralTheDictionaryLacks) {
   });
   EXPECT_NE(trace.find("/h\"@rp-s&-k.>rdz/ for \"harpsichords\" came from Talvo's code."), std::string::npos) << trace;
   EXPECT_NE(trace.find("/d\"Urk-n.obz/ for \"doorknobs\" came from Talvo's code."), std::string::npos) << trace;
+}
+
+} // namespace
+
+namespace {
+
+// Heteronyms in ordinary sentences: the tagger's reading, or the homograph
+// rules', reaches the pronunciation.
+TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x800000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  anEnglishFrontEnd &frontEnd = *run.frontEnd();
+  const struct {
+    const char *sentence;
+    const char *word;
+    const char *sounds;  // the word's pronunciation, stress aside
+  } cases[] = {
+      {"Please close the door.", "close", "klOz"},    {"Come close to me.", "close", "klOs"},
+      {"The house is close.", "close", "klOs"},      {"The wound healed slowly.", "wound", "wUnd"},
+      {"He wound the clock.", "wound", "wWnd"},      {"She read it yesterday.", "read", "red"},
+      {"I will read it tomorrow.", "read", "rEd"},   {"They lead the way.", "lead", "lEd"},
+      {"The lead pipe burst.", "lead", "led"},       {"We saw live music.", "live", "lIv"},
+      {"They live here.", "live", "liv"},            {"Cats have nine lives.", "lives", "lIvz"},
+      {"She lives here.", "lives", "livz"},          {"The wind blew hard.", "wind", "wind"},
+      {"Wind the clock now.", "wind", "wInd"},       {"I use it daily.", "use", "yUz"},
+      {"The use of force is wrong.", "use", "yUs"},  {"Record the show now.", "record", "r&k>rd"},
+      {"It was a new record.", "record", "rekRd"},   {"He was present today.", "present", "prez&nt"},
+      {"We present the award.", "present", "prEzent"}, {"He plays the bass guitar.", "bass", "bAs"},
+      {"We caught a bass.", "bass", "bas"},          {"A tear fell down.", "tear", "tEr"},
+      {"Do not tear the paper.", "tear", "ter"},
+  };
+  for (const auto &c : cases) {
+    frontEnd.takeText(noTextPosition, c.sentence, static_cast<uint32_t>(std::strlen(c.sentence)));
+    const std::string trace = ErrorStreamOf([&] {
+      for (int sentence = 0; sentence < 2 && frontEnd.execute(); ++sentence) frontEnd.tree()->clear(true, false);
+    });
+    const std::string tail = std::string("/ for \"") + c.word + "\"";
+    const size_t end = trace.find(tail);
+    ASSERT_NE(end, std::string::npos) << c.sentence << "\n" << trace;
+    const size_t start = trace.rfind('/', end - 1);
+    EXPECT_EQ(PlainPhonemes(trace.substr(start + 1, end - start - 1)), PlainPhonemes(c.sounds)) << c.sentence;
+  }
 }
 
 } // namespace
