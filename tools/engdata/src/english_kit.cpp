@@ -79,9 +79,7 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   std::vector<aLetterSoundWord> training;
   const std::vector<aLetterSoundWord> words = LetterSoundWords(Lexicon);
   for (size_t i = 0; i < words.size(); ++i) (i % 10 == 9 ? HeldOut : training).push_back(words[i]);
-  // Every second training word keeps the learner within the build's time.
-  std::vector<aLetterSoundWord> sample;
-  for (size_t i = 0; i < training.size(); i += 1) sample.push_back(training[i]);
+  const std::vector<aLetterSoundWord> &sample = training;
   size_t bytes = 0;
   for (const auto &[key, value] : table) bytes += key.size() + value.size() + 2;
   const aLetterRuleBudget budget{speakMMaximumEntries - table.size(), speakMMaximumStringTableSize - bytes};

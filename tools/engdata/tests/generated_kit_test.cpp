@@ -202,3 +202,4 @@ TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
 }
 
 } // namespace
+
