@@ -158,6 +158,27 @@ TEST(GeneratedKitTest, PronouncerBuildsAPluralTheDictionaryLacks) {
   EXPECT_NE(trace.find("/d\"Urk-n.obz/ for \"doorknobs\" came from Talvo's code."), std::string::npos) << trace;
 }
 
+// Endings beyond the plural, from the rows the build derived from the
+// lexicon's word pairs: "-ness" and "-less" forms the lexicon lacks.
+TEST(GeneratedKitTest, PronouncerBuildsDerivedFormsTheDictionaryLacks) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x800000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  anEnglishFrontEnd &frontEnd = *run.frontEnd();
+  const std::string text = "Sheepishness and wirelessness.";
+  frontEnd.takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
+  const std::string trace = ErrorStreamOf([&] {
+    for (int sentence = 0; sentence < 2 && frontEnd.execute(); ++sentence) frontEnd.tree()->clear(true, false);
+  });
+  for (const char *word : {"\"sheepishness\"", "\"wirelessness\""}) {
+    const size_t at = trace.find(std::string(" for ") + word + " came from ");
+    ASSERT_NE(at, std::string::npos) << word << "\n" << trace;
+    EXPECT_EQ(trace.compare(at + std::strlen(word) + 16, 13, "Talvo's code."), 0) << trace.substr(at, 80);
+    const size_t start = trace.rfind('/', trace.rfind('/', at) - 1);
+    EXPECT_NE(trace.substr(start, at - start).find("n&s/"), std::string::npos) << trace.substr(start, at - start);
+  }
+}
+
 } // namespace
 
 namespace {
