@@ -20,6 +20,15 @@ namespace {
 
 const std::string theGeneratedKit = TTS_BINARY_DIR "/data/languages/engusg";
 
+// The trace the front end writes while it reads the text's sentences (at
+// most Sentences of them).
+std::string PronunciationTrace(anEnglishFrontEnd &FrontEnd, const std::string &Text, int Sentences = 2) {
+  FrontEnd.takeText(noTextPosition, Text.data(), static_cast<uint32_t>(Text.size()));
+  return ErrorStreamOf([&] {
+    for (int sentence = 0; sentence < Sentences && FrontEnd.execute(); ++sentence) FrontEnd.tree()->clear(true, false);
+  });
+}
+
 struct aKitSentence : aTestTagger {
   aKitSentence()
       : aTestTagger({theGeneratedKit + "/lengusg.disamb.com", theGeneratedKit + "/xengusg.disamb.unc",
@@ -87,10 +96,7 @@ TEST(GeneratedKitTest, FrontEndReadsCommonWordsFromTheDictionary) {
   frontEnd.messageListField = &run.messages;
   const std::string text =
       "The quick brown fox jumps over the lazy dog. Smith spoke blorfingly. They lead the way. The lead pipe burst.";
-  frontEnd.takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
-  std::string trace = ErrorStreamOf([&] {
-    for (int sentence = 0; sentence < 8 && frontEnd.execute(); ++sentence) frontEnd.tree()->clear(true, false);
-  });
+  std::string trace = PronunciationTrace(frontEnd, text, 8);
   frontEnd.messageListField = nullptr;
   EXPECT_NE(trace.find("/sm\"iT/ for \"Smith\""), std::string::npos) << trace;
   // Lower-case common words are not proper nouns, whatever the case-folded
@@ -150,10 +156,7 @@ TEST(GeneratedKitTest, PronouncerBuildsAPluralTheDictionaryLacks) {
   EXPECT_FALSE(frontEnd.auxiliaryDictionaries.has("harpsichords", NoLLCTag, pronunciation));
   EXPECT_FALSE(frontEnd.auxiliaryDictionaries.has("doorknobs", NoLLCTag, pronunciation));
   const std::string text = "Two harpsichords and doorknobs.";
-  frontEnd.takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
-  const std::string trace = ErrorStreamOf([&] {
-    for (int sentence = 0; sentence < 2 && frontEnd.execute(); ++sentence) frontEnd.tree()->clear(true, false);
-  });
+  const std::string trace = PronunciationTrace(frontEnd, text);
   EXPECT_NE(trace.find("/h\"@rp-s&-k.>rdz/ for \"harpsichords\" came from Talvo's code."), std::string::npos) << trace;
   EXPECT_NE(trace.find("/d\"Urk-n.obz/ for \"doorknobs\" came from Talvo's code."), std::string::npos) << trace;
 }
@@ -166,10 +169,7 @@ TEST(GeneratedKitTest, PronouncerBuildsDerivedFormsTheDictionaryLacks) {
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   anEnglishFrontEnd &frontEnd = *run.frontEnd();
   const std::string text = "Sheepishness and wirelessness.";
-  frontEnd.takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
-  const std::string trace = ErrorStreamOf([&] {
-    for (int sentence = 0; sentence < 2 && frontEnd.execute(); ++sentence) frontEnd.tree()->clear(true, false);
-  });
+  const std::string trace = PronunciationTrace(frontEnd, text);
   for (const char *word : {"\"sheepishness\"", "\"wirelessness\""}) {
     const size_t at = trace.find(std::string(" for ") + word + " came from ");
     ASSERT_NE(at, std::string::npos) << word << "\n" << trace;
@@ -210,10 +210,7 @@ TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
       {"Do not tear the paper.", "tear", "ter"},
   };
   for (const auto &c : cases) {
-    frontEnd.takeText(noTextPosition, c.sentence, static_cast<uint32_t>(std::strlen(c.sentence)));
-    const std::string trace = ErrorStreamOf([&] {
-      for (int sentence = 0; sentence < 2 && frontEnd.execute(); ++sentence) frontEnd.tree()->clear(true, false);
-    });
+    const std::string trace = PronunciationTrace(frontEnd, c.sentence);
     const std::string tail = std::string("/ for \"") + c.word + "\"";
     const size_t end = trace.find(tail);
     ASSERT_NE(end, std::string::npos) << c.sentence << "\n" << trace;
