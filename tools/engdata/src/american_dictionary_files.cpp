@@ -50,36 +50,47 @@ std::string IndexTable(const std::vector<std::pair<std::string, size_t>> &Lines,
   return bytes;
 }
 
-// The pair lists of the rhyming dictionary's second part; the other parts
-// have no lists in the built-in tables and stay zero.
+// Writes the lines of each list into its part from the list's start, the
+// shortest spellings first, leaving the two zero elements that end a walk
+// before the next list's start (or the part's end).
+void FillLists(std::vector<uint32_t> &Part, const std::vector<uint16_t> &Starts,
+               std::map<uint16_t, std::vector<std::pair<std::string, size_t>>> &Lists) {
+  std::vector<uint16_t> sorted(Starts);
+  sorted.erase(std::remove(sorted.begin(), sorted.end(), 0), sorted.end());
+  std::sort(sorted.begin(), sorted.end());
+  for (auto &[start, lines] : Lists) {
+    const auto next = std::upper_bound(sorted.begin(), sorted.end(), start);
+    const size_t room = (next == sorted.end() ? Part.size() : *next) - start;
+    std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return a.first.size() < b.first.size(); });
+    for (size_t i = 0; i < lines.size() && i + 2 < room; ++i) Part[start + i] = static_cast<uint32_t>(lines[i].second);
+  }
+}
+
+// The rhyme lists of the first part and the pair lists of the second, as
+// the built-in start tables place them; the third part has none.
 std::string RhymingDictionary(const std::vector<std::pair<std::string, size_t>> &Lines) {
   const aRhymeStartTables &starts = BuiltInRhymeStarts();
+  std::vector<uint32_t> first(AmericanDictionaryFiles::rhymingFirst, 0);
   std::vector<uint32_t> second(AmericanDictionaryFiles::rhymingSecond, 0);
-  std::map<std::pair<int, char>, std::vector<std::pair<std::string, size_t>>> byPair;
+  std::map<uint16_t, std::vector<std::pair<std::string, size_t>>> byRhyme, byPair;
   for (const auto &[spelling, offset] : Lines) {
     aRhymePosition position;
-    if (RhymeIndex(spelling.c_str(), &position) == 0) continue;
-    const char *rhyme = spelling.c_str() + position.firstRhymeLetter;
-    const int vowel = VowelClass(rhyme[0]);
-    if (vowel == 0 || rhyme[1] < 'a' || rhyme[1] > 'z') continue;
-    byPair[{vowel, rhyme[1]}].emplace_back(spelling, offset);
+    const int rhyme = RhymeIndex(spelling.c_str(), &position);
+    if (rhyme == 0) continue;
+    if (starts.rhymeStart[rhyme] != 0) byRhyme[starts.rhymeStart[rhyme]].emplace_back(spelling, offset);
+    const char *letters = spelling.c_str() + position.firstRhymeLetter;
+    const int vowel = VowelClass(letters[0]);
+    if (vowel == 0 || letters[1] < 'a' || letters[1] > 'z') continue;
+    const uint16_t start = starts.pairStart[vowel - 1][letters[1] - 'a'];
+    if (start != 0) byPair[start].emplace_back(spelling, offset);
   }
-  std::vector<uint16_t> sortedStarts;
+  FillLists(first, std::vector<uint16_t>(starts.rhymeStart, starts.rhymeStart + aRhymeStartTables::rhymeCount), byRhyme);
+  std::vector<uint16_t> pairStarts;
   for (int vowel = 0; vowel < 5; ++vowel)
-    for (int letter = 0; letter < 26; ++letter)
-      if (starts.pairStart[vowel][letter] != 0) sortedStarts.push_back(starts.pairStart[vowel][letter]);
-  std::sort(sortedStarts.begin(), sortedStarts.end());
-  for (auto &[pair, lines] : byPair) {
-    const uint16_t start = starts.pairStart[pair.first - 1][pair.second - 'a'];
-    if (start == 0) continue;
-    const auto next = std::upper_bound(sortedStarts.begin(), sortedStarts.end(), start);
-    // Two zero elements end a walk: the list leaves them before the next.
-    const size_t room = (next == sortedStarts.end() ? second.size() : *next) - start;
-    std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return a.first.size() < b.first.size(); });
-    for (size_t i = 0; i < lines.size() && i + 2 < room; ++i) second[start + i] = static_cast<uint32_t>(lines[i].second);
-  }
+    pairStarts.insert(pairStarts.end(), starts.pairStart[vowel], starts.pairStart[vowel] + 26);
+  FillLists(second, pairStarts, byPair);
   std::string bytes;
-  for (int i = 0; i < AmericanDictionaryFiles::rhymingFirst; ++i) PutLittleEndian(bytes, 0, 4);
+  for (uint32_t element : first) PutLittleEndian(bytes, element, 4);
   for (uint32_t element : second) PutLittleEndian(bytes, element, 4);
   for (int i = 0; i < AmericanDictionaryFiles::rhymingThird; ++i) PutLittleEndian(bytes, 0, 4);
   return bytes;

@@ -79,9 +79,7 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   std::vector<aLetterSoundWord> training;
   const std::vector<aLetterSoundWord> words = LetterSoundWords(Lexicon);
   for (size_t i = 0; i < words.size(); ++i) (i % 10 == 9 ? HeldOut : training).push_back(words[i]);
-  // Every second training word keeps the learner within the build's time.
-  std::vector<aLetterSoundWord> sample;
-  for (size_t i = 0; i < training.size(); i += training.size() > 30000 ? 2 : 1) sample.push_back(training[i]);
+  const std::vector<aLetterSoundWord> &sample = training;
   size_t bytes = 0;
   for (const auto &[key, value] : table) bytes += key.size() + value.size() + 2;
   const aLetterRuleBudget budget{speakMMaximumEntries - table.size(), speakMMaximumStringTableSize - bytes};
@@ -101,24 +99,32 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
 }
 
 // The held-out words the morphological pronouncer builds from the stems,
-// and how many of those it gets right.
-std::string PronouncerReport(engartic &Pronunciation, const std::vector<aLetterSoundWord> &HeldOut) {
-  aHeldOutScore score;
+// how many of those it gets right, and how many the cascade gets right:
+// the pronouncer's word where it builds one, else the letter rules'
+// (Sounds, one per held-out word).
+std::string PronouncerReport(engartic &Pronunciation, const std::vector<aLetterSoundWord> &HeldOut,
+                             const std::vector<std::string> &Sounds) {
+  aHeldOutScore score, cascade;
   char text[pronouncer::candidateTextSize + 2];
   std::string key, sounds;
-  for (const aLetterSoundWord &word : HeldOut) {
+  for (size_t i = 0; i < HeldOut.size(); ++i) {
+    const aLetterSoundWord &word = HeldOut[i];
     key = word.word;
     int length = 0;
     Pronunciation.morphologicalPronouncer().nounce(key.c_str(), text, length);
-    if (length == 0) continue;
+    if (length == 0) {
+      cascade.add(Sounds[i], word.phonemes);
+      continue;
+    }
     sounds.assign(text, static_cast<size_t>(length));
     Pronunciation.fixUp(sounds);
     score.add(PlainPhonemes(sounds), word.phonemes);
+    cascade.add(PlainPhonemes(sounds), word.phonemes);
   }
   char line[200];
   std::snprintf(line, sizeof line, "morphological pronouncer: builds %zu of %zu held-out words (%.1f%%); ", score.words,
                 HeldOut.size(), 100.0 * static_cast<double>(score.words) / static_cast<double>(HeldOut.size()));
-  return line + score.image() + "\n";
+  return line + score.image() + "\npronouncer, then letter rules: " + cascade.image() + "\n";
 }
 
 // An English front end set up on the folder, as a channel would; the first
@@ -145,12 +151,14 @@ bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, const std::vector<
   if (HeldOut.empty()) return true;
   aHeldOutScore score;
   std::string sounds;
+  std::vector<std::string> said;
   for (const aLetterSoundWord &word : HeldOut) {
     if (!english->pronunciation.applyLetterToSoundRules(word.word, sounds, false)) sounds.clear();
-    score.add(PlainPhonemes(sounds), word.phonemes);
+    said.push_back(PlainPhonemes(sounds));
+    score.add(said.back(), word.phonemes);
   }
   Notes += "letter-to-sound rules of the engine: " + score.image() + "\n";
-  Notes += PronouncerReport(english->pronunciation, HeldOut);
+  Notes += PronouncerReport(english->pronunciation, HeldOut, said);
   return true;
 }
 

@@ -473,8 +473,11 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
     }
     std::vector<aChoice> choices;
     for (auto &[key, choice] : bestByKey) choices.push_back(std::move(choice));
+    // The table's bytes are what runs out: the most gain per byte first.
     std::sort(choices.begin(), choices.end(), [](const aChoice &a, const aChoice &b) {
-      return a.gain != b.gain ? a.gain > b.gain : a.rule.key < b.rule.key;
+      const size_t left = static_cast<size_t>(a.gain) * RuleBytes(b.rule);
+      const size_t right = static_cast<size_t>(b.gain) * RuleBytes(a.rule);
+      return left != right ? left > right : a.rule.key < b.rule.key;
     });
     size_t taken = 0;
     for (aChoice &choice : choices) {

@@ -28,6 +28,13 @@ char TagLetter(std::string_view PartOfSpeech) {
   return '\0';
 }
 
+// Readings the lexicon lacks: the noun "wound" (an injury) beside the past
+// of "wind", which the lexicon gives untagged.
+constexpr std::array<std::array<std::string_view, 3>, 2> AddedReadings{{
+    {"wound", "n", "w uw n d"},
+    {"wound", "v", "w aw n d"},
+}};
+
 struct aReading {
   char tag;
   std::string pronunciation;
@@ -53,6 +60,17 @@ std::string SupplementalDictionaryText(const std::vector<aCmuEntry> &Entries, st
     auto pronunciation = AmericanPronunciation(entry);
     if (!pronunciation) continue;
     words[entry.word].push_back({TagLetter(entry.partOfSpeech), std::move(*pronunciation)});
+  }
+  for (const auto &[word, tag, phones] : AddedReadings) {
+    aCmuEntry added{std::string(word), std::string(tag), {{}}};
+    for (size_t at = 0; at < phones.size();) {
+      const size_t end = std::min(phones.find(' ', at), phones.size());
+      added.syllables[0].phones.emplace_back(phones.substr(at, end - at));
+      at = end + 1;
+    }
+    added.syllables[0].stressed = true;
+    if (auto pronunciation = AmericanPronunciation(added))
+      words[added.word].push_back({TagLetter(added.partOfSpeech), std::move(*pronunciation)});
   }
   std::string text;
   ForEachLine(Notice, [&](std::string_view Line, unsigned) {
@@ -89,6 +107,11 @@ std::string SupplementalDictionaryText(const std::vector<aCmuEntry> &Entries, st
     std::map<char, const std::string *> tagged;  // first reading of each tag, by tag letter
     for (const aReading &reading : readings)
       if (reading.tag != '\0') tagged.emplace(reading.tag, &reading.pronunciation);
+    // An adjective or adverb the lexicon does not tell apart sounds like
+    // the noun ("close to", "come close"), an adverb like the adjective
+    // ("live" broadcast, sing "live"); the fallback may be the verb's.
+    if (tagged.count('n') != 0 && tagged.count('v') != 0) tagged.emplace('j', tagged['n']);
+    if (tagged.count('j') != 0 && tagged.count('v') != 0) tagged.emplace('D', tagged['j']);
     for (const auto &[tag, pronunciation] : tagged) text += word + '$' + tag + ' ' + *pronunciation + '\n';
   }
   return text;

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "cppbase/message_list.h"
 #include "engfe/pronounce/american_dictionaries.h"
 #include "engfe/morphology/morphological_pronouncer.h"
+#include "engfe/morphology/rhyming_tables.h"
 
 namespace {
 
@@ -96,8 +98,38 @@ TEST(AmericanDictionaryFilesTest, RhymingListsFollowTheBuiltInPairStarts) {
   EXPECT_EQ(second[2], 0u);
   // The rhyme "at" of "cat" has no list in the built-in starts.
   for (size_t e = 0; e < 618; ++e) EXPECT_NE(second[e], files.main.find("cat ")) << e;
-  // The rhyme-index lists have no starts: that part stays zero.
-  for (size_t e = 0; e < 33255; ++e) EXPECT_EQ(elements[e], 0u);
+}
+
+// Every spelling with a rhyme is on the list of its rhyme index, which
+// begins where the built-in rhyme start table says and ends in two zeros
+// before the next list begins.
+TEST(AmericanDictionaryFilesTest, RhymingListsFollowTheBuiltInRhymeStarts) {
+  const anAmericanDictionaryFiles files = AmericanDictionaryKit(Lexicon());
+  const auto elements = Words<uint32_t>(files.rhyming);
+  const aRhymeStartTables &starts = BuiltInRhymeStarts();
+  int rhymed = 0;
+  size_t offset = 0;
+  for (const std::string &line : Lines(files.main)) {
+    const std::string spelling = line.substr(0, line.find(' '));
+    const int rhyme = RhymeIndex(spelling.c_str());
+    if (rhyme != 0) {
+      ++rhymed;
+      const size_t start = starts.rhymeStart[rhyme];
+      ASSERT_GT(start, 0u) << spelling;
+      size_t end = start;
+      while (elements[end] != 0 || elements[end + 1] != 0) ++end;
+      EXPECT_LT(end + 1, rhyme + 1 < aRhymeStartTables::rhymeCount ? starts.rhymeStart[rhyme + 1] : 33255u);
+      EXPECT_NE(std::find(elements.begin() + static_cast<long>(start), elements.begin() + static_cast<long>(end), offset),
+                elements.begin() + static_cast<long>(end))
+          << spelling;
+    }
+    offset += line.size() + 1;
+  }
+  EXPECT_GT(rhymed, 4);
+  // The starts rise with the index and leave element 0 unused.
+  for (int r = 2; r < aRhymeStartTables::rhymeCount; ++r) EXPECT_GT(starts.rhymeStart[r], starts.rhymeStart[r - 1]);
+  EXPECT_EQ(starts.rhymeStart[0], 0u);
+  EXPECT_EQ(elements[0], 0u);
 }
 
 // A pronouncer over the files builds the plural of a stem the lexicon has

@@ -59,15 +59,42 @@ TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOu
             "// line??two \xE9\n"
             "o'neil ,O\"nEl\n"
             "record \"re-kRd\n"
+            "record$D \"re-kRd\n"
+            "record$j \"re-kRd\n"
             "record$n \"re-kRd\n"
             "record$v ri\"k>rd\n"
             "smith \"smiT\n"
-            "tomato t&\"mA,tO\n");
+            "tomato t&\"mA,tO\n"
+            "wound \"wUnd\n"
+            "wound$D \"wUnd\n"
+            "wound$j \"wUnd\n"
+            "wound$n \"wUnd\n"
+            "wound$v \"wWnd\n");
   // The most frequent reading is the fallback; without counts, the first.
   const auto verbs = [](const std::string &Word, char Tag) { return Word == "record" && Tag == 'v' ? 5.0 : 1.0; };
   const std::string text = SupplementalDictionaryText(entries, "", verbs);
-  EXPECT_NE(text.find("\nrecord ri\"k>rd\nrecord$n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nrecord ri\"k>rd\nrecord$D"), std::string::npos) << text;
   EXPECT_EQ(text.find("//"), std::string::npos);
+}
+
+// An adjective or adverb reading the lexicon lacks is the noun's, an
+// adverb's is the adjective's; a verb reading never stands in for them.
+TEST(SupplementalDictionaryTest, AdjectivesAndAdverbsTakeTheNounsOrAdjectivesReading) {
+  aLineProblems problems;
+  const std::string lexicon =
+      "(\"close\" n (((k l ow s) 1)))\n"
+      "(\"close\" v (((k l ow z) 1)))\n"
+      "(\"live\" j (((l ay v) 1)))\n"
+      "(\"live\" v (((l ih v) 1)))\n"
+      "(\"smooth\" j (((s m uw dh) 1)))\n"
+      "(\"smooth\" n (((s m uw th) 1)))\n";
+  const auto verbs = [](const std::string &, char Tag) { return Tag == 'v' ? 5.0 : 1.0; };
+  const std::string text = "\n" + SupplementalDictionaryText(ParseCmuLexicon(lexicon, "lex", problems), "", verbs);
+  for (const char *line : {"\nclose \"klOz\n", "\nclose$D \"klOs\n", "\nclose$j \"klOs\n", "\nclose$v \"klOz\n",
+                           "\nlive \"liv\n", "\nlive$D \"lIv\n", "\nlive$j \"lIv\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  // Without a verb reading nothing is added.
+  EXPECT_EQ(text.find("smooth$D"), std::string::npos) << text;
 }
 
 } // namespace

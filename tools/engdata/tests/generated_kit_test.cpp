@@ -8,6 +8,7 @@
 #include <map>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "common/tree/tts_tree.h"
 #include "engdata/letter_rules.h"
@@ -18,6 +19,15 @@
 namespace {
 
 const std::string theGeneratedKit = TTS_BINARY_DIR "/data/languages/engusg";
+
+// The trace the front end writes while it reads the text's sentences (at
+// most Sentences of them).
+std::string PronunciationTrace(anEnglishFrontEnd &FrontEnd, const std::string &Text, int Sentences = 2) {
+  FrontEnd.takeText(noTextPosition, Text.data(), static_cast<uint32_t>(Text.size()));
+  return ErrorStreamOf([&] {
+    for (int sentence = 0; sentence < Sentences && FrontEnd.execute(); ++sentence) FrontEnd.tree()->clear(true, false);
+  });
+}
 
 struct aKitSentence : aTestTagger {
   aKitSentence()
@@ -86,10 +96,7 @@ TEST(GeneratedKitTest, FrontEndReadsCommonWordsFromTheDictionary) {
   frontEnd.messageListField = &run.messages;
   const std::string text =
       "The quick brown fox jumps over the lazy dog. Smith spoke blorfingly. They lead the way. The lead pipe burst.";
-  frontEnd.takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
-  std::string trace = ErrorStreamOf([&] {
-    for (int sentence = 0; sentence < 8 && frontEnd.execute(); ++sentence) frontEnd.tree()->clear(true, false);
-  });
+  std::string trace = PronunciationTrace(frontEnd, text, 8);
   frontEnd.messageListField = nullptr;
   EXPECT_NE(trace.find("/sm\"iT/ for \"Smith\""), std::string::npos) << trace;
   // Lower-case common words are not proper nouns, whatever the case-folded
@@ -149,12 +156,68 @@ TEST(GeneratedKitTest, PronouncerBuildsAPluralTheDictionaryLacks) {
   EXPECT_FALSE(frontEnd.auxiliaryDictionaries.has("harpsichords", NoLLCTag, pronunciation));
   EXPECT_FALSE(frontEnd.auxiliaryDictionaries.has("doorknobs", NoLLCTag, pronunciation));
   const std::string text = "Two harpsichords and doorknobs.";
-  frontEnd.takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
-  const std::string trace = ErrorStreamOf([&] {
-    for (int sentence = 0; sentence < 2 && frontEnd.execute(); ++sentence) frontEnd.tree()->clear(true, false);
-  });
+  const std::string trace = PronunciationTrace(frontEnd, text);
   EXPECT_NE(trace.find("/h\"@rp-s&-k.>rdz/ for \"harpsichords\" came from Talvo's code."), std::string::npos) << trace;
   EXPECT_NE(trace.find("/d\"Urk-n.obz/ for \"doorknobs\" came from Talvo's code."), std::string::npos) << trace;
 }
 
+// Endings beyond the plural, from the rows the build derived from the
+// lexicon's word pairs: "-ness" and "-less" forms the lexicon lacks.
+TEST(GeneratedKitTest, PronouncerBuildsDerivedFormsTheDictionaryLacks) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x800000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  anEnglishFrontEnd &frontEnd = *run.frontEnd();
+  const std::string text = "Sheepishness and wirelessness.";
+  const std::string trace = PronunciationTrace(frontEnd, text);
+  for (const char *word : {"\"sheepishness\"", "\"wirelessness\""}) {
+    const size_t at = trace.find(std::string(" for ") + word + " came from ");
+    ASSERT_NE(at, std::string::npos) << word << "\n" << trace;
+    EXPECT_EQ(trace.compare(at + std::strlen(word) + 16, 13, "Talvo's code."), 0) << trace.substr(at, 80);
+    const size_t start = trace.rfind('/', trace.rfind('/', at) - 1);
+    EXPECT_NE(trace.substr(start, at - start).find("n&s/"), std::string::npos) << trace.substr(start, at - start);
+  }
+}
+
 } // namespace
+
+namespace {
+
+// Heteronyms in ordinary sentences: the tagger's reading, or the homograph
+// rules', reaches the pronunciation.
+TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x800000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  anEnglishFrontEnd &frontEnd = *run.frontEnd();
+  const struct {
+    const char *sentence;
+    const char *word;
+    const char *sounds;  // the word's pronunciation, stress aside
+  } cases[] = {
+      {"Please close the door.", "close", "klOz"},    {"Come close to me.", "close", "klOs"},
+      {"The house is close.", "close", "klOs"},      {"The wound healed slowly.", "wound", "wUnd"},
+      {"He wound the clock.", "wound", "wWnd"},      {"She read it yesterday.", "read", "red"},
+      {"I will read it tomorrow.", "read", "rEd"},   {"They lead the way.", "lead", "lEd"},
+      {"The lead pipe burst.", "lead", "led"},       {"We saw live music.", "live", "lIv"},
+      {"They live here.", "live", "liv"},            {"Cats have nine lives.", "lives", "lIvz"},
+      {"She lives here.", "lives", "livz"},          {"The wind blew hard.", "wind", "wind"},
+      {"Wind the clock now.", "wind", "wInd"},       {"I use it daily.", "use", "yUz"},
+      {"The use of force is wrong.", "use", "yUs"},  {"Record the show now.", "record", "r&k>rd"},
+      {"It was a new record.", "record", "rekRd"},   {"He was present today.", "present", "prez&nt"},
+      {"We present the award.", "present", "prEzent"}, {"He plays the bass guitar.", "bass", "bAs"},
+      {"We caught a bass.", "bass", "bas"},          {"A tear fell down.", "tear", "tEr"},
+      {"Do not tear the paper.", "tear", "ter"},
+  };
+  for (const auto &c : cases) {
+    const std::string trace = PronunciationTrace(frontEnd, c.sentence);
+    const std::string tail = std::string("/ for \"") + c.word + "\"";
+    const size_t end = trace.find(tail);
+    ASSERT_NE(end, std::string::npos) << c.sentence << "\n" << trace;
+    const size_t start = trace.rfind('/', end - 1);
+    EXPECT_EQ(PlainPhonemes(trace.substr(start + 1, end - start - 1)), PlainPhonemes(c.sounds)) << c.sentence;
+  }
+}
+
+} // namespace
+

@@ -32,6 +32,8 @@ TEST_F(RuleReadingsTest, Money) {
       {"It cost $5 million.", "it cost five million dollars ."},
       {"He paid $1,000 today.", "he paid one thousand dollars today ."},
       {"The price ($3.50) is fair.", "the price ( three dollars and fifty cents ) is fair ."},
+      {"Pay EUR 5 now.", "pay five euros now ."},
+      {"Pay 1 EUR now.", "pay one euro now ."},
       {"Pay \xA3" "5 now.", "pay five pounds now ."},
       {"Pay \xA3" "1 now.", "pay one pound now ."},
       {"Pay \xA3" "3.50 now.", "pay three pounds fifty now ."},
@@ -54,6 +56,10 @@ TEST_F(RuleReadingsTest, Dates) {
       {"On 14 December 2026 we met.", "on the fourteenth of December twenty twenty six we met ."},
       {"It was on 3 March then.", "it was on the third of March then ."},
       {"We may 5 times.", "we may five times ."},
+      {"May 5 is a Tuesday.", "May fifth is a Tuesday ."},
+      {"March 3, 2026 was dry.", "March third , twenty twenty six was dry ."},
+      {"2026-12-14 was dry.", "twenty twenty six , December fourteenth was dry ."},
+      {"We met on 2026-12-14.", "we met on twenty twenty six , December fourteenth ."},
   });
 }
 
@@ -96,6 +102,7 @@ TEST_F(RuleReadingsTest, PhoneNumbers) {
   expect({
       {"Call 555-0199 now.", "call five five five , oh one nine nine now ."},
       {"Call (412) 555-0199 now.", "call ( four one two ) five five five , oh one nine nine now ."},
+      {"(412) 555-0199 is ours.", "( four one two ) five five five , oh one nine nine is ours ."},
       {"Call 412-555-0199 now.", "call four one two , five five five , oh one nine nine now ."},
       {"Call 1-800-555-0199 now.", "call one , eight oh oh , five five five , oh one nine nine now ."},
       {"Call +1 412 555 0199 now.", "call plus one , four one two , five five five , oh one nine nine now ."},

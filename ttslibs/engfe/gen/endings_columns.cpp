@@ -28,6 +28,9 @@ struct aKnownRow {
 };
 constexpr aKnownRow knownRows[] = {
 #include "endings/endings_table_rows.inc"
+#ifdef TTS_DERIVED_ENDINGS
+#include "endings_table_derived_rows.inc"
+#endif
 };
 constexpr uint32_t pluralBit = 0x200;
 

@@ -21,6 +21,10 @@ struct aKnownRow {
 
 constexpr aKnownRow knownRows[] = {
 #include "endings/endings_table_rows.inc"
+// The rows the build derived from the lexicon's word pairs.
+#ifdef TTS_DERIVED_ENDINGS
+#include "endings_table_derived_rows.inc"
+#endif
 };
 
 constexpr bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }

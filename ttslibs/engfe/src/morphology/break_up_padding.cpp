@@ -36,13 +36,33 @@ bool IsVoicedConsonant(char phoneme) {
   return IsTalvoConsonant(phoneme) && !InSet(talvoClass::voiceless, phoneme);
 }
 
+// A vowel letter left at the cut keeps the dictionary word's syllables
+// after the stem in the text. Each consonant there that closes a syllable
+// (a mark follows it) already speaks a pad letter, so the stem end moves
+// right past it. Those syllables start at the text's vowel after as many
+// vowel groups as the stem's letters hold.
+int ConsonantsClosingCutSyllables(const char* line, int stemLetters, const aPronunciationCandidate& P, int from) {
+  int groups = 0;
+  for (int i = 0; i < stemLetters; ++i)
+    if (IsVowelLetter(line[i]) && (i == 0 || !IsVowelLetter(line[i - 1]))) ++groups;
+  int i = from;
+  for (int seen = 0; i < P.length; ++i) {
+    if (!IsTalvoVowel(P.text[i]) || (i > from && IsTalvoVowel(P.text[i - 1]))) continue;
+    if (seen++ == groups) break;
+  }
+  int moved = 0;
+  for (; i + 1 < P.length; ++i)
+    if (IsTalvoConsonant(P.text[i]) && IsTalvoBoundary(P.text[i + 1])) ++moved;
+  return moved;
+}
+
 }  // namespace
 
 bool aMorphologicalPronouncer::breakUpPad(int padCount, int substituteNumber) {
   aBreakUpCall& b = breakUpCall;
   aPronunciationCandidate& P = *pronunciationPointer;
   const char* w = word.letters;
-  const int from = b.stemEnd;  // the first pad letter, 0-based
+  int from = b.stemEnd;  // the first pad letter, 0-based
   const int to = std::min(from + padCount, word.length);
   const int stemLetters = b.stemEnd - word.partLetterStart + 1;
   // The stem must end inside the dictionary word's own letters.
@@ -64,6 +84,8 @@ bool aMorphologicalPronouncer::breakUpPad(int padCount, int substituteNumber) {
       return false;
     }
   }
+  if (b.vowelCut) from = std::min(from + ConsonantsClosingCutSyllables(b.line, stemLetters, P, b.partStart), to);
+  b.stemEnd = from;
   if (!scnstit({{1, 0}})) return false;
   scnstit({{'w', from + 1}, {'p', P.length}, {'t', 12}, {'m', 0}, {'c', 'b'}});
   if (!breakUpPadLetters(from, to, substituteNumber)) return false;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engfe/endings/endings_table.h"
+#include "engfe/pronounce/american_dictionaries.h"
 #include "engfe/pronounce/dictionary_line.h"
 
 namespace {
@@ -66,7 +67,17 @@ constexpr std::array<bool, Onsets::count + 1> MakeUnusual() {
 }
 constexpr std::array<bool, Onsets::count + 1> onsetUnusual = MakeUnusual();
 
-constexpr std::array<uint16_t, aRhymeStartTables::rhymeCount> rhymeStarts{};
+// Every rhyme has a list of the same room in the first part: the part's
+// elements shared out evenly (element 0 is never a start).
+constexpr int rhymeListRoom = (AmericanDictionaryFiles::rhymingFirst - 1) / (aRhymeStartTables::rhymeCount - 1);
+constexpr std::array<uint16_t, aRhymeStartTables::rhymeCount> MakeRhymeStarts() {
+  std::array<uint16_t, aRhymeStartTables::rhymeCount> starts{};
+  for (int r = 1; r < aRhymeStartTables::rhymeCount; ++r) starts[static_cast<std::size_t>(r)] = static_cast<uint16_t>(1 + (r - 1) * rhymeListRoom);
+  return starts;
+}
+constexpr std::array<uint16_t, aRhymeStartTables::rhymeCount> rhymeStarts = MakeRhymeStarts();
+static_assert(rhymeStarts.back() + rhymeListRoom <= AmericanDictionaryFiles::rhymingFirst,
+              "the last rhyming list must fit the first part");
 
 constexpr uint16_t pairStarts[5][26] = {
     // a: a b c d e f g h i j k l m n o p q r s t u v w x y z

@@ -1,6 +1,7 @@
 // Punctuation repair: hyphens at line ends and between numbers, counted
 // quotes, and parentheses (list items, alternatives such as "book(s)").
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -19,6 +20,15 @@ constexpr uint32_t splitTraceFlag = 0x800;
 bool IsJoiningVowel(char c) { return c != '\0' && std::strchr("aeiouy", c) != nullptr; }
 
 bool IsKind(const aCDSWord* word, int32_t kind) { return word != nullptr && word->toktype == kind; }
+
+bool IsThreeDigits(const aCDSWord* word) {
+  return IsKind(word, S_NUMBER) && std::strlen(word->orthography) == 3 &&
+         std::all_of(word->orthography, word->orthography + 3, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "(412) 555-0199" opens a sentence with a telephone number, not a list
+// item: three digits in parentheses before three more.
+bool IsAreaCode(const aCDSWord* content, const aCDSWord* next) { return IsThreeDigits(content) && IsThreeDigits(next); }
 
 }  // namespace
 
@@ -169,7 +179,7 @@ aCDSWord* englex::handleParenthesis(aCDSWord* word) {
     atStart = word == firstRWord;
   }
   if (atStart && content != close && isWordKind(content) && content->toktype != S_CAPLET &&
-      IsKind(close->rnext, S_WHITE))
+      IsKind(close->rnext, S_WHITE) && !(open != nullptr && IsAreaCode(content, close->rnext->rnext)))
     return makeListItem(open, content, close);
   if (atStart || content == close) {
     word->type |= MARKED_PARENTHESIS;

@@ -358,6 +358,33 @@ TEST_F(BreakUpTest, AnSBetweenAVowelAndAVoicedConsonantIsVoiced) {
   }
 }
 
+TEST_F(BreakUpTest, AVowelLeftAtTheCutMovesTheStemEndPastItsClosingConsonants) {
+  // "katelomav" is "katelom" with ending 817; the word keeps only "kat" of
+  // it. The cut leaves "El.Om" in the text: its "l" closes a syllable and
+  // speaks the pad's "l", so only the letters after it are pronounced.
+  struct aCase {
+    const char* word;
+    const char* line;
+    const char* text;
+    int padPartLetter;  // the pad part's first letter
+  } const cases[] = {
+      {"katlin", "katelomav \"k@.tEl.Om&v/n", "\"k@.tEl.Omin", 5},
+      {"katlsin", "katelomav \"k@.tEl.Om&v/n", "\"k@.tEl.Omsin", 5},
+      // Consonants of the stem's own syllables do not move it.
+      {"katlin", "katelomav \"k@t.El.Om&v/n", "\"k@t.El.Omin", 5},
+      // No consonant closes a syllable after the stem: the pad is spoken.
+      {"katlin", "kateav \"k@.tE.&v/n", "\"k@.tElin", 4},
+  };
+  for (const aCase& c : cases) {
+    start(c.word);
+    const int pad = static_cast<int>(std::strlen(c.word)) - 5;
+    ASSERT_TRUE(build("n", c.line, 817, 2, pad, stemSlot(3))) << c.word << trace;
+    EXPECT_EQ(text(), c.text) << c.word << " " << c.line;
+    EXPECT_EQ(candidate().part[2].c, 'b');
+    EXPECT_EQ(candidate().part[2].w, c.padPartLetter) << c.word << " " << c.line;
+  }
+}
+
 TEST_F(BreakUpTest, AStemBeyondTheDictionaryWordCannotBeCut) {
   start("katavelin");
   EXPECT_FALSE(build("n", "katav \"k@t&v/n", 817, 2, 1, stemSlot(6)));

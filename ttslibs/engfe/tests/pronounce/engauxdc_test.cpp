@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -152,6 +153,34 @@ TEST_F(AuxiliaryDictionaryTest, TagsChooseBetweenEntries) {
       {"plain", 'v', "pat"},   {"plai", NoLLCTag, "-"}, {"plains", NoLLCTag, "-"},
   };
   for (const auto& c : cases) EXPECT_EQ(lookUp(c.word, c.tag), c.expected) << c.word << c.tag;
+}
+
+// An all-capitals abbreviation that the dictionary holds untagged is read
+// as that word; a tagged entry, or a word not all in capitals, is still
+// expanded.
+TEST_F(AuxiliaryDictionaryTest, AnAllCapitalsWordInTheDictionaryIsNotExpanded) {
+  const struct {
+    const char* dictionary;
+    const char* text;
+    std::vector<std::string> words;
+    bool cacheHit;
+  } cases[] = {
+      {"dr  \"dEd\n", "DR Smith came.", {"DR", "Smith", "came", "."}, true},
+      {"dr  \"dEd\n", "Dr Smith came.", {"Doctor", "Smith", "came", "."}, false},
+      {"dr$n  \"dEd\n", "DR Smith came.", {"Doctor", "Smith", "came", "."}, false},
+      {"drs  \"dEdz\n", "DR Smith came.", {"Doctor", "Smith", "came", "."}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.dictionary) + c.text);
+    anEnglishFrontEnd& frontEnd = start(c.dictionary);
+    frontEnd.takeText(noTextPosition, c.text, static_cast<uint32_t>(std::strlen(c.text)));
+    const aCDSWord* first = frontEnd.lexicalAnalysis.getSentence();
+    std::vector<std::string> words;
+    for (const aCDSWord* w = first; w != nullptr; w = w->next) words.emplace_back(w->orthography);
+    EXPECT_EQ(words, c.words);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ((first->tokflags & CACHE_HIT) != 0, c.cacheHit);
+  }
 }
 
 TEST_F(AuxiliaryDictionaryTest, CustomEntriesReplaceSystemEntries) {

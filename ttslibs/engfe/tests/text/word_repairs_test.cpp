@@ -131,6 +131,10 @@ TEST_F(WordRepairsTest, ParenthesesAroundOneWord) {
       {"(a) Apples", {"item", "a", ":", "Apples"}},
       {"a) Apples", {"item", "a", ":", "Apples"}},
       {"(iv) Pears", {"item", "Roman", "numeral", "4", ":", "Pears"}},
+      {"(12) Pears", {"item", "12", ":", "Pears"}},
+      {"(412) 5 Pears", {"item", "412", ":", "5", "Pears"}},
+      // An area code opening a telephone number is no list item.
+      {"(412) 555-0199 rang", {"(", "412", ")", "555", "-", "0199", "rang"}},
       {"one book(s) here", {"one", "book", "or", "books", ",", "here"}},
       {"a child(ren) here", {"a", "child", "or", "children", ",", "here"}},
       {"a city(ies) here", {"a", "city", "or", "cities", ",", "here"}},

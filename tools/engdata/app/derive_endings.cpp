@@ -1,0 +1,54 @@
+// derive_endings LEXICON OUTPUT
+// Writes the endings-table rows that the lexicon's word pairs give, for the
+// spellings the engine's table has no hand-made row for, as C++
+// initialisers. Run by the build when the lexicon is installed.
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "engdata/ending_rows.h"
+
+namespace {
+
+constexpr std::string_view spellings[] = {
+#include "endings/endings_table_spellings.inc"
+};
+
+struct aKnownRow {
+  uint16_t number;
+  std::string_view tags, pronunciation, derivedTags;
+  uint32_t flags;
+};
+constexpr aKnownRow knownRows[] = {
+#include "endings/endings_table_rows.inc"
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 3) {
+    std::cerr << "usage: derive_endings LEXICON OUTPUT\n";
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    std::cerr << "derive_endings: cannot read " << argv[1] << '\n';
+    return 1;
+  }
+  aLineProblems problems;
+  const std::vector<aCmuEntry> lexicon = ParseCmuLexicon(text.str(), argv[1], problems);
+  std::set<uint16_t> known;
+  for (const aKnownRow &row : knownRows) known.insert(row.number);
+  const auto rows = DeriveEndingRows(lexicon, {std::begin(spellings), std::end(spellings)}, known);
+  std::ofstream out(argv[2], std::ios::binary);
+  out << "// Rows derived from " << argv[1] << " by derive_endings.\n" << EndingRowsInclude(rows);
+  if (!out) {
+    std::cerr << "derive_endings: cannot write " << argv[2] << '\n';
+    return 1;
+  }
+  std::cout << "endings table: " << rows.size() << " rows derived from the lexicon's word pairs\n";
+  return 0;
+}

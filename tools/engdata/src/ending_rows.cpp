@@ -1,0 +1,149 @@
+#include "engdata/ending_rows.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <unordered_map>
+
+#include "engdata/american_pronunciation.h"
+
+namespace {
+
+// A word's phones with, for vowels, whether their syllable is stressed.
+struct aSounds {
+  std::vector<std::string> phones;
+  std::vector<int> stress;  // -1 consonant, 0 unstressed vowel, 1 stressed vowel
+  char tag = '\0';
+};
+
+bool IsVowelPhone(std::string_view Phone) {
+  return Phone.size() == 2 && std::string_view("aeiou").find(Phone[0]) != std::string_view::npos;
+}
+
+aSounds SoundsOf(const aCmuEntry &Entry) {
+  aSounds sounds;
+  for (const aCmuSyllable &syllable : Entry.syllables)
+    for (const std::string &phone : syllable.phones) {
+      sounds.phones.push_back(phone);
+      sounds.stress.push_back(IsVowelPhone(phone) ? (syllable.stressed ? 1 : 0) : -1);
+    }
+  const std::string &pos = Entry.partOfSpeech;
+  sounds.tag = pos == "n" || pos == "v" || pos == "j" ? pos[0] : '\0';
+  return sounds;
+}
+
+bool IsVowelSymbol(char Symbol) { return std::string_view("&^ao>WIeRAiEOYuU@").find(Symbol) != std::string_view::npos; }
+
+bool IsLetters(std::string_view Text) {
+  return !Text.empty() && std::all_of(Text.begin(), Text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The stems a word with the ending cut off may have come from.
+std::vector<std::string> Stems(const std::string &Cut) {
+  std::vector<std::string> stems{Cut, Cut + "e"};
+  const size_t n = Cut.size();
+  if (n >= 2 && Cut[n - 1] == 'i') stems.push_back(Cut.substr(0, n - 1) + "y");
+  if (n >= 3 && Cut[n - 1] == Cut[n - 2] && std::string_view("bdgklmnprtz").find(Cut[n - 1]) != std::string_view::npos)
+    stems.push_back(Cut.substr(0, n - 1));
+  return stems;
+}
+
+template <typename aKey> aKey MostFrequent(const std::map<aKey, size_t> &Counts, size_t *Count = nullptr) {
+  aKey best{};
+  size_t most = 0;
+  for (const auto &[key, count] : Counts)
+    if (count > most) most = count, best = key;
+  if (Count != nullptr) *Count = most;
+  return best;
+}
+
+struct aTally {
+  std::map<std::string, size_t> sounds;
+  std::map<char, size_t> stemTags, derivedTags;
+  size_t pairs = 0;
+};
+
+} // namespace
+
+std::vector<anEndingRow> DeriveEndingRows(const std::vector<aCmuEntry> &Lexicon,
+                                          const std::vector<std::string_view> &Spellings,
+                                          const std::set<uint16_t> &Skip, size_t MinimumPairs) {
+  std::unordered_map<std::string, aSounds> words;  // the first reading of each word
+  for (const aCmuEntry &entry : Lexicon)
+    if (IsLetters(entry.word)) words.try_emplace(entry.word, SoundsOf(entry));
+  // Endings by spelling; a longer word's ending is looked up at every cut.
+  std::unordered_map<std::string_view, uint16_t> byspelling;
+  size_t longest = 0;
+  for (size_t e = 0; e < Spellings.size(); ++e) {
+    const auto number = static_cast<uint16_t>(e + 1);
+    if (Skip.count(number) != 0 || Spellings[e].size() < 2 || !IsLetters(Spellings[e])) continue;
+    byspelling.try_emplace(Spellings[e], number);
+    longest = std::max(longest, Spellings[e].size());
+  }
+  std::map<uint16_t, aTally> tallies;
+  for (const auto &[word, sounds] : words) {
+    for (size_t length = 2; length <= longest && length + 2 < word.size(); ++length) {
+      const std::string_view spelling = std::string_view(word).substr(word.size() - length);
+      const auto ending = byspelling.find(spelling);
+      if (ending == byspelling.end()) continue;
+      for (const std::string &stem : Stems(word.substr(0, word.size() - length))) {
+        const auto base = words.find(stem);
+        if (base == words.end()) continue;
+        const aSounds &b = base->second;
+        const size_t n = b.phones.size();
+        if (n >= sounds.phones.size() || !std::equal(b.phones.begin(), b.phones.end(), sounds.phones.begin()) ||
+            !std::equal(b.stress.begin(), b.stress.end(), sounds.stress.begin()))
+          continue;
+        // The ending must leave the stress where the stem has it.
+        if (std::find(sounds.stress.begin() + static_cast<long>(n), sounds.stress.end(), 1) != sounds.stress.end())
+          continue;
+        aCmuEntry added{"", "nil", {{{sounds.phones.begin() + static_cast<long>(n), sounds.phones.end()}, false}}};
+        const auto symbols = AmericanPronunciation(added);
+        if (!symbols) continue;
+        aTally &tally = tallies[ending->second];
+        ++tally.pairs;
+        ++tally.sounds[*symbols];
+        if (b.tag != '\0') ++tally.stemTags[b.tag];
+        if (sounds.tag != '\0') ++tally.derivedTags[sounds.tag];
+        break;
+      }
+    }
+  }
+  std::vector<anEndingRow> rows;
+  for (const auto &[number, tally] : tallies) {
+    size_t count = 0;
+    const std::string sound = MostFrequent(tally.sounds, &count);
+    // Most pairs must agree on the sound.
+    if (tally.pairs < MinimumPairs || 5 * count < 4 * tally.pairs) continue;
+    // An ending that begins with a vowel changes the stem's end (a mute
+    // "e", a doubled consonant, a syllabic consonant), and one that ends
+    // in a vowel leaves the stem's last syllable open ("cady" is no "cad"
+    // and "y"): the pronouncer's joins need more than a sound for those.
+    const size_t first = sound.find_first_not_of(",");
+    if (first == std::string::npos || IsVowelSymbol(sound[first]) || IsVowelSymbol(sound.back())) continue;
+    anEndingRow row;
+    row.number = number;
+    row.pronunciation = sound;
+    size_t tagged = 0;
+    const char stemTag = MostFrequent(tally.stemTags, &tagged);
+    if (2 * tagged >= tally.pairs) row.tags = std::string(1, stemTag);
+    const char derivedTag = MostFrequent(tally.derivedTags, &tagged);
+    if (2 * tagged >= tally.pairs) row.derivedTags = std::string(1, derivedTag);
+    // The search sets a word's final "s" apart and looks for the ending
+    // before it: an ending spelled with a final "s" is found that way.
+    row.flags = derivedEndingFlags | (Spellings[number - 1].back() == 's' ? finalSFlag : 0);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string EndingRowsInclude(const std::vector<anEndingRow> &Rows) {
+  std::string text;
+  char flags[16];
+  for (const anEndingRow &row : Rows) {
+    std::snprintf(flags, sizeof flags, "0x%08X", static_cast<unsigned>(row.flags));
+    text += "    {" + std::to_string(row.number) + ", \"" + row.tags + "\", \"" + row.pronunciation + "\", \"" +
+            row.derivedTags + "\", " + flags + "},\n";
+  }
+  return text;
+}

@@ -1,0 +1,69 @@
+// Endings-table rows from a small lexicon's word pairs.
+
+#include "engdata/ending_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const theLexicon = R"(("dark" j (((d aa r k) 1)))
+("darkness" n (((d aa r k) 1) ((n ax s) 0)))
+("kind" j (((k ay n d) 1)))
+("kindness" n (((k ay n d) 1) ((n ax s) 0)))
+("happy" j (((hh ae) 1) ((p iy) 0)))
+("happiness" n (((hh ae) 1) ((p iy) 0) ((n ax s) 0)))
+("sad" j (((s ae d) 1)))
+("sadness" n (((s ae d) 1) ((n ax s) 0)))
+("wit" n (((w ih t) 1)))
+("witness" n (((w ih t) 1) ((n ax s) 0)))
+("hope" n (((hh ow p) 1)))
+("hopeless" j (((hh ow p) 1) ((l ax s) 0)))
+("bake" v (((b ey k) 1)))
+("baking" v (((b ey) 1) ((k ih ng) 0)))
+("make" v (((m ey k) 1)))
+("making" v (((m ey) 1) ((k ih ng) 0)))
+("run" v (((r ah n) 1)))
+("running" v (((r ah) 1) ((n ih ng) 0)))
+("sing" v (((s ih ng) 1)))
+("singing" v (((s ih) 1) ((ng ih ng) 0)))
+("photo" n (((f ow) 1) ((t ow) 0)))
+("photograph" n (((f ow) 1) ((t ax) 0) ((g r ae f) 0)))
+("graph" n (((g r ae f) 1)))
+("telegraph" n (((t eh) 1) ((l ax) 0) ((g r ae f) 0)))
+)";
+
+std::vector<aCmuEntry> Lexicon() {
+  aLineProblems problems;
+  return ParseCmuLexicon(theLexicon, "fixture", problems);
+}
+
+TEST(EndingRowsTest, AnEndingSoundsAsMostOfItsWordPairsSay) {
+  // "ness" is heard after a stem in four pairs (one through "happy"); "ing"
+  // in four (through a mute "e" and a doubled consonant), but it begins
+  // with a vowel; "less" once.
+  const std::vector<std::string_view> spellings{"ness", "ing", "less", "graph", "ness"};
+  const auto rows = DeriveEndingRows(Lexicon(), spellings, {5}, 3);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].number, 1);
+  EXPECT_EQ(rows[0].pronunciation, "n&s");
+  EXPECT_EQ(rows[0].tags, "j");         // the stems are adjectives
+  EXPECT_EQ(rows[0].derivedTags, "n");  // the words nouns
+  EXPECT_EQ(rows[0].flags, derivedEndingFlags | finalSFlag);  // "ness" ends in "s"
+  const auto less = DeriveEndingRows(Lexicon(), {"less", "ful"}, {}, 1);
+  ASSERT_EQ(less.size(), 1u);
+  EXPECT_EQ(less[0].flags & finalSFlag, finalSFlag);
+  // Too few pairs, or a skipped number: no row.
+  EXPECT_TRUE(DeriveEndingRows(Lexicon(), {"less"}, {}, 3).empty());
+  EXPECT_EQ(DeriveEndingRows(Lexicon(), {"less"}, {}, 1).size(), 1u);
+  EXPECT_TRUE(DeriveEndingRows(Lexicon(), {"ness"}, {1}, 1).empty());
+  // "graph" after "photo" and "tele": the stem's sounds or stress change.
+  EXPECT_TRUE(DeriveEndingRows(Lexicon(), {"graph"}, {}, 1).empty());
+}
+
+TEST(EndingRowsTest, RowsAreWrittenAsInitialisers) {
+  anEndingRow row{12, "j", "n&s", "n", derivedEndingFlags};
+  EXPECT_EQ(EndingRowsInclude({row, row}),
+            "    {12, \"j\", \"n&s\", \"n\", 0x08000010},\n    {12, \"j\", \"n&s\", \"n\", 0x08000010},\n");
+}
+
+}  // namespace
