@@ -7,7 +7,6 @@
 #include <iterator>
 
 #include "cppbase/message_list.h"
-#include "oslayer/file_mapping.h"
 
 namespace {
 
@@ -153,18 +152,4 @@ bool WriteAuxiliaryDictionaryImage(const std::string& textFile, const anAuxiliar
     return false;
   }
   return true;
-}
-
-anAuxiliaryDictionaryMapping::~anAuxiliaryDictionaryMapping() { UnmapView(viewField, sizeField); }
-
-bool anAuxiliaryDictionaryMapping::open(const std::string& fileName) {
-  const aFileHandle file = OpenFileForSharedReading(fileName.c_str());
-  uint64_t size = 0;
-  if (file == noFileHandle) return false;
-  if (FileHandleSize(file, size) && size > 0 && size <= SIZE_MAX) {
-    viewField = MapReadOnlyView(file, static_cast<std::size_t>(size));
-    if (viewField != nullptr) sizeField = static_cast<std::size_t>(size);
-  }
-  CloseFileHandle(file);
-  return viewField != nullptr;
 }

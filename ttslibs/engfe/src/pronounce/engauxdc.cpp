@@ -80,7 +80,7 @@ aMessage SortedElementsMessage(uint32_t last) {
 
 // The text file's hash, read through a mapping; false when it cannot be.
 bool HashOfFile(const aString& fileName, uint32_t size, uint64_t& hash) {
-  anAuxiliaryDictionaryMapping text;
+  aReadOnlyMapping text;
   if (!text.open(fileName.text()) || text.size() != size) return false;
   hash = AuxiliaryDictionaryTextHash(reinterpret_cast<const char*>(text.data()), text.size());
   return true;
@@ -372,7 +372,7 @@ anAuxiliaryDictionaryReport engauxdc::report() const {
 
 anAuxiliaryDictionaryResource* engauxdc::readImage(const aString& fileName, uint32_t size) {
   const std::string imageName = AuxiliaryDictionaryImageName(fileName.text());
-  auto mapping = std::make_unique<anAuxiliaryDictionaryMapping>();
+  auto mapping = std::make_unique<aReadOnlyMapping>();
   // An empty text has no entries (37204), so it never has an image.
   if (size == 0 || !mapping->open(imageName)) return nullptr;
   // Damage is told apart from an image of another text or syntax before

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engfe/module/read_only_mapping.h"
 #include "engfe/pronounce/engauxdc.h"
 
 std::string AuxiliaryDictionaryImageName(const std::string& textFile);
@@ -51,21 +52,3 @@ bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxil
 // not load without messages (then no image is written).
 bool WriteAuxiliaryDictionaryImage(const std::string& textFile, const anAuxiliaryDictionarySyntax& syntax,
                                    std::string& problem);
-
-// A file mapped read-only for as long as the object lives.
-class anAuxiliaryDictionaryMapping {
- public:
-  anAuxiliaryDictionaryMapping() = default;
-  ~anAuxiliaryDictionaryMapping();
-  anAuxiliaryDictionaryMapping(const anAuxiliaryDictionaryMapping&) = delete;
-  anAuxiliaryDictionaryMapping& operator=(const anAuxiliaryDictionaryMapping&) = delete;
-
-  // False when the file cannot be opened or mapped (an empty file cannot).
-  bool open(const std::string& fileName);
-  const uint8_t* data() const { return static_cast<const uint8_t*>(viewField); }
-  std::size_t size() const { return sizeField; }
-
- private:
-  const void* viewField = nullptr;
-  std::size_t sizeField = 0;
-};

@@ -17,7 +17,7 @@
 
 class anEnglishFrontEnd;
 class aMessageList;
-class anAuxiliaryDictionaryMapping;
+class aReadOnlyMapping;
 
 // Both texts NUL-terminated. A tagged entry's pronunciation field is a tab,
 // the tag letter and the pronunciation.
@@ -50,7 +50,7 @@ struct anAuxiliaryDictionaryResource {
   const anAuxiliaryDictionaryResource* entriesOf = nullptr;
   const char* imageText = nullptr;
   const uint32_t* imageOffsets = nullptr;
-  std::unique_ptr<anAuxiliaryDictionaryMapping> mapping;
+  std::unique_ptr<aReadOnlyMapping> mapping;
 
   anAuxiliaryDictionaryElement element(uint32_t index) const {
     if (entriesOf != nullptr) return entriesOf->element(index);
