@@ -20,10 +20,11 @@ bool Load(void* handle, const char* name, Function& entry) {
   return entry != nullptr;
 }
 
-const aMimeLibrary* LoadMimeLibrary() {
+}  // namespace
+
+bool LoadMimeLibrary(const char* name, aMimeLibrary& library) {
   // Never closed: the library keeps its types registered for the process.
-  void* handle = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
-  static aMimeLibrary library{};
+  void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
   void (*init)() = nullptr;
   const bool loaded = handle != nullptr &&
       Load(handle, "g_mime_stream_mem_new", library.streamMemNew) &&
@@ -64,18 +65,17 @@ const aMimeLibrary* LoadMimeLibrary() {
     const aMessage message(35715, errorSeverity,
                            "[emupp.EnsureMimeLibrary] The MIME library \"%(1)\" could not be loaded "
                            "(%(2)); mail parts are read as they stand, undecoded.",
-                           TTS_HERE, libraryName, reason != nullptr ? reason : "");
+                           TTS_HERE, name, reason != nullptr ? reason : "");
     aMessageList list(false);
     list.addMessage(message);
-    return nullptr;
+    return false;
   }
   init();
-  return &library;
+  return true;
 }
 
-}  // namespace
-
 const aMimeLibrary* EnsureMimeLibrary() {
-  static const aMimeLibrary* const library = LoadMimeLibrary();
-  return library;
+  static aMimeLibrary library{};
+  static const bool loaded = LoadMimeLibrary(libraryName, library);
+  return loaded ? &library : nullptr;
 }

@@ -55,6 +55,10 @@ struct aMimeLibrary {
 // stands, undecoded.
 const aMimeLibrary* EnsureMimeLibrary();
 
+// Loads and initialises the library of that name into `library`; false,
+// after message 35715, when it cannot be loaded or lacks a function.
+bool LoadMimeLibrary(const char* name, aMimeLibrary& library);
+
 // The library for code that runs only after EnsureMimeLibrary gave it.
 inline const aMimeLibrary& MimeLibrary() { return *EnsureMimeLibrary(); }
 
