@@ -373,8 +373,11 @@ anAuxiliaryDictionaryReport engauxdc::report() const {
 anAuxiliaryDictionaryResource* engauxdc::readImage(const aString& fileName, uint32_t size) {
   const std::string imageName = AuxiliaryDictionaryImageName(fileName.text());
   auto mapping = std::make_unique<aReadOnlyMapping>();
-  // An empty text has no entries (37204), so it never has an image.
-  if (size == 0 || !mapping->open(imageName)) return nullptr;
+  // An empty text has no entries (37204), so it never has an image. A pipe,
+  // folder or device in the image's place is refused like any data file's.
+  if (size == 0) return nullptr;
+  RefuseIrregularDataFile(aString(imageName.c_str()));
+  if (!mapping->open(imageName)) return nullptr;
   // Damage is told apart from an image of another text or syntax before
   // the text is hashed; either way the text is read as if there were none.
   anAuxiliaryDictionaryImageView view;
