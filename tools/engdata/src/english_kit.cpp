@@ -10,6 +10,7 @@
 #include "chanpack/information_packet.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
+#include "engfe/pronounce/auxiliary_dictionary_image.h"
 #include "engdata/american_dictionary_files.h"
 #include "engdata/cmu_lexicon.h"
 #include "engdata/letter_rules.h"
@@ -146,6 +147,14 @@ bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, const std::vector<
   auto *english = dynamic_cast<anEnglishFrontEnd *>(frontEnd.get());
   if (english == nullptr) {
     Failure = "the front end did not set up on the kit";
+    return false;
+  }
+  // The supplemental dictionary's image, for the front end's syntax, so
+  // that channels map it instead of editing and sorting the text.
+  std::string problem;
+  if (!WriteAuxiliaryDictionaryImage((Folder / "xengusg.cache").string(), english->auxiliaryDictionaries.syntax(),
+                                     problem)) {
+    Failure = "the supplemental dictionary's image: " + problem;
     return false;
   }
   if (HeldOut.empty()) return true;

@@ -6,7 +6,6 @@
 #include "emupp/attachment.h"
 
 #include <fcntl.h>
-#include <gmime/gmime.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,29 +20,29 @@ namespace {
 
 // The part's content with its transfer encoding undone.
 bool DecodePart(const std::string& part, std::string& bytes) {
-  EnsureMimeLibrary();
-  GMimeStream* input = g_mime_stream_mem_new_with_buffer(part.data(), part.size());
+  if (EnsureMimeLibrary() == nullptr) return false;
+  GMimeStream* input = MimeLibrary().streamMemNewWithBuffer(part.data(), part.size());
   if (input == nullptr) return false;
-  GMimeParser* parser = g_mime_parser_new_with_stream(input);
-  g_object_unref(input);
+  GMimeParser* parser = MimeLibrary().parserNewWithStream(input);
+  MimeLibrary().objectUnref(input);
   if (parser == nullptr) return false;
-  GMimeObject* object = g_mime_parser_construct_part(parser, nullptr);
-  g_object_unref(parser);
+  GMimeObject* object = MimeLibrary().parserConstructPart(parser, nullptr);
+  MimeLibrary().objectUnref(parser);
   if (object == nullptr) return false;
   bool decoded = false;
-  GMimeDataWrapper* content = GMIME_IS_PART(object) ? g_mime_part_get_content(GMIME_PART(object)) : nullptr;
+  GMimeDataWrapper* content = MimeLibrary().isPart(object) ? MimeLibrary().partGetContent(MimeCast<GMimePart>(object)) : nullptr;
   if (content != nullptr) {
-    GMimeStream* output = g_mime_stream_mem_new();
+    GMimeStream* output = MimeLibrary().streamMemNew();
     if (output != nullptr) {
-      if (g_mime_data_wrapper_write_to_stream(content, output) >= 0) {
-        const GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(output));
+      if (MimeLibrary().dataWrapperWriteToStream(content, output) >= 0) {
+        const GByteArray* array = MimeLibrary().streamMemGetByteArray(MimeCast<GMimeStreamMem>(output));
         bytes.assign(reinterpret_cast<const char*>(array->data), array->len);
         decoded = true;
       }
-      g_object_unref(output);
+      MimeLibrary().objectUnref(output);
     }
   }
-  g_object_unref(object);
+  MimeLibrary().objectUnref(object);
   return decoded;
 }
 

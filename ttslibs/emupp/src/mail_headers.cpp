@@ -3,7 +3,6 @@
 
 #include "emupp/mail_headers.h"
 
-#include <gmime/gmime.h>
 
 #include <cstring>
 
@@ -81,11 +80,11 @@ std::string DecodeHeaderLine(const std::string& line, size_t& dropped) {
   const std::string value = WithoutLineEnd(line.substr(colon + 1));
   std::string utf8;
   if (value.find("=?") != std::string::npos) {
-    EnsureMimeLibrary();
-    char* decoded = g_mime_utils_header_decode_text(nullptr, value.c_str());
+    if (EnsureMimeLibrary() == nullptr) return line;
+    char* decoded = MimeLibrary().utilsHeaderDecodeText(nullptr, value.c_str());
     if (decoded == nullptr) return line;
     utf8 = decoded;
-    g_free(decoded);
+    MimeLibrary().free(decoded);
   } else if (IsUtf8WithNonAscii(value)) {
     utf8 = value;
   } else {

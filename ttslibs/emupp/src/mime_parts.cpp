@@ -3,7 +3,6 @@
 
 #include "emupp/mime_parts.h"
 
-#include <gmime/gmime.h>
 
 #include <cstring>
 
@@ -32,16 +31,16 @@ std::string Trimmed(const char* text) {
 }
 
 std::string MediaType(GMimeObject* object) {
-  GMimeContentType* type = g_mime_object_get_content_type(object);
+  GMimeContentType* type = MimeLibrary().objectGetContentType(object);
   if (type == nullptr) return "text/plain";
-  return Lower(g_mime_content_type_get_media_type(type)) + "/" +
-         Lower(g_mime_content_type_get_media_subtype(type));
+  return Lower(MimeLibrary().contentTypeGetMediaType(type)) + "/" +
+         Lower(MimeLibrary().contentTypeGetMediaSubtype(type));
 }
 
 bool IsText(GMimeObject* object) { return MediaType(object).compare(0, 5, "text/") == 0; }
 
 std::string TransferEncoding(GMimeObject* object) {
-  return Lower(Trimmed(g_mime_object_get_header(object, "Content-Transfer-Encoding")).c_str());
+  return Lower(Trimmed(MimeLibrary().objectGetHeader(object, "Content-Transfer-Encoding")).c_str());
 }
 
 bool IsKnownEncoding(const std::string& encoding) {
@@ -56,14 +55,14 @@ bool IsIdentityEncoding(const std::string& encoding) {
 }
 
 std::string Charset(GMimeObject* object) {
-  return Trimmed(g_mime_object_get_content_type_parameter(object, "charset"));
+  return Trimmed(MimeLibrary().objectGetContentTypeParameter(object, "charset"));
 }
 
 bool HasFoldedHeader(GMimeObject* object) {
-  GMimeHeaderList* list = g_mime_object_get_header_list(object);
-  const int count = list != nullptr ? g_mime_header_list_get_count(list) : 0;
+  GMimeHeaderList* list = MimeLibrary().objectGetHeaderList(object);
+  const int count = list != nullptr ? MimeLibrary().headerListGetCount(list) : 0;
   for (int i = 0; i < count; ++i) {
-    const char* raw = g_mime_header_get_raw_value(g_mime_header_list_get_header_at(list, i));
+    const char* raw = MimeLibrary().headerGetRawValue(MimeLibrary().headerListGetHeaderAt(list, i));
     const std::string value = raw != nullptr ? raw : "";
     const size_t newline = value.find('\n');
     if (newline != std::string::npos && value.find_first_not_of("\r\n", newline) != std::string::npos)
@@ -79,21 +78,21 @@ bool IsPlainTextLeaf(GMimeObject* object) {
 }
 
 bool ReadsAsItStands(GMimeObject* top) {
-  if (GMIME_IS_MULTIPART(top)) {
+  if (MimeLibrary().isMultipart(top)) {
     if (MediaType(top) != "multipart/mixed") return false;
-    GMimeMultipart* multipart = GMIME_MULTIPART(top);
-    for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i) {
-      GMimeObject* child = g_mime_multipart_get_part(multipart, i);
-      if (!GMIME_IS_PART(child) || HasFoldedHeader(child)) return false;
+    GMimeMultipart* multipart = MimeCast<GMimeMultipart>(top);
+    for (int i = 0; i < MimeLibrary().multipartGetCount(multipart); ++i) {
+      GMimeObject* child = MimeLibrary().multipartGetPart(multipart, i);
+      if (!MimeLibrary().isPart(child) || HasFoldedHeader(child)) return false;
       if (IsText(child) && !IsPlainTextLeaf(child)) return false;
     }
     return true;
   }
-  return GMIME_IS_PART(top) && IsPlainTextLeaf(top);
+  return MimeLibrary().isPart(top) && IsPlainTextLeaf(top);
 }
 
 std::string StreamBytes(GMimeStream* stream) {
-  const GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream));
+  const GByteArray* array = MimeLibrary().streamMemGetByteArray(MimeCast<GMimeStreamMem>(stream));
   return array != nullptr ? std::string(reinterpret_cast<const char*>(array->data), array->len) : std::string();
 }
 
@@ -108,9 +107,9 @@ class aFlattener {
 
   void walk(GMimeObject* object, int depth) {
     if (depth > deepestPart) return unreadable("parts nested too deep");
-    if (GMIME_IS_MULTIPART(object)) return multipart(GMIME_MULTIPART(object), depth);
-    if (GMIME_IS_MESSAGE_PART(object)) return message(GMIME_MESSAGE_PART(object), depth);
-    if (GMIME_IS_PART(object)) return leaf(GMIME_PART(object));
+    if (MimeLibrary().isMultipart(object)) return multipart(MimeCast<GMimeMultipart>(object), depth);
+    if (MimeLibrary().isMessagePart(object)) return message(MimeCast<GMimeMessagePart>(object), depth);
+    if (MimeLibrary().isPart(object)) return leaf(MimeCast<GMimePart>(object));
     unreadable("a part of unknown form");
   }
 
@@ -123,39 +122,39 @@ class aFlattener {
   }
 
   void multipart(GMimeMultipart* multipart, int depth) {
-    const int count = g_mime_multipart_get_count(multipart);
-    if (MediaType(GMIME_OBJECT(multipart)) != "multipart/alternative") {
-      for (int i = 0; i < count; ++i) walk(g_mime_multipart_get_part(multipart, i), depth + 1);
+    const int count = MimeLibrary().multipartGetCount(multipart);
+    if (MediaType(MimeCast<GMimeObject>(multipart)) != "multipart/alternative") {
+      for (int i = 0; i < count; ++i) walk(MimeLibrary().multipartGetPart(multipart, i), depth + 1);
       return;
     }
     // One alternative is read: plain text first, else HTML, else the first.
     GMimeObject* chosen = nullptr;
     for (const char* wanted : {"text/plain", "text/html"}) {
       for (int i = 0; i < count && chosen == nullptr; ++i) {
-        GMimeObject* child = g_mime_multipart_get_part(multipart, i);
+        GMimeObject* child = MimeLibrary().multipartGetPart(multipart, i);
         if (Holds(child, wanted, depth)) chosen = child;
       }
     }
-    if (chosen == nullptr && count > 0) chosen = g_mime_multipart_get_part(multipart, 0);
+    if (chosen == nullptr && count > 0) chosen = MimeLibrary().multipartGetPart(multipart, 0);
     if (chosen != nullptr) walk(chosen, depth + 1);
   }
 
   // True when object is, or a multipart holding, a leaf of this type.
   static bool Holds(GMimeObject* object, const char* type, int depth) {
     if (depth > deepestPart) return false;
-    if (GMIME_IS_PART(object)) return MediaType(object) == type;
-    if (!GMIME_IS_MULTIPART(object)) return false;
-    GMimeMultipart* multipart = GMIME_MULTIPART(object);
-    for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i)
-      if (Holds(g_mime_multipart_get_part(multipart, i), type, depth + 1)) return true;
+    if (MimeLibrary().isPart(object)) return MediaType(object) == type;
+    if (!MimeLibrary().isMultipart(object)) return false;
+    GMimeMultipart* multipart = MimeCast<GMimeMultipart>(object);
+    for (int i = 0; i < MimeLibrary().multipartGetCount(multipart); ++i)
+      if (Holds(MimeLibrary().multipartGetPart(multipart, i), type, depth + 1)) return true;
     return false;
   }
 
   // An attached message is read as a forwarded one: its headers, its text,
   // then its other parts.
   void message(GMimeMessagePart* part, int depth) {
-    GMimeMessage* inner = g_mime_message_part_get_message(part);
-    GMimeObject* body = inner != nullptr ? g_mime_message_get_mime_part(inner) : nullptr;
+    GMimeMessage* inner = MimeLibrary().messagePartGetMessage(part);
+    GMimeObject* body = inner != nullptr ? MimeLibrary().messageGetMimePart(inner) : nullptr;
     if (body == nullptr) return unreadable("an attached message without a body");
     aFlatBody innerBody;
     aFlattener(innerBody).walk(body, depth + 1);
@@ -164,13 +163,13 @@ class aFlattener {
     text.text = true;
     text.headers = "Content-Type: text/plain\n";
     text.content = "---------- Forwarded message ----------\n";
-    GMimeHeaderList* list = g_mime_object_get_header_list(GMIME_OBJECT(inner));
-    const int count = list != nullptr ? g_mime_header_list_get_count(list) : 0;
+    GMimeHeaderList* list = MimeLibrary().objectGetHeaderList(MimeCast<GMimeObject>(inner));
+    const int count = list != nullptr ? MimeLibrary().headerListGetCount(list) : 0;
     std::string headers;
     for (int i = 0; i < count; ++i) {
-      GMimeHeader* header = g_mime_header_list_get_header_at(list, i);
-      const char* name = g_mime_header_get_name(header);
-      const char* raw = g_mime_header_get_raw_value(header);
+      GMimeHeader* header = MimeLibrary().headerListGetHeaderAt(list, i);
+      const char* name = MimeLibrary().headerGetName(header);
+      const char* raw = MimeLibrary().headerGetRawValue(header);
       if (name != nullptr && raw != nullptr) headers += std::string(name) + ": " + Trimmed(raw) + "\n";
     }
     for (const std::string& line : ReadHeaderSection(headers).lines)
@@ -187,7 +186,7 @@ class aFlattener {
   }
 
   void leaf(GMimePart* part) {
-    GMimeObject* object = GMIME_OBJECT(part);
+    GMimeObject* object = MimeCast<GMimeObject>(part);
     const std::string encoding = TransferEncoding(object);
     if (!IsKnownEncoding(encoding)) return unreadable("the transfer encoding \"" + encoding + "\"");
     if (IsText(object)) return textLeaf(part, encoding);
@@ -200,17 +199,17 @@ class aFlattener {
     if (!announced) type = "application/octet-stream";
     aFlatPart flatPart;
     flatPart.headers = "Content-Type: " + type;
-    const std::string name = Utf8Name(g_mime_part_get_filename(part));
+    const std::string name = Utf8Name(MimeLibrary().partGetFilename(part));
     if (!name.empty()) flatPart.headers += "; name=\"" + name + "\"";
     flatPart.headers += "\n";
     if (!encoding.empty()) flatPart.headers += "Content-Transfer-Encoding: " + encoding + "\n";
-    GMimeDataWrapper* content = g_mime_part_get_content(part);
-    GMimeStream* raw = content != nullptr ? g_mime_data_wrapper_get_stream(content) : nullptr;
+    GMimeDataWrapper* content = MimeLibrary().partGetContent(part);
+    GMimeStream* raw = content != nullptr ? MimeLibrary().dataWrapperGetStream(content) : nullptr;
     if (raw != nullptr) {
-      GMimeStream* copy = g_mime_stream_mem_new();
-      g_mime_stream_reset(raw);
-      if (g_mime_stream_write_to_stream(raw, copy) >= 0) flatPart.content = WithLineEnd(StreamBytes(copy));
-      g_object_unref(copy);
+      GMimeStream* copy = MimeLibrary().streamMemNew();
+      MimeLibrary().streamReset(raw);
+      if (MimeLibrary().streamWriteToStream(raw, copy) >= 0) flatPart.content = WithLineEnd(StreamBytes(copy));
+      MimeLibrary().objectUnref(copy);
     }
     flat.parts.push_back(std::move(flatPart));
   }
@@ -226,14 +225,14 @@ class aFlattener {
   }
 
   void textLeaf(GMimePart* part, const std::string& encoding) {
-    GMimeObject* object = GMIME_OBJECT(part);
+    GMimeObject* object = MimeCast<GMimeObject>(part);
     std::string bytes;
-    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    GMimeDataWrapper* content = MimeLibrary().partGetContent(part);
     if (content != nullptr) {
-      GMimeStream* decoded = g_mime_stream_mem_new();
-      const bool ok = g_mime_data_wrapper_write_to_stream(content, decoded) >= 0;
+      GMimeStream* decoded = MimeLibrary().streamMemNew();
+      const bool ok = MimeLibrary().dataWrapperWriteToStream(content, decoded) >= 0;
       bytes = StreamBytes(decoded);
-      g_object_unref(decoded);
+      MimeLibrary().objectUnref(decoded);
       if (!ok) return unreadable("the transfer encoding \"" + encoding + "\"");
     }
     const std::string charset = Charset(object);
@@ -261,19 +260,19 @@ class aFlattener {
 bool FlattenBody(const std::string& contentType, const std::string& transferEncoding,
                  const std::string& body, aFlatBody& flat) {
   if (contentType.empty() && IsIdentityEncoding(Lower(transferEncoding.c_str()))) return false;
-  EnsureMimeLibrary();
+  if (EnsureMimeLibrary() == nullptr) return false;
   std::string mime;
   if (!contentType.empty()) mime += "Content-Type: " + contentType + "\n";
   if (!transferEncoding.empty()) mime += "Content-Transfer-Encoding: " + transferEncoding + "\n";
   mime += "\n" + body;
-  GMimeStream* stream = g_mime_stream_mem_new_with_buffer(mime.data(), mime.size());
-  GMimeParser* parser = g_mime_parser_new_with_stream(stream);
-  g_object_unref(stream);
-  GMimeObject* top = g_mime_parser_construct_part(parser, nullptr);
-  g_object_unref(parser);
+  GMimeStream* stream = MimeLibrary().streamMemNewWithBuffer(mime.data(), mime.size());
+  GMimeParser* parser = MimeLibrary().parserNewWithStream(stream);
+  MimeLibrary().objectUnref(stream);
+  GMimeObject* top = MimeLibrary().parserConstructPart(parser, nullptr);
+  MimeLibrary().objectUnref(parser);
   if (top == nullptr) return false;
   const bool flatten = !ReadsAsItStands(top);
   if (flatten) aFlattener(flat).walk(top, 0);
-  g_object_unref(top);
+  MimeLibrary().objectUnref(top);
   return flatten;
 }

@@ -2,6 +2,7 @@
 // the edited text, sorting, merging and looking up.
 
 #include "engfe/pronounce/engauxdc.h"
+#include "engfe/pronounce/auxiliary_dictionary_image.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -63,7 +64,38 @@ void TraceMergeExit(uint32_t lastResult) {
       .raise();
 }
 
+aMessage ValidEntriesMessage(const std::string& fileName, uint32_t count) {
+  return aMessage(37203, informationSeverity,
+                  "[engauxdc.accessAuxiliaryDictionary] Auxiliary dictionary file \"%(1)\" contains %(2) "
+                  "valid entr%(3).",
+                  TTS_HERE, fileName, UnsignedImage(count), count == 1 ? "y" : "ies");
+}
+
+aMessage SortedElementsMessage(uint32_t last) {
+  return aMessage(37205, informationSeverity,
+                  "[engauxdc.accessAuxiliaryDictionary] After sorting, the auxiliary dictionary resource "
+                  "contains %(1) elements.",
+                  TTS_HERE, UnsignedImage(last));
+}
+
+// The text file's hash, read through a mapping; false when it cannot be.
+bool HashOfFile(const aString& fileName, uint32_t size, uint64_t& hash) {
+  aReadOnlyMapping text;
+  if (!text.open(fileName.text()) || text.size() != size) return false;
+  hash = AuxiliaryDictionaryTextHash(reinterpret_cast<const char*>(text.data()), text.size());
+  return true;
+}
+
 }  // namespace
+
+anAuxiliaryDictionaryResource::anAuxiliaryDictionaryResource() = default;
+anAuxiliaryDictionaryResource::~anAuxiliaryDictionaryResource() = default;
+
+std::vector<anAuxiliaryDictionaryElement> anAuxiliaryDictionaryResource::allElements() const {
+  std::vector<anAuxiliaryDictionaryElement> all(static_cast<std::size_t>(indexOfLastDictionaryElement) + 1);
+  for (uint32_t i = 0; i <= indexOfLastDictionaryElement; ++i) all[i] = element(i);
+  return all;
+}
 
 std::vector<char> AuxiliaryDictionaryText(const char* bytes, std::size_t size) {
   std::vector<char> text(bytes, bytes + size);
@@ -197,8 +229,8 @@ void engauxdc::accessMergedAuxiliaryDictionary(const aString& supplementalSystem
           if (trace) TraceMergeExit(result->indexOfLastDictionaryElement);
           return result;
         }
-        MergeDictionaries(trace, result->elements, result->indexOfLastDictionaryElement, custom->elements,
-                          custom->indexOfLastDictionaryElement, system->elements,
+        MergeDictionaries(trace, result->elements, result->indexOfLastDictionaryElement, custom->allElements(),
+                          custom->indexOfLastDictionaryElement, system->allElements(),
                           system->indexOfLastDictionaryElement);
         return result;
       },
@@ -211,7 +243,7 @@ void engauxdc::accessMergedAuxiliaryDictionary(const aString& supplementalSystem
               << "." << std::endl;
   if ((frontEndField.debugFlags & elementTrace) != 0)
     for (uint32_t i = 0; i <= mergedField->indexOfLastDictionaryElement; ++i) {
-      const anAuxiliaryDictionaryElement& element = mergedField->entries()[i];
+      const anAuxiliaryDictionaryElement element = mergedField->element(i);
       std::cerr << "   element[" << i << "] is {word = \"" << element.word << "\"";
       if (TagOf(element) != '\0')
         std::cerr << "; tag = " << TagOf(element);
@@ -245,6 +277,10 @@ const anAuxiliaryDictionaryResource* engauxdc::accessAuxiliaryDictionary(
           source = "by creating an empty dictionary";
           return EmptyDictionary();
         }
+        if (anAuxiliaryDictionaryResource* image = readImage(fileName, size)) {
+          source = "from the file's image";
+          return image;
+        }
         source = "by reading the file";
         return buildDictionary(ReadDictionaryText(fileName, size), fileName.text());
       },
@@ -255,20 +291,18 @@ const anAuxiliaryDictionaryResource* engauxdc::accessAuxiliaryDictionary(
   return dictionary;
 }
 
-anAuxiliaryDictionaryResource* engauxdc::buildDictionary(std::vector<char> text,
-                                                         const std::string& fileName) {
-  aMessageList* messages = frontEndField.messageListField;
+anAuxiliaryDictionaryResource* BuildAuxiliaryDictionary(std::vector<char> text, const std::string& fileName,
+                                                        const anAuxiliaryDictionarySyntax& syntax,
+                                                        const anAuxiliaryDictionaryReport& report,
+                                                        uint32_t* validLines) {
+  aMessageList* messages = report.messages;
   auto dictionary = std::make_unique<anAuxiliaryDictionaryResource>();
   dictionary->text = std::move(text);
   const auto size = static_cast<uint32_t>(dictionary->text.size() - 3);
-  const uint32_t count = editAndCountLines(dictionary->text.data(), size + 1, fileName);
-  const bool verbose = frontEndField.verboseField && messages != nullptr;
-  if (verbose)
-    messages->addMessage(aMessage(
-        37203, informationSeverity,
-        "[engauxdc.accessAuxiliaryDictionary] Auxiliary dictionary file \"%(1)\" contains %(2) "
-        "valid entr%(3).",
-        TTS_HERE, fileName, UnsignedImage(count), count == 1 ? "y" : "ies"));
+  const uint32_t count = EditAuxiliaryDictionaryLines(dictionary->text.data(), size + 1, fileName, syntax, messages);
+  if (validLines != nullptr) *validLines = count;
+  const bool verbose = report.verbose && messages != nullptr;
+  if (verbose) messages->addMessage(ValidEntriesMessage(fileName, count));
   if (count == 0 && messages != nullptr)
     messages->addMessage(aMessage(
         37204, warningSeverity,
@@ -280,19 +314,15 @@ anAuxiliaryDictionaryResource* engauxdc::buildDictionary(std::vector<char> text,
   dictionary->elements.back() = {sentinelWord, ""};
   dictionary->indexOfLastDictionaryElement = count + 1;
   ParseAuxiliaryDictionaryLines(dictionary->text.data(), count, dictionary->elements);
-  sortDictionary(dictionary->elements, dictionary->indexOfLastDictionaryElement);
-  if (verbose)
-    messages->addMessage(aMessage(
-        37205, informationSeverity,
-        "[engauxdc.accessAuxiliaryDictionary] After sorting, the auxiliary dictionary resource "
-        "contains %(1) elements.",
-        TTS_HERE, UnsignedImage(dictionary->indexOfLastDictionaryElement)));
+  SortAuxiliaryDictionary(dictionary->elements, dictionary->indexOfLastDictionaryElement, report);
+  if (verbose) messages->addMessage(SortedElementsMessage(dictionary->indexOfLastDictionaryElement));
   return dictionary.release();
 }
 
-void engauxdc::sortDictionary(std::vector<anAuxiliaryDictionaryElement>& elements, uint32_t& last) {
+void SortAuxiliaryDictionary(std::vector<anAuxiliaryDictionaryElement>& elements, uint32_t& last,
+                             const anAuxiliaryDictionaryReport& report) {
   if (last < 2) return;
-  aMessageList* messages = frontEndField.messageListField;
+  aMessageList* messages = report.messages;
   for (;;) {
     // One comparison per pair; the kept elements move down in place.
     bool sorted = true;
@@ -323,7 +353,7 @@ void engauxdc::sortDictionary(std::vector<anAuxiliaryDictionaryElement>& element
     elements.resize(static_cast<std::size_t>(kept) + 1);
     last = kept;
     if (sorted) return;
-    if ((frontEndField.debugFlags & lookUpTrace) != 0)
+    if (report.sortTrace)
       std::cerr << "[engauxdc.SortDictionary] The auxiliary dictionary was not in sort; it will be "
                    "sorted."
                 << std::endl;
@@ -333,6 +363,57 @@ void engauxdc::sortDictionary(std::vector<anAuxiliaryDictionaryElement>& element
                 return CompareAuxiliaryDictionaryElements(a, b) < 0;
               });
   }
+}
+
+anAuxiliaryDictionaryReport engauxdc::report() const {
+  return {frontEndField.messageListField, frontEndField.verboseField,
+          (frontEndField.debugFlags & lookUpTrace) != 0};
+}
+
+anAuxiliaryDictionaryResource* engauxdc::readImage(const aString& fileName, uint32_t size) {
+  const std::string imageName = AuxiliaryDictionaryImageName(fileName.text());
+  auto mapping = std::make_unique<aReadOnlyMapping>();
+  // An empty text has no entries (37204), so it never has an image. A pipe,
+  // folder or device in the image's place is refused like any data file's.
+  if (size == 0) return nullptr;
+  RefuseIrregularDataFile(aString(imageName.c_str()));
+  if (!mapping->open(imageName)) return nullptr;
+  // Damage is told apart from an image of another text or syntax before
+  // the text is hashed; either way the text is read as if there were none.
+  anAuxiliaryDictionaryImageView view;
+  std::string problem;
+  if (!ReadAuxiliaryDictionaryImage(mapping->data(), mapping->size(), view, problem)) {
+    if (frontEndField.messageListField != nullptr)
+      frontEndField.messageListField->addMessage(aMessage(
+          37230, warningSeverity,
+          "[engauxdc.accessAuxiliaryDictionary] The image \"%(1)\" of the auxiliary dictionary file "
+          "\"%(2)\" is damaged (%(3)); the file itself is read.",
+          TTS_HERE, imageName, fileName.text(), problem));
+    return nullptr;
+  }
+  uint64_t hash = 0;
+  if (view.textSize != size || !(view.syntax == syntax()) || !HashOfFile(fileName, size, hash) ||
+      hash != view.textHash)
+    return nullptr;
+  const anAuxiliaryDictionaryReport messages = report();
+  if (messages.verbose && messages.messages != nullptr) {
+    messages.messages->addMessage(ValidEntriesMessage(fileName.text(), view.validLines));
+    messages.messages->addMessage(SortedElementsMessage(view.last));
+  }
+  auto dictionary = std::make_unique<anAuxiliaryDictionaryResource>();
+  dictionary->indexOfLastDictionaryElement = view.last;
+  dictionary->imageText = view.text;
+  dictionary->imageOffsets = view.offsets;
+  dictionary->mapping = std::move(mapping);
+  return dictionary.release();
+}
+
+anAuxiliaryDictionaryResource* engauxdc::buildDictionary(std::vector<char> text, const std::string& fileName) {
+  return BuildAuxiliaryDictionary(std::move(text), fileName, syntax(), report());
+}
+
+void engauxdc::sortDictionary(std::vector<anAuxiliaryDictionaryElement>& elements, uint32_t& last) {
+  SortAuxiliaryDictionary(elements, last, report());
 }
 
 void engauxdc::MergeDictionaries(bool trace, std::vector<anAuxiliaryDictionaryElement>& result,
@@ -376,40 +457,46 @@ bool engauxdc::has(std::string_view spelling, char LLCTag, std::string& pronunci
     if (trace) std::cerr << "[engauxdc.has] The merged auxiliary dictionary is empty." << std::endl;
     return false;
   }
-  const anAuxiliaryDictionaryElement* const elements = mergedField->entries();
-  const auto first = elements + 1;
-  const auto end = elements + mergedField->indexOfLastDictionaryElement;
-  const auto run = std::equal_range(first, end, spelling,
-                                    [](const auto& a, const auto& b) {
-                                      if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::string_view>)
-                                        return CompareWord(a, b.word) < 0;
-                                      else
-                                        return CompareWord(b, a.word) > 0;
-                                    });
-  if (run.first == run.second) {
+  const anAuxiliaryDictionaryResource& merged = *mergedField;
+  // The run of elements whose word is the spelling: [first, end).
+  auto bound = [&](bool after) {
+    uint32_t low = 1;
+    uint32_t high = merged.indexOfLastDictionaryElement;
+    while (low < high) {
+      const uint32_t middle = low + (high - low) / 2;
+      const int order = CompareWord(spelling, merged.element(middle).word);
+      if (order > 0 || (after && order == 0))
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    return low;
+  };
+  const uint32_t first = bound(false);
+  const uint32_t end = bound(true);
+  if (first == end) {
     if (trace)
       std::cerr << "[engauxdc.has] Failure:  no merged auxiliary dictionary element has the spelling \""
                 << spelling << "\"." << std::endl;
     return false;
   }
-  const bool onlyTagged = TagOf(*run.first) != '\0';
-  auto answer = [&](const anAuxiliaryDictionaryElement& element, const char* rule) {
-    pronunciation = PronunciationOf(element);
+  const bool onlyTagged = TagOf(merged.element(first)) != '\0';
+  auto answer = [&](uint32_t index, const char* rule) {
+    pronunciation = PronunciationOf(merged.element(index));
     if (trace)
-      std::cerr << "[engauxdc.has] Success [rule " << rule << "]:  element " << (&element - elements)
+      std::cerr << "[engauxdc.has] Success [rule " << rule << "]:  element " << index
                 << " has the pronunciation \"" << pronunciation << "\"." << std::endl;
     return true;
   };
-  if (run.second - run.first == 1 && !onlyTagged) return answer(*run.first, "3");
+  if (end - first == 1 && !onlyTagged) return answer(first, "3");
   if (LLCTag != NoLLCTag) {
-    for (auto element = run.second; element != run.first;) {
-      --element;
-      if (TagOf(*element) == LLCTag) {
-        pronunciation = PronunciationOf(*element);
+    for (uint32_t index = end; index != first;) {
+      --index;
+      if (TagOf(merged.element(index)) == LLCTag) {
+        pronunciation = PronunciationOf(merged.element(index));
         if (trace)
-          std::cerr << "[engauxdc.has] Success [rule 1/2]:  element " << (element - elements)
-                    << " with tag " << LLCTag << " has the pronunciation \"" << pronunciation << "\"."
-                    << std::endl;
+          std::cerr << "[engauxdc.has] Success [rule 1/2]:  element " << index << " with tag " << LLCTag
+                    << " has the pronunciation \"" << pronunciation << "\"." << std::endl;
         return true;
       }
     }
@@ -424,5 +511,5 @@ bool engauxdc::has(std::string_view spelling, char LLCTag, std::string& pronunci
     }
     return false;
   }
-  return answer(*run.first, "1");
+  return answer(first, "1");
 }

@@ -1,7 +1,6 @@
 // The line editor of the auxiliary dictionary files: repairs what it can,
 // blanks out comments and refused lines, and counts the valid entries.
 
-#include <array>
 #include <cstring>
 
 #include "common/phonemes/phoneme_inventory.h"
@@ -84,13 +83,10 @@ enum anEditorState { lineStart, word, gap, pronunciation, after, comment };
 
 class aLineEditor {
  public:
-  aLineEditor(anEnglishFrontEnd& frontEnd, char* text, uint32_t length, const std::string& fileName)
-      : frontEndField(frontEnd), textField(text), lengthField(length), fileNameField(fileName) {
-    // The inventory is asked once per byte value, not once per character.
-    const aPhonemeInventory* inventory = frontEndField.tree()->phonemeInventory();
-    for (unsigned c = 0; c < definedField.size(); ++c)
-      definedField[c] = inventory != nullptr && inventory->findDefinition(static_cast<char>(c)) != nullptr;
-  }
+  aLineEditor(const anAuxiliaryDictionarySyntax& syntax, aMessageList* messages, char* text, uint32_t length,
+              const std::string& fileName)
+      : syntaxField(syntax), messagesField(messages), textField(text), lengthField(length),
+        fileNameField(fileName) {}
 
   uint32_t run() {
     uint32_t i = 0;
@@ -104,21 +100,21 @@ class aLineEditor {
   }
   bool isLineEnd(uint32_t i) const { return at(i) == '\n' || at(i) == '\r'; }
   bool isComment(uint32_t i) const { return at(i) == '/' && at(i + 1) == '/'; }
-  bool isDefined(uint32_t i) const { return definedField[at(i)]; }
+  bool isDefined(uint32_t i) const { return syntaxField.defined[at(i)]; }
   uint32_t column(uint32_t i) const { return i - lineStartField + 1; }
 
   void post(uint16_t number, uint32_t i) {
-    if (frontEndField.messageListField == nullptr) return;
+    if (messagesField == nullptr) return;
     // A zeroed or junk file would otherwise give a warning per byte.
     if (warningsField == maximumWarnings)
-      frontEndField.messageListField->addMessage(aMessage(
+      messagesField->addMessage(aMessage(
           37229, warningSeverity,
           "[engauxdc.editAndCountLines] The auxiliary dictionary file \"%(1)\" has more than %(2) "
           "faults; the warnings for the rest of it are not shown.",
           TTS_HERE, fileNameField, UnsignedImage(maximumWarnings)));
     if (warningsField++ >= maximumWarnings) return;
     const anEditorMessage& message = editorMessages[number - 37206];
-    frontEndField.messageListField->addMessage(aMessage(
+    messagesField->addMessage(aMessage(
         number, warningSeverity,
         std::string("[engauxdc.editAndCountLines] Line %(1) of the auxiliary dictionary file "
                     "\"%(2)\" ") +
@@ -227,7 +223,7 @@ class aLineEditor {
           return blankControl(37221, i);
         }
         if (isDefined(i)) {
-          if (frontEndField.EnglishVariant == AmericanEnglish && std::strchr("'+PKx", c) != nullptr)
+          if (syntaxField.american && std::strchr("'+PKx", c) != nullptr)
             return refuse(37220, i);
           return i + 1;
         }
@@ -258,8 +254,8 @@ class aLineEditor {
     return refuse(37215, i + 1);
   }
 
-  anEnglishFrontEnd& frontEndField;
-  std::array<bool, 256> definedField{};
+  const anAuxiliaryDictionarySyntax& syntaxField;
+  aMessageList* messagesField;
   char* textField;
   uint32_t lengthField;
   const std::string& fileNameField;
@@ -277,6 +273,21 @@ class aLineEditor {
 
 }  // namespace
 
+uint32_t EditAuxiliaryDictionaryLines(char* text, uint32_t length, const std::string& fileName,
+                                      const anAuxiliaryDictionarySyntax& syntax, aMessageList* messages) {
+  return aLineEditor(syntax, messages, text, length, fileName).run();
+}
+
+anAuxiliaryDictionarySyntax engauxdc::syntax() const {
+  anAuxiliaryDictionarySyntax syntax;
+  // The inventory is asked once per byte value, not once per character.
+  const aPhonemeInventory* inventory = frontEndField.tree()->phonemeInventory();
+  for (unsigned c = 0; c < syntax.defined.size(); ++c)
+    syntax.defined[c] = inventory != nullptr && inventory->findDefinition(static_cast<char>(c)) != nullptr;
+  syntax.american = frontEndField.EnglishVariant == AmericanEnglish;
+  return syntax;
+}
+
 uint32_t engauxdc::editAndCountLines(char* text, uint32_t length, const std::string& fileName) {
-  return aLineEditor(frontEndField, text, length, fileName).run();
+  return EditAuxiliaryDictionaryLines(text, length, fileName, syntax(), frontEndField.messageListField);
 }

@@ -74,6 +74,6 @@ std::unique_ptr<aCompactedDisambiguation> ReadCompactedDisambiguationFile(const 
   if (data->partCodes.size() < data->deltaCodes.size()) data->deltaCodes.resize(data->partCodes.size());
   data->partCodes.resize(data->deltaCodes.size());
   for (const std::string &line : data->partsOfSpeech) data->partsOfSpeechTexts.push_back(line.c_str());
-  data->hashCodesIndex = MakeBlockIndex(data->deltaCodes, 0);
+  data->hashCodesIndex = MakeBlockIndex(std::span<const uint16_t>(data->deltaCodes), 0);
   return data;
 }

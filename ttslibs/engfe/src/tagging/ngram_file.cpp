@@ -28,6 +28,19 @@ template <typename T> std::vector<T> ReadSection(aTaggerInputFile &File, size_t 
   return values;
 }
 
+// Exactly N bytes of the mapped file where the stream stands, which then
+// moves past them; or Number, as a read would fail.
+std::span<const uint8_t> MappedSection(aTaggerInputFile &File, const aReadOnlyMapping &Mapping, size_t N,
+                                       uint16_t Number) {
+  errno = 0;
+  const uint64_t left = File.bytesLeft();
+  if (uint64_t{N} > left) RaiseReadFailure(Number, N, 1, errno, static_cast<size_t>(left));
+  const long at = std::ftell(File.get());
+  if (at < 0 || static_cast<uint64_t>(at) + N > Mapping.size() || std::fseek(File.get(), static_cast<long>(N), SEEK_CUR) != 0)
+    RaiseReadFailure(Number, N, 1, errno, 0);
+  return {Mapping.data() + at, N};
+}
+
 } // namespace
 
 std::unique_ptr<aCompactedNGramTables> ReadCompactedNGramFile(const aString &Path) {
@@ -55,9 +68,12 @@ std::unique_ptr<aCompactedNGramTables> ReadCompactedNGramFile(const aString &Pat
   }
   auto tables = std::make_unique<aCompactedNGramTables>();
   assert_header(in, "Trigram Deltas");
-  tables->deltas = ReadSection<uint8_t>(file, d, 38206);
+  // Too short a file fails as a read would, before anything is mapped.
+  if (uint64_t{d} > file.bytesLeft()) RaiseReadFailure(38206, d, 1, 0, static_cast<size_t>(file.bytesLeft()));
+  if (!tables->file.open(Path.text())) RaiseReadFailure(38206, d, 1, errno, 0);
+  tables->deltas = MappedSection(file, tables->file, d, 38206);
   assert_header(in, "Trigram Values");
-  tables->values = ReadSection<uint8_t>(file, d, 38207);
+  tables->values = MappedSection(file, tables->file, d, 38207);
   assert_header(in, "Bigram Array");
   tables->biArray = ReadSection<uint8_t>(file, StatisticalTagCount * StatisticalTagCount, 38208);
   assert_header(in, "Unigram Array");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tagging/tagger_fixture.h"
@@ -17,6 +19,30 @@ TEST(ReadMap, ReadsTheWholeFile) {
   EXPECT_EQ(std::string(address, 4), std::string("ab\0c", 4));
   EXPECT_TRUE(read_map::UnmapFile(address, size));
   EXPECT_TRUE(read_map::UnmapFile(nullptr, -1));
+}
+
+TEST(ReadMap, BlocksAreTheUsersOwnCopies) {
+  // A user that writes into its block changes neither the file nor the
+  // block another user gets; an empty file has a block too.
+  const std::string folder = NewTestFolder("mapcopy");
+  WriteTestFile(folder + "/data", "abcd");
+  WriteTestFile(folder + "/empty", "");
+  char *first = nullptr;
+  char *second = nullptr;
+  int32_t size = 0;
+  ASSERT_TRUE(read_map::MapFile(aString((folder + "/data").c_str()), first, size));
+  first[0] = 'x';
+  ASSERT_TRUE(read_map::MapFile(aString((folder + "/data").c_str()), second, size));
+  EXPECT_EQ(std::string(second, 4), "abcd");
+  EXPECT_TRUE(read_map::UnmapFile(first, size));
+  EXPECT_TRUE(read_map::UnmapFile(second, size));
+  std::ifstream file(folder + "/data", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), "abcd");
+  char *empty = nullptr;
+  ASSERT_TRUE(read_map::MapFile(aString((folder + "/empty").c_str()), empty, size));
+  EXPECT_EQ(size, 0);
+  EXPECT_NE(empty, nullptr);
+  EXPECT_TRUE(read_map::UnmapFile(empty, size));
 }
 
 TEST(ReadMap, FailuresResetTheOutputsAndThrowTheirMessages) {

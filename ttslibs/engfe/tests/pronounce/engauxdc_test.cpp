@@ -2,6 +2,7 @@
 // look-up rules.
 
 #include "engfe/pronounce/engauxdc.h"
+#include "engfe/pronounce/auxiliary_dictionary_image.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "module/engfe_test_support.h"
 
@@ -24,7 +27,7 @@ class AuxiliaryDictionaryTest : public ::testing::Test {
   // stays for the process under its path) with these two dictionaries; an
   // empty custom text names no custom dictionary.
   anEnglishFrontEnd& start(const std::string& system, const std::string& custom = std::string(),
-                           std::vector<std::string> words = {}) {
+                           std::vector<std::string> words = {}, const std::string& image = std::string()) {
     static int made = 0;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
@@ -38,6 +41,7 @@ class AuxiliaryDictionaryTest : public ::testing::Test {
     for (const char* name : KitTaggerFiles) std::filesystem::copy_file(theKit + "/" + name, folder / name);
     std::ofstream(folder / "xengusg.cache", std::ios::binary) << system;
     std::ofstream(folder / "xenggbr.cache", std::ios::binary) << system;
+    if (!image.empty()) std::ofstream(folder / "xengusg.cache.image", std::ios::binary) << image;
     words.insert(words.begin(), {"-dd", folder.string()});
     if (!custom.empty()) {
       std::ofstream(folder / "user.dic", std::ios::binary) << custom;
@@ -260,6 +264,140 @@ TEST_F(AuxiliaryDictionaryTest, OneFileIsReadOncePerProcess) {
       std::vector<std::string>{"-dd", (kits.back() / "." / "").string()});
   ASSERT_FALSE(run->failed()) << ::testing::PrintToString(run->numbers());
   EXPECT_EQ(lookUp("a", NoLLCTag), "e");
+}
+
+// Images: the dictionary as the kit writes it beside the text.
+class AuxiliaryDictionaryImageTest : public AuxiliaryDictionaryTest {
+ protected:
+  static constexpr const char* text =
+      "// Both forms.\nplain  pat\nlead$v  \"lEd\nlead  \"led\nonly$v  \"lEd\nzed  dEd\n";
+
+  // The image the kit would write of `system` for a front end's syntax
+  // (the American one unless another is given).
+  std::string imageOf(const std::string& system,
+                      const std::function<void(anAuxiliaryDictionarySyntax&)>& change = nullptr) {
+    anAuxiliaryDictionarySyntax syntax = start("a  e\n").auxiliaryDictionaries.syntax();
+    if (change) change(syntax);
+    const std::string path = (kits.back() / "scratch.dic").string();
+    std::ofstream(path, std::ios::binary) << system;
+    std::string problem;
+    EXPECT_TRUE(WriteAuxiliaryDictionaryImage(path, syntax, problem)) << problem;
+    std::ifstream image(AuxiliaryDictionaryImageName(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>()};
+  }
+
+  std::vector<std::string> answers() {
+    std::vector<std::string> all;
+    for (const auto& [word, tag] : std::vector<std::pair<const char*, char>>{
+             {"lead", 'v'}, {"lead", 'n'}, {"lead", NoLLCTag}, {"only", 'v'}, {"only", NoLLCTag},
+             {"plain", NoLLCTag}, {"plai", NoLLCTag}, {"zed", NoLLCTag}, {"zeds", NoLLCTag}, {"a", NoLLCTag}})
+      all.push_back(lookUp(word, tag));
+    return all;
+  }
+
+  // The messages of the last run with the kit folder's name taken out.
+  std::vector<std::string> messageTexts() {
+    std::vector<std::string> texts;
+    for (const uint16_t number : run->numbers()) {
+      std::string message = MessageText(run->messages, number);
+      const std::string folder = kits.back().string();
+      if (const std::size_t at = message.find(folder); at != std::string::npos) message.erase(at, folder.size());
+      texts.push_back(message);
+    }
+    return texts;
+  }
+};
+
+TEST_F(AuxiliaryDictionaryImageTest, AnImageGivesTheTextsAnswersAndMessages) {
+  const std::string image = imageOf(text);
+  ::testing::internal::CaptureStderr();
+  start(text, "", {"-verbose", "-dfl", "0x400"});
+  ::testing::internal::GetCapturedStderr();
+  const std::vector<std::string> fromText = answers();
+  const std::vector<std::string> textMessages = messageTexts();
+  EXPECT_TRUE(HasMessage(run->messages, 37205));
+
+  ::testing::internal::CaptureStderr();
+  start(text, "", {"-verbose", "-dfl", "0x400"}, image);
+  const std::string trace = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(trace.find("The dictionary was obtained from the file's image; 7 elements."), std::string::npos)
+      << trace;
+  EXPECT_EQ(answers(), fromText);
+  EXPECT_EQ(messageTexts(), textMessages);
+
+  // Custom entries are merged into the image's as into the text's.
+  start(text, "plain  pet\nlead$n  lEd\n", {}, image);
+  EXPECT_EQ(lookUp("plain", NoLLCTag), "pet");
+  EXPECT_EQ(lookUp("lead", 'n'), "lEd");
+  EXPECT_EQ(lookUp("lead", 'v'), "\"lEd");
+  EXPECT_EQ(lookUp("zed", NoLLCTag), "dEd");
+}
+
+TEST_F(AuxiliaryDictionaryImageTest, ADamagedImageIsReportedAndTheTextRead) {
+  const std::string image = imageOf(text);
+  const std::size_t offsetsAt = 72 + ((std::strlen(text) + 3 + 3) & ~std::size_t{3});
+  auto putWord = [](std::string& bytes, std::size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); };
+  const struct {
+    const char* problem;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"shorter than its header", [](std::string& bytes) { bytes.resize(40); }},
+      {"not that of an image", [](std::string& bytes) { bytes[0] = 'X'; }},
+      {"its length is wrong", [](std::string& bytes) { bytes.pop_back(); }},
+      {"its sizes do not agree", [&](std::string& bytes) { putWord(bytes, 24, 99); }},
+      {"does not end in a NUL", [](std::string& bytes) { bytes[72 + std::strlen(text) + 2] = 'x'; }},
+      {"outside its text", [&](std::string& bytes) { putWord(bytes, offsetsAt + 8, 0x7FFFFFFF); }},
+      {"its sentinels are wrong", [&](std::string& bytes) { putWord(bytes, offsetsAt, 0); }},
+      {"out of order", [&](std::string& bytes) {
+         // Elements 1 and 2 change places.
+         std::swap_ranges(bytes.begin() + static_cast<std::ptrdiff_t>(offsetsAt + 8),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(offsetsAt + 16),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(offsetsAt + 16));
+       }},
+  };
+  start(text);
+  const std::vector<std::string> fromText = answers();
+  for (const auto& c : cases) {
+    std::string damaged = image;
+    c.damage(damaged);
+    start(text, "", {}, damaged);
+    EXPECT_NE(MessageText(run->messages, 37230).find(c.problem), std::string::npos)
+        << c.problem << ": " << MessageText(run->messages, 37230);
+    EXPECT_EQ(answers(), fromText) << c.problem;
+  }
+}
+
+TEST_F(AuxiliaryDictionaryImageTest, AnImageOfAnotherTextOrSyntaxIsPassedOver) {
+  const struct {
+    const char* name;
+    std::string image;
+  } cases[] = {
+      // The same length, another pronunciation.
+      {"another text", imageOf("a  d\n")},
+      {"another inventory", imageOf("a  e\n", [](auto& syntax) { syntax.defined['d'] = false; })},
+      {"British refusals", imageOf("a  e\n", [](auto& syntax) { syntax.american = false; })},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    start("a  e\n", "", {"-dfl", "0x400"}, c.image);
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find("obtained by reading the file"), std::string::npos) << c.name;
+    EXPECT_FALSE(HasMessage(run->messages, 37230)) << c.name;
+    EXPECT_EQ(lookUp("a", NoLLCTag), "e") << c.name;
+  }
+}
+
+TEST(AuxiliaryDictionaryImageWriter, TextsWithMessagesGetNoImage) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("engfe_auxdc_image_" + std::to_string(getpid()) + ".dic");
+  std::ofstream(path, std::ios::binary) << "a  e\nA  e\n";
+  anAuxiliaryDictionarySyntax syntax;
+  syntax.defined['e'] = true;
+  std::string problem;
+  EXPECT_FALSE(WriteAuxiliaryDictionaryImage(path.string(), syntax, problem));
+  EXPECT_NE(problem.find("does not load without messages"), std::string::npos) << problem;
+  EXPECT_FALSE(std::filesystem::exists(AuxiliaryDictionaryImageName(path.string())));
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // (a custom entry replaces a system entry of the same word and tag), once
 // per process; each front end binds the merged dictionary and looks up in it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "cppbase/shared_resource.h"
 
 class anEnglishFrontEnd;
+class aMessageList;
+class aReadOnlyMapping;
 
 // Both texts NUL-terminated. A tagged entry's pronunciation field is a tab,
 // the tag letter and the pronunciation.
@@ -31,17 +34,60 @@ int CompareAuxiliaryDictionaryElements(const anAuxiliaryDictionaryElement& left,
 // sentinels ("" and "\xFF"), the entries lie between them in order. The
 // elements point into `text` (a merged dictionary has none of its own). A
 // merged dictionary without custom entries has no elements either: it uses
-// those of the system dictionary (entriesOf), which lives as long.
+// those of the system dictionary (entriesOf), which lives as long. A
+// dictionary read from its image has none either: its elements are offset
+// pairs (word, pronunciation field) into the image's text, both read in
+// place from the mapped image, which it keeps.
 struct anAuxiliaryDictionaryResource {
+  anAuxiliaryDictionaryResource();
+  ~anAuxiliaryDictionaryResource();
+  anAuxiliaryDictionaryResource(const anAuxiliaryDictionaryResource&) = delete;
+  anAuxiliaryDictionaryResource& operator=(const anAuxiliaryDictionaryResource&) = delete;
+
   std::vector<anAuxiliaryDictionaryElement> elements;
   uint32_t indexOfLastDictionaryElement = 1;
   std::vector<char> text;
   const anAuxiliaryDictionaryResource* entriesOf = nullptr;
+  const char* imageText = nullptr;
+  const uint32_t* imageOffsets = nullptr;
+  std::unique_ptr<aReadOnlyMapping> mapping;
 
-  const anAuxiliaryDictionaryElement* entries() const {
-    return entriesOf != nullptr ? entriesOf->entries() : elements.data();
+  anAuxiliaryDictionaryElement element(uint32_t index) const {
+    if (entriesOf != nullptr) return entriesOf->element(index);
+    if (imageOffsets != nullptr)
+      return {imageText + imageOffsets[2 * index], imageText + imageOffsets[2 * index + 1]};
+    return elements[index];
   }
+  // All elements as an array, sentinels included (copied out of an image).
+  std::vector<anAuxiliaryDictionaryElement> allElements() const;
 };
+
+// What the line editor checks pronunciations against: the characters the
+// phoneme inventory defines and whether American English's refusals apply.
+struct anAuxiliaryDictionarySyntax {
+  std::array<bool, 256> defined{};
+  bool american = false;
+  bool operator==(const anAuxiliaryDictionarySyntax&) const = default;
+};
+
+// Where building a dictionary reports: the message list (may be null), the
+// verbose counts (37203, 37205), the sort's trace line.
+struct anAuxiliaryDictionaryReport {
+  aMessageList* messages = nullptr;
+  bool verbose = false;
+  bool sortTrace = false;
+};
+
+// The editor, sort and build of one dictionary, for the front end and for
+// the kit that writes dictionary images.
+uint32_t EditAuxiliaryDictionaryLines(char* text, uint32_t length, const std::string& fileName,
+                                      const anAuxiliaryDictionarySyntax& syntax, aMessageList* messages);
+void SortAuxiliaryDictionary(std::vector<anAuxiliaryDictionaryElement>& elements, uint32_t& last,
+                             const anAuxiliaryDictionaryReport& report);
+anAuxiliaryDictionaryResource* BuildAuxiliaryDictionary(std::vector<char> text, const std::string& fileName,
+                                                        const anAuxiliaryDictionarySyntax& syntax,
+                                                        const anAuxiliaryDictionaryReport& report,
+                                                        uint32_t* validLines = nullptr);
 
 // A file's bytes as the dictionary holds them: followed by a line feed, the
 // byte 0xFF and a NUL.
@@ -75,6 +121,8 @@ class engauxdc {
   // Orders the entries between the sentinels and drops duplicates (37226,
   // 37227); the last index comes down by the number dropped.
   void sortDictionary(std::vector<anAuxiliaryDictionaryElement>& elements, uint32_t& last);
+  // The front end's inventory and variant as the editor needs them.
+  anAuxiliaryDictionarySyntax syntax() const;
   // The custom entries and those system entries the custom ones do not
   // replace, in order, between the custom dictionary's sentinels.
   static void MergeDictionaries(bool trace, std::vector<anAuxiliaryDictionaryElement>& result,
@@ -92,5 +140,11 @@ class engauxdc {
   aReadOnlySharedResource customHandleField;
   aReadOnlySharedResource mergedHandleField;
   aReadOnlySharedResource systemHandleField;
+  anAuxiliaryDictionaryReport report() const;
+  // The dictionary of the file's image, when the file has one that was made
+  // from this very text for this syntax; null otherwise (a damaged image
+  // adds message 37230 first).
+  anAuxiliaryDictionaryResource* readImage(const aString& fileName, uint32_t size);
+
   const anAuxiliaryDictionaryResource* mergedField = nullptr;
 };

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cppbase/astring.h"
+#include "engfe/module/read_only_mapping.h"
 #include "engfe/tagging/string_hash_table.h"
 
 class aMessageList;
@@ -35,9 +37,11 @@ struct anUncompactedDisambiguation {
 
 // Trigram keys ((t1 x 80 + t2) x 80 + t3) as byte differences with a value
 // each; dense bigram and unigram arrays.
+// The two trigram arrays are read in place from the mapped file.
 struct aCompactedNGramTables {
-  std::vector<uint8_t> deltas;
-  std::vector<uint8_t> values;
+  aReadOnlyMapping file;
+  std::span<const uint8_t> deltas;
+  std::span<const uint8_t> values;
   std::vector<uint8_t> biArray;      // 6400
   std::vector<uint16_t> uniArray;    // 80
   std::vector<uint32_t> trigramIndex; // D / 20 + 2 block starts
@@ -79,7 +83,7 @@ Hashtable *MakeUnlikelyProperNounsTable();
 // Slot k of a block index over the running sums of Deltas: the sum of the
 // deltas before entry 20k while 20k < N; every later slot LastSlot (the
 // sum of all deltas plus Extra).
-template <typename aDelta> std::vector<uint32_t> MakeBlockIndex(const std::vector<aDelta> &Deltas, uint32_t Extra) {
+template <typename aDelta> std::vector<uint32_t> MakeBlockIndex(std::span<const aDelta> Deltas, uint32_t Extra) {
   const size_t n = Deltas.size();
   std::vector<uint32_t> index(n / TaggerIndexBlock + 2);
   uint32_t sum = 0;

@@ -1,0 +1,24 @@
+#pragma once
+// A regular file mapped read-only for as long as the object lives: large
+// data read in place, its pages coming from the file cache as they are used.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class aReadOnlyMapping {
+ public:
+  aReadOnlyMapping() = default;
+  ~aReadOnlyMapping();
+  aReadOnlyMapping(const aReadOnlyMapping&) = delete;
+  aReadOnlyMapping& operator=(const aReadOnlyMapping&) = delete;
+
+  // False when the file cannot be opened or mapped (an empty file cannot).
+  bool open(const std::string& fileName);
+  const uint8_t* data() const { return static_cast<const uint8_t*>(viewField); }
+  std::size_t size() const { return sizeField; }
+
+ private:
+  const void* viewField = nullptr;
+  std::size_t sizeField = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The image of an auxiliary dictionary file: the dictionary as loading the
+// text makes it (edited text, elements in order), written once by the data
+// kit beside the text (its name and ".image") and mapped at start-up in
+// place of reading, editing and sorting the text again. An image is used
+// only for the text it was made from (same size and hash) and for the same
+// editor syntax; it is made only of texts that load without a message, so
+// a channel sees the same messages and answers either way.
+//
+// Layout, little-endian: "AUXDIMG" and a version byte; the text's size, its
+// valid lines, its hash (64 bits), the last element index, the American
+// flag, the 256 defined-character bits, the edited text's size and a zero
+// word; the edited text (ending in 0xFF and NUL) padded to 4 bytes; then one
+// (word, pronunciation field) pair of 32-bit text offsets per element.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engfe/module/read_only_mapping.h"
+#include "engfe/pronounce/engauxdc.h"
+
+std::string AuxiliaryDictionaryImageName(const std::string& textFile);
+
+// A hash of the text file's bytes, fast enough to check at every start.
+uint64_t AuxiliaryDictionaryTextHash(const char* bytes, std::size_t size);
+
+// The image of a dictionary built from a text of textSize bytes.
+std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& dictionary, uint32_t validLines,
+                                          uint32_t textSize, uint64_t textHash,
+                                          const anAuxiliaryDictionarySyntax& syntax);
+
+struct anAuxiliaryDictionaryImageView {
+  uint32_t textSize = 0;
+  uint32_t validLines = 0;
+  uint64_t textHash = 0;
+  uint32_t last = 0;
+  anAuxiliaryDictionarySyntax syntax;
+  const char* text = nullptr;
+  const uint32_t* offsets = nullptr;
+};
+
+// Checks an image's structure (sizes, offsets, sentinels, element order) so
+// that every look-up in it stays inside it and finds what the text would
+// give; false with what is wrong when it is damaged. The bytes must be
+// 4-byte aligned (a mapping is).
+bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxiliaryDictionaryImageView& view,
+                                  std::string& problem);
+
+// Builds the dictionary of a text file and writes its image beside it; the
+// kit's step. False with the reason when the text cannot be read or does
+// not load without messages (then no image is written).
+bool WriteAuxiliaryDictionaryImage(const std::string& textFile, const anAuxiliaryDictionarySyntax& syntax,
+                                   std::string& problem);

@@ -1,0 +1,155 @@
+// Auxiliary dictionary images: writing, checking and mapping them.
+
+#include "engfe/pronounce/auxiliary_dictionary_image.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "cppbase/message_list.h"
+
+namespace {
+
+const char magic[8] = {'A', 'U', 'X', 'D', 'I', 'M', 'G', 1};
+constexpr std::size_t headerSize = 72;
+constexpr std::size_t textSizeAt = 8, validLinesAt = 12, hashAt = 16, lastAt = 24, americanAt = 28,
+                      definedAt = 32, editedSizeAt = 64, zeroAt = 68;
+
+uint32_t Word(const uint8_t* at) {
+  uint32_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+void PutWord(std::string& image, std::size_t at, uint32_t value) { std::memcpy(&image[at], &value, sizeof value); }
+
+std::size_t Padded(std::size_t size) { return (size + 3) & ~std::size_t{3}; }
+
+uint64_t Mix(uint64_t value) {
+  value ^= value >> 31;
+  value *= 0x9E3779B97F4A7C15u;
+  return value ^ (value >> 29);
+}
+
+}  // namespace
+
+std::string AuxiliaryDictionaryImageName(const std::string& textFile) { return textFile + ".image"; }
+
+uint64_t AuxiliaryDictionaryTextHash(const char* bytes, std::size_t size) {
+  // Four independent lanes of 8 bytes keep the multiplier busy.
+  uint64_t lanes[4] = {0x243F6A8885A308D3u, 0x13198A2E03707344u, 0xA4093822299F31D0u, 0x082EFA98EC4E6C89u};
+  std::size_t i = 0;
+  for (; i + 32 <= size; i += 32)
+    for (int lane = 0; lane < 4; ++lane) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i + 8 * lane, sizeof word);
+      lanes[lane] = (lanes[lane] ^ word) * 0xFF51AFD7ED558CCDu;
+      lanes[lane] ^= lanes[lane] >> 32;
+    }
+  uint64_t hash = size;
+  for (const uint64_t lane : lanes) hash = Mix(hash ^ lane);
+  for (; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 0x100000001B3u;
+  return Mix(hash);
+}
+
+std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& dictionary, uint32_t validLines,
+                                          uint32_t textSize, uint64_t textHash,
+                                          const anAuxiliaryDictionarySyntax& syntax) {
+  const std::vector<char>& text = dictionary.text;
+  const uint32_t last = dictionary.indexOfLastDictionaryElement;
+  std::string image(headerSize + Padded(text.size()) + 8 * (static_cast<std::size_t>(last) + 1), '\0');
+  std::memcpy(image.data(), magic, sizeof magic);
+  PutWord(image, textSizeAt, textSize);
+  PutWord(image, validLinesAt, validLines);
+  std::memcpy(&image[hashAt], &textHash, sizeof textHash);
+  PutWord(image, lastAt, last);
+  PutWord(image, americanAt, syntax.american ? 1 : 0);
+  for (unsigned c = 0; c < 256; ++c)
+    if (syntax.defined[c]) image[definedAt + c / 8] = static_cast<char>(image[definedAt + c / 8] | (1 << (c % 8)));
+  PutWord(image, editedSizeAt, static_cast<uint32_t>(text.size()));
+  std::memcpy(&image[headerSize], text.data(), text.size());
+  // The sentinels' texts are the edited text's closing 0xFF and NUL.
+  const auto end = static_cast<uint32_t>(text.size() - 1);
+  auto offset = [&](const char* p) {
+    return p >= text.data() && p < text.data() + text.size() ? static_cast<uint32_t>(p - text.data())
+           : *p == '\0'                                        ? end
+                                                               : end - 1;
+  };
+  std::size_t at = headerSize + Padded(text.size());
+  for (uint32_t i = 0; i <= last; ++i, at += 8) {
+    const anAuxiliaryDictionaryElement element = dictionary.element(i);
+    PutWord(image, at, offset(element.word));
+    PutWord(image, at + 4, offset(element.pronunciation));
+  }
+  return image;
+}
+
+bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxiliaryDictionaryImageView& view,
+                                  std::string& problem) {
+  auto refuse = [&](const char* what) {
+    problem = what;
+    return false;
+  };
+  if (size < headerSize) return refuse("it is shorter than its header");
+  if (std::memcmp(data, magic, sizeof magic) != 0) return refuse("its header is not that of an image");
+  if (reinterpret_cast<std::uintptr_t>(data) % 4 != 0) return refuse("it is not aligned");
+  view.textSize = Word(data + textSizeAt);
+  view.validLines = Word(data + validLinesAt);
+  std::memcpy(&view.textHash, data + hashAt, sizeof view.textHash);
+  view.last = Word(data + lastAt);
+  const uint32_t american = Word(data + americanAt);
+  const uint32_t editedSize = Word(data + editedSizeAt);
+  if (american > 1 || Word(data + zeroAt) != 0) return refuse("its header holds a value out of range");
+  view.syntax.american = american == 1;
+  for (unsigned c = 0; c < 256; ++c) view.syntax.defined[c] = ((data[definedAt + c / 8] >> (c % 8)) & 1) != 0;
+  if (view.textSize > 0xFFFFFFFFu - 3 || editedSize != view.textSize + 3 || view.last < 1 ||
+      view.last > view.validLines + 1)
+    return refuse("its sizes do not agree");
+  const std::size_t offsetsAt = headerSize + Padded(editedSize);
+  if (size != offsetsAt + 8 * (static_cast<std::size_t>(view.last) + 1)) return refuse("its length is wrong");
+  view.text = reinterpret_cast<const char*>(data + headerSize);
+  view.offsets = reinterpret_cast<const uint32_t*>(data + offsetsAt);
+  // Every string ends inside the text: its last byte is a NUL.
+  if (view.text[editedSize - 1] != '\0') return refuse("its text does not end in a NUL");
+  for (std::size_t i = 0; i < 2 * (static_cast<std::size_t>(view.last) + 1); ++i)
+    if (view.offsets[i] >= editedSize) return refuse("an element lies outside its text");
+  auto element = [&](uint32_t i) -> anAuxiliaryDictionaryElement {
+    return {view.text + view.offsets[2 * i], view.text + view.offsets[2 * i + 1]};
+  };
+  if (element(0).word[0] != '\0' || element(0).pronunciation[0] != '\0' ||
+      std::strcmp(element(view.last).word, "\xFF") != 0 || element(view.last).pronunciation[0] != '\0')
+    return refuse("its sentinels are wrong");
+  for (uint32_t i = 1; i + 1 < view.last; ++i)
+    if (CompareAuxiliaryDictionaryElements(element(i), element(i + 1)) >= 0)
+      return refuse("its elements are out of order");
+  return true;
+}
+
+bool WriteAuxiliaryDictionaryImage(const std::string& textFile, const anAuxiliaryDictionarySyntax& syntax,
+                                   std::string& problem) {
+  std::ifstream in(textFile, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.good() && !in.eof()) {
+    problem = "cannot read " + textFile;
+    return false;
+  }
+  aMessageList messages(true);
+  uint32_t validLines = 0;
+  const std::unique_ptr<anAuxiliaryDictionaryResource> dictionary(
+      BuildAuxiliaryDictionary(AuxiliaryDictionaryText(bytes.data(), bytes.size()), textFile, syntax,
+                               {&messages, false, false}, &validLines));
+  if (messages.messageCount() != 0) {
+    problem = textFile + " does not load without messages";
+    return false;
+  }
+  const std::string image =
+      AuxiliaryDictionaryImageBytes(*dictionary, validLines, static_cast<uint32_t>(bytes.size()),
+                                    AuxiliaryDictionaryTextHash(bytes.data(), bytes.size()), syntax);
+  std::ofstream out(AuxiliaryDictionaryImageName(textFile), std::ios::binary | std::ios::trunc);
+  out.write(image.data(), static_cast<std::streamsize>(image.size()));
+  if (!out.flush()) {
+    problem = "cannot write " + AuxiliaryDictionaryImageName(textFile);
+    return false;
+  }
+  return true;
+}
