@@ -2,9 +2,24 @@
 # tests/**.cpp is one GoogleTest executable, bench/**.cpp one benchmark,
 # fuzz/**.cpp one fuzz target per file; sub-folders group a library by concern.
 
+# With TTS_UNITY_BUILD a library's files compile in batches; UNITY_BATCH
+# sets a library's batch size. Generated sources (flex scanners) always
+# compile alone: their macros and statics would collide in a batch.
 function(tts_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "UNITY_BATCH" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
+  if(NOT ARG_UNITY_BATCH)
+    set(ARG_UNITY_BATCH ${TTS_UNITY_BATCH})
+  endif()
+  if(ARG_EXTRA_SOURCES)
+    set_source_files_properties(${ARG_EXTRA_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  foreach(_f ${_src})
+    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_f})
+    if(_rel IN_LIST TTS_UNITY_SKIP)
+      set_source_files_properties(${_f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   if(NOT _src AND NOT ARG_EXTRA_SOURCES)
     # Nothing compiled yet: headers only.
     add_library(${name} INTERFACE)
@@ -15,6 +30,8 @@ function(tts_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${TTS_UNITY_BUILD}
+                                             UNITY_BUILD_BATCH_SIZE ${ARG_UNITY_BATCH})
   endif()
 
   if(TTS_BUILD_TESTS)
