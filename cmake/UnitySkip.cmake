@@ -7,6 +7,7 @@ set(TTS_UNITY_SKIP
   genlibs/cppbase/src/paths.cpp
   genlibs/cppbase/src/shared_resource.cpp
   genlibs/cppbase/src/utilities.cpp
+  genlibs/cppbase/tests/string_heap_test.cpp
   genlibs/fsm/src/cfsmrind.cpp
   genlibs/fsm/src/fsmcompact.cpp
   genlibs/fsm/src/fsmcompose.cpp
@@ -21,6 +22,9 @@ set(TTS_UNITY_SKIP
   genlibs/ovfsl/src/symbol_map_print.cpp
   tools/voicedata/src/line_spectral.cpp
   ttslibs/cataie/src/cataie_setup.cpp
+  ttslibs/catsynth/tests/catsynth_channel_test.cpp
+  ttslibs/chanpack/tests/package_test.cpp
+  ttslibs/chanpack/tests/request_packets_test.cpp
   ttslibs/common/src/notation/transcription_messages.cpp
   ttslibs/common/src/notation/transcription_scanner.cpp
   ttslibs/common/src/phonemes/phoneme_definition.cpp
@@ -41,6 +45,8 @@ set(TTS_UNITY_SKIP
   ttslibs/common/src/tree/voice.cpp
   ttslibs/common/src/tree/word.cpp
   ttslibs/common/src/treefile/tree_file_sections.cpp
+  ttslibs/common/tests/controls/engine_escape_test.cpp
+  ttslibs/common/tests/tree/tree_voice_test.cpp
   ttslibs/emupp/src/message_render.cpp
   ttslibs/emupp/src/sig_costs.cpp
   ttslibs/emupp/src/sig_parser.cpp
@@ -69,12 +75,18 @@ set(TTS_UNITY_SKIP
   ttslibs/engfe/src/text/pars_file.cpp
   ttslibs/engfe/src/text/pars_matching.cpp
   ttslibs/engfe/src/text/pars_number_contexts.cpp
+  ttslibs/engfe/tests/endings/stem_checks_test.cpp
+  ttslibs/engfe/tests/phrasing/rewrite_rules_test.cpp
+  ttslibs/engfe/tests/phrasing/tree_transfer_test.cpp
   ttslibs/fslmlfe/src/fslml_setup.cpp
   ttslibs/fslmlfe/src/parts_of_speech_table.cpp
   ttslibs/fslmlfe/src/shared_resources.cpp
+  ttslibs/getaie/tests/index_table_test.cpp
   ttslibs/oldmlfe/src/mlesc.cpp
+  ttslibs/oldmlfe/tests/mlfecds_test.cpp
   ttslibs/reslpccs-initial/src/phoneme_records.cpp
   ttslibs/reslpccs-initial/src/tree_walk.cpp
+  ttslibs/reslpccs-initial/tests/reslpccs_channel_test.cpp
   ttslibs/server/src/channel_requests.cpp
   ttslibs/server/src/channel_setup_file.cpp
   ttslibs/server/src/channel_setup_loader.cpp
@@ -82,4 +94,6 @@ set(TTS_UNITY_SKIP
   ttslibs/server/src/channel_values.cpp
   ttslibs/server/src/internal_module_registry.cpp
   ttslibs/server/src/server_commands.cpp
+  ttslibs/server/tests/pipe_io_test.cpp
+  ttslibs/wavesynt/tests/wavesynt_channel_test.cpp
 )
