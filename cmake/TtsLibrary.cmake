@@ -2,9 +2,28 @@
 # tests/**.cpp is one GoogleTest executable, bench/**.cpp one benchmark,
 # fuzz/**.cpp one fuzz target per file; sub-folders group a library by concern.
 
+# With TTS_UNITY_BUILD a library's files compile in batches; UNITY_BATCH
+# sets a library's batch size. Generated sources (flex scanners) always
+# compile alone: their macros and statics would collide in a batch.
+function(tts_mark_unity_skips)
+  foreach(_f ${ARGN})
+    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_f})
+    if(_rel IN_LIST TTS_UNITY_SKIP)
+      set_source_files_properties(${_f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 function(tts_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "UNITY_BATCH" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
+  if(NOT ARG_UNITY_BATCH)
+    set(ARG_UNITY_BATCH ${TTS_UNITY_BATCH})
+  endif()
+  if(ARG_EXTRA_SOURCES)
+    set_source_files_properties(${ARG_EXTRA_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  tts_mark_unity_skips(${_src})
   if(NOT _src AND NOT ARG_EXTRA_SOURCES)
     # Nothing compiled yet: headers only.
     add_library(${name} INTERFACE)
@@ -15,12 +34,17 @@ function(tts_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${TTS_UNITY_BUILD}
+                                             UNITY_BUILD_BATCH_SIZE ${ARG_UNITY_BATCH})
   endif()
 
   if(TTS_BUILD_TESTS)
     file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(_tests)
       add_executable(${name}_tests ${_tests})
+      tts_mark_unity_skips(${_tests})
+      set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ${TTS_UNITY_BUILD}
+                                                     UNITY_BUILD_BATCH_SIZE ${ARG_UNITY_BATCH})
       target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
                                                       ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main)

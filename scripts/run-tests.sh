@@ -14,7 +14,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE=ON -DTTS_BUILD_BENCHMARKS=OFF \
-  -DTTS_PRECOMPILE_HEADERS=ON -DTTS_TEST_SHARD_FILES=2 ${TTS_CMAKE_ARGS:-} >/dev/null
+  -DTTS_PRECOMPILE_HEADERS=ON -DTTS_TEST_SHARD_FILES=2 -DTTS_UNITY_BUILD=ON ${TTS_CMAKE_ARGS:-} >/dev/null
 cmake --build build/sanitize -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -47,7 +47,7 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
   # ThreadSanitizer, in a build of their own (only their programs and the
   # engine).
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE_THREAD=ON -DTTS_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE_THREAD=ON -DTTS_BUILD_BENCHMARKS=OFF -DTTS_UNITY_BUILD=ON \
     ${TTS_CMAKE_ARGS:-} >/dev/null
   cmake --build build/tsan -j "$jobs" --target server_tests oslayer_tests reslpccs_tests tts
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
@@ -68,7 +68,7 @@ fi
 if [ "${TTS_GCC:-1}" = "1" ]; then
   # The engine and its tools must also build with g++, warning-free.
   cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
-    -DTTS_BUILD_TESTS=OFF -DTTS_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-Werror \
+    -DTTS_BUILD_TESTS=OFF -DTTS_BUILD_BENCHMARKS=OFF -DTTS_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS=-Werror \
     ${TTS_CMAKE_ARGS:-} >/dev/null
   cmake --build build/gcc -j "$jobs" --target tts engdata_convert voicedata_convert itadata_convert itadata_measure
 fi
