@@ -35,19 +35,35 @@ bool HasNoZeroUnit(const unsigned char* data, size_t byteCount) {
   return true;
 }
 
-// Low 16 bits of each unit to Latin-1; a character above 0xFF fails.
+// The 8-bit form of a character above 0xFF: the nearest Latin-1 text for
+// the marks word processors put into ordinary text (quotes, dashes, the
+// euro), else a blank. Failing the whole text instead would silence every
+// sentence that holds one curly apostrophe.
+const char* BestFit(uint16_t character) {
+  switch (character) {
+    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: return "'";
+    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return "-";
+    case 0x2026: return "...";
+    case 0x2022: return "*";
+    case 0x20AC: return " EUR ";
+    default: return " ";
+  }
+}
+
+// Low 16 bits of each unit to Latin-1, best fit above 0xFF.
 template <typename Unit>
 std::unique_ptr<char[]> NarrowUnits(const unsigned char* data, size_t byteCount, size_t& length) {
   std::string text;
+  text.reserve(byteCount / sizeof(Unit));
   for (size_t i = 0; i + sizeof(Unit) <= byteCount; i += sizeof(Unit)) {
     Unit unit;
     std::memcpy(&unit, data + i, sizeof unit);
     const uint16_t character = static_cast<uint16_t>(unit);
-    if (character > 0xFF) {
-      length = 0;
-      return nullptr;
-    }
-    text += static_cast<char>(character);
+    if (character > 0xFF)
+      text += BestFit(character);
+    else
+      text += static_cast<char>(character);
   }
   length = text.size();
   return CopyOf(text);

@@ -119,9 +119,25 @@ TEST(WideText, WideToMultiByte) {
   EXPECT_EQ(WideToMultiByte(withZero, sizeof withZero, length), nullptr);
   EXPECT_EQ(length, 0u);
 
-  const char16_t noLatin1[] = {u'a', u'\u4e2d'};
-  EXPECT_EQ(WideToMultiByte(noLatin1, sizeof noLatin1, length), nullptr);
-  EXPECT_EQ(length, 0u);
+  // Above Latin-1: the marks of ordinary typed text get their nearest
+  // form, anything else a blank; the rest of the text is kept.
+  const struct {
+    std::u16string wide;
+    std::string narrow;
+  } aboveLatin1[] = {
+      {u"It\u2019s \u201cfine\u201d", "It's \"fine\""},
+      {u"9\u201317 \u2014 ok", "9-17 - ok"},
+      {u"wait\u2026", "wait..."},
+      {u"\u20ac5", " EUR 5"},
+      {u"a\u4e2db", "a b"},
+      {u"\U0001F600!", "  !"},
+  };
+  for (const auto& c : aboveLatin1) {
+    text = WideToMultiByte(c.wide.data(), c.wide.size() * sizeof(char16_t), length);
+    ASSERT_NE(text, nullptr) << c.narrow;
+    EXPECT_EQ(std::string(text.get()), c.narrow);
+    EXPECT_EQ(length, c.narrow.size());
+  }
 
   // An odd last byte is ignored.
   text = WideToMultiByte(units16, sizeof units16 - 1, length);

@@ -92,10 +92,12 @@ TEST(PacketFactoryTest, SixteenBitAndEightBitTextGiveEqualTextPackets) {
   }
 }
 
-TEST(PacketFactoryTest, SixteenBitTextWithoutAnEightBitFormBecomesEmpty) {
-  const auto text = Made<aChannelTextPacket>(MakePackage(3, {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}, {0xAC, 0x20}));
+// A character without a Latin-1 form costs only itself, not the text.
+TEST(PacketFactoryTest, SixteenBitTextKeepsWhatSurroundsACharacterWithoutAnEightBitForm) {
+  const auto text =
+      Made<aChannelTextPacket>(MakePackage(3, {1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}, {0x35, 0x00, 0xAC, 0x20}));
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->text(), "");
+  EXPECT_EQ(text->text(), "5 EUR ");
 }
 
 TEST(PacketFactoryTest, TranscriptionRequestKeepsItsEncodingsAndMask) {

@@ -40,6 +40,6 @@ void ToUpperCase(std::string& text);
 std::unique_ptr<char16_t[]> MultiByteToWide(const char* text, size_t length, size_t& count);
 // NUL-terminated 8-bit text from byteCount bytes of wide text: 16-bit units
 // when none of them is 0, else 32-bit units (their low 16 bits) when none of
-// them is 0, else null. A character above 0xFF has no 8-bit form: null and
-// length 0.
+// them is 0, else null. A character above 0xFF becomes its nearest Latin-1
+// text (curly quotes straight, dashes '-', the euro " EUR "), else a blank.
 std::unique_ptr<char[]> WideToMultiByte(const void* data, size_t byteCount, size_t& length);
