@@ -20,6 +20,9 @@ set(TTS_UNITY_SKIP
   genlibs/ovfsl/src/compose.cpp
   genlibs/ovfsl/src/symbol_map.cpp
   genlibs/ovfsl/src/symbol_map_print.cpp
+  tools/emuppdata/tests/rule_compiler_test.cpp
+  tools/engdata/src/ending_rows.cpp
+  tools/engdata/tests/ending_rows_test.cpp
   tools/voicedata/src/line_spectral.cpp
   ttslibs/cataie/src/cataie_setup.cpp
   ttslibs/catsynth/tests/catsynth_channel_test.cpp

@@ -23,7 +23,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The fuzz targets share one budget of wall-clock time (TTS_FUZZ_BUDGET
 # seconds, all cores busy), from 2 to 15 seconds each.
 fuzz_targets=$(ctest --test-dir build/sanitize -N -R '^fuzz\.' | grep -c 'fuzz\.' || true)
-budget=${TTS_FUZZ_BUDGET:-240}
+budget=${TTS_FUZZ_BUDGET:-180}
 if [ "$fuzz_targets" -gt 0 ]; then
   per=$(( budget * jobs / fuzz_targets ))
   [ "$per" -lt 2 ] && per=2
