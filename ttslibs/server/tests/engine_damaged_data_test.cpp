@@ -174,8 +174,9 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
 }
 
 // An EXIT that comes while a channel's modules are still set up (the first
-// open reads every table) ends the open early: the open is answered, the
-// engine ends at once and cleanly. The limit only guards against a hang.
+// open reads every table) ends the open early: the open is answered (or,
+// not yet begun, discarded with a warning), the engine ends at once and
+// cleanly. The limit only guards against a hang.
 TEST(EngineExitDuringOpenTest, AnExitQueuedDuringAnOpenIsAnsweredAndEndsTheEngine) {
   if (!HasDefaultVoiceData()) GTEST_SKIP() << "the build generated no voice data";
   aSetupFolder setup("exitduringopen");
@@ -189,7 +190,12 @@ TEST(EngineExitDuringOpenTest, AnExitQueuedDuringAnOpenIsAnsweredAndEndsTheEngin
   const auto reply = std::find_if(replies.begin(), replies.end(), [](const aDecodedPackage &r) {
     return r.referenceId() == 7;
   });
-  ASSERT_NE(reply, replies.end()) << "the open was not answered\n" << result.errors;
+  if (reply == replies.end()) {
+    // The EXIT came before the server took the open from its queue: the
+    // open is discarded, and said so.
+    EXPECT_NE(result.errors.find("[TTS46705]"), std::string::npos) << "the open was not answered\n" << result.errors;
+    return;
+  }
   // Refused only because the engine was ending.
   if (reply->resultCode() != 0) {
     EXPECT_NE(result.errors.find("[TTS46512]"), std::string::npos) << result.errors;
