@@ -71,7 +71,9 @@ const anAbstractAIEDatum* aSelectionControlObject::FindInvInfo(const aNdxTableIt
     for (const aCtxTableItem* right = from != nullptr ? static_cast<const aCtxTableItem*>(from->right) : nullptr;
          right != nullptr && ++steps < limit; right = static_cast<const aCtxTableItem*>(right->right))
       if (right->containsSymbol(Right)) return right;
-    if (left == nullptr || steps >= limit) return &Node;
+    // Each move along the left chain counts too: a record whose left link
+    // comes back to itself would otherwise loop here without a step.
+    if (left == nullptr || ++steps >= limit) return &Node;
     start = static_cast<const aCtxTableItem*>(left->nextLeft);
   }
 }
