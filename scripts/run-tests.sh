@@ -5,8 +5,10 @@
 # threaded server and channel tests under ThreadSanitizer (TTS_TSAN=0 skips
 # that pass), and a g++ build of the engine (TTS_GCC=0 skips it).
 #
-# Time on a 2-core machine (taskset -c 0,1, nproc 2): not measured yet; on
-# 8 cores a fresh clone takes about 20 minutes.
+# Time on a 2-core machine (a fresh clone under taskset -c 0,1, nproc 2,
+# Debian packages already installed): 24 minutes (sanitize build 12, tests
+# 5.5, ThreadSanitizer build and tests 2.5, g++ build 4); 67 minutes before
+# the libraries and test programs compiled in unity batches.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
