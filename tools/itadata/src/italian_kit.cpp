@@ -52,6 +52,10 @@ bool WriteItalianKit(const std::vector<anItalianEntry> &Entries, const std::stri
   if (!WriteText(single + ".parts", "POS:num\n", Problem)) return false;
   std::string abbreviations;
   for (const anItalianAbbreviation &a : ItalianAbbreviations()) {
+    // The file holds only abbreviations that end in a period (the module
+    // refuses others with a warning); "sig.ra" and the like are read by the
+    // text machines alone.
+    if (a.written.back() != '.') continue;
     abbreviations += a.written + "\n";
     // Sentence starts are written with a capital.
     std::string capital = a.written;

@@ -25,7 +25,7 @@ class aWriter {
     return *this;
   }
   aWriter& text(const std::string& Text) {
-    bytes.insert(bytes.end(), Text.begin(), Text.end());
+    for (const char c : Text) bytes.push_back(static_cast<uint8_t>(c));
     return *this;
   }
   // A level of one string, priority 0.
