@@ -2,9 +2,10 @@
 # tests/**.cpp is one GoogleTest executable, bench/**.cpp one benchmark,
 # fuzz/**.cpp one fuzz target per file; sub-folders group a library by concern.
 
-# With TTS_UNITY_BUILD a library's files compile in batches; UNITY_BATCH
-# sets a library's batch size. Generated sources (flex scanners) always
-# compile alone: their macros and statics would collide in a batch.
+# With TTS_UNITY_BUILD a library's files and its test program's compile in
+# batches of TTS_UNITY_BATCH; the files of TTS_UNITY_SKIP and generated
+# sources (flex scanners) compile alone: their file-local names would
+# collide in a batch.
 function(tts_mark_unity_skips)
   foreach(_f ${ARGN})
     file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_f})
@@ -15,10 +16,7 @@ function(tts_mark_unity_skips)
 endfunction()
 
 function(tts_library name)
-  cmake_parse_arguments(ARG "" "UNITY_BATCH" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
-  if(NOT ARG_UNITY_BATCH)
-    set(ARG_UNITY_BATCH ${TTS_UNITY_BATCH})
-  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
   if(ARG_EXTRA_SOURCES)
     set_source_files_properties(${ARG_EXTRA_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
@@ -35,7 +33,7 @@ function(tts_library name)
                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${TTS_UNITY_BUILD}
-                                             UNITY_BUILD_BATCH_SIZE ${ARG_UNITY_BATCH})
+                                             UNITY_BUILD_BATCH_SIZE ${TTS_UNITY_BATCH})
   endif()
 
   if(TTS_BUILD_TESTS)
@@ -44,7 +42,7 @@ function(tts_library name)
       add_executable(${name}_tests ${_tests})
       tts_mark_unity_skips(${_tests})
       set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ${TTS_UNITY_BUILD}
-                                                     UNITY_BUILD_BATCH_SIZE ${ARG_UNITY_BATCH})
+                                                     UNITY_BUILD_BATCH_SIZE ${TTS_UNITY_BATCH})
       target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
                                                       ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main)
