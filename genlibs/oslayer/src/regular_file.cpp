@@ -68,3 +68,12 @@ bool IsMissingOrRegularFile(const std::string &path) {
     return errno == ENOENT;
   return S_ISREG(status.st_mode);
 }
+
+bool RegularFileStamp(const std::string &path, uint64_t &size, int64_t &modified) {
+  struct stat status {};
+  if (path.empty() || stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    return false;
+  size = static_cast<uint64_t>(status.st_size);
+  modified = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  return true;
+}

@@ -4,6 +4,7 @@
 // the process's own standard input is a pipe: none of them is a file.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // A descriptor open for reading (close-on-exec), or -1 when the path cannot
@@ -23,3 +24,8 @@ aFileReadOutcome ReadRegularFile(const std::string &path, size_t limit, std::str
 // True when the path is missing or names a regular file: what a file opened
 // for writing may be without blocking on a FIFO or writing into a device.
 bool IsMissingOrRegularFile(const std::string &path);
+
+// The size and last change (nanoseconds since the epoch) of a regular file:
+// what tells a file from its edited self without reading it. False when the
+// path names no regular file.
+bool RegularFileStamp(const std::string &path, uint64_t &size, int64_t &modified);

@@ -7,13 +7,14 @@
 #include <iterator>
 
 #include "cppbase/message_list.h"
+#include "oslayer/regular_file.h"
 
 namespace {
 
-const char magic[8] = {'A', 'U', 'X', 'D', 'I', 'M', 'G', 1};
-constexpr std::size_t headerSize = 72;
+const char magic[8] = {'A', 'U', 'X', 'D', 'I', 'M', 'G', 2};
+constexpr std::size_t headerSize = 80;
 constexpr std::size_t textSizeAt = 8, validLinesAt = 12, hashAt = 16, lastAt = 24, americanAt = 28,
-                      definedAt = 32, editedSizeAt = 64, zeroAt = 68;
+                      definedAt = 32, editedSizeAt = 64, zeroAt = 68, modifiedAt = 72;
 
 uint32_t Word(const uint8_t* at) {
   uint32_t value;
@@ -24,6 +25,18 @@ uint32_t Word(const uint8_t* at) {
 void PutWord(std::string& image, std::size_t at, uint32_t value) { std::memcpy(&image[at], &value, sizeof value); }
 
 std::size_t Padded(std::size_t size) { return (size + 3) & ~std::size_t{3}; }
+
+// Element pair after pair before it, as CompareAuxiliaryDictionaryElements
+// orders them: neighbours mostly share a prefix, so the words are compared
+// here byte by byte and the tags only when the words are equal.
+bool FollowsInOrder(const char* text, const uint32_t* before, const uint32_t* after) {
+  const auto* left = reinterpret_cast<const unsigned char*>(text + before[0]);
+  const auto* right = reinterpret_cast<const unsigned char*>(text + after[0]);
+  while (*left == *right && *left != 0) ++left, ++right;
+  if (*left != *right) return *left < *right;
+  return CompareAuxiliaryDictionaryElements({text + before[0], text + before[1]},
+                                            {text + after[0], text + after[1]}) < 0;
+}
 
 uint64_t Mix(uint64_t value) {
   value ^= value >> 31;
@@ -53,15 +66,16 @@ uint64_t AuxiliaryDictionaryTextHash(const char* bytes, std::size_t size) {
 }
 
 std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& dictionary, uint32_t validLines,
-                                          uint32_t textSize, uint64_t textHash,
+                                          const anAuxiliaryDictionaryTextStamp& textStamp,
                                           const anAuxiliaryDictionarySyntax& syntax) {
   const std::vector<char>& text = dictionary.text;
   const uint32_t last = dictionary.indexOfLastDictionaryElement;
   std::string image(headerSize + Padded(text.size()) + 8 * (static_cast<std::size_t>(last) + 1), '\0');
   std::memcpy(image.data(), magic, sizeof magic);
-  PutWord(image, textSizeAt, textSize);
+  PutWord(image, textSizeAt, textStamp.size);
   PutWord(image, validLinesAt, validLines);
-  std::memcpy(&image[hashAt], &textHash, sizeof textHash);
+  std::memcpy(&image[hashAt], &textStamp.hash, sizeof textStamp.hash);
+  std::memcpy(&image[modifiedAt], &textStamp.modified, sizeof textStamp.modified);
   PutWord(image, lastAt, last);
   PutWord(image, americanAt, syntax.american ? 1 : 0);
   for (unsigned c = 0; c < 256; ++c)
@@ -93,16 +107,17 @@ bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxil
   if (size < headerSize) return refuse("it is shorter than its header");
   if (std::memcmp(data, magic, sizeof magic) != 0) return refuse("its header is not that of an image");
   if (reinterpret_cast<std::uintptr_t>(data) % 4 != 0) return refuse("it is not aligned");
-  view.textSize = Word(data + textSizeAt);
+  view.textStamp.size = Word(data + textSizeAt);
   view.validLines = Word(data + validLinesAt);
-  std::memcpy(&view.textHash, data + hashAt, sizeof view.textHash);
+  std::memcpy(&view.textStamp.hash, data + hashAt, sizeof view.textStamp.hash);
+  std::memcpy(&view.textStamp.modified, data + modifiedAt, sizeof view.textStamp.modified);
   view.last = Word(data + lastAt);
   const uint32_t american = Word(data + americanAt);
   const uint32_t editedSize = Word(data + editedSizeAt);
   if (american > 1 || Word(data + zeroAt) != 0) return refuse("its header holds a value out of range");
   view.syntax.american = american == 1;
   for (unsigned c = 0; c < 256; ++c) view.syntax.defined[c] = ((data[definedAt + c / 8] >> (c % 8)) & 1) != 0;
-  if (view.textSize > 0xFFFFFFFFu - 3 || editedSize != view.textSize + 3 || view.last < 1 ||
+  if (view.textStamp.size > 0xFFFFFFFFu - 3 || editedSize != view.textStamp.size + 3 || view.last < 1 ||
       view.last > view.validLines + 1)
     return refuse("its sizes do not agree");
   const std::size_t offsetsAt = headerSize + Padded(editedSize);
@@ -120,7 +135,7 @@ bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxil
       std::strcmp(element(view.last).word, "\xFF") != 0 || element(view.last).pronunciation[0] != '\0')
     return refuse("its sentinels are wrong");
   for (uint32_t i = 1; i + 1 < view.last; ++i)
-    if (CompareAuxiliaryDictionaryElements(element(i), element(i + 1)) >= 0)
+    if (!FollowsInOrder(view.text, view.offsets + 2 * i, view.offsets + 2 * i + 2))
       return refuse("its elements are out of order");
   return true;
 }
@@ -142,9 +157,15 @@ bool WriteAuxiliaryDictionaryImage(const std::string& textFile, const anAuxiliar
     problem = textFile + " does not load without messages";
     return false;
   }
-  const std::string image =
-      AuxiliaryDictionaryImageBytes(*dictionary, validLines, static_cast<uint32_t>(bytes.size()),
-                                    AuxiliaryDictionaryTextHash(bytes.data(), bytes.size()), syntax);
+  anAuxiliaryDictionaryTextStamp stamp;
+  uint64_t size = 0;
+  if (!RegularFileStamp(textFile, size, stamp.modified) || size != bytes.size()) {
+    problem = textFile + " changed while it was read";
+    return false;
+  }
+  stamp.size = static_cast<uint32_t>(bytes.size());
+  stamp.hash = AuxiliaryDictionaryTextHash(bytes.data(), bytes.size());
+  const std::string image = AuxiliaryDictionaryImageBytes(*dictionary, validLines, stamp, syntax);
   std::ofstream out(AuxiliaryDictionaryImageName(textFile), std::ios::binary | std::ios::trunc);
   out.write(image.data(), static_cast<std::streamsize>(image.size()));
   if (!out.flush()) {

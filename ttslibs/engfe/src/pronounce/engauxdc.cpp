@@ -17,6 +17,7 @@
 #include "cppbase/paths.h"
 #include "engfe/module/english_front_end.h"
 #include "module/engfe_resource_name.h"
+#include "oslayer/regular_file.h"
 
 namespace {
 
@@ -78,12 +79,17 @@ aMessage SortedElementsMessage(uint32_t last) {
                   TTS_HERE, UnsignedImage(last));
 }
 
-// The text file's hash, read through a mapping; false when it cannot be.
-bool HashOfFile(const aString& fileName, uint32_t size, uint64_t& hash) {
+// Whether the text file is the one its image was made from: unchanged
+// since (size and last change) or, copied or touched since, of the same
+// bytes (hashed through a mapping).
+bool TextIsStamped(const aString& fileName, const anAuxiliaryDictionaryTextStamp& stamp) {
+  uint64_t size = 0;
+  int64_t modified = 0;
+  if (RegularFileStamp(fileName.text(), size, modified) && size == stamp.size && modified == stamp.modified)
+    return true;
   aReadOnlyMapping text;
-  if (!text.open(fileName.text()) || text.size() != size) return false;
-  hash = AuxiliaryDictionaryTextHash(reinterpret_cast<const char*>(text.data()), text.size());
-  return true;
+  return text.open(fileName.text()) && text.size() == stamp.size &&
+         AuxiliaryDictionaryTextHash(reinterpret_cast<const char*>(text.data()), text.size()) == stamp.hash;
 }
 
 }  // namespace
@@ -391,9 +397,7 @@ anAuxiliaryDictionaryResource* engauxdc::readImage(const aString& fileName, uint
           TTS_HERE, imageName, fileName.text(), problem));
     return nullptr;
   }
-  uint64_t hash = 0;
-  if (view.textSize != size || !(view.syntax == syntax()) || !HashOfFile(fileName, size, hash) ||
-      hash != view.textHash)
+  if (view.textStamp.size != size || !(view.syntax == syntax()) || !TextIsStamped(fileName, view.textStamp))
     return nullptr;
   const anAuxiliaryDictionaryReport messages = report();
   if (messages.verbose && messages.messages != nullptr) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,7 @@ class AuxiliaryDictionaryTest : public ::testing::Test {
       std::ofstream(folder / "user.dic", std::ios::binary) << custom;
       words.insert(words.end(), {"-cud", "user.dic"});
     }
+    if (beforeRun) beforeRun(folder);
     run = std::make_unique<anEnglishSetupRun>(words);
     EXPECT_FALSE(run->failed()) << ::testing::PrintToString(run->numbers());
     return *run->frontEnd();
@@ -63,6 +65,8 @@ class AuxiliaryDictionaryTest : public ::testing::Test {
 
   std::unique_ptr<anEnglishSetupRun> run;
   std::vector<std::filesystem::path> kits;
+  // Called with the kit folder once its files are written.
+  std::function<void(const std::filesystem::path&)> beforeRun;
 };
 
 TEST_F(AuxiliaryDictionaryTest, TheEditorRepairsOrRefusesEachLine) {
@@ -280,6 +284,9 @@ class AuxiliaryDictionaryImageTest : public AuxiliaryDictionaryTest {
     if (change) change(syntax);
     const std::string path = (kits.back() / "scratch.dic").string();
     std::ofstream(path, std::ios::binary) << system;
+    // Older than any text a test writes later, so that only the hash can
+    // make the image theirs.
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
     std::string problem;
     EXPECT_TRUE(WriteAuxiliaryDictionaryImage(path, syntax, problem)) << problem;
     std::ifstream image(AuxiliaryDictionaryImageName(path), std::ios::binary);
@@ -335,7 +342,7 @@ TEST_F(AuxiliaryDictionaryImageTest, AnImageGivesTheTextsAnswersAndMessages) {
 
 TEST_F(AuxiliaryDictionaryImageTest, ADamagedImageIsReportedAndTheTextRead) {
   const std::string image = imageOf(text);
-  const std::size_t offsetsAt = 72 + ((std::strlen(text) + 3 + 3) & ~std::size_t{3});
+  const std::size_t offsetsAt = 80 + ((std::strlen(text) + 3 + 3) & ~std::size_t{3});
   auto putWord = [](std::string& bytes, std::size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); };
   const struct {
     const char* problem;
@@ -345,7 +352,7 @@ TEST_F(AuxiliaryDictionaryImageTest, ADamagedImageIsReportedAndTheTextRead) {
       {"not that of an image", [](std::string& bytes) { bytes[0] = 'X'; }},
       {"its length is wrong", [](std::string& bytes) { bytes.pop_back(); }},
       {"its sizes do not agree", [&](std::string& bytes) { putWord(bytes, 24, 99); }},
-      {"does not end in a NUL", [](std::string& bytes) { bytes[72 + std::strlen(text) + 2] = 'x'; }},
+      {"does not end in a NUL", [](std::string& bytes) { bytes[80 + std::strlen(text) + 2] = 'x'; }},
       {"outside its text", [&](std::string& bytes) { putWord(bytes, offsetsAt + 8, 0x7FFFFFFF); }},
       {"its sentinels are wrong", [&](std::string& bytes) { putWord(bytes, offsetsAt, 0); }},
       {"out of order", [&](std::string& bytes) {
@@ -385,6 +392,55 @@ TEST_F(AuxiliaryDictionaryImageTest, AnImageOfAnotherTextOrSyntaxIsPassedOver) {
     EXPECT_FALSE(HasMessage(run->messages, 37230)) << c.name;
     EXPECT_EQ(lookUp("a", NoLLCTag), "e") << c.name;
   }
+}
+
+TEST_F(AuxiliaryDictionaryImageTest, TheTextIsHashedOnlyWhenItsStampChanged) {
+  using std::chrono::seconds;
+  const anAuxiliaryDictionarySyntax syntax = start("a  e\n").auxiliaryDictionaries.syntax();
+  auto spoilHash = [](std::string& image) { image[16] = static_cast<char>(image[16] ^ 1); };
+  auto touch = [](const std::filesystem::path& file) {
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + seconds(1));
+  };
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&, std::string&)> change;
+    const char* source;
+    const char* answer;
+  } cases[] = {
+      // Unchanged since the image: the hash is not even looked at.
+      {"unchanged", [&](auto&, std::string& image) { spoilHash(image); }, "from the file's image", "e"},
+      {"touched", [&](auto& file, auto&) { touch(file); }, "from the file's image", "e"},
+      {"touched, hash spoiled", [&](auto& file, std::string& image) { touch(file); spoilHash(image); },
+       "by reading the file", "e"},
+      {"rewritten, same size",
+       [&](auto& file, auto&) {
+         std::ofstream(file, std::ios::binary) << "a  d\n";
+         touch(file);
+       },
+       "by reading the file", "d"},
+  };
+  for (const auto& c : cases) {
+    beforeRun = [&](const std::filesystem::path& folder) {
+      const std::filesystem::path file = folder / "xengusg.cache";
+      std::string problem;
+      ASSERT_TRUE(WriteAuxiliaryDictionaryImage(file.string(), syntax, problem)) << problem;
+      std::string image;
+      {
+        std::ifstream in(AuxiliaryDictionaryImageName(file.string()), std::ios::binary);
+        image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      c.change(file, image);
+      std::ofstream(AuxiliaryDictionaryImageName(file.string()), std::ios::binary | std::ios::trunc) << image;
+    };
+    ::testing::internal::CaptureStderr();
+    start("a  e\n", "", {"-dfl", "0x400"});
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find(std::string("The dictionary was obtained ") + c.source), std::string::npos)
+        << c.name << ": " << trace;
+    EXPECT_FALSE(HasMessage(run->messages, 37230)) << c.name;
+    EXPECT_EQ(lookUp("a", NoLLCTag), c.answer) << c.name;
+  }
+  beforeRun = nullptr;
 }
 
 TEST(AuxiliaryDictionaryImageWriter, TextsWithMessagesGetNoImage) {

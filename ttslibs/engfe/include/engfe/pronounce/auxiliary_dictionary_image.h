@@ -3,15 +3,19 @@
 // text makes it (edited text, elements in order), written once by the data
 // kit beside the text (its name and ".image") and mapped at start-up in
 // place of reading, editing and sorting the text again. An image is used
-// only for the text it was made from (same size and hash) and for the same
-// editor syntax; it is made only of texts that load without a message, so
-// a channel sees the same messages and answers either way.
+// only for the text it was made from and for the same editor syntax: the
+// text's size and last change as the image recorded them show it without
+// reading the text; a text copied or touched since is hashed and compared
+// with the image's hash instead. An image is made only of texts that load
+// without a message, so a channel sees the same messages and answers
+// either way.
 //
 // Layout, little-endian: "AUXDIMG" and a version byte; the text's size, its
 // valid lines, its hash (64 bits), the last element index, the American
-// flag, the 256 defined-character bits, the edited text's size and a zero
-// word; the edited text (ending in 0xFF and NUL) padded to 4 bytes; then one
-// (word, pronunciation field) pair of 32-bit text offsets per element.
+// flag, the 256 defined-character bits, the edited text's size, a zero word
+// and the text's last change (64 bits, nanoseconds since the epoch); the
+// edited text (ending in 0xFF and NUL) padded to 4 bytes; then one (word,
+// pronunciation field) pair of 32-bit text offsets per element.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,15 +29,21 @@ std::string AuxiliaryDictionaryImageName(const std::string& textFile);
 // A hash of the text file's bytes, fast enough to check at every start.
 uint64_t AuxiliaryDictionaryTextHash(const char* bytes, std::size_t size);
 
-// The image of a dictionary built from a text of textSize bytes.
+// What an image records of its text.
+struct anAuxiliaryDictionaryTextStamp {
+  uint32_t size = 0;
+  uint64_t hash = 0;
+  int64_t modified = 0;
+};
+
+// The image of a dictionary built from the text stamped so.
 std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& dictionary, uint32_t validLines,
-                                          uint32_t textSize, uint64_t textHash,
+                                          const anAuxiliaryDictionaryTextStamp& text,
                                           const anAuxiliaryDictionarySyntax& syntax);
 
 struct anAuxiliaryDictionaryImageView {
-  uint32_t textSize = 0;
+  anAuxiliaryDictionaryTextStamp textStamp;
   uint32_t validLines = 0;
-  uint64_t textHash = 0;
   uint32_t last = 0;
   anAuxiliaryDictionarySyntax syntax;
   const char* text = nullptr;
