@@ -1,5 +1,5 @@
 // Auxiliary dictionary images: any bytes are checked; an image that passes
-// has every element inside it and in order.
+// has every element inside it.
 
 #include <cstddef>
 #include <cstdint>

@@ -12,9 +12,9 @@
 namespace {
 
 const char magic[8] = {'A', 'U', 'X', 'D', 'I', 'M', 'G', 2};
-constexpr std::size_t headerSize = 80;
+constexpr std::size_t headerSize = 88;
 constexpr std::size_t textSizeAt = 8, validLinesAt = 12, hashAt = 16, lastAt = 24, americanAt = 28,
-                      definedAt = 32, editedSizeAt = 64, zeroAt = 68, modifiedAt = 72;
+                      definedAt = 32, editedSizeAt = 64, zeroAt = 68, modifiedAt = 72, offsetsHashAt = 80;
 
 uint32_t Word(const uint8_t* at) {
   uint32_t value;
@@ -25,18 +25,6 @@ uint32_t Word(const uint8_t* at) {
 void PutWord(std::string& image, std::size_t at, uint32_t value) { std::memcpy(&image[at], &value, sizeof value); }
 
 std::size_t Padded(std::size_t size) { return (size + 3) & ~std::size_t{3}; }
-
-// Element pair after pair before it, as CompareAuxiliaryDictionaryElements
-// orders them: neighbours mostly share a prefix, so the words are compared
-// here byte by byte and the tags only when the words are equal.
-bool FollowsInOrder(const char* text, const uint32_t* before, const uint32_t* after) {
-  const auto* left = reinterpret_cast<const unsigned char*>(text + before[0]);
-  const auto* right = reinterpret_cast<const unsigned char*>(text + after[0]);
-  while (*left == *right && *left != 0) ++left, ++right;
-  if (*left != *right) return *left < *right;
-  return CompareAuxiliaryDictionaryElements({text + before[0], text + before[1]},
-                                            {text + after[0], text + after[1]}) < 0;
-}
 
 uint64_t Mix(uint64_t value) {
   value ^= value >> 31;
@@ -89,12 +77,15 @@ std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& d
            : *p == '\0'                                        ? end
                                                                : end - 1;
   };
-  std::size_t at = headerSize + Padded(text.size());
+  const std::size_t offsetsAt = headerSize + Padded(text.size());
+  std::size_t at = offsetsAt;
   for (uint32_t i = 0; i <= last; ++i, at += 8) {
     const anAuxiliaryDictionaryElement element = dictionary.element(i);
     PutWord(image, at, offset(element.word));
     PutWord(image, at + 4, offset(element.pronunciation));
   }
+  const uint64_t offsetsHash = AuxiliaryDictionaryTextHash(&image[offsetsAt], image.size() - offsetsAt);
+  std::memcpy(&image[offsetsHashAt], &offsetsHash, sizeof offsetsHash);
   return image;
 }
 
@@ -126,17 +117,22 @@ bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxil
   view.offsets = reinterpret_cast<const uint32_t*>(data + offsetsAt);
   // Every string ends inside the text: its last byte is a NUL.
   if (view.text[editedSize - 1] != '\0') return refuse("its text does not end in a NUL");
-  for (std::size_t i = 0; i < 2 * (static_cast<std::size_t>(view.last) + 1); ++i)
-    if (view.offsets[i] >= editedSize) return refuse("an element lies outside its text");
+  const std::size_t offsetCount = 2 * (static_cast<std::size_t>(view.last) + 1);
+  bool inside = true;
+  for (std::size_t i = 0; i < offsetCount; ++i) inside &= view.offsets[i] < editedSize;
+  if (!inside) return refuse("an element lies outside its text");
   auto element = [&](uint32_t i) -> anAuxiliaryDictionaryElement {
     return {view.text + view.offsets[2 * i], view.text + view.offsets[2 * i + 1]};
   };
   if (element(0).word[0] != '\0' || element(0).pronunciation[0] != '\0' ||
       std::strcmp(element(view.last).word, "\xFF") != 0 || element(view.last).pronunciation[0] != '\0')
     return refuse("its sentinels are wrong");
-  for (uint32_t i = 1; i + 1 < view.last; ++i)
-    if (!FollowsInOrder(view.text, view.offsets + 2 * i, view.offsets + 2 * i + 2))
-      return refuse("its elements are out of order");
+  // The kit wrote the elements in order; checking the order itself would
+  // read the whole text at every start, the offsets' hash reads a third.
+  uint64_t offsetsHash;
+  std::memcpy(&offsetsHash, data + offsetsHashAt, sizeof offsetsHash);
+  if (AuxiliaryDictionaryTextHash(reinterpret_cast<const char*>(view.offsets), 4 * offsetCount) != offsetsHash)
+    return refuse("its elements are not those written: out of order or changed");
   return true;
 }
 

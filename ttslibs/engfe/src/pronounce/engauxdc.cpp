@@ -478,7 +478,9 @@ bool engauxdc::has(std::string_view spelling, char LLCTag, std::string& pronunci
   };
   const uint32_t first = bound(false);
   const uint32_t end = bound(true);
-  if (first == end) {
+  // Only elements out of order (a damaged image's text) put the run's end
+  // before its start.
+  if (end <= first) {
     if (trace)
       std::cerr << "[engauxdc.has] Failure:  no merged auxiliary dictionary element has the spelling \""
                 << spelling << "\"." << std::endl;

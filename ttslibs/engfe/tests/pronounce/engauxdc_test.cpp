@@ -342,7 +342,7 @@ TEST_F(AuxiliaryDictionaryImageTest, AnImageGivesTheTextsAnswersAndMessages) {
 
 TEST_F(AuxiliaryDictionaryImageTest, ADamagedImageIsReportedAndTheTextRead) {
   const std::string image = imageOf(text);
-  const std::size_t offsetsAt = 80 + ((std::strlen(text) + 3 + 3) & ~std::size_t{3});
+  const std::size_t offsetsAt = 88 + ((std::strlen(text) + 3 + 3) & ~std::size_t{3});
   auto putWord = [](std::string& bytes, std::size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); };
   const struct {
     const char* problem;
@@ -352,7 +352,7 @@ TEST_F(AuxiliaryDictionaryImageTest, ADamagedImageIsReportedAndTheTextRead) {
       {"not that of an image", [](std::string& bytes) { bytes[0] = 'X'; }},
       {"its length is wrong", [](std::string& bytes) { bytes.pop_back(); }},
       {"its sizes do not agree", [&](std::string& bytes) { putWord(bytes, 24, 99); }},
-      {"does not end in a NUL", [](std::string& bytes) { bytes[80 + std::strlen(text) + 2] = 'x'; }},
+      {"does not end in a NUL", [](std::string& bytes) { bytes[88 + std::strlen(text) + 2] = 'x'; }},
       {"outside its text", [&](std::string& bytes) { putWord(bytes, offsetsAt + 8, 0x7FFFFFFF); }},
       {"its sentinels are wrong", [&](std::string& bytes) { putWord(bytes, offsetsAt, 0); }},
       {"out of order", [&](std::string& bytes) {
@@ -372,6 +372,22 @@ TEST_F(AuxiliaryDictionaryImageTest, ADamagedImageIsReportedAndTheTextRead) {
         << c.problem << ": " << MessageText(run->messages, 37230);
     EXPECT_EQ(answers(), fromText) << c.problem;
   }
+}
+
+TEST_F(AuxiliaryDictionaryImageTest, LookUpsInAnImageWhoseTextIsDamagedEnd) {
+  // The text is not checked at start: words changed out of order give
+  // other answers, but every search ends inside the image.
+  std::string image = imageOf(text);
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"zed", "aaa"}, {"plain", "zzzzz"},
+                                 {"lead", "only"}}) {
+    const std::size_t at = image.find(from + '\0', 88);
+    ASSERT_NE(at, std::string::npos) << from;
+    image.replace(at, from.size(), to);
+  }
+  start(text, "", {}, image);
+  EXPECT_FALSE(HasMessage(run->messages, 37230));
+  for (const char* word : {"a", "aaa", "b", "lead", "only", "plain", "zed", "zzzzz", "\xFE"})
+    for (const char tag : {NoLLCTag, 'v', 'n'}) lookUp(word, tag);
 }
 
 TEST_F(AuxiliaryDictionaryImageTest, AnImageOfAnotherTextOrSyntaxIsPassedOver) {
