@@ -51,7 +51,8 @@ private:
       return;
     }
     text[endingEnd] = '\0';
-    puthash_with_value(reinterpret_cast<intptr_t>(text + valuesStart), text + start, table);
+    // The key stays in the table's text: no copy of each ending to make and free.
+    puthash_key_with_value(reinterpret_cast<intptr_t>(text + valuesStart), text + start, table);
   }
 
   // The values of a line up to its end; the number of values.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "cppbase/data_file.h"
 #include "cppbase/exception.h"
@@ -156,8 +157,10 @@ aSpeakMFileInformation ReadSpeakMFile(const std::string& fileName) {
            "errno is %(2) (\"%(3)\").",
            fileName, SignedImage(error), std::strerror(error));
   }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return DecodeSpeakMFile(bytes, fileName);
+  // Through the buffer in blocks: a character at a time costs more than the decoding.
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return DecodeSpeakMFile(std::move(bytes).str(), fileName);
 }
 
 std::string EncodeSpeakMFile(const std::vector<std::pair<std::string, std::string>>& entries) {

@@ -135,6 +135,11 @@ void puthash_with_value(intptr_t Value, const char *Key, Hashtable_with_values *
   Table->values[slot - Table->keys->slots] = Value;
 }
 
+void puthash_key_with_value(intptr_t Value, const char *Key, Hashtable_with_values *Table) {
+  const char **slot = puthash_key(Key, Table->keys);
+  Table->values[slot - Table->keys->slots] = Value;
+}
+
 const char *gethash(const char *Key, const Hashtable *Table) {
   if (Table == nullptr) return nullptr;
   const char **slot = FindSlot(Key, Table);
@@ -177,9 +182,9 @@ void free_Hashtable(Hashtable *Table, bool FreeKeys) {
   delete Table;
 }
 
-void free_Hashtable_with_values(Hashtable_with_values *Table) {
+void free_Hashtable_with_values(Hashtable_with_values *Table, bool FreeKeys) {
   if (Table == nullptr) return;
-  free_Hashtable(Table->keys, true);
+  free_Hashtable(Table->keys, FreeKeys);
   delete[] Table->values;
   delete Table;
 }

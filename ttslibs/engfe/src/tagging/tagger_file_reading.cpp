@@ -13,7 +13,8 @@ std::unique_ptr<char[]> ReadWholeTextFile(const aString &Path, const aWholeFileM
         .raise();
   }
   Size = static_cast<size_t>(file.fileSize());
-  auto text = std::make_unique<char[]>(Size + 1);
+  // Every byte is read into: zeroing them first would only cost time.
+  auto text = std::make_unique_for_overwrite<char[]>(Size + 1);
   const size_t read = std::fread(text.get(), 1, Size, file.get());
   if (read != Size) {
     const int error = errno;

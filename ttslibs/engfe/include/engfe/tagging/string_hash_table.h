@@ -32,6 +32,8 @@ const char **puthash(const char *Key, Hashtable *Table);
 const char **puthash_key(const char *Key, Hashtable *Table);
 // puthash on the keys, then Value at the slot's index (the last put wins).
 void puthash_with_value(intptr_t Value, const char *Key, Hashtable_with_values *Table);
+// As puthash_with_value through puthash_key: Key must outlive the table.
+void puthash_key_with_value(intptr_t Value, const char *Key, Hashtable_with_values *Table);
 // The stored key equal to Key, or null (a null table holds nothing).
 const char *gethash(const char *Key, const Hashtable *Table);
 // The key's value (0 when absent), or the address of it (null when absent).
@@ -45,7 +47,7 @@ Hashtable *list_to_hash(const char *const *Words);
 
 // Null tables are ignored; FreeKeys frees every key first.
 void free_Hashtable(Hashtable *Table, bool FreeKeys);
-void free_Hashtable_with_values(Hashtable_with_values *Table);
+void free_Hashtable_with_values(Hashtable_with_values *Table, bool FreeKeys = true);
 
 // The text's first 64 characters read as a number in base 4096, reduced
 // by two primes; 0x0FFFFFFF when one of them has no 6-bit code.

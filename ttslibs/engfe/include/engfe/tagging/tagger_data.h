@@ -3,6 +3,7 @@
 // from its file; the tagger's loaders record it for every channel.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -49,10 +50,10 @@ struct aCompactedNGramTables {
 
 struct anEndingsTable {
   anEndingsTable() = default;
-  ~anEndingsTable() { free_Hashtable_with_values(table); }
+  ~anEndingsTable() { free_Hashtable_with_values(table, false); }
   anEndingsTable(const anEndingsTable &) = delete;
   anEndingsTable &operator=(const anEndingsTable &) = delete;
-  Hashtable_with_values *table = nullptr;  // ending to its values' text in text
+  Hashtable_with_values *table = nullptr;  // ending to its values' text, both in text
   std::unique_ptr<char[]> text;
 };
 
@@ -88,9 +89,10 @@ template <typename aDelta> std::vector<uint32_t> MakeBlockIndex(std::span<const 
   std::vector<uint32_t> index(n / TaggerIndexBlock + 2);
   uint32_t sum = 0;
   size_t slot = 0;
-  for (size_t j = 0; j < n; ++j) {
-    if (j % TaggerIndexBlock == 0) index[slot++] = sum;
-    sum += Deltas[j];
+  for (size_t block = 0; block < n; block += TaggerIndexBlock) {
+    index[slot++] = sum;
+    const size_t end = std::min(n, block + TaggerIndexBlock);
+    for (size_t j = block; j < end; ++j) sum += Deltas[j];
   }
   for (; slot < index.size(); ++slot) index[slot] = sum + Extra;
   return index;
