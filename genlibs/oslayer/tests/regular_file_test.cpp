@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -22,6 +23,20 @@ protected:
 
   std::filesystem::path folder;
 };
+
+TEST_F(RegularFileTest, AStampIsTheSizeAndLastChangeOfARegularFile) {
+  uint64_t size = 0;
+  int64_t modified = 0;
+  ASSERT_TRUE(RegularFileStamp(path("file"), size, modified));
+  EXPECT_EQ(size, 4u);
+  const auto later = std::filesystem::last_write_time(path("file")) + std::chrono::seconds(3);
+  std::filesystem::last_write_time(path("file"), later);
+  int64_t touched = 0;
+  ASSERT_TRUE(RegularFileStamp(path("file"), size, touched));
+  EXPECT_EQ(touched - modified, 3000000000);
+  for (const std::string &other : {path("fifo"), path(""), path("missing"), std::string("/dev/null"), std::string()})
+    EXPECT_FALSE(RegularFileStamp(other, size, modified)) << other;
+}
 
 TEST_F(RegularFileTest, OnlyRegularFilesAreOpenedAndNothingBlocks) {
   // A FIFO without a writer, devices and folders are refused at once.

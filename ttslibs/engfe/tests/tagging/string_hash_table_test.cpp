@@ -32,6 +32,20 @@ TEST(StringHashTable, PutAndGetKeysAndValues) {
   free_Hashtable_with_values(nullptr);
 }
 
+TEST(StringHashTable, KeysPutInPlaceStayTheCallersOwn) {
+  char text[] = "ing\0ed\0ing";
+  Hashtable_with_values *table = make_Hashtable_with_values(3);
+  puthash_key_with_value(7, text, table);
+  puthash_key_with_value(9, text + 4, table);
+  puthash_key_with_value(8, text + 7, table);  // the last put wins, the first key stays
+  EXPECT_EQ(gethash_value("ing", table), 8);
+  EXPECT_EQ(gethash_value("ed", table), 9);
+  EXPECT_EQ(gethash("ing", table->keys), text);
+  EXPECT_EQ(gethash("ed", table->keys), text + 4);
+  // Freeing the keys here would free the caller's text.
+  free_Hashtable_with_values(table, false);
+}
+
 TEST(StringHashTable, AFullTableAndANullKeyFail) {
   Hashtable *table = make_Hashtable(1);
   for (int i = 0; i < 17; ++i) puthash(std::to_string(i).c_str(), table);
