@@ -111,7 +111,8 @@ void TraceSource(const char* operation, bool read) {
 
 std::unique_ptr<uint16_t[]> ReadDictionaryTable(const char* name) {
   const aFile file = OpenForReading(name, 37128, "initializeDictionaryTable");
-  auto table = std::make_unique<uint16_t[]>(AmericanDictionaryFiles::indexWords);
+  // Read into whole or refused: zeroing first would only cost time.
+  auto table = std::make_unique_for_overwrite<uint16_t[]>(AmericanDictionaryFiles::indexWords);
   ReadElements(file.get(), table.get(), AmericanDictionaryFiles::indexWords, 37129, "initializeDictionaryTable");
   return table;
 }
@@ -121,7 +122,7 @@ std::unique_ptr<aRhymingDictionaryRecord> ReadRhymingDictionary(const char* name
   auto record = std::make_unique<aRhymingDictionaryRecord>();
   // Two zero words close every part, so each walk ends inside it.
   auto part = [&](int count, uint16_t number) {
-    auto words = std::make_unique<uint32_t[]>(static_cast<std::size_t>(count) + 2);
+    auto words = std::make_unique_for_overwrite<uint32_t[]>(static_cast<std::size_t>(count) + 2);
     ReadElements(file.get(), words.get(), count, number, "initializeRhymingDictionary");
     words[count] = words[count + 1] = 0;
     return words;

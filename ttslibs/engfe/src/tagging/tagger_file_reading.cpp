@@ -41,18 +41,10 @@ void aTextLineChecker::warn(uint16_t Number, const char *Text, std::string I1, s
                                std::move(I2), std::move(I3), std::move(I4), std::move(I5)));
 }
 
-bool aTextLineChecker::dropLeadingControls(size_t &P, uint16_t Number, const char *Text) {
+bool aTextLineChecker::dropControls(size_t &P, uint16_t Number, const char *Text) {
   while (P < size && IsLatin1Control(text[P])) {
     warn(Number, Text, lineImage(), path, ControlCharacterImage(text[P]));
     text[P++] = '\0';
   }
   return P < size;
-}
-
-void aTextLineChecker::endLine(size_t &P) {
-  if (P < size) {
-    if (text[P] == '\r' && P + 1 < size && text[P + 1] == '\n') text[P++] = '\0';
-    text[P++] = '\0';
-  }
-  ++lineNumber;
 }

@@ -14,6 +14,7 @@
 #include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
+#include "common/frontend/latin1_character_classes.h"
 
 class aTaggerInputFile {
 public:
@@ -104,9 +105,18 @@ protected:
   bool atLineEnd(size_t P) const { return P >= size || text[P] == '\n' || text[P] == '\r'; }
   // Drops the control characters at P with the warning Number (line, path,
   // character); false when the text ends there.
-  bool dropLeadingControls(size_t &P, uint16_t Number, const char *Text);
+  bool dropLeadingControls(size_t &P, uint16_t Number, const char *Text) {
+    // Most lines begin with their text: no call for them.
+    return P < size && !IsLatin1Control(text[P]) ? true : dropControls(P, Number, Text);
+  }
   // Overwrites the line end at P with NULs, steps past it and counts the line.
-  void endLine(size_t &P);
+  void endLine(size_t &P) {
+    if (P < size) {
+      if (text[P] == '\r' && P + 1 < size && text[P + 1] == '\n') text[P++] = '\0';
+      text[P++] = '\0';
+    }
+    ++lineNumber;
+  }
 
   char *text;
   size_t size;
@@ -116,4 +126,7 @@ protected:
   uint32_t lineNumber = 1;
   uint32_t warnings = 0;
   static constexpr uint32_t maximumLineWarnings = 50;
+
+private:
+  bool dropControls(size_t &P, uint16_t Number, const char *Text);
 };

@@ -18,6 +18,12 @@ public:
 
   std::vector<const char *> validLines() {
     std::vector<const char *> lines;
+    // One entry per line at most: counted first, the array is never regrown.
+    size_t lineFeeds = 0;
+    const char *const end = text + size;
+    for (const char *at = text; (at = static_cast<const char *>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)
+      ++lineFeeds;
+    lines.reserve(lineFeeds + 1);
     size_t p = 0;
     while (p < size) {
       const char *line = checkLine(p);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engfe/tagging/tagger_data.h"
 #include "tagging/tagger_fixture.h"
@@ -101,5 +102,22 @@ TEST(NGramTables, DamagedFilesFailWithTheirMessages) {
       EXPECT_EQ(failure.text, c.text);
     }
     EXPECT_EQ(t.tagger->cngrmBiArray, nullptr);
+  }
+}
+
+TEST(NGramTables, BlockIndexSumsEveryTwentyDeltas) {
+  // Byte deltas are summed eight at a time: large values and lengths that
+  // are not multiples of 8 or 20 must give the sums one at a time would.
+  for (const size_t length : {size_t{0}, size_t{7}, size_t{20}, size_t{61}, size_t{1000}}) {
+    std::vector<uint8_t> deltas(length);
+    for (size_t i = 0; i < length; ++i) deltas[i] = static_cast<uint8_t>(i % 3 == 0 ? 255 : (i * 37) % 256);
+    const std::vector<uint32_t> index = MakeBlockIndex(std::span<const uint8_t>(deltas), 1);
+    ASSERT_EQ(index.size(), length / 20 + 2) << length;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < length; ++i) {
+      if (i % 20 == 0) EXPECT_EQ(index[i / 20], sum) << length << " at " << i;
+      sum += deltas[i];
+    }
+    EXPECT_EQ(index.back(), sum + 1) << length;
   }
 }

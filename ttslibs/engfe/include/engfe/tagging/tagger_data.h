@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -81,6 +82,14 @@ Hashtable_with_values *MakeHashedTagsTable();
 std::unique_ptr<aHyphenatedWordsTables> MakeHyphenatedWordsTables();
 Hashtable *MakeUnlikelyProperNounsTable();
 
+// The sum of 8 bytes, added in pairs within one word.
+inline uint32_t ByteSum(const uint8_t *Bytes) {
+  uint64_t word;
+  std::memcpy(&word, Bytes, sizeof word);
+  const uint64_t pairs = (word & 0x00FF00FF00FF00FFu) + ((word >> 8) & 0x00FF00FF00FF00FFu);
+  return static_cast<uint32_t>((pairs * 0x0001000100010001u) >> 48);
+}
+
 // Slot k of a block index over the running sums of Deltas: the sum of the
 // deltas before entry 20k while 20k < N; every later slot LastSlot (the
 // sum of all deltas plus Extra).
@@ -89,7 +98,16 @@ template <typename aDelta> std::vector<uint32_t> MakeBlockIndex(std::span<const 
   std::vector<uint32_t> index(n / TaggerIndexBlock + 2);
   uint32_t sum = 0;
   size_t slot = 0;
-  for (size_t block = 0; block < n; block += TaggerIndexBlock) {
+  size_t block = 0;
+  if constexpr (sizeof(aDelta) == 1) {
+    static_assert(TaggerIndexBlock == 20);
+    // Whole blocks straight through: two words of 8 and four bytes.
+    for (const uint8_t *at = Deltas.data(); block + TaggerIndexBlock <= n; block += TaggerIndexBlock, at += TaggerIndexBlock) {
+      index[slot++] = sum;
+      sum += ByteSum(at) + ByteSum(at + 8) + at[16] + at[17] + at[18] + at[19];
+    }
+  }
+  for (; block < n; block += TaggerIndexBlock) {
     index[slot++] = sum;
     const size_t end = std::min(n, block + TaggerIndexBlock);
     for (size_t j = block; j < end; ++j) sum += Deltas[j];
