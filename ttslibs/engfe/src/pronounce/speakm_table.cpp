@@ -2,11 +2,10 @@
 
 #include "engfe/pronounce/speakm_table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "cppbase/data_file.h"
 #include "cppbase/exception.h"
@@ -157,10 +156,13 @@ aSpeakMFileInformation ReadSpeakMFile(const std::string& fileName) {
            "errno is %(2) (\"%(3)\").",
            fileName, SignedImage(error), std::strerror(error));
   }
-  // Through the buffer in blocks: a character at a time costs more than the decoding.
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return DecodeSpeakMFile(std::move(bytes).str(), fileName);
+  // In one read of the file's size (a regular file): a character at a time
+  // costs more than the decoding.
+  std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(file.seekg(0, std::ios::end).tellg(), 0)), '\0');
+  file.seekg(0);
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+  return DecodeSpeakMFile(bytes, fileName);
 }
 
 std::string EncodeSpeakMFile(const std::vector<std::pair<std::string, std::string>>& entries) {
