@@ -27,7 +27,8 @@
 
 std::string AuxiliaryDictionaryImageName(const std::string& textFile);
 
-// A hash of the text file's bytes, fast enough to check at every start.
+// A hash of bytes (a text file's, an image's offsets), fast enough to check
+// at every start.
 uint64_t AuxiliaryDictionaryTextHash(const char* bytes, std::size_t size);
 
 // What an image records of its text.
