@@ -269,6 +269,12 @@ const anAuxiliaryDictionaryResource* engauxdc::accessAuxiliaryDictionary(
   const char* source = "from the shared resource";
   const auto* dictionary = static_cast<const anAuxiliaryDictionaryResource*>(handle.acquireOrBuild(
       [&]() -> anAuxiliaryDictionaryResource* {
+        // No custom dictionary named: empty without asking for the size of
+        // no file (a throw costs more than the rest of a start).
+        if (ignoreInaccessibleFile && fileName.isEmpty()) {
+          source = "by creating an empty dictionary";
+          return EmptyDictionary();
+        }
         uint32_t size = 0;
         try {
           size = FileSize(fileName);
