@@ -115,7 +115,9 @@ TEST(NGramTables, BlockIndexSumsEveryTwentyDeltas) {
     ASSERT_EQ(index.size(), length / 20 + 2) << length;
     uint32_t sum = 0;
     for (size_t i = 0; i < length; ++i) {
-      if (i % 20 == 0) EXPECT_EQ(index[i / 20], sum) << length << " at " << i;
+      if (i % 20 == 0) {
+        EXPECT_EQ(index[i / 20], sum) << length << " at " << i;
+      }
       sum += deltas[i];
     }
     EXPECT_EQ(index.back(), sum + 1) << length;
