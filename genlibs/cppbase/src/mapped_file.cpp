@@ -85,8 +85,10 @@ bool aW32MemoryMappedFile::open(const std::string &Name) {
     CloseFileHandle(file);
     return false;
   }
+  // The view outlives the descriptor; views live until the process ends, so
+  // keeping one descriptor per file would run a long process out of them.
+  CloseFileHandle(file);
   close();
-  fileHandleField = file;
   viewLengthField = static_cast<std::size_t>(length);
   sizeField = static_cast<std::uint32_t>(length);
   dataField = view;

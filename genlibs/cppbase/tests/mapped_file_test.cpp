@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "cppbase/mapped_file.h"
 #include "foundation_test_support.h"
@@ -24,6 +25,25 @@ TEST(MemoryMappedFile, TwoUsersOfOneFileShareOneView) {
   EXPECT_EQ(Contents(second), "frames");
   EXPECT_EQ(theMemoryMappedFileMap.useCount(path), 1u);
   EXPECT_EQ(first.name(), second.name());
+}
+
+// Views stay until the process ends; the files behind them must not hold
+// a descriptor each, or a process mapping many files runs out of them.
+TEST(MemoryMappedFile, ManyMappedFilesHoldNoDescriptors) {
+  aScratchFolder folder;
+  const auto openDescriptors = [] {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+  };
+  const size_t before = openDescriptors();
+  std::vector<aW32MemoryMappedFile> files(64);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string path = folder.write("unit" + std::to_string(i) + ".bin", "frames " + std::to_string(i));
+    ASSERT_TRUE(files[i].openShared(path));
+    EXPECT_EQ(Contents(files[i]), "frames " + std::to_string(i));
+  }
+  EXPECT_LT(openDescriptors(), before + 4);
 }
 
 TEST(MemoryMappedFile, SameBaseNameInTwoFoldersGivesTwoMappings) {

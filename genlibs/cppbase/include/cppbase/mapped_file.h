@@ -60,7 +60,7 @@ public:
   // Maps the whole file read-only; false when it cannot be opened or mapped
   // (an empty file has nothing to map), or is larger than 32 bits can count.
   bool open(const std::string &Name) override;
-  // Unmaps the view and closes the file.
+  // Unmaps the view (the file itself is closed as soon as it is mapped).
   void close() override;
   // Other must be an aW32MemoryMappedFile (std::bad_cast otherwise).
   void assign(const aMemoryMappedFileBase &Other) override;
