@@ -9,8 +9,10 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engdata/american_pronunciation.h"
+#include "engfe/pronounce/speakm_table.h"
 #include "pronounce/letter_to_sound_word.h"
 
 namespace {
@@ -176,6 +178,14 @@ constexpr size_t WeightSteps = 4;
 constexpr int WordWeight = 1 << WeightSteps;
 // How often a full table gives up its idle rules and learns on.
 constexpr size_t PruneRounds = 4;
+// Rounds of swapping weak rules for better candidates in a full table,
+// rules swapped per round, and the gain a swap must bring beyond.
+constexpr size_t SwapRounds = 20;
+constexpr size_t SwapsPerRound = 40;
+constexpr int SwapMargin = 16;
+// An entry's price in bytes, as a multiple of the bytes an entry may take
+// on average: with values shared, entries run out long before bytes.
+constexpr size_t EntryPriceWeight = 100;
 
 // A rule that could be added at a place of a word: its key, how many
 // letters it takes there, and what the alignment says they sound like.
@@ -341,9 +351,134 @@ void CountCandidates(const aCandidateSpace &Space, const aRuleSet &Rules, std::v
   }
 }
 
-size_t RuleBytes(const aRule &Rule) {
-  const size_t pushed = Rule.key.size() - Rule.consumed;
-  return 1 + Rule.key.size() + 1 + Rule.sounds.size() + (pushed > 0 ? 1 + pushed : 0) + 1;
+// The value a rule writes: its sounds, then the letters it pushes back.
+std::string RuleValue(const aRule &Rule) {
+  std::string value = Rule.sounds;
+  if (Rule.consumed < Rule.key.size()) value += PushBack + Rule.key.substr(Rule.consumed);
+  return value;
+}
+
+// The string table's bytes for the rules' keys and values, a value that
+// equals another or is its tail stored once, as the table is written.
+class aRuleBytes {
+public:
+  // Exact for the live rules.
+  void recount(const aRuleSet &Rules) {
+    std::vector<std::string> values;
+    keyBytes = 0;
+    for (const aRule &rule : Rules.all())
+      if (rule.alive) {
+        keyBytes += rule.key.size() + 2;
+        values.push_back(RuleValue(rule));
+      }
+    valueBytes = PackSpeakMStrings({values.begin(), values.end()}).table.size();
+    tails.clear();
+    for (const std::string &value : values) addTails(value);
+  }
+  // What adding a rule costs at most: its key, and its value unless the
+  // value is already held.
+  size_t cost(const aRule &Rule) const {
+    const std::string value = RuleValue(Rule);
+    return Rule.key.size() + 2 + (tails.count(value) != 0 ? 0 : value.size() + 1);
+  }
+  void add(const aRule &Rule) {
+    const std::string value = RuleValue(Rule);
+    keyBytes += Rule.key.size() + 2;
+    if (tails.count(value) == 0) valueBytes += value.size() + 1;
+    addTails(value);
+  }
+  size_t total() const { return keyBytes + valueBytes; }
+
+private:
+  void addTails(const std::string &Value) {
+    for (size_t i = 0; i <= Value.size(); ++i) tails.insert(Value.substr(i));
+  }
+  size_t keyBytes = 0, valueBytes = 0;
+  std::unordered_set<std::string> tails;
+};
+
+struct aChoice {
+  int gain;
+  aRule rule;
+};
+
+// Per key the candidate that puts most right, the most gain per cost
+// first: a rule costs an entry, priced at EntryPrice bytes, and its own
+// bytes.
+std::vector<aChoice> RankedChoices(const aCandidateSpace &Space, const std::vector<int> &PairCounts,
+                                   const std::vector<int> &RightNow, const aRuleBytes &Bytes, size_t EntryPrice) {
+  // Per candidate its best sound; per key its best candidate.
+  std::vector<std::pair<int, uint32_t>> bestPair(Space.candidates.size(), {0, UINT32_MAX});
+  for (uint32_t pair = 0; pair < PairCounts.size(); ++pair) {
+    const uint32_t candidate = Space.pairCandidate[pair];
+    if (PairCounts[pair] > bestPair[candidate].first) bestPair[candidate] = {PairCounts[pair], pair};
+  }
+  std::map<std::string, aChoice> bestByKey;
+  for (uint32_t candidate = 0; candidate < bestPair.size(); ++candidate) {
+    const auto [count, pair] = bestPair[candidate];
+    const int gain = count - RightNow[candidate];
+    if (pair == UINT32_MAX || gain < 1) continue;
+    const std::string &name = Space.candidates.text(candidate);
+    const std::string key = name.substr(0, name.size() - 1);
+    const size_t consumed = static_cast<size_t>(name.back() - '0');
+    aChoice choice{gain, {key, Space.sounds.text(Space.pairSound[pair]), consumed}};
+    auto [place, added] = bestByKey.try_emplace(key, choice);
+    // Ties go to the rule that takes fewer letters, the same in every run.
+    if (!added && (gain > place->second.gain || (gain == place->second.gain && consumed < place->second.rule.consumed)))
+      place->second = choice;
+  }
+  std::vector<aChoice> choices;
+  std::vector<size_t> costs;
+  for (auto &[key, choice] : bestByKey) {
+    costs.push_back(EntryPrice + Bytes.cost(choice.rule));
+    choices.push_back(std::move(choice));
+  }
+  std::vector<size_t> order(choices.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const size_t left = static_cast<size_t>(choices[a].gain) * costs[b];
+    const size_t right = static_cast<size_t>(choices[b].gain) * costs[a];
+    return left != right ? left > right : choices[a].rule.key < choices[b].rule.key;
+  });
+  std::vector<aChoice> ranked;
+  for (size_t i : order) ranked.push_back(std::move(choices[i]));
+  return ranked;
+}
+
+// A full table swaps its weakest rules, those that put least right beyond
+// the next shorter key (Worth), for candidates that would put more right,
+// the best candidates first; free entries take candidates outright. Keys
+// that begin one another are not changed in one round, as the counts of
+// one assume the other stays. Answers the number of rules added.
+template <typename aFits, typename anAdd, typename aRemove>
+size_t SwapWeakRules(const aRuleSet &Rules, const std::vector<int> &Worth, const std::vector<aChoice> &Choices,
+                     size_t Entries, const aFits &Fits, const anAdd &Add, const aRemove &Remove) {
+  std::vector<size_t> weak;
+  for (size_t r = 0; r < Worth.size(); ++r)
+    if (Rules.all()[r].alive && Rules.all()[r].key.size() > 1) weak.push_back(r);
+  std::sort(weak.begin(), weak.end(), [&](size_t a, size_t b) {
+    return Worth[a] != Worth[b] ? Worth[a] < Worth[b] : Rules.all()[a].key < Rules.all()[b].key;
+  });
+  std::vector<std::string> touched;
+  const auto clashes = [&](const std::string &Key) {
+    return std::any_of(touched.begin(), touched.end(),
+                       [&](const std::string &t) { return t.starts_with(Key) || Key.starts_with(t); });
+  };
+  size_t added = 0, next = 0;
+  for (const aChoice &choice : Choices) {
+    if (added == SwapsPerRound) break;
+    if (!Fits(choice.rule) || clashes(choice.rule.key)) continue;
+    if (Rules.size() >= Entries) {
+      while (next < weak.size() && clashes(Rules.all()[weak[next]].key)) ++next;
+      if (next == weak.size() || choice.gain <= Worth[weak[next]] + SwapMargin) continue;
+      touched.push_back(Rules.all()[weak[next]].key);
+      Remove(weak[next++]);
+    }
+    touched.push_back(choice.rule.key);
+    Add(choice.rule);
+    ++added;
+  }
+  return added;
 }
 
 } // namespace
@@ -395,14 +530,16 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
 
   // One rule per letter: its most frequent sound.
   std::map<char, std::map<std::string, int>> single;
+  for (const aLetterSoundWord &word : Training)
+    for (char letter : word.letters) single[letter].try_emplace("", 0);
   for (const auto &[text, emissions] : aligned)
     for (size_t i = 0; i < text.size(); ++i) ++single[text[i]][emissions[i]];
   aRuleSet rules;
-  size_t bytes = 0;
+  aRuleBytes bytes;
   bool full = false;
   const auto add = [&](aRule Rule) {
     Rule.soundId = space.sounds.id(Rule.sounds);
-    bytes += RuleBytes(Rule);
+    bytes.add(Rule);
     rules.add(std::move(Rule));
   };
   for (const auto &[letter, sounds] : single) {
@@ -414,12 +551,31 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
   std::vector<int> pairCounts(space.pairCandidate.size()), rightNow(space.candidates.size()), worth, uses;
   std::set<std::string> pruned;  // rules taken out are not added again
   const auto name = [](const aRule &Rule) { return Rule.key + '\x01' + static_cast<char>('0' + Rule.consumed) + Rule.sounds; };
-  for (size_t round = 0, prunings = 0;; ++round) {
+  // A rule may go in when its key is new, it was never taken out and its
+  // bytes fit.
+  const auto fits = [&](const aRule &Rule) {
+    if (bytes.total() + bytes.cost(Rule) > Budget.stringBytes || pruned.count(name(Rule)) != 0) return false;
+    const aRule *same = rules.longest(Rule.key);
+    return same == nullptr || same->key != Rule.key;
+  };
+  const size_t entryPrice = EntryPriceWeight * Budget.stringBytes / std::max<size_t>(Budget.entries, 1);
+  for (size_t round = 0, prunings = 0, swapRounds = 0;; ++round) {
     CountCandidates(space, rules, pairCounts, rightNow, worth, uses);
+    bytes.recount(rules);
     // A full table gives up the rules that put nothing right beyond the
     // next shorter key, and learns on in their room.
+    if ((rules.size() >= Budget.entries || full) && prunings == PruneRounds) {
+      if (swapRounds++ == SwapRounds) break;
+      const std::vector<aChoice> choices = RankedChoices(space, pairCounts, rightNow, bytes, entryPrice);
+      if (SwapWeakRules(rules, worth, choices, Budget.entries, fits, add, [&](size_t r) {
+            pruned.insert(name(rules.all()[r]));
+            rules.remove(r);
+          }) == 0)
+        break;
+      continue;
+    }
     if (rules.size() >= Budget.entries || full) {
-      if (prunings++ == PruneRounds) break;
+      ++prunings;
       // A rule never taken goes; so does one that does worse than the next
       // shorter key, unless a shorter key of it goes too (their places
       // would then fall to a key not weighed against).
@@ -439,65 +595,28 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
       for (size_t r = 0; r < worth.size(); ++r)
         if (goes(r)) {
           pruned.insert(name(rules.all()[r]));
-          bytes -= RuleBytes(rules.all()[r]);
           rules.remove(r);
           ++removed;
         }
       full = false;
-      if (removed == 0) break;
+      if (removed == 0) prunings = PruneRounds;
       continue;
     }
-    // Per candidate its best sound; per key its best candidate.
-    std::vector<std::pair<int, uint32_t>> bestPair(space.candidates.size(), {0, UINT32_MAX});
-    for (uint32_t pair = 0; pair < pairCounts.size(); ++pair) {
-      const uint32_t candidate = space.pairCandidate[pair];
-      if (pairCounts[pair] > bestPair[candidate].first) bestPair[candidate] = {pairCounts[pair], pair};
-    }
-    struct aChoice {
-      int gain;
-      aRule rule;
-    };
-    std::map<std::string, aChoice> bestByKey;
-    for (uint32_t candidate = 0; candidate < bestPair.size(); ++candidate) {
-      const auto [count, pair] = bestPair[candidate];
-      const int gain = count - rightNow[candidate];
-      if (pair == UINT32_MAX || gain < 1) continue;
-      const std::string &name = space.candidates.text(candidate);
-      const std::string key = name.substr(0, name.size() - 1);
-      const size_t consumed = static_cast<size_t>(name.back() - '0');
-      aChoice choice{gain, {key, space.sounds.text(space.pairSound[pair]), consumed}};
-      auto [place, added] = bestByKey.try_emplace(key, choice);
-      // Ties go to the rule that takes fewer letters, the same in every run.
-      if (!added && (gain > place->second.gain || (gain == place->second.gain && consumed < place->second.rule.consumed)))
-        place->second = choice;
-    }
-    std::vector<aChoice> choices;
-    for (auto &[key, choice] : bestByKey) choices.push_back(std::move(choice));
-    // The table's bytes are what runs out: the most gain per byte first.
-    std::sort(choices.begin(), choices.end(), [](const aChoice &a, const aChoice &b) {
-      const size_t left = static_cast<size_t>(a.gain) * RuleBytes(b.rule);
-      const size_t right = static_cast<size_t>(b.gain) * RuleBytes(a.rule);
-      return left != right ? left > right : a.rule.key < b.rule.key;
-    });
+    const std::vector<aChoice> choices =
+        RankedChoices(space, pairCounts, rightNow, bytes, entryPrice);
     size_t taken = 0;
-    for (aChoice &choice : choices) {
+    for (const aChoice &choice : choices) {
       if (taken == RulesPerRound || rules.size() >= Budget.entries) break;
-      if (bytes + RuleBytes(choice.rule) > Budget.stringBytes || pruned.count(name(choice.rule)) != 0) continue;
-      const aRule *same = rules.longest(choice.rule.key);
-      if (same != nullptr && same->key == choice.rule.key) continue;
-      add(std::move(choice.rule));
+      if (!fits(choice.rule)) continue;
+      add(choice.rule);
       ++taken;
     }
     if (taken == 0) full = true;
   }
 
   std::vector<std::pair<std::string, std::string>> table;
-  for (const aRule &rule : rules.all()) {
-    if (!rule.alive) continue;
-    std::string value = rule.sounds;
-    if (rule.consumed < rule.key.size()) value += PushBack + rule.key.substr(rule.consumed);
-    table.emplace_back("%" + rule.key, value);
-  }
+  for (const aRule &rule : rules.all())
+    if (rule.alive) table.emplace_back("%" + rule.key, RuleValue(rule));
   return table;
 }
 
