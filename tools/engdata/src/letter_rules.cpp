@@ -183,6 +183,9 @@ constexpr size_t PruneRounds = 4;
 constexpr size_t SwapRounds = 20;
 constexpr size_t SwapsPerRound = 40;
 constexpr int SwapMargin = 16;
+// At most so many rounds of swaps judged on whole words (they settle in
+// about a dozen).
+constexpr size_t ExactRounds = 40;
 // An entry's price in bytes, as a multiple of the bytes an entry may take
 // on average: with values shared, entries run out long before bytes.
 constexpr size_t EntryPriceWeight = 100;
@@ -271,12 +274,21 @@ public:
     rules[Index].alive = false;
     --alive;
   }
-  // The sounds of marked letters; none when no rule fits somewhere.
-  std::optional<std::string> apply(std::string_view Letters) const {
+  // The sounds of marked letters; none when no rule fits somewhere. They
+  // are said as if Without were left out and With put in (either may be
+  // null); Used gets the rules taken.
+  std::optional<std::string> apply(std::string_view Letters, const aRule *Without = nullptr, const aRule *With = nullptr,
+                                   std::vector<size_t> *Used = nullptr) const {
     std::string sounds;
     for (size_t pos = 0; pos < Letters.size();) {
-      const aRule *rule = longest(Letters.substr(pos));
+      const aRule *shorter = nullptr;
+      const aRule *rule = longest(Letters.substr(pos), &shorter);
+      if (rule != nullptr && rule == Without) rule = shorter;
+      if (With != nullptr && Letters.substr(pos).starts_with(With->key) &&
+          (rule == nullptr || rule->key.size() < With->key.size()))
+        rule = With;
       if (rule == nullptr) return std::nullopt;
+      if (Used != nullptr && rule != With) Used->push_back(index(*rule));
       sounds += rule->sounds;
       pos += rule->consumed;
     }
@@ -481,6 +493,94 @@ size_t SwapWeakRules(const aRuleSet &Rules, const std::vector<int> &Worth, const
   return added;
 }
 
+// Swaps judged on whole training words: a rule goes when the words it is
+// taken in lose no more right words without it than a candidate puts
+// right, each swap counted exactly on the words either touches; a rule
+// whose removal costs no right word goes outright. A word touched once is
+// not judged again in the round. Answers the number of changes.
+template <typename aFits, typename anAdd, typename aRemove>
+size_t ExactSwaps(const aRuleSet &Rules, const std::vector<std::string> &Texts, const std::vector<std::string> &References,
+                  const std::vector<aChoice> &Choices, size_t Entries, const aFits &Fits, const anAdd &Add,
+                  const aRemove &Remove) {
+  std::vector<uint8_t> right(Texts.size()), touched(Texts.size(), 0);
+  std::vector<std::vector<uint32_t>> users(Rules.all().size());
+  std::vector<size_t> used;
+  for (uint32_t w = 0; w < Texts.size(); ++w) {
+    used.clear();
+    right[w] = Rules.apply(Texts[w], nullptr, nullptr, &used) == References[w];
+    for (size_t r : used)
+      if (users[r].empty() || users[r].back() != w) users[r].push_back(w);
+  }
+  // Right words gained when the rules change so, on Words.
+  const auto delta = [&](const std::vector<uint32_t> &Words, const aRule *Without, const aRule *With) {
+    int change = 0;
+    for (uint32_t w : Words) change += int{Rules.apply(Texts[w], Without, With) == References[w]} - int{right[w]};
+    return change;
+  };
+  const auto free = [&](const std::vector<uint32_t> &Words) {
+    return std::none_of(Words.begin(), Words.end(), [&](uint32_t w) { return touched[w] != 0; });
+  };
+  const auto touch = [&](const std::vector<uint32_t> &Words) {
+    for (uint32_t w : Words) touched[w] = 1;
+  };
+  // The weak rules, least lost first.
+  std::vector<std::pair<int, size_t>> weak;
+  for (size_t r = 0; r < users.size(); ++r)
+    if (Rules.all()[r].alive && Rules.all()[r].key.size() > 1)
+      weak.emplace_back(-delta(users[r], &Rules.all()[r], nullptr), r);
+  std::sort(weak.begin(), weak.end());
+  // The best candidates with the words that hold their keys.
+  std::vector<const aChoice *> best;
+  std::unordered_map<std::string, size_t> byKey;
+  for (const aChoice &choice : Choices) {
+    if (!Fits(choice.rule) || byKey.count(choice.rule.key) != 0) continue;
+    byKey.emplace(choice.rule.key, best.size());
+    best.push_back(&choice);
+  }
+  std::vector<std::vector<uint32_t>> holders(best.size());
+  for (uint32_t w = 0; w < Texts.size(); ++w)
+    for (size_t pos = 0; pos < Texts[w].size(); ++pos)
+      for (size_t length = 1; length <= MaximumKey && pos + length <= Texts[w].size(); ++length) {
+        const auto found = byKey.find(Texts[w].substr(pos, length));
+        if (found != byKey.end() && (holders[found->second].empty() || holders[found->second].back() != w))
+          holders[found->second].push_back(w);
+      }
+  std::vector<std::pair<int, size_t>> gains;
+  for (size_t c = 0; c < best.size(); ++c) gains.emplace_back(-delta(holders[c], nullptr, &best[c]->rule), c);
+  std::sort(gains.begin(), gains.end());
+  size_t changes = 0, next = 0;
+  for (; next < weak.size() && weak[next].first <= 0; ++next)
+    if (free(users[weak[next].second])) {
+      touch(users[weak[next].second]);
+      Remove(weak[next].second);
+      ++changes;
+    }
+  for (const auto &[negativeGain, c] : gains) {
+    if (-negativeGain <= 0) break;
+    // The bytes are checked again: every rule added takes some.
+    if (!free(holders[c]) || !Fits(best[c]->rule)) continue;
+    if (Rules.size() < Entries) {
+      touch(holders[c]);
+      Add(best[c]->rule);
+      ++changes;
+      continue;
+    }
+    while (next < weak.size() && !free(users[weak[next].second])) ++next;
+    if (next == weak.size() || weak[next].first >= -negativeGain) break;
+    const size_t r = weak[next++].second;
+    std::vector<uint32_t> words = users[r];
+    words.insert(words.end(), holders[c].begin(), holders[c].end());
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    if (delta(words, &Rules.all()[r], &best[c]->rule) <= 0) continue;
+    touch(words);
+    Remove(r);
+    Add(best[c]->rule);
+    ++changes;
+  }
+  return changes;
+}
+
 } // namespace
 
 std::string PlainPhonemes(std::string_view AmericanPronunciation) {
@@ -559,19 +659,29 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
     return same == nullptr || same->key != Rule.key;
   };
   const size_t entryPrice = EntryPriceWeight * Budget.stringBytes / std::max<size_t>(Budget.entries, 1);
-  for (size_t round = 0, prunings = 0, swapRounds = 0;; ++round) {
+  std::vector<std::string> texts, references;
+  for (const auto &[text, emissions] : aligned) {
+    texts.push_back(text);
+    references.emplace_back();
+    for (const anEmission &emission : emissions) references.back() += emission;
+  }
+  for (size_t round = 0, prunings = 0, swapRounds = 0, exactRounds = 0;; ++round) {
     CountCandidates(space, rules, pairCounts, rightNow, worth, uses);
     bytes.recount(rules);
     // A full table gives up the rules that put nothing right beyond the
     // next shorter key, and learns on in their room.
     if ((rules.size() >= Budget.entries || full) && prunings == PruneRounds) {
-      if (swapRounds++ == SwapRounds) break;
       const std::vector<aChoice> choices = RankedChoices(space, pairCounts, rightNow, bytes, entryPrice);
-      if (SwapWeakRules(rules, worth, choices, Budget.entries, fits, add, [&](size_t r) {
-            pruned.insert(name(rules.all()[r]));
-            rules.remove(r);
-          }) == 0)
-        break;
+      const auto remove = [&](size_t r) {
+        pruned.insert(name(rules.all()[r]));
+        rules.remove(r);
+      };
+      if (swapRounds < SwapRounds) {
+        ++swapRounds;
+        if (SwapWeakRules(rules, worth, choices, Budget.entries, fits, add, remove) == 0) swapRounds = SwapRounds;
+        continue;
+      }
+      if (exactRounds++ == ExactRounds || ExactSwaps(rules, texts, references, choices, Budget.entries, fits, add, remove) == 0) break;
       continue;
     }
     if (rules.size() >= Budget.entries || full) {

@@ -5,8 +5,9 @@
 // most training letters right first (letters of words with few other
 // faults weigh more), until the table's budget is spent; a full table then
 // gives up the rules that do no better than the next shorter key and
-// learns on in their room, and at last swaps its weakest rules for
-// candidates that put clearly more right.
+// learns on in their room, swaps its weakest rules for candidates that put
+// clearly more right, and at last makes the swaps that put more whole
+// training words right, counted exactly.
 #pragma once
 
 #include <cstddef>
