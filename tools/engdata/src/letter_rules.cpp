@@ -183,9 +183,10 @@ constexpr size_t PruneRounds = 4;
 constexpr size_t SwapRounds = 20;
 constexpr size_t SwapsPerRound = 40;
 constexpr int SwapMargin = 16;
-// At most so many rounds of swaps judged on whole words (they settle in
-// about a dozen).
-constexpr size_t ExactRounds = 40;
+// Rounds of changes judged on whole words, later ones changing little,
+// and the candidates each judges, the best by letters first.
+constexpr size_t ExactRounds = 12;
+constexpr size_t ExactCandidates = 20000;
 // An entry's price in bytes, as a multiple of the bytes an entry may take
 // on average: with values shared, entries run out long before bytes.
 constexpr size_t EntryPriceWeight = 100;
@@ -276,9 +277,9 @@ public:
   }
   // The sounds of marked letters; none when no rule fits somewhere. They
   // are said as if Without were left out and With put in (either may be
-  // null); Used gets the rules taken.
+  // null); Used gets the rules taken and where.
   std::optional<std::string> apply(std::string_view Letters, const aRule *Without = nullptr, const aRule *With = nullptr,
-                                   std::vector<size_t> *Used = nullptr) const {
+                                   std::vector<std::pair<size_t, size_t>> *Used = nullptr) const {
     std::string sounds;
     for (size_t pos = 0; pos < Letters.size();) {
       const aRule *shorter = nullptr;
@@ -288,7 +289,7 @@ public:
           (rule == nullptr || rule->key.size() < With->key.size()))
         rule = With;
       if (rule == nullptr) return std::nullopt;
-      if (Used != nullptr && rule != With) Used->push_back(index(*rule));
+      if (Used != nullptr && rule != With) Used->emplace_back(index(*rule), pos);
       sounds += rule->sounds;
       pos += rule->consumed;
     }
@@ -493,28 +494,36 @@ size_t SwapWeakRules(const aRuleSet &Rules, const std::vector<int> &Worth, const
   return added;
 }
 
-// Swaps judged on whole training words: a rule goes when the words it is
-// taken in lose no more right words without it than a candidate puts
-// right, each swap counted exactly on the words either touches; a rule
-// whose removal costs no right word goes outright. A word touched once is
-// not judged again in the round. Answers the number of changes.
+// Changes judged on whole training words, each counted exactly on the
+// words it touches: a rule says instead what its letters most often sound
+// like where it is taken, when that puts more words right; a rule whose
+// removal costs no right word goes; a rule goes for a candidate that puts
+// more words right than the rule's words lose without it. A word touched
+// once is not judged again in the round. Answers the number of changes.
 template <typename aFits, typename anAdd, typename aRemove>
-size_t ExactSwaps(const aRuleSet &Rules, const std::vector<std::string> &Texts, const std::vector<std::string> &References,
+size_t ExactSwaps(const aRuleSet &Rules, const aCandidateSpace &Space, const std::vector<std::string> &References,
                   const std::vector<aChoice> &Choices, size_t Entries, const aFits &Fits, const anAdd &Add,
                   const aRemove &Remove) {
-  std::vector<uint8_t> right(Texts.size()), touched(Texts.size(), 0);
+  const auto &words = Space.words;
+  std::vector<uint8_t> right(words.size()), touched(words.size(), 0);
   std::vector<std::vector<uint32_t>> users(Rules.all().size());
-  std::vector<size_t> used;
-  for (uint32_t w = 0; w < Texts.size(); ++w) {
+  std::vector<std::pair<size_t, size_t>> used;
+  // Per rule, letters taken and what they sound like where it is taken.
+  std::unordered_map<uint64_t, int> soundings;
+  for (uint32_t w = 0; w < words.size(); ++w) {
     used.clear();
-    right[w] = Rules.apply(Texts[w], nullptr, nullptr, &used) == References[w];
-    for (size_t r : used)
+    right[w] = Rules.apply(words[w].text, nullptr, nullptr, &used) == References[w];
+    for (const auto &[r, pos] : used) {
       if (users[r].empty() || users[r].back() != w) users[r].push_back(w);
+      for (size_t taken = 1; taken <= std::min(Rules.all()[r].key.size(), MaximumTaken); ++taken)
+        if (pos + taken <= words[w].text.size())
+          ++soundings[(uint64_t{r} << 35) | (uint64_t{taken} << 32) | words[w].sounds[pos * MaximumTaken + taken - 1]];
+    }
   }
   // Right words gained when the rules change so, on Words.
   const auto delta = [&](const std::vector<uint32_t> &Words, const aRule *Without, const aRule *With) {
     int change = 0;
-    for (uint32_t w : Words) change += int{Rules.apply(Texts[w], Without, With) == References[w]} - int{right[w]};
+    for (uint32_t w : Words) change += int{Rules.apply(words[w].text, Without, With) == References[w]} - int{right[w]};
     return change;
   };
   const auto free = [&](const std::vector<uint32_t> &Words) {
@@ -533,15 +542,16 @@ size_t ExactSwaps(const aRuleSet &Rules, const std::vector<std::string> &Texts, 
   std::vector<const aChoice *> best;
   std::unordered_map<std::string, size_t> byKey;
   for (const aChoice &choice : Choices) {
+    if (best.size() == ExactCandidates) break;
     if (!Fits(choice.rule) || byKey.count(choice.rule.key) != 0) continue;
     byKey.emplace(choice.rule.key, best.size());
     best.push_back(&choice);
   }
   std::vector<std::vector<uint32_t>> holders(best.size());
-  for (uint32_t w = 0; w < Texts.size(); ++w)
-    for (size_t pos = 0; pos < Texts[w].size(); ++pos)
-      for (size_t length = 1; length <= MaximumKey && pos + length <= Texts[w].size(); ++length) {
-        const auto found = byKey.find(Texts[w].substr(pos, length));
+  for (uint32_t w = 0; w < words.size(); ++w)
+    for (size_t pos = 0; pos < words[w].text.size(); ++pos)
+      for (size_t length = 1; length <= MaximumKey && pos + length <= words[w].text.size(); ++length) {
+        const auto found = byKey.find(words[w].text.substr(pos, length));
         if (found != byKey.end() && (holders[found->second].empty() || holders[found->second].back() != w))
           holders[found->second].push_back(w);
       }
@@ -549,6 +559,31 @@ size_t ExactSwaps(const aRuleSet &Rules, const std::vector<std::string> &Texts, 
   for (size_t c = 0; c < best.size(); ++c) gains.emplace_back(-delta(holders[c], nullptr, &best[c]->rule), c);
   std::sort(gains.begin(), gains.end());
   size_t changes = 0, next = 0;
+  // A rule that says something else where it is taken: the most frequent
+  // other sound, the rule taking as many letters as that sound is for.
+  std::vector<std::pair<int, uint64_t>> other(Rules.all().size(), {0, 0});
+  for (const auto &[sounding, count] : soundings) {
+    const size_t r = sounding >> 35, taken = (sounding >> 32) & 7;
+    const uint32_t sound = sounding & 0xFFFFFFFF;
+    const aRule &rule = Rules.all()[r];
+    if ((taken == rule.consumed && sound == rule.soundId) || count < 2) continue;
+    if (count > other[r].first || (count == other[r].first && sounding < other[r].second)) other[r] = {count, sounding};
+  }
+  for (size_t r = 0; r < other.size(); ++r) {
+    if (other[r].first == 0 || Rules.all()[r].key.size() < 2 || !free(users[r])) continue;
+    const aRule rule = Rules.all()[r];
+    aRule resounded{rule.key, Space.sounds.text(other[r].second & 0xFFFFFFFF), (other[r].second >> 32) & 7};
+    if (delta(users[r], &Rules.all()[r], &resounded) <= 0) continue;
+    touch(users[r]);
+    Remove(r);
+    // The new value may not fit the bytes left; the rule then stays.
+    if (!Fits(resounded)) {
+      Add(rule);
+      continue;
+    }
+    Add(resounded);
+    ++changes;
+  }
   for (; next < weak.size() && weak[next].first <= 0; ++next)
     if (free(users[weak[next].second])) {
       touch(users[weak[next].second]);
@@ -568,12 +603,12 @@ size_t ExactSwaps(const aRuleSet &Rules, const std::vector<std::string> &Texts, 
     while (next < weak.size() && !free(users[weak[next].second])) ++next;
     if (next == weak.size() || weak[next].first >= -negativeGain) break;
     const size_t r = weak[next++].second;
-    std::vector<uint32_t> words = users[r];
-    words.insert(words.end(), holders[c].begin(), holders[c].end());
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    if (delta(words, &Rules.all()[r], &best[c]->rule) <= 0) continue;
-    touch(words);
+    std::vector<uint32_t> both = users[r];
+    both.insert(both.end(), holders[c].begin(), holders[c].end());
+    std::sort(both.begin(), both.end());
+    both.erase(std::unique(both.begin(), both.end()), both.end());
+    if (delta(both, &Rules.all()[r], &best[c]->rule) <= 0) continue;
+    touch(both);
     Remove(r);
     Add(best[c]->rule);
     ++changes;
@@ -659,9 +694,8 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
     return same == nullptr || same->key != Rule.key;
   };
   const size_t entryPrice = EntryPriceWeight * Budget.stringBytes / std::max<size_t>(Budget.entries, 1);
-  std::vector<std::string> texts, references;
+  std::vector<std::string> references;
   for (const auto &[text, emissions] : aligned) {
-    texts.push_back(text);
     references.emplace_back();
     for (const anEmission &emission : emissions) references.back() += emission;
   }
@@ -681,7 +715,7 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
         if (SwapWeakRules(rules, worth, choices, Budget.entries, fits, add, remove) == 0) swapRounds = SwapRounds;
         continue;
       }
-      if (exactRounds++ == ExactRounds || ExactSwaps(rules, texts, references, choices, Budget.entries, fits, add, remove) == 0) break;
+      if (exactRounds++ == ExactRounds || ExactSwaps(rules, space, references, choices, Budget.entries, fits, add, remove) == 0) break;
       continue;
     }
     if (rules.size() >= Budget.entries || full) {
