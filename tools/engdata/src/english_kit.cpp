@@ -81,6 +81,10 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   const std::vector<aLetterSoundWord> words = LetterSoundWords(Lexicon);
   for (size_t i = 0; i < words.size(); ++i) (i % 10 == 9 ? HeldOut : training).push_back(words[i]);
   const std::vector<aLetterSoundWord> &sample = training;
+  // The learner gives every letter of its words a rule of its own; those
+  // replace the fixed ones and take no room twice.
+  for (const aLetterSoundWord &word : training)
+    for (char letter : word.letters) table.erase(std::string("%") + letter);
   size_t bytes = 0;
   for (const auto &[key, value] : table) bytes += key.size() + value.size() + 2;
   const aLetterRuleBudget budget{speakMMaximumEntries - table.size(), speakMMaximumStringTableSize - bytes};

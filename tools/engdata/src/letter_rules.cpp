@@ -9,8 +9,10 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engdata/american_pronunciation.h"
+#include "engfe/pronounce/speakm_table.h"
 #include "pronounce/letter_to_sound_word.h"
 
 namespace {
@@ -176,6 +178,18 @@ constexpr size_t WeightSteps = 4;
 constexpr int WordWeight = 1 << WeightSteps;
 // How often a full table gives up its idle rules and learns on.
 constexpr size_t PruneRounds = 4;
+// Rounds of swapping weak rules for better candidates in a full table,
+// rules swapped per round, and the gain a swap must bring beyond.
+constexpr size_t SwapRounds = 20;
+constexpr size_t SwapsPerRound = 40;
+constexpr int SwapMargin = 16;
+// Rounds of changes judged on whole words, later ones changing little,
+// and the candidates each judges, the best by letters first.
+constexpr size_t ExactRounds = 12;
+constexpr size_t ExactCandidates = 20000;
+// An entry's price in bytes, as a multiple of the bytes an entry may take
+// on average: with values shared, entries run out long before bytes.
+constexpr size_t EntryPriceWeight = 100;
 
 // A rule that could be added at a place of a word: its key, how many
 // letters it takes there, and what the alignment says they sound like.
@@ -261,12 +275,21 @@ public:
     rules[Index].alive = false;
     --alive;
   }
-  // The sounds of marked letters; none when no rule fits somewhere.
-  std::optional<std::string> apply(std::string_view Letters) const {
+  // The sounds of marked letters; none when no rule fits somewhere. They
+  // are said as if Without were left out and With put in (either may be
+  // null); Used gets the rules taken and where.
+  std::optional<std::string> apply(std::string_view Letters, const aRule *Without = nullptr, const aRule *With = nullptr,
+                                   std::vector<std::pair<size_t, size_t>> *Used = nullptr) const {
     std::string sounds;
     for (size_t pos = 0; pos < Letters.size();) {
-      const aRule *rule = longest(Letters.substr(pos));
+      const aRule *shorter = nullptr;
+      const aRule *rule = longest(Letters.substr(pos), &shorter);
+      if (rule != nullptr && rule == Without) rule = shorter;
+      if (With != nullptr && Letters.substr(pos).starts_with(With->key) &&
+          (rule == nullptr || rule->key.size() < With->key.size()))
+        rule = With;
       if (rule == nullptr) return std::nullopt;
+      if (Used != nullptr && rule != With) Used->emplace_back(index(*rule), pos);
       sounds += rule->sounds;
       pos += rule->consumed;
     }
@@ -341,9 +364,256 @@ void CountCandidates(const aCandidateSpace &Space, const aRuleSet &Rules, std::v
   }
 }
 
-size_t RuleBytes(const aRule &Rule) {
-  const size_t pushed = Rule.key.size() - Rule.consumed;
-  return 1 + Rule.key.size() + 1 + Rule.sounds.size() + (pushed > 0 ? 1 + pushed : 0) + 1;
+// The value a rule writes: its sounds, then the letters it pushes back.
+std::string RuleValue(const aRule &Rule) {
+  std::string value = Rule.sounds;
+  if (Rule.consumed < Rule.key.size()) value += PushBack + Rule.key.substr(Rule.consumed);
+  return value;
+}
+
+// The string table's bytes for the rules' keys and values, a value that
+// equals another or is its tail stored once, as the table is written.
+class aRuleBytes {
+public:
+  // Exact for the live rules.
+  void recount(const aRuleSet &Rules) {
+    std::vector<std::string> values;
+    keyBytes = 0;
+    for (const aRule &rule : Rules.all())
+      if (rule.alive) {
+        keyBytes += rule.key.size() + 2;
+        values.push_back(RuleValue(rule));
+      }
+    valueBytes = PackSpeakMStrings({values.begin(), values.end()}).table.size();
+    tails.clear();
+    for (const std::string &value : values) addTails(value);
+  }
+  // What adding a rule costs at most: its key, and its value unless the
+  // value is already held.
+  size_t cost(const aRule &Rule) const {
+    const std::string value = RuleValue(Rule);
+    return Rule.key.size() + 2 + (tails.count(value) != 0 ? 0 : value.size() + 1);
+  }
+  void add(const aRule &Rule) {
+    const std::string value = RuleValue(Rule);
+    keyBytes += Rule.key.size() + 2;
+    if (tails.count(value) == 0) valueBytes += value.size() + 1;
+    addTails(value);
+  }
+  size_t total() const { return keyBytes + valueBytes; }
+
+private:
+  void addTails(const std::string &Value) {
+    for (size_t i = 0; i <= Value.size(); ++i) tails.insert(Value.substr(i));
+  }
+  size_t keyBytes = 0, valueBytes = 0;
+  std::unordered_set<std::string> tails;
+};
+
+struct aChoice {
+  int gain;
+  aRule rule;
+};
+
+// Per key the candidate that puts most right, the most gain per cost
+// first: a rule costs an entry, priced at EntryPrice bytes, and its own
+// bytes.
+std::vector<aChoice> RankedChoices(const aCandidateSpace &Space, const std::vector<int> &PairCounts,
+                                   const std::vector<int> &RightNow, const aRuleBytes &Bytes, size_t EntryPrice) {
+  // Per candidate its best sound; per key its best candidate.
+  std::vector<std::pair<int, uint32_t>> bestPair(Space.candidates.size(), {0, UINT32_MAX});
+  for (uint32_t pair = 0; pair < PairCounts.size(); ++pair) {
+    const uint32_t candidate = Space.pairCandidate[pair];
+    if (PairCounts[pair] > bestPair[candidate].first) bestPair[candidate] = {PairCounts[pair], pair};
+  }
+  std::map<std::string, aChoice> bestByKey;
+  for (uint32_t candidate = 0; candidate < bestPair.size(); ++candidate) {
+    const auto [count, pair] = bestPair[candidate];
+    const int gain = count - RightNow[candidate];
+    if (pair == UINT32_MAX || gain < 1) continue;
+    const std::string &name = Space.candidates.text(candidate);
+    const std::string key = name.substr(0, name.size() - 1);
+    const size_t consumed = static_cast<size_t>(name.back() - '0');
+    aChoice choice{gain, {key, Space.sounds.text(Space.pairSound[pair]), consumed}};
+    auto [place, added] = bestByKey.try_emplace(key, choice);
+    // Ties go to the rule that takes fewer letters, the same in every run.
+    if (!added && (gain > place->second.gain || (gain == place->second.gain && consumed < place->second.rule.consumed)))
+      place->second = choice;
+  }
+  std::vector<aChoice> choices;
+  std::vector<size_t> costs;
+  for (auto &[key, choice] : bestByKey) {
+    costs.push_back(EntryPrice + Bytes.cost(choice.rule));
+    choices.push_back(std::move(choice));
+  }
+  std::vector<size_t> order(choices.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const size_t left = static_cast<size_t>(choices[a].gain) * costs[b];
+    const size_t right = static_cast<size_t>(choices[b].gain) * costs[a];
+    return left != right ? left > right : choices[a].rule.key < choices[b].rule.key;
+  });
+  std::vector<aChoice> ranked;
+  for (size_t i : order) ranked.push_back(std::move(choices[i]));
+  return ranked;
+}
+
+// A full table swaps its weakest rules, those that put least right beyond
+// the next shorter key (Worth), for candidates that would put more right,
+// the best candidates first; free entries take candidates outright. Keys
+// that begin one another are not changed in one round, as the counts of
+// one assume the other stays. Answers the number of rules added.
+template <typename aFits, typename anAdd, typename aRemove>
+size_t SwapWeakRules(const aRuleSet &Rules, const std::vector<int> &Worth, const std::vector<aChoice> &Choices,
+                     size_t Entries, const aFits &Fits, const anAdd &Add, const aRemove &Remove) {
+  std::vector<size_t> weak;
+  for (size_t r = 0; r < Worth.size(); ++r)
+    if (Rules.all()[r].alive && Rules.all()[r].key.size() > 1) weak.push_back(r);
+  std::sort(weak.begin(), weak.end(), [&](size_t a, size_t b) {
+    return Worth[a] != Worth[b] ? Worth[a] < Worth[b] : Rules.all()[a].key < Rules.all()[b].key;
+  });
+  std::vector<std::string> touched;
+  const auto clashes = [&](const std::string &Key) {
+    return std::any_of(touched.begin(), touched.end(),
+                       [&](const std::string &t) { return t.starts_with(Key) || Key.starts_with(t); });
+  };
+  size_t added = 0, next = 0;
+  for (const aChoice &choice : Choices) {
+    if (added == SwapsPerRound) break;
+    if (!Fits(choice.rule) || clashes(choice.rule.key)) continue;
+    if (Rules.size() >= Entries) {
+      while (next < weak.size() && clashes(Rules.all()[weak[next]].key)) ++next;
+      if (next == weak.size() || choice.gain <= Worth[weak[next]] + SwapMargin) continue;
+      touched.push_back(Rules.all()[weak[next]].key);
+      Remove(weak[next++]);
+    }
+    touched.push_back(choice.rule.key);
+    Add(choice.rule);
+    ++added;
+  }
+  return added;
+}
+
+// Changes judged on whole training words, each counted exactly on the
+// words it touches: a rule says instead what its letters most often sound
+// like where it is taken, when that puts more words right; a rule whose
+// removal costs no right word goes; a rule goes for a candidate that puts
+// more words right than the rule's words lose without it. A word touched
+// once is not judged again in the round. Answers the number of changes.
+template <typename aFits, typename anAdd, typename aRemove>
+size_t ExactSwaps(const aRuleSet &Rules, const aCandidateSpace &Space, const std::vector<std::string> &References,
+                  const std::vector<aChoice> &Choices, size_t Entries, const aFits &Fits, const anAdd &Add,
+                  const aRemove &Remove) {
+  const auto &words = Space.words;
+  std::vector<uint8_t> right(words.size()), touched(words.size(), 0);
+  std::vector<std::vector<uint32_t>> users(Rules.all().size());
+  std::vector<std::pair<size_t, size_t>> used;
+  // Per rule, letters taken and what they sound like where it is taken.
+  std::unordered_map<uint64_t, int> soundings;
+  for (uint32_t w = 0; w < words.size(); ++w) {
+    used.clear();
+    right[w] = Rules.apply(words[w].text, nullptr, nullptr, &used) == References[w];
+    for (const auto &[r, pos] : used) {
+      if (users[r].empty() || users[r].back() != w) users[r].push_back(w);
+      for (size_t taken = 1; taken <= std::min(Rules.all()[r].key.size(), MaximumTaken); ++taken)
+        if (pos + taken <= words[w].text.size())
+          ++soundings[(uint64_t{r} << 35) | (uint64_t{taken} << 32) | words[w].sounds[pos * MaximumTaken + taken - 1]];
+    }
+  }
+  // Right words gained when the rules change so, on Words.
+  const auto delta = [&](const std::vector<uint32_t> &Words, const aRule *Without, const aRule *With) {
+    int change = 0;
+    for (uint32_t w : Words) change += int{Rules.apply(words[w].text, Without, With) == References[w]} - int{right[w]};
+    return change;
+  };
+  const auto free = [&](const std::vector<uint32_t> &Words) {
+    return std::none_of(Words.begin(), Words.end(), [&](uint32_t w) { return touched[w] != 0; });
+  };
+  const auto touch = [&](const std::vector<uint32_t> &Words) {
+    for (uint32_t w : Words) touched[w] = 1;
+  };
+  // The weak rules, least lost first.
+  std::vector<std::pair<int, size_t>> weak;
+  for (size_t r = 0; r < users.size(); ++r)
+    if (Rules.all()[r].alive && Rules.all()[r].key.size() > 1)
+      weak.emplace_back(-delta(users[r], &Rules.all()[r], nullptr), r);
+  std::sort(weak.begin(), weak.end());
+  // The best candidates with the words that hold their keys.
+  std::vector<const aChoice *> best;
+  std::unordered_map<std::string, size_t> byKey;
+  for (const aChoice &choice : Choices) {
+    if (best.size() == ExactCandidates) break;
+    if (!Fits(choice.rule) || byKey.count(choice.rule.key) != 0) continue;
+    byKey.emplace(choice.rule.key, best.size());
+    best.push_back(&choice);
+  }
+  std::vector<std::vector<uint32_t>> holders(best.size());
+  for (uint32_t w = 0; w < words.size(); ++w)
+    for (size_t pos = 0; pos < words[w].text.size(); ++pos)
+      for (size_t length = 1; length <= MaximumKey && pos + length <= words[w].text.size(); ++length) {
+        const auto found = byKey.find(words[w].text.substr(pos, length));
+        if (found != byKey.end() && (holders[found->second].empty() || holders[found->second].back() != w))
+          holders[found->second].push_back(w);
+      }
+  std::vector<std::pair<int, size_t>> gains;
+  for (size_t c = 0; c < best.size(); ++c) gains.emplace_back(-delta(holders[c], nullptr, &best[c]->rule), c);
+  std::sort(gains.begin(), gains.end());
+  size_t changes = 0, next = 0;
+  // A rule that says something else where it is taken: the most frequent
+  // other sound, the rule taking as many letters as that sound is for.
+  std::vector<std::pair<int, uint64_t>> other(Rules.all().size(), {0, 0});
+  for (const auto &[sounding, count] : soundings) {
+    const size_t r = sounding >> 35, taken = (sounding >> 32) & 7;
+    const uint32_t sound = sounding & 0xFFFFFFFF;
+    const aRule &rule = Rules.all()[r];
+    if ((taken == rule.consumed && sound == rule.soundId) || count < 2) continue;
+    if (count > other[r].first || (count == other[r].first && sounding < other[r].second)) other[r] = {count, sounding};
+  }
+  for (size_t r = 0; r < other.size(); ++r) {
+    if (other[r].first == 0 || Rules.all()[r].key.size() < 2 || !free(users[r])) continue;
+    const aRule rule = Rules.all()[r];
+    aRule resounded{rule.key, Space.sounds.text(other[r].second & 0xFFFFFFFF), (other[r].second >> 32) & 7};
+    if (delta(users[r], &Rules.all()[r], &resounded) <= 0) continue;
+    touch(users[r]);
+    Remove(r);
+    // The new value may not fit the bytes left; the rule then stays.
+    if (!Fits(resounded)) {
+      Add(rule);
+      continue;
+    }
+    Add(resounded);
+    ++changes;
+  }
+  for (; next < weak.size() && weak[next].first <= 0; ++next)
+    if (free(users[weak[next].second])) {
+      touch(users[weak[next].second]);
+      Remove(weak[next].second);
+      ++changes;
+    }
+  for (const auto &[negativeGain, c] : gains) {
+    if (-negativeGain <= 0) break;
+    // The bytes are checked again: every rule added takes some.
+    if (!free(holders[c]) || !Fits(best[c]->rule)) continue;
+    if (Rules.size() < Entries) {
+      touch(holders[c]);
+      Add(best[c]->rule);
+      ++changes;
+      continue;
+    }
+    while (next < weak.size() && !free(users[weak[next].second])) ++next;
+    if (next == weak.size() || weak[next].first >= -negativeGain) break;
+    const size_t r = weak[next++].second;
+    std::vector<uint32_t> both = users[r];
+    both.insert(both.end(), holders[c].begin(), holders[c].end());
+    std::sort(both.begin(), both.end());
+    both.erase(std::unique(both.begin(), both.end()), both.end());
+    if (delta(both, &Rules.all()[r], &best[c]->rule) <= 0) continue;
+    touch(both);
+    Remove(r);
+    Add(best[c]->rule);
+    ++changes;
+  }
+  return changes;
 }
 
 } // namespace
@@ -395,14 +665,16 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
 
   // One rule per letter: its most frequent sound.
   std::map<char, std::map<std::string, int>> single;
+  for (const aLetterSoundWord &word : Training)
+    for (char letter : word.letters) single[letter].try_emplace("", 0);
   for (const auto &[text, emissions] : aligned)
     for (size_t i = 0; i < text.size(); ++i) ++single[text[i]][emissions[i]];
   aRuleSet rules;
-  size_t bytes = 0;
+  aRuleBytes bytes;
   bool full = false;
   const auto add = [&](aRule Rule) {
     Rule.soundId = space.sounds.id(Rule.sounds);
-    bytes += RuleBytes(Rule);
+    bytes.add(Rule);
     rules.add(std::move(Rule));
   };
   for (const auto &[letter, sounds] : single) {
@@ -414,12 +686,40 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
   std::vector<int> pairCounts(space.pairCandidate.size()), rightNow(space.candidates.size()), worth, uses;
   std::set<std::string> pruned;  // rules taken out are not added again
   const auto name = [](const aRule &Rule) { return Rule.key + '\x01' + static_cast<char>('0' + Rule.consumed) + Rule.sounds; };
-  for (size_t round = 0, prunings = 0;; ++round) {
+  // A rule may go in when its key is new, it was never taken out and its
+  // bytes fit.
+  const auto fits = [&](const aRule &Rule) {
+    if (bytes.total() + bytes.cost(Rule) > Budget.stringBytes || pruned.count(name(Rule)) != 0) return false;
+    const aRule *same = rules.longest(Rule.key);
+    return same == nullptr || same->key != Rule.key;
+  };
+  const size_t entryPrice = EntryPriceWeight * Budget.stringBytes / std::max<size_t>(Budget.entries, 1);
+  std::vector<std::string> references;
+  for (const auto &[text, emissions] : aligned) {
+    references.emplace_back();
+    for (const anEmission &emission : emissions) references.back() += emission;
+  }
+  for (size_t round = 0, prunings = 0, swapRounds = 0, exactRounds = 0;; ++round) {
     CountCandidates(space, rules, pairCounts, rightNow, worth, uses);
+    bytes.recount(rules);
     // A full table gives up the rules that put nothing right beyond the
     // next shorter key, and learns on in their room.
+    if ((rules.size() >= Budget.entries || full) && prunings == PruneRounds) {
+      const std::vector<aChoice> choices = RankedChoices(space, pairCounts, rightNow, bytes, entryPrice);
+      const auto remove = [&](size_t r) {
+        pruned.insert(name(rules.all()[r]));
+        rules.remove(r);
+      };
+      if (swapRounds < SwapRounds) {
+        ++swapRounds;
+        if (SwapWeakRules(rules, worth, choices, Budget.entries, fits, add, remove) == 0) swapRounds = SwapRounds;
+        continue;
+      }
+      if (exactRounds++ == ExactRounds || ExactSwaps(rules, space, references, choices, Budget.entries, fits, add, remove) == 0) break;
+      continue;
+    }
     if (rules.size() >= Budget.entries || full) {
-      if (prunings++ == PruneRounds) break;
+      ++prunings;
       // A rule never taken goes; so does one that does worse than the next
       // shorter key, unless a shorter key of it goes too (their places
       // would then fall to a key not weighed against).
@@ -439,65 +739,28 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
       for (size_t r = 0; r < worth.size(); ++r)
         if (goes(r)) {
           pruned.insert(name(rules.all()[r]));
-          bytes -= RuleBytes(rules.all()[r]);
           rules.remove(r);
           ++removed;
         }
       full = false;
-      if (removed == 0) break;
+      if (removed == 0) prunings = PruneRounds;
       continue;
     }
-    // Per candidate its best sound; per key its best candidate.
-    std::vector<std::pair<int, uint32_t>> bestPair(space.candidates.size(), {0, UINT32_MAX});
-    for (uint32_t pair = 0; pair < pairCounts.size(); ++pair) {
-      const uint32_t candidate = space.pairCandidate[pair];
-      if (pairCounts[pair] > bestPair[candidate].first) bestPair[candidate] = {pairCounts[pair], pair};
-    }
-    struct aChoice {
-      int gain;
-      aRule rule;
-    };
-    std::map<std::string, aChoice> bestByKey;
-    for (uint32_t candidate = 0; candidate < bestPair.size(); ++candidate) {
-      const auto [count, pair] = bestPair[candidate];
-      const int gain = count - rightNow[candidate];
-      if (pair == UINT32_MAX || gain < 1) continue;
-      const std::string &name = space.candidates.text(candidate);
-      const std::string key = name.substr(0, name.size() - 1);
-      const size_t consumed = static_cast<size_t>(name.back() - '0');
-      aChoice choice{gain, {key, space.sounds.text(space.pairSound[pair]), consumed}};
-      auto [place, added] = bestByKey.try_emplace(key, choice);
-      // Ties go to the rule that takes fewer letters, the same in every run.
-      if (!added && (gain > place->second.gain || (gain == place->second.gain && consumed < place->second.rule.consumed)))
-        place->second = choice;
-    }
-    std::vector<aChoice> choices;
-    for (auto &[key, choice] : bestByKey) choices.push_back(std::move(choice));
-    // The table's bytes are what runs out: the most gain per byte first.
-    std::sort(choices.begin(), choices.end(), [](const aChoice &a, const aChoice &b) {
-      const size_t left = static_cast<size_t>(a.gain) * RuleBytes(b.rule);
-      const size_t right = static_cast<size_t>(b.gain) * RuleBytes(a.rule);
-      return left != right ? left > right : a.rule.key < b.rule.key;
-    });
+    const std::vector<aChoice> choices =
+        RankedChoices(space, pairCounts, rightNow, bytes, entryPrice);
     size_t taken = 0;
-    for (aChoice &choice : choices) {
+    for (const aChoice &choice : choices) {
       if (taken == RulesPerRound || rules.size() >= Budget.entries) break;
-      if (bytes + RuleBytes(choice.rule) > Budget.stringBytes || pruned.count(name(choice.rule)) != 0) continue;
-      const aRule *same = rules.longest(choice.rule.key);
-      if (same != nullptr && same->key == choice.rule.key) continue;
-      add(std::move(choice.rule));
+      if (!fits(choice.rule)) continue;
+      add(choice.rule);
       ++taken;
     }
     if (taken == 0) full = true;
   }
 
   std::vector<std::pair<std::string, std::string>> table;
-  for (const aRule &rule : rules.all()) {
-    if (!rule.alive) continue;
-    std::string value = rule.sounds;
-    if (rule.consumed < rule.key.size()) value += PushBack + rule.key.substr(rule.consumed);
-    table.emplace_back("%" + rule.key, value);
-  }
+  for (const aRule &rule : rules.all())
+    if (rule.alive) table.emplace_back("%" + rule.key, RuleValue(rule));
   return table;
 }
 

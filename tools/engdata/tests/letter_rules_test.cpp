@@ -2,6 +2,7 @@
 // say the training words, the budget kept, contexts pushed back.
 
 #include "engdata/letter_rules.h"
+#include "engfe/pronounce/speakm_table.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,24 @@ TEST(LetterRulesTest, BudgetLimitsEntriesAndBytes) {
     EXPECT_LE(learned, bytes);
   }
   EXPECT_LT(RightWords(single, words), RightWords(LearnLetterRules(words, {200, 4000}), words));
+}
+
+// The budget counts the bytes the written table takes: each key, and each
+// value once however many rules say it (or end with it).
+TEST(LetterRulesTest, BudgetCountsSharedValuesOnce) {
+  const auto words = Words(theSoftC);
+  for (size_t bytes : {size_t{120}, size_t{160}, size_t{220}}) {
+    const auto rules = LearnLetterRules(words, {1000, bytes});
+    std::vector<std::string_view> values;
+    size_t keys = 0, unshared = 0;
+    for (const auto &[key, value] : rules) {
+      keys += key.size() + 1;
+      unshared += value.size() + 1;
+      values.push_back(value);
+    }
+    EXPECT_LE(keys + PackSpeakMStrings(values).table.size(), bytes);
+    EXPECT_LT(PackSpeakMStrings(values).table.size(), unshared);
+  }
 }
 
 TEST(LetterRulesTest, LexiconWordsAreMarkedAsTheEngineMarksThem) {

@@ -5,7 +5,9 @@
 // most training letters right first (letters of words with few other
 // faults weigh more), until the table's budget is spent; a full table then
 // gives up the rules that do no better than the next shorter key and
-// learns on in their room.
+// learns on in their room, swaps its weakest rules for candidates that put
+// clearly more right, and at last makes the swaps that put more whole
+// training words right, counted exactly.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +36,8 @@ std::string PlainPhonemes(std::string_view AmericanPronunciation);
 
 struct aLetterRuleBudget {
   size_t entries;      // rules that may be added
-  size_t stringBytes;  // bytes their keys and values may take, NULs counted
+  size_t stringBytes;  // bytes their keys and values may take, NULs counted,
+                       // a value held once however many rules share it
 };
 
 // Rules keyed "%..." with values in the American symbols (the caller codes

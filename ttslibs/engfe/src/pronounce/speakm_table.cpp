@@ -165,8 +165,44 @@ aSpeakMFileInformation ReadSpeakMFile(const std::string& fileName) {
   return DecodeSpeakMFile(bytes, fileName);
 }
 
+aPackedSpeakMStrings PackSpeakMStrings(const std::vector<std::string_view>& strings) {
+  // Sorted by their reversed text, a string is the tail of another exactly
+  // when it is the tail of the next one in that order.
+  std::vector<std::string> reversed;
+  for (std::string_view text : strings) reversed.emplace_back(text.rbegin(), text.rend());
+  std::vector<uint32_t> order(strings.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    return reversed[a] != reversed[b] ? reversed[a] < reversed[b] : a < b;
+  });
+  // host[i]: the string whose bytes hold string i's; i itself when none.
+  std::vector<uint32_t> host(strings.size());
+  for (size_t k = order.size(); k-- > 0;) {
+    const uint32_t i = order[k];
+    host[i] = i;
+    if (k + 1 < order.size() && reversed[order[k + 1]].starts_with(reversed[i])) host[i] = host[order[k + 1]];
+  }
+  aPackedSpeakMStrings packed;
+  packed.offsets.assign(strings.size(), 0);
+  for (uint32_t i = 0; i < strings.size(); ++i)
+    if (host[i] == i) {
+      packed.offsets[i] = static_cast<uint32_t>(packed.table.size());
+      packed.table += strings[i];
+      packed.table += '\0';
+    }
+  for (uint32_t i = 0; i < strings.size(); ++i)
+    if (host[i] != i)
+      packed.offsets[i] = packed.offsets[host[i]] + static_cast<uint32_t>(strings[host[i]].size() - strings[i].size());
+  return packed;
+}
+
 std::string EncodeSpeakMFile(const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string strings;
+  std::vector<std::string_view> strings;
+  for (const auto& [key, value] : entries) {
+    strings.push_back(key);
+    strings.push_back(value);
+  }
+  const aPackedSpeakMStrings packed = PackSpeakMStrings(strings);
   std::string bytes;
   auto put16 = [&bytes](uint32_t value) {
     bytes += static_cast<char>(value & 0xFF);
@@ -177,14 +213,7 @@ std::string EncodeSpeakMFile(const std::vector<std::pair<std::string, std::strin
     put16(value >> 16);
   };
   put16(static_cast<uint32_t>(entries.size()));
-  for (const auto& [key, value] : entries) {
-    put32(static_cast<uint32_t>(strings.size()));
-    strings += key;
-    strings += '\0';
-    put32(static_cast<uint32_t>(strings.size()));
-    strings += value;
-    strings += '\0';
-  }
-  put16(static_cast<uint32_t>(strings.size()));
-  return bytes + strings;
+  for (uint32_t offset : packed.offsets) put32(offset);
+  put16(static_cast<uint32_t>(packed.table.size()));
+  return bytes + packed.table;
 }

@@ -89,6 +89,23 @@ TEST(SpeakMTableTest, FindTakesWholeKeysOnly) {
   EXPECT_EQ(aSpeakMFileInformation().find("a"), nullptr);
 }
 
+TEST(SpeakMTableTest, EqualStringsAndTailsShareBytes) {
+  const aPackedSpeakMStrings packed = PackSpeakMStrings({"abc", "bc", "", "abc", "xbc", "c", "zz"});
+  // "abc", "xbc" and "zz" are stored; the rest point into them.
+  EXPECT_EQ(packed.table.size(), 4u + 4u + 3u);
+  const std::vector<std::string> expected = {"abc", "bc", "", "abc", "xbc", "c", "zz"};
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_STREQ(packed.table.c_str() + packed.offsets[i], expected[i].c_str()) << i;
+  EXPECT_EQ(packed.offsets[0], packed.offsets[3]);
+
+  const anEntryList entries = {{"%a", "\x1D\x02"}, {"%b", "\x02"}, {"%ba", "\x1D\x02\x80" "a"}, {"*a", "\x1D\x02"}};
+  const std::string bytes = EncodeSpeakMFile(entries);
+  const aSpeakMFileInformation table = DecodeSpeakMFile(bytes, "t");
+  // The keys, "\x1D\x02" once (with "\x02" in it) and the pushed-back value.
+  EXPECT_EQ(table.dgStringTableSize, 3u + 3u + 4u + 3u + 3u + 5u);
+  for (const auto& [key, value] : entries) EXPECT_EQ(std::string(table.find(key)), value) << key;
+}
+
 TEST(ConvertToAmericanAlphabetTest, CodesStressMarksAndEnds) {
   const struct {
     std::string codes;
@@ -149,6 +166,14 @@ TEST_F(EngarticSpeakMTest, SpellingNamesEachCharacter) {
   EXPECT_TRUE(british.frontEnd()->pronunciation.searchSpeakMFile("*b", found));
   EXPECT_FALSE(british.frontEnd()->pronunciation.searchSpeakMFile("*", found));
   EXPECT_EQ(found, "\x1D\x02");
+}
+
+TEST_F(EngarticSpeakMTest, SharedValuesAreReadWhole) {
+  // "*b" points into the value of "*a", "*c" at the same bytes.
+  const std::string folder = kit(EncodeSpeakMFile({{"*a", "\x1D\x02"}, {"*b", "\x02"}, {"*c", "\x1D\x02"}}));
+  anEnglishSetupRun american({"-dd", folder});
+  ASSERT_FALSE(american.failed()) << ::testing::PrintToString(american.numbers());
+  EXPECT_EQ(american.frontEnd()->pronunciation.spelling("abc"), "bE-*-E-*-bE");
 }
 
 TEST_F(EngarticSpeakMTest, ABadTableEndsTheSetUp) {

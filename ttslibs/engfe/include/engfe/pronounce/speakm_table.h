@@ -42,6 +42,15 @@ aSpeakMFileInformation DecodeSpeakMFile(const std::string& bytes, const std::str
 // Reads and decodes the file (37135 when it cannot be opened).
 aSpeakMFileInformation ReadSpeakMFile(const std::string& fileName);
 
+// A string table that holds each NUL-terminated string once: a string
+// equal to another, or its tail, points into it. Offsets follow the order
+// of the strings given.
+struct aPackedSpeakMStrings {
+  std::string table;
+  std::vector<uint32_t> offsets;
+};
+aPackedSpeakMStrings PackSpeakMStrings(const std::vector<std::string_view>& strings);
+
 // The file bytes of a table: entries in the order given (callers give them
-// sorted), keys and values packed in that order.
+// sorted), keys and values in a packed string table.
 std::string EncodeSpeakMFile(const std::vector<std::pair<std::string, std::string>>& entries);
