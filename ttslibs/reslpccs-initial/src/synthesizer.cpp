@@ -94,29 +94,58 @@ uint32_t aResLPCCatSynthesizer::flush() {
   if (!poolField || poolField->oldest() == nullptr) return 0;
   const uint32_t bytesPerSample = BytesPerSample(parametersField.outputEncoding);
   uint32_t produced = 0;
-  do {
-    const aResLPCSynthesisFrame& frame = *poolField->oldest();
-    while (!pendingField.empty() && pendingField.front()->location() == poolField->readIndex()) {
-      std::unique_ptr<aBookMarkStreamPoint> point = std::move(pendingField.front());
-      pendingField.pop_front();
-      point->setLocation(static_cast<uint32_t>(bytesPerSample * samples().size()));
-      if (bookmarkListField != nullptr) bookmarkListField->push_back(std::move(point));
+  // Frames are filtered two at a time (their filters are independent), then
+  // synthesized one after the other, oldest first.
+  bool more = true;
+  while (more) {
+    const uint16_t firstIndex = poolField->readIndex();
+    const aResLPCSynthesisFrame& first = *poolField->oldest();
+    if (!poolField->next()) {
+      const aVTractFilter::aStretch alone = StretchOf(first);
+      filterField.clear(alone.coefficients);
+      filterField.run(alone.leadIn, alone.leadInCount);
+      filterField.run(alone.main, alone.mainCount);
+      produced += synthesizeFiltered(first, firstIndex, filterField.output());
+      break;
     }
-    filterFrame(frame);
-    overlapAdd(frame);
-    previousFrameLengthField = std::min(frame.mainLength, aResLPCSynthesisFrame::mostMainSamples);
-    produced += previousFrameLengthField;
-  } while (poolField->next());
+    const uint16_t secondIndex = poolField->readIndex();
+    const aResLPCSynthesisFrame& second = *poolField->oldest();
+    filterField.runPair(StretchOf(first), StretchOf(second));
+    produced += synthesizeFiltered(first, firstIndex, filterField.output(0));
+    produced += synthesizeFiltered(second, secondIndex, filterField.output(1));
+    more = poolField->next();
+  }
   return bytesPerSample * produced;
 }
 
-void aResLPCCatSynthesizer::filterFrame(const aResLPCSynthesisFrame& Frame) {
+aResLPCCatSynthesizer::aVTractFilter::aStretch aResLPCCatSynthesizer::StretchOf(const aResLPCSynthesisFrame& Frame) {
+  aVTractFilter::aStretch stretch;
+  stretch.coefficients = Frame.coefficients.data();
+  stretch.leadIn = Frame.leadInSamples.data();
+  stretch.leadInCount = std::min(Frame.leadInLength, aResLPCSynthesisFrame::mostLeadInSamples);
+  stretch.main = Frame.mainSamples.data();
+  stretch.mainCount = std::min(Frame.mainLength, aResLPCSynthesisFrame::mostMainSamples);
+  return stretch;
+}
+
+uint32_t aResLPCCatSynthesizer::synthesizeFiltered(const aResLPCSynthesisFrame& Frame, uint16_t Index, float* Filtered) {
+  const uint32_t bytesPerSample = BytesPerSample(parametersField.outputEncoding);
+  while (!pendingField.empty() && pendingField.front()->location() == Index) {
+    std::unique_ptr<aBookMarkStreamPoint> point = std::move(pendingField.front());
+    pendingField.pop_front();
+    point->setLocation(static_cast<uint32_t>(bytesPerSample * samples().size()));
+    if (bookmarkListField != nullptr) bookmarkListField->push_back(std::move(point));
+  }
+  shapeFrame(Frame, Filtered);
+  overlapAdd(Frame, Filtered);
+  previousFrameLengthField = std::min(Frame.mainLength, aResLPCSynthesisFrame::mostMainSamples);
+  return previousFrameLengthField;
+}
+
+void aResLPCCatSynthesizer::shapeFrame(const aResLPCSynthesisFrame& Frame, float* Filtered) {
   const uint32_t c = std::min(Frame.mainLength, aResLPCSynthesisFrame::mostMainSamples);
   const uint32_t d = std::min(Frame.leadInLength, aResLPCSynthesisFrame::mostLeadInSamples);
   const uint32_t e = std::min(previousFrameLengthField / 2, d);
-  filterField.clear(Frame.coefficients.data());
-  filterField.run(Frame.leadInSamples.data(), d);
-  filterField.run(Frame.mainSamples.data(), c);
   const uint32_t firstHalf = (c + 1) / 2, half = c / 2;
   for (uint32_t k = 0; k < e; ++k) risingField[k] = float(k) / float(e);
   for (uint32_t k = 0; k < half; ++k) fallingField[k] = float(half - k) / float(half);
@@ -125,16 +154,15 @@ void aResLPCCatSynthesizer::filterFrame(const aResLPCSynthesisFrame& Frame) {
   marksField[2] = d + firstHalf;
   marksField[3] = d + c;
   if (deEmphasisOnField) {
-    float* frame = filterField.output();
     const float a1 = deEmphasisField;
     float previous = 0.0f;
-    for (uint32_t i = 0; i < d + c; ++i) previous = frame[i] = (1.0f - a1) * frame[i] + a1 * previous;
+    for (uint32_t i = 0; i < d + c; ++i) previous = Filtered[i] = (1.0f - a1) * Filtered[i] + a1 * previous;
   }
 }
 
-void aResLPCCatSynthesizer::overlapAdd(const aResLPCSynthesisFrame& Frame) {
+void aResLPCCatSynthesizer::overlapAdd(const aResLPCSynthesisFrame& Frame, float* Filtered) {
   const uint32_t m0 = marksField[0], m1 = marksField[1], m2 = marksField[2], total = marksField[3];
-  float* frame = filterField.output();
+  float* frame = Filtered;
   // The filtered samples are this frame's alone: a reversed frame is turned
   // round in place, so every loop below reads forward.
   if (Frame.reverse && frameReversalField) std::reverse(frame, frame + total);
