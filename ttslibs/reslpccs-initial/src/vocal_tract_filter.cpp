@@ -36,8 +36,7 @@ void RecurPair(const double* a, anOrder N, const int16_t* X0, const int16_t* X1,
                float* Y0, float* Y1) {
   // The newest outputs stay in a register: through memory, each sample's
   // wait for the one before would include a store and a load.
-  aLanePair newest;
-  std::memcpy(&newest, State - 2, sizeof newest);
+  aLanePair newest = {0.0, 0.0};
   for (uint32_t t = 0; t < Count; ++t) {
     const double* latest = State + 2 * (ptrdiff_t(t) - 1);
     aLanePair sum = {0.0, 0.0};
