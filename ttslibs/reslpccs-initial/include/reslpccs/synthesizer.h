@@ -158,18 +158,31 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   size_t pendingBookmarks() const { return pendingField.size(); }
 
  private:
+  // A filtered frame's overlap-add: where its rising, flat and falling
+  // parts lie and their weights.
+  struct aFrameShape {
+    uint32_t marks[4] = {0, 0, 0, 0};
+    std::array<float, weightCapacity> rising{};
+    std::array<float, weightCapacity> falling{};
+  };
+
   static aVTractFilter::aStretch StretchOf(const aResLPCSynthesisFrame& Frame);
-  // Bookmarks, weights, de-emphasis and overlap-add of a filtered frame;
-  // the samples it adds.
-  uint32_t synthesizeFiltered(const aResLPCSynthesisFrame& Frame, uint16_t Index, float* Filtered);
-  void shapeFrame(const aResLPCSynthesisFrame& Frame, float* Filtered);
-  void overlapAdd(const aResLPCSynthesisFrame& Frame, float* Filtered);
+  // Synthesizes Count (1 or 2) frames filtered onto Filtered, in order; the
+  // samples they add.
+  uint32_t synthesizeFiltered(const aResLPCSynthesisFrame* const Frames[], const uint16_t Indices[],
+                              float* const Filtered[], unsigned Count);
+  // Marks, weights, de-emphasis and reversal of a frame after one of
+  // PreviousLength samples.
+  void shapeFrame(const aResLPCSynthesisFrame& Frame, float* Filtered, uint32_t PreviousLength,
+                  aFrameShape& Shape) const;
+  void placeBookmarks(uint16_t Index);
+  void overlapAdd(const float* Filtered, const aFrameShape& Shape, double Energy, float Gain, float Level);
 
   aBookMarkList* bookmarkListField = nullptr;
   std::deque<std::unique_ptr<aBookMarkStreamPoint>> pendingField;
-  uint32_t marksField[4] = {0, 0, 0, 0};
-  std::array<float, weightCapacity> risingField{};
-  std::array<float, weightCapacity> fallingField{};
+  std::array<aFrameShape, aVTractFilter::lanes> shapesField;
+  // Each frame's weighted squares, summed in order for its energy.
+  std::vector<double> termsField;
   bool frameReversalField;
   bool deEmphasisOnField;
   float deEmphasisField;
