@@ -223,10 +223,9 @@ void aResLPCCatSynthesizer::overlapAdd(const float* Filtered, const aFrameShape&
   const float* frame = Filtered;
   const float* rising = Shape.rising.data();
   const float* falling = Shape.falling.data();
-  const double energy = Energy;
   const uint32_t count = total - m0;
-  const float g = count > 0 && energy >= count
-                      ? Gain * static_cast<float>(std::exp(Level - 0.5 * std::log(energy / count)))
+  const float g = count > 0 && Energy >= count
+                      ? Gain * static_cast<float>(std::exp(Level - 0.5 * std::log(Energy / count)))
                       : Gain * std::exp(Level - 1.0f);
   std::vector<int16_t>& queue = samples();
   const uint32_t risingCount = m1 - m0;
