@@ -77,6 +77,7 @@ void aResLPCCatSynthesizer::configure(anAudioFormat AudioFormat, bool LittleEndi
   setHostByteOrder(LittleEndian);
   setFixedFormants(FixedFormants);
   filterField.resize(CoefficientCount);
+  termsField.assign(aVTractFilter::lanes * size_t(frameSampleCapacity), 0.0);
   poolField = std::make_unique<aResLPCWSFramePool>(parametersField, FrameCount);
 }
 
@@ -94,60 +95,138 @@ uint32_t aResLPCCatSynthesizer::flush() {
   if (!poolField || poolField->oldest() == nullptr) return 0;
   const uint32_t bytesPerSample = BytesPerSample(parametersField.outputEncoding);
   uint32_t produced = 0;
-  do {
-    const aResLPCSynthesisFrame& frame = *poolField->oldest();
-    while (!pendingField.empty() && pendingField.front()->location() == poolField->readIndex()) {
-      std::unique_ptr<aBookMarkStreamPoint> point = std::move(pendingField.front());
-      pendingField.pop_front();
-      point->setLocation(static_cast<uint32_t>(bytesPerSample * samples().size()));
-      if (bookmarkListField != nullptr) bookmarkListField->push_back(std::move(point));
+  // Frames are filtered two at a time (their filters are independent), then
+  // synthesized one after the other, oldest first.
+  bool more = true;
+  while (more) {
+    const aResLPCSynthesisFrame* frames[aVTractFilter::lanes] = {poolField->oldest(), nullptr};
+    uint16_t indices[aVTractFilter::lanes] = {poolField->readIndex(), 0};
+    if (!poolField->next()) {
+      const aVTractFilter::aStretch alone = StretchOf(*frames[0]);
+      filterField.clear(alone.coefficients);
+      filterField.run(alone.leadIn, alone.leadInCount);
+      filterField.run(alone.main, alone.mainCount);
+      float* const filtered[] = {filterField.output()};
+      produced += synthesizeFiltered(frames, indices, filtered, 1);
+      break;
     }
-    filterFrame(frame);
-    overlapAdd(frame);
-    previousFrameLengthField = std::min(frame.mainLength, aResLPCSynthesisFrame::mostMainSamples);
-    produced += previousFrameLengthField;
-  } while (poolField->next());
+    frames[1] = poolField->oldest();
+    indices[1] = poolField->readIndex();
+    filterField.runPair(StretchOf(*frames[0]), StretchOf(*frames[1]));
+    float* const filtered[] = {filterField.output(0), filterField.output(1)};
+    produced += synthesizeFiltered(frames, indices, filtered, 2);
+    more = poolField->next();
+  }
   return bytesPerSample * produced;
 }
 
-void aResLPCCatSynthesizer::filterFrame(const aResLPCSynthesisFrame& Frame) {
-  const uint32_t c = std::min(Frame.mainLength, aResLPCSynthesisFrame::mostMainSamples);
-  const uint32_t d = std::min(Frame.leadInLength, aResLPCSynthesisFrame::mostLeadInSamples);
-  const uint32_t e = std::min(previousFrameLengthField / 2, d);
-  filterField.clear(Frame.coefficients.data());
-  filterField.run(Frame.leadInSamples.data(), d);
-  filterField.run(Frame.mainSamples.data(), c);
-  const uint32_t firstHalf = (c + 1) / 2, half = c / 2;
-  for (uint32_t k = 0; k < e; ++k) risingField[k] = float(k) / float(e);
-  for (uint32_t k = 0; k < half; ++k) fallingField[k] = float(half - k) / float(half);
-  marksField[0] = d - e;
-  marksField[1] = d;
-  marksField[2] = d + firstHalf;
-  marksField[3] = d + c;
-  if (deEmphasisOnField) {
-    float* frame = filterField.output();
-    const float a1 = deEmphasisField;
-    float previous = 0.0f;
-    for (uint32_t i = 0; i < d + c; ++i) previous = frame[i] = (1.0f - a1) * frame[i] + a1 * previous;
+aResLPCCatSynthesizer::aVTractFilter::aStretch aResLPCCatSynthesizer::StretchOf(const aResLPCSynthesisFrame& Frame) {
+  aVTractFilter::aStretch stretch;
+  stretch.coefficients = Frame.coefficients.data();
+  stretch.leadIn = Frame.leadInSamples.data();
+  stretch.leadInCount = std::min(Frame.leadInLength, aResLPCSynthesisFrame::mostLeadInSamples);
+  stretch.main = Frame.mainSamples.data();
+  stretch.mainCount = std::min(Frame.mainLength, aResLPCSynthesisFrame::mostMainSamples);
+  return stretch;
+}
+
+namespace {
+// The weighted squares of a shaped frame, each formed as the energy's
+// terms always were.
+uint32_t EnergyTerms(const float* Frame, const uint32_t Marks[4], const float* Rising, const float* Falling,
+                     double* Terms) {
+  const uint32_t m0 = Marks[0], m1 = Marks[1], m2 = Marks[2], total = Marks[3];
+  double* term = Terms - m0;
+  for (uint32_t i = m0; i < m1; ++i) term[i] = 2.0 * double(Frame[i]) * Frame[i] * Rising[i - m0];
+  for (uint32_t i = m1; i < m2; ++i) term[i] = double(Frame[i]) * Frame[i];
+  for (uint32_t i = m2; i < total; ++i) term[i] = 2.0 * double(Frame[i]) * Frame[i] * Falling[i - m2];
+  return total - m0;
+}
+
+// Each frame's terms summed in order; two frames' sums side by side, so
+// that neither waits on the other's additions.
+void SumTerms(const double* const Terms[], const uint32_t Counts[], unsigned Frames, double Energies[]) {
+  Energies[0] = Energies[1] = 0.0;
+  uint32_t i = 0;
+  if (Frames == 2) {
+    for (const uint32_t common = std::min(Counts[0], Counts[1]); i < common; ++i) {
+      Energies[0] += Terms[0][i];
+      Energies[1] += Terms[1][i];
+    }
+  }
+  for (unsigned f = 0; f < Frames; ++f)
+    for (uint32_t k = i; k < Counts[f]; ++k) Energies[f] += Terms[f][k];
+}
+}  // namespace
+
+uint32_t aResLPCCatSynthesizer::synthesizeFiltered(const aResLPCSynthesisFrame* const Frames[],
+                                                   const uint16_t Indices[], float* const Filtered[],
+                                                   unsigned Count) {
+  const double* terms[aVTractFilter::lanes];
+  uint32_t termCounts[aVTractFilter::lanes];
+  uint32_t previous = previousFrameLengthField;
+  for (unsigned f = 0; f < Count; ++f) {
+    aFrameShape& shape = shapesField[f];
+    shapeFrame(*Frames[f], Filtered[f], previous, shape);
+    double* frameTerms = termsField.data() + f * size_t(frameSampleCapacity);
+    termCounts[f] = EnergyTerms(Filtered[f], shape.marks, shape.rising.data(), shape.falling.data(), frameTerms);
+    terms[f] = frameTerms;
+    previous = std::min(Frames[f]->mainLength, aResLPCSynthesisFrame::mostMainSamples);
+  }
+  double energies[aVTractFilter::lanes];
+  SumTerms(terms, termCounts, Count, energies);
+  uint32_t produced = 0;
+  for (unsigned f = 0; f < Count; ++f) {
+    placeBookmarks(Indices[f]);
+    overlapAdd(Filtered[f], shapesField[f], energies[f], Frames[f]->gain, Frames[f]->level);
+    previousFrameLengthField = std::min(Frames[f]->mainLength, aResLPCSynthesisFrame::mostMainSamples);
+    produced += previousFrameLengthField;
+  }
+  return produced;
+}
+
+void aResLPCCatSynthesizer::placeBookmarks(uint16_t Index) {
+  const uint32_t bytesPerSample = BytesPerSample(parametersField.outputEncoding);
+  while (!pendingField.empty() && pendingField.front()->location() == Index) {
+    std::unique_ptr<aBookMarkStreamPoint> point = std::move(pendingField.front());
+    pendingField.pop_front();
+    point->setLocation(static_cast<uint32_t>(bytesPerSample * samples().size()));
+    if (bookmarkListField != nullptr) bookmarkListField->push_back(std::move(point));
   }
 }
 
-void aResLPCCatSynthesizer::overlapAdd(const aResLPCSynthesisFrame& Frame) {
-  const uint32_t m0 = marksField[0], m1 = marksField[1], m2 = marksField[2], total = marksField[3];
-  float* frame = filterField.output();
+void aResLPCCatSynthesizer::shapeFrame(const aResLPCSynthesisFrame& Frame, float* Filtered, uint32_t PreviousLength,
+                                       aFrameShape& Shape) const {
+  const uint32_t c = std::min(Frame.mainLength, aResLPCSynthesisFrame::mostMainSamples);
+  const uint32_t d = std::min(Frame.leadInLength, aResLPCSynthesisFrame::mostLeadInSamples);
+  const uint32_t e = std::min(PreviousLength / 2, d);
+  const uint32_t firstHalf = (c + 1) / 2, half = c / 2;
+  for (uint32_t k = 0; k < e; ++k) Shape.rising[k] = float(k) / float(e);
+  for (uint32_t k = 0; k < half; ++k) Shape.falling[k] = float(half - k) / float(half);
+  Shape.marks[0] = d - e;
+  Shape.marks[1] = d;
+  Shape.marks[2] = d + firstHalf;
+  Shape.marks[3] = d + c;
+  if (deEmphasisOnField) {
+    const float a1 = deEmphasisField;
+    float previous = 0.0f;
+    for (uint32_t i = 0; i < d + c; ++i) previous = Filtered[i] = (1.0f - a1) * Filtered[i] + a1 * previous;
+  }
   // The filtered samples are this frame's alone: a reversed frame is turned
-  // round in place, so every loop below reads forward.
-  if (Frame.reverse && frameReversalField) std::reverse(frame, frame + total);
-  const float* rising = risingField.data();
-  const float* falling = fallingField.data();
-  double energy = 0.0;
-  for (uint32_t i = m0; i < m1; ++i) energy += 2.0 * double(frame[i]) * frame[i] * rising[i - m0];
-  for (uint32_t i = m1; i < m2; ++i) energy += double(frame[i]) * frame[i];
-  for (uint32_t i = m2; i < total; ++i) energy += 2.0 * double(frame[i]) * frame[i] * falling[i - m2];
+  // round in place, so every loop after this reads forward.
+  if (Frame.reverse && frameReversalField) std::reverse(Filtered, Filtered + d + c);
+}
+
+void aResLPCCatSynthesizer::overlapAdd(const float* Filtered, const aFrameShape& Shape, double Energy, float Gain,
+                                       float Level) {
+  const uint32_t m0 = Shape.marks[0], m1 = Shape.marks[1], m2 = Shape.marks[2], total = Shape.marks[3];
+  const float* frame = Filtered;
+  const float* rising = Shape.rising.data();
+  const float* falling = Shape.falling.data();
   const uint32_t count = total - m0;
-  const float g = count > 0 && energy >= count
-                      ? Frame.gain * static_cast<float>(std::exp(Frame.level - 0.5 * std::log(energy / count)))
-                      : Frame.gain * std::exp(Frame.level - 1.0f);
+  const float g = count > 0 && Energy >= count
+                      ? Gain * static_cast<float>(std::exp(Level - 0.5 * std::log(Energy / count)))
+                      : Gain * std::exp(Level - 1.0f);
   std::vector<int16_t>& queue = samples();
   const uint32_t risingCount = m1 - m0;
   const size_t added = std::min<size_t>(queue.size(), risingCount);
@@ -163,5 +242,4 @@ void aResLPCCatSynthesizer::overlapAdd(const aResLPCSynthesisFrame& Frame) {
   int16_t* appended = queue.data() + end;
   for (uint32_t i = m1; i < m2; ++i) appended[i - m1] = Saturate(g * frame[i]);
   for (uint32_t i = m2; i < total; ++i) appended[i - m1] = Saturate(falling[i - m2] * g * frame[i]);
-  marksField[0] = marksField[1] = marksField[2] = marksField[3] = 0;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "reslpccs/synthesizer.h"
@@ -49,6 +51,53 @@ TEST(ResLPCVocalTractFilter, EveryOrderGivesTheDirectRecursionToTheBit) {
       filter.run(main.data(), static_cast<uint32_t>(main.size()));
       const std::vector<float> got(filter.output(), filter.output() + whole.size());
       ASSERT_EQ(got, expected) << "order " << order << ", frame " << frame;
+    }
+  }
+}
+
+TEST(ResLPCVocalTractFilter, TwoFramesSideBySideGiveEachFramesRecursionToTheBit) {
+  // Random frames of unequal lengths (either lane the longer, lead-ins and
+  // main stretches up to their limits), some with filters that blow up to
+  // infinity and NaN: each lane must match its frame filtered alone.
+  std::mt19937 random(69);
+  std::uniform_real_distribution<float> coefficient(-1.5f, 1.5f);
+  std::uniform_int_distribution<int> sample(-32768, 32767);
+  for (uint16_t order : {0, 2, 16, 18}) {
+    aFilter filter;
+    filter.resize(order);
+    for (int trial = 0; trial < 40; ++trial) {
+      struct aFrame {
+        std::vector<float> a;
+        std::vector<int16_t> leadIn, main;
+      } frames[2];
+      for (int l = 0; l < 2; ++l) {
+        const float scale = trial % 4 == 3 ? 2.0f : 0.25f;
+        for (uint16_t j = 0; j < order; ++j) frames[l].a.push_back(scale * coefficient(random));
+        const size_t lengths[][2] = {{1024, 800}, {0, 1}, {0, 0}};
+        const size_t leadIn = trial < 3 ? lengths[trial][l] : size_t(random() % 400);
+        const size_t main = trial < 3 ? lengths[trial][1 - l] : size_t(random() % 400);
+        for (size_t i = 0; i < leadIn; ++i) frames[l].leadIn.push_back(int16_t(sample(random)));
+        for (size_t i = 0; i < main; ++i) frames[l].main.push_back(int16_t(sample(random)));
+      }
+      aFilter::aStretch stretches[2];
+      for (int l = 0; l < 2; ++l)
+        stretches[l] = {frames[l].a.data(), frames[l].leadIn.data(), uint32_t(frames[l].leadIn.size()),
+                        frames[l].main.data(), uint32_t(frames[l].main.size())};
+      filter.runPair(stretches[0], stretches[1]);
+      for (unsigned l = 0; l < 2; ++l) {
+        std::vector<int16_t> whole = frames[l].leadIn;
+        whole.insert(whole.end(), frames[l].main.begin(), frames[l].main.end());
+        const std::vector<float> expected = DirectRecursion(frames[l].a, whole);
+        const float* got = filter.output(l);
+        for (size_t i = 0; i < whole.size(); ++i) {
+          // Bits, so that NaN equals NaN and 0 differs from -0.
+          uint32_t gotBits, expectedBits;
+          std::memcpy(&gotBits, got + i, 4);
+          std::memcpy(&expectedBits, &expected[i], 4);
+          ASSERT_EQ(gotBits, expectedBits) << "order " << order << ", trial " << trial << ", lane " << l
+                                           << ", sample " << i;
+        }
+      }
     }
   }
 }

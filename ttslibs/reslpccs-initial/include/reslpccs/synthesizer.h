@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "chanpack/bookmark.h"
@@ -90,49 +89,45 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   // double precision from the last coefficient down to the first, over
   // double copies of the coefficients and outputs (exact copies of floats,
   // so the sums are those of the floats) made once, not per product.
+  //
+  // One frame's samples form a single chain (each output needs the one
+  // before), so the time per sample is that chain's latency. Two frames are
+  // independent: runPair() filters them side by side, one per lane of a
+  // two-double vector, each lane doing the single frame's operations in the
+  // same order, so the outputs are the same bits.
   class aVTractFilter {
    public:
-    void resize(uint16_t N) {
-      orderField = N;
-      outputField.assign(N + frameSampleCapacity, 0.0f);
-      stateField.assign(N + frameSampleCapacity, 0.0);
-      coefficientsField.assign(N, 0.0);
-    }
-    // The outputs since clear(), in order.
-    float* output() { return outputField.data() + orderField; }
+    static constexpr unsigned lanes = 2;
+
+    // One frame's input: the lead-in, then the main stretch, through a1 .. aN.
+    struct aStretch {
+      const float* coefficients = nullptr;
+      const int16_t* leadIn = nullptr;
+      uint32_t leadInCount = 0;
+      const int16_t* main = nullptr;
+      uint32_t mainCount = 0;
+      uint32_t count() const { return leadInCount + mainCount; }
+    };
+
+    void resize(uint16_t N);
+    // The outputs since clear() (lane 0), or of runPair()'s Lane, in order.
+    float* output(unsigned Lane = 0) { return outputField.data() + orderField + Lane * laneSpan(); }
     // A cleared state and the frame's coefficients a1 ... aN.
-    void clear(const float* Coefficients) {
-      countField = 0;
-      std::copy(Coefficients, Coefficients + orderField, coefficientsField.begin());
-    }
+    void clear(const float* Coefficients);
     // Filters the inputs onto the outputs so far.
-    void run(const int16_t* X, uint32_t Count) {
-      // The inventories' usual order gets a loop the compiler unrolls.
-      if (orderField == 16)
-        runOrder(X, Count, std::integral_constant<size_t, 16>());
-      else
-        runOrder(X, Count, orderField);
-      countField += Count;
-    }
+    void run(const int16_t* X, uint32_t Count);
+    // Each stretch from a cleared state, at once; at most
+    // frameSampleCapacity samples each. clear() again before run().
+    void runPair(const aStretch& First, const aStretch& Second);
 
    private:
-    template <class anOrder>
-    void runOrder(const int16_t* X, uint32_t Count, anOrder N) {
-      const double* a = coefficientsField.data();
-      double* state = stateField.data() + orderField + countField;
-      float* y = output() + countField;
-      for (uint32_t t = 0; t < Count; ++t) {
-        const double* latest = state + t - 1;  // s1, s2, ... backwards from here
-        double sum = 0.0;
-        for (size_t j = N; j-- > 0;) sum += a[j] * latest[-ptrdiff_t(j)];
-        y[t] = static_cast<float>(X[t] - sum);
-        state[t] = y[t];
-      }
-    }
+    size_t laneSpan() const { return size_t(orderField) + frameSampleCapacity; }
 
     std::vector<float> outputField;
     std::vector<double> stateField;
+    std::vector<double> pairStateField;  // both lanes, interleaved
     std::vector<double> coefficientsField;
+    std::vector<int16_t> pairInputField;  // each lane's stretch, lane after lane
     uint16_t orderField = 0;
     uint32_t countField = 0;
   };
@@ -163,14 +158,31 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   size_t pendingBookmarks() const { return pendingField.size(); }
 
  private:
-  void filterFrame(const aResLPCSynthesisFrame& Frame);
-  void overlapAdd(const aResLPCSynthesisFrame& Frame);
+  // A filtered frame's overlap-add: where its rising, flat and falling
+  // parts lie and their weights.
+  struct aFrameShape {
+    uint32_t marks[4] = {0, 0, 0, 0};
+    std::array<float, weightCapacity> rising{};
+    std::array<float, weightCapacity> falling{};
+  };
+
+  static aVTractFilter::aStretch StretchOf(const aResLPCSynthesisFrame& Frame);
+  // Synthesizes Count (1 or 2) frames filtered onto Filtered, in order; the
+  // samples they add.
+  uint32_t synthesizeFiltered(const aResLPCSynthesisFrame* const Frames[], const uint16_t Indices[],
+                              float* const Filtered[], unsigned Count);
+  // Marks, weights, de-emphasis and reversal of a frame after one of
+  // PreviousLength samples.
+  void shapeFrame(const aResLPCSynthesisFrame& Frame, float* Filtered, uint32_t PreviousLength,
+                  aFrameShape& Shape) const;
+  void placeBookmarks(uint16_t Index);
+  void overlapAdd(const float* Filtered, const aFrameShape& Shape, double Energy, float Gain, float Level);
 
   aBookMarkList* bookmarkListField = nullptr;
   std::deque<std::unique_ptr<aBookMarkStreamPoint>> pendingField;
-  uint32_t marksField[4] = {0, 0, 0, 0};
-  std::array<float, weightCapacity> risingField{};
-  std::array<float, weightCapacity> fallingField{};
+  std::array<aFrameShape, aVTractFilter::lanes> shapesField;
+  // Each frame's weighted squares, summed in order for its energy.
+  std::vector<double> termsField;
   bool frameReversalField;
   bool deEmphasisOnField;
   float deEmphasisField;
