@@ -11,10 +11,14 @@ namespace {
 // Checks the endings lines in place and puts every good one in the table.
 class anEndingsReader : aTextLineChecker {
 public:
-  anEndingsReader(char *Text, size_t Size, const aString &Path, aMessageList &Messages, Hashtable_with_values *Table)
-      : aTextLineChecker(Text, Size, Path, Messages, "[engparts.initializeEndingsHashTable]  "), table(Table) {}
+  anEndingsReader(char *Text, size_t Size, const aString &Path, aMessageList &Messages)
+      : aTextLineChecker(Text, Size, Path, Messages, "[engparts.initializeEndingsHashTable]  ") {}
 
-  void readLines() {
+  // At least the number of lines: a CRLF counts twice, which only leaves room.
+  uint64_t lineBound() const { return 1 + uint64_t{occurrences('\n')} + occurrences('\r'); }
+
+  void readLines(Hashtable_with_values *Table) {
+    table = Table;
     size_t p = 0;
     while (p < size) readLine(p);
   }
@@ -25,7 +29,7 @@ private:
                              "Line %(1) of file \"%(2)\" begins with the control character \"%(3)\".  The first character of an endings file line must specify a word ending and cannot therefore be a control character.  This character has been ignored."))
       return;
     const size_t start = P;
-    while (!IsLatin1Control(text[P])) ++P;
+    P = skipToControl(P);
     const size_t endingEnd = P;
     bool bad = false;
     int values = 0;
@@ -61,7 +65,7 @@ private:
     bool reported = false;
     for (;;) {
       const size_t value = P;
-      while (!IsLatin1Control(text[P])) ++P;
+      P = skipToControl(P);
       ++count;
       if (atLineEnd(P)) return count;
       if (text[P] == '\t') {
@@ -82,15 +86,8 @@ private:
     }
   }
 
-  Hashtable_with_values *table;
+  Hashtable_with_values *table = nullptr;
 };
-
-uint32_t LineCount(const char *Text, size_t Size) {
-  uint32_t lines = 1;
-  for (size_t i = 0; i < Size; ++i)
-    if (Text[i] == '\n' || (Text[i] == '\r' && (i + 1 == Size || Text[i + 1] != '\n'))) ++lines;
-  return lines;
-}
 
 } // namespace
 
@@ -101,10 +98,11 @@ std::unique_ptr<anEndingsTable> ReadEndingsFile(const aString &Path, aMessageLis
   auto endings = std::make_unique<anEndingsTable>();
   size_t size = 0;
   endings->text = ReadWholeTextFile(Path, failures, size);
-  // Room for every line, so that a file of many short lines never fills it.
-  const uint64_t lines = LineCount(endings->text.get(), size);
-  const uint64_t wanted = std::max<uint64_t>(size / 7, lines * 3 / 2 + 1);
+  anEndingsReader reader(endings->text.get(), size, Path, Messages);
+  // Room for every line, so that a file of many short lines never fills it;
+  // no more, as every slot is two words zeroed and touched at each start.
+  const uint64_t wanted = reader.lineBound() * 3 / 2 + 1;
   endings->table = make_Hashtable_with_values(static_cast<uint32_t>(std::min<uint64_t>(wanted, UINT32_MAX)));
-  anEndingsReader(endings->text.get(), size, Path, Messages, endings->table).readLines();
+  reader.readLines(endings->table);
   return endings;
 }

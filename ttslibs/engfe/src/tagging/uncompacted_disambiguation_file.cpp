@@ -19,11 +19,7 @@ public:
   std::vector<const char *> validLines() {
     std::vector<const char *> lines;
     // One entry per line at most: counted first, the array is never regrown.
-    size_t lineFeeds = 0;
-    const char *const end = text + size;
-    for (const char *at = text; (at = static_cast<const char *>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)
-      ++lineFeeds;
-    lines.reserve(lineFeeds + 1);
+    lines.reserve(occurrences('\n') + 1);
     size_t p = 0;
     while (p < size) {
       const char *line = checkLine(p);
@@ -40,7 +36,7 @@ private:
       return nullptr;
     const size_t start = P;
     bool rejected = false;
-    while (!IsLatin1Control(text[P])) ++P;
+    P = skipToControl(P);
     if (text[P] != '\t') {
       warn(38221,
            "Column %(1) of line %(2) of file \"%(3)\" is the control character \"%(4)\".  It is supposed to be a tab character following the \"word\" \"%(5)\".  Every uncompacted disambiguation file lines must begin with a \"word\" and be followed by at least one \"ps/n\" value.  This line has therefore been ignored.",
@@ -58,7 +54,7 @@ private:
   void checkValues(size_t Start, size_t &P, bool &Rejected) {
     for (;;) {
       const size_t value = P;
-      while (!IsLatin1Control(text[P])) ++P;
+      P = skipToControl(P);
       if (std::memchr(text + value, '/', P - value) == nullptr && !Rejected) {
         warn(38222,
              "Line %(1) of file \"%(2)\" begins with the text \"%(3)\".  The \"ps/n\" value preceding column %(4) has no slash in it.  Every uncompacted disambiguation file line must begin with a \"word\" and be followed by at least one \"ps/n\" value.  This line has therefore been ignored.",
