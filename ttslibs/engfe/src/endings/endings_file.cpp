@@ -8,6 +8,18 @@
 
 namespace {
 
+// The slot holding Ending, or the empty one where it goes; Count when every
+// slot holds another ending.
+uint32_t EndingSlot(const char *Ending, const uint32_t *Slots, uint32_t Count, const char *Text) {
+  uint32_t slot = Count == 0 ? 0 : StringKeySlot(Ending, Count);
+  for (uint32_t examined = 0; examined < Count; ++examined) {
+    const uint32_t key = Slots[2 * size_t{slot}];
+    if (key == 0 || std::strcmp(Text + key - 1, Ending) == 0) return slot;
+    if (++slot == Count) slot = 0;
+  }
+  return Count;
+}
+
 // Checks the endings lines in place and puts every good one in the table.
 class anEndingsReader : aTextLineChecker {
 public:
@@ -17,8 +29,8 @@ public:
   // At least the number of lines: a CRLF counts twice, which only leaves room.
   uint64_t lineBound() const { return 1 + uint64_t{occurrences('\n')} + occurrences('\r'); }
 
-  void readLines(Hashtable_with_values *Table) {
-    table = Table;
+  void readLines(std::vector<uint32_t> &Slots) {
+    slots = &Slots;
     size_t p = 0;
     while (p < size) readLine(p);
   }
@@ -56,7 +68,15 @@ private:
     }
     text[endingEnd] = '\0';
     // The key stays in the table's text: no copy of each ending to make and free.
-    puthash_key_with_value(reinterpret_cast<intptr_t>(text + valuesStart), text + start, table);
+    const uint32_t count = static_cast<uint32_t>(slots->size() / 2);
+    const uint32_t found = EndingSlot(text + start, slots->data(), count, text);
+    if (found == count)
+      anException(capacityError, aMessage(37703, fatalErrorSeverity, "[enghasht.gethash_key_ptr]  The table at %(1) is full.",
+                                          TTS_HERE, AddressImage(slots->data())))
+          .raise();
+    uint32_t *slot = &(*slots)[2 * size_t{found}];
+    if (slot[0] == 0) slot[0] = static_cast<uint32_t>(start) + 1;
+    slot[1] = static_cast<uint32_t>(valuesStart);  // a later line of the same ending wins
   }
 
   // The values of a line up to its end; the number of values.
@@ -86,10 +106,16 @@ private:
     }
   }
 
-  Hashtable_with_values *table = nullptr;
+  std::vector<uint32_t> *slots = nullptr;
 };
 
 } // namespace
+
+const char *anEndingsTable::find(const char *Ending) const {
+  const uint32_t slot = EndingSlot(Ending, slots, slotCount, text);
+  if (slot == slotCount || slots[2 * size_t{slot}] == 0) return nullptr;
+  return text + slots[2 * size_t{slot} + 1];
+}
 
 std::unique_ptr<anEndingsTable> ReadEndingsFile(const aString &Path, aMessageList &Messages) {
   static const aWholeFileMessages failures{
@@ -97,12 +123,23 @@ std::unique_ptr<anEndingsTable> ReadEndingsFile(const aString &Path, aMessageLis
       38212, "[engparts.initializeEndingsHashTable]  A request to read %(1) characters from file \"%(2)\" failed:  %(3) characters were read; errno is %(4) (\"%(5)\")."};
   auto endings = std::make_unique<anEndingsTable>();
   size_t size = 0;
-  endings->text = ReadWholeTextFile(Path, failures, size);
-  anEndingsReader reader(endings->text.get(), size, Path, Messages);
+  endings->builtText = ReadWholeTextFile(Path, failures, size);
+  // The table holds 32-bit offsets into the text.
+  if (size >= UINT32_MAX)
+    anException(capacityError,
+                aMessage(37231, fatalErrorSeverity,
+                         "[engparts.initializeEndingsHashTable]  File \"%(1)\" has %(2) bytes; an endings file may have at most 4294967294.",
+                         TTS_HERE, Path.text(), std::to_string(size)))
+        .raise();
+  anEndingsReader reader(endings->builtText.get(), size, Path, Messages);
   // Room for every line, so that a file of many short lines never fills it;
-  // no more, as every slot is two words zeroed and touched at each start.
+  // no more, as every slot is zeroed and touched at each start.
   const uint64_t wanted = reader.lineBound() * 3 / 2 + 1;
-  endings->table = make_Hashtable_with_values(static_cast<uint32_t>(std::min<uint64_t>(wanted, UINT32_MAX)));
-  reader.readLines(endings->table);
+  endings->builtSlots.assign(2 * size_t{choose_new_size(static_cast<uint32_t>(std::min<uint64_t>(wanted, UINT32_MAX)))}, 0);
+  reader.readLines(endings->builtSlots);
+  endings->slots = endings->builtSlots.data();
+  endings->slotCount = static_cast<uint32_t>(endings->builtSlots.size() / 2);
+  endings->text = endings->builtText.get();
+  endings->textSize = static_cast<uint32_t>(size + 1);
   return endings;
 }

@@ -170,9 +170,9 @@ void engparts::initializeEndingsHashTable(const aString &Path) {
     endings = Share<anEndingsTable>(endingsHandle, built, DeleteShared<anEndingsTable>,
                                     [&] { return ReadEndingsFile(Path, LineWarnings(messages)).release(); });
   });
-  endingsHashTable = endings->table;
+  endingsTable = endings;
   if (trace)
-    std::cerr << '[' << Operation << "]  The endings hash table at address " << AddressImage(endingsHashTable)
+    std::cerr << '[' << Operation << "]  The endings hash table at address " << AddressImage(endingsTable)
               << " was " << Source(built, "read from the file") << '.' << std::endl;
 }
 

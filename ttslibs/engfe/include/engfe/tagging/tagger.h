@@ -16,6 +16,7 @@
 
 class aMessage;
 class aMessageList;
+struct anEndingsTable;
 
 // The front end's message list of the moment (each call lends its own);
 // a message posted while there is none is dropped.
@@ -137,7 +138,7 @@ public:
   uint32_t cngrmTrigramIndexSize = 0;
   const uint32_t *cngrmTrigramIndex = nullptr;
 
-  const Hashtable_with_values *endingsHashTable = nullptr;
+  const anEndingsTable *endingsTable = nullptr;
   const Hashtable_with_values *hashedTagsHashTable = nullptr;
   const Hashtable *firstPieceOfHyphenatedAdjectivesHashTable = nullptr;
   const Hashtable *firstPieceOfHyphenatedNounsHashTable = nullptr;

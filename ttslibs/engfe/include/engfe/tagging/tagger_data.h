@@ -49,13 +49,20 @@ struct aCompactedNGramTables {
   std::vector<uint32_t> trigramIndex; // D / 20 + 2 block starts
 };
 
+// The endings table: open-addressed slots of two text offsets (the ending's
+// plus one, 0 for an empty slot; its values') over a text of NUL-ended
+// endings and values. Read from the text file, or mapped from its image.
 struct anEndingsTable {
-  anEndingsTable() = default;
-  ~anEndingsTable() { free_Hashtable_with_values(table, false); }
-  anEndingsTable(const anEndingsTable &) = delete;
-  anEndingsTable &operator=(const anEndingsTable &) = delete;
-  Hashtable_with_values *table = nullptr;  // ending to its values' text, both in text
-  std::unique_ptr<char[]> text;
+  // The values text of Ending, or null.
+  const char *find(const char *Ending) const;
+
+  const uint32_t *slots = nullptr;  // 2 x slotCount
+  uint32_t slotCount = 0;
+  const char *text = nullptr;
+  uint32_t textSize = 0;            // the last byte is a NUL
+  std::vector<uint32_t> builtSlots;
+  std::unique_ptr<char[]> builtText;
+  aReadOnlyMapping image;
 };
 
 struct aHyphenatedWordsTables {
