@@ -10,6 +10,7 @@
 #include "chanpack/information_packet.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
+#include "engfe/endings/endings_image.h"
 #include "engfe/pronounce/auxiliary_dictionary_image.h"
 #include "engdata/american_dictionary_files.h"
 #include "engdata/cmu_lexicon.h"
@@ -155,6 +156,11 @@ bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, const std::vector<
   if (!WriteAuxiliaryDictionaryImage((Folder / "xengusg.cache").string(), english->auxiliaryDictionaries.syntax(),
                                      problem)) {
     Failure = "the supplemental dictionary's image: " + problem;
+    return false;
+  }
+  // The endings table's image, so that channels map it instead of hashing the text.
+  if (!WriteEndingsImage((Folder / "xengusg.endings").string(), problem)) {
+    Failure = "the endings file's image: " + problem;
     return false;
   }
   if (HeldOut.empty()) return true;

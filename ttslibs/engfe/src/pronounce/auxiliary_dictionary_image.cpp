@@ -53,6 +53,23 @@ uint64_t AuxiliaryDictionaryTextHash(const char* bytes, std::size_t size) {
   return Mix(hash);
 }
 
+bool TextMatchesStamp(const std::string& textFile, const anAuxiliaryDictionaryTextStamp& stamp) {
+  uint64_t size = 0;
+  int64_t modified = 0;
+  if (RegularFileStamp(textFile, size, modified) && size == stamp.size && modified == stamp.modified) return true;
+  aReadOnlyMapping text;
+  return text.open(textFile) && text.size() == stamp.size &&
+         AuxiliaryDictionaryTextHash(reinterpret_cast<const char*>(text.data()), text.size()) == stamp.hash;
+}
+
+bool StampText(const std::string& textFile, const std::string& bytes, anAuxiliaryDictionaryTextStamp& stamp) {
+  uint64_t size = 0;
+  if (!RegularFileStamp(textFile, size, stamp.modified) || size != bytes.size() || size > UINT32_MAX) return false;
+  stamp.size = static_cast<uint32_t>(bytes.size());
+  stamp.hash = AuxiliaryDictionaryTextHash(bytes.data(), bytes.size());
+  return true;
+}
+
 std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& dictionary, uint32_t validLines,
                                           const anAuxiliaryDictionaryTextStamp& textStamp,
                                           const anAuxiliaryDictionarySyntax& syntax) {
@@ -154,13 +171,10 @@ bool WriteAuxiliaryDictionaryImage(const std::string& textFile, const anAuxiliar
     return false;
   }
   anAuxiliaryDictionaryTextStamp stamp;
-  uint64_t size = 0;
-  if (!RegularFileStamp(textFile, size, stamp.modified) || size != bytes.size()) {
+  if (!StampText(textFile, bytes, stamp)) {
     problem = textFile + " changed while it was read";
     return false;
   }
-  stamp.size = static_cast<uint32_t>(bytes.size());
-  stamp.hash = AuxiliaryDictionaryTextHash(bytes.data(), bytes.size());
   const std::string image = AuxiliaryDictionaryImageBytes(*dictionary, validLines, stamp, syntax);
   std::ofstream out(AuxiliaryDictionaryImageName(textFile), std::ios::binary | std::ios::trunc);
   out.write(image.data(), static_cast<std::streamsize>(image.size()));

@@ -6,6 +6,7 @@
 #include "cppbase/data_file.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
+#include "engfe/endings/endings_image.h"
 #include "engfe/module/shared_table_types.h"
 #include "engfe/tagging/tagger_data.h"
 
@@ -168,7 +169,7 @@ void engparts::initializeEndingsHashTable(const aString &Path) {
   const anEndingsTable *endings = nullptr;
   TraceFailure(trace, Operation, [&] {
     endings = Share<anEndingsTable>(endingsHandle, built, DeleteShared<anEndingsTable>,
-                                    [&] { return ReadEndingsFile(Path, LineWarnings(messages)).release(); });
+                                    [&] { return LoadEndingsTable(Path, LineWarnings(messages)).release(); });
   });
   endingsTable = endings;
   if (trace)

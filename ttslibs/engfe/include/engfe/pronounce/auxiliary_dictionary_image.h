@@ -38,6 +38,14 @@ struct anAuxiliaryDictionaryTextStamp {
   int64_t modified = 0;
 };
 
+// Whether a text file is the one stamped: unchanged since (size and last
+// change) or, copied or touched since, of the same bytes (hashed through a
+// mapping).
+bool TextMatchesStamp(const std::string& textFile, const anAuxiliaryDictionaryTextStamp& stamp);
+// The stamp of a text file whose bytes were just read; false when the file
+// changed meanwhile.
+bool StampText(const std::string& textFile, const std::string& bytes, anAuxiliaryDictionaryTextStamp& stamp);
+
 // The image of a dictionary built from the text stamped so.
 std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& dictionary, uint32_t validLines,
                                           const anAuxiliaryDictionaryTextStamp& text,
