@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engfe/endings/endings_image.h"
+#include "engfe/tagging/tagger_data.h"
+#include "tagging/tagger_fixture.h"
+
+namespace {
+
+// A duplicate ending (the later line wins), a CRLF line and a last line
+// without a line end.
+const std::string Endings = "ing\tVBG/9\tNN/2\nly\tRB/5\nly\tJJ/1\tRB/2\r\nous\tJJ/7";
+
+std::string ReadBytes(const std::string &Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The endings file and its image written in a new folder; Change, when
+// given, edits the image's bytes or the text after the image is made.
+aTaggerFilePaths FilesWithImage(const std::string &Label, const std::function<void(aTaggerFilePaths &)> &Change = {}) {
+  aTaggerFilePaths paths = WriteMinimalTaggerFiles(NewTestFolder(Label));
+  WriteTestFile(paths.endings, Endings);
+  std::string problem;
+  EXPECT_TRUE(WriteEndingsImage(paths.endings, problem)) << problem;
+  if (Change) Change(paths);
+  return paths;
+}
+
+std::vector<std::string> Answers(const engparts &Tagger) {
+  std::vector<std::string> answers;
+  for (const char *ending : {"ing", "ly", "ous", "ed", ""}) {
+    const char *values = Tagger.endingsTable->find(ending);
+    answers.push_back(values == nullptr ? "(none)" : values);
+  }
+  return answers;
+}
+
+const std::vector<std::string> TextAnswers = {"VBG/9\tNN/2", "JJ/1\tRB/2", "JJ/7", "(none)", "(none)"};
+
+bool UsesImage(const engparts &Tagger) { return Tagger.endingsTable->image.data() != nullptr; }
+
+void EditImage(aTaggerFilePaths &Paths, const std::function<void(std::string &)> &Edit) {
+  const std::string name = EndingsImageName(Paths.endings);
+  std::string bytes = ReadBytes(name);
+  Edit(bytes);
+  WriteTestFile(name, bytes);
+}
+
+} // namespace
+
+TEST(EndingsImage, AnswersAsTheTextDoesWithoutMessages) {
+  aTestTagger t(FilesWithImage("endingsimage"));
+  t.loadAll();
+  EXPECT_TRUE(UsesImage(*t.tagger));
+  EXPECT_EQ(t.messageNumbers(), std::vector<uint16_t>{});
+  EXPECT_EQ(Answers(*t.tagger), TextAnswers);
+}
+
+TEST(EndingsImage, DamagedImageIsNamedAndTheTextRead) {
+  const struct {
+    const char *label;
+    std::function<void(std::string &)> edit;
+    const char *problem;
+  } cases[] = {
+      {"truncated", [](std::string &b) { b.resize(b.size() - 1); }, "its sizes do not add up"},
+      {"header", [](std::string &b) { b.resize(20); }, "not an endings image of this version"},
+      {"magic", [](std::string &b) { b[7] = 2; }, "not an endings image of this version"},
+      {"nul", [](std::string &b) { b.back() = 'x'; }, "its text does not end in a NUL"},
+      {"slot", [](std::string &b) { std::fill(b.begin() + 40, b.begin() + 48, '\x7F'); }, "slot 0 points outside its text"},
+  };
+  for (const auto &c : cases) {
+    aTestTagger t(FilesWithImage(std::string("endingsdamaged") + c.label,
+                                 [&](aTaggerFilePaths &p) { EditImage(p, c.edit); }));
+    t.loadAll();
+    EXPECT_FALSE(UsesImage(*t.tagger)) << c.label;
+    ASSERT_EQ(t.messageNumbers(), std::vector<uint16_t>{37232}) << c.label;
+    EXPECT_NE(t.messageText(0).find(std::string("is damaged (") + c.problem + "); the file itself is read."),
+              std::string::npos)
+        << t.messageText(0);
+    EXPECT_EQ(Answers(*t.tagger), TextAnswers) << c.label;
+  }
+}
+
+TEST(EndingsImage, ImageOfAnotherTextIsPassedOver) {
+  // A longer text, and one of the same size whose bytes differ.
+  for (const std::string &text : {Endings + "\ned\tVBD/3", std::string(Endings).replace(0, 3, "est")}) {
+    aTestTagger t(FilesWithImage("endingsstale", [&](aTaggerFilePaths &p) { WriteTestFile(p.endings, text); }));
+    t.loadAll();
+    EXPECT_FALSE(UsesImage(*t.tagger));
+    EXPECT_EQ(t.messageNumbers(), std::vector<uint16_t>{});
+    EXPECT_EQ(t.tagger->endingsTable->find("ing") == nullptr, text.starts_with("est")) << text;
+  }
+}
+
+TEST(EndingsImage, NoImageOfATextWithWarnings) {
+  aTaggerFilePaths paths = WriteMinimalTaggerFiles(NewTestFolder("endingsbad"));
+  WriteTestFile(paths.endings, "ing\nly\tRB/5\n");
+  std::string problem;
+  EXPECT_FALSE(WriteEndingsImage(paths.endings, problem));
+  EXPECT_NE(problem.find("does not read without messages"), std::string::npos) << problem;
+  EXPECT_TRUE(ReadBytes(EndingsImageName(paths.endings)).empty());
+}
