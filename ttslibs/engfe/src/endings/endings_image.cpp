@@ -1,8 +1,6 @@
 #include "engfe/endings/endings_image.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "cppbase/data_file.h"
 #include "cppbase/message_list.h"
@@ -77,31 +75,10 @@ bool ReadEndingsImage(const uint8_t *Data, std::size_t Size, anEndingsTable &Tab
 }
 
 bool WriteEndingsImage(const std::string &TextFile, std::string &Problem) {
-  std::ifstream in(TextFile, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) {
-    Problem = "cannot read " + TextFile;
-    return false;
-  }
-  aMessageList messages(true);
-  const std::unique_ptr<anEndingsTable> table = ReadEndingsFile(aString(TextFile.c_str()), messages);
-  if (messages.messageCount() != 0) {
-    Problem = TextFile + " does not read without messages";
-    return false;
-  }
-  anAuxiliaryDictionaryTextStamp stamp;
-  if (!StampText(TextFile, bytes, stamp)) {
-    Problem = TextFile + " changed while it was read";
-    return false;
-  }
-  const std::string image = EndingsImageBytes(*table, stamp);
-  std::ofstream out(EndingsImageName(TextFile), std::ios::binary | std::ios::trunc);
-  out.write(image.data(), static_cast<std::streamsize>(image.size()));
-  if (!out.flush()) {
-    Problem = "cannot write " + EndingsImageName(TextFile);
-    return false;
-  }
-  return true;
+  const auto build = [&](const std::string &, const anAuxiliaryDictionaryTextStamp &Stamp, aMessageList &Messages) {
+    return EndingsImageBytes(*ReadEndingsFile(aString(TextFile.c_str()), Messages), Stamp);
+  };
+  return WriteImageOfText(TextFile, EndingsImageName(TextFile), build, Problem);
 }
 
 std::unique_ptr<anEndingsTable> LoadEndingsTable(const aString &Path, aMessageList &Messages) {

@@ -153,21 +153,12 @@ bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxil
   return true;
 }
 
-bool WriteAuxiliaryDictionaryImage(const std::string& textFile, const anAuxiliaryDictionarySyntax& syntax,
-                                   std::string& problem) {
+bool WriteImageOfText(const std::string& textFile, const std::string& imageFile, const anImageBuilder& build,
+                      std::string& problem) {
   std::ifstream in(textFile, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (!in.good() && !in.eof()) {
     problem = "cannot read " + textFile;
-    return false;
-  }
-  aMessageList messages(true);
-  uint32_t validLines = 0;
-  const std::unique_ptr<anAuxiliaryDictionaryResource> dictionary(
-      BuildAuxiliaryDictionary(AuxiliaryDictionaryText(bytes.data(), bytes.size()), textFile, syntax,
-                               {&messages, false, false}, &validLines));
-  if (messages.messageCount() != 0) {
-    problem = textFile + " does not load without messages";
     return false;
   }
   anAuxiliaryDictionaryTextStamp stamp;
@@ -175,12 +166,29 @@ bool WriteAuxiliaryDictionaryImage(const std::string& textFile, const anAuxiliar
     problem = textFile + " changed while it was read";
     return false;
   }
-  const std::string image = AuxiliaryDictionaryImageBytes(*dictionary, validLines, stamp, syntax);
-  std::ofstream out(AuxiliaryDictionaryImageName(textFile), std::ios::binary | std::ios::trunc);
+  aMessageList messages(true);
+  const std::string image = build(bytes, stamp, messages);
+  if (messages.messageCount() != 0) {
+    problem = textFile + " does not load without messages";
+    return false;
+  }
+  std::ofstream out(imageFile, std::ios::binary | std::ios::trunc);
   out.write(image.data(), static_cast<std::streamsize>(image.size()));
   if (!out.flush()) {
-    problem = "cannot write " + AuxiliaryDictionaryImageName(textFile);
+    problem = "cannot write " + imageFile;
     return false;
   }
   return true;
+}
+
+bool WriteAuxiliaryDictionaryImage(const std::string& textFile, const anAuxiliaryDictionarySyntax& syntax,
+                                   std::string& problem) {
+  const auto build = [&](const std::string& bytes, const anAuxiliaryDictionaryTextStamp& stamp, aMessageList& messages) {
+    uint32_t validLines = 0;
+    const std::unique_ptr<anAuxiliaryDictionaryResource> dictionary(
+        BuildAuxiliaryDictionary(AuxiliaryDictionaryText(bytes.data(), bytes.size()), textFile, syntax,
+                                 {&messages, false, false}, &validLines));
+    return AuxiliaryDictionaryImageBytes(*dictionary, validLines, stamp, syntax);
+  };
+  return WriteImageOfText(textFile, AuxiliaryDictionaryImageName(textFile), build, problem);
 }

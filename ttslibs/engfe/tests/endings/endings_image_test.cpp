@@ -103,6 +103,6 @@ TEST(EndingsImage, NoImageOfATextWithWarnings) {
   WriteTestFile(paths.endings, "ing\nly\tRB/5\n");
   std::string problem;
   EXPECT_FALSE(WriteEndingsImage(paths.endings, problem));
-  EXPECT_NE(problem.find("does not read without messages"), std::string::npos) << problem;
+  EXPECT_NE(problem.find("does not load without messages"), std::string::npos) << problem;
   EXPECT_TRUE(ReadBytes(EndingsImageName(paths.endings)).empty());
 }
