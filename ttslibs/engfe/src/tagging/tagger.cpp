@@ -125,8 +125,9 @@ void engparts::initializeUncompactedDisambiguationFile(const aString &Path) {
                                               DeleteShared<anUncompactedDisambiguation>,
                                               [&] { return ReadUncompactedDisambiguationFile(Path, LineWarnings(messages)).release(); });
   });
-  udisEntries = data->entries.data();
-  udisNumberOfEntries = static_cast<uint32_t>(data->entries.size());
+  udisText = data->text;
+  udisEntries = data->offsets;
+  udisNumberOfEntries = data->count;
   if (!trace) return;
   std::cerr << '[' << Operation << "]  The address of the\n   uncompacted disambiguation file ("
             << AddressImage(udisEntries) << ") and its size (" << udisNumberOfEntries << ") were\n   "

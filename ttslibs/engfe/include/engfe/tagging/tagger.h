@@ -144,7 +144,8 @@ public:
   const Hashtable *firstPieceOfHyphenatedNounsHashTable = nullptr;
   const Hashtable *lastPieceOfHyphenatedAdjectivesHashTable = nullptr;
   const Hashtable *lastPieceOfHyphenatedNounsHashTable = nullptr;
-  const char *const *udisEntries = nullptr;
+  const char *udisText = nullptr;
+  const uint32_t *udisEntries = nullptr;  // offsets in udisText
   uint32_t udisNumberOfEntries = 0;
   const Hashtable *UnlikelyProperNounsTable = nullptr;
 

@@ -31,10 +31,18 @@ struct aCompactedDisambiguation {
 };
 
 // The uncompacted lexicon: the file's text with every line end and dropped
-// line overwritten by NULs, and the valid lines ("word", tab, values).
+// line overwritten by NULs, and the offsets of the valid lines ("word",
+// tab, values). Read from the text file, or mapped from its image.
 struct anUncompactedDisambiguation {
-  std::unique_ptr<char[]> text;
-  std::vector<const char *> entries;
+  const char *entry(uint32_t Index) const { return text + offsets[Index]; }
+
+  const char *text = nullptr;
+  uint32_t textSize = 0;            // the last byte is a NUL
+  const uint32_t *offsets = nullptr;
+  uint32_t count = 0;
+  std::unique_ptr<char[]> builtText;
+  std::vector<uint32_t> builtOffsets;
+  aReadOnlyMapping image;
 };
 
 // Trigram keys ((t1 x 80 + t2) x 80 + t3) as byte differences with a value
