@@ -10,7 +10,6 @@
 #include "chanpack/information_packet.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
-#include "engfe/endings/endings_image.h"
 #include "engfe/pronounce/auxiliary_dictionary_image.h"
 #include "engdata/american_dictionary_files.h"
 #include "engdata/cmu_lexicon.h"
@@ -25,6 +24,7 @@
 #include "engfe/pronounce/engartic.h"
 #include "engfe/pronounce/speakm_table.h"
 #include "engfe/tagging/tagger_data.h"
+#include "engfe/tagging/tagger_images.h"
 
 namespace {
 
@@ -158,9 +158,11 @@ bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, const std::vector<
     Failure = "the supplemental dictionary's image: " + problem;
     return false;
   }
-  // The endings table's image, so that channels map it instead of hashing the text.
-  if (!WriteEndingsImage((Folder / "xengusg.endings").string(), problem)) {
-    Failure = "the endings file's image: " + problem;
+  // The tagger's endings table and lexicon images, so that channels map
+  // them instead of checking and hashing the texts.
+  if (!WriteEndingsImage((Folder / "xengusg.endings").string(), problem) ||
+      !WriteUncompactedImage((Folder / "xengusg.disamb.unc").string(), problem)) {
+    Failure = "the tagger's images: " + problem;
     return false;
   }
   if (HeldOut.empty()) return true;

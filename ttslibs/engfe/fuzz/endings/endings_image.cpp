@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engfe/endings/endings_image.h"
+#include "engfe/tagging/tagger_images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   // A mapping is page-aligned; the reader reads 32-bit words in place.

@@ -6,9 +6,9 @@
 #include "cppbase/data_file.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
-#include "engfe/endings/endings_image.h"
 #include "engfe/module/shared_table_types.h"
 #include "engfe/tagging/tagger_data.h"
+#include "engfe/tagging/tagger_images.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ void engparts::initializeUncompactedDisambiguationFile(const aString &Path) {
   TraceFailure(trace, Operation, [&] {
     data = Share<anUncompactedDisambiguation>(uncompactedDisambiguationHandle, built,
                                               DeleteShared<anUncompactedDisambiguation>,
-                                              [&] { return ReadUncompactedDisambiguationFile(Path, LineWarnings(messages)).release(); });
+                                              [&] { return LoadUncompactedDisambiguation(Path, LineWarnings(messages)).release(); });
   });
   udisText = data->text;
   udisEntries = data->offsets;

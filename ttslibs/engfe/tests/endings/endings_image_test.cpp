@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engfe/endings/endings_image.h"
+#include "engfe/tagging/tagger_images.h"
 #include "engfe/tagging/tagger_data.h"
 #include "tagging/tagger_fixture.h"
 
@@ -46,7 +46,7 @@ const std::vector<std::string> TextAnswers = {"VBG/9\tNN/2", "JJ/1\tRB/2", "JJ/7
 bool UsesImage(const engparts &Tagger) { return Tagger.endingsTable->image.data() != nullptr; }
 
 void EditImage(aTaggerFilePaths &Paths, const std::function<void(std::string &)> &Edit) {
-  const std::string name = EndingsImageName(Paths.endings);
+  const std::string name = TextImageName(Paths.endings);
   std::string bytes = ReadBytes(name);
   Edit(bytes);
   WriteTestFile(name, bytes);
@@ -69,8 +69,8 @@ TEST(EndingsImage, DamagedImageIsNamedAndTheTextRead) {
     const char *problem;
   } cases[] = {
       {"truncated", [](std::string &b) { b.resize(b.size() - 1); }, "its sizes do not add up"},
-      {"header", [](std::string &b) { b.resize(20); }, "not an endings image of this version"},
-      {"magic", [](std::string &b) { b[7] = 2; }, "not an endings image of this version"},
+      {"header", [](std::string &b) { b.resize(20); }, "not an image of this kind and version"},
+      {"magic", [](std::string &b) { b[7] = 2; }, "not an image of this kind and version"},
       {"nul", [](std::string &b) { b.back() = 'x'; }, "its text does not end in a NUL"},
       {"slot", [](std::string &b) { std::fill(b.begin() + 40, b.begin() + 48, '\x7F'); }, "slot 0 points outside its text"},
   };
@@ -104,5 +104,5 @@ TEST(EndingsImage, NoImageOfATextWithWarnings) {
   std::string problem;
   EXPECT_FALSE(WriteEndingsImage(paths.endings, problem));
   EXPECT_NE(problem.find("does not load without messages"), std::string::npos) << problem;
-  EXPECT_TRUE(ReadBytes(EndingsImageName(paths.endings)).empty());
+  EXPECT_TRUE(ReadBytes(TextImageName(paths.endings)).empty());
 }
