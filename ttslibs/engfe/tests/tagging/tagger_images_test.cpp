@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cppbase/message_list.h"
 #include "engfe/tagging/tagger_images.h"
 #include "engfe/tagging/tagger_data.h"
 #include "tagging/tagger_fixture.h"
@@ -105,4 +106,51 @@ TEST(EndingsImage, NoImageOfATextWithWarnings) {
   EXPECT_FALSE(WriteEndingsImage(paths.endings, problem));
   EXPECT_NE(problem.find("does not load without messages"), std::string::npos) << problem;
   EXPECT_TRUE(ReadBytes(TextImageName(paths.endings)).empty());
+}
+
+namespace {
+
+std::vector<std::string> Lines(const anUncompactedDisambiguation &Table) {
+  std::vector<std::string> lines;
+  for (uint32_t i = 0; i < Table.count; ++i) lines.emplace_back(Table.entry(i));
+  return lines;
+}
+
+std::vector<uint16_t> Numbers(const aMessageList &Messages) {
+  std::vector<uint16_t> numbers;
+  for (const aMessage *m = Messages.firstMessage(); m != nullptr; m = m->next()) numbers.push_back(m->messageNumber());
+  return numbers;
+}
+
+} // namespace
+
+TEST(UncompactedImage, MappedLinesAreTheTextsAndADamagedImageIsNamed) {
+  const std::string path = NewTestFolder("uncompactedimage") + "/xengusg.disamb.unc";
+  WriteTestFile(path, "cat\tNN/3\r\ndog\tNN/5\tVB/1\nis\tBEZ/30");
+  const std::vector<std::string> lines = {"cat\tNN/3", "dog\tNN/5\tVB/1", "is\tBEZ/30"};
+  std::string problem;
+  ASSERT_TRUE(WriteUncompactedImage(path, problem)) << problem;
+  aMessageList messages(true);
+  const auto mapped = LoadUncompactedDisambiguation(aString(path.c_str()), messages);
+  EXPECT_NE(mapped->image.data(), nullptr);
+  EXPECT_EQ(Lines(*mapped), lines);
+  EXPECT_EQ(Numbers(messages), std::vector<uint16_t>{});
+
+  const std::string image = ReadBytes(TextImageName(path));
+  const struct {
+    std::string bytes;
+    const char *problem;
+  } cases[] = {{image.substr(0, 40) + image.substr(44), "its sizes do not add up"},
+               {std::string(image).replace(40, 4, "\xFF\xFF\xFF\x0F"), "line 0 points outside its text"},
+               {std::string(image).replace(12, 4, std::string(4, '\0')).substr(0, 40) + image.substr(52), "it has no lines"}};
+  for (const auto &c : cases) {
+    WriteTestFile(TextImageName(path), c.bytes);
+    aMessageList warned(true);
+    const auto read = LoadUncompactedDisambiguation(aString(path.c_str()), warned);
+    EXPECT_EQ(read->image.data(), nullptr) << c.problem;
+    EXPECT_EQ(Lines(*read), lines) << c.problem;
+    ASSERT_EQ(Numbers(warned), std::vector<uint16_t>{37234}) << c.problem;
+    EXPECT_NE(warned.formatMessage(*warned.firstMessage(), false).find(c.problem), std::string::npos)
+        << warned.formatMessage(*warned.firstMessage(), false);
+  }
 }
