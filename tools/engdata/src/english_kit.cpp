@@ -24,6 +24,7 @@
 #include "engfe/pronounce/engartic.h"
 #include "engfe/pronounce/speakm_table.h"
 #include "engfe/tagging/tagger_data.h"
+#include "engfe/tagging/tagger_images.h"
 
 namespace {
 
@@ -159,6 +160,13 @@ bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, const std::vector<
   if (!WriteAuxiliaryDictionaryImage((Folder / "xengusg.cache").string(), english->auxiliaryDictionaries.syntax(),
                                      problem)) {
     Failure = "the supplemental dictionary's image: " + problem;
+    return false;
+  }
+  // The tagger's endings table and lexicon images, so that channels map
+  // them instead of checking and hashing the texts.
+  if (!WriteEndingsImage((Folder / "xengusg.endings").string(), problem) ||
+      !WriteUncompactedImage((Folder / "xengusg.disamb.unc").string(), problem)) {
+    Failure = "the tagger's images: " + problem;
     return false;
   }
   if (HeldOut.empty()) return true;

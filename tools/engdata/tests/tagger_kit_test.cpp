@@ -144,7 +144,8 @@ TEST_F(TaggerKitTest, FilesReadBackThroughTheEnginesReaders) {
   const auto endings = ReadEndingsFile(aString(write("e", files.endings)), messages);
   EXPECT_EQ(messages.messageCount(), 0u);
   // The most frequent word and those the hash code cannot tell, in byte order.
-  std::vector<std::string> lines(uncompacted->entries.begin(), uncompacted->entries.end());
+  std::vector<std::string> lines;
+  for (uint32_t i = 0; i < uncompacted->count; ++i) lines.emplace_back(uncompacted->entry(i));
   EXPECT_EQ(lines, (std::vector<std::string>{",\t,/27", ".\t./22", "is\tBEZ/30\tNN/2"}));
   EXPECT_EQ(CompactedEntry(*compacted, "dogs"), "VBZ/2");
   EXPECT_EQ(CompactedEntry(*compacted, "dog"), "NN/16");

@@ -5,6 +5,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   return RunReader("endings", Data, Size, [](const std::string &Path, aMessageList &Messages) {
     auto endings = ReadEndingsFile(aString(Path), Messages);
-    gethash_value("ing", endings->table);
+    endings->find("ing");
   });
 }

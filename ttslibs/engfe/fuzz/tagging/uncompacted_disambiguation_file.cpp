@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   return RunReader("disamb-unc", Data, Size, [](const std::string &Path, aMessageList &Messages) {
     auto data = ReadUncompactedDisambiguationFile(aString(Path), Messages);
-    for (const char *entry : data->entries)
-      if (std::strchr(entry, '\t') == nullptr || std::strchr(entry, '/') == nullptr) __builtin_trap();
+    for (uint32_t i = 0; i < data->count; ++i)
+      if (std::strchr(data->entry(i), '\t') == nullptr || std::strchr(data->entry(i), '/') == nullptr) __builtin_trap();
   });
 }

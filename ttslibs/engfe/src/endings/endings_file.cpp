@@ -8,13 +8,29 @@
 
 namespace {
 
+// The slot holding Ending, or the empty one where it goes; Count when every
+// slot holds another ending.
+uint32_t EndingSlot(const char *Ending, const uint32_t *Slots, uint32_t Count, const char *Text) {
+  uint32_t slot = Count == 0 ? 0 : StringKeySlot(Ending, Count);
+  for (uint32_t examined = 0; examined < Count; ++examined) {
+    const uint32_t key = Slots[2 * size_t{slot}];
+    if (key == 0 || std::strcmp(Text + key - 1, Ending) == 0) return slot;
+    if (++slot == Count) slot = 0;
+  }
+  return Count;
+}
+
 // Checks the endings lines in place and puts every good one in the table.
 class anEndingsReader : aTextLineChecker {
 public:
-  anEndingsReader(char *Text, size_t Size, const aString &Path, aMessageList &Messages, Hashtable_with_values *Table)
-      : aTextLineChecker(Text, Size, Path, Messages, "[engparts.initializeEndingsHashTable]  "), table(Table) {}
+  anEndingsReader(char *Text, size_t Size, const aString &Path, aMessageList &Messages)
+      : aTextLineChecker(Text, Size, Path, Messages, "[engparts.initializeEndingsHashTable]  ") {}
 
-  void readLines() {
+  // At least the number of lines: a CRLF counts twice, which only leaves room.
+  uint64_t lineBound() const { return 1 + uint64_t{occurrences('\n')} + occurrences('\r'); }
+
+  void readLines(std::vector<uint32_t> &Slots) {
+    slots = &Slots;
     size_t p = 0;
     while (p < size) readLine(p);
   }
@@ -25,7 +41,7 @@ private:
                              "Line %(1) of file \"%(2)\" begins with the control character \"%(3)\".  The first character of an endings file line must specify a word ending and cannot therefore be a control character.  This character has been ignored."))
       return;
     const size_t start = P;
-    while (!IsLatin1Control(text[P])) ++P;
+    P = skipToControl(P);
     const size_t endingEnd = P;
     bool bad = false;
     int values = 0;
@@ -52,7 +68,15 @@ private:
     }
     text[endingEnd] = '\0';
     // The key stays in the table's text: no copy of each ending to make and free.
-    puthash_key_with_value(reinterpret_cast<intptr_t>(text + valuesStart), text + start, table);
+    const uint32_t count = static_cast<uint32_t>(slots->size() / 2);
+    const uint32_t found = EndingSlot(text + start, slots->data(), count, text);
+    if (found == count)
+      anException(capacityError, aMessage(37703, fatalErrorSeverity, "[enghasht.gethash_key_ptr]  The table at %(1) is full.",
+                                          TTS_HERE, AddressImage(slots->data())))
+          .raise();
+    uint32_t *slot = &(*slots)[2 * size_t{found}];
+    if (slot[0] == 0) slot[0] = static_cast<uint32_t>(start) + 1;
+    slot[1] = static_cast<uint32_t>(valuesStart);  // a later line of the same ending wins
   }
 
   // The values of a line up to its end; the number of values.
@@ -61,7 +85,7 @@ private:
     bool reported = false;
     for (;;) {
       const size_t value = P;
-      while (!IsLatin1Control(text[P])) ++P;
+      P = skipToControl(P);
       ++count;
       if (atLineEnd(P)) return count;
       if (text[P] == '\t') {
@@ -82,17 +106,16 @@ private:
     }
   }
 
-  Hashtable_with_values *table;
+  std::vector<uint32_t> *slots = nullptr;
 };
 
-uint32_t LineCount(const char *Text, size_t Size) {
-  uint32_t lines = 1;
-  for (size_t i = 0; i < Size; ++i)
-    if (Text[i] == '\n' || (Text[i] == '\r' && (i + 1 == Size || Text[i + 1] != '\n'))) ++lines;
-  return lines;
-}
-
 } // namespace
+
+const char *anEndingsTable::find(const char *Ending) const {
+  const uint32_t slot = EndingSlot(Ending, slots, slotCount, text);
+  if (slot == slotCount || slots[2 * size_t{slot}] == 0) return nullptr;
+  return text + slots[2 * size_t{slot} + 1];
+}
 
 std::unique_ptr<anEndingsTable> ReadEndingsFile(const aString &Path, aMessageList &Messages) {
   static const aWholeFileMessages failures{
@@ -100,11 +123,23 @@ std::unique_ptr<anEndingsTable> ReadEndingsFile(const aString &Path, aMessageLis
       38212, "[engparts.initializeEndingsHashTable]  A request to read %(1) characters from file \"%(2)\" failed:  %(3) characters were read; errno is %(4) (\"%(5)\")."};
   auto endings = std::make_unique<anEndingsTable>();
   size_t size = 0;
-  endings->text = ReadWholeTextFile(Path, failures, size);
-  // Room for every line, so that a file of many short lines never fills it.
-  const uint64_t lines = LineCount(endings->text.get(), size);
-  const uint64_t wanted = std::max<uint64_t>(size / 7, lines * 3 / 2 + 1);
-  endings->table = make_Hashtable_with_values(static_cast<uint32_t>(std::min<uint64_t>(wanted, UINT32_MAX)));
-  anEndingsReader(endings->text.get(), size, Path, Messages, endings->table).readLines();
+  endings->builtText = ReadWholeTextFile(Path, failures, size);
+  // The table holds 32-bit offsets into the text.
+  if (size >= UINT32_MAX)
+    anException(capacityError,
+                aMessage(37231, fatalErrorSeverity,
+                         "[engparts.initializeEndingsHashTable]  File \"%(1)\" has %(2) bytes; an endings file may have at most 4294967294.",
+                         TTS_HERE, Path.text(), std::to_string(size)))
+        .raise();
+  anEndingsReader reader(endings->builtText.get(), size, Path, Messages);
+  // Room for every line, so that a file of many short lines never fills it;
+  // no more, as every slot is zeroed and touched at each start.
+  const uint64_t wanted = reader.lineBound() * 3 / 2 + 1;
+  endings->builtSlots.assign(2 * size_t{choose_new_size(static_cast<uint32_t>(std::min<uint64_t>(wanted, UINT32_MAX)))}, 0);
+  reader.readLines(endings->builtSlots);
+  endings->slots = endings->builtSlots.data();
+  endings->slotCount = static_cast<uint32_t>(endings->builtSlots.size() / 2);
+  endings->text = endings->builtText.get();
+  endings->textSize = static_cast<uint32_t>(size + 1);
   return endings;
 }

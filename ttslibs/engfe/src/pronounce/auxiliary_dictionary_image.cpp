@@ -53,6 +53,23 @@ uint64_t AuxiliaryDictionaryTextHash(const char* bytes, std::size_t size) {
   return Mix(hash);
 }
 
+bool TextMatchesStamp(const std::string& textFile, const anAuxiliaryDictionaryTextStamp& stamp) {
+  uint64_t size = 0;
+  int64_t modified = 0;
+  if (RegularFileStamp(textFile, size, modified) && size == stamp.size && modified == stamp.modified) return true;
+  aReadOnlyMapping text;
+  return text.open(textFile) && text.size() == stamp.size &&
+         AuxiliaryDictionaryTextHash(reinterpret_cast<const char*>(text.data()), text.size()) == stamp.hash;
+}
+
+bool StampText(const std::string& textFile, const std::string& bytes, anAuxiliaryDictionaryTextStamp& stamp) {
+  uint64_t size = 0;
+  if (!RegularFileStamp(textFile, size, stamp.modified) || size != bytes.size() || size > UINT32_MAX) return false;
+  stamp.size = static_cast<uint32_t>(bytes.size());
+  stamp.hash = AuxiliaryDictionaryTextHash(bytes.data(), bytes.size());
+  return true;
+}
+
 std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& dictionary, uint32_t validLines,
                                           const anAuxiliaryDictionaryTextStamp& textStamp,
                                           const anAuxiliaryDictionarySyntax& syntax) {
@@ -136,37 +153,42 @@ bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxil
   return true;
 }
 
-bool WriteAuxiliaryDictionaryImage(const std::string& textFile, const anAuxiliaryDictionarySyntax& syntax,
-                                   std::string& problem) {
+bool WriteImageOfText(const std::string& textFile, const std::string& imageFile, const anImageBuilder& build,
+                      std::string& problem) {
   std::ifstream in(textFile, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (!in.good() && !in.eof()) {
     problem = "cannot read " + textFile;
     return false;
   }
+  anAuxiliaryDictionaryTextStamp stamp;
+  if (!StampText(textFile, bytes, stamp)) {
+    problem = textFile + " changed while it was read";
+    return false;
+  }
   aMessageList messages(true);
-  uint32_t validLines = 0;
-  const std::unique_ptr<anAuxiliaryDictionaryResource> dictionary(
-      BuildAuxiliaryDictionary(AuxiliaryDictionaryText(bytes.data(), bytes.size()), textFile, syntax,
-                               {&messages, false, false}, &validLines));
+  const std::string image = build(bytes, stamp, messages);
   if (messages.messageCount() != 0) {
     problem = textFile + " does not load without messages";
     return false;
   }
-  anAuxiliaryDictionaryTextStamp stamp;
-  uint64_t size = 0;
-  if (!RegularFileStamp(textFile, size, stamp.modified) || size != bytes.size()) {
-    problem = textFile + " changed while it was read";
-    return false;
-  }
-  stamp.size = static_cast<uint32_t>(bytes.size());
-  stamp.hash = AuxiliaryDictionaryTextHash(bytes.data(), bytes.size());
-  const std::string image = AuxiliaryDictionaryImageBytes(*dictionary, validLines, stamp, syntax);
-  std::ofstream out(AuxiliaryDictionaryImageName(textFile), std::ios::binary | std::ios::trunc);
+  std::ofstream out(imageFile, std::ios::binary | std::ios::trunc);
   out.write(image.data(), static_cast<std::streamsize>(image.size()));
   if (!out.flush()) {
-    problem = "cannot write " + AuxiliaryDictionaryImageName(textFile);
+    problem = "cannot write " + imageFile;
     return false;
   }
   return true;
+}
+
+bool WriteAuxiliaryDictionaryImage(const std::string& textFile, const anAuxiliaryDictionarySyntax& syntax,
+                                   std::string& problem) {
+  const auto build = [&](const std::string& bytes, const anAuxiliaryDictionaryTextStamp& stamp, aMessageList& messages) {
+    uint32_t validLines = 0;
+    const std::unique_ptr<anAuxiliaryDictionaryResource> dictionary(
+        BuildAuxiliaryDictionary(AuxiliaryDictionaryText(bytes.data(), bytes.size()), textFile, syntax,
+                                 {&messages, false, false}, &validLines));
+    return AuxiliaryDictionaryImageBytes(*dictionary, validLines, stamp, syntax);
+  };
+  return WriteImageOfText(textFile, AuxiliaryDictionaryImageName(textFile), build, problem);
 }

@@ -79,19 +79,6 @@ aMessage SortedElementsMessage(uint32_t last) {
                   TTS_HERE, UnsignedImage(last));
 }
 
-// Whether the text file is the one its image was made from: unchanged
-// since (size and last change) or, copied or touched since, of the same
-// bytes (hashed through a mapping).
-bool TextIsStamped(const aString& fileName, const anAuxiliaryDictionaryTextStamp& stamp) {
-  uint64_t size = 0;
-  int64_t modified = 0;
-  if (RegularFileStamp(fileName.text(), size, modified) && size == stamp.size && modified == stamp.modified)
-    return true;
-  aReadOnlyMapping text;
-  return text.open(fileName.text()) && text.size() == stamp.size &&
-         AuxiliaryDictionaryTextHash(reinterpret_cast<const char*>(text.data()), text.size()) == stamp.hash;
-}
-
 }  // namespace
 
 anAuxiliaryDictionaryResource::anAuxiliaryDictionaryResource() = default;
@@ -403,7 +390,7 @@ anAuxiliaryDictionaryResource* engauxdc::readImage(const aString& fileName, uint
           TTS_HERE, imageName, fileName.text(), problem));
     return nullptr;
   }
-  if (view.textStamp.size != size || !(view.syntax == syntax()) || !TextIsStamped(fileName, view.textStamp))
+  if (view.textStamp.size != size || !(view.syntax == syntax()) || !TextMatchesStamp(fileName.text(), view.textStamp))
     return nullptr;
   const anAuxiliaryDictionaryReport messages = report();
   if (messages.verbose && messages.messages != nullptr) {

@@ -45,9 +45,7 @@ const char **FindSlot(const char *Key, const Hashtable *Table) {
   if (Key == nullptr)
     anException(NULLError, aMessage(37702, fatalErrorSeverity, "[enghasht.gethash_key_ptr]  string is NULL.", TTS_HERE))
         .raise();
-  uint32_t h = 0;
-  for (const unsigned char *c = reinterpret_cast<const unsigned char *>(Key); *c != 0; ++c) h = (h ^ *c) << 7;
-  uint32_t slot = h % Table->size;
+  uint32_t slot = StringKeySlot(Key, Table->size);
   for (uint32_t examined = 0; examined < Table->size; ++examined) {
     const char *held = Table->slots[slot];
     if (held == nullptr || std::strcmp(held, Key) == 0) return &Table->slots[slot];
@@ -57,6 +55,14 @@ const char **FindSlot(const char *Key, const Hashtable *Table) {
 }
 
 } // namespace
+
+uint32_t StringKeySlot(const char *Key, uint32_t Size) {
+  // Every character counts (FNV-1a): a shift-and-xor kept only the last few,
+  // and keys sharing a long tail made long probe runs.
+  uint32_t h = 2166136261u;
+  for (const unsigned char *c = reinterpret_cast<const unsigned char *>(Key); *c != 0; ++c) h = (h ^ *c) * 16777619u;
+  return h % Size;
+}
 
 uint32_t choose_new_size(uint32_t N) {
   const uint32_t *size = std::lower_bound(std::begin(TableSizes), std::end(TableSizes), N);

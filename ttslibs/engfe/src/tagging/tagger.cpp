@@ -8,6 +8,7 @@
 #include "cppbase/message_list.h"
 #include "engfe/module/shared_table_types.h"
 #include "engfe/tagging/tagger_data.h"
+#include "engfe/tagging/tagger_images.h"
 
 namespace {
 
@@ -122,10 +123,11 @@ void engparts::initializeUncompactedDisambiguationFile(const aString &Path) {
   TraceFailure(trace, Operation, [&] {
     data = Share<anUncompactedDisambiguation>(uncompactedDisambiguationHandle, built,
                                               DeleteShared<anUncompactedDisambiguation>,
-                                              [&] { return ReadUncompactedDisambiguationFile(Path, LineWarnings(messages)).release(); });
+                                              [&] { return LoadUncompactedDisambiguation(Path, LineWarnings(messages)).release(); });
   });
-  udisEntries = data->entries.data();
-  udisNumberOfEntries = static_cast<uint32_t>(data->entries.size());
+  udisText = data->text;
+  udisEntries = data->offsets;
+  udisNumberOfEntries = data->count;
   if (!trace) return;
   std::cerr << '[' << Operation << "]  The address of the\n   uncompacted disambiguation file ("
             << AddressImage(udisEntries) << ") and its size (" << udisNumberOfEntries << ") were\n   "
@@ -168,11 +170,11 @@ void engparts::initializeEndingsHashTable(const aString &Path) {
   const anEndingsTable *endings = nullptr;
   TraceFailure(trace, Operation, [&] {
     endings = Share<anEndingsTable>(endingsHandle, built, DeleteShared<anEndingsTable>,
-                                    [&] { return ReadEndingsFile(Path, LineWarnings(messages)).release(); });
+                                    [&] { return LoadEndingsTable(Path, LineWarnings(messages)).release(); });
   });
-  endingsHashTable = endings->table;
+  endingsTable = endings;
   if (trace)
-    std::cerr << '[' << Operation << "]  The endings hash table at address " << AddressImage(endingsHashTable)
+    std::cerr << '[' << Operation << "]  The endings hash table at address " << AddressImage(endingsTable)
               << " was " << Source(built, "read from the file") << '.' << std::endl;
 }
 

@@ -103,6 +103,19 @@ protected:
   std::string column(size_t Start, size_t At) const { return UnsignedImage(static_cast<uint32_t>(At - Start + 1)); }
   std::string lineImage() const { return UnsignedImage(lineNumber); }
   bool atLineEnd(size_t P) const { return P >= size || text[P] == '\n' || text[P] == '\r'; }
+  // How many times Character stands in the text.
+  size_t occurrences(char Character) const {
+    size_t count = 0;
+    const char *const end = text + size;
+    for (const char *at = text; (at = static_cast<const char *>(std::memchr(at, Character, static_cast<size_t>(end - at)))) != nullptr; ++at)
+      ++count;
+    return count;
+  }
+  // The first control character at or after P, or the NUL after the text.
+  size_t skipToControl(size_t P) const {
+    while (!IsLatin1Control(text[P])) ++P;
+    return P;
+  }
   // Drops the control characters at P with the warning Number (line, path,
   // character); false when the text ends there.
   bool dropLeadingControls(size_t &P, uint16_t Number, const char *Text) {

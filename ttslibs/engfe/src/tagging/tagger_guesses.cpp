@@ -3,6 +3,7 @@
 #include "cppbase/message_list.h"
 #include "common/frontend/latin1_character_classes.h"
 #include "engfe/tagging/tagger.h"
+#include "engfe/tagging/tagger_data.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ const char *engparts::guessPartsOfHyphenatedToken(const char *Token) {
 }
 
 const char *engparts::guessFromEndings(const char *Word) {
-  if (endingsHashTable != nullptr)
+  if (endingsTable != nullptr)
     for (const char *suffix = Word; *suffix != '\0'; ++suffix)
-      if (const intptr_t value = gethash_value(suffix, endingsHashTable)) return reinterpret_cast<const char *>(value);
+      if (const char *values = endingsTable->find(suffix)) return values;
   return DefaultEndingsGuess;
 }

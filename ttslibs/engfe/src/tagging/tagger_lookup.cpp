@@ -69,13 +69,15 @@ bool FindBracedWord(const char *Orthography, std::string &Word) {
 }
 
 const char *yrblook::lookup_internal(engparts &Tagger, const char *Word) {
-  const char *const *first = Tagger.udisEntries;
-  const char *const *last = first == nullptr ? first : first + Tagger.udisNumberOfEntries;
-  const char *const *entry = std::lower_bound(
-      first, last, Word, [](const char *Entry, const char *Key) { return CompareDisambiguationWords(Entry, Key) < 0; });
-  if (entry == last || CompareDisambiguationWords(Word, *entry) != 0)
+  const uint32_t *first = Tagger.udisEntries;
+  const uint32_t *last = first == nullptr ? first : first + Tagger.udisNumberOfEntries;
+  const char *text = Tagger.udisText;
+  const uint32_t *entry = std::lower_bound(first, last, Word, [text](uint32_t Entry, const char *Key) {
+    return CompareDisambiguationWords(text + Entry, Key) < 0;
+  });
+  if (entry == last || CompareDisambiguationWords(Word, text + *entry) != 0)
     return Tagger.lookUpInCompactedDisambiguationFile(Word);
-  const char *tab = std::strchr(*entry, '\t');
+  const char *tab = std::strchr(text + *entry, '\t');
   if (tab == nullptr || tab[1] == '\0')
     anException(assertionError, aMessage(38232, fatalErrorSeverity,
                                          "[yrblook.lookup_internal]  The table entry for \"%(1)\" is screwed up.",

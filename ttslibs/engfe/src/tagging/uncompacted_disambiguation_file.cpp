@@ -16,18 +16,14 @@ public:
   anUncompactedChecker(char *Text, size_t Size, const aString &Path, aMessageList &Messages)
       : aTextLineChecker(Text, Size, Path, Messages, Unit) {}
 
-  std::vector<const char *> validLines() {
-    std::vector<const char *> lines;
+  std::vector<uint32_t> validLines() {
+    std::vector<uint32_t> lines;
     // One entry per line at most: counted first, the array is never regrown.
-    size_t lineFeeds = 0;
-    const char *const end = text + size;
-    for (const char *at = text; (at = static_cast<const char *>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)
-      ++lineFeeds;
-    lines.reserve(lineFeeds + 1);
+    lines.reserve(occurrences('\n') + 1);
     size_t p = 0;
     while (p < size) {
       const char *line = checkLine(p);
-      if (line != nullptr) lines.push_back(line);
+      if (line != nullptr) lines.push_back(static_cast<uint32_t>(line - text));
     }
     return lines;
   }
@@ -40,7 +36,7 @@ private:
       return nullptr;
     const size_t start = P;
     bool rejected = false;
-    while (!IsLatin1Control(text[P])) ++P;
+    P = skipToControl(P);
     if (text[P] != '\t') {
       warn(38221,
            "Column %(1) of line %(2) of file \"%(3)\" is the control character \"%(4)\".  It is supposed to be a tab character following the \"word\" \"%(5)\".  Every uncompacted disambiguation file lines must begin with a \"word\" and be followed by at least one \"ps/n\" value.  This line has therefore been ignored.",
@@ -58,7 +54,7 @@ private:
   void checkValues(size_t Start, size_t &P, bool &Rejected) {
     for (;;) {
       const size_t value = P;
-      while (!IsLatin1Control(text[P])) ++P;
+      P = skipToControl(P);
       if (std::memchr(text + value, '/', P - value) == nullptr && !Rejected) {
         warn(38222,
              "Line %(1) of file \"%(2)\" begins with the text \"%(3)\".  The \"ps/n\" value preceding column %(4) has no slash in it.  Every uncompacted disambiguation file line must begin with a \"word\" and be followed by at least one \"ps/n\" value.  This line has therefore been ignored.",
@@ -86,9 +82,20 @@ std::unique_ptr<anUncompactedDisambiguation> ReadUncompactedDisambiguationFile(c
       38219, "[engparts.initializeUncompactedDisambiguationFile]  A request to read %(1) characters from file \"%(2)\" failed:  %(3) characters were read; errno is %(4) (\"%(5)\")."};
   auto data = std::make_unique<anUncompactedDisambiguation>();
   size_t size = 0;
-  data->text = ReadWholeTextFile(Path, failures, size);
-  data->entries = anUncompactedChecker(data->text.get(), size, Path, Messages).validLines();
-  if (data->entries.empty())
+  data->builtText = ReadWholeTextFile(Path, failures, size);
+  // Lines are kept as 32-bit offsets into the text.
+  if (size >= UINT32_MAX)
+    anException(capacityError,
+                aMessage(37233, fatalErrorSeverity,
+                         std::string(Unit) + "File \"%(1)\" has %(2) bytes; an uncompacted disambiguation file may have at most 4294967294.",
+                         TTS_HERE, Path.text(), std::to_string(size)))
+        .raise();
+  data->builtOffsets = anUncompactedChecker(data->builtText.get(), size, Path, Messages).validLines();
+  data->text = data->builtText.get();
+  data->textSize = static_cast<uint32_t>(size + 1);
+  data->offsets = data->builtOffsets.data();
+  data->count = static_cast<uint32_t>(data->builtOffsets.size());
+  if (data->count == 0)
     anException(dataError, aMessage(38225, fatalErrorSeverity,
                                     std::string(Unit) + "There are no valid lines in the file \"%(1)\".", TTS_HERE,
                                     Path.text()))

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engfe/tagging/tagger_data.h"
 #include "tagging/tagger_fixture.h"
 
 namespace {
@@ -13,8 +14,8 @@ aTestTagger TaggerWithEndings(const std::string &Endings) {
 }
 
 std::string Value(const engparts &Tagger, const char *Ending) {
-  const intptr_t value = gethash_value(Ending, Tagger.endingsHashTable);
-  return value == 0 ? "(none)" : reinterpret_cast<const char *>(value);
+  const char *values = Tagger.endingsTable->find(Ending);
+  return values == nullptr ? "(none)" : values;
 }
 
 } // namespace

@@ -29,7 +29,7 @@ void ExpectSameSharedData(const engparts &A, const engparts &B) {
   EXPECT_EQ(A.cdisHashCodesIndex, B.cdisHashCodesIndex);
   EXPECT_EQ(A.cngrmBiArray, B.cngrmBiArray);
   EXPECT_EQ(A.cngrmTrigramIndex, B.cngrmTrigramIndex);
-  EXPECT_EQ(A.endingsHashTable, B.endingsHashTable);
+  EXPECT_EQ(A.endingsTable, B.endingsTable);
   EXPECT_EQ(A.hashedTagsHashTable, B.hashedTagsHashTable);
   EXPECT_EQ(A.UnlikelyProperNounsTable, B.UnlikelyProperNounsTable);
   EXPECT_EQ(A.firstPieceOfHyphenatedNounsHashTable, B.firstPieceOfHyphenatedNounsHashTable);

@@ -20,10 +20,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engfe/module/read_only_mapping.h"
 #include "engfe/pronounce/engauxdc.h"
+
+class aMessageList;
 
 std::string AuxiliaryDictionaryImageName(const std::string& textFile);
 
@@ -37,6 +40,24 @@ struct anAuxiliaryDictionaryTextStamp {
   uint64_t hash = 0;
   int64_t modified = 0;
 };
+
+// Whether a text file is the one stamped: unchanged since (size and last
+// change) or, copied or touched since, of the same bytes (hashed through a
+// mapping).
+bool TextMatchesStamp(const std::string& textFile, const anAuxiliaryDictionaryTextStamp& stamp);
+// The stamp of a text file whose bytes were just read; false when the file
+// changed meanwhile.
+bool StampText(const std::string& textFile, const std::string& bytes, anAuxiliaryDictionaryTextStamp& stamp);
+
+// The kit's step for the image of a text file: the text read and stamped,
+// Build makes the image (adding any message about the text to Messages)
+// and it is written to ImageFile. False with the reason when the text
+// cannot be read, changes meanwhile or gives a message, or the image
+// cannot be written.
+using anImageBuilder = std::function<std::string(const std::string& Bytes, const anAuxiliaryDictionaryTextStamp& Stamp,
+                                                 aMessageList& Messages)>;
+bool WriteImageOfText(const std::string& textFile, const std::string& imageFile, const anImageBuilder& build,
+                      std::string& problem);
 
 // The image of a dictionary built from the text stamped so.
 std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& dictionary, uint32_t validLines,

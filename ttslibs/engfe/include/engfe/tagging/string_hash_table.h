@@ -18,6 +18,9 @@ struct Hashtable_with_values {
   intptr_t *values;
 };
 
+// The slot where the search for Key starts, in a table of Size slots.
+uint32_t StringKeySlot(const char *Key, uint32_t Size);
+
 // The first listed size not below N; N above 45490273 throws 37701.
 uint32_t choose_new_size(uint32_t N);
 Hashtable *make_Hashtable(uint32_t N);

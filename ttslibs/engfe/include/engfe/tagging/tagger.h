@@ -16,6 +16,7 @@
 
 class aMessage;
 class aMessageList;
+struct anEndingsTable;
 
 // The front end's message list of the moment (each call lends its own);
 // a message posted while there is none is dropped.
@@ -137,13 +138,14 @@ public:
   uint32_t cngrmTrigramIndexSize = 0;
   const uint32_t *cngrmTrigramIndex = nullptr;
 
-  const Hashtable_with_values *endingsHashTable = nullptr;
+  const anEndingsTable *endingsTable = nullptr;
   const Hashtable_with_values *hashedTagsHashTable = nullptr;
   const Hashtable *firstPieceOfHyphenatedAdjectivesHashTable = nullptr;
   const Hashtable *firstPieceOfHyphenatedNounsHashTable = nullptr;
   const Hashtable *lastPieceOfHyphenatedAdjectivesHashTable = nullptr;
   const Hashtable *lastPieceOfHyphenatedNounsHashTable = nullptr;
-  const char *const *udisEntries = nullptr;
+  const char *udisText = nullptr;
+  const uint32_t *udisEntries = nullptr;  // offsets in udisText
   uint32_t udisNumberOfEntries = 0;
   const Hashtable *UnlikelyProperNounsTable = nullptr;
 

@@ -31,10 +31,18 @@ struct aCompactedDisambiguation {
 };
 
 // The uncompacted lexicon: the file's text with every line end and dropped
-// line overwritten by NULs, and the valid lines ("word", tab, values).
+// line overwritten by NULs, and the offsets of the valid lines ("word",
+// tab, values). Read from the text file, or mapped from its image.
 struct anUncompactedDisambiguation {
-  std::unique_ptr<char[]> text;
-  std::vector<const char *> entries;
+  const char *entry(uint32_t Index) const { return text + offsets[Index]; }
+
+  const char *text = nullptr;
+  uint32_t textSize = 0;            // the last byte is a NUL
+  const uint32_t *offsets = nullptr;
+  uint32_t count = 0;
+  std::unique_ptr<char[]> builtText;
+  std::vector<uint32_t> builtOffsets;
+  aReadOnlyMapping image;
 };
 
 // Trigram keys ((t1 x 80 + t2) x 80 + t3) as byte differences with a value
@@ -49,13 +57,20 @@ struct aCompactedNGramTables {
   std::vector<uint32_t> trigramIndex; // D / 20 + 2 block starts
 };
 
+// The endings table: open-addressed slots of two text offsets (the ending's
+// plus one, 0 for an empty slot; its values') over a text of NUL-ended
+// endings and values. Read from the text file, or mapped from its image.
 struct anEndingsTable {
-  anEndingsTable() = default;
-  ~anEndingsTable() { free_Hashtable_with_values(table, false); }
-  anEndingsTable(const anEndingsTable &) = delete;
-  anEndingsTable &operator=(const anEndingsTable &) = delete;
-  Hashtable_with_values *table = nullptr;  // ending to its values' text, both in text
-  std::unique_ptr<char[]> text;
+  // The values text of Ending, or null.
+  const char *find(const char *Ending) const;
+
+  const uint32_t *slots = nullptr;  // 2 x slotCount
+  uint32_t slotCount = 0;
+  const char *text = nullptr;
+  uint32_t textSize = 0;            // the last byte is a NUL
+  std::vector<uint32_t> builtSlots;
+  std::unique_ptr<char[]> builtText;
+  aReadOnlyMapping image;
 };
 
 struct aHyphenatedWordsTables {

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cppbase/message_list.h"
+#include "engfe/tagging/tagger_images.h"
+#include "engfe/tagging/tagger_data.h"
+#include "tagging/tagger_fixture.h"
+
+namespace {
+
+// A duplicate ending (the later line wins), a CRLF line and a last line
+// without a line end.
+const std::string Endings = "ing\tVBG/9\tNN/2\nly\tRB/5\nly\tJJ/1\tRB/2\r\nous\tJJ/7";
+
+std::string ReadBytes(const std::string &Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The endings file and its image written in a new folder; Change, when
+// given, edits the image's bytes or the text after the image is made.
+aTaggerFilePaths FilesWithImage(const std::string &Label, const std::function<void(aTaggerFilePaths &)> &Change = {}) {
+  aTaggerFilePaths paths = WriteMinimalTaggerFiles(NewTestFolder(Label));
+  WriteTestFile(paths.endings, Endings);
+  std::string problem;
+  EXPECT_TRUE(WriteEndingsImage(paths.endings, problem)) << problem;
+  if (Change) Change(paths);
+  return paths;
+}
+
+std::vector<std::string> Answers(const engparts &Tagger) {
+  std::vector<std::string> answers;
+  for (const char *ending : {"ing", "ly", "ous", "ed", ""}) {
+    const char *values = Tagger.endingsTable->find(ending);
+    answers.push_back(values == nullptr ? "(none)" : values);
+  }
+  return answers;
+}
+
+const std::vector<std::string> TextAnswers = {"VBG/9\tNN/2", "JJ/1\tRB/2", "JJ/7", "(none)", "(none)"};
+
+bool UsesImage(const engparts &Tagger) { return Tagger.endingsTable->image.data() != nullptr; }
+
+void EditImage(aTaggerFilePaths &Paths, const std::function<void(std::string &)> &Edit) {
+  const std::string name = TextImageName(Paths.endings);
+  std::string bytes = ReadBytes(name);
+  Edit(bytes);
+  WriteTestFile(name, bytes);
+}
+
+} // namespace
+
+TEST(EndingsImage, AnswersAsTheTextDoesWithoutMessages) {
+  aTestTagger t(FilesWithImage("endingsimage"));
+  t.loadAll();
+  EXPECT_TRUE(UsesImage(*t.tagger));
+  EXPECT_EQ(t.messageNumbers(), std::vector<uint16_t>{});
+  EXPECT_EQ(Answers(*t.tagger), TextAnswers);
+}
+
+TEST(EndingsImage, DamagedImageIsNamedAndTheTextRead) {
+  const struct {
+    const char *label;
+    std::function<void(std::string &)> edit;
+    const char *problem;
+  } cases[] = {
+      {"truncated", [](std::string &b) { b.resize(b.size() - 1); }, "its sizes do not add up"},
+      {"header", [](std::string &b) { b.resize(20); }, "not an image of this kind and version"},
+      {"magic", [](std::string &b) { b[7] = 2; }, "not an image of this kind and version"},
+      {"nul", [](std::string &b) { b.back() = 'x'; }, "its text does not end in a NUL"},
+      {"slot", [](std::string &b) { std::fill(b.begin() + 40, b.begin() + 48, '\x7F'); }, "slot 0 points outside its text"},
+  };
+  for (const auto &c : cases) {
+    aTestTagger t(FilesWithImage(std::string("endingsdamaged") + c.label,
+                                 [&](aTaggerFilePaths &p) { EditImage(p, c.edit); }));
+    t.loadAll();
+    EXPECT_FALSE(UsesImage(*t.tagger)) << c.label;
+    ASSERT_EQ(t.messageNumbers(), std::vector<uint16_t>{37232}) << c.label;
+    EXPECT_NE(t.messageText(0).find(std::string("is damaged (") + c.problem + "); the file itself is read."),
+              std::string::npos)
+        << t.messageText(0);
+    EXPECT_EQ(Answers(*t.tagger), TextAnswers) << c.label;
+  }
+}
+
+TEST(EndingsImage, ImageOfAnotherTextIsPassedOver) {
+  // A longer text, and one of the same size whose bytes differ.
+  for (const std::string &text : {Endings + "\ned\tVBD/3", std::string(Endings).replace(0, 3, "est")}) {
+    aTestTagger t(FilesWithImage("endingsstale", [&](aTaggerFilePaths &p) { WriteTestFile(p.endings, text); }));
+    t.loadAll();
+    EXPECT_FALSE(UsesImage(*t.tagger));
+    EXPECT_EQ(t.messageNumbers(), std::vector<uint16_t>{});
+    EXPECT_EQ(t.tagger->endingsTable->find("ing") == nullptr, text.starts_with("est")) << text;
+  }
+}
+
+TEST(EndingsImage, NoImageOfATextWithWarnings) {
+  aTaggerFilePaths paths = WriteMinimalTaggerFiles(NewTestFolder("endingsbad"));
+  WriteTestFile(paths.endings, "ing\nly\tRB/5\n");
+  std::string problem;
+  EXPECT_FALSE(WriteEndingsImage(paths.endings, problem));
+  EXPECT_NE(problem.find("does not load without messages"), std::string::npos) << problem;
+  EXPECT_TRUE(ReadBytes(TextImageName(paths.endings)).empty());
+}
+
+namespace {
+
+std::vector<std::string> Lines(const anUncompactedDisambiguation &Table) {
+  std::vector<std::string> lines;
+  for (uint32_t i = 0; i < Table.count; ++i) lines.emplace_back(Table.entry(i));
+  return lines;
+}
+
+std::vector<uint16_t> Numbers(const aMessageList &Messages) {
+  std::vector<uint16_t> numbers;
+  for (const aMessage *m = Messages.firstMessage(); m != nullptr; m = m->next()) numbers.push_back(m->messageNumber());
+  return numbers;
+}
+
+} // namespace
+
+TEST(UncompactedImage, MappedLinesAreTheTextsAndADamagedImageIsNamed) {
+  const std::string path = NewTestFolder("uncompactedimage") + "/xengusg.disamb.unc";
+  WriteTestFile(path, "cat\tNN/3\r\ndog\tNN/5\tVB/1\nis\tBEZ/30");
+  const std::vector<std::string> lines = {"cat\tNN/3", "dog\tNN/5\tVB/1", "is\tBEZ/30"};
+  std::string problem;
+  ASSERT_TRUE(WriteUncompactedImage(path, problem)) << problem;
+  aMessageList messages(true);
+  const auto mapped = LoadUncompactedDisambiguation(aString(path.c_str()), messages);
+  EXPECT_NE(mapped->image.data(), nullptr);
+  EXPECT_EQ(Lines(*mapped), lines);
+  EXPECT_EQ(Numbers(messages), std::vector<uint16_t>{});
+
+  const std::string image = ReadBytes(TextImageName(path));
+  const struct {
+    std::string bytes;
+    const char *problem;
+  } cases[] = {{image.substr(0, 40) + image.substr(44), "its sizes do not add up"},
+               {std::string(image).replace(40, 4, "\xFF\xFF\xFF\x0F"), "line 0 points outside its text"},
+               {std::string(image).replace(12, 4, std::string(4, '\0')).substr(0, 40) + image.substr(52), "it has no lines"}};
+  for (const auto &c : cases) {
+    WriteTestFile(TextImageName(path), c.bytes);
+    aMessageList warned(true);
+    const auto read = LoadUncompactedDisambiguation(aString(path.c_str()), warned);
+    EXPECT_EQ(read->image.data(), nullptr) << c.problem;
+    EXPECT_EQ(Lines(*read), lines) << c.problem;
+    ASSERT_EQ(Numbers(warned), std::vector<uint16_t>{37234}) << c.problem;
+    EXPECT_NE(warned.formatMessage(*warned.firstMessage(), false).find(c.problem), std::string::npos)
+        << warned.formatMessage(*warned.firstMessage(), false);
+  }
+}
