@@ -98,7 +98,7 @@ struct aPlaceCandidate {
 };
 
 // The training words with, for every place, the candidates that start
-// there and the aligned sounds of the next one to three letters.
+// there and the aligned sounds of the next letters a rule may take.
 class aCandidateSpace {
 public:
   explicit aCandidateSpace(const std::vector<std::pair<std::string, std::vector<anEmission>>> &Words) {
@@ -132,7 +132,7 @@ public:
   struct aWord {
     std::string text;
     std::vector<uint32_t> firstCandidate;  // per place, and one past the last
-    std::vector<uint32_t> sounds;          // per place, for 1 to 3 letters
+    std::vector<uint32_t> sounds;          // per place, for 1 to MaximumTaken letters
   };
   std::vector<aWord> words;
   std::vector<aPlaceCandidate> places;
