@@ -84,6 +84,38 @@ TEST(LetterRulesTest, BudgetCountsSharedValuesOnce) {
   }
 }
 
+// Room for one rule beyond the letters': "ba" says /bo/ and puts three
+// words right, while the "e" of "fekdddz" (/fikdddZ/) is wrong in ten words
+// that its "z", too far for any key to reach both, keeps wrong. Words are
+// right or wrong whole, so the rule goes to "ba".
+TEST(LetterRulesTest, RuleThatPutsWordsRightBeatsOneFixingMoreLettersOfWordsStillWrong) {
+  std::vector<std::pair<const char *, const char *>> table;
+  for (int i = 0; i < 3; ++i) table.emplace_back("ba", "bo");
+  for (int i = 0; i < 10; ++i) table.emplace_back("fekdddz", "fikdddZ");
+  for (int i = 0; i < 20; ++i) table.emplace_back("daz", "daz");
+  for (int i = 0; i < 20; ++i) table.emplace_back("dez", "dez");
+  const auto words = Words(table);
+  const size_t letters = 8;  // #, a, b, d, e, f, k, z
+  const auto rules = LearnLetterRules(words, {letters + 1, 4000});
+  ASSERT_EQ(rules.size(), letters + 1);
+  EXPECT_EQ(RightWords(rules, words), 3u + 40u);
+}
+
+// Room for one rule again: "gu" (/Jo/) puts two letters right in each of
+// four words, "ha" (/ho/) one in each of six. More words are right with "ha".
+TEST(LetterRulesTest, RulePuttingMoreWordsRightBeatsOneFixingMoreLetters) {
+  std::vector<std::pair<const char *, const char *>> table;
+  for (int i = 0; i < 4; ++i) table.emplace_back("gu", "Jo");
+  for (int i = 0; i < 6; ++i) table.emplace_back("ha", "ho");
+  for (const char *filler : {"daz", "duz", "gaz"})
+    for (int i = 0; i < 20; ++i) table.emplace_back(filler, filler);
+  const auto words = Words(table);
+  const size_t letters = 7;  // #, a, d, g, h, u, z
+  const auto rules = LearnLetterRules(words, {letters + 1, 4000});
+  ASSERT_EQ(rules.size(), letters + 1);
+  EXPECT_EQ(RightWords(rules, words), 6u + 60u);
+}
+
 TEST(LetterRulesTest, LexiconWordsAreMarkedAsTheEngineMarksThem) {
   std::ifstream in(TTS_TEST_DATA_DIR "/twenty.cmu", std::ios::binary);
   std::ostringstream text;
