@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engfe/pronounce/auxiliary_dictionary_image.h"
+#include "engfe/module/text_stamp.h"
 
 template <typename aTable, typename aRead, typename aLookUp>
 int ReadFuzzImage(const uint8_t *Data, size_t Size, aRead Read, aLookUp LookUp) {
   std::vector<uint32_t> aligned(Size / 4 + 1);
   if (Size != 0) std::memcpy(aligned.data(), Data, Size);
   aTable table;
-  anAuxiliaryDictionaryTextStamp stamp;
+  aTextStamp stamp;
   std::string problem;
   if (Read(reinterpret_cast<const uint8_t *>(aligned.data()), Size, table, stamp, problem)) LookUp(table);
   return 0;

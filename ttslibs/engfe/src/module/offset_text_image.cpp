@@ -20,8 +20,6 @@ void PutWord(std::string &Image, std::size_t At, uint32_t Value) { std::memcpy(&
 
 } // namespace
 
-std::string TextImageName(const std::string &TextFile) { return TextFile + ".image"; }
-
 std::string OffsetTextImageBytes(const char (&Magic)[8], const anOffsetTextImage &Image) {
   const std::size_t wordBytes = 4 * std::size_t{Image.wordCount};
   std::string bytes(HeaderSize + wordBytes + Image.textSize, '\0');

@@ -3,11 +3,8 @@
 #include "engfe/pronounce/auxiliary_dictionary_image.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "cppbase/message_list.h"
-#include "oslayer/regular_file.h"
 
 namespace {
 
@@ -26,52 +23,10 @@ void PutWord(std::string& image, std::size_t at, uint32_t value) { std::memcpy(&
 
 std::size_t Padded(std::size_t size) { return (size + 3) & ~std::size_t{3}; }
 
-uint64_t Mix(uint64_t value) {
-  value ^= value >> 31;
-  value *= 0x9E3779B97F4A7C15u;
-  return value ^ (value >> 29);
-}
-
 }  // namespace
 
-std::string AuxiliaryDictionaryImageName(const std::string& textFile) { return textFile + ".image"; }
-
-uint64_t AuxiliaryDictionaryTextHash(const char* bytes, std::size_t size) {
-  // Four independent lanes of 8 bytes keep the multiplier busy.
-  uint64_t lanes[4] = {0x243F6A8885A308D3u, 0x13198A2E03707344u, 0xA4093822299F31D0u, 0x082EFA98EC4E6C89u};
-  std::size_t i = 0;
-  for (; i + 32 <= size; i += 32)
-    for (int lane = 0; lane < 4; ++lane) {
-      uint64_t word;
-      std::memcpy(&word, bytes + i + 8 * lane, sizeof word);
-      lanes[lane] = (lanes[lane] ^ word) * 0xFF51AFD7ED558CCDu;
-      lanes[lane] ^= lanes[lane] >> 32;
-    }
-  uint64_t hash = size;
-  for (const uint64_t lane : lanes) hash = Mix(hash ^ lane);
-  for (; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 0x100000001B3u;
-  return Mix(hash);
-}
-
-bool TextMatchesStamp(const std::string& textFile, const anAuxiliaryDictionaryTextStamp& stamp) {
-  uint64_t size = 0;
-  int64_t modified = 0;
-  if (RegularFileStamp(textFile, size, modified) && size == stamp.size && modified == stamp.modified) return true;
-  aReadOnlyMapping text;
-  return text.open(textFile) && text.size() == stamp.size &&
-         AuxiliaryDictionaryTextHash(reinterpret_cast<const char*>(text.data()), text.size()) == stamp.hash;
-}
-
-bool StampText(const std::string& textFile, const std::string& bytes, anAuxiliaryDictionaryTextStamp& stamp) {
-  uint64_t size = 0;
-  if (!RegularFileStamp(textFile, size, stamp.modified) || size != bytes.size() || size > UINT32_MAX) return false;
-  stamp.size = static_cast<uint32_t>(bytes.size());
-  stamp.hash = AuxiliaryDictionaryTextHash(bytes.data(), bytes.size());
-  return true;
-}
-
 std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& dictionary, uint32_t validLines,
-                                          const anAuxiliaryDictionaryTextStamp& textStamp,
+                                          const aTextStamp& textStamp,
                                           const anAuxiliaryDictionarySyntax& syntax) {
   const std::vector<char>& text = dictionary.text;
   const uint32_t last = dictionary.indexOfLastDictionaryElement;
@@ -101,7 +56,7 @@ std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& d
     PutWord(image, at, offset(element.word));
     PutWord(image, at + 4, offset(element.pronunciation));
   }
-  const uint64_t offsetsHash = AuxiliaryDictionaryTextHash(&image[offsetsAt], image.size() - offsetsAt);
+  const uint64_t offsetsHash = TextHash(&image[offsetsAt], image.size() - offsetsAt);
   std::memcpy(&image[offsetsHashAt], &offsetsHash, sizeof offsetsHash);
   return image;
 }
@@ -148,47 +103,19 @@ bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxil
   // read the whole text at every start, the offsets' hash reads a third.
   uint64_t offsetsHash;
   std::memcpy(&offsetsHash, data + offsetsHashAt, sizeof offsetsHash);
-  if (AuxiliaryDictionaryTextHash(reinterpret_cast<const char*>(view.offsets), 4 * offsetCount) != offsetsHash)
+  if (TextHash(reinterpret_cast<const char*>(view.offsets), 4 * offsetCount) != offsetsHash)
     return refuse("its elements are not those written: out of order or changed");
-  return true;
-}
-
-bool WriteImageOfText(const std::string& textFile, const std::string& imageFile, const anImageBuilder& build,
-                      std::string& problem) {
-  std::ifstream in(textFile, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) {
-    problem = "cannot read " + textFile;
-    return false;
-  }
-  anAuxiliaryDictionaryTextStamp stamp;
-  if (!StampText(textFile, bytes, stamp)) {
-    problem = textFile + " changed while it was read";
-    return false;
-  }
-  aMessageList messages(true);
-  const std::string image = build(bytes, stamp, messages);
-  if (messages.messageCount() != 0) {
-    problem = textFile + " does not load without messages";
-    return false;
-  }
-  std::ofstream out(imageFile, std::ios::binary | std::ios::trunc);
-  out.write(image.data(), static_cast<std::streamsize>(image.size()));
-  if (!out.flush()) {
-    problem = "cannot write " + imageFile;
-    return false;
-  }
   return true;
 }
 
 bool WriteAuxiliaryDictionaryImage(const std::string& textFile, const anAuxiliaryDictionarySyntax& syntax,
                                    std::string& problem) {
-  const auto build = [&](const std::string& bytes, const anAuxiliaryDictionaryTextStamp& stamp, aMessageList& messages) {
+  const auto build = [&](const std::string& bytes, const aTextStamp& stamp, aMessageList& messages) {
     uint32_t validLines = 0;
     const std::unique_ptr<anAuxiliaryDictionaryResource> dictionary(
         BuildAuxiliaryDictionary(AuxiliaryDictionaryText(bytes.data(), bytes.size()), textFile, syntax,
                                  {&messages, false, false}, &validLines));
     return AuxiliaryDictionaryImageBytes(*dictionary, validLines, stamp, syntax);
   };
-  return WriteImageOfText(textFile, AuxiliaryDictionaryImageName(textFile), build, problem);
+  return WriteImageOfText(textFile, TextImageName(textFile), build, problem);
 }

@@ -370,7 +370,7 @@ anAuxiliaryDictionaryReport engauxdc::report() const {
 }
 
 anAuxiliaryDictionaryResource* engauxdc::readImage(const aString& fileName, uint32_t size) {
-  const std::string imageName = AuxiliaryDictionaryImageName(fileName.text());
+  const std::string imageName = TextImageName(fileName.text());
   auto mapping = std::make_unique<aReadOnlyMapping>();
   // An empty text has no entries (37204), so it never has an image. A pipe,
   // folder or device in the image's place is refused like any data file's.

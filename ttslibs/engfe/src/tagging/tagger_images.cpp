@@ -51,7 +51,7 @@ void PointAt(const anOffsetTextImage &Image, anUncompactedDisambiguation &Table)
 
 template <typename aTable>
 bool ReadImage(const char (&Magic)[8], const anImageWordsCheck &Check, const uint8_t *Data, std::size_t Size,
-               aTable &Table, anAuxiliaryDictionaryTextStamp &Text, std::string &Problem) {
+               aTable &Table, aTextStamp &Text, std::string &Problem) {
   anOffsetTextImage image;
   if (!ReadOffsetTextImage(Magic, Data, Size, Check, image, Problem)) return false;
   PointAt(image, Table);
@@ -78,17 +78,17 @@ std::unique_ptr<aTable> LoadTable(const aString &Path, aMessageList &Messages, c
 } // namespace
 
 bool ReadEndingsImage(const uint8_t *Data, std::size_t Size, anEndingsTable &Table,
-                      anAuxiliaryDictionaryTextStamp &Text, std::string &Problem) {
+                      aTextStamp &Text, std::string &Problem) {
   return ReadImage(EndingsMagic, EndingsSlotsAreSound, Data, Size, Table, Text, Problem);
 }
 
 bool ReadUncompactedImage(const uint8_t *Data, std::size_t Size, anUncompactedDisambiguation &Table,
-                          anAuxiliaryDictionaryTextStamp &Text, std::string &Problem) {
+                          aTextStamp &Text, std::string &Problem) {
   return ReadImage(UncompactedMagic, LinesAreSound, Data, Size, Table, Text, Problem);
 }
 
 bool WriteEndingsImage(const std::string &TextFile, std::string &Problem) {
-  const auto build = [&](const std::string &, const anAuxiliaryDictionaryTextStamp &Stamp, aMessageList &Messages) {
+  const auto build = [&](const std::string &, const aTextStamp &Stamp, aMessageList &Messages) {
     const std::unique_ptr<anEndingsTable> table = ReadEndingsFile(aString(TextFile.c_str()), Messages);
     return OffsetTextImageBytes(EndingsMagic, {table->slots, 2 * table->slotCount, table->text, table->textSize, Stamp});
   };
@@ -96,7 +96,7 @@ bool WriteEndingsImage(const std::string &TextFile, std::string &Problem) {
 }
 
 bool WriteUncompactedImage(const std::string &TextFile, std::string &Problem) {
-  const auto build = [&](const std::string &, const anAuxiliaryDictionaryTextStamp &Stamp, aMessageList &Messages) {
+  const auto build = [&](const std::string &, const aTextStamp &Stamp, aMessageList &Messages) {
     const std::unique_ptr<anUncompactedDisambiguation> table =
         ReadUncompactedDisambiguationFile(aString(TextFile.c_str()), Messages);
     return OffsetTextImageBytes(UncompactedMagic, {table->offsets, table->count, table->text, table->textSize, Stamp});

@@ -289,7 +289,7 @@ class AuxiliaryDictionaryImageTest : public AuxiliaryDictionaryTest {
     std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
     std::string problem;
     EXPECT_TRUE(WriteAuxiliaryDictionaryImage(path, syntax, problem)) << problem;
-    std::ifstream image(AuxiliaryDictionaryImageName(path), std::ios::binary);
+    std::ifstream image(TextImageName(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>()};
   }
 
@@ -442,11 +442,11 @@ TEST_F(AuxiliaryDictionaryImageTest, TheTextIsHashedOnlyWhenItsStampChanged) {
       ASSERT_TRUE(WriteAuxiliaryDictionaryImage(file.string(), syntax, problem)) << problem;
       std::string image;
       {
-        std::ifstream in(AuxiliaryDictionaryImageName(file.string()), std::ios::binary);
+        std::ifstream in(TextImageName(file.string()), std::ios::binary);
         image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       }
       c.change(file, image);
-      std::ofstream(AuxiliaryDictionaryImageName(file.string()), std::ios::binary | std::ios::trunc) << image;
+      std::ofstream(TextImageName(file.string()), std::ios::binary | std::ios::trunc) << image;
     };
     ::testing::internal::CaptureStderr();
     start("a  e\n", "", {"-dfl", "0x400"});
@@ -468,7 +468,7 @@ TEST(AuxiliaryDictionaryImageWriter, TextsWithMessagesGetNoImage) {
   std::string problem;
   EXPECT_FALSE(WriteAuxiliaryDictionaryImage(path.string(), syntax, problem));
   EXPECT_NE(problem.find("does not load without messages"), std::string::npos) << problem;
-  EXPECT_FALSE(std::filesystem::exists(AuxiliaryDictionaryImageName(path.string())));
+  EXPECT_FALSE(std::filesystem::exists(TextImageName(path.string())));
   std::filesystem::remove(path);
 }
 

@@ -18,17 +18,15 @@
 
 #include "cppbase/astring.h"
 #include "engfe/module/read_only_mapping.h"
-#include "engfe/pronounce/auxiliary_dictionary_image.h"
+#include "engfe/module/text_stamp.h"
 
 struct anOffsetTextImage {
   const uint32_t *words = nullptr;
   uint32_t wordCount = 0;
   const char *text = nullptr;
   uint32_t textSize = 0;
-  anAuxiliaryDictionaryTextStamp stamp;
+  aTextStamp stamp;
 };
-
-std::string TextImageName(const std::string &TextFile);
 
 std::string OffsetTextImageBytes(const char (&Magic)[8], const anOffsetTextImage &Image);
 

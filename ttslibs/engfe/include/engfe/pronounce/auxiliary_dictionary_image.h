@@ -20,52 +20,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engfe/module/read_only_mapping.h"
+#include "engfe/module/text_stamp.h"
 #include "engfe/pronounce/engauxdc.h"
-
-class aMessageList;
-
-std::string AuxiliaryDictionaryImageName(const std::string& textFile);
-
-// A hash of bytes (a text file's, an image's offsets), fast enough to check
-// at every start.
-uint64_t AuxiliaryDictionaryTextHash(const char* bytes, std::size_t size);
-
-// What an image records of its text.
-struct anAuxiliaryDictionaryTextStamp {
-  uint32_t size = 0;
-  uint64_t hash = 0;
-  int64_t modified = 0;
-};
-
-// Whether a text file is the one stamped: unchanged since (size and last
-// change) or, copied or touched since, of the same bytes (hashed through a
-// mapping).
-bool TextMatchesStamp(const std::string& textFile, const anAuxiliaryDictionaryTextStamp& stamp);
-// The stamp of a text file whose bytes were just read; false when the file
-// changed meanwhile.
-bool StampText(const std::string& textFile, const std::string& bytes, anAuxiliaryDictionaryTextStamp& stamp);
-
-// The kit's step for the image of a text file: the text read and stamped,
-// Build makes the image (adding any message about the text to Messages)
-// and it is written to ImageFile. False with the reason when the text
-// cannot be read, changes meanwhile or gives a message, or the image
-// cannot be written.
-using anImageBuilder = std::function<std::string(const std::string& Bytes, const anAuxiliaryDictionaryTextStamp& Stamp,
-                                                 aMessageList& Messages)>;
-bool WriteImageOfText(const std::string& textFile, const std::string& imageFile, const anImageBuilder& build,
-                      std::string& problem);
 
 // The image of a dictionary built from the text stamped so.
 std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& dictionary, uint32_t validLines,
-                                          const anAuxiliaryDictionaryTextStamp& text,
+                                          const aTextStamp& text,
                                           const anAuxiliaryDictionarySyntax& syntax);
 
 struct anAuxiliaryDictionaryImageView {
-  anAuxiliaryDictionaryTextStamp textStamp;
+  aTextStamp textStamp;
   uint32_t validLines = 0;
   uint32_t last = 0;
   anAuxiliaryDictionarySyntax syntax;

@@ -20,9 +20,9 @@ class aMessageList;
 // and ends, and point the table at it; false with what is wrong when it is
 // damaged.
 bool ReadEndingsImage(const uint8_t *Data, std::size_t Size, anEndingsTable &Table,
-                      anAuxiliaryDictionaryTextStamp &Text, std::string &Problem);
+                      aTextStamp &Text, std::string &Problem);
 bool ReadUncompactedImage(const uint8_t *Data, std::size_t Size, anUncompactedDisambiguation &Table,
-                          anAuxiliaryDictionaryTextStamp &Text, std::string &Problem);
+                          aTextStamp &Text, std::string &Problem);
 
 // Read a text file and write its image beside it; the kit's steps. False
 // with the reason when the text cannot be read or does not read without
