@@ -2,8 +2,9 @@
 // the CPU time of alternating runs on the same machines, and the peak
 // resident memory of one side's operation in a process of its own.
 //
-//   PROGRAM time [PASSES] [NAME-PREFIX]   rows: ours ms, OpenFst ms, ratio
-//   PROGRAM memory NAME ours|openfst      peak kB while the operation ran
+//   PROGRAM time [PASSES] [PART-OF-NAME]  rows: ours ms, OpenFst ms, ratio
+//   PROGRAM memory NAME ours|openfst      peak kB while the operation ran, and
+//                                         its growth over the inputs
 //   PROGRAM list                          the operations' names
 #pragma once
 
@@ -104,7 +105,8 @@ inline std::string PeerSummary(const aPeerFst& Fst) {
 inline std::string PeerPathCost(const aPeerFst& Fst) {
   std::vector<fst::TropicalWeight> distance;
   fst::ShortestDistance(Fst, &distance, true);
-  const float cost = Fst.Start() == fst::kNoStateId || distance.empty() ? INFINITY : distance[0].Value();
+  const auto start = static_cast<size_t>(Fst.Start());
+  const float cost = Fst.Start() == fst::kNoStateId || start >= distance.size() ? INFINITY : distance[start].Value();
   char text[64];
   std::snprintf(text, sizeof text, "path cost %.4f", static_cast<double>(cost));
   return text;
@@ -121,11 +123,13 @@ inline void ResetPeakMemory() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-inline long PeakKilobytes() {
+// A field of /proc/self/status in kB ("VmHWM:", the peak, or "VmRSS:").
+inline long StatusKilobytes(const char* Field) {
   std::ifstream status("/proc/self/status");
   std::string line;
+  const size_t length = std::strlen(Field);
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.compare(0, length, Field) == 0) return std::stol(line.substr(length));
   return -1;
 }
 
@@ -134,11 +138,18 @@ inline double Median(std::vector<double> Values) {
   return Values.empty() ? 0.0 : Values[Values.size() / 2];
 }
 
-inline double TimedRun(const aPeerSide& Side) {
-  const double start = ThreadSeconds();
-  Side.run();
-  const double seconds = ThreadSeconds() - start;
-  return seconds;
+// Seconds of one run, taken over Repeats runs (the results between them
+// freed untimed) so that an operation of a fraction of a millisecond is
+// still measured over a few milliseconds.
+inline double TimedRun(const aPeerSide& Side, int Repeats) {
+  double seconds = 0;
+  for (int r = 0; r < Repeats; ++r) {
+    if (r > 0) Side.clear();
+    const double start = ThreadSeconds();
+    Side.run();
+    seconds += ThreadSeconds() - start;
+  }
+  return seconds / Repeats;
 }
 
 inline int PeerMain(int argc, char** argv, const std::vector<aPeerComparison>& Comparisons) {
@@ -153,25 +164,30 @@ inline int PeerMain(int argc, char** argv, const std::vector<aPeerComparison>& C
       const aPeerSide& side = std::strcmp(argv[3], "ours") == 0 ? c.ours : c.theirs;
       side.prepare();
       ResetPeakMemory();
+      const long before = StatusKilobytes("VmRSS:");
       side.run();
-      std::printf("%ld\n", PeakKilobytes());
+      const long peak = StatusKilobytes("VmHWM:");
+      std::printf("%ld %ld\n", peak, peak - before);
       return 0;
     }
     std::fprintf(stderr, "no operation %s\n", argv[2]);
     return 2;
   }
   if (mode != "time") {
-    std::fprintf(stderr, "usage: %s time [PASSES] [PREFIX] | memory NAME ours|openfst | list\n", argv[0]);
+    std::fprintf(stderr, "usage: %s time [PASSES] [PART-OF-NAME] | memory NAME ours|openfst | list\n", argv[0]);
     return 2;
   }
   const int passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-  const std::string prefix = argc > 3 ? argv[3] : "";
-  std::printf("%-28s %10s %10s %6s  %s | %s\n", "operation", "ours ms", "OpenFst ms", "ratio", "ours made",
+  const std::string part = argc > 3 ? argv[3] : "";
+  std::printf("%-28s\t%10s %10s %6s  %s | %s\n", "operation", "ours ms", "OpenFst ms", "ratio", "ours made",
               "OpenFst made");
   for (const auto& c : Comparisons) {
-    if (c.name.rfind(prefix, 0) != 0) continue;
+    if (c.name.find(part) == std::string::npos) continue;
     c.ours.prepare();
     c.theirs.prepare();
+    const double once = TimedRun(c.ours, 1);
+    c.ours.clear();
+    const int repeats = once >= 0.02 ? 1 : once <= 0.00002 ? 1000 : static_cast<int>(0.02 / once);
     std::vector<double> ours, theirs;
     std::string ourSummary, theirSummary;
     for (int p = 0; p < passes; ++p) {
@@ -180,13 +196,13 @@ inline int PeerMain(int argc, char** argv, const std::vector<aPeerComparison>& C
       for (int k = 0; k < 2; ++k) {
         const bool isOurs = (k == 0) == oursFirst;
         const aPeerSide& side = isOurs ? c.ours : c.theirs;
-        (isOurs ? ours : theirs).push_back(TimedRun(side));
+        (isOurs ? ours : theirs).push_back(TimedRun(side, repeats));
         if (p + 1 == passes) (isOurs ? ourSummary : theirSummary) = side.summary();
         side.clear();
       }
     }
     const double o = Median(ours) * 1000, t = Median(theirs) * 1000;
-    std::printf("%-28s %10.2f %10.2f %6.2f  %s | %s\n", c.name.c_str(), o, t, t > 0 ? o / t : 0.0,
+    std::printf("%-28s\t%10.2f %10.2f %6.2f  %s | %s\n", c.name.c_str(), o, t, t > 0 ? o / t : 0.0,
                 ourSummary.c_str(), theirSummary.c_str());
     c.ours.dispose();
     c.theirs.dispose();
