@@ -3,8 +3,8 @@
 // resident memory of one side's operation in a process of its own.
 //
 //   PROGRAM time [PASSES] [PART-OF-NAME]  rows: ours ms, OpenFst ms, ratio
-//   PROGRAM memory NAME ours|openfst      peak kB while the operation ran, and
-//                                         its growth over the inputs
+//   PROGRAM memory NAME ours|openfst      peak kB while the operation ran, its
+//                                         growth over the inputs, and its ms
 //   PROGRAM list                          the operations' names
 #pragma once
 
@@ -165,9 +165,11 @@ inline int PeerMain(int argc, char** argv, const std::vector<aPeerComparison>& C
       side.prepare();
       ResetPeakMemory();
       const long before = StatusKilobytes("VmRSS:");
+      const double start = ThreadSeconds();
       side.run();
+      const double seconds = ThreadSeconds() - start;
       const long peak = StatusKilobytes("VmHWM:");
-      std::printf("%ld %ld\n", peak, peak - before);
+      std::printf("%ld %ld %.2f\n", peak, peak - before, seconds * 1000);
       return 0;
     }
     std::fprintf(stderr, "no operation %s\n", argv[2]);
