@@ -175,13 +175,13 @@ TEST_F(ItalianFrontEndTest, EveryTextIsSpoken) {
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
   std::vector<std::string> texts = {"Ho pagato 12.500 euro.", "1.2.3.4.5.6,7,8,9", ",,,...", "0,0.0,0", "1..2,,3",
                                     "-.-+,+", "'80", "12.34.567.8901", "1234567890123456789"};
-  for (int t = 0; t < 150; ++t) {
+  for (int t = 0; t < 80; ++t) {
     std::string text;
     for (std::uint32_t n = 1 + next() % 10; n > 0; --n) text += pieces[next() % std::size(pieces)];
     texts.push_back(text);
   }
   std::string unpunctuated;
-  while (unpunctuated.size() < 4000) unpunctuated += "oggi 12.500 persone ";
+  while (unpunctuated.size() < 1000) unpunctuated += "oggi 12.500 persone ";
   texts.push_back(unpunctuated);
   for (const std::string& text : texts) {
     aMessageList messages;

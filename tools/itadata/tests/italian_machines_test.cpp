@@ -32,12 +32,16 @@ std::string Render(const std::vector<std::uint16_t> &Labels) {
   return text;
 }
 
+std::string Through(aStandardFSM &Machine, const std::string &Text) {
+  bool found = false;
+  const std::string out = Render(CheapestOutput(Machine, Labels(Text), found));
+  return found ? out : "[no path]";
+}
+
 std::string Through(const aMachineDraft &Draft, const std::string &Text) {
   aStandardFSM machine(inputLabelFSMArcOrder, DefaultFSMArcView());
   Draft.fill(machine);
-  bool found = false;
-  const std::string out = Render(CheapestOutput(machine, Labels(Text), found));
-  return found ? out : "[no path]";
+  return Through(machine, Text);
 }
 
 TEST(ItalianMachinesTest, InputNormalizerOpensTheTextAndLowersLetters) {
@@ -45,7 +49,8 @@ TEST(ItalianMachinesTest, InputNormalizerOpensTheTextAndLowersLetters) {
 }
 
 TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
-  const aMachineDraft s2l = ItalianSurfaceToLexical();
+  aStandardFSM s2l(inputLabelFSMArcOrder, DefaultFSMArcView());
+  ItalianSurfaceToLexical().fill(s2l);
   const struct {
     const char *in, *out;
   } cases[] = {
