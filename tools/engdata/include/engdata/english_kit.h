@@ -17,6 +17,7 @@ struct anEnglishKitSources {
   std::string phonemeDefinitions;  // the hand-written xengusg.phondef, or empty
   std::string patternRules;        // the pattern-rule source, or empty for an empty rule file
   std::string patternRulesName;
+  std::string lexiconAddenda;      // the lexicon's set-up file with its added entries, or empty
 };
 
 // The kit's files by name: the supplemental dictionary, the spelling table,
