@@ -54,7 +54,7 @@ std::vector<anOption> LetterOptions(unsigned char c) {
 constexpr char innerOpening = '|';
 // Left contexts that stand for two letters: "gl" (L) and "sc" (S), after
 // which an "i" before a vowel is silent.
-constexpr const char *theLeftPairs = "LS";
+constexpr const char *theLeftPairs = "LSZ";
 
 bool IsVowelLetter(char c) {
   return std::string_view("aeiouy\xE0\xE8\xE9\xEC\xED\xEE\xF2\xF3\xF9\xFA").find(c) != std::string_view::npos;
@@ -268,6 +268,8 @@ class aPronunciationBuilder {
 char LeftContext(char Left, char C) {
   if (Left == 'g' && C == 'l') return 'L';
   if (Left == 's' && C == 'c') return 'S';
+  // "zz" after a, e, o, u is mostly voiceless, after i mostly voiced.
+  if (C == 'z' && std::string_view("aeou\xE0\xE8\xE9\xF2\xF3\xF9").find(Left) != std::string_view::npos) return 'Z';
   return C;
 }
 
