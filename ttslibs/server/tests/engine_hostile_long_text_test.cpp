@@ -74,51 +74,51 @@ protected:
   }
 };
 
+// One engine per threading model, so that the channel is opened (and its
+// machines loaded) twice only: each command is sent while the channel is
+// speaking the long text, and each must be honoured in bounded time.
 TEST_F(EngineHostileLongTextTest, StopCommandsAreHonouredWhileTheChannelSpeaks) {
   const std::string text = LongItalianText();
   for (const uint8_t threadingModel : {uint8_t(1), ownThreadModel}) {
-    const struct {
-      const char *name;
-      aPackageBytes command;
-      // What shows the command honoured, after it was sent.
-      std::function<bool(const aDecodedPackage &)> honoured;
-    } cases[] = {
-        {"EXIT", CommandPackage(0, exitCommandId, 20), nullptr},
-        // A new open is answered: the close held nothing up.
-        {"CLOSE", Concatenate({CommandPackage(1, closeCommandId, 20), ItalianOpen(21, threadingModel)}),
-         [](const aDecodedPackage &reply) {
-           return reply.type() == channelOpenNotifyPacketType && reply.referenceId() == 21;
-         }},
-        // The channel takes requests again: its step held nothing up.
-        {"DISCARDSPEECH",
-         Concatenate({CommandPackage(1, discardSpeechCommandId, 20), GetValuePackage(1, 21, "QVOX_LANGUAGE_SUBDIR")}),
-         [](const aDecodedPackage &reply) {
-           return reply.type() == channelValuePacketType && reply.referenceId() == 21;
-         }},
+    const std::string model = threadingModel == ownThreadModel ? "threaded: " : "in-line: ";
+    aTTSProcess engine({"-dir", DefaultVoiceSetupFolder()});
+    aReplyWatch watch(engine);
+    engine.send(ItalianOpen(1, threadingModel));
+    uint16_t channel = 0;
+    const auto opened = [&](uint16_t reference) {
+      return [&channel, reference](const aDecodedPackage &reply) {
+        return reply.type() == channelOpenNotifyPacketType && reply.referenceId() == reference &&
+               (channel = reply.openChannelId()) != 0;
+      };
     };
-    for (const auto &c : cases) {
-      const std::string what = c.name + std::string(threadingModel == ownThreadModel ? " threaded" : " in-line");
-      aTTSProcess engine({"-dir", DefaultVoiceSetupFolder()});
-      aReplyWatch watch(engine);
-      engine.send(Concatenate({ItalianOpen(1, threadingModel), TextPackage(1, text, 2)}));
-      ASSERT_TRUE(watch.waitFor(IsAudio, 120s)) << what << ": the channel speaks\n"
-                                                << engine.soFar().errors;
-      engine.send(c.command);
-      if (c.honoured) {
-        EXPECT_TRUE(watch.waitFor(c.honoured, stopBound)) << what;
-        // And the server loop still answers.
-        const size_t from = engine.soFar().errors.size();
-        engine.send(CommandStringPackage(0, "CHANNELS", 30));
-        EXPECT_TRUE(engine.waitForErrorText("E n d o f S e r v e r I n f o r m a t i o n", stopBound, from))
-            << what;
-        engine.send(CommandPackage(0, exitCommandId, 31));
-      }
-      const aTTSRunResult result = engine.finish(false, stopBound);
-      EXPECT_FALSE(result.timedOut) << what;
-      EXPECT_EQ(result.exitCode, 0) << what;
-      EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << what << '\n' << result.errors;
-      EXPECT_EQ(result.errors.find("Fatal"), std::string::npos) << what << '\n' << result.errors;
-    }
+    ASSERT_TRUE(watch.waitFor(opened(1), 120s)) << model << engine.soFar().errors;
+    const auto speaking = [&](uint16_t packetId) {
+      engine.send(TextPackage(channel, text, packetId));
+      return watch.waitFor(IsAudio, 120s);
+    };
+
+    // DISCARDSPEECH: the channel answers a request sent after it.
+    ASSERT_TRUE(speaking(2)) << model << engine.soFar().errors;
+    engine.send(Concatenate({CommandPackage(channel, discardSpeechCommandId, 20),
+                             GetValuePackage(channel, 21, "QVOX_LANGUAGE_SUBDIR")}));
+    EXPECT_TRUE(watch.waitFor(
+        [](const aDecodedPackage &reply) { return reply.type() == channelValuePacketType && reply.referenceId() == 21; },
+        stopBound))
+        << model << "DISCARDSPEECH";
+
+    // CLOSE: a new open is answered.
+    ASSERT_TRUE(speaking(3)) << model << engine.soFar().errors;
+    engine.send(Concatenate({CommandPackage(channel, closeCommandId, 22), ItalianOpen(23, threadingModel)}));
+    EXPECT_TRUE(watch.waitFor(opened(23), stopBound)) << model << "CLOSE";
+
+    // EXIT: the engine ends.
+    ASSERT_TRUE(speaking(4)) << model << engine.soFar().errors;
+    engine.send(CommandPackage(0, exitCommandId, 24));
+    const aTTSRunResult result = engine.finish(false, stopBound);
+    EXPECT_FALSE(result.timedOut) << model << "EXIT";
+    EXPECT_EQ(result.exitCode, 0) << model;
+    EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << model << result.errors;
+    EXPECT_EQ(result.errors.find("Fatal"), std::string::npos) << model << result.errors;
   }
 }
 
