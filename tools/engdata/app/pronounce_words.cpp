@@ -1,13 +1,14 @@
 // pronounce_words KIT_FOLDER < WORDS
 // For each word (one a line, lower-case letters), what a front end set up
 // on the kit says when no dictionary holds it: "word TAB phonemes TAB
-// stressed phonemes TAB pronouncer|rules". For the benchmarks of words
-// outside the lexicon.
+// stressed phonemes TAB pronouncer|rules TAB the endings it joined". For
+// the benchmarks of words outside the lexicon.
 #include <iostream>
 #include <string>
 
 #include "engdata/kit_front_end.h"
 #include "engdata/letter_rules.h"
+#include "engfe/endings/endings_table.h"
 #include "engfe/module/english_front_end.h"
 
 int main(int argc, char **argv) {
@@ -27,7 +28,9 @@ int main(int argc, char **argv) {
     if (word.empty()) continue;
     const anUnlistedWord said = PronounceUnlisted(kit->english().pronunciation, word);
     std::cout << word << '\t' << PlainPhonemes(said.said()) << '\t' << StressedPhonemes(said.said()) << '\t'
-              << (said.built.empty() ? "rules" : "pronouncer") << '\n';
+              << (said.built.empty() ? "rules" : "pronouncer") << '\t';
+    for (uint16_t ending : said.endings) std::cout << '-' << EndingsTable::Entry(ending).spelling;
+    std::cout << '\n';
   }
   return 0;
 }

@@ -115,10 +115,12 @@ bool aMorphologicalPronouncer::joinSteps() {
     join.restoredE = true;
   }
 
-  // A final "R" after a consonant opens before a vowel ending.
+  // A final "R" after a consonant opens before an ending heard from a vowel
+  // ("entering" keeps it closed before the "d" of "entered").
   {
     const int v = text.lastVowel();
-    if (v > 0 && text.t[v] == 'R' && IsTalvoConsonant(text.t[v - 1]) && IsVowelLetter(letters.at(E))) {
+    if (v > 0 && text.t[v] == 'R' && IsTalvoConsonant(text.t[v - 1]) && IsVowelLetter(letters.at(E)) &&
+        body.soundsVowelFirst()) {
       bool earlier = false;
       for (int i = 0; i < v; ++i) earlier = earlier || IsTalvoVowel(text.t[i]);
       if (earlier) {
