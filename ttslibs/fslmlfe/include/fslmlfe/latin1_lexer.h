@@ -26,6 +26,10 @@ class aFSLMLFELatin1Lexer {
   // cut into a short number the machines would read as one.
   static constexpr uint32_t maximumWordCharacters = 200;
   static constexpr uint32_t wordCutMargin = 8;
+  // Characters ignored in one chunk that are each reported; the rest are
+  // counted in one message (49210), so that a text of them cannot flood
+  // the message list.
+  static constexpr uint32_t maximumIgnoredReports = 20;
 
   aFSLMLFELatin1Lexer(anFSLBasedMLFrontEnd& FrontEnd, const anFSMSymbolMap& LabelMap);
 
@@ -50,6 +54,10 @@ class aFSLMLFELatin1Lexer {
   bool endMark(aStandardFSM& Acceptor, uint16_t Label, bool AbbreviationTest, bool& Pending,
                const char*& TokenStart, uint32_t ChunkBegin);
   void warnUnlabelled(char Character);
+  // Whether the next ignored character is reported on its own.
+  bool reportsIgnored();
+  // 49210 for the ignored characters not reported on their own.
+  void reportUnreported();
   // Whether the word at the read pointer goes on for wordCutMargin more
   // characters.
   bool wordGoesOn() const;
@@ -62,4 +70,6 @@ class aFSLMLFELatin1Lexer {
   const char* chunkStartField = nullptr;
   uint32_t chunkLengthField = 0;
   uint32_t chunkPositionField = 0xFFFFFFFFu;
+  uint32_t ignoredReportsField = 0;
+  uint32_t ignoredUnreportedField = 0;
 };
