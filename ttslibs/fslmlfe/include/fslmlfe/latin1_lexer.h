@@ -22,10 +22,11 @@ class aFSLMLFELatin1Lexer {
   // A chunk ends at the first word boundary past this many characters.
   static constexpr uint32_t maximumChunkCharacters = 600;
   // A word is cut after this many characters when at least
-  // wordCutMargin more of it follow, so that a long run of digits is never
-  // cut into a short number the machines would read as one.
+  // wordCutMargin more of it follow, so that a long run of digits, read
+  // digit by digit, is never cut into a number short enough to be read as
+  // one (the longest has 15 characters: "999.999.999.999").
   static constexpr uint32_t maximumWordCharacters = 200;
-  static constexpr uint32_t wordCutMargin = 8;
+  static constexpr uint32_t wordCutMargin = 16;
   // Characters ignored in one chunk that are each reported; the rest are
   // counted in one message (49210), so that a text of them cannot flood
   // the message list.
