@@ -104,9 +104,9 @@ def read_forms(path):
     return forms
 
 
-def ours(reader, kit, texts):
+def ours(reader, kit, rules, texts):
     data = "".join(t + "\n" for t in texts).encode("latin-1", "replace")
-    out = subprocess.run([reader, kit], input=data, stdout=subprocess.PIPE, check=True).stdout.decode("latin-1")
+    out = subprocess.run([reader, kit] + (["-r", rules] if rules else []), input=data, stdout=subprocess.PIPE, check=True).stdout.decode("latin-1")
     lines = out.split("\n")
     said_words, said_phones = [], []
     for line in lines[:len(texts)]:
@@ -128,13 +128,14 @@ def main():
     parser.add_argument("--reader", default=os.path.join(ROOT, "build/release/tools/engdata/engdata_read_aloud"))
     parser.add_argument("--kit", default=os.path.join(ROOT, "build/release/data/languages/engusg"))
     parser.add_argument("--forms", default=os.path.join(HERE, "forms.txt"))
+    parser.add_argument("--rules", default="", help="pattern-rule source to use instead of the kit's")
     parser.add_argument("--show", default="")
     parser.add_argument("--only", default="")
     args = parser.parse_args()
     lexicon = load_lexicon()
     forms = read_forms(args.forms)
     texts = [text for _, text, _ in forms]
-    our_words, our_phones = ours(args.reader, args.kit, texts)
+    our_words, our_phones = ours(args.reader, args.kit, args.rules, texts)
     engines = {"ours": list(zip(our_words, our_phones))}
     if args.only != "ours":
         with concurrent.futures.ThreadPoolExecutor(3) as pool:

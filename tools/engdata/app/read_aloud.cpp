@@ -2,8 +2,12 @@
 // data folder and prints, per line, the words it said with their phonemes:
 //     word /phonemes/ word /phonemes/ ...
 // one output line per input line. For reading benchmarks and debugging.
+// With "-r RULES" the pattern-rule source is compiled and used instead of
+// the folder's compiled rules.
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +17,8 @@
 #include "engfe/module/engfe_module.h"
 #include "engfe/module/english_front_end.h"
 #include "chanpack/information_packet.h"
+#include "engdata/pattern_rules.h"
+#include "engfe/text/pars_file.h"
 
 namespace {
 
@@ -38,8 +44,8 @@ std::string WordsOfTrace(const std::string &trace) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 2) {
-    std::cerr << "usage: engdata_read_aloud DATA_FOLDER < lines\n";
+  if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "-r")) {
+    std::cerr << "usage: engdata_read_aloud DATA_FOLDER [-r RULES] < lines\n";
     return 2;
   }
   std::vector<std::string> words{"engdata_read_aloud", "-dd", argv[1], "-dfl", "0x4000000"};
@@ -56,6 +62,19 @@ int main(int argc, char **argv) {
   if (frontEnd == nullptr) {
     std::cerr << "engdata_read_aloud: the front end did not set up over " << argv[1] << "\n";
     return 1;
+  }
+  aPARSFileData rules;
+  if (argc == 4) {
+    std::ifstream in(argv[3], std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    aLineProblem problem;
+    const std::string bytes = CompilePatternRules(source, argv[3], problem);
+    if (bytes.empty()) {
+      std::cerr << LineProblemImage(problem) << "\n";
+      return 1;
+    }
+    rules = DecodePARSBytes(argv[3], bytes, false);
+    frontEnd->lexicalAnalysis.patternRules.useData(&rules);
   }
   for (std::string line; std::getline(std::cin, line);) {
     const std::string text = line + "\n\n";
