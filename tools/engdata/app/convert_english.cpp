@@ -1,4 +1,4 @@
-// convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [-r RULES] [-t TENTH] [NOTICE...]
+// convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [-r RULES] [-a ADDENDA] [-t TENTH] [NOTICE...]
 // Writes the American data kit into FOLDER; reports every source line it
 // left out; fails when a written file does not read back or, given the
 // phoneme definitions, when a front end does not set up on the kit.
@@ -24,7 +24,7 @@ bool ReadFile(const char *Path, std::string &Bytes) {
 
 int main(int argc, char **argv) {
   if (argc < 5) {
-    std::cerr << "usage: convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [-r RULES] [-t TENTH] [NOTICE...]\n";
+    std::cerr << "usage: convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [-r RULES] [-a ADDENDA] [-t TENTH] [NOTICE...]\n";
     return 2;
   }
   anEnglishKitSources sources;
@@ -39,9 +39,9 @@ int main(int argc, char **argv) {
     }
   }
   int next = 5;
-  // "-p PHONDEF" and "-r RULES", in this order, each optional.
-  const std::pair<const char *, std::string *> options[] = {{"-p", &sources.phonemeDefinitions},
-                                                           {"-r", &sources.patternRules}};
+  // "-p PHONDEF", "-r RULES" and "-a ADDENDA", in this order, each optional.
+  const std::pair<const char *, std::string *> options[] = {
+      {"-p", &sources.phonemeDefinitions}, {"-r", &sources.patternRules}, {"-a", &sources.lexiconAddenda}};
   for (const auto &[flag, bytes] : options) {
     if (next + 1 >= argc || std::string(argv[next]) != flag) continue;
     if (bytes == &sources.patternRules) sources.patternRulesName = argv[next + 1];

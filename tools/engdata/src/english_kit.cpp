@@ -193,7 +193,9 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   const std::filesystem::path folder(Folder);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  const auto lexicon = ParseCmuLexicon(Sources.lexicon, Sources.lexiconName, Problems);
+  auto lexicon = ParseCmuLexicon(Sources.lexicon, Sources.lexiconName, Problems);
+  // The contractions with their apostrophes, as the text writes them.
+  for (aCmuEntry &entry : LexiconAddendaContractions(Sources.lexiconAddenda)) lexicon.push_back(std::move(entry));
   const auto taggerLexicon = ParseTaggerLexicon(Sources.taggerLexicon, Sources.taggerLexiconName, Problems);
   const auto trigrams = ParseTrigramCounts(Sources.trigrams, Sources.trigramsName, Problems);
   if (lexicon.empty() || taggerLexicon.empty() || !trigrams) {

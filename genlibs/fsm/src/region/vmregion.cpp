@@ -18,7 +18,13 @@ void* pageMemory(VMPool*, void* address, size_t size, size_t newSize, VMDiscipli
 
 VMDiscipline pageDiscipline = {pageMemory, nullptr, 0};
 
-bool lowerBegin(const VMSegment* segment, const void* address) { return segment->begin < address; }
+// The index runs from the highest address down: new reservations of memory
+// come below the older ones and are cut upwards, so a new segment goes in
+// near the end rather than before every older one.
+VMSegment** firstAtOrBelow(const VMSegmentIndex& index, const void* address) {
+  return std::partition_point(index.segments, index.segments + index.count,
+                              [address](const VMSegment* segment) { return segment->begin > address; });
+}
 
 // Files a new segment in the index; false when the index cannot grow.
 bool remember(VMSegmentIndex& index, VMSegment* segment) {
@@ -30,7 +36,7 @@ bool remember(VMSegmentIndex& index, VMSegment* segment) {
     index.capacity = capacity;
   }
   VMSegment** end = index.segments + index.count;
-  VMSegment** at = std::lower_bound(index.segments, end, segment->begin, lowerBegin);
+  VMSegment** at = firstAtOrBelow(index, segment->begin);
   std::copy_backward(at, end, end + 1);
   *at = segment;
   ++index.count;
@@ -99,20 +105,15 @@ void releaseAll(VMPool* pool, VMRegion* region) {
 
 VMSegment* segmentOf(const VMRegion* region, const void* address) {
   const VMSegmentIndex& index = region->index;
-  VMSegment** end = index.segments + index.count;
-  // The last segment beginning at or below the address.
-  VMSegment** after = std::upper_bound(index.segments, end, address, [](const void* at, const VMSegment* segment) {
-    return at < static_cast<const void*>(segment->begin);
-  });
-  if (after == index.segments) return nullptr;
-  VMSegment* segment = *(after - 1);
-  return address < static_cast<const void*>(segment->end) ? segment : nullptr;
+  VMSegment** at = firstAtOrBelow(index, address);
+  if (at == index.segments + index.count) return nullptr;
+  return address < static_cast<const void*>((*at)->end) ? *at : nullptr;
 }
 
 void forget(VMRegion* region, const VMSegment* segment) {
   VMSegmentIndex& index = region->index;
   VMSegment** end = index.segments + index.count;
-  VMSegment** at = std::lower_bound(index.segments, end, segment->begin, lowerBegin);
+  VMSegment** at = firstAtOrBelow(index, segment->begin);
   if (at == end || *at != segment) return;
   std::copy(at + 1, end, at);
   --index.count;

@@ -24,7 +24,7 @@ struct VMSegment {
 
 struct VMFreeBlock;
 
-// The region's segments by ascending address, so that the address check of
+// The region's segments by descending address, so that the address check of
 // every free is a binary search rather than a walk of the segment list.
 struct VMSegmentIndex {
   VMSegment** segments;
