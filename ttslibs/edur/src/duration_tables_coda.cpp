@@ -7,7 +7,10 @@
 // the first multiplier table without measured rows holds 1.15 at every
 // level, the consonant lengthening fitted on the listening benchmark
 // (bench/listening, recogniser errors in 757 words: 81 at 1.0, 62 at 1.15,
-// 66 at 1.3); the other multipliers without measured rows stay 1.0.
+// 66 at 1.3), and 1.4 at the word-final levels (_WF), where endings were
+// lost ("helped" heard as "help"; unpredictable sentences, errors in 1750
+// words, with the longer onsets and clitic vowels: 534 at 1.15, 511 at
+// 1.4); the other multipliers without measured rows stay 1.0.
 // Generated layout: one level per entry, {name, level number, value}, in the
 // order the level choosers index them. Values may be refitted; names and
 // order may not change.
@@ -17,15 +20,15 @@
 namespace edur_tables {
 
 extern const aDurationLevel coda_VAFFRIC_ccl_bursts_NXT_POS_ccl[] = {
-    {"VAFST_WF", 0, 1.15}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
-    {"UAFST_WF", 3, 1.15}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
-    {"FRIC_WF", 6, 1.15}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WF", 9, 1.15}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WF", 12, 1.15}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WF", 15, 1.15}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WF", 18, 1.15}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WF", 21, 1.15}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WF", 24, 1.15}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
+    {"VAFST_WF", 0, 1.4}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
+    {"UAFST_WF", 3, 1.4}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
+    {"FRIC_WF", 6, 1.4}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
+    {"H_WF", 9, 1.4}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
+    {"LWYR_WF", 12, 1.4}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
+    {"NASAL_WF", 15, 1.4}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
+    {"VCONT_WF", 18, 1.4}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
+    {"VOWEL_WF", 21, 1.4}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
+    {"SIL_WF", 24, 1.4}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
 };
 extern const aDurationLevel coda_VAFFRIC_ccl_bursts_PRV_ccl_f[] = {
     {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -42,15 +45,15 @@ extern const aDurationLevel coda_VAFFRIC_ccl_bursts_NXT_STRESS_POS_ccl[] = {
     {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
 };
 extern const aDurationLevel coda_VAFFRIC_ccl_closures_NXT_POS_ccl[] = {
-    {"VAFST_WF", 0, 1.15}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
-    {"UAFST_WF", 3, 1.15}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
-    {"FRIC_WF", 6, 1.15}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WF", 9, 1.15}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WF", 12, 1.15}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WF", 15, 1.15}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WF", 18, 1.15}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WF", 21, 1.15}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WF", 24, 1.15}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
+    {"VAFST_WF", 0, 1.4}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
+    {"UAFST_WF", 3, 1.4}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
+    {"FRIC_WF", 6, 1.4}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
+    {"H_WF", 9, 1.4}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
+    {"LWYR_WF", 12, 1.4}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
+    {"NASAL_WF", 15, 1.4}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
+    {"VCONT_WF", 18, 1.4}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
+    {"VOWEL_WF", 21, 1.4}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
+    {"SIL_WF", 24, 1.4}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
 };
 extern const aDurationLevel coda_VAFFRIC_ccl_closures_PRV_ccl_f[] = {
     {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -67,15 +70,15 @@ extern const aDurationLevel coda_VAFFRIC_ccl_closures_NXT_STRESS_POS_ccl[] = {
     {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
 };
 extern const aDurationLevel coda_UAFFRIC_ccl_bursts_NXT_POS_ccl[] = {
-    {"VAFST_WF", 0, 1.15}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
-    {"UAFST_WF", 3, 1.15}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
-    {"FRIC_WF", 6, 1.15}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WF", 9, 1.15}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WF", 12, 1.15}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WF", 15, 1.15}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WF", 18, 1.15}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WF", 21, 1.15}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WF", 24, 1.15}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
+    {"VAFST_WF", 0, 1.4}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
+    {"UAFST_WF", 3, 1.4}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
+    {"FRIC_WF", 6, 1.4}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
+    {"H_WF", 9, 1.4}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
+    {"LWYR_WF", 12, 1.4}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
+    {"NASAL_WF", 15, 1.4}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
+    {"VCONT_WF", 18, 1.4}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
+    {"VOWEL_WF", 21, 1.4}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
+    {"SIL_WF", 24, 1.4}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
 };
 extern const aDurationLevel coda_UAFFRIC_ccl_bursts_PRV_ccl_f[] = {
     {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -92,15 +95,15 @@ extern const aDurationLevel coda_UAFFRIC_ccl_bursts_NXT_STRESS_POS_ccl[] = {
     {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
 };
 extern const aDurationLevel coda_UAFFRIC_ccl_closures_NXT_POS_ccl[] = {
-    {"VAFST_WF", 0, 1.15}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
-    {"UAFST_WF", 3, 1.15}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
-    {"FRIC_WF", 6, 1.15}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WF", 9, 1.15}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WF", 12, 1.15}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WF", 15, 1.15}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WF", 18, 1.15}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WF", 21, 1.15}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WF", 24, 1.15}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
+    {"VAFST_WF", 0, 1.4}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
+    {"UAFST_WF", 3, 1.4}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
+    {"FRIC_WF", 6, 1.4}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
+    {"H_WF", 9, 1.4}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
+    {"LWYR_WF", 12, 1.4}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
+    {"NASAL_WF", 15, 1.4}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
+    {"VCONT_WF", 18, 1.4}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
+    {"VOWEL_WF", 21, 1.4}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
+    {"SIL_WF", 24, 1.4}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
 };
 extern const aDurationLevel coda_UAFFRIC_ccl_closures_PRV_ccl_f[] = {
     {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -117,15 +120,15 @@ extern const aDurationLevel coda_UAFFRIC_ccl_closures_NXT_STRESS_POS_ccl[] = {
     {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
 };
 extern const aDurationLevel coda_FRIC_ccl_S_NXT_POS_ccl[] = {
-    {"VAFST_WF", 0, 1.15}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
-    {"UAFST_WF", 3, 1.15}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
-    {"FRIC_WF", 6, 1.15}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WF", 9, 1.15}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WF", 12, 1.15}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WF", 15, 1.15}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WF", 18, 1.15}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WF", 21, 1.15}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WF", 24, 1.15}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
+    {"VAFST_WF", 0, 1.4}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
+    {"UAFST_WF", 3, 1.4}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
+    {"FRIC_WF", 6, 1.4}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
+    {"H_WF", 9, 1.4}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
+    {"LWYR_WF", 12, 1.4}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
+    {"NASAL_WF", 15, 1.4}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
+    {"VCONT_WF", 18, 1.4}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
+    {"VOWEL_WF", 21, 1.4}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
+    {"SIL_WF", 24, 1.4}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
 };
 extern const aDurationLevel coda_FRIC_ccl_S_PRV_ccl_f[] = {
     {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -142,15 +145,15 @@ extern const aDurationLevel coda_FRIC_ccl_S_NXT_STRESS_POS_ccl[] = {
     {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
 };
 extern const aDurationLevel coda_LWYR_ccl_L_NXT_POS_ccl[] = {
-    {"VAFST_WF", 0, 1.15}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
-    {"UAFST_WF", 3, 1.15}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
-    {"FRIC_WF", 6, 1.15}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WF", 9, 1.15}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WF", 12, 1.15}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WF", 15, 1.15}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WF", 18, 1.15}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WF", 21, 1.15}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WF", 24, 1.15}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
+    {"VAFST_WF", 0, 1.4}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
+    {"UAFST_WF", 3, 1.4}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
+    {"FRIC_WF", 6, 1.4}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
+    {"H_WF", 9, 1.4}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
+    {"LWYR_WF", 12, 1.4}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
+    {"NASAL_WF", 15, 1.4}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
+    {"VCONT_WF", 18, 1.4}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
+    {"VOWEL_WF", 21, 1.4}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
+    {"SIL_WF", 24, 1.4}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
 };
 extern const aDurationLevel coda_LWYR_ccl_L_PRV_ccl_f[] = {
     {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -167,15 +170,15 @@ extern const aDurationLevel coda_LWYR_ccl_L_NXT_STRESS_POS_ccl[] = {
     {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
 };
 extern const aDurationLevel coda_NASAL_ccl_N_NXT_POS_ccl[] = {
-    {"VAFST_WF", 0, 1.15}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
-    {"UAFST_WF", 3, 1.15}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
-    {"FRIC_WF", 6, 1.15}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WF", 9, 1.15}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WF", 12, 1.15}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WF", 15, 1.15}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WF", 18, 1.15}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WF", 21, 1.15}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WF", 24, 1.15}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
+    {"VAFST_WF", 0, 1.4}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
+    {"UAFST_WF", 3, 1.4}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
+    {"FRIC_WF", 6, 1.4}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
+    {"H_WF", 9, 1.4}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
+    {"LWYR_WF", 12, 1.4}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
+    {"NASAL_WF", 15, 1.4}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
+    {"VCONT_WF", 18, 1.4}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
+    {"VOWEL_WF", 21, 1.4}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
+    {"SIL_WF", 24, 1.4}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
 };
 extern const aDurationLevel coda_NASAL_ccl_N_PRV_ccl_f[] = {
     {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -192,15 +195,15 @@ extern const aDurationLevel coda_NASAL_ccl_N_NXT_STRESS_POS_ccl[] = {
     {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
 };
 extern const aDurationLevel coda_VSTOP_ccl_bursts_NXT_POS_ccl[] = {
-    {"VAFST_WF", 0, 1.15}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
-    {"UAFST_WF", 3, 1.15}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
-    {"FRIC_WF", 6, 1.15}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WF", 9, 1.15}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WF", 12, 1.15}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WF", 15, 1.15}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WF", 18, 1.15}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WF", 21, 1.15}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WF", 24, 1.15}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
+    {"VAFST_WF", 0, 1.4}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
+    {"UAFST_WF", 3, 1.4}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
+    {"FRIC_WF", 6, 1.4}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
+    {"H_WF", 9, 1.4}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
+    {"LWYR_WF", 12, 1.4}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
+    {"NASAL_WF", 15, 1.4}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
+    {"VCONT_WF", 18, 1.4}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
+    {"VOWEL_WF", 21, 1.4}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
+    {"SIL_WF", 24, 1.4}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
 };
 extern const aDurationLevel coda_VSTOP_ccl_bursts_PRV_ccl_f[] = {
     {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -217,15 +220,15 @@ extern const aDurationLevel coda_VSTOP_ccl_bursts_NXT_STRESS_POS_ccl[] = {
     {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
 };
 extern const aDurationLevel coda_VSTOP_ccl_closures_NXT_POS_ccl[] = {
-    {"VAFST_WF", 0, 1.15}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
-    {"UAFST_WF", 3, 1.15}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
-    {"FRIC_WF", 6, 1.15}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WF", 9, 1.15}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WF", 12, 1.15}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WF", 15, 1.15}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WF", 18, 1.15}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WF", 21, 1.15}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WF", 24, 1.15}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
+    {"VAFST_WF", 0, 1.4}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
+    {"UAFST_WF", 3, 1.4}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
+    {"FRIC_WF", 6, 1.4}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
+    {"H_WF", 9, 1.4}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
+    {"LWYR_WF", 12, 1.4}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
+    {"NASAL_WF", 15, 1.4}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
+    {"VCONT_WF", 18, 1.4}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
+    {"VOWEL_WF", 21, 1.4}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
+    {"SIL_WF", 24, 1.4}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
 };
 extern const aDurationLevel coda_VSTOP_ccl_closures_PRV_ccl_f[] = {
     {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -278,15 +281,15 @@ extern const aDurationLevel coda_USTOP_ccl_bursts_NXT_STRESS_POS_ccl[] = {
     {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
 };
 extern const aDurationLevel coda_USTOP_ccl_closures_NXT_POS_ccl[] = {
-    {"VAFST_WF", 0, 1.15}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
-    {"UAFST_WF", 3, 1.15}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
-    {"FRIC_WF", 6, 1.15}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WF", 9, 1.15}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WF", 12, 1.15}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WF", 15, 1.15}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WF", 18, 1.15}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WF", 21, 1.15}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WF", 24, 1.15}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
+    {"VAFST_WF", 0, 1.4}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
+    {"UAFST_WF", 3, 1.4}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
+    {"FRIC_WF", 6, 1.4}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
+    {"H_WF", 9, 1.4}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
+    {"LWYR_WF", 12, 1.4}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
+    {"NASAL_WF", 15, 1.4}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
+    {"VCONT_WF", 18, 1.4}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
+    {"VOWEL_WF", 21, 1.4}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
+    {"SIL_WF", 24, 1.4}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
 };
 extern const aDurationLevel coda_USTOP_ccl_closures_PRV_ccl_f[] = {
     {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},
@@ -303,15 +306,15 @@ extern const aDurationLevel coda_USTOP_ccl_closures_NXT_STRESS_POS_ccl[] = {
     {"1sts_WF", 6, 1.0}, {"1sts_SF", 7, 1.0}, {"1sts_SM", 8, 1.0},
 };
 extern const aDurationLevel coda_VCONT_ccl_Z_NXT_POS_ccl[] = {
-    {"VAFST_WF", 0, 1.15}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
-    {"UAFST_WF", 3, 1.15}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
-    {"FRIC_WF", 6, 1.15}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WF", 9, 1.15}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WF", 12, 1.15}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WF", 15, 1.15}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WF", 18, 1.15}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WF", 21, 1.15}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WF", 24, 1.15}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
+    {"VAFST_WF", 0, 1.4}, {"VAFST_SF", 1, 1.15}, {"VAFST_SM", 2, 1.15},
+    {"UAFST_WF", 3, 1.4}, {"UAFST_SF", 4, 1.15}, {"UAFST_SM", 5, 1.15},
+    {"FRIC_WF", 6, 1.4}, {"FRIC_SF", 7, 1.15}, {"FRIC_SM", 8, 1.15},
+    {"H_WF", 9, 1.4}, {"H_SF", 10, 1.15}, {"H_SM", 11, 1.15},
+    {"LWYR_WF", 12, 1.4}, {"LWYR_SF", 13, 1.15}, {"LWYR_SM", 14, 1.15},
+    {"NASAL_WF", 15, 1.4}, {"NASAL_SF", 16, 1.15}, {"NASAL_SM", 17, 1.15},
+    {"VCONT_WF", 18, 1.4}, {"VCONT_SF", 19, 1.15}, {"VCONT_SM", 20, 1.15},
+    {"VOWEL_WF", 21, 1.4}, {"VOWEL_SF", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
+    {"SIL_WF", 24, 1.4}, {"SIL_SF", 25, 1.15}, {"SIL_SM", 26, 1.15},
 };
 extern const aDurationLevel coda_VCONT_ccl_Z_PRV_ccl_f[] = {
     {"VSTOP", 0, 1.0}, {"USTOP", 1, 1.0}, {"FRIC", 2, 1.0},

@@ -4,10 +4,13 @@
 // duration_tables_identity.cpp) the phones of the case's class keep their default
 // durations (the model's default table) and every other name takes the
 // mean of those, as the measured tables' common value does. In each case
-// the first multiplier table without measured rows holds 1.15 at every
-// level, the consonant lengthening fitted on the listening benchmark
+// the first multiplier table without measured rows holds 1.4 at every
+// level: the consonant lengthening fitted on the listening benchmark
 // (bench/listening, recogniser errors in 757 words: 81 at 1.0, 62 at 1.15,
-// 66 at 1.3); the other multipliers without measured rows stay 1.0.
+// 66 at 1.3, all locations alike), then raised at the word's onset, where
+// a consonant after a stop ("pushed the", "kept the") was lost (unpredictable
+// sentences, errors in 1750 words: 550 at 1.15, 534 at 1.4); the other
+// multipliers without measured rows stay 1.0.
 // Generated layout: one level per entry, {name, level number, value}, in the
 // order the level choosers index them. Values may be refitted; names and
 // order may not change.
@@ -17,9 +20,9 @@
 namespace edur_tables {
 
 extern const aDurationLevel onset_VAFFRIC_ccl_bursts_NXT_ccl_f[] = {
-    {"VAFST", 0, 1.15}, {"UAFST", 1, 1.15}, {"FRIC", 2, 1.15},
-    {"H", 3, 1.15}, {"LWYR", 4, 1.15}, {"NASAL", 5, 1.15},
-    {"VCONT", 6, 1.15}, {"VOWEL", 7, 1.15}, {"SIL", 8, 1.15},
+    {"VAFST", 0, 1.4}, {"UAFST", 1, 1.4}, {"FRIC", 2, 1.4},
+    {"H", 3, 1.4}, {"LWYR", 4, 1.4}, {"NASAL", 5, 1.4},
+    {"VCONT", 6, 1.4}, {"VOWEL", 7, 1.4}, {"SIL", 8, 1.4},
 };
 extern const aDurationLevel onset_VAFFRIC_ccl_bursts_PRV_POS_ccl[] = {
     {"VSTOP_WI", 0, 1.0}, {"VSTOP_SI", 1, 1.0}, {"VSTOP_SM", 2, 1.0},
@@ -43,9 +46,9 @@ extern const aDurationLevel onset_VAFFRIC_ccl_bursts_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
 };
 extern const aDurationLevel onset_VAFFRIC_ccl_closures_NXT_ccl_f[] = {
-    {"VAFST", 0, 1.15}, {"UAFST", 1, 1.15}, {"FRIC", 2, 1.15},
-    {"H", 3, 1.15}, {"LWYR", 4, 1.15}, {"NASAL", 5, 1.15},
-    {"VCONT", 6, 1.15}, {"VOWEL", 7, 1.15}, {"SIL", 8, 1.15},
+    {"VAFST", 0, 1.4}, {"UAFST", 1, 1.4}, {"FRIC", 2, 1.4},
+    {"H", 3, 1.4}, {"LWYR", 4, 1.4}, {"NASAL", 5, 1.4},
+    {"VCONT", 6, 1.4}, {"VOWEL", 7, 1.4}, {"SIL", 8, 1.4},
 };
 extern const aDurationLevel onset_VAFFRIC_ccl_closures_PRV_POS_ccl[] = {
     {"VSTOP_WI", 0, 1.0}, {"VSTOP_SI", 1, 1.0}, {"VSTOP_SM", 2, 1.0},
@@ -69,9 +72,9 @@ extern const aDurationLevel onset_VAFFRIC_ccl_closures_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
 };
 extern const aDurationLevel onset_UAFFRIC_ccl_bursts_NXT_ccl_f[] = {
-    {"VAFST", 0, 1.15}, {"UAFST", 1, 1.15}, {"FRIC", 2, 1.15},
-    {"H", 3, 1.15}, {"LWYR", 4, 1.15}, {"NASAL", 5, 1.15},
-    {"VCONT", 6, 1.15}, {"VOWEL", 7, 1.15}, {"SIL", 8, 1.15},
+    {"VAFST", 0, 1.4}, {"UAFST", 1, 1.4}, {"FRIC", 2, 1.4},
+    {"H", 3, 1.4}, {"LWYR", 4, 1.4}, {"NASAL", 5, 1.4},
+    {"VCONT", 6, 1.4}, {"VOWEL", 7, 1.4}, {"SIL", 8, 1.4},
 };
 extern const aDurationLevel onset_UAFFRIC_ccl_bursts_PRV_POS_ccl[] = {
     {"VSTOP_WI", 0, 1.0}, {"VSTOP_SI", 1, 1.0}, {"VSTOP_SM", 2, 1.0},
@@ -95,9 +98,9 @@ extern const aDurationLevel onset_UAFFRIC_ccl_bursts_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
 };
 extern const aDurationLevel onset_UAFFRIC_ccl_closures_NXT_ccl_f[] = {
-    {"VAFST", 0, 1.15}, {"UAFST", 1, 1.15}, {"FRIC", 2, 1.15},
-    {"H", 3, 1.15}, {"LWYR", 4, 1.15}, {"NASAL", 5, 1.15},
-    {"VCONT", 6, 1.15}, {"VOWEL", 7, 1.15}, {"SIL", 8, 1.15},
+    {"VAFST", 0, 1.4}, {"UAFST", 1, 1.4}, {"FRIC", 2, 1.4},
+    {"H", 3, 1.4}, {"LWYR", 4, 1.4}, {"NASAL", 5, 1.4},
+    {"VCONT", 6, 1.4}, {"VOWEL", 7, 1.4}, {"SIL", 8, 1.4},
 };
 extern const aDurationLevel onset_UAFFRIC_ccl_closures_PRV_POS_ccl[] = {
     {"VSTOP_WI", 0, 1.0}, {"VSTOP_SI", 1, 1.0}, {"VSTOP_SM", 2, 1.0},
@@ -137,17 +140,17 @@ extern const aDurationLevel onset_FRIC_ccl_S_NXT_ccl_f[] = {
     {"VCONT", 6, 1.0}, {"VOWEL", 7, 1.08468}, {"SIL", 8, 1.0},
 };
 extern const aDurationLevel onset_FRIC_ccl_S_PRV_POS_ccl[] = {
-    {"VSTOP_WI", 0, 1.15}, {"VSTOP_SI", 1, 1.15}, {"VSTOP_SM", 2, 1.15},
-    {"USTOP_WI", 3, 1.15}, {"USTOP_SI", 4, 1.15}, {"USTOP_SM", 5, 1.15},
-    {"FRIC_WI", 6, 1.15}, {"FRIC_SI", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WI", 9, 1.15}, {"H_SI", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WI", 12, 1.15}, {"LWYR_SI", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WI", 15, 1.15}, {"NASAL_SI", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WI", 18, 1.15}, {"VCONT_SI", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WI", 21, 1.15}, {"VOWEL_SI", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WI", 24, 1.15}, {"SIL_SI", 25, 1.15}, {"SIL_SM", 26, 1.15},
-    {"VAFFRIC_WI", 27, 1.15}, {"VAFFRIC_SI", 28, 1.15}, {"VAFFRIC_SM", 29, 1.15},
-    {"UAFFRIC_WI", 30, 1.15}, {"UAFFRIC_SI", 31, 1.15}, {"UAFFRIC_SM", 32, 1.15},
+    {"VSTOP_WI", 0, 1.4}, {"VSTOP_SI", 1, 1.4}, {"VSTOP_SM", 2, 1.4},
+    {"USTOP_WI", 3, 1.4}, {"USTOP_SI", 4, 1.4}, {"USTOP_SM", 5, 1.4},
+    {"FRIC_WI", 6, 1.4}, {"FRIC_SI", 7, 1.4}, {"FRIC_SM", 8, 1.4},
+    {"H_WI", 9, 1.4}, {"H_SI", 10, 1.4}, {"H_SM", 11, 1.4},
+    {"LWYR_WI", 12, 1.4}, {"LWYR_SI", 13, 1.4}, {"LWYR_SM", 14, 1.4},
+    {"NASAL_WI", 15, 1.4}, {"NASAL_SI", 16, 1.4}, {"NASAL_SM", 17, 1.4},
+    {"VCONT_WI", 18, 1.4}, {"VCONT_SI", 19, 1.4}, {"VCONT_SM", 20, 1.4},
+    {"VOWEL_WI", 21, 1.4}, {"VOWEL_SI", 22, 1.4}, {"VOWEL_SM", 23, 1.4},
+    {"SIL_WI", 24, 1.4}, {"SIL_SI", 25, 1.4}, {"SIL_SM", 26, 1.4},
+    {"VAFFRIC_WI", 27, 1.4}, {"VAFFRIC_SI", 28, 1.4}, {"VAFFRIC_SM", 29, 1.4},
+    {"UAFFRIC_WI", 30, 1.4}, {"UAFFRIC_SI", 31, 1.4}, {"UAFFRIC_SM", 32, 1.4},
 };
 extern const aDurationLevel onset_FRIC_ccl_S_PRV_STRESS_POS_ccl[] = {
     {"clit_WI", 0, 1.0}, {"clit_SI", 1, 1.0}, {"clit_SM", 2, 1.0},
@@ -169,9 +172,9 @@ extern const aDurationLevel onset_H_ccl_h_ID_ccl_f[] = {
     {"", -1, 0.0},
 };
 extern const aDurationLevel onset_H_ccl_h_NXT_ccl_f[] = {
-    {"VAFST", 0, 1.15}, {"UAFST", 1, 1.15}, {"FRIC", 2, 1.15},
-    {"H", 3, 1.15}, {"LWYR", 4, 1.15}, {"NASAL", 5, 1.15},
-    {"VCONT", 6, 1.15}, {"VOWEL", 7, 1.15}, {"SIL", 8, 1.15},
+    {"VAFST", 0, 1.4}, {"UAFST", 1, 1.4}, {"FRIC", 2, 1.4},
+    {"H", 3, 1.4}, {"LWYR", 4, 1.4}, {"NASAL", 5, 1.4},
+    {"VCONT", 6, 1.4}, {"VOWEL", 7, 1.4}, {"SIL", 8, 1.4},
 };
 extern const aDurationLevel onset_H_ccl_h_PRV_POS_ccl[] = {
     {"VSTOP_WI", 0, 1.0}, {"VSTOP_SI", 1, 1.0}, {"VSTOP_SM", 2, 1.0},
@@ -206,9 +209,9 @@ extern const aDurationLevel onset_LWYR_ccl_L_ID_ccl_f[] = {
     {"", -1, 0.05612},
 };
 extern const aDurationLevel onset_LWYR_ccl_L_NXT_ccl_f[] = {
-    {"VAFST", 0, 1.15}, {"UAFST", 1, 1.15}, {"FRIC", 2, 1.15},
-    {"H", 3, 1.15}, {"LWYR", 4, 1.15}, {"NASAL", 5, 1.15},
-    {"VCONT", 6, 1.15}, {"VOWEL", 7, 1.15}, {"SIL", 8, 1.15},
+    {"VAFST", 0, 1.4}, {"UAFST", 1, 1.4}, {"FRIC", 2, 1.4},
+    {"H", 3, 1.4}, {"LWYR", 4, 1.4}, {"NASAL", 5, 1.4},
+    {"VCONT", 6, 1.4}, {"VOWEL", 7, 1.4}, {"SIL", 8, 1.4},
 };
 extern const aDurationLevel onset_LWYR_ccl_L_PRV_POS_ccl[] = {
     {"VSTOP_WI", 0, 1.0}, {"VSTOP_SI", 1, 1.0}, {"VSTOP_SM", 2, 1.0},
@@ -243,9 +246,9 @@ extern const aDurationLevel onset_NASAL_ccl_N_ID_ccl_f[] = {
     {"", -1, 0.058434},
 };
 extern const aDurationLevel onset_NASAL_ccl_N_NXT_ccl_f[] = {
-    {"VAFST", 0, 1.15}, {"UAFST", 1, 1.15}, {"FRIC", 2, 1.15},
-    {"H", 3, 1.15}, {"LWYR", 4, 1.15}, {"NASAL", 5, 1.15},
-    {"VCONT", 6, 1.15}, {"VOWEL", 7, 1.15}, {"SIL", 8, 1.15},
+    {"VAFST", 0, 1.4}, {"UAFST", 1, 1.4}, {"FRIC", 2, 1.4},
+    {"H", 3, 1.4}, {"LWYR", 4, 1.4}, {"NASAL", 5, 1.4},
+    {"VCONT", 6, 1.4}, {"VOWEL", 7, 1.4}, {"SIL", 8, 1.4},
 };
 extern const aDurationLevel onset_NASAL_ccl_N_PRV_POS_ccl[] = {
     {"VSTOP_WI", 0, 1.0}, {"VSTOP_SI", 1, 1.0}, {"VSTOP_SM", 2, 1.0},
@@ -285,17 +288,17 @@ extern const aDurationLevel onset_VSTOP_ccl_bursts_NXT_ccl_f[] = {
     {"VCONT", 6, 0.874999}, {"VOWEL", 7, 0.874999}, {"SIL", 8, 1.0},
 };
 extern const aDurationLevel onset_VSTOP_ccl_bursts_PRV_POS_ccl[] = {
-    {"VSTOP_WI", 0, 1.15}, {"VSTOP_SI", 1, 1.15}, {"VSTOP_SM", 2, 1.15},
-    {"USTOP_WI", 3, 1.15}, {"USTOP_SI", 4, 1.15}, {"USTOP_SM", 5, 1.15},
-    {"FRIC_WI", 6, 1.15}, {"FRIC_SI", 7, 1.15}, {"FRIC_SM", 8, 1.15},
-    {"H_WI", 9, 1.15}, {"H_SI", 10, 1.15}, {"H_SM", 11, 1.15},
-    {"LWYR_WI", 12, 1.15}, {"LWYR_SI", 13, 1.15}, {"LWYR_SM", 14, 1.15},
-    {"NASAL_WI", 15, 1.15}, {"NASAL_SI", 16, 1.15}, {"NASAL_SM", 17, 1.15},
-    {"VCONT_WI", 18, 1.15}, {"VCONT_SI", 19, 1.15}, {"VCONT_SM", 20, 1.15},
-    {"VOWEL_WI", 21, 1.15}, {"VOWEL_SI", 22, 1.15}, {"VOWEL_SM", 23, 1.15},
-    {"SIL_WI", 24, 1.15}, {"SIL_SI", 25, 1.15}, {"SIL_SM", 26, 1.15},
-    {"VAFFRIC_WI", 27, 1.15}, {"VAFFRIC_SI", 28, 1.15}, {"VAFFRIC_SM", 29, 1.15},
-    {"UAFFRIC_WI", 30, 1.15}, {"UAFFRIC_SI", 31, 1.15}, {"UAFFRIC_SM", 32, 1.15},
+    {"VSTOP_WI", 0, 1.4}, {"VSTOP_SI", 1, 1.4}, {"VSTOP_SM", 2, 1.4},
+    {"USTOP_WI", 3, 1.4}, {"USTOP_SI", 4, 1.4}, {"USTOP_SM", 5, 1.4},
+    {"FRIC_WI", 6, 1.4}, {"FRIC_SI", 7, 1.4}, {"FRIC_SM", 8, 1.4},
+    {"H_WI", 9, 1.4}, {"H_SI", 10, 1.4}, {"H_SM", 11, 1.4},
+    {"LWYR_WI", 12, 1.4}, {"LWYR_SI", 13, 1.4}, {"LWYR_SM", 14, 1.4},
+    {"NASAL_WI", 15, 1.4}, {"NASAL_SI", 16, 1.4}, {"NASAL_SM", 17, 1.4},
+    {"VCONT_WI", 18, 1.4}, {"VCONT_SI", 19, 1.4}, {"VCONT_SM", 20, 1.4},
+    {"VOWEL_WI", 21, 1.4}, {"VOWEL_SI", 22, 1.4}, {"VOWEL_SM", 23, 1.4},
+    {"SIL_WI", 24, 1.4}, {"SIL_SI", 25, 1.4}, {"SIL_SM", 26, 1.4},
+    {"VAFFRIC_WI", 27, 1.4}, {"VAFFRIC_SI", 28, 1.4}, {"VAFFRIC_SM", 29, 1.4},
+    {"UAFFRIC_WI", 30, 1.4}, {"UAFFRIC_SI", 31, 1.4}, {"UAFFRIC_SM", 32, 1.4},
 };
 extern const aDurationLevel onset_VSTOP_ccl_bursts_PRV_STRESS_POS_ccl[] = {
     {"clit_WI", 0, 1.0}, {"clit_SI", 1, 1.0}, {"clit_SM", 2, 1.0},
@@ -306,9 +309,9 @@ extern const aDurationLevel onset_VSTOP_ccl_bursts_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
 };
 extern const aDurationLevel onset_VSTOP_ccl_closures_NXT_ccl_f[] = {
-    {"VAFST", 0, 1.15}, {"UAFST", 1, 1.15}, {"FRIC", 2, 1.15},
-    {"H", 3, 1.15}, {"LWYR", 4, 1.15}, {"NASAL", 5, 1.15},
-    {"VCONT", 6, 1.15}, {"VOWEL", 7, 1.15}, {"SIL", 8, 1.15},
+    {"VAFST", 0, 1.4}, {"UAFST", 1, 1.4}, {"FRIC", 2, 1.4},
+    {"H", 3, 1.4}, {"LWYR", 4, 1.4}, {"NASAL", 5, 1.4},
+    {"VCONT", 6, 1.4}, {"VOWEL", 7, 1.4}, {"SIL", 8, 1.4},
 };
 extern const aDurationLevel onset_VSTOP_ccl_closures_PRV_POS_ccl[] = {
     {"VSTOP_WI", 0, 1.0}, {"VSTOP_SI", 1, 1.0}, {"VSTOP_SM", 2, 1.0},
@@ -361,9 +364,9 @@ extern const aDurationLevel onset_USTOP_ccl_bursts_PRV_POS_ccl[] = {
     {"UAFFRIC_WI", 30, 1.55893}, {"UAFFRIC_SI", 31, 1.55893}, {"UAFFRIC_SM", 32, 1.55893},
 };
 extern const aDurationLevel onset_USTOP_ccl_bursts_PRV_STRESS_POS_ccl[] = {
-    {"clit_WI", 0, 1.15}, {"clit_SI", 1, 1.15}, {"clit_SM", 2, 1.15},
-    {"0sts_WI", 3, 1.15}, {"0sts_SI", 4, 1.15}, {"0sts_SM", 5, 1.15},
-    {"1sts_WI", 6, 1.15}, {"1sts_SI", 7, 1.15}, {"1sts_SM", 8, 1.15},
+    {"clit_WI", 0, 1.4}, {"clit_SI", 1, 1.4}, {"clit_SM", 2, 1.4},
+    {"0sts_WI", 3, 1.4}, {"0sts_SI", 4, 1.4}, {"0sts_SM", 5, 1.4},
+    {"1sts_WI", 6, 1.4}, {"1sts_SI", 7, 1.4}, {"1sts_SM", 8, 1.4},
 };
 extern const aDurationLevel onset_USTOP_ccl_bursts_NXT_STRESS_ccl[] = {
     {"clit", 0, 0.724958}, {"0sts", 1, 1.13397}, {"1sts", 2, 1.21642},
@@ -380,9 +383,9 @@ extern const aDurationLevel onset_USTOP_ccl_closures_ID_ccl_f[] = {
     {"", -1, 0.04152},
 };
 extern const aDurationLevel onset_USTOP_ccl_closures_NXT_ccl_f[] = {
-    {"VAFST", 0, 1.15}, {"UAFST", 1, 1.15}, {"FRIC", 2, 1.15},
-    {"H", 3, 1.15}, {"LWYR", 4, 1.15}, {"NASAL", 5, 1.15},
-    {"VCONT", 6, 1.15}, {"VOWEL", 7, 1.15}, {"SIL", 8, 1.15},
+    {"VAFST", 0, 1.4}, {"UAFST", 1, 1.4}, {"FRIC", 2, 1.4},
+    {"H", 3, 1.4}, {"LWYR", 4, 1.4}, {"NASAL", 5, 1.4},
+    {"VCONT", 6, 1.4}, {"VOWEL", 7, 1.4}, {"SIL", 8, 1.4},
 };
 extern const aDurationLevel onset_USTOP_ccl_closures_PRV_POS_ccl[] = {
     {"VSTOP_WI", 0, 0.734735}, {"VSTOP_SI", 1, 0.734735}, {"VSTOP_SM", 2, 0.734735},
@@ -406,9 +409,9 @@ extern const aDurationLevel onset_USTOP_ccl_closures_NXT_STRESS_ccl[] = {
     {"clit", 0, 1.0}, {"0sts", 1, 1.0}, {"1sts", 2, 1.0},
 };
 extern const aDurationLevel onset_VCONT_ccl_Z_NXT_ccl_f[] = {
-    {"VAFST", 0, 1.15}, {"UAFST", 1, 1.15}, {"FRIC", 2, 1.15},
-    {"H", 3, 1.15}, {"LWYR", 4, 1.15}, {"NASAL", 5, 1.15},
-    {"VCONT", 6, 1.15}, {"VOWEL", 7, 1.15}, {"SIL", 8, 1.15},
+    {"VAFST", 0, 1.4}, {"UAFST", 1, 1.4}, {"FRIC", 2, 1.4},
+    {"H", 3, 1.4}, {"LWYR", 4, 1.4}, {"NASAL", 5, 1.4},
+    {"VCONT", 6, 1.4}, {"VOWEL", 7, 1.4}, {"SIL", 8, 1.4},
 };
 extern const aDurationLevel onset_VCONT_ccl_Z_PRV_POS_ccl[] = {
     {"VSTOP_WI", 0, 1.0}, {"VSTOP_SI", 1, 1.0}, {"VSTOP_SM", 2, 1.0},

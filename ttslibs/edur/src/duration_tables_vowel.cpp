@@ -1,4 +1,9 @@
 // Tables of the vowel, schwa and intervocalic-consonant cases.
+// The clitic levels of VOWEL_ACC_STRESS_vwl_f and SCHWA_ACC_STRESS_vwl_f
+// are 1.3 times their fitted values: function words ("the", "that", "or")
+// were too short to be heard where the words around them do not predict
+// them (bench/listening, unpredictable sentences, errors in 1750 words:
+// 550 before, 533 after).
 // Generated layout: one level per entry, {name, level number, value}, in the
 // order the level choosers index them. Values may be refitted; names and
 // order may not change.
@@ -10,7 +15,7 @@ namespace edur_tables {
 extern const aDurationLevel VOWEL_ACC_STRESS_vwl_f[] = {
     {"deacc_unstressed", 0, 0.001372}, {"deacc_1stress", 1, 0.001726}, {"deacc_2stress", 2, 0.001563},
     {"acc_unstressed", 3, 0.001585}, {"acc_1stress", 4, 0.002214}, {"acc_2stress", 5, 0.001918},
-    {"clit_unstressed", 6, 0.001415}, {"clit_1stress", 7, 0.001821}, {"clit_2stress", 8, 0.001634},
+    {"clit_unstressed", 6, 0.001839}, {"clit_1stress", 7, 0.002367}, {"clit_2stress", 8, 0.002124},
 };
 extern const aDurationLevel VOWEL_ID_vwl_f[] = {
     {"R", 0, 2.025434}, {"&", 1, 1.373283}, {"i", 2, 1.526441}, {"u", 3, 1.715906},
@@ -58,7 +63,7 @@ extern const aDurationLevel VOWEL_VWL_AFTER_vwl_f[] = {
 extern const aDurationLevel SCHWA_ACC_STRESS_vwl_f[] = {
     {"deacc_unstressed", 0, 0.001883}, {"deacc_1stress", 1, 0.001}, {"deacc_2stress", 2, 0.001},
     {"acc_unstressed", 3, 0.001903}, {"acc_1stress", 4, 0.001}, {"acc_2stress", 5, 0.001},
-    {"clit_unstressed", 6, 0.001753}, {"clit_1stress", 7, 0.001}, {"clit_2stress", 8, 0.001},
+    {"clit_unstressed", 6, 0.002279}, {"clit_1stress", 7, 0.0013}, {"clit_2stress", 8, 0.0013},
 };
 extern const aDurationLevel SCHWA_CONST_schwa_f[] = {
     {"&", 0, 1.820028},

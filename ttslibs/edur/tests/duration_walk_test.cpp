@@ -93,17 +93,16 @@ TEST_F(DurationWalkTest, OneWordPhraseTimedThroughTheModel) {
   builder.majorPhrase({{{"ta", {{"ta"}}}}});
   time();
   const std::vector<aPhoneme*> phonemes = builder.phonemes();
-  // Onset "t" after the silence: closure tcl 0.033612 mapped to 0.02999 s
-  // (R1: 30 ms); burst t 0.040758 × VOWEL 0.836385 × 1sts 1.21642 mapped to
-  // 0.03685 s (R2: 40 ms).
-  EXPECT_EQ(phonemes[0]->closureDurationField, 30u);
-  EXPECT_EQ(phonemes[0]->burstDurationField, 40u);
+  // Onset "t" after the silence, both parts times the onset lengthening
+  // 1.4: closure 40 ms (R1), burst 50 ms (R2: bursts round up).
+  EXPECT_EQ(phonemes[0]->closureDurationField, 40u);
+  EXPECT_EQ(phonemes[0]->burstDurationField, 50u);
   EXPECT_EQ(phonemes[0]->startTimeField, 150u);
   // The vowel ends its major phrase: acc_1stress × a × "*"/tC% × OTHER × 1 ×
   // open = 0.31946, mapped to 0.27293 s.
   EXPECT_EQ(phonemes[1]->durationField, 270u);
-  EXPECT_EQ(phonemes[1]->startTimeField, 220u);
-  EXPECT_EQ(builder.minorPhrases()[0]->finalSilence().endTimeField, 540u);
+  EXPECT_EQ(phonemes[1]->startTimeField, 240u);
+  EXPECT_EQ(builder.minorPhrases()[0]->finalSilence().endTimeField, 560u);
 }
 
 TEST_F(DurationWalkTest, CliticAndLosesItsDOnlyInsideItsMinorPhrase) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <fstream>
 #include <numbers>
@@ -173,6 +174,39 @@ TEST_F(DefaultVoice, EmailFormsSpeakARealMessageAtEachRate) {
       audible += PeakWindowRms(heard.samples, span.from, span.to, heard.rate) >= 1000.0 ? 1 : 0;
     EXPECT_GE(audible * 20, spans.size() * 19) << audible << " of " << spans.size() << " words audible";
   }
+}
+
+TEST_F(DefaultVoice, SpeechIsCleanAtEachRate) {
+  // Joins, closures after a stop, a breathy start and a question: no sample
+  // at full scale (clipping), no jump of a quarter of full scale from one
+  // sample to the next (a click), and no offset of the mean from zero.
+  const std::string texts[] = {"The hollow bottle pushed the engine.",
+                               "Where does the winter close the silver stone?",
+                               "Help the tiger or the quiet kitchen.", "Kick the dog that jumped over the bed."};
+  const uint32_t formats[] = {defaultAudioFormat, defaultVoiceFormat};
+  for (uint32_t format : formats)
+    for (const std::string &text : texts) {
+      SCOPED_TRACE(text + " at audio format " + std::to_string(format));
+      const aHeardSpeech heard = SpeakOnDefaultChannel(text, 0, {.audioFormat = format});
+      expectClean(heard);
+      ASSERT_GT(heard.samples.size(), heard.rate / 2);
+      double sum = 0.0;
+      int largestJump = 0;
+      size_t jumpAt = 0;
+      for (size_t i = 0; i < heard.samples.size(); ++i) {
+        const int sample = heard.samples[i];
+        EXPECT_LT(std::abs(sample), 32767) << "clipped at sample " << i;
+        sum += sample;
+        if (i > 0 && std::abs(sample - heard.samples[i - 1]) > largestJump) {
+          largestJump = std::abs(sample - heard.samples[i - 1]);
+          jumpAt = i;
+        }
+      }
+      EXPECT_LT(largestJump, 65536 / 4) << "at sample " << jumpAt;
+      // The mean within a quarter of a percent of full scale (-52 dB); the
+      // voice's own offset is some 30 to 40.
+      EXPECT_LT(std::abs(sum / double(heard.samples.size())), 82.0);
+    }
 }
 
 TEST(DefaultChannelNames, SetUpNamesWithoutAFileAreRefusedWithTheirName) {
