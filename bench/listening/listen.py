@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """How well a recogniser understands the default channel, beside Flite kal16.
 
-    listen.py [--tts PATH] [--sentences FILE] [--keep DIR] [--show] [--only ENGINE]
+    listen.py [--tts PATH] [--sentences FILE]... [--keep DIR] [--show]
+              [--only ENGINE] [--jobs N] [--against DIR]
 
-Speaks every sentence of the tuning set (sentences.txt beside this script)
-through the engine's default 16 kHz channel and through "flite -voice kal16",
-transcribes each WAV with pocketsphinx (en-us model) and prints the word
-error rate of both in the same run. Installs pocketsphinx, pocketsphinx-en-us
-and flite with apt when they are missing. Works on cores 2-7 with at most
-three processes at a time. --keep DIR keeps the WAV files and transcripts;
---show prints every sentence whose transcript differs from the reference.
+Speaks every sentence of the sentence lists (by default the everyday tuning
+set sentences.txt and the unpredictable sentences unpredictable.txt beside
+this script) through the engine's default 16 kHz channel and through
+"flite -voice kal16", transcribes each WAV with pocketsphinx (en-us model)
+and prints the word error rate of both in the same run, list by list.
+Installs pocketsphinx, pocketsphinx-en-us and flite with apt when they are
+missing. Works on cores 2-7 with at most three processes at a time (--jobs,
+at most four). --keep DIR keeps the WAV files and transcripts; --show prints
+every sentence whose transcript differs from the reference; --against DIR
+compares with a run kept in DIR, sentence by sentence, and gives the noise
+band of the difference.
 
 Not a test: the figures are a listening measure for tuning the voice.
 """
@@ -33,6 +38,8 @@ SETUP_FILE = "xengusg.16m.chn"
 MODEL = "/usr/share/pocketsphinx/model/en-us"
 PACKAGES = {"pocketsphinx": "pocketsphinx_continuous", "pocketsphinx-en-us": MODEL, "flite": "flite"}
 JOBS = 3
+# The everyday tuning set and the unpredictable sentences.
+SETS = ["sentences.txt", "unpredictable.txt"]
 
 ONES = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
         "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen",
@@ -127,9 +134,8 @@ def flite(_, text, path):
 ENGINES = {"ours": ours, "flite": flite}
 
 
-def job(tts, folder, engine, index, text):
+def job(tts, folder, engine, name, text):
     """Speaks one sentence; the name of its 16 kHz mono WAV file."""
-    name = "%s-%03d" % (engine, index)
     path = os.path.join(folder, name + ".wav")
     ENGINES[engine](tts, text, path)
     if as_16k_mono(path) != path:
@@ -137,13 +143,45 @@ def job(tts, folder, engine, index, text):
     return name
 
 
+def kept_transcripts(folder):
+    with open(os.path.join(folder, "transcripts.txt")) as lines:
+        return dict(line.rstrip("\n").split("\t", 1) for line in lines if "\t" in line)
+
+
+def paired_difference(label, engine, sentences, heard, folder):
+    """The change in errors against an earlier run's transcripts, with twice
+    the standard error of the per-sentence differences: the noise band."""
+    before = kept_transcripts(folder)
+    differences = []
+    for index, text in enumerate(sentences):
+        name = "%s-%s-%03d" % (engine, label, index)
+        if name not in before:
+            return "%-13s %-5s no earlier transcripts in %s" % (label, engine, folder)
+        reference = words(text)
+        differences.append(errors(reference, words(heard[name])) - errors(reference, words(before[name])))
+    count = len(differences)
+    mean = sum(differences) / count
+    spread = (sum((d - mean) ** 2 for d in differences) / max(count - 1, 1)) ** 0.5
+    return "%-13s %-5s %+d errors against %s (noise band +-%.0f)" % (
+        label, engine, sum(differences), folder, 2.0 * spread * count ** 0.5)
+
+
+def read_sentences(path):
+    with open(path, encoding="latin-1") as listing:
+        return [line.strip() for line in listing if line.strip() and not line.startswith("#")]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tts", default=os.path.join(ROOT, "build", "rel", "bin", "tts"))
-    parser.add_argument("--sentences", default=os.path.join(HERE, "sentences.txt"))
+    parser.add_argument("--sentences", action="append",
+                        help="a sentence list (may be repeated; default: %s)" % " and ".join(SETS))
     parser.add_argument("--keep")
     parser.add_argument("--show", action="store_true")
     parser.add_argument("--only", choices=sorted(ENGINES), help="one engine alone, for quick A/B runs")
+    parser.add_argument("--jobs", type=int, default=JOBS, choices=range(1, 5))
+    parser.add_argument("--against", metavar="DIR",
+                        help="a folder kept by an earlier run: per-sentence paired difference with it")
     arguments = parser.parse_args()
     if not os.access(arguments.tts, os.X_OK):
         sys.exit("no engine at %s (build the tts and engine_data targets, or give --tts)" % arguments.tts)
@@ -152,34 +190,40 @@ def main():
     available = os.sched_getaffinity(0) & set(range(2, 8))
     if available:
         os.sched_setaffinity(0, available)
-    with open(arguments.sentences, encoding="latin-1") as listing:
-        sentences = [line.strip() for line in listing if line.strip() and not line.startswith("#")]
+    paths = arguments.sentences or [os.path.join(HERE, name) for name in SETS]
+    sets = [(os.path.splitext(os.path.basename(path))[0], read_sentences(path)) for path in paths]
     engines = [arguments.only] if arguments.only else list(ENGINES)
     folder = arguments.keep or tempfile.mkdtemp(prefix="listen-")
     os.makedirs(folder, exist_ok=True)
+    jobs = arguments.jobs
     heard = {}
+    items = [(engine, "%s-%s-%03d" % (engine, label, index), text)
+             for label, sentences in sets for index, text in enumerate(sentences) for engine in engines]
     try:
-        with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
-            names = list(pool.map(lambda item: job(os.path.abspath(arguments.tts), folder, *item),
-                                  [(engine, index, text) for index, text in enumerate(sentences)
-                                   for engine in engines]))
+        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+            names = list(pool.map(lambda item: job(os.path.abspath(arguments.tts), folder, *item), items))
             for part in pool.map(lambda share: transcribe(folder, share),
-                                 [names[start::JOBS] for start in range(min(JOBS, len(names)))]):
+                                 [names[start::jobs] for start in range(min(jobs, len(names)))]):
                 heard.update(part)
     finally:
         if not arguments.keep:
             shutil.rmtree(folder, ignore_errors=True)
-    total = sum(len(words(text)) for text in sentences)
-    for engine in engines:
-        wrong = 0
-        for index, text in enumerate(sentences):
-            reference = words(text)
-            count = errors(reference, words(heard["%s-%03d" % (engine, index)]))
-            wrong += count
-            if arguments.show and count:
-                print("%-5s %3d  %s\n           heard: %s" % (engine, index + 1, " ".join(reference),
-                                                               heard["%s-%03d" % (engine, index)]))
-        print("%-5s WER %5.1f %%  (%d errors in %d words)" % (engine, 100.0 * wrong / total, wrong, total))
+    for label, sentences in sets:
+        total = sum(len(words(text)) for text in sentences)
+        for engine in engines:
+            wrong = 0
+            for index, text in enumerate(sentences):
+                name = "%s-%s-%03d" % (engine, label, index)
+                reference = words(text)
+                count = errors(reference, words(heard[name]))
+                wrong += count
+                if arguments.show and count:
+                    print("%-5s %3d  %s\n           heard: %s" % (engine, index + 1, " ".join(reference),
+                                                                   heard[name]))
+            print("%-13s %-5s WER %5.1f %%  (%d errors in %d words)"
+                  % (label, engine, 100.0 * wrong / total, wrong, total))
+            if arguments.against:
+                print(paired_difference(label, engine, sentences, heard, arguments.against))
     if arguments.keep:
         with open(os.path.join(folder, "transcripts.txt"), "w") as out:
             for name, transcript in sorted(heard.items()):

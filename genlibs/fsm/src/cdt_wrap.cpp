@@ -5,38 +5,79 @@
 
 namespace fsmcdt {
 
-aRecordStack::aRecordStack(size_t recordSize) : discipline{}, dictionary(nullptr) {
+namespace {
+
+// The record follows its link at an offset that keeps it 16-byte aligned.
+constexpr size_t linkBytes = (sizeof(Dtlink_t) + 15) / 16 * 16;
+
+}  // namespace
+
+aRecordStack::aRecordStack(size_t recordSize)
+    : discipline{}, dictionary(nullptr), recordSize(recordSize), slotSize(linkBytes + (recordSize + 15) / 16 * 16) {
   discipline.cdt.key = 0;
   discipline.cdt.size = 0;
-  discipline.cdt.link = -1;  // CDT holds each record in a link of its own
+  discipline.cdt.link = 0;  // each element begins with its link
   discipline.cdt.makef = makeRecord;
   discipline.cdt.freef = freeRecord;
-  discipline.recordSize = recordSize;
+  discipline.stack = this;
   dictionary = dtopen(&discipline.cdt, Dtstack);
 }
 
 aRecordStack::~aRecordStack() {
   if (dictionary != nullptr) dtclose(dictionary);
+  while (chunks != nullptr) {
+    void** before = static_cast<void**>(*chunks);
+    std::free(chunks);
+    chunks = before;
+  }
+}
+
+void* aRecordStack::takeSlot() {
+  if (freeSlots != nullptr) {
+    void* slot = freeSlots;
+    freeSlots = *static_cast<void**>(slot);
+    return slot;
+  }
+  if (slotsLeft == 0) {
+    void* chunk = std::malloc(linkBytes + chunkSlots * slotSize);
+    if (chunk == nullptr) return nullptr;
+    *static_cast<void**>(chunk) = chunks;
+    chunks = static_cast<void**>(chunk);
+    nextSlot = static_cast<char*>(chunk) + linkBytes;
+    slotsLeft = chunkSlots;
+    if (chunkSlots < 65536) chunkSlots *= 2;
+  }
+  void* slot = nextSlot;
+  nextSlot += slotSize;
+  --slotsLeft;
+  return slot;
 }
 
 void* aRecordStack::makeRecord(Dt_t*, void* record, Dtdisc_t* cdt) {
-  const size_t size = reinterpret_cast<aDiscipline*>(cdt)->recordSize;
-  void* copy = std::malloc(size);
-  if (copy != nullptr) std::memcpy(copy, record, size);
-  return copy;
+  aRecordStack* stack = reinterpret_cast<aDiscipline*>(cdt)->stack;
+  char* slot = static_cast<char*>(stack->takeSlot());
+  if (slot != nullptr) std::memcpy(slot + linkBytes, record, stack->recordSize);
+  return slot;
 }
 
-void aRecordStack::freeRecord(Dt_t*, void* record, Dtdisc_t*) { std::free(record); }
+void aRecordStack::freeRecord(Dt_t*, void* slot, Dtdisc_t* cdt) {
+  aRecordStack* stack = reinterpret_cast<aDiscipline*>(cdt)->stack;
+  *static_cast<void**>(slot) = stack->freeSlots;
+  stack->freeSlots = slot;
+}
 
 bool aRecordStack::push(const void* record) {
   return dtinsert(dictionary, const_cast<void*>(record)) != nullptr;
 }
 
-void* aRecordStack::top() const { return dtfirst(dictionary); }
+void* aRecordStack::top() const {
+  void* slot = dtfirst(dictionary);
+  return slot == nullptr ? nullptr : static_cast<char*>(slot) + linkBytes;
+}
 
 void aRecordStack::pop() {
-  void* record = dtfirst(dictionary);
-  if (record != nullptr) dtdelete(dictionary, record);
+  void* slot = dtfirst(dictionary);
+  if (slot != nullptr) dtdelete(dictionary, slot);
 }
 
 }  // namespace fsmcdt

@@ -29,12 +29,23 @@ class aRecordStack {
  private:
   static void* makeRecord(Dt_t*, void* record, Dtdisc_t* discipline);
   static void freeRecord(Dt_t*, void* record, Dtdisc_t* discipline);
+  // A slot for one element (its CDT link, then the record), reused once popped.
+  void* takeSlot();
 
   struct aDiscipline {
     Dtdisc_t cdt;  // first: CDT hands this back to the callbacks
-    size_t recordSize;
+    aRecordStack* stack;
   } discipline;
   Dt_t* dictionary;
+  size_t recordSize;
+  size_t slotSize;
+  // Slots are cut from chunks that grow with the stack; a search as deep as
+  // the machine is long pushes once per state, and popped slots come back.
+  void* freeSlots = nullptr;
+  char* nextSlot = nullptr;
+  size_t slotsLeft = 0;
+  size_t chunkSlots = 64;
+  void** chunks = nullptr;  // each chunk's first word links the one before
 };
 
 }  // namespace fsmcdt

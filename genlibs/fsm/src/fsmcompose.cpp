@@ -33,6 +33,7 @@ struct Pair {
 
 struct Entry {
   int32_t state;
+  uint32_t hash;  // the pair's hash: a chain is walked without the pairs themselves
   Entry* next;
 };
 
@@ -56,8 +57,11 @@ const FSMArc stayArc = {0, 0, 0.0f, 0};
 
 Compose* composeOf(FSM* fsm) { return static_cast<Compose*>(fsm->data); }
 
-uint32_t bucketOf(const Pair& pair, uint32_t count) {
-  return ((pair.second & ~topBit) + (pair.first & ~topBit) * 30853u) % count;
+// Both whole words, the filter state's bits too: the three filter states of
+// one pair of states are three entries that should not share a chain.
+uint32_t hashOf(const Pair& pair) {
+  const uint64_t key = (static_cast<uint64_t>(pair.first) << 32 | pair.second) * 0x9E3779B97F4A7C15ull;
+  return static_cast<uint32_t>(key >> 32);
 }
 
 bool hashcreate(Compose* c, uint32_t size, FSMStatus* status) {
@@ -79,7 +83,7 @@ bool rehash(Compose* c) {
   for (uint32_t b = 0; b < c->bucketCount; ++b)
     for (Entry* e = c->buckets[b]; e != nullptr;) {
       Entry* next = e->next;
-      const uint32_t to = bucketOf(c->pairs[e->state], count);
+      const uint32_t to = e->hash % count;
       e->next = buckets[to];
       buckets[to] = e;
       e = next;
@@ -100,7 +104,9 @@ Pair encode(int32_t first, int32_t second, int32_t filter) {
 // The number of a composed state, added when new; -1 when storage is refused.
 int32_t findOrAdd(Compose* c, int32_t first, int32_t second, int32_t filter, FSMStatus* status) {
   const Pair pair = encode(first, second, filter);
-  for (Entry* e = c->buckets[bucketOf(pair, c->bucketCount)]; e != nullptr; e = e->next) {
+  const uint32_t hash = hashOf(pair);
+  for (Entry* e = c->buckets[hash % c->bucketCount]; e != nullptr; e = e->next) {
+    if (e->hash != hash) continue;
     const Pair& known = c->pairs[e->state];
     if (known.first == pair.first && known.second == pair.second) return e->state;
   }
@@ -110,8 +116,8 @@ int32_t findOrAdd(Compose* c, int32_t first, int32_t second, int32_t filter, FSM
   const int32_t state = c->numStates++;
   if (state >= FSMVecCapacity(c->pairs)) FSMVecExtendOf(c->pairs, state + 1, status);
   c->pairs[state] = pair;
-  Entry*& bucket = c->buckets[bucketOf(pair, c->bucketCount)];
-  *entry = Entry{state, bucket};
+  Entry*& bucket = c->buckets[hash % c->bucketCount];
+  *entry = Entry{state, hash, bucket};
   bucket = entry;
   ++c->entries;
   return state;

@@ -112,7 +112,39 @@ anFSMBiMap::anEntry *anFSMBiMap::findEntry(std::uint32_t First, std::uint32_t Se
   return nullptr;
 }
 
+// The estimate of a composition's size can be far off; past two entries a
+// bucket the array is rebuilt about four times as large, so a look-up stays
+// a walk of a short chain whatever the estimate was.
+void anFSMBiMap::growBuckets() {
+  std::uint64_t wanted = std::uint64_t(bucketCountField) * 4;
+  if (wanted > 45490272u) wanted = 45490272u;
+  const std::uint32_t count = NextPrimeSize(static_cast<std::uint32_t>(wanted));
+  if (count <= bucketCountField) return;
+  anEntry **grown = new anEntry *[std::size_t(count) + 8]();
+  if (!hasOwnBlockList()) {
+    std::memcpy(grown + count, blockList, sizeof(anEntry *) * 8);
+    blockList = grown + count;
+  }
+  const std::uint32_t old = bucketCountField;
+  bucketCountField = count;
+  for (std::uint32_t b = 0; b < old; ++b)
+    for (anEntry *e = buckets[b]; e != nullptr;) {
+      anEntry *next = e->next;
+      const std::uint32_t to = bucketOf(e->first, e->second);
+      e->next = grown[to];
+      grown[to] = e;
+      e = next;
+    }
+  delete[] buckets;
+  buckets = grown;
+}
+
 anFSMBiMap::anEntry *anFSMBiMap::makeEntry(std::uint32_t First, std::uint32_t Second, std::uint32_t Bucket) {
+  if (entryCount >= 2 * std::uint64_t(bucketCountField) && bucketCountField < 45490272u) {
+    const std::uint32_t before = bucketCountField;
+    growBuckets();
+    if (bucketCountField != before) Bucket = bucketOf(First, Second);
+  }
   const std::uint32_t number = newMapping();
   anEntry *e = &blockList[number / blockSize][number % blockSize];
   *e = anEntry{First, Second, 0, 0, buckets[Bucket], number};

@@ -65,10 +65,34 @@ TEST(BiMapNumbers, PairsAreNumberedInOrderAcrossBlocks) {
   EXPECT_EQ(map.numberOfEntries(), 100u);
 }
 
+// An estimate far below the real size: the buckets grow with the entries
+// (the chains stay short), while the blocks, including the first eight kept
+// in the bucket array's spare words, and every number stay as they were.
+TEST(BiMapNumbers, BucketsGrowPastTheEstimate) {
+  for (std::uint32_t blockSize : {3u, 5000u}) {
+    anFSMBiMap map(blockSize, blockSize);
+    const std::uint32_t initial = map.bucketCount();
+    const std::uint32_t total = 20000;
+    for (std::uint32_t i = 0; i < total; ++i) {
+      EXPECT_EQ(map.findOrAddMapping(i % 300, i / 300 + 0x10000 * (i % 2)), i);
+      if (i == 7) map[0].flag2 = 1;
+      ASSERT_LE(map.numberOfEntries(), 2 * std::uint64_t(map.bucketCount()) + 1) << i;
+    }
+    EXPECT_GT(map.bucketCount(), initial);
+    EXPECT_EQ(map.hasOwnBlockList(), blockSize == 3);
+    EXPECT_EQ(map[0].flag2, 1);
+    for (std::uint32_t i = 0; i < total; ++i) {
+      ASSERT_EQ(map.findMapping(i % 300, i / 300 + 0x10000 * (i % 2)), i);
+      ASSERT_EQ(map[i].number, i);
+    }
+    EXPECT_EQ(map.findMapping(300, 0), anFSMBiMap::NoMapping);
+  }
+}
+
 TEST(BiMapNumbers, DuplicatesAndCollidingPairs) {
   anFSMBiMap map(10, 10);
   EXPECT_EQ(map.addMapping(0, 0), 0u);
-  // The first value's bits above 15 fall out of the hash: same bucket, other pair.
+  // Pairs that differ only above bit 15 of the first value are distinct pairs.
   EXPECT_EQ(map.addMapping(0x10000, 0), 1u);
   EXPECT_EQ(map.findOrAddMapping(0x20000, 0), 2u);
   aMessage message(0, informationSeverity, "", "", 0);

@@ -1,7 +1,9 @@
-// convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [-r RULES] [NOTICE...]
+// convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [-r RULES] [-a ADDENDA] [-t TENTH] [NOTICE...]
 // Writes the American data kit into FOLDER; reports every source line it
 // left out; fails when a written file does not read back or, given the
 // phoneme definitions, when a front end does not set up on the kit.
+// "-t TENTH" (0 to 9) measures on another tenth of the lexicon's words than
+// the build's (9).
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -22,7 +24,7 @@ bool ReadFile(const char *Path, std::string &Bytes) {
 
 int main(int argc, char **argv) {
   if (argc < 5) {
-    std::cerr << "usage: convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [-r RULES] [NOTICE...]\n";
+    std::cerr << "usage: convert_english LEXICON TAGGER_LEXICON TRIGRAMS FOLDER [-p PHONDEF] [-r RULES] [-a ADDENDA] [-t TENTH] [NOTICE...]\n";
     return 2;
   }
   anEnglishKitSources sources;
@@ -37,9 +39,9 @@ int main(int argc, char **argv) {
     }
   }
   int next = 5;
-  // "-p PHONDEF" and "-r RULES", in this order, each optional.
-  const std::pair<const char *, std::string *> options[] = {{"-p", &sources.phonemeDefinitions},
-                                                           {"-r", &sources.patternRules}};
+  // "-p PHONDEF", "-r RULES" and "-a ADDENDA", in this order, each optional.
+  const std::pair<const char *, std::string *> options[] = {
+      {"-p", &sources.phonemeDefinitions}, {"-r", &sources.patternRules}, {"-a", &sources.lexiconAddenda}};
   for (const auto &[flag, bytes] : options) {
     if (next + 1 >= argc || std::string(argv[next]) != flag) continue;
     if (bytes == &sources.patternRules) sources.patternRulesName = argv[next + 1];
@@ -47,6 +49,15 @@ int main(int argc, char **argv) {
       std::cerr << "convert_english: cannot read " << argv[next + 1] << '\n';
       return 1;
     }
+    next += 2;
+  }
+  if (next + 1 < argc && std::string(argv[next]) == "-t") {
+    const std::string tenth = argv[next + 1];
+    if (tenth.size() != 1 || tenth[0] < '0' || tenth[0] > '9') {
+      std::cerr << "convert_english: -t takes a tenth from 0 to 9\n";
+      return 2;
+    }
+    sources.heldOutTenth = static_cast<size_t>(tenth[0] - '0');
     next += 2;
   }
   for (int i = next; i < argc; ++i) {

@@ -1,7 +1,9 @@
-// derive_endings LEXICON OUTPUT
+// derive_endings LEXICON CHOICES OUTPUT
 // Writes the endings-table rows that the lexicon's word pairs give, for the
 // spellings the engine's table has no hand-made row for, as C++
-// initialisers. Run by the build when the lexicon is installed.
+// initialisers; CHOICES (tools/engdata/data/endings_chosen.tsv) says which
+// measured rows to take or leave. Run by the build when the lexicon is
+// installed.
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -27,8 +29,8 @@ constexpr aKnownRow knownRows[] = {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 3) {
-    std::cerr << "usage: derive_endings LEXICON OUTPUT\n";
+  if (argc != 4) {
+    std::cerr << "usage: derive_endings LEXICON CHOICES OUTPUT\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -38,15 +40,23 @@ int main(int argc, char **argv) {
     std::cerr << "derive_endings: cannot read " << argv[1] << '\n';
     return 1;
   }
+  std::ifstream choicesIn(argv[2], std::ios::binary);
+  std::ostringstream choices;
+  choices << choicesIn.rdbuf();
+  if (!choicesIn) {
+    std::cerr << "derive_endings: cannot read " << argv[2] << '\n';
+    return 1;
+  }
   aLineProblems problems;
   const std::vector<aCmuEntry> lexicon = ParseCmuLexicon(text.str(), argv[1], problems);
   std::set<uint16_t> known;
   for (const aKnownRow &row : knownRows) known.insert(row.number);
-  const auto rows = DeriveEndingRows(lexicon, {std::begin(spellings), std::end(spellings)}, known);
-  std::ofstream out(argv[2], std::ios::binary);
+  const auto rows = DeriveEndingRows(lexicon, {std::begin(spellings), std::end(spellings)}, known,
+                                     ParseEndingChoices(choices.str()));
+  std::ofstream out(argv[3], std::ios::binary);
   out << "// Rows derived from " << argv[1] << " by derive_endings.\n" << EndingRowsInclude(rows);
   if (!out) {
-    std::cerr << "derive_endings: cannot write " << argv[2] << '\n';
+    std::cerr << "derive_endings: cannot write " << argv[3] << '\n';
     return 1;
   }
   std::cout << "endings table: " << rows.size() << " rows derived from the lexicon's word pairs\n";

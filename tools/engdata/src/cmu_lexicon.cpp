@@ -1,5 +1,7 @@
 #include "engdata/cmu_lexicon.h"
 
+#include <cctype>
+
 #include "engdata/text_lines.h"
 
 namespace {
@@ -82,6 +84,24 @@ std::optional<aCmuEntry> ParseCmuLine(std::string_view Line) {
   }
   if (entry.syllables.empty() || !cursor.take(')') || !cursor.take(')') || !cursor.atEnd()) return std::nullopt;
   return entry;
+}
+
+std::vector<aCmuEntry> LexiconAddendaContractions(std::string_view Text) {
+  constexpr std::string_view opening = "(lex.add.entry '";
+  std::vector<aCmuEntry> entries;
+  for (size_t at = Text.find(opening); at != std::string_view::npos; at = Text.find(opening, at)) {
+    at += opening.size();
+    const size_t end = Text.find('\n', at);
+    std::string_view line = Text.substr(at, end == std::string_view::npos ? Text.size() - at : end - at);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    if (line.empty() || line.back() != ')') continue;
+    line.remove_suffix(1);  // the call's own parenthesis
+    auto entry = ParseCmuLine(line);
+    if (!entry || entry->word.find('\'') == std::string::npos) continue;
+    for (char &c : entry->word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (entry->word[0] >= 'a' && entry->word[0] <= 'z') entries.push_back(std::move(*entry));
+  }
+  return entries;
 }
 
 std::vector<aCmuEntry> ParseCmuLexicon(std::string_view Text, const std::string &FileName, aLineProblems &Problems) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "endings/join_list.h"
 #include "engdata/american_pronunciation.h"
 
 namespace {
@@ -48,6 +49,27 @@ std::vector<std::string> Stems(const std::string &Cut) {
   return stems;
 }
 
+// The join makes a past tense's "t" after a voiceless consonant and "id"
+// after "t" or "d" of the ending's "d": the row holds the "d" they come from.
+std::string JoinedSound(std::string_view Spelling, const std::string &Sound) {
+  if (Spelling == "ed" && (Sound == "t" || Sound == "id" || Sound == "&d")) return "d";
+  return Sound;
+}
+
+// Whether a join rule fits the spelling: the rule then fits the stem's
+// end to the ending (a past tense's "t" or "id", a syllabic "l" before "y").
+bool HasJoinRule(std::string_view Spelling) {
+  const std::string spelled = std::string(Spelling) + " ";
+  std::string_view list = endingJoins::joinList;
+  while (!list.empty()) {
+    const size_t bar = list.find('|');
+    const std::string_view key = list.substr(0, bar);
+    if (spelled.compare(0, key.size(), key) == 0) return true;
+    list = bar == std::string_view::npos ? std::string_view() : list.substr(bar + 1);
+  }
+  return false;
+}
+
 template <typename aKey> aKey MostFrequent(const std::map<aKey, size_t> &Counts, size_t *Count = nullptr) {
   aKey best{};
   size_t most = 0;
@@ -67,7 +89,8 @@ struct aTally {
 
 std::vector<anEndingRow> DeriveEndingRows(const std::vector<aCmuEntry> &Lexicon,
                                           const std::vector<std::string_view> &Spellings,
-                                          const std::set<uint16_t> &Skip, size_t MinimumPairs) {
+                                          const std::set<uint16_t> &Skip, const std::map<std::string, bool> &Chosen,
+                                          size_t MinimumPairs) {
   std::unordered_map<std::string, aSounds> words;  // the first reading of each word
   for (const aCmuEntry &entry : Lexicon)
     if (IsLetters(entry.word)) words.try_emplace(entry.word, SoundsOf(entry));
@@ -102,7 +125,7 @@ std::vector<anEndingRow> DeriveEndingRows(const std::vector<aCmuEntry> &Lexicon,
         if (!symbols) continue;
         aTally &tally = tallies[ending->second];
         ++tally.pairs;
-        ++tally.sounds[*symbols];
+        ++tally.sounds[JoinedSound(Spellings[ending->second - 1], *symbols)];
         if (b.tag != '\0') ++tally.stemTags[b.tag];
         if (sounds.tag != '\0') ++tally.derivedTags[sounds.tag];
         break;
@@ -118,9 +141,12 @@ std::vector<anEndingRow> DeriveEndingRows(const std::vector<aCmuEntry> &Lexicon,
     // An ending that begins with a vowel changes the stem's end (a mute
     // "e", a doubled consonant, a syllabic consonant), and one that ends
     // in a vowel leaves the stem's last syllable open ("cady" is no "cad"
-    // and "y"): the pronouncer's joins need more than a sound for those.
+    // and "y"): those are taken only where measured to help.
     const size_t first = sound.find_first_not_of(",");
-    if (first == std::string::npos || IsVowelSymbol(sound[first]) || IsVowelSymbol(sound.back())) continue;
+    if (first == std::string::npos) continue;
+    const auto chosen = Chosen.find(std::string(Spellings[number - 1]));
+    if (chosen != Chosen.end() && !chosen->second) continue;
+    if ((IsVowelSymbol(sound[first]) || IsVowelSymbol(sound.back())) && chosen == Chosen.end()) continue;
     anEndingRow row;
     row.number = number;
     row.pronunciation = sound;
@@ -131,10 +157,29 @@ std::vector<anEndingRow> DeriveEndingRows(const std::vector<aCmuEntry> &Lexicon,
     if (2 * tagged >= tally.pairs) row.derivedTags = std::string(1, derivedTag);
     // The search sets a word's final "s" apart and looks for the ending
     // before it: an ending spelled with a final "s" is found that way.
-    row.flags = derivedEndingFlags | (Spellings[number - 1].back() == 's' ? finalSFlag : 0);
+    row.flags = derivedEndingFlags | (Spellings[number - 1].back() == 's' ? finalSFlag : 0) |
+                (HasJoinRule(Spellings[number - 1]) ? endingJoins::joinRuleFlag : 0);
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::map<std::string, bool> ParseEndingChoices(std::string_view Text) {
+  std::map<std::string, bool> chosen;
+  size_t at = 0;
+  while (at < Text.size()) {
+    size_t end = Text.find('\n', at);
+    if (end == std::string_view::npos) end = Text.size();
+    std::string_view line = Text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) continue;
+    const std::string_view choice = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+    if (choice == "in" || choice == "out") chosen[std::string(line.substr(0, tab))] = choice == "in";
+  }
+  return chosen;
 }
 
 std::string EndingRowsInclude(const std::vector<anEndingRow> &Rows) {

@@ -1,5 +1,6 @@
 #include "engdata/english_kit.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <cstdio>
@@ -7,12 +8,12 @@
 #include <set>
 #include <memory>
 
-#include "chanpack/information_packet.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "engfe/pronounce/auxiliary_dictionary_image.h"
 #include "engdata/american_dictionary_files.h"
 #include "engdata/cmu_lexicon.h"
+#include "engdata/kit_front_end.h"
 #include "engdata/letter_rules.h"
 #include "engdata/pattern_rules.h"
 #include "engdata/spelling_table.h"
@@ -21,6 +22,7 @@
 #include "engdata/tagger_kit.h"
 #include "engfe/module/engfe_module.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/endings/endings_table.h"
 #include "engfe/pronounce/engartic.h"
 #include "engfe/pronounce/speakm_table.h"
 #include "engfe/tagging/tagger_data.h"
@@ -74,13 +76,13 @@ constexpr const char *FirstEntryKey = "%";
 // (the tenth are held out) within what the table leaves.
 std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector<aCmuEntry> &Lexicon,
                                                                std::vector<aLetterSoundWord> &HeldOut,
-                                                               std::string &Notes) {
+                                                               size_t HeldOutTenth, std::string &Notes) {
   std::map<std::string, std::string> table;
   for (auto &[key, value] : SpellingTableEntries(Lexicon)) table[key] = value;
   table[FirstEntryKey] = "";
   std::vector<aLetterSoundWord> training;
   const std::vector<aLetterSoundWord> words = LetterSoundWords(Lexicon);
-  for (size_t i = 0; i < words.size(); ++i) (i % 10 == 9 ? HeldOut : training).push_back(words[i]);
+  for (size_t i = 0; i < words.size(); ++i) (i % 10 == HeldOutTenth ? HeldOut : training).push_back(words[i]);
   const std::vector<aLetterSoundWord> &sample = training;
   // The learner gives every letter of its words a rule of its own; those
   // replace the fixed ones and take no room twice.
@@ -104,56 +106,65 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   return {table.begin(), table.end()};
 }
 
+// Per ending of the endings table: the held-out words the pronouncer built
+// with it, how many of those it got right, and how many of the same words
+// the letter rules alone got right (an ending helps where it beats them).
+struct anEndingTally {
+  size_t built = 0, right = 0, rulesRight = 0;
+};
+
+std::string EndingLines(const std::map<uint16_t, anEndingTally> &Tallies) {
+  std::vector<std::pair<uint16_t, anEndingTally>> rows(Tallies.begin(), Tallies.end());
+  std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.second.built > b.second.built; });
+  std::string lines;
+  char line[160];
+  for (const auto &[number, tally] : rows) {
+    std::snprintf(line, sizeof line, "  ending %u \"%.*s\": built %zu, right %zu, letter rules right %zu\n", number,
+                  static_cast<int>(EndingsTable::Entry(number).spelling.size()),
+                  EndingsTable::Entry(number).spelling.data(), tally.built, tally.right, tally.rulesRight);
+    lines += line;
+  }
+  return lines;
+}
+
 // The held-out words the morphological pronouncer builds from the stems,
 // how many of those it gets right, and how many the cascade gets right:
-// the pronouncer's word where it builds one, else the letter rules'
-// (Sounds, one per held-out word).
-std::string PronouncerReport(engartic &Pronunciation, const std::vector<aLetterSoundWord> &HeldOut,
-                             const std::vector<std::string> &Sounds) {
-  aHeldOutScore score, cascade;
-  char text[pronouncer::candidateTextSize + 2];
-  std::string key, sounds;
-  for (size_t i = 0; i < HeldOut.size(); ++i) {
-    const aLetterSoundWord &word = HeldOut[i];
-    key = word.word;
-    int length = 0;
-    Pronunciation.morphologicalPronouncer().nounce(key.c_str(), text, length);
-    if (length == 0) {
-      cascade.add(Sounds[i], word.phonemes);
-      continue;
+// the pronouncer's word where it builds one, else the letter rules'; then
+// the same per ending.
+std::string PronouncerReport(engartic &Pronunciation, const std::vector<aLetterSoundWord> &HeldOut) {
+  aHeldOutScore rules, score, cascade;
+  std::map<uint16_t, anEndingTally> endings;
+  for (const aLetterSoundWord &word : HeldOut) {
+    const anUnlistedWord said = PronounceUnlisted(Pronunciation, word.word);
+    const std::string plainRules = PlainPhonemes(said.rules);
+    rules.add(plainRules, word.phonemes, StressedPhonemes(said.rules), word.stressed);
+    const std::string plain = PlainPhonemes(said.said());
+    cascade.add(plain, word.phonemes, StressedPhonemes(said.said()), word.stressed);
+    if (said.built.empty()) continue;
+    score.add(plain, word.phonemes, StressedPhonemes(said.built), word.stressed);
+    for (uint16_t number : said.endings) {
+      anEndingTally &tally = endings[number];
+      ++tally.built;
+      tally.right += plain == word.phonemes;
+      tally.rulesRight += plainRules == word.phonemes;
     }
-    sounds.assign(text, static_cast<size_t>(length));
-    Pronunciation.fixUp(sounds);
-    score.add(PlainPhonemes(sounds), word.phonemes);
-    cascade.add(PlainPhonemes(sounds), word.phonemes);
   }
   char line[200];
   std::snprintf(line, sizeof line, "morphological pronouncer: builds %zu of %zu held-out words (%.1f%%); ", score.words,
                 HeldOut.size(), 100.0 * static_cast<double>(score.words) / static_cast<double>(HeldOut.size()));
-  return line + score.image() + "\npronouncer, then letter rules: " + cascade.image() + "\n";
+  return "letter-to-sound rules of the engine: " + rules.image() + "\n" + line + score.image() +
+         "\npronouncer, then letter rules: " + cascade.image() + "\nheld-out words by the ending joined:\n" +
+         EndingLines(endings);
 }
 
 // An English front end set up on the folder, as a channel would; the first
 // message of severity Error or above fails. The held-out words then go
-// through its own letter-to-sound rules.
+// through its own letter-to-sound rules and pronouncer.
 bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, const std::vector<aLetterSoundWord> &HeldOut,
                          std::string &Notes, std::string &Failure) {
-  aMessageList messages(true);
-  anInformationPacket information(0, 0, 0, &messages);
-  anInformationPacket *packet = &information;
-  std::string words[] = {"engdata", "-dd", Folder.string()};
-  char *arguments[] = {words[0].data(), words[1].data(), words[2].data(), nullptr, nullptr};
-  std::unique_ptr<aModuleParameterBlock> frontEnd(EnglishFrontEndSetup(3, arguments, &packet));
-  for (const aMessage *m = messages.firstMessage(); m != nullptr; m = m->next())
-    if (m->severity() >= errorSeverity) {
-      Failure = "the front end's set-up on the kit said: " + messages.formatMessage(*m, false);
-      return false;
-    }
-  auto *english = dynamic_cast<anEnglishFrontEnd *>(frontEnd.get());
-  if (english == nullptr) {
-    Failure = "the front end did not set up on the kit";
-    return false;
-  }
+  const std::unique_ptr<aKitFrontEnd> kit = aKitFrontEnd::SetUp(Folder.string(), Failure);
+  if (kit == nullptr) return false;
+  anEnglishFrontEnd *english = &kit->english();
   // The supplemental dictionary's image, for the front end's syntax, so
   // that channels map it instead of editing and sorting the text.
   std::string problem;
@@ -169,17 +180,7 @@ bool CheckFrontEndSetsUp(const std::filesystem::path &Folder, const std::vector<
     Failure = "the tagger's images: " + problem;
     return false;
   }
-  if (HeldOut.empty()) return true;
-  aHeldOutScore score;
-  std::string sounds;
-  std::vector<std::string> said;
-  for (const aLetterSoundWord &word : HeldOut) {
-    if (!english->pronunciation.applyLetterToSoundRules(word.word, sounds, false)) sounds.clear();
-    said.push_back(PlainPhonemes(sounds));
-    score.add(said.back(), word.phonemes);
-  }
-  Notes += "letter-to-sound rules of the engine: " + score.image() + "\n";
-  Notes += PronouncerReport(english->pronunciation, HeldOut, said);
+  if (!HeldOut.empty()) Notes += PronouncerReport(english->pronunciation, HeldOut);
   return true;
 }
 
@@ -192,7 +193,9 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   const std::filesystem::path folder(Folder);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  const auto lexicon = ParseCmuLexicon(Sources.lexicon, Sources.lexiconName, Problems);
+  auto lexicon = ParseCmuLexicon(Sources.lexicon, Sources.lexiconName, Problems);
+  // The contractions with their apostrophes, as the text writes them.
+  for (aCmuEntry &entry : LexiconAddendaContractions(Sources.lexiconAddenda)) lexicon.push_back(std::move(entry));
   const auto taggerLexicon = ParseTaggerLexicon(Sources.taggerLexicon, Sources.taggerLexiconName, Problems);
   const auto trigrams = ParseTrigramCounts(Sources.trigrams, Sources.trigramsName, Problems);
   if (lexicon.empty() || taggerLexicon.empty() || !trigrams) {
@@ -214,7 +217,7 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   const aTaggerFiles tagger = TaggerFiles(counts);
   *Notes += NGramClampsImage(tagger.nGramClamps);
   std::vector<aLetterSoundWord> heldOut;
-  const auto speakM = SpeakMEntries(lexicon, heldOut, *Notes);
+  const auto speakM = SpeakMEntries(lexicon, heldOut, Sources.heldOutTenth, *Notes);
   // The pronouncer's stems leave the held-out words out too, so that its
   // figures on them are honest; the supplemental dictionary has them all.
   std::set<std::string> heldOutWords;

@@ -40,6 +40,24 @@ std::string PlainPhonemes(std::string_view AmericanPronunciation) {
   return plain;
 }
 
+std::string StressedPhonemes(std::string_view AmericanPronunciation) {
+  std::string marked;
+  bool pending = false, placed = false;
+  for (char c : AmericanPronunciation) {
+    if (c == '"' && !placed) pending = true;
+    if (c == '@') c = 'o';
+    if (c == '&') c = '^';
+    if (PhonemeSymbols.find(c) == std::string_view::npos) continue;
+    if (pending && PhonemeSymbols.find(c) < PhonemeSymbols.find('C')) {
+      marked += '\'';
+      pending = false;
+      placed = true;
+    }
+    marked += c;
+  }
+  return marked;
+}
+
 std::vector<aLetterSoundWord> LetterSoundWords(const std::vector<aCmuEntry> &Entries) {
   std::vector<aLetterSoundWord> words;
   std::string previous;
@@ -56,7 +74,8 @@ std::vector<aLetterSoundWord> LetterSoundWords(const std::vector<aCmuEntry> &Ent
     if (!w.load(entry.word)) continue;
     MarkLetters(w, StripPluralSuffix(w));
     if (w.overflow) continue;
-    words.push_back({entry.word, "#" + std::string(w.text()) + "#", PlainPhonemes(*pronunciation)});
+    words.push_back({entry.word, "#" + std::string(w.text()) + "#", PlainPhonemes(*pronunciation),
+                     StressedPhonemes(*pronunciation)});
   }
   return words;
 }
@@ -212,10 +231,21 @@ void aHeldOutScore::add(std::string_view Said, std::string_view Reference) {
   phonemes += Reference.size();
 }
 
+void aHeldOutScore::add(std::string_view Said, std::string_view Reference, std::string_view SaidStressed,
+                        std::string_view ReferenceStressed) {
+  add(Said, Reference);
+  stressCounted = true;
+  stressRight += SaidStressed == ReferenceStressed;
+}
+
 std::string aHeldOutScore::image() const {
-  char text[160];
+  char text[220];
   std::snprintf(text, sizeof text, "%zu of %zu held-out words right (%.1f%%, stress aside), phoneme error rate %.3f",
                 right, words, words == 0 ? 0.0 : 100.0 * static_cast<double>(right) / static_cast<double>(words),
                 phonemes == 0 ? 0.0 : static_cast<double>(errors) / static_cast<double>(phonemes));
-  return text;
+  if (!stressCounted) return text;
+  char stress[80];
+  std::snprintf(stress, sizeof stress, "; %zu right with the stress (%.1f%%)", stressRight,
+                words == 0 ? 0.0 : 100.0 * static_cast<double>(stressRight) / static_cast<double>(words));
+  return text + std::string(stress);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engdata/american_pronunciation.h"
+#include "engdata/cmu_lexicon.h"
 #include "engdata/supplemental_dictionary.h"
 
 namespace {
@@ -37,6 +38,25 @@ TEST(AmericanPronunciationTest, RefusesMalformedLinesAndUnknownPhones) {
   const auto entry = ParseCmuLine("(\"qq\" nil (((q q) 1)))");
   ASSERT_TRUE(entry);
   EXPECT_FALSE(AmericanPronunciation(*entry));
+}
+
+// The addenda's contractions come lower-cased; words without an apostrophe,
+// a lone suffix, commented, split and malformed calls are passed over.
+TEST(AmericanPronunciationTest, AddendaGiveTheirContractions) {
+  const std::string text =
+      "(define (cmulex_addenda)\r\n"
+      "  (lex.add.entry '(\"worf\" n (((w ao r f) 1))))\n"
+      "  (lex.add.entry '(\"I'll\" v (((ay l) 1))))\r\n"
+      "  (lex.add.entry '(\"it'll\" v (((ih t) 1) ((ah l) 0))))\n"
+      "  (lex.add.entry '(\"'s\" pos (((ax z) 0))))\n"
+      "  (lex.add.entry '(\"'\" punc nil))\n"
+      "  (lex.add.entry \n   '(\"won't\" v (((w ow n t) 1))))\n"
+      "  (lex.add.entry '(\"can't\" v (((k ae n t) 1)))\n"
+      "  (lex.add.entry '(\"don't\" v (((d ow n t) 1))))";
+  std::vector<std::string> words;
+  for (const aCmuEntry &entry : LexiconAddendaContractions(text))
+    words.push_back(entry.word + " " + AmericanPronunciation(entry).value_or("?"));
+  EXPECT_EQ(words, (std::vector<std::string>{"i'll \"Il", "it'll \"it-^l", "don't \"dOnt"}));
 }
 
 TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOutHomographs) {

@@ -30,6 +30,12 @@ const char *const theLexicon = R"(("dark" j (((d aa r k) 1)))
 ("photograph" n (((f ow) 1) ((t ax) 0) ((g r ae f) 0)))
 ("graph" n (((g r ae f) 1)))
 ("telegraph" n (((t eh) 1) ((l ax) 0) ((g r ae f) 0)))
+("walk" v (((w ao k) 1)))
+("walked" v (((w ao k t) 1)))
+("want" v (((w aa n t) 1)))
+("wanted" v (((w aa n) 1) ((t ih d) 0)))
+("call" v (((k ao l) 1)))
+("called" v (((k ao l d) 1)))
 )";
 
 std::vector<aCmuEntry> Lexicon() {
@@ -42,22 +48,47 @@ TEST(EndingRowsTest, AnEndingSoundsAsMostOfItsWordPairsSay) {
   // in four (through a mute "e" and a doubled consonant), but it begins
   // with a vowel; "less" once.
   const std::vector<std::string_view> spellings{"ness", "ing", "less", "graph", "ness"};
-  const auto rows = DeriveEndingRows(Lexicon(), spellings, {5}, 3);
+  const auto rows = DeriveEndingRows(Lexicon(), spellings, {5}, {}, 3);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].number, 1);
   EXPECT_EQ(rows[0].pronunciation, "n&s");
   EXPECT_EQ(rows[0].tags, "j");         // the stems are adjectives
   EXPECT_EQ(rows[0].derivedTags, "n");  // the words nouns
   EXPECT_EQ(rows[0].flags, derivedEndingFlags | finalSFlag);  // "ness" ends in "s"
-  const auto less = DeriveEndingRows(Lexicon(), {"less", "ful"}, {}, 1);
+  const auto less = DeriveEndingRows(Lexicon(), {"less", "ful"}, {}, {}, 1);
   ASSERT_EQ(less.size(), 1u);
   EXPECT_EQ(less[0].flags & finalSFlag, finalSFlag);
   // Too few pairs, or a skipped number: no row.
-  EXPECT_TRUE(DeriveEndingRows(Lexicon(), {"less"}, {}, 3).empty());
-  EXPECT_EQ(DeriveEndingRows(Lexicon(), {"less"}, {}, 1).size(), 1u);
-  EXPECT_TRUE(DeriveEndingRows(Lexicon(), {"ness"}, {1}, 1).empty());
+  EXPECT_TRUE(DeriveEndingRows(Lexicon(), {"less"}, {}, {}, 3).empty());
+  EXPECT_EQ(DeriveEndingRows(Lexicon(), {"less"}, {}, {}, 1).size(), 1u);
+  EXPECT_TRUE(DeriveEndingRows(Lexicon(), {"ness"}, {1}, {}, 1).empty());
   // "graph" after "photo" and "tele": the stem's sounds or stress change.
-  EXPECT_TRUE(DeriveEndingRows(Lexicon(), {"graph"}, {}, 1).empty());
+  EXPECT_TRUE(DeriveEndingRows(Lexicon(), {"graph"}, {}, {}, 1).empty());
+}
+
+TEST(EndingRowsTest, MeasuredChoicesTakeOrLeaveRows) {
+  const std::vector<std::string_view> spellings{"ness", "ing", "ed"};
+  // "ing" begins with a vowel: taken only when chosen; "ness" left out
+  // when chosen out.
+  const auto plain = DeriveEndingRows(Lexicon(), spellings, {}, {}, 3);
+  ASSERT_EQ(plain.size(), 2u);
+  EXPECT_EQ(plain[0].number, 1);
+  const auto chosen = DeriveEndingRows(Lexicon(), spellings, {}, {{"ing", true}, {"ness", false}}, 3);
+  ASSERT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(chosen[0].number, 2);
+  EXPECT_EQ(chosen[0].pronunciation, "iN");
+  EXPECT_EQ(chosen[0].flags, derivedEndingFlags);
+  // "walked" t, "wanted" id, "called" d: one past tense "d", with the join
+  // rule that makes the others of it.
+  EXPECT_EQ(chosen[1].number, 3);
+  EXPECT_EQ(chosen[1].pronunciation, "d");
+  EXPECT_EQ(chosen[1].flags, derivedEndingFlags | 0x800u);
+}
+
+TEST(EndingRowsTest, ChoicesAreReadFromTheirText) {
+  const auto chosen = ParseEndingChoices("# note\r\ning\tin\tbuilt 3\r\ner\tout\n\nbad line\nly\tmaybe\tx\ned\tin");
+  const std::map<std::string, bool> expected{{"ing", true}, {"er", false}, {"ed", true}};
+  EXPECT_EQ(chosen, expected);
 }
 
 TEST(EndingRowsTest, RowsAreWrittenAsInitialisers) {

@@ -5,12 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
 #include "common/tree/tts_tree.h"
+#include "engdata/american_pronunciation.h"
+#include "engdata/cmu_lexicon.h"
 #include "engdata/letter_rules.h"
 #include "engfe/tagging/part_of_speech_tag.h"
 #include "module/engfe_test_support.h"
@@ -221,3 +224,30 @@ TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
 
 } // namespace
 
+
+namespace {
+
+// Every contraction of the lexicon's addenda is said as the addenda say,
+// stress aside; the misses are listed.
+TEST(GeneratedKitTest, ContractionsReadAsTheLexiconSays) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  std::ifstream in(TTS_CMU_ADDENDA, std::ios::binary);
+  if (!in) GTEST_SKIP() << "no lexicon addenda";
+  const std::string addenda((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<aCmuEntry> contractions = LexiconAddendaContractions(addenda);
+  EXPECT_GE(contractions.size(), 40u);
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  std::string misses;
+  for (const aCmuEntry &entry : contractions) {
+    const std::string trace = PronunciationTrace(*run.frontEnd(), "Then " + entry.word + ".");
+    const size_t end = trace.find("/ for \"" + entry.word + "\"");
+    const size_t start = end == std::string::npos ? end : trace.rfind('/', end - 1);
+    const std::string said = start == std::string::npos ? "?" : PlainPhonemes(trace.substr(start + 1, end - start - 1));
+    const std::string wanted = PlainPhonemes(AmericanPronunciation(entry).value_or(""));
+    if (said != wanted) misses += " " + entry.word + " /" + said + "/ not /" + wanted + "/;";
+  }
+  EXPECT_EQ(misses, "");
+}
+
+} // namespace

@@ -39,6 +39,15 @@ TEST_F(RuleReadingsTest, Money) {
       {"Pay \xA3" "3.50 now.", "pay three pounds fifty now ."},
       {"It is 50\xA2 now.", "it is fifty cents now ."},
       {"It is 1\xA2 now.", "it is one cent now ."},
+      // Leading zeros, no dollars, thousandths and scale letters.
+      {"It was $0.05 then.", "it was five cents then ."},
+      {"It was $.50 then.", "it was fifty cents then ."},
+      {"It was $3.505 then.", "it was three point five zero five dollars then ."},
+      {"It was $1.5B then.", "it was one point five billion dollars then ."},
+      {"It was $10M then.", "it was ten million dollars then ."},
+      {"It was US$40 then.", "it was forty dollars then ."},
+      {"It was \xA5" "500 then.", "it was five hundred yen then ."},
+      {"It was $250-$300 then.", "it was two hundred fifty to three hundred dollars then ."},
   });
 }
 
@@ -50,7 +59,7 @@ TEST_F(RuleReadingsTest, Dates) {
        "we met on December fourteenth , twenty twenty six . then we left ."},
       {"On 1/5/26 we met.", "on January fifth , twenty six we met ."},
       {"On 14/12/2026 we met.", "on the fourteenth of December , twenty twenty six we met ."},
-      {"On 2026-12-14 we met.", "on twenty twenty six , December fourteenth we met ."},
+      {"On 2026-12-14 we met.", "on December fourteenth , twenty twenty six we met ."},
       {"On Dec. 14, 2026 we met.", "on December fourteenth , twenty twenty six we met ."},
       {"On December 14 we met.", "on December fourteenth we met ."},
       {"On 14 December 2026 we met.", "on the fourteenth of December twenty twenty six we met ."},
@@ -58,8 +67,18 @@ TEST_F(RuleReadingsTest, Dates) {
       {"We may 5 times.", "we may five times ."},
       {"May 5 is a Tuesday.", "May fifth is a Tuesday ."},
       {"March 3, 2026 was dry.", "March third , twenty twenty six was dry ."},
-      {"2026-12-14 was dry.", "twenty twenty six , December fourteenth was dry ."},
-      {"We met on 2026-12-14.", "we met on twenty twenty six , December fourteenth ."},
+      {"2026-12-14 was dry.", "December fourteenth , twenty twenty six was dry ."},
+      {"We met on 2026-12-14.", "we met on December fourteenth , twenty twenty six ."},
+      {"We met on 2026-13-14.", "we met on twenty twenty six , thirteen , fourteen ."},
+      {"Dinner is at 7.", "dinner is at seven ."},
+      {"The value is 3.14.", "the value is three point one four ."},
+      // Leading zeros; dotted dates are day first; a day with its ending.
+      {"It was 05/06/2021.", "it was May sixth , twenty twenty one ."},
+      {"Due 04.03.2021 now.", "due the fourth of March , twenty twenty one now ."},
+      {"Due 13.14.2021 now.", "due thirteen point one four point two zero two one now ."},
+      {"Open 4th March now.", "open the fourth of March now ."},
+      {"Open Mar-4 now.", "open March fourth now ."},
+      {"Open 12/32/2021 now.", "open twelve slash thirty two slash two thousand twenty one now ."},
   });
 }
 
@@ -74,7 +93,15 @@ TEST_F(RuleReadingsTest, ClockTimes) {
       {"Come at 9 a.m.", "come at nine A M ."},
       {"Come at 12:45 p.m.", "come at twelve forty five P M ."},
       {"Come at 9:00 a.m. now.", "come at nine A M now ."},
-      {"Come at 9:00.", "come at nine o'clock ."},
+      {"Come at 9:00.", "come at nine oclock ."},
+      // Hours without their leading zero; 24-hour times; ranges.
+      {"Come at 07:05 now.", "come at seven oh five now ."},
+      {"Come at 01:00 am.", "come at one A M ."},
+      {"Come at 23:10 now.", "come at twenty three ten now ."},
+      {"Open 9am-5pm now.", "open nine A M to five P M now ."},
+      {"Open 2-5pm now.", "open two to five P M now ."},
+      {"Open 8:00-17:00 now.", "open eight to seventeen hundred now ."},
+      {"It was 25:10 then.", "it was twenty five : ten then ."},
       {"It was 10:30:15 then.", "it was ten thirty and fifteen seconds then ."},
       {"The score was 3:75 then.", "the score was three : seventy five then ."},
   });
@@ -108,6 +135,10 @@ TEST_F(RuleReadingsTest, PhoneNumbers) {
       {"Call +1 412 555 0199 now.", "call plus one , four one two , five five five , oh one nine nine now ."},
       // A range of small numbers is not a telephone number.
       {"Read pages 100-1000 now.", "read pages one hundred to one thousand now ."},
+      {"Call 555.123.4567 now.", "call five five five , one two three , four five six seven now ."},
+      {"It is 123-45-6789 now.", "it is one two three , four five , six seven eight nine now ."},
+      {"Call 555-0199 x12 now.", "call five five five , oh one nine nine extension one two now ."},
+      {"Call +44 20 7946 0958 now.", "call plus four four , two oh , seven nine four six , oh nine five eight now ."},
   });
 }
 
@@ -121,6 +152,12 @@ TEST_F(RuleReadingsTest, OrdinalsAndFractions) {
       {"Add 3/2 cups.", "add three halves cups ."},
       {"Add 5/8 cup.", "add five eighths cup ."},
       {"Add 1/3 cup.", "add one third cup ."},
+      {"Add 2 1/2 cups.", "add two and one half cups ."},
+      {"Add 1 3/4 cups.", "add one and three quarters cups ."},
+      {"Add 31/32 inch.", "add thirty one thirty seconds inch ."},
+      {"Add 1/32 inch.", "add one thirty second inch ."},
+      {"The 1000th try.", "the one thousandth try ."},
+      {"The 101st try.", "the one hundred first try ."},
   });
 }
 
@@ -146,7 +183,11 @@ TEST_F(RuleReadingsTest, MeasuresAndSigns) {
       {"He is 6' tall.", "he is six feet tall ."},
       {"It was -5 today.", "it was minus five today ."},
       {"-3.5 was the low.", "minus three point five was the low ."},
-      {"It is 5 - 3 now.", "it is five dash three now ."},
+      {"It is 5 - 3 now.", "it is five minus three now ."},
+      {"It is 2 + 2 = 4 now.", "it is two plus two equals four now ."},
+      {"It is 6 / 2 now.", "it is six divided by two now ."},
+      {"It pays $30/hr now.", "it pays thirty dollars per hour now ."},
+      {"Drive 60 km/h now.", "drive sixty kilometers per hour now ."},
   });
 }
 
@@ -160,6 +201,24 @@ TEST_F(RuleReadingsTest, NumbersRomanNumeralsAndNumberSigns) {
       {"King Louis XIV ruled.", "king Louis the fourteenth ruled ."},
       {"Read Chapter IV now.", "read Chapter four now ."},
       {"World War II ended.", "world War two ended ."},
+      {"Read Act V now.", "read Act five now ."},
+      {"King George V ruled.", "king George the fifth ruled ."},
+      {"Then I left.", "then I left ."},
+      {"Save in a 401(k) now.", "save in a four oh one k now ."},
+  });
+}
+
+TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
+  expect({
+      {"Mail bob@example.com now.", "mail bob at example com now ."},
+      {"It was `odd` then.", "it was odd then ."},
+      {"Rock [loud] music.", "rock loud music ."},
+      {"It was fine -", "it was fine ."},
+      {"Go to 123 N Main St now.", "go to one hundred twenty three North Main street now ."},
+      {"Go to 8 Elm Ave NW now.", "go to eight Elm avenue Northwest now ."},
+      {"Go to Apt 4 now.", "go to apartment four now ."},
+      {"Springfield, IL 62704 now.", "springfield , Illinois six two seven zero four now ."},
+      {"Open Mon-Fri now.", "open Monday to Friday now ."},
   });
 }
 

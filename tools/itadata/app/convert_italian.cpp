@@ -22,6 +22,7 @@ int main(int argc, char **argv) {
   std::vector<anItalianEntry> entries = ReadItalianLexicon(lexicon, rejected);
   std::vector<anItalianEntry> heldOut;
   HoldOutItalianWords(entries, 200, heldOut);
+  const std::size_t numberWords = AddItalianNumberWords(entries);
   std::ostringstream definitions;
   definitions << phondef.rdbuf();
   std::string problem;
@@ -29,7 +30,7 @@ int main(int argc, char **argv) {
     std::cerr << "itadata_convert: " << problem << "\n";
     return 1;
   }
-  std::cout << "itadata_convert: " << entries.size() << " words, " << heldOut.size() << " held out, " << rejected
+  std::cout << "itadata_convert: " << entries.size() << " words, " << heldOut.size() << " held out, " << numberWords << " number words joined, " << rejected
             << " lines skipped\n";
   return 0;
 }

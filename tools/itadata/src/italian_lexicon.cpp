@@ -1,6 +1,9 @@
 #include "itadata/italian_lexicon.h"
 
+#include <unordered_map>
 #include <unordered_set>
+
+#include "itadata/italian_numbers.h"
 
 namespace {
 
@@ -120,4 +123,37 @@ std::vector<anItalianEntry> ReadItalianLexicon(std::istream &In, std::size_t &Re
     if (seen.insert(entry.word).second) entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+std::size_t AddItalianNumberWords(std::vector<anItalianEntry> &Entries) {
+  std::unordered_map<std::string, std::size_t> at;
+  for (std::size_t i = 0; i < Entries.size(); ++i) at.emplace(Entries[i].word, i);
+  std::size_t added = 0;
+  // Joined from the entries of the parts; the last part keeps its stress.
+  auto add = [&](const std::string &Word, const std::vector<std::string> &Parts, bool LastSyllableOnly) {
+    if (at.count(Word) != 0) return;
+    anItalianEntry entry{Word, {}};
+    for (std::size_t p = 0; p < Parts.size(); ++p) {
+      const auto found = at.find(Parts[p]);
+      if (found == at.end()) return;
+      const std::vector<anItalianSyllable> &syllables = Entries[found->second].syllables;
+      for (std::size_t s = LastSyllableOnly ? syllables.size() - 1 : 0; s < syllables.size(); ++s) {
+        entry.syllables.push_back(syllables[s]);
+        if (p + 1 < Parts.size()) entry.syllables.back().stressed = false;
+      }
+    }
+    at.emplace(Word, Entries.size());
+    Entries.push_back(std::move(entry));
+    ++added;
+  };
+  // "tre" is missing; "ventitr\xE9" ends in it.
+  add("tre", {"ventitr\xE9"}, true);
+  for (std::uint32_t n = 21; n < 100; ++n) {
+    const std::uint32_t unit = n % 10;
+    if (unit == 0 || unit == 1 || unit == 8) continue;  // "ventuno", "ventotto": the vowels meet
+    add(ItalianCardinal(n).front(), {ItalianCardinal(n - unit).front(), unit == 3 ? "tre" : ItalianCardinal(unit).front()},
+        false);
+  }
+  for (std::uint32_t n = 2; n < 10; ++n) add(ItalianThousands(n), {n == 3 ? "tre" : ItalianCardinal(n).front(), "mila"}, false);
+  return added;
 }

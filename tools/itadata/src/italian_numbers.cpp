@@ -29,37 +29,49 @@ std::string BelowThousand(std::uint32_t N) {
   if (hundreds == 1) text = "cento";
   else if (hundreds > 1) text = std::string(theSmall[hundreds]) + "cento";
   if (rest == 0) return text;
-  std::string tail = BelowHundred(rest);
-  if (!text.empty() && rest >= 80 && rest < 90) text.pop_back();  // "centottanta"
+  std::string tail = rest == 3 && !text.empty() ? std::string("tr\xE9") : BelowHundred(rest);  // "centotr\xE9"
+  if (!text.empty() && (rest == 8 || (rest >= 80 && rest < 90))) text.pop_back();  // "centotto", "centottanta"
   return text + tail;
 }
 
-// Below one million, one word.
-std::string BelowMillion(std::uint32_t N) {
-  const std::uint32_t thousands = N / 1000, rest = N % 1000;
-  std::string text;
-  if (thousands == 1) text = "mille";
-  else if (thousands > 1) {
-    text = BelowThousand(thousands);
-    if (text.size() >= 3 && text.compare(text.size() - 3, 3, "uno") == 0) text.pop_back();  // "ventunmila"
-    if (text.size() >= 3 && text.compare(text.size() - 3, 3, "tr\xE9") == 0) text.back() = 'e';
-    text += "mila";
-  }
-  return text + BelowThousand(rest);
+// "un" for "uno" and "tre" for "tr\xE9" before a word that follows.
+std::string Elided(std::string Text) {
+  // "ventunmila", but "centounomila"
+  if (Text.size() > 3 && Text.compare(Text.size() - 3, 3, "uno") == 0 && Text[Text.size() - 4] != 'o') Text.pop_back();
+  if (Text.size() >= 3 && Text.compare(Text.size() - 3, 3, "tr\xE9") == 0) Text.back() = 'e';
+  return Text;
 }
 
 }  // namespace
 
-std::vector<std::string> ItalianCardinal(std::uint32_t N) {
-  if (N < 1000000) return {N == 0 ? std::string("zero") : BelowMillion(N)};
+std::string ItalianBelowThousand(std::uint32_t N, bool Joined) {
+  if (Joined && N % 1000 == 3) return "tr\xE9";  // "milletr\xE9"
+  return BelowThousand(N % 1000);
+}
+
+std::string ItalianThousands(std::uint32_t Group) {
+  if (Group == 0) return "";
+  if (Group == 1) return "mille";
+  return Elided(BelowThousand(Group % 1000)) + "mila";
+}
+
+std::vector<std::string> ItalianScaleWords(std::uint32_t Group, int Scale) {
+  if (Group == 0 || Scale < 2) return {};
+  const bool milliards = Scale >= 3;
+  if (Group == 1) return {"un", milliards ? "miliardo" : "milione"};
+  return {Elided(BelowThousand(Group % 1000)), milliards ? "miliardi" : "milioni"};
+}
+
+std::vector<std::string> ItalianCardinal(std::uint64_t N) {
+  if (N == 0) return {"zero"};
   std::vector<std::string> words;
-  const std::uint32_t millions = N / 1000000, rest = N % 1000000;
-  if (millions == 1) words = {"un", "milione"};
-  else {
-    words = {BelowMillion(millions), "milioni"};
-    if (words[0].size() >= 3 && words[0].compare(words[0].size() - 3, 3, "uno") == 0) words[0].pop_back();
+  for (const int scale : {3, 2}) {
+    std::uint64_t unit = 1;
+    for (int i = 0; i < scale; ++i) unit *= 1000;
+    for (const std::string &w : ItalianScaleWords(static_cast<std::uint32_t>((N / unit) % 1000), scale)) words.push_back(w);
   }
-  if (rest != 0) words.push_back(BelowMillion(rest));
+  const auto below = static_cast<std::uint32_t>(N % 1000000);
+  if (below != 0) words.push_back(ItalianThousands(below / 1000) + ItalianBelowThousand(below % 1000, below >= 1000));
   return words;
 }
 

@@ -54,7 +54,7 @@ std::vector<anOption> LetterOptions(unsigned char c) {
 constexpr char innerOpening = '|';
 // Left contexts that stand for two letters: "gl" (L) and "sc" (S), after
 // which an "i" before a vowel is silent.
-constexpr const char *theLeftPairs = "LS";
+constexpr const char *theLeftPairs = "LSZ";
 
 bool IsVowelLetter(char c) {
   return std::string_view("aeiouy\xE0\xE8\xE9\xEC\xED\xEE\xF2\xF3\xF9\xFA").find(c) != std::string_view::npos;
@@ -79,6 +79,10 @@ std::vector<aPhone> PhonesOf(const anItalianEntry &Entry) {
                               Entry.syllables[s].stressed});
     }
   return phones;
+}
+
+bool HasVowelPhone(const std::string &Phones) {
+  return std::any_of(Phones.begin(), Phones.end(), IsItalianVowelCharacter);
 }
 
 // The mark goes where the chunk says its syllable opens ('|', inside a
@@ -195,10 +199,9 @@ class aPronunciationBuilder {
               continue;
             }
             const char nextLeft = LeftContext(l, c);
-            const bool nextVowel = vowel || IsVowelLetter(c);
             for (std::size_t r = 0; r < n; ++r)
               addLetterArcs(from, l, c, expected[r], vowel, count,
-                            [&](int Next) { return stateOf(nextLeft, r, nextVowel, Next); });
+                            [&](int Next, bool NextVowel) { return stateOf(nextLeft, r, NextVowel, Next); });
           }
     // A word outside the lexicon starts as a rule state after '^'.
     for (std::size_t e = 0; e + 1 < n; ++e)
@@ -206,19 +209,25 @@ class aPronunciationBuilder {
         m.addArc(between, arc.input, arc.output, arc.target, arc.cost + 10.0F);
   }
 
+  // Vowel: the syllable read so far has a vowel phone. A syllable opens
+  // only after one that has, and a second vowel opens one of its own, so
+  // that every syllable the rules write has exactly one vowel.
   template <typename Target>
   void addLetterArcs(std::uint32_t From, char L, char C, char R, bool Vowel, int Count, Target TargetOf) {
-    const bool opens = L == '^' || (Vowel && model.opensSyllable(L, C, R));
+    const bool opens = L == '^' || (Vowel && (model.opensSyllable(L, C, R) || HasVowelPhone(model.phones(L, C, R, false))));
     const auto uc = static_cast<unsigned char>(C);
     auto add = [&](std::string_view Marks, int Next) {
       std::string phones = model.phones(L, C, R, Next == 0);
       // Before the first vowel a doubled phone is said once ("sci-").
       if (!Vowel && phones.size() == 3 && phones[1] == innerOpening && phones[0] == phones[2]) phones.resize(1);
+      const std::size_t inner = phones.find(innerOpening);
+      const bool nextVowel = opens ? HasVowelPhone(inner == std::string::npos ? phones : phones.substr(inner))
+                                   : Vowel || HasVowelPhone(phones);
       float cost = IsAccentedVowel(uc) && Next != 0 ? 4.0F : 0.0F;
       if (R == '$') cost += model.endCost(L, C, Next);
       cost += model.countCost(L, C, R, Next);
       std::vector<std::uint16_t> out = ChunkLabels(phones, Marks);
-      sharedChain(From, CharacterLabel(uc), out, TargetOf(Next), cost);
+      sharedChain(From, CharacterLabel(uc), out, TargetOf(Next, nextVowel), cost);
     };
     if (!opens) add("", Count);
     else if (Count == 3) {
@@ -259,6 +268,8 @@ class aPronunciationBuilder {
 char LeftContext(char Left, char C) {
   if (Left == 'g' && C == 'l') return 'L';
   if (Left == 's' && C == 'c') return 'S';
+  // "zz" after a, e, o, u is mostly voiceless, after i mostly voiced.
+  if (C == 'z' && std::string_view("aeou\xE0\xE8\xE9\xF2\xF3\xF9").find(Left) != std::string_view::npos) return 'Z';
   return C;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "itadata/italian_labels.h"
+#include "itadata/italian_number_arcs.h"
 #include "itadata/italian_numbers.h"
 
 namespace {
@@ -18,15 +19,7 @@ unsigned char LowerCase(unsigned char c) {
   return c;
 }
 
-// Words as labels: letters, with a word boundary between two words.
-std::vector<std::uint16_t> WordLabels(const std::vector<std::string> &Words) {
-  std::vector<std::uint16_t> labels;
-  for (std::size_t i = 0; i < Words.size(); ++i) {
-    if (i > 0) labels.push_back(word);
-    for (const std::uint16_t l : CharacterLabels(Words[i])) labels.push_back(l);
-  }
-  return labels;
-}
+std::vector<std::uint16_t> WordLabels(const std::vector<std::string> &Words) { return ItalianWordLabels(Words); }
 
 std::vector<std::string> SplitWords(const std::string &Text) {
   std::vector<std::string> words;
@@ -56,19 +49,36 @@ bool PunctuationLabel(unsigned char c, std::uint16_t &Label) {
   return false;
 }
 
+// A fallback for what no rule reads: a word boundary the text lacks costs
+// this much, so rules always win but no text is ever refused.
+constexpr float unreadCost = 8.0F;
+
+const std::vector<const char *> &MonthNames() {
+  static const std::vector<const char *> theNames = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                                                     "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+  return theNames;
+}
+
 class aSurfaceBuilder {
  public:
   aMachineDraft build() {
+    const std::uint32_t opening = m.addState();
     between = m.addState();
     inWord = m.addState();
     afterNumber = m.addState();
     afterAbbreviation = m.addState();
     digitsOnly = m.addState();
-    m.setStart(between);
+    // The text opens with a word boundary; between words no other one is
+    // written, so that no word is left without letters.
+    m.setStart(opening);
+    m.addArc(opening, 0, word, between);
     m.makeFinal(between);
-    m.addArc(between, word, word, between);
+    m.addArc(between, word, 0, between);
+    for (const std::uint32_t s : {inWord, afterNumber, afterAbbreviation}) m.addArc(s, 0, word, between, unreadCost);
     wordArcs();
     numberArcs();
+    moneyArcs();
+    dateArcs();
     abbreviationArcs();
     return std::move(m);
   }
@@ -84,13 +94,15 @@ class aSurfaceBuilder {
         m.addArc(inWord, CharacterLabel(ch), out, inWord);
       } else if (ch == '\'' || ch == '-') {
         m.addArc(inWord, ch, ch, inWord);
+        m.addArc(between, ch, 0, between, 1.0F);  // a quote or dash of its own
       } else if (PunctuationLabel(ch, boundary)) {
-        m.addArc(between, ch, boundary, inWord);
-        m.addArc(inWord, ch, boundary, inWord);
+        m.addArc(between, ch, boundary, between);
+        if (boundary == 0) m.addArc(inWord, ch, 0, inWord);
+        else m.addChain(inWord, ch, {boundary, word}, between);  // the word ends at the mark
         m.addArc(afterNumber, ch, boundary, afterNumber);
         m.addArc(afterAbbreviation, ch, boundary, afterAbbreviation);
       } else if (IsLatin1Graphic(ch) && !IsDigit(ch)) {
-        m.addArc(between, ch, 0, inWord);  // symbols the voice cannot say
+        m.addArc(between, ch, 0, between, 0.5F);  // symbols the voice cannot say
         m.addArc(inWord, ch, 0, inWord);
       }
     }
@@ -99,32 +111,46 @@ class aSurfaceBuilder {
     m.addArc(afterAbbreviation, word, word, between);
   }
 
-  // 0 .. 9999 without leading zeros through a tree of digits whose every
-  // node can end the number; longer numbers and leading zeros digit by digit.
+  // A state whose text goes on with a number, reached from From by the
+  // input Input with the output words.
+  std::uint32_t numberAfter(std::uint32_t From, std::uint16_t Input, const std::vector<std::string> &Words,
+                            float Cost = 0.0F) {
+    const std::uint32_t state = m.addState();
+    m.addChain(From, Input, WordLabels(Words), state, Cost);
+    numberStarts.push_back(state);
+    return state;
+  }
+
   void numberArcs() {
-    numberRoot = m.addState();
-    std::vector<std::uint32_t> node(10000, 0);
-    for (std::uint32_t n = 0; n < 10000; ++n) {
-      const std::string digits = std::to_string(n);
-      const std::uint32_t parent = digits.size() == 1 ? numberRoot : node[n / 10];
-      node[n] = m.addState();
-      m.addArc(parent, static_cast<std::uint16_t>(digits.back()), 0, node[n]);
-      m.addChain(node[n], 0, WordLabels(ItalianCardinal(n)), afterNumber);
-      if (n >= 1 && n < 100) {
-        m.addChain(node[n], 0xBA, CharacterLabels(ItalianOrdinal(n, false)), afterNumber);
-        m.addChain(node[n], 0xB0, CharacterLabels(ItalianOrdinal(n, false)), afterNumber);
-        m.addChain(node[n], 0xAA, CharacterLabels(ItalianOrdinal(n, true)), afterNumber);
-      }
-    }
-    // Leading zeros and numbers of five digits or more: digit by digit.
-    for (const aDraftArc &arc : m.arcsOf(numberRoot)) m.addArc(between, arc.input, arc.output, arc.target, arc.cost);
+    numberStarts.push_back(between);
+    numberAfter(between, '-', {"meno", ""});
+    numberAfter(between, '+', {"pi\xF9", ""});
+    numberAfter(inWord, '\'', {"'", ""});  // "l'11", "dell'80%"
+    numberAfter(afterNumber, '-', {"", ""});  // ranges: "1990-1995"
+    const std::uint32_t decimals = numberAfter(afterNumber, ',', {"", "virgola", ""});
+    // The year of a numeric date: "14/12/2026".
+    yearStart = m.addState();
+    numberStarts.push_back(yearStart);
+    anItalianCardinalArcs reader;
+    reader.entries = numberStarts;
+    reader.target = afterNumber;
+    reader.entryCost = 0.05F;
+    reader.atSmallNumber = [this](std::uint32_t node, std::uint32_t n) {
+      if (n < 1 || n >= 100) return;
+      m.addChain(node, 0xBA, CharacterLabels(ItalianOrdinal(n, false)), afterNumber);
+      m.addChain(node, 0xB0, CharacterLabels(ItalianOrdinal(n, false)), afterNumber);
+      m.addChain(node, 0xAA, CharacterLabels(ItalianOrdinal(n, true)), afterNumber);
+    };
+    AddItalianCardinalArcs(m, reader);
+    // Leading zeros and numbers too long for words: digit by digit.
     for (unsigned d = 0; d < 10; ++d) {
       const auto digit = static_cast<std::uint16_t>('0' + d);
-      m.addChain(between, digit, WordLabels({ItalianCardinal(d).front()}), digitsOnly, 5.0F);
+      for (const std::uint32_t from : {between, decimals})
+        m.addChain(from, digit, WordLabels({ItalianCardinal(d).front()}), digitsOnly, 5.0F);
       m.addChain(digitsOnly, digit, WordLabels({"", ItalianCardinal(d).front()}), digitsOnly);
     }
     m.addArc(digitsOnly, 0, 0, afterNumber);
-    // Times, decimals and percentages go on from a spelled number.
+    // Times go on from a spelled number, percentages too.
     const std::uint32_t minutes = m.addState();
     m.addArc(afterNumber, ':', 0, minutes);
     for (std::uint32_t mm = 0; mm < 60; ++mm) {
@@ -135,10 +161,151 @@ class aSurfaceBuilder {
       m.addChain(tens, static_cast<std::uint16_t>('0' + mm % 10), mm == 0 ? std::vector<std::uint16_t>{} : WordLabels(words),
                  afterNumber);
     }
-    const std::uint32_t decimals = m.addState();
-    m.addChain(afterNumber, ',', WordLabels({"", "virgola", ""}), decimals);
-    for (const aDraftArc &arc : m.arcsOf(numberRoot)) m.addArc(decimals, arc.input, arc.output, arc.target, arc.cost);
     m.addChain(afterNumber, '%', WordLabels({"", "per", "cento"}), afterNumber);
+    const std::uint32_t spaced = m.addState();  // "50 %"
+    m.addArc(afterNumber, word, 0, spaced);
+    m.addChain(spaced, '%', WordLabels({"", "per", "cento"}), afterNumber);
+    // The hour one is "una": "all'1:30".
+    for (const std::uint32_t from : numberStarts) m.addChain(silent(from, "1"), ':', WordLabels({"una"}), minutes);
+    // After a number read digit by digit, the next group of digits is
+    // read so too: "06 1234567".
+    const std::uint32_t nextGroup = m.addState();
+    m.addArc(digitsOnly, word, word, nextGroup);
+    for (unsigned d = 0; d < 10; ++d)
+      m.addChain(nextGroup, static_cast<std::uint16_t>('0' + d), WordLabels({ItalianCardinal(d).front()}), digitsOnly);
+    fractionArcs();
+  }
+
+  // Two digits of cents, from From: the words after the whole euros, or
+  // (Alone, no euros) the cents only.
+  void centsArcs(std::uint32_t From, std::uint32_t To, bool Alone = false) {
+    for (std::uint32_t c = Alone ? 1 : 0; c < 100; ++c) {
+      const std::uint32_t tens = m.addState();
+      m.addArc(From, static_cast<std::uint16_t>('0' + c / 10), 0, tens);
+      std::vector<std::string> words = {"", "euro"};
+      if (Alone) words.clear();
+      if (c > 0) {
+        if (!Alone) words.push_back("e");
+        words.insert(words.end(), {c == 1 ? std::string("un") : ItalianCardinal(c).front(), c == 1 ? "centesimo" : "centesimi"});
+      }
+      m.addChain(tens, static_cast<std::uint16_t>('0' + c % 10), WordLabels(words), To);
+    }
+  }
+
+  // The letters of Text from From, said as nothing; returns the state after.
+  std::uint32_t silent(std::uint32_t From, const std::string &Text) {
+    std::uint32_t s = From;
+    for (const char c : Text) {
+      const std::uint32_t next = m.addState();
+      m.addArc(s, static_cast<unsigned char>(c), 0, next);
+      s = next;
+    }
+    return s;
+  }
+
+  // "EUR 5,50" and "5,50 euro" (16-bit text brings the euro sign as
+  // "EUR"): the euros, then the cents.
+  void moneyArcs() {
+    std::uint32_t state = between;
+    for (const char c : std::string("eur")) {
+      const std::uint32_t next = m.addState();
+      m.addArc(state, static_cast<unsigned char>(c), 0, next);
+      state = next;
+    }
+    const std::uint32_t amount = m.addState(), euros = m.addState(), comma = m.addState();
+    m.addArc(state, word, 0, amount);
+    anItalianCardinalArcs reader;
+    reader.entries = {amount};
+    reader.target = euros;
+    reader.oneAsUn = true;
+    AddItalianCardinalArcs(m, reader);
+    m.addChain(euros, 0, WordLabels({"", "euro"}), afterNumber);
+    m.addArc(euros, ',', 0, comma);
+    centsArcs(comma, afterNumber);
+    centsArcs(silent(amount, "0,"), afterNumber, true);  // "EUR 0,99"
+    // After the amount: the cents are said before the word that names them.
+    const std::uint32_t afterComma = m.addState(), cents = m.addState(), unit = m.addState();
+    m.addArc(afterNumber, ',', 0, afterComma);
+    centsArcs(afterComma, cents);
+    centsArcs(silent(between, "0,"), cents, true);  // "0,99 euro"
+    m.addArc(cents, word, 0, unit);
+    // "1 euro": "un euro".
+    const std::uint32_t one = m.addState();
+    m.addChain(silent(between, "1"), word, WordLabels({"un", ""}), one);
+    for (const std::string &name : {std::string("eur"), std::string("euro")}) {
+      m.addArc(silent(unit, name), 0, 0, afterAbbreviation);
+      m.addChain(silent(one, name), 0, WordLabels({"euro"}), afterAbbreviation);
+    }
+  }
+
+  // Day, month and year in figures ("14/12/2026", "1.5.2026"); "1 maggio"
+  // and "1º maggio" as "primo".
+  void dateArcs() {
+    const std::uint32_t month = m.addState(), monthDone = m.addState();
+    for (std::uint32_t day = 1; day <= 31; ++day) {
+      const std::string digits = std::to_string(day);
+      const std::vector<std::string> spoken = {day == 1 ? std::string("primo") : ItalianCardinal(day).front()};
+      for (const std::string &written : {digits, day < 10 ? "0" + digits : std::string()}) {
+        if (written.empty()) continue;
+        std::uint32_t s = between;
+        for (const char c : written) {
+          const std::uint32_t next = m.addState();
+          m.addArc(s, static_cast<unsigned char>(c), 0, next);
+          s = next;
+        }
+        const std::uint32_t said = m.addState();
+        m.addChain(s, 0, WordLabels(spoken), said);
+        for (const char mark : {'/', '.', '-'}) m.addArc(said, static_cast<unsigned char>(mark), 0, month);
+        if (day == 1) writtenMonthArcs(said);
+      }
+    }
+    for (std::uint32_t mo = 1; mo <= 12; ++mo) {
+      const std::string digits = std::to_string(mo);
+      for (const std::string &written : {digits, mo < 10 ? "0" + digits : std::string()}) {
+        if (written.empty()) continue;
+        std::uint32_t s = month;
+        for (const char c : written) {
+          const std::uint32_t next = m.addState();
+          m.addArc(s, static_cast<unsigned char>(c), 0, next);
+          s = next;
+        }
+        m.addChain(s, 0, WordLabels({"", MonthNames()[mo - 1]}), monthDone);
+      }
+    }
+    m.addArc(monthDone, 0, 0, afterNumber, 0.5F);  // no year: "14/12"
+    for (const char mark : {'/', '.', '-'}) m.addChain(monthDone, static_cast<unsigned char>(mark), {word}, yearStart);
+  }
+
+  // The month names after "1": "primo maggio".
+  void writtenMonthArcs(std::uint32_t Said) {
+    const std::uint32_t gap = m.addState();
+    m.addArc(Said, word, word, gap);
+    for (const char *name : MonthNames()) {
+      std::uint32_t s = gap;
+      const std::string text = name;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::uint32_t next = i + 1 == text.size() ? inWord : m.addState();
+        m.addArc(s, static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i]), next);
+        s = next;
+      }
+    }
+  }
+
+  // The common fractions; others read as numbers with the slash silent.
+  void fractionArcs() {
+    const struct {
+      const char *written, *spoken;
+    } fractions[] = {{"1/2", "un mezzo"},  {"1/3", "un terzo"},   {"2/3", "due terzi"},
+                     {"1/4", "un quarto"}, {"3/4", "tre quarti"}, {"1/10", "un decimo"}};
+    for (const auto &f : fractions) {
+      std::uint32_t s = between;
+      for (const char c : std::string(f.written)) {
+        const std::uint32_t next = m.addState();
+        m.addArc(s, static_cast<unsigned char>(c), 0, next);
+        s = next;
+      }
+      m.addChain(s, 0, WordLabels(SplitWords(f.spoken)), afterNumber);
+    }
   }
 
   void abbreviationArcs() {
@@ -151,10 +318,38 @@ class aSurfaceBuilder {
       }
       m.addChain(state, 0, WordLabels(SplitWords(a.expansion)), afterAbbreviation);
     }
+    romanCenturyArcs();
+  }
+
+  // "XIV secolo", "XX sec.": the century as an ordinal.
+  void romanCenturyArcs() {
+    const std::uint32_t century = m.addState();
+    for (std::uint32_t n = 1; n <= 21; ++n) {
+      static const char *const tens[] = {"", "x", "xx"};
+      static const char *const units[] = {"", "i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix"};
+      const std::string roman = std::string(tens[n / 10]) + units[n % 10];
+      std::uint32_t s = between;
+      for (const char c : roman) {
+        const std::uint32_t next = m.addState();
+        m.addArc(s, static_cast<unsigned char>(c), 0, next);
+        s = next;
+      }
+      m.addChain(s, word, CharacterLabels(ItalianOrdinal(n, false)), century);
+    }
+    for (const char *written : {"secolo", "sec."}) {
+      std::uint32_t s = century;
+      for (const char c : std::string(written)) {
+        const std::uint32_t next = m.addState();
+        m.addArc(s, static_cast<unsigned char>(c), 0, next);
+        s = next;
+      }
+      m.addChain(s, 0, WordLabels({"", "secolo"}), afterAbbreviation);
+    }
   }
 
   aMachineDraft m;
-  std::uint32_t between = 0, inWord = 0, afterNumber = 0, afterAbbreviation = 0, digitsOnly = 0, numberRoot = 0;
+  std::uint32_t between = 0, inWord = 0, afterNumber = 0, afterAbbreviation = 0, digitsOnly = 0, yearStart = 0;
+  std::vector<std::uint32_t> numberStarts;
 };
 
 }  // namespace
@@ -163,10 +358,13 @@ char ItalianLetter(unsigned char Character) {
   const unsigned char c = LowerCase(Character);
   if (c >= 'a' && c <= 'z') return static_cast<char>(c);
   // Letters of Italian text keep their accents; the others lose them.
-  static constexpr std::string_view kept = "\xE0\xE8\xE9\xEC\xED\xEE\xF2\xF3\xF9\xFA";
+  // The lexicon's accented letters are kept; acute i and u are written for
+  // the grave ones.
+  static constexpr std::string_view kept = "\xE0\xE8\xE9\xEC\xF2\xF3\xF9";
   if (kept.find(static_cast<char>(c)) != std::string_view::npos) return static_cast<char>(c);
-  static constexpr std::string_view from = "\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xEA\xEB\xEF\xF0\xF1\xF4\xF5\xF6\xF8\xFB\xFC\xFD\xFE\xFF\xDF";
-  static constexpr std::string_view to = "aaaaaaceeidnooooouuytys";
+  static constexpr std::string_view from =
+      "\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xEA\xEB\xED\xEE\xEF\xF0\xF1\xF4\xF5\xF6\xF8\xFA\xFB\xFC\xFD\xFE\xFF\xDF";
+  static constexpr std::string_view to = "aaaaaac" "ee" "\xEC" "ii" "dn" "oooo" "\xF9" "uu" "yty" "s";
   const std::size_t at = from.find(static_cast<char>(c));
   return at == std::string_view::npos ? '\0' : to[at];
 }
@@ -176,7 +374,7 @@ const std::vector<anItalianAbbreviation> &ItalianAbbreviations() {
       {"sig.", "signor"},         {"sig.ra", "signora"},  {"sigg.", "signori"},  {"dott.", "dottor"},
       {"dott.ssa", "dottoressa"}, {"prof.", "professor"}, {"ing.", "ingegner"},  {"avv.", "avvocato"},
       {"ecc.", "eccetera"},       {"es.", "esempio"},     {"pag.", "pagina"},    {"tel.", "telefono"},
-      {"n.", "numero"},           {"sec.", "secolo"},     {"sett.", "settembre"}, {"dic.", "dicembre"},
+      {"n.", "numero"},           {"sec.", "secolo"},       {"eur", "euro"},     {"sett.", "settembre"}, {"dic.", "dicembre"},
   };
   return theList;
 }

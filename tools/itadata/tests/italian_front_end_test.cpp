@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,9 +144,10 @@ TEST_F(ItalianFrontEndTest, NumbersAbbreviationsAndUnknownWordsAreSpoken) {
   } cases[] = {
       {"Alle 10:30 arriva il 2\xBA treno.", {"alle", "dieci", "e", "trenta", "arriva", "il", "secondo", "treno"}},
       {"Costa 3,50 euro, il 20% in meno.",
-       {"costa", "tre", "virgola", "cinquanta", "euro", "il", "venti", "per", "cento", "in", "meno"}},
+       {"costa", "tre", "euro", "e", "cinquanta", "centesimi", "il", "venti", "per", "cento", "in", "meno"}},
       {"Il dott. Rossi e la sig.ra Bianchi.", {"il", "dottor", "rossi", "e", "la", "signora", "bianchi"}},
-      {"Zorblatinello 1234567.", {"zorblatinello", "uno", "due", "tre", "quattro", "cinque", "sei", "sette"}},
+      {"Zorblatinello 01234.", {"zorblatinello", "zero", "uno", "due", "tre", "quattro"}},
+      {"Ho pagato 12.500 euro.", {"ho", "pagato", "dodicimilacinquecento", "euro"}},
       {"L'Italia, brr, x!", {"l'italia", "brr", "x"}},  // words without a vowel too
   };
   for (const auto& c : cases) {
@@ -160,6 +162,35 @@ TEST_F(ItalianFrontEndTest, NumbersAbbreviationsAndUnknownWordsAreSpoken) {
   }
 }
 
+// No text empties the cascade: numbers with dots and commas in every
+// arrangement, symbols, mixed scripts and long runs without punctuation
+// all come out as words with a pronunciation, and no Error.
+TEST_F(ItalianFrontEndTest, EveryTextIsSpoken) {
+  anItalianChannel channel(TTS_ITALIAN_KIT_DIR);
+  ASSERT_NE(channel.block, nullptr);
+  const std::string pieces[] = {"1", "0", "7", ".", ",", ":", "/", "-", "+", "'", "%", "\xBA", "\xAA", "ciao", "E",
+                                "\xE8", "x", "XIV", "EUR", " ", " ", "?", "\xA7", "$", "\xFF", "12", "000", "31",
+                                "\xD0\xB0", "\xCE\xB1", "@", "#", "l'", "\\", "&", "\xB2", "\xBD"};
+  std::uint32_t seed = 2026;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  std::vector<std::string> texts = {"Ho pagato 12.500 euro.", "1.2.3.4.5.6,7,8,9", ",,,...", "0,0.0,0", "1..2,,3",
+                                    "-.-+,+", "'80", "12.34.567.8901", "1234567890123456789"};
+  for (int t = 0; t < 80; ++t) {
+    std::string text;
+    for (std::uint32_t n = 1 + next() % 10; n > 0; --n) text += pieces[next() % std::size(pieces)];
+    texts.push_back(text);
+  }
+  std::string unpunctuated;
+  while (unpunctuated.size() < 1000) unpunctuated += "oggi 12.500 persone ";
+  texts.push_back(unpunctuated);
+  for (const std::string& text : texts) {
+    aMessageList messages;
+    const auto words = channel.say(text, messages);
+    EXPECT_LT(messages.highestSeverity(), errorSeverity) << "[" << text << "] " << Describe(messages);
+    for (const aWordSeen& w : words) EXPECT_NE(w.phones, "*") << text << ": " << w.lemma;
+  }
+}
+
 TEST_F(ItalianFrontEndTest, CharactersTheLabelMapLacksAreWarnedAndSkipped) {
   anItalianChannel channel(TTS_ITALIAN_KIT_DIR);
   ASSERT_NE(channel.block, nullptr);
@@ -170,15 +201,40 @@ TEST_F(ItalianFrontEndTest, CharactersTheLabelMapLacksAreWarnedAndSkipped) {
   EXPECT_TRUE(Has(Numbers(messages), 49201));
 }
 
+// The reading benchmark: written forms of numbers, money, dates, times,
+// ordinals and the like with the words Italians say for them. Prints the
+// share read right and the forms read wrong.
+TEST_F(ItalianFrontEndTest, ReadingBenchmarkIsMostlyRight) {
+  std::ifstream forms(TTS_ITALIAN_FORMS, std::ios::binary);
+  ASSERT_TRUE(forms) << TTS_ITALIAN_FORMS;
+  anItalianChannel channel(TTS_ITALIAN_KIT_DIR);
+  ASSERT_NE(channel.block, nullptr);
+  std::size_t total = 0, right = 0;
+  for (std::string line; std::getline(forms, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t tab = line.find('\t');
+    if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+    aMessageList messages;
+    std::string said;
+    for (const aWordSeen& w : channel.say(line.substr(0, tab), messages)) said += (said.empty() ? "" : " ") + w.lemma;
+    ++total;
+    if (said == line.substr(tab + 1) && messages.highestSeverity() < warningSeverity) ++right;
+    else std::cout << "  [" << line.substr(0, tab) << "] read as [" << said << "] " << Describe(messages) << "\n";
+  }
+  std::cout << "reading benchmark: " << right << " of " << total << " forms right\n";
+  ASSERT_GE(total, 200u);
+  EXPECT_GE(right * 100, total * 90);
+}
+
 // The words the converter held out of the machine, said through it as the
-// engine does: at least 85 in 100 with the lexicon's phones.
+// engine does: at least 87 in 100 with the lexicon's phones.
 TEST_F(ItalianFrontEndTest, HeldOutWordsMostlyGetTheLexiconsPhones) {
   const std::unique_ptr<anFSM> model = ReadItalianMachine(TTS_ITALIAN_KIT_DIR "/litaits.l2p.fsm");
   ASSERT_NE(model, nullptr);
   const aHeldOutScore score = ScoreHeldOutWords(TTS_ITALIAN_LEXICON, *model, 200);
   ASSERT_EQ(score.words, 200u);
-  EXPECT_GE(score.phonesEqual, 170u);
-  EXPECT_GE(score.equal, 150u);  // stress and syllables too
+  EXPECT_GE(score.phonesEqual, 174u);
+  EXPECT_GE(score.equal, 166u);  // stress and syllables too
 }
 
 // A kit written from the small lexicon of the tests into a folder of its own.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "itadata/italian_lexicon.h"
@@ -83,6 +84,35 @@ TEST(ItalianLexiconTest, SyllablesWithoutAVowelJoinTheirNeighbour) {
     JoinSyllablesWithoutVowel(entry);
     EXPECT_EQ(ItalianTranscription(entry), c.transcription) << c.line;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The number words the lexicon lacks are joined from its parts: only the
+// last part keeps its stress; an entry the lexicon has is left alone, and
+// a word whose part is missing is not made.
+TEST(ItalianLexiconTest, MissingNumberWordsAreJoinedFromTheirParts) {
+  std::vector<anItalianEntry> entries;
+  for (const char *line : {"(\"ventitr\xE9\" N (((v e n) 0) ((t i) 0) ((t r e1) 1)))",
+                           "(\"trenta\" N (((t r e1 n) 1) ((t a) 0)))", "(\"due\" N (((d u1) 1) ((e) 0)))",
+                           "(\"mila\" S (((m i1) 1) ((l a) 0)))", "(\"trentadue\" N (((d u1) 1)))"}) {
+    anItalianEntry entry;
+    ASSERT_TRUE(ParseItalianEntry(line, entry)) << line;
+    entries.push_back(entry);
+  }
+  const std::size_t before = entries.size();
+  const std::size_t added = AddItalianNumberWords(entries);
+  ASSERT_EQ(entries.size(), before + added);
+  std::map<std::string, std::string> said;
+  for (const anItalianEntry &e : entries) said[e.word] = ItalianTranscription(e);
+  EXPECT_EQ(said["tre"], "\"tre");
+  EXPECT_EQ(said["trentatr\xE9"], "tren-ta-\"tre");
+  EXPECT_EQ(said["duemila"], "du-e-\"mi-la");
+  EXPECT_EQ(said["tremila"], "tre-\"mi-la");
+  EXPECT_EQ(said["trentadue"], "\"du");  // the lexicon's own
+  EXPECT_EQ(said.count("quarantadue"), 0u);  // no "quaranta"
 }
 
 }  // namespace

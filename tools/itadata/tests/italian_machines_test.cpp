@@ -32,12 +32,16 @@ std::string Render(const std::vector<std::uint16_t> &Labels) {
   return text;
 }
 
+std::string Through(aStandardFSM &Machine, const std::string &Text) {
+  bool found = false;
+  const std::string out = Render(CheapestOutput(Machine, Labels(Text), found));
+  return found ? out : "[no path]";
+}
+
 std::string Through(const aMachineDraft &Draft, const std::string &Text) {
   aStandardFSM machine(inputLabelFSMArcOrder, DefaultFSMArcView());
   Draft.fill(machine);
-  bool found = false;
-  const std::string out = Render(CheapestOutput(machine, Labels(Text), found));
-  return found ? out : "[no path]";
+  return Through(machine, Text);
 }
 
 TEST(ItalianMachinesTest, InputNormalizerOpensTheTextAndLowersLetters) {
@@ -45,7 +49,8 @@ TEST(ItalianMachinesTest, InputNormalizerOpensTheTextAndLowersLetters) {
 }
 
 TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
-  const aMachineDraft s2l = ItalianSurfaceToLexical();
+  aStandardFSM s2l(inputLabelFSMArcOrder, DefaultFSMArcView());
+  ItalianSurfaceToLexical().fill(s2l);
   const struct {
     const char *in, *out;
   } cases[] = {
@@ -53,21 +58,74 @@ TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
       {" 2026. ", " duemilaventisei.. "},
       {" 10:30 ", " dieci e trenta "},
       {" 10:00 ", " dieci "},
-      {" 3,50 euro ", " tre virgola cinquanta euro "},
+      {" 3,50 euro ", " tre euro e cinquanta centesimi "},
+      {" 3,5 metri ", " tre virgola cinque metri "},
       {" 2\xBA piano ", " secondo piano "},
       {" 1\xAA volta ", " prima volta "},
       {" 20% ", " venti per cento "},
       {" 007 ", " zero zero sette "},
-      {" 123456 ", " uno due tre quattro cinque sei "},
+      {" 0123456 ", " zero uno due tre quattro cinque sei "},
+      {" 12.500 ", " dodicimilacinquecento "},
+      {" 12500 ", " dodicimilacinquecento "},
+      {" 1.000.000 ", " un milione "},
+      {" 2.300.021 ", " due milioni trecentomilaventuno "},
+      {" 2000500 ", " due milioni cinquecento "},
+      {" 999.999.999.999 ", " novecentonovantanove miliardi novecentonovantanove milioni "
+                            "novecentonovantanovemilanovecentonovantanove "},
+      {" 1.234,56 ", " milleduecentotrentaquattro virgola cinquantasei "},
+      {" -5 ", " meno cinque "},
+      {" +39 ", " pi\xF9 trentanove "},
+      {" 1990-1995 ", " millenovecentonovanta millenovecentonovantacinque "},
+      {" l'11 ", " l' undici "},
+      {" dell'80% ", " dell' ottanta per cento "},
+      {" 14/12/2026 ", " quattordici dicembre duemilaventisei "},
+      {" 1.5.2026 ", " primo maggio duemilaventisei "},
+      {" 1 maggio ", " primo maggio "},
+      {" 3/4 ", " tre quarti "},
+      {" eur 5,50 ", " cinque euro e cinquanta centesimi "},
+      {" eur 1 ", " un euro "},
+      {" 5,50 eur ", " cinque euro e cinquanta centesimi "},
+      {" 5,01 euro ", " cinque euro e un centesimo "},
+      {" xiv secolo ", " quattordicesimo secolo "},
+      {" 12.5 ", " dodici maggio "},
+      {" 12.5. ", " dodici maggio.. "},
+      {" abc123 ", " abc centoventitr\xE9 "},
+      {" 3a ", " tre a "},
+      {" ' - ", " "},
       {" sig.ra rossi ", " signora rossi "},
       {" ecc. ", " eccetera "},
       {" come stai? ", " come stai?? "},
       {" (ciao), ", " ciao,, "},
       {" \xE7" "a ", " ca "},
-      {" ! ", " !! "},
+      {" ! ", " !!"},
+      {" ciao,come ", " ciao,, come "},
       {" a@b ", " ab "},
   };
   for (const auto &c : cases) EXPECT_EQ(Through(s2l, c.in), c.out) << c.in;
+}
+
+// Whatever the text, the surface machine reads it: random runs of the
+// characters that trip rules up, and every Latin-1 graphic on its own.
+TEST(ItalianMachinesTest, SurfaceMachineReadsEveryText) {
+  aStandardFSM s2l(inputLabelFSMArcOrder, DefaultFSMArcView());
+  ItalianSurfaceToLexical().fill(s2l);
+  const std::string pieces[] = {"1", "0", "9", ".", ",", ":", "/", "-", "+", "'", "%", "\xBA", "\xAA", "a", "E",
+                                "\xE8", "x", "iv", "eur", " ", " ", "?", "\xA7", "$", "\xFF", "12", "000", "31"};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  std::vector<std::string> texts;
+  for (int t = 0; t < 300; ++t) {
+    std::string text = " ";
+    for (std::uint32_t n = 1 + next() % 12; n > 0; --n) text += pieces[next() % std::size(pieces)];
+    texts.push_back(text + " ");
+  }
+  for (unsigned c = 0x21; c < 0x100; ++c)
+    if (IsLatin1Graphic(static_cast<unsigned char>(c))) texts.push_back(" " + std::string(1, static_cast<char>(c)) + " ");
+  for (const std::string &text : texts) {
+    bool found = false;
+    CheapestOutput(s2l, Labels(text), found);
+    EXPECT_TRUE(found) << "[" << text << "]";
+  }
 }
 
 TEST(ItalianMachinesTest, IdentityKeepsEveryLabel) {

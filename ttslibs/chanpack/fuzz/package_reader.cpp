@@ -36,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     aTTSPackage package;
     try {
       package.readFrom(reader);
+    } catch (const anOversizePackageError&) {
+      continue;  // skipped by its length: the next package follows
     } catch (const aPackageError&) {
       break;
     }

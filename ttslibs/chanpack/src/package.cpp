@@ -10,6 +10,9 @@
 aPackageError::aPackageError(uint32_t code, const std::string& sentence)
     : std::runtime_error("operationError:" + std::to_string(code) + ":" + sentence), codeField(code) {}
 
+anOversizePackageError::anOversizePackageError(const std::string& described, uint32_t length, uint32_t limit)
+    : aPackageError(57105, "The reading of data failed for " + described), lengthField(length), limitField(limit) {}
+
 aTTSPackage::aTTSPackage(aTTSPackage&& other) noexcept { *this = std::move(other); }
 
 aTTSPackage& aTTSPackage::operator=(aTTSPackage&& other) noexcept {
@@ -121,9 +124,7 @@ bool aTTSPackage::read(aPackageReader& reader) {
 // The data arrives in slices, so a length the peer merely claims never
 // commits more memory than the bytes that actually came.
 void aTTSPackage::readData(aPackageReader& reader, uint32_t length) {
-  if (length > packageDataLimit(headerField.type)) {
-    throw aPackageError(57105, "The reading of data failed for " + describe());
-  }
+  if (length > packageDataLimit(headerField.type)) skipData(reader, length);
   constexpr std::size_t slice = 64 * 1024;
   ownsDataField = true;
   try {
@@ -143,6 +144,18 @@ void aTTSPackage::readData(aPackageReader& reader, uint32_t length) {
   } catch (const std::bad_alloc&) {
     throw aPackageError(57105, "The reading of data failed for " + describe());
   }
+}
+
+void aTTSPackage::skipData(aPackageReader& reader, uint32_t length) {
+  std::vector<uint8_t> slice(std::min<std::size_t>(length, 64 * 1024));
+  for (std::size_t done = 0; done < length;) {
+    const std::size_t step = std::min<std::size_t>(slice.size(), length - done);
+    std::size_t count = 0;
+    // Ended before its claimed length: the stream is no longer in step.
+    if (!reader.read(slice.data(), step, count)) throw aPackageError(57105, "The reading of data failed for " + describe());
+    done += step;
+  }
+  throw anOversizePackageError(describe(), length, packageDataLimit(headerField.type));
 }
 
 bool aTTSPackage::readFrom(aPackageReader& reader) {

@@ -106,6 +106,44 @@ TEST(PackageTest, EveryReadFailureGivesItsNumberedText) {
   }
 }
 
+TEST(PackageTest, DataOverItsLimitIsSkippedSoThatTheNextPackageIsRead) {
+  const auto withData = [](aByteVector package, uint32_t length) {
+    package.resize(package.size() + length, 'x');
+    return package;
+  };
+  const struct {
+    const char* name;
+    aByteVector package;
+    uint32_t length, limit;
+  } cases[] = {
+      {"text", withData(Concatenate(Header(3, 1, 3), Concatenate(aByteVector(8, 0), U32(maximumTextDataLength + 1))),
+                        maximumTextDataLength + 1),
+       maximumTextDataLength + 1, maximumTextDataLength},
+      {"set-up name", withData(Concatenate(Header(1, 0, 4), Concatenate(aByteVector(44, 0), U32(4097))), 4097), 4097,
+       maximumFileNameDataLength},
+      {"value", withData(Concatenate(Header(11, 1, 5), Concatenate(aByteVector(64, 0), U32(65537))), 65537), 65537,
+       maximumShortTextDataLength},
+  };
+  const aByteVector command = Concatenate(Header(10, 2, 9), {13, 0, 0, 0});
+  for (const auto& c : cases) {
+    const aByteVector stream = Concatenate(c.package, command);
+    aMemoryPackageReader reader(stream.data(), stream.size());
+    aTTSPackage package;
+    try {
+      package.readFrom(reader);
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const anOversizePackageError& failure) {
+      EXPECT_EQ(failure.code(), 57105u) << c.name;
+      EXPECT_EQ(failure.length(), c.length) << c.name;
+      EXPECT_EQ(failure.limit(), c.limit) << c.name;
+    }
+    EXPECT_FALSE(package.ownsData()) << c.name << ": the data is dropped, never held";
+    ASSERT_TRUE(package.readFrom(reader)) << c.name;
+    EXPECT_EQ(package.header().type, channelCommandPacketType) << c.name;
+    EXPECT_EQ(package.header().packetId, 9) << c.name;
+  }
+}
+
 TEST(PackageTest, FailedReadKeepsWhatArrivedUntilTheNextRead) {
   const aByteVector golden = GoldenOpenPackageLittle();
   const aByteVector cut(golden.begin(), golden.end() - 2);

@@ -84,6 +84,8 @@ std::string WriteNew(const std::string& folder, const std::string& name, const s
   std::string used;
   for (unsigned n = 0; n < 1000 && used.empty(); ++n) {
     const std::string candidate = Candidate(name, n);
+    // The command file's own name is taken whatever the folder holds.
+    if (candidate == audioCommandFileName) continue;
     if (::link(temporary.c_str(), (folder + "/" + candidate).c_str()) == 0) used = candidate;
     else if (errno != EEXIST) break;
   }
@@ -142,7 +144,9 @@ anUnpackResult UnpackAudioAttachment(const std::string& part, const std::string&
   if (folder.empty()) return anUnpackResult::failed;
   const std::string used = WriteNew(folder, name, bytes);
   if (used.empty()) return anUnpackResult::failed;
-  if (ReplaceCommandFile(folder, "playaiff " + used + "\n")) return anUnpackResult::unpacked;
+  // "./" keeps a name that starts with '-' from being read as an option.
+  const std::string shown = used[0] == '-' ? "./" + used : used;
+  if (ReplaceCommandFile(folder, "playaiff " + shown + "\n")) return anUnpackResult::unpacked;
   ::unlink((folder + "/" + used).c_str());
   return anUnpackResult::failed;
 }

@@ -49,6 +49,8 @@ anEMAILMessage::anEMAILMessage(const aRegionContext& context, const aMessageReso
     : aTextElement("message", context, resources.language), resourcesField(resources) {
   for (int32_t index : {1, 2, 4, 5, 0, 3}) attributes.set(index, nullptr);
   freshField = 1;
+  // Messages inside this one are read from its lines and share its cut.
+  if (contextField.cutAfterLine == nullptr) contextField.cutAfterLine = &cutAfterLineField;
 }
 
 void anEMAILMessage::storeLine(const std::string& raw, const std::string& cooked, int32_t number) {
@@ -74,6 +76,7 @@ int anEMAILMessage::initialParse(std::istream& input, bool trace) {
                      "emupp: This file is longer than %(1) lines. I am truncating to the above "
                      "length.",
                      TTS_HERE, UnsignedImage(longestMessage)));
+      cutAfterLineField = stored;
       break;
     }
     if (!line.empty() && line.back() == '\r') line.back() = '\n';

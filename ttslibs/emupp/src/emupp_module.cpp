@@ -5,11 +5,13 @@
 
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/information_packet.h"
+#include "chanpack/module_step_control.h"
 #include "chanpack/package_layout.h"
 #include "cppbase/arguments_processor.h"
 #include "cppbase/exception.h"
@@ -157,6 +159,24 @@ void AppendOutput(const aString& name, const std::string& text, aMessageList* me
 
 }  // namespace
 
+std::string TakeTrailingEscapes(std::string& text) {
+  auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  size_t end = text.size();
+  for (size_t at = end;;) {
+    while (at > 0 && white(text[at - 1])) --at;
+    size_t start = at;
+    while (start > 0 && !white(text[start - 1])) --start;
+    if (start == at || text.compare(start, 2, "\\!") != 0) break;
+    end = start;
+    at = start;
+  }
+  // The white space before the escapes stays with the words.
+  while (end < text.size() && white(text[end])) ++end;
+  std::string escapes = text.substr(end);
+  text.erase(end);
+  return escapes;
+}
+
 uint32_t CountWords(const std::string& text) {
   auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
   if (text.empty()) return 0;
@@ -196,12 +216,17 @@ aPacket* EMUPPModule(aModuleParameterBlock* block, aPacket* packet) {
       textPacket->setText(std::move(content));
     }
     started = true;
+    // A discard, a close or the engine's exit ends the step early.
+    std::function<bool()> stopRequested;
+    if (const aModuleStepControl* control = textPacket->stepControl(); control != nullptr)
+      stopRequested = [control] { return control->stopRequested(); };
     uint32_t words = 0;
     bool done = false;
-    std::string gathered;
-    while (words < dataBlock->minWords()) {
+    std::string gathered = std::move(dataBlock->carriedEscapes());
+    dataBlock->carriedEscapes().clear();
+    while (words < dataBlock->minWords() && !(stopRequested && stopRequested())) {
       std::string output;
-      if (!dataBlock->vavParse(textPacket->text(), output, referenceId, done)) {
+      if (!dataBlock->vavParse(textPacket->text(), output, referenceId, done, stopRequested)) {
         Post(messages, 35317, errorSeverity, "emupp: Parsing of email message failed completely ");
         break;
       }
@@ -212,6 +237,8 @@ aPacket* EMUPPModule(aModuleParameterBlock* block, aPacket* packet) {
         AppendOutput(dataBlock->getOutputFileName(), output, messages);
       if (done) break;
     }
+    std::string escapes = TakeTrailingEscapes(gathered);
+    if (!done && !(stopRequested && stopRequested())) dataBlock->carriedEscapes() = std::move(escapes);
     textPacket->setText(std::move(gathered));
     textPacket->setReferenceId(referenceId);
     return textPacket;

@@ -3,8 +3,8 @@
 
 #include "emupp/mail_headers.h"
 
-
 #include <cstring>
+#include <string_view>
 
 #include "cppbase/text_functions.h"
 #include "emupp/latin1_text.h"
@@ -13,7 +13,7 @@
 namespace {
 
 // The length of the header name before ':', or 0 when line is no header.
-size_t HeaderNameLength(const std::string& line) {
+size_t HeaderNameLength(std::string_view line) {
   size_t i = 0;
   while (i < line.size() && ((line[i] >= 'A' && line[i] <= 'Z') || (line[i] >= 'a' && line[i] <= 'z') ||
                              (line[i] >= '0' && line[i] <= '9') || line[i] == '-' || line[i] == '_'))
@@ -45,30 +45,50 @@ bool IsHeaderNamed(const std::string& line, const char* name) {
          CompareIgnoringCaseN(line.c_str(), name, static_cast<long>(length)) == 0;
 }
 
-aHeaderSection ReadHeaderSection(const std::string& text) {
+aHeaderSection ReadHeaderSection(const std::string& text, const std::function<bool()>& stopRequested) {
   aHeaderSection section;
   bool mail = false;
   size_t at = 0;
-  while (at < text.size()) {
+  // The line end of the last header line, put back once its folded lines
+  // are joined: each joined piece is appended where it stands, so that a
+  // header folded n times costs its length, not n times it.
+  std::string pendingEnding;
+  auto closeLast = [&] {
+    if (!section.lines.empty()) section.lines.back() += pendingEnding;
+    pendingEnding.clear();
+  };
+  for (size_t count = 0; at < text.size(); ++count) {
+    if (stopRequested && count % 4096 == 4095 && stopRequested()) {
+      section.stopped = true;
+      return section;
+    }
     const size_t newline = text.find('\n', at);
     const size_t next = newline == std::string::npos ? text.size() : newline + 1;
-    const std::string line = WithoutLineEnd(text.substr(at, next - at));
-    const std::string ending = text.substr(at + line.size(), next - at - line.size());
-    const bool mbox = at == 0 && line.compare(0, 5, "From ") == 0;
+    size_t lineEnd = next;
+    while (lineEnd > at && (text[lineEnd - 1] == '\n' || text[lineEnd - 1] == '\r')) --lineEnd;
+    const std::string_view line(text.data() + at, lineEnd - at);
+    const std::string_view ending(text.data() + lineEnd, next - lineEnd);
+    const bool mbox = at == 0 && line.substr(0, 5) == "From ";
     if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !section.lines.empty()) {
       // A folded line goes on with the header before it, after one blank.
-      size_t first = 0;
-      while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
-      std::string& joined = section.lines.back();
-      joined = WithoutLineEnd(joined) + (first < line.size() ? ' ' + line.substr(first) : "") + ending;
+      const size_t first = line.find_first_not_of(" \t");
+      if (first != std::string_view::npos) {
+        section.lines.back() += ' ';
+        section.lines.back().append(line.substr(first));
+      }
+      pendingEnding.assign(ending);
     } else if (mbox || HeaderNameLength(line) > 0) {
-      mail = mail || IsMailHeader(line);
-      section.lines.push_back(line + ending);
+      closeLast();
+      const std::string header(line);
+      mail = mail || IsMailHeader(header);
+      section.lines.push_back(header);
+      pendingEnding.assign(ending);
     } else {
       break;
     }
     at = next;
   }
+  closeLast();
   if (!mail) return {};
   section.end = at;
   return section;

@@ -32,11 +32,15 @@ std::string FreshBoundary(const std::vector<aFlatPart>& parts) {
 
 }  // namespace
 
-aMailReading ReadMail(const std::string& text) {
+aMailReading ReadMail(const std::string& text, const std::function<bool()>& stopRequested) {
   aMailReading reading;
   const size_t start = MessageStart(text);
   const std::string message = text.substr(start);
-  const aHeaderSection section = ReadHeaderSection(message);
+  const aHeaderSection section = ReadHeaderSection(message, stopRequested);
+  if (section.stopped) {
+    reading.stopped = true;
+    return reading;
+  }
   if (section.lines.empty()) {
     reading.text = text;
     return reading;

@@ -163,9 +163,23 @@ void aNonTextRegion::render() {
   if (typeField != 3) return;
   const char* name = attributes.get(nameAttribute);
   if (name == nullptr) return;
+  // A part that runs to the line where the message was cut lacks its end:
+  // a sound file is written whole or not at all.
+  const int32_t cut = contextField.cutAfterLine != nullptr ? *contextField.cutAfterLine : 0;
+  if (cut > 0 && !children.empty() && children.back()->firstLine() >= cut) {
+    report(35720, warningSeverity,
+           "emupp: The audio attachment %(1) was cut with the message at its length limit; it is not "
+           "unpacked.",
+           name);
+    return;
+  }
   std::string part;
   for (const auto& child : children)
     if (const char* raw = child->rawForm(); raw != nullptr) part += raw;
-  if (UnpackAudioAttachment(part, name) == anUnpackResult::failed)
+  const anUnpackResult result = UnpackAudioAttachment(part, name);
+  if (result == anUnpackResult::failed)
     report(35712, warningSeverity, "emupp: Could not unpack the audio attachment %(1) ", name);
+  else if (result == anUnpackResult::refused)
+    report(35721, warningSeverity,
+           "emupp: The audio attachment's name \"%(1)\" is not a plain file name; it is not unpacked.", name);
 }

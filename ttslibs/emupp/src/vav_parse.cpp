@@ -69,8 +69,10 @@ void anVAVPreProcessorDataBlock::reportReading(const aMailReading& reading) {
          UnsignedImage(static_cast<uint32_t>(reading.dropped)));
 }
 
-bool anVAVPreProcessorDataBlock::loadMessage(const std::string& text, uint16_t referenceId) {
-  const aMailReading reading = ReadMail(text);
+bool anVAVPreProcessorDataBlock::loadMessage(const std::string& text, uint16_t referenceId,
+                                             const std::function<bool()>& stopRequested) {
+  const aMailReading reading = ReadMail(text, stopRequested);
+  if (reading.stopped) return true;
   reportReading(reading);
   std::istringstream input(reading.text);
   std::unique_ptr<anEMAILMessage> message = newMessage(referenceId);
@@ -118,7 +120,8 @@ void anVAVPreProcessorDataBlock::renderOldest(uint16_t& referenceId, bool& done)
 }
 
 bool anVAVPreProcessorDataBlock::vavParse(const std::string& text, std::string& output,
-                                          uint16_t& referenceId, bool& done) {
+                                          uint16_t& referenceId, bool& done,
+                                          const std::function<bool()>& stopRequested) {
   const uint32_t thread = CurrentThreadId();
   if (thread != m_ThreadId) {
     if (m_ThreadId != UndefinedThreadId)
@@ -142,8 +145,11 @@ bool anVAVPreProcessorDataBlock::vavParse(const std::string& text, std::string& 
   if (!openOutputStream()) {
     result = false;
   } else {
-    if (!text.empty() && !loadMessage(text, referenceId)) result = false;
-    if (!m_PendingMessages.empty()) renderOldest(referenceId, done);
+    if (!text.empty() && !loadMessage(text, referenceId, stopRequested)) result = false;
+    if (stopRequested && stopRequested()) {
+      m_PendingMessages.clear();
+      done = true;
+    } else if (!m_PendingMessages.empty()) renderOldest(referenceId, done);
   }
   if (m_Verbose) post(35408, informationSeverity, "emupp: about to Cleanup Memory Associated w/Message ");
   outputText(output);

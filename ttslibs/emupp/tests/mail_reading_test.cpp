@@ -133,8 +133,35 @@ TEST(EmuppMailReading, EncodedAndFoldedHeaders) {
        "Subject: =?utf-8?q?first_part_=E2=80=93?=\r\n =?utf-8?q?_second?=\r\n\r\nbody\r\n",
        "Subject: first part - second\r\n\r\nbody\r\n"},
       {"UTF-8 written raw", "Subject: Gr\xC3\xBC\xC3\x9F" "e\n\nx\n", "Subject: Gr\xFC\xDF" "e\n\nx\n"},
+      // The line end of the last folded line is the header's; a blank
+      // folded line adds nothing.
+      {"folds of every kind",
+       "Subject: a\r\n \r\n\t \tb\n c\r\nTo: d\n\nbody\n",
+       "Subject: a b c\r\nTo: d\n\nbody\n"},
+      {"a header folded at the end of the text", "From: a@b.c\nSubject: x\n y", "From: a@b.c\nSubject: x y"},
   };
   for (const aCase& c : cases) Check(c);
+}
+
+// A header folded a great many times is read in one pass, and a stop
+// request ends the reading early with nothing read.
+TEST(EmuppMailReading, ManyFoldsAndAStopRequest) {
+  std::string mail = "From: a@b.c\nSubject: s";
+  for (int i = 0; i < 100000; ++i) mail += "\n x";
+  mail += "\n\nbody\n";
+  const aMailReading whole = ReadMail(mail);
+  EXPECT_FALSE(whole.stopped);
+  const size_t subject = whole.text.find("Subject: s x x");
+  ASSERT_NE(subject, std::string::npos);
+  EXPECT_EQ(whole.text.substr(whole.text.size() - 7), "\n\nbody\n");
+  // Each fold's line end is gone, its blank kept.
+  EXPECT_EQ(whole.text.size(), mail.size() - 100000);
+
+  int asked = 0;
+  const aMailReading stopped = ReadMail(mail, [&] { return ++asked == 3; });
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(stopped.text.empty());
 }
 
 TEST(EmuppMailReading, OnlyTheMessageAfterASeparatorIsRead) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "chanpack/channel_text_packet.h"
+#include "chanpack/module_step_control.h"
 #include "cppbase/exception.h"
 #include "emupp/email_message.h"
 #include "emupp/fsm_matcher.h"
@@ -18,6 +19,29 @@ TEST(EmuppCountWords, Table) {
   const std::pair<const char*, uint32_t> cases[] = {
       {"a b", 2}, {"a b ", 3}, {" a", 0}, {"", 0}, {"a\r b", 2}, {"a\tb\nc", 3}, {"\n\n", 0}};
   for (const auto& [text, count] : cases) EXPECT_EQ(CountWords(text), count) << '"' << text << '"';
+}
+
+// Escapes that no word follows end no packet: the English front end would
+// warn about each and drop it.
+TEST(EmuppTrailingEscapes, Table) {
+  const struct {
+    const char* text;
+    const char* kept;
+    const char* taken;
+  } cases[] = {
+      {"words \\!sf300\n", "words ", "\\!sf300\n"},
+      {"a \\!sf300 \n\\!br \\!uSf \n", "a ", "\\!sf300 \n\\!br \\!uSf \n"},
+      {"\\!sf300", "", "\\!sf300"},
+      {"a \\!sf300 b\n", "a \\!sf300 b\n", ""},
+      {"a\\!sf300\n", "a\\!sf300\n", ""},
+      {"plain text \n", "plain text \n", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(TakeTrailingEscapes(text), c.taken) << c.text;
+    EXPECT_EQ(text, c.kept) << c.text;
+  }
 }
 
 using EmuppModuleEntry = anEmuppFolder;
@@ -52,6 +76,42 @@ TEST_F(EmuppModuleEntry, RewritesTextPackets) {
   // Other packets are not handed on; control commands are never answered.
   EXPECT_EQ(EMUPPModule(block.get(), &information), nullptr);
   EXPECT_EQ(EMUPPControl(block.get(), nullptr), nullptr);
+}
+
+// A channel's control that asks the step to stop after some questions.
+class aStopAfter : public aModuleStepControl {
+ public:
+  explicit aStopAfter(int answers) : leftField(answers) {}
+  bool stopRequested() const override { return --leftField < 0; }
+  bool takesAudio() override { return false; }
+  bool handOnAudio(std::unique_ptr<aWaveSyntPacket>&) override { return false; }
+
+ private:
+  mutable int leftField;
+};
+
+// A discard while a long header is read ends the step with nothing made and
+// nothing pending; the next text is read as usual.
+TEST_F(EmuppModuleEntry, AStopRequestEndsTheStepEarly) {
+  auto block = Block();
+  ASSERT_NE(block, nullptr);
+  std::string mail = "From: a@b.c\nSubject: s";
+  for (int i = 0; i < 50000; ++i) mail += "\n x";
+  mail += "\n\nbody\n";
+  for (int answers : {0, 1, 5}) {
+    aMessageList packetMessages;
+    auto packet = TextPacket(mail, &packetMessages);
+    aStopAfter control(answers);
+    packet->setStepControl(&control);
+    EXPECT_EQ(EMUPPModule(block.get(), packet.get()), packet.get());
+    EXPECT_EQ(packet->text(), "") << answers;
+    EXPECT_EQ(block->pendingMessages(), 0u) << answers;
+    EXPECT_EQ(block->carriedEscapes(), "") << answers;
+  }
+  aMessageList packetMessages;
+  auto next = TextPacket("* one\n", &packetMessages);
+  EMUPPModule(block.get(), next.get());
+  EXPECT_NE(next->text().find("- one"), std::string::npos) << next->text();
 }
 
 TEST_F(EmuppModuleEntry, InputAndOutputFiles) {

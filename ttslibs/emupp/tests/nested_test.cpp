@@ -212,6 +212,55 @@ TEST_F(EmuppAudioAttachment, NoFileIsEverReplaced) {
   EXPECT_EQ(NumbersOf(kit.messages), std::vector<uint16_t>{});
 }
 
+// Names a mail may give that the command file must not take as anything but
+// a file of the folder: an option, or the command file itself.
+TEST_F(EmuppAudioAttachment, NamesThatCouldMisleadTheCommandFile) {
+  struct aCase {
+    const char* name;
+    const char* stored;
+    const char* command;
+  };
+  const aCase cases[] = {
+      {"-rf.aiff", "-rf.aiff", "playaiff ./-rf.aiff\n"},
+      {"--help", "--help", "playaiff ./--help\n"},
+      {"audioCommandFile", "audioCommandFile-1", "playaiff audioCommandFile-1\n"},
+  };
+  for (const aCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Empty(attachments);
+    aRenderKit kit;
+    auto message = kit.load(Mail(c.name, "AAECAwQ="));
+    kit.renderAll(*message);
+    EXPECT_EQ(Read(attachments / c.stored), std::string("\0\1\2\3\4", 5));
+    EXPECT_EQ(Read(attachments / "audioCommandFile"), c.command);
+    EXPECT_EQ(Files(attachments), 2u);
+    EXPECT_EQ(NumbersOf(kit.messages), std::vector<uint16_t>{});
+  }
+}
+
+// A sound part that the message's length limit cuts is announced but not
+// written; one that ends before the cut is written whole.
+TEST_F(EmuppAudioAttachment, ASoundPartCutWithTheMessageIsNotWritten) {
+  std::string lines;
+  for (int i = 0; i < anEMAILMessage::longestMessage; ++i) lines += "AAAA\n";
+  aRenderKit kit;
+  auto cut = kit.load(Mail("cut.aiff", lines));
+  const std::string text = kit.renderAll(*cut);
+  EXPECT_NE(text.find("{xaiff}"), std::string::npos);
+  EXPECT_TRUE(Has(kit.messages, 35710));
+  EXPECT_TRUE(Has(kit.messages, 35720));
+  EXPECT_EQ(Files(attachments), 0u);
+
+  aRenderKit whole;
+  auto message = whole.load(
+      "Content-Type: multipart/mixed; boundary=\"B\"\n\n--B\nContent-Type: audio/x-aiff; name=\"whole.aiff\"\n"
+      "Content-Transfer-Encoding: base64\n\nAAECAwQ=\n--B\nContent-Type: text/plain\n\n" + lines + "--B--\n");
+  whole.renderAll(*message, 20000);
+  EXPECT_TRUE(Has(whole.messages, 35710));
+  EXPECT_FALSE(Has(whole.messages, 35720));
+  EXPECT_EQ(Read(attachments / "whole.aiff"), std::string("\0\1\2\3\4", 5));
+}
+
 TEST_F(EmuppAudioAttachment, AGoneFolderIsMadeAnew) {
   std::filesystem::remove_all(attachments);
   const std::filesystem::path made = AttachmentFolder();
@@ -227,6 +276,7 @@ TEST_F(EmuppAudioAttachment, OtherNamesWriteNothing) {
     aRenderKit kit;
     auto message = kit.load(Mail(name, "AAECAwQ="));
     kit.renderAll(*message);
+    if (*name != '\0') EXPECT_TRUE(Has(kit.messages, 35721));
     EXPECT_EQ(Files(attachments), 0u);
     EXPECT_EQ(Files(folder), 0u);
   }

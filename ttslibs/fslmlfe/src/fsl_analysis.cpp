@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "chanpack/module_step_control.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
@@ -18,6 +19,7 @@
 #include "ovfsl/compose.h"
 #include "ovfsl/print.h"
 #include "ovfsl/standard_fsm.h"
+#include "fsl_stop.h"
 #include "processor_clock.h"
 
 namespace {
@@ -192,11 +194,17 @@ std::unique_ptr<aStandardFSM> anFSLBasedMLFrontEnd::cascade(aStandardFSM& Left,
                                                             const char* Tag, const char* LastTag, bool Trace) {
   std::unique_ptr<aStandardFSM> left;
   for (size_t i = 0; i < Machines.size(); ++i) {
+    // A discard, a close or an exit does not wait for the whole cascade.
+    if (stopRequested()) throw anFSLMLFEStop();
     const bool last = LastTag != nullptr && i + 1 == Machines.size();
     // Each step replaces the previous one, so at most three machines live.
     left = compose(left != nullptr ? *left : Left, *Machines[i], last ? LastTag : Tag, Trace, last);
   }
   return left;
+}
+
+bool anFSLBasedMLFrontEnd::stopRequested() const {
+  return stepControlField != nullptr && stepControlField->stopRequested();
 }
 
 void anFSLBasedMLFrontEnd::normalizeInput() {

@@ -9,6 +9,7 @@
 #include "cppbase/message_list.h"
 #include "fslmlfe/abbreviations_table.h"
 #include "fslmlfe/parts_of_speech_table.h"
+#include "fsl_stop.h"
 #include "fsl_tree_builder.h"
 #include "ovfsl/standard_fsm.h"
 
@@ -231,6 +232,10 @@ bool anFSLBasedMLFrontEnd::process() {
   try {
     if (!inputTextMachineField->isEmpty()) analyzeText();
     buildTree();
+  } catch (const anFSLMLFEStop&) {
+    // Nothing of the chunk reaches the tree; the text after it waits.
+    releaseAnalysis();
+    escapesQueueField.clear();
   } catch (...) {
     releaseAnalysis();
     escapesQueueField.clear();

@@ -85,7 +85,7 @@ aPacket* FSLMLFrontEndModule(aModuleParameterBlock* Block, aPacket* Packet) {
   std::unique_ptr<aChannelSpeechTreePacket> treePacket;
   bool ran = true;
   {
-    anFSLMLFEHandlerLoan loan(*frontEnd, messages);
+    anFSLMLFEHandlerLoan loan(*frontEnd, messages, modulePacket->stepControl());
     treePacket = MakeTreePacket(*text, frontEnd->tree(), &messages);
     try {
       ran = Run(*frontEnd, *text, messages);

@@ -156,6 +156,14 @@ void aFSLMLFELatin1Lexer::appendArc(aStandardFSM& Acceptor, uint16_t Label, int3
   lastStateField = next;
 }
 
+bool aFSLMLFELatin1Lexer::wordGoesOn() const {
+  const aFrontEnd& buffer = frontEndField;
+  if (buffer.bufferRemainingField < wordCutMargin) return false;
+  for (uint32_t i = 0; i < wordCutMargin; ++i)
+    if (!IsLatin1Graphic(buffer.bufferNextField[i])) return false;
+  return true;
+}
+
 void aFSLMLFELatin1Lexer::warnUnlabelled(char Character) {
   if (frontEndField.messageListField == nullptr) return;
   frontEndField.messageListField->addMessage(aMessage(
@@ -230,10 +238,21 @@ void aFSLMLFELatin1Lexer::getInputText(aStandardFSM& Acceptor) {
   bool pending = false;
   const char* tokenStart = chunkStart;
   bool chunkEnds = false;
+  uint32_t wordBegin = chunkBegin;
   while (!chunkEnds && buffer.bufferRemainingField > 0) {
     const char c = *buffer.bufferNextField;
     const auto position = static_cast<int32_t>(buffer.bufferPositionField);
     const uint16_t label = labelsField[static_cast<unsigned char>(c)];
+    // A long chunk ends between words, a long word within itself, where
+    // a blank would have been.
+    if (!pending) wordBegin = buffer.bufferPositionField;
+    if (pending ? buffer.bufferPositionField - wordBegin >= maximumWordCharacters && wordGoesOn()
+                : buffer.bufferPositionField - chunkBegin >= maximumChunkCharacters && Acceptor.numberOfStates() > 1) {
+      if (pending) appendArc(Acceptor, wordBoundary, position);
+      pending = false;
+      chunkEnds = true;
+      continue;
+    }
     if (label < 0xFFFE) {
       appendArc(Acceptor, label, position);
       pending = true;

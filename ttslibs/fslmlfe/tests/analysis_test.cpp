@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "chanpack/channel_text_packet.h"
+#include "chanpack/module_step_control.h"
 #include "chanpack/speech_tree_packet.h"
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"
@@ -39,15 +40,17 @@ class FSLMLFrontEndAnalysisTest : public ::testing::Test {
     run = std::make_unique<aSetupRun>(words);
     ASSERT_FALSE(run->failed()) << ::testing::PrintToString(run->numbers());
   }
-  void analyse(const std::string& text) {
+  // True when text is left in the buffer.
+  bool analyse(const std::string& text, const aModuleStepControl* control = nullptr) {
     anFSLBasedMLFrontEnd& frontEnd = *run->frontEnd();
-    anFSLMLFEHandlerLoan loan(frontEnd, messages);
+    anFSLMLFEHandlerLoan loan(frontEnd, messages, control);
     frontEnd.takeText(0, text.data(), static_cast<uint32_t>(text.size()));
     try {
-      frontEnd.process();
+      return frontEnd.process();
     } catch (const anException& failure) {
       failure.report(messages);
     }
+    return false;
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(work.path() + "/" + name); }
 
@@ -56,6 +59,19 @@ class FSLMLFrontEndAnalysisTest : public ::testing::Test {
   aCurrentFolder here{work.path()};
   std::unique_ptr<aSetupRun> run;
   aMessageList messages{true};
+};
+
+// Asks for a stop once it has been consulted Allowed times.
+class aCountingStepControl : public aModuleStepControl {
+ public:
+  explicit aCountingStepControl(int Allowed) : allowedField(Allowed) {}
+  bool stopRequested() const override { return ++askedField > allowedField; }
+  bool takesAudio() override { return false; }
+  bool handOnAudio(std::unique_ptr<aWaveSyntPacket>&) override { return false; }
+
+ private:
+  int allowedField;
+  mutable int askedField = 0;
 };
 
 std::string Numbered(int n, const char* tag) {
@@ -120,6 +136,26 @@ TEST_F(FSLMLFrontEndAnalysisTest, AnUnwritableFolderCostsOnlyAWarning) {
   EXPECT_TRUE(HasMessage(messages, 49150));
   EXPECT_NE(MessageText(messages, 49150).find("debug000010.lexical.fsm"), std::string::npos);
   EXPECT_FALSE(HasMessage(messages, 49123));
+}
+
+TEST_F(FSLMLFrontEndAnalysisTest, AStopEndsTheChunkBetweenCompositionsAndLeavesNoTree) {
+  // The kit makes 41 compositions a chunk.
+  const struct {
+    int allowed;
+    uint32_t compositions;
+    bool treeMade;
+  } cases[] = {{0, 0, false}, {1, 1, false}, {20, 20, false}, {1000, 41, true}};
+  for (const auto& c : cases) {
+    open({"-verbose"});
+    messages.clear();
+    run->frontEnd()->tree()->clear(false, false);
+    const aCountingStepControl control(c.allowed);
+    EXPECT_TRUE(analyse("ab ab\n\nab", &control)) << "the next chunk waits: " << c.allowed;
+    EXPECT_EQ(CountMessages(messages, 49121), c.compositions) << c.allowed;
+    EXPECT_LT(messages.highestSeverity(), errorSeverity) << c.allowed << ::testing::PrintToString(MessageNumbers(messages));
+    EXPECT_EQ(run->frontEnd()->tree()->wordLevel().first() != nullptr, c.treeMade) << c.allowed;
+    EXPECT_EQ(run->frontEnd()->lexicalAnalysisMachine(), nullptr) << "the chunk's machines are freed";
+  }
 }
 
 TEST_F(FSLMLFrontEndAnalysisTest, VerboseReportsEveryStepAndTheWhole) {

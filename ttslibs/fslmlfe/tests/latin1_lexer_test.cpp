@@ -143,6 +143,43 @@ TEST_F(Latin1LexerTest, BreaksEndChunks) {
   }
 }
 
+TEST_F(Latin1LexerTest, TextWithoutSentenceEndsIsCutIntoBoundedChunks) {
+  constexpr uint32_t chunkLimit = aFSLMLFELatin1Lexer::maximumChunkCharacters;
+  constexpr uint32_t wordLimit = aFSLMLFELatin1Lexer::maximumWordCharacters;
+  constexpr uint32_t margin = aFSLMLFELatin1Lexer::wordCutMargin;
+  // Words of five letters: a chunk ends at the first word past the limit.
+  std::string words;
+  while (words.size() < 2 * chunkLimit + 40) words += "abcde ";
+  const uint32_t wordsPerChunk = (chunkLimit + 5) / 6;
+  const std::string chunkOfWords = words.substr(0, 6 * wordsPerChunk);
+  const std::string longWord(2 * wordLimit + margin, 'a');
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> chunks;
+  } cases[] = {
+      {"words", words,
+       {chunkOfWords, chunkOfWords, words.substr(2 * chunkOfWords.size())}},
+      {"a long word", longWord,
+       {std::string(wordLimit, 'a'), std::string(wordLimit, 'a'), std::string(margin, 'a')}},
+      // Never cut where a short piece would be left: a short number read
+      // as one would replace a long run read digit by digit.
+      {"a word just too short to cut", std::string(wordLimit + margin - 1, 'a'),
+       {std::string(wordLimit + margin - 1, 'a')}},
+      {"sentences", "Ab cd. Ef", {"Ab cd. ", "Ef"}},
+  };
+  for (const auto& c : cases) {
+    open();
+    take(c.text);
+    std::vector<std::string> chunks;
+    for (lexer->getInputText(acceptor); acceptor.numberOfStates() != 0; lexer->getInputText(acceptor)) {
+      uint32_t position = 0;
+      chunks.push_back(lexer->chunkText(position).text());
+    }
+    EXPECT_EQ(chunks, c.chunks) << c.name;
+  }
+}
+
 TEST_F(Latin1LexerTest, UnwantedCharactersAreWarnedAndSkipped) {
   open();
   take("a\x01" "b\t%c\\d");

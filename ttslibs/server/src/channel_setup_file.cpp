@@ -98,25 +98,27 @@ bool lookupVariable(const std::string &name, std::string &value, const aChannelV
   return lookupVariable(name, value, variables, defaultSetupVariables(true));
 }
 
-bool expandVariables(std::string &text, const aChannelVariables &variables, const aChannelVariables &defaults) {
+bool expandVariables(std::string &text, const aChannelVariables &variables, const aChannelVariables &defaults,
+                     const std::string &where) {
   const std::string original = text;
+  auto shown = [&](const std::string &quoted) { return where.empty() ? quoted : where; };
   for (unsigned replacements = 0;; ++replacements) {
     size_t start = text.find(referenceStart);
     if (start == std::string::npos)
       return true;
     size_t end = text.find('}', start + referenceStart.size());
     if (end == std::string::npos) {
-      complain("End of variable not found in " + text);
+      complain("End of variable not found in " + shown(text));
       return false;
     }
     std::string name = text.substr(start + referenceStart.size(), end - start - referenceStart.size());
     std::string value;
     if (!lookupVariable(name, value, variables, defaults) || value.empty()) {
-      complain("Variable " + name + " not found.");
+      complain(where.empty() ? "Variable " + name + " not found." : "Variable not found in " + where + ".");
       return false;
     }
     if (replacements >= maximumReplacements || text.size() - (end + 1 - start) + value.size() > maximumExpandedLength) {
-      complain("Variable expansion does not end in " + original);
+      complain("Variable expansion does not end in " + shown(original));
       return false;
     }
     text.replace(start, end + 1 - start, value);

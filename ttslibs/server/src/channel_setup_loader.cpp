@@ -65,6 +65,10 @@ bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChann
 
 bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChannelVariables &variables,
                                                      const std::string &fileName) {
+  struct aPlaceForgetter {
+    std::string &place;
+    ~aPlaceForgetter() { place.clear(); }
+  } forgetPlace{readingAtField};
   std::string line;
   for (uint32_t lineNumber = 1; std::getline(stream, line); ++lineNumber) {
     if (line.size() > maximumSetupLineLength) {
@@ -82,6 +86,9 @@ bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChan
     }
     dropLineEnd(line);
     TrimLeading(line, blanks);
+    // A file that is no set-up file (a client may name any file) is named
+    // in the messages with the line's number, never quoted.
+    readingAtField = "line " + std::to_string(lineNumber) + (fileName.empty() ? "" : " of " + fileName);
     if (line.empty() || line[0] == '#')
       continue;
     const std::string lineName = NextToken(line, blanks);
@@ -89,7 +96,7 @@ bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChan
     std::string rest = line;
 
     if (!rest.empty() && rest[0] == '=') {
-      if (!expandVariables(rest, variables))
+      if (!expandVariables(rest, variables, defaultSetupVariables(true), readingAtField))
         return false;
       TrimLeading(rest, "= \t");
       variables[lineName] = NextToken(rest, blanks);
@@ -110,7 +117,7 @@ bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChan
     if (subdirForThisLine)
       variables[moduleSubdirVariable] = moduleSubfolder(lineName, variables);
     bool accepted =
-        expandVariables(rest, variables) && parseModule(lineName, rest, static_cast<uint16_t>(size()));
+        expandVariables(rest, variables, defaultSetupVariables(true), readingAtField) && parseModule(lineName, rest, static_cast<uint16_t>(size()));
     if (subdirForThisLine)
       variables[moduleSubdirVariable].clear();
     if (!accepted)
@@ -156,7 +163,8 @@ bool aModuleSequence::addInternalModule(const std::string &moduleName, const std
                                         const std::string &argumentText, uint16_t index) {
   std::unique_ptr<anInternalModule> module;
   try {
-    module = std::make_unique<anInternalModule>(messageSinkField, moduleName, internalModuleName, argumentText);
+    module = std::make_unique<anInternalModule>(messageSinkField, moduleName, internalModuleName, argumentText,
+                                                readingAtField);
   } catch (const std::bad_alloc &) {
     post(aMessage(46501, errorSeverity, "aModuleSequence :: addInternalModule", TTS_HERE));
     return false;

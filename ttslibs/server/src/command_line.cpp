@@ -126,5 +126,5 @@ int tts_main(int argumentCount, const char *const *argumentVector) {
   }
   // Channels close while the pipe can still write what they leave.
   server.shutDown();
-  return 0;
+  return server.exitStatus();
 }

@@ -31,14 +31,14 @@ void aModule::post(const aMessage &message) const {
 }
 
 anInternalModule::anInternalModule(aMessageSink messageSink, std::string name, std::string internalModuleName,
-                                   std::string argumentString)
+                                   std::string argumentString, std::string shownAs)
     : aModule(std::move(name), std::move(argumentString), messageSink),
       internalModuleNameField(std::move(internalModuleName)) {
   // Only a name the registry does not know gets this message; missing entry
   // points have their own.
   if (!initialize() && findInternalModule(internalModuleNameField) == nullptr)
     post(aMessage(46401, errorSeverity, "anInternalModule :: ctor  failed. Initialization failed for module %(1)",
-                  TTS_HERE, this->name()));
+                  TTS_HERE, shownAs.empty() ? this->name() : shownAs));
 }
 
 anInternalModule::~anInternalModule() = default;

@@ -40,8 +40,10 @@ bool aTTSPacketFileReader::read(void *buffer, size_t length, size_t &countRead) 
   auto *at = static_cast<char *>(buffer);
   while (countRead < length) {
     ssize_t got = InterruptibleRead(descriptorField, at + countRead, length - countRead, wakeUpField);
-    if (got <= 0)
+    if (got <= 0) {
+      closedField = closedField || got == 0;
       return false;
+    }
     countRead += static_cast<size_t>(got);
   }
   return true;
@@ -143,9 +145,18 @@ void anAsynchronousIOPipe::reportError() {
   serverField.report(aMessage(46001, errorSeverity, "anAsynchronousIOPipe: %(1). ", TTS_HERE, text));
 }
 
-bool anAsynchronousIOPipe::readPackage(aTTSPackage &package) {
+bool anAsynchronousIOPipe::readPackage(aTTSPackage &package, bool &skipped) {
+  skipped = false;
   try {
     return package.readFrom(*readerField);
+  } catch (const anOversizePackageError &failure) {
+    // Its length came with it: the next package is read as usual.
+    skipped = true;
+    serverField.report(aMessage(46010, errorSeverity,
+                                "anAsynchronousIOPipe :: readFromPipe: %(1)refused: its data of %(2) bytes is over "
+                                "the limit of %(3) bytes; skipped",
+                                TTS_HERE, describePackage(package.header()), std::to_string(failure.length()),
+                                std::to_string(failure.limit())));
   } catch (const std::exception &failure) {
     if (!readingStopped())
       serverField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on reading from a pipe:%(1)",
@@ -176,10 +187,15 @@ bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
 
 bool anAsynchronousIOPipe::readFromPipe() {
   aTTSPackage package;
-  if (!readPackage(package)) {
+  bool skipped = false;
+  if (!readPackage(package, skipped)) {
+    if (skipped)
+      return false;
     serverField.endInput();
     if (readingStopped())
       return false; // woken on purpose: nothing to report
+    if (!readerField->inputClosed())
+      serverField.recordFault(); // a stream out of step or a failed read
     anException(IOError, aMessage(46002, fatalErrorSeverity, "anAsynchronousIOPipe :: readFromPipe failed. Exiting...",
                                   TTS_HERE))
         .raise();

@@ -73,6 +73,7 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
     request.release();
   }
   if (!createPipe(input, output)) {
+    recordFault();
     report(aMessage(46703, fatalErrorSeverity,
                     "aServer :: start failed . Pipe initialization failed Not recoverable... exiting", TTS_HERE));
     return;

@@ -143,6 +143,43 @@ TEST_F(SetupFileTest, RefusedLinesClearTheSequenceAndStopReading) {
   }
 }
 
+// A client may name any file as a set-up file: one that is not is refused
+// by its name and line number, and nothing of its lines reaches a message or
+// the error stream.
+TEST_F(SetupFileTest, AFileThatIsNoSetupFileIsNamedNeverQuoted) {
+  struct aCase {
+    const char *content;
+    const char *line;
+  };
+  const aCase cases[] = {
+      {"root:$6$SECRETSALT$SECRETHASH:19000:0:99999:7:::\n", "line 1"},
+      {"# comment\n\nSECRET-first-word SECRET second words\n", "line 3"},
+      {"first testpass\nSECRET${SECRET_UNSET_NAME}word\n", "line 2"},
+      {"SECRET x${SECRET_OPEN\n", "line 1"},
+      {"SECRET = ${SECRET_UNSET_NAME}\n", "line 1"},
+  };
+  for (const aCase &c : cases) {
+    list.clear();
+    variables.clear();
+    const std::string path = write(c.content);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sequence.loadChannelInitializationFile(path.c_str(), variables, true)) << c.content;
+    const std::string errors = testing::internal::GetCapturedStderr();
+    std::string shown = errors;
+    for (const aMessage *message = list.firstMessage(); message != nullptr; message = message->next())
+      for (unsigned i = 1; i <= 5; ++i)
+        shown += message->insertImage(i) + "\n";
+    EXPECT_EQ(shown.find("SECRET"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string(c.line) + " of " + path), std::string::npos) << shown;
+    EXPECT_EQ(sequence.size(), 0u);
+  }
+  // Outside a file the module's own name is shown, as before.
+  list.clear();
+  EXPECT_FALSE(sequence.addInternalModule("role", "unknown", "", 0));
+  ASSERT_NE(FindMessage(list, 46401), nullptr);
+  EXPECT_EQ(FindMessage(list, 46401)->insertImage(1), "role");
+}
+
 // An engine asked to end stops reading before the next module line: the
 // modules set up so far go again and the message says where it stopped.
 TEST_F(SetupFileTest, AStopRequestEndsTheReadingBeforeTheNextModule) {

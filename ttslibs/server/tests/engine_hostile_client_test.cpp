@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "chanpack/package_layout.h"
 #include "server/channel_setup_file.h"
 #include "server/queue_bounds.h"
 #include "tts_test_client.h"
@@ -141,6 +142,41 @@ TEST_F(EngineHostileClientTest, NamesThatAreNoRegularFilesAreRefusedAtOnce) {
         EXPECT_EQ(reply.resultCode(), 1) << c.name;
       }
     }
+  }
+}
+
+TEST_F(EngineHostileClientTest, APackageOverItsLimitIsRefusedAndTheOtherRequestsAreServed) {
+  const struct {
+    const char *name;
+    aPackageBytes package;
+    const char *named;   // the package, as the refusal names it
+    const char *refused; // the rest of the refusal
+  } cases[] = {
+      {"a text over 16 MiB", TextPackage(1, std::string(maximumTextDataLength + 1, 't'), 40),
+       "Type=3; chan=1;", "refused: its data of 16777217 bytes is over the limit of 16777216 bytes; skipped"},
+      {"a set-up name over 4,096 bytes", OpenPackage(40, std::string(maximumFileNameDataLength + 1, 'n')),
+       "Type=1; chan=0;", "refused: its data of 4097 bytes is over the limit of 4096 bytes; skipped"},
+      {"a value over 64 KiB", SetValuePackage(1, 40, "Big", std::string(maximumShortTextDataLength + 1, 'v')),
+       "Type=11; chan=1;", "refused: its data of 65537 bytes is over the limit of 65536 bytes; skipped"},
+  };
+  for (const auto &c : cases) {
+    aTTSProcess engine({"-dir", folder});
+    engine.send(OpenPackage(5, "x.chn", ownThreadModel));
+    ASSERT_TRUE(engine.waitForPackages(1, 5s)) << c.name;
+    // The request after the refused package is read in step and answered.
+    engine.send(Concatenate({c.package, GetValuePackage(1, 41, "QVOX_LANGUAGE_SUBDIR")}));
+    EXPECT_TRUE(engine.waitForPackages(2)) << c.name;
+    engine.send(CommandPackage(0, exitCommandId));
+    aTTSRunResult result = engine.finish(false);
+    expectCleanEnd(result);
+    EXPECT_NE(result.errors.find("[TTS46010]   Error"), std::string::npos) << c.name << '\n' << result.errors;
+    EXPECT_NE(result.errors.find(std::string("Id=40; ") + c.named), std::string::npos) << c.name << '\n' << result.errors;
+    EXPECT_NE(result.errors.find(c.refused), std::string::npos) << c.name << '\n' << result.errors;
+    EXPECT_EQ(result.errors.find("[TTS46002]"), std::string::npos) << c.name << '\n' << result.errors;
+    bool answered = false;
+    for (const aDecodedPackage &reply : DecodePackages(result.output))
+      answered = answered || reply.referenceId() == 41;
+    EXPECT_TRUE(answered) << c.name;
   }
 }
 

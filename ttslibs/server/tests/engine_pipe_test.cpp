@@ -184,7 +184,7 @@ TEST(EnginePipe, TwelveZeroBytesEndTheEngineWithTheInvalidHeaderMessage) {
   aTTSProcess engine({});
   engine.send(aPackageBytes(12, 0));
   aTTSRunResult result = engine.finish(false); // input left open: the bad header alone ends it
-  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.exitCode, 1) << "a stream out of step is a fault";
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.errors, ">>>>>>>>>   [TTS46002]   Fatal Error   <<<<<<<<<\n"
                            "An exception caught on reading from a pipe:operationError:57102:The invalid\n"
@@ -193,6 +193,29 @@ TEST(EnginePipe, TwelveZeroBytesEndTheEngineWithTheInvalidHeaderMessage) {
                            ">>>>>>>>>   [TTS46002]   Fatal Error   <<<<<<<<<\n"
                            "anAsynchronousIOPipe :: readFromPipe failed. Exiting...\n"
                            "======================================================\n");
+}
+
+TEST(EnginePipe, TheExitStatusIsZeroOnlyWhenTheClientEndedTheEngine) {
+  const aPackageBytes command = CommandStringPackage(0, "CHANNELS");
+  const struct {
+    const char *name;
+    aPackageBytes input;
+    bool closeInput;
+    int status;
+  } cases[] = {
+      {"input closed", {}, true, 0},
+      {"input closed inside a package", aPackageBytes(command.begin(), command.end() - 3), true, 0},
+      {"EXIT", CommandPackage(0, exitCommandId), false, 0},
+      {"a header of an unknown type", EncodePackage(99, 0, 1, {}, std::string()), false, 1},
+      {"bytes that are no header", aPackageBytes(12, 0xFF), false, 1},
+  };
+  for (const auto &c : cases) {
+    aTTSProcess engine({});
+    engine.send(c.input);
+    aTTSRunResult result = engine.finish(c.closeInput);
+    EXPECT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.exitCode, c.status) << c.name << '\n' << result.errors;
+  }
 }
 
 TEST(EnginePipe, NumericExitEndsTheEngineAtOnceWithInputOpen) {

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -12,9 +13,11 @@ namespace {
 constexpr size_t cachedPages = 16;                // pieces of up to this many pages are kept
 constexpr size_t reservationBytes = size_t{1} << 20;  // small pieces are cut from reservations of this size
 constexpr size_t cacheLimit = size_t{32} << 20;   // bytes kept per thread at most
+constexpr size_t batchLimit = size_t{4} << 20;    // bytes beyond the limit unmapped together
 
 struct aFreePiece {
   aFreePiece* next;
+  size_t size;  // pieces waiting to be unmapped only
 };
 
 // Trivially destructible, so that it can still be asked after the thread's
@@ -24,6 +27,8 @@ struct aPageCache {
   size_t cached;
   char* reservation;  // the unused rest of the current reservation
   size_t left;
+  aFreePiece* excess;  // given back beyond the limit, unmapped in one batch
+  size_t excessBytes;
   bool closed;
 };
 
@@ -34,20 +39,103 @@ void* mapped(size_t size) {
   return memory == MAP_FAILED ? nullptr : memory;
 }
 
+// Sorts a list of pieces by address (a merge sort of the list itself: the
+// batch is unmapped without asking for memory).
+aFreePiece* sortedByAddress(aFreePiece* list) {
+  if (list == nullptr || list->next == nullptr) return list;
+  aFreePiece* slow = list;
+  for (aFreePiece* fast = list->next; fast != nullptr && fast->next != nullptr; fast = fast->next->next)
+    slow = slow->next;
+  aFreePiece* second = slow->next;
+  slow->next = nullptr;
+  aFreePiece* a = sortedByAddress(list);
+  aFreePiece* b = sortedByAddress(second);
+  aFreePiece head{nullptr, 0};
+  aFreePiece* tail = &head;
+  while (a != nullptr && b != nullptr) {
+    aFreePiece*& lower = a < b ? a : b;
+    tail->next = lower;
+    tail = lower;
+    lower = lower->next;
+  }
+  tail->next = a != nullptr ? a : b;
+  return head.next;
+}
+
+void waitToUnmap(void* address, size_t size) {
+  auto* piece = static_cast<aFreePiece*>(address);
+  piece->next = cache.excess;
+  piece->size = size;
+  cache.excess = piece;
+  cache.excessBytes += size;
+}
+
+// Joins neighbouring pieces of an address-ordered list into runs.
+aFreePiece* joined(aFreePiece* list) {
+  for (aFreePiece* run = list; run != nullptr; run = run->next)
+    while (run->next != nullptr && reinterpret_cast<char*>(run) + run->size == reinterpret_cast<char*>(run->next)) {
+      run->size += run->next->size;
+      run->next = run->next->next;
+    }
+  return list;
+}
+
+// Gives the system back what the thread holds beyond Keep bytes, the longest
+// runs of neighbouring pages first. Every unmapping costs a flush of the
+// processors' address caches, so one call per run rather than per piece;
+// what is kept goes back to the lists in pieces the lists take.
+bool releaseBeyond(size_t keep) {
+  const size_t page = vmregion::pageSize();
+  for (size_t pages = 1; pages <= cachedPages; ++pages) {
+    for (aFreePiece* piece = cache.pieces[pages]; piece != nullptr;) {
+      aFreePiece* next = piece->next;
+      waitToUnmap(piece, pages * page);
+      piece = next;
+    }
+    cache.pieces[pages] = nullptr;
+  }
+  size_t total = cache.excessBytes;
+  aFreePiece* runs = joined(sortedByAddress(cache.excess));
+  cache.excess = nullptr;
+  cache.excessBytes = 0;
+  cache.cached = 0;
+  bool unmapped = true;
+  for (size_t least = reservationBytes; total > keep && least >= page; least /= 2)
+    for (aFreePiece** link = &runs; *link != nullptr && total > keep;) {
+      aFreePiece* run = *link;
+      if (run->size < least) {
+        link = &run->next;
+        continue;
+      }
+      *link = run->next;
+      total -= run->size;
+      unmapped = munmap(run, run->size) == 0 && unmapped;
+    }
+  while (runs != nullptr) {
+    aFreePiece* next = runs->next;
+    char* at = reinterpret_cast<char*>(runs);
+    for (size_t left = runs->size; left > 0;) {
+      const size_t size = std::min(left, cachedPages * page);
+      auto* piece = reinterpret_cast<aFreePiece*>(at);
+      piece->next = cache.pieces[size / page];
+      cache.pieces[size / page] = piece;
+      cache.cached += size;
+      at += size;
+      left -= size;
+    }
+    runs = next;
+  }
+  return unmapped;
+}
+
 // Unmaps what the thread keeps when it ends.
 struct aPageCacheRelease {
   aPageCacheRelease() = default;
   aPageCacheRelease(const aPageCacheRelease&) = delete;
   aPageCacheRelease& operator=(const aPageCacheRelease&) = delete;
   ~aPageCacheRelease() {
-    const size_t page = vmregion::pageSize();
-    for (size_t pages = 1; pages <= cachedPages; ++pages)
-      for (aFreePiece* piece = cache.pieces[pages]; piece != nullptr;) {
-        aFreePiece* next = piece->next;
-        munmap(piece, pages * page);
-        piece = next;
-      }
-    if (cache.left != 0) munmap(cache.reservation, cache.left);
+    if (cache.left != 0) waitToUnmap(cache.reservation, cache.left);
+    releaseBeyond(0);
     cache = aPageCache{};
     cache.closed = true;
   }
@@ -90,9 +178,12 @@ void* take(size_t size) {
 
 bool give(void* address, size_t size) {
   const size_t pages = pagesOf(size);
-  if (cache.closed || pages == 0 || pages > cachedPages || size % vmregion::pageSize() != 0 ||
-      cache.cached + size > cacheLimit)
-    return munmap(address, size) == 0;
+  if (cache.closed || pages == 0 || size % vmregion::pageSize() != 0) return munmap(address, size) == 0;
+  if (pages > cachedPages || cache.cached + size > cacheLimit) {
+    openCache();
+    waitToUnmap(address, size);
+    return cache.excessBytes < batchLimit || releaseBeyond(cacheLimit);
+  }
   auto* piece = static_cast<aFreePiece*>(address);
   piece->next = cache.pieces[pages];
   cache.pieces[pages] = piece;

@@ -1,7 +1,8 @@
 // Whole pages for the page discipline. Small pieces are cut from larger
 // reservations and, once given back, kept per thread for the next region,
 // so that an algorithm run that grows a region page by page neither maps
-// nor unmaps memory once per page.
+// nor unmaps memory once per page; what is given back beyond the kept
+// amount is unmapped a few megabytes at a time, neighbours together.
 #pragma once
 #include <cstddef>
 

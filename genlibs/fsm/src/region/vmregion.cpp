@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <cstdlib>
 #include <new>
 
@@ -18,22 +20,18 @@ void* pageMemory(VMPool*, void* address, size_t size, size_t newSize, VMDiscipli
 
 VMDiscipline pageDiscipline = {pageMemory, nullptr, 0};
 
-bool lowerBegin(const VMSegment* segment, const void* address) { return segment->begin < address; }
+using aSegmentTree = std::map<const char*, VMSegment*, std::greater<const char*>>;
+
+aSegmentTree* treeOf(const VMSegmentIndex& index) { return static_cast<aSegmentTree*>(index.tree); }
 
 // Files a new segment in the index; false when the index cannot grow.
 bool remember(VMSegmentIndex& index, VMSegment* segment) {
-  if (index.count == index.capacity) {
-    const size_t capacity = index.capacity == 0 ? 16 : index.capacity * 2;
-    auto** grown = static_cast<VMSegment**>(std::realloc(index.segments, capacity * sizeof(VMSegment*)));
-    if (grown == nullptr) return false;
-    index.segments = grown;
-    index.capacity = capacity;
+  try {
+    if (index.tree == nullptr) index.tree = new aSegmentTree;
+    treeOf(index)->emplace(segment->begin, segment);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  VMSegment** end = index.segments + index.count;
-  VMSegment** at = std::lower_bound(index.segments, end, segment->begin, lowerBegin);
-  std::copy_backward(at, end, end + 1);
-  *at = segment;
-  ++index.count;
   return true;
 }
 
@@ -92,30 +90,22 @@ void releaseAll(VMPool* pool, VMRegion* region) {
       discipline->memoryf(pool, segment->address, segment->extent, 0, discipline);
     segment = next;
   }
-  std::free(region->index.segments);
+  delete treeOf(region->index);
   region->index = VMSegmentIndex{};
   if (holder != nullptr) discipline->memoryf(pool, holder->address, holder->extent, 0, discipline);
 }
 
 VMSegment* segmentOf(const VMRegion* region, const void* address) {
-  const VMSegmentIndex& index = region->index;
-  VMSegment** end = index.segments + index.count;
-  // The last segment beginning at or below the address.
-  VMSegment** after = std::upper_bound(index.segments, end, address, [](const void* at, const VMSegment* segment) {
-    return at < static_cast<const void*>(segment->begin);
-  });
-  if (after == index.segments) return nullptr;
-  VMSegment* segment = *(after - 1);
-  return address < static_cast<const void*>(segment->end) ? segment : nullptr;
+  const aSegmentTree* tree = treeOf(region->index);
+  if (tree == nullptr) return nullptr;
+  // The segment beginning at or below the address (the tree runs downwards).
+  const auto at = tree->lower_bound(static_cast<const char*>(address));
+  if (at == tree->end()) return nullptr;
+  return address < static_cast<const void*>(at->second->end) ? at->second : nullptr;
 }
 
 void forget(VMRegion* region, const VMSegment* segment) {
-  VMSegmentIndex& index = region->index;
-  VMSegment** end = index.segments + index.count;
-  VMSegment** at = std::lower_bound(index.segments, end, segment->begin, lowerBegin);
-  if (at == end || *at != segment) return;
-  std::copy(at + 1, end, at);
-  --index.count;
+  if (aSegmentTree* tree = treeOf(region->index)) tree->erase(segment->begin);
 }
 
 }  // namespace vmregion

@@ -24,12 +24,12 @@ struct VMSegment {
 
 struct VMFreeBlock;
 
-// The region's segments by ascending address, so that the address check of
-// every free is a binary search rather than a walk of the segment list.
+// The region's segments by address, so that the address check of every free
+// is a search of a balanced tree rather than a walk of the segment list; a
+// region growing page by page with pieces from anywhere in the address space
+// would move half of a sorted array at every growth.
 struct VMSegmentIndex {
-  VMSegment** segments;
-  size_t count;
-  size_t capacity;
+  void* tree;  // a std::map from a segment's first usable byte to the segment
 };
 
 struct VMRegion {

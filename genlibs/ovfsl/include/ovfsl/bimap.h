@@ -35,6 +35,7 @@ public:
   anEntry &operator[](std::uint32_t Number);
   const anEntry &operator[](std::uint32_t Number) const;
   std::uint32_t numberOfEntries() const { return entryCount; }
+  // Set from the size estimate, then grown as entries are added.
   std::uint32_t bucketCount() const { return bucketCountField; }
   std::uint32_t numberOfBlocks() const { return blockCount; }
   // Whether the block list has outgrown the spare words of the bucket array.
@@ -43,9 +44,13 @@ public:
   void destroy();
 
 private:
+  // Both whole values take part (a pair of 24-bit state numbers is common).
   std::uint32_t bucketOf(std::uint32_t First, std::uint32_t Second) const {
-    return ((First << 16) | Second) % bucketCountField;
+    const std::uint64_t key = (std::uint64_t(First) << 32 | Second) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::uint32_t>((key >> 32) % bucketCountField);
   }
+  // More buckets once the chains grow long; entries keep their numbers.
+  void growBuckets();
   anEntry *findEntry(std::uint32_t First, std::uint32_t Second, std::uint32_t Bucket) const;
   anEntry *makeEntry(std::uint32_t First, std::uint32_t Second, std::uint32_t Bucket);
   const anEntry &entryAt(std::uint32_t Number) const;

@@ -28,3 +28,11 @@ std::optional<aCmuEntry> ParseCmuLine(std::string_view Line);
 // Every entry of the text in order; lines that are not entries are reported
 // in Problems (except a first line without a parenthesis, the file's header).
 std::vector<aCmuEntry> ParseCmuLexicon(std::string_view Text, const std::string &FileName, aLineProblems &Problems);
+
+// The contractions of the lexicon's addenda, the lines
+//   (lex.add.entry '("don't" v (((d ow n t) 1))))
+// of its set-up file: the entries whose word holds an apostrophe after a
+// letter, lower-cased ("I'll" is "i'll"). The lexicon proper writes these
+// words without their apostrophe ("dont"), where they meet other words
+// ("im", "shed", "wed").
+std::vector<aCmuEntry> LexiconAddendaContractions(std::string_view Text);

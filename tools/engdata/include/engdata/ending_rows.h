@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -30,11 +31,18 @@ constexpr uint32_t finalSFlag = 0x200;
 // that are a lexicon stem plus the ending ("darkness" from "dark", "baking"
 // from "bake", "happiness" from "happy", "running" from "run"), where the
 // stem keeps its sounds and stress; an ending seen fewer than MinimumPairs
-// times, whose sound varies too much, or whose sound begins or ends with a
-// vowel (the stem's end changes with it) gets no row.
+// times or whose sound varies too much gets no row, nor one that Chosen
+// marks false; one whose sound begins or ends with a vowel (the stem's end
+// changes with it) needs Chosen to mark it true. A past tense's "t" and
+// "id" count as the "d" the join makes them of.
 std::vector<anEndingRow> DeriveEndingRows(const std::vector<aCmuEntry> &Lexicon,
                                           const std::vector<std::string_view> &Spellings,
-                                          const std::set<uint16_t> &Skip, size_t MinimumPairs = 10);
+                                          const std::set<uint16_t> &Skip, const std::map<std::string, bool> &Chosen,
+                                          size_t MinimumPairs = 10);
+
+// The choices of a "spelling TAB in|out TAB note" text; "#" lines are
+// comments, other lines without a choice are passed over.
+std::map<std::string, bool> ParseEndingChoices(std::string_view Text);
 
 // The rows as C++ initialisers, one a line, for the engine's table.
 std::string EndingRowsInclude(const std::vector<anEndingRow> &Rows);

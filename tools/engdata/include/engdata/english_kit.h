@@ -17,6 +17,11 @@ struct anEnglishKitSources {
   std::string phonemeDefinitions;  // the hand-written xengusg.phondef, or empty
   std::string patternRules;        // the pattern-rule source, or empty for an empty rule file
   std::string patternRulesName;
+  std::string lexiconAddenda;      // the lexicon's set-up file with its added entries, or empty
+  // Which tenth of the lexicon's words (0 to 9) the letter rules and the
+  // pronouncer's stems leave out to be measured on: another than the
+  // build's lets endings and rules be judged without looking at its tenth.
+  size_t heldOutTenth = 9;
 };
 
 // The kit's files by name: the supplemental dictionary, the spelling table,

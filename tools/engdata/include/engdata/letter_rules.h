@@ -25,7 +25,13 @@ struct aLetterSoundWord {
   std::string word;
   std::string letters;
   std::string phonemes;
+  std::string stressed;  // as StressedPhonemes gives them
 };
+
+// The plain phonemes with "'" before the vowel that carries the primary
+// stress (the first stressed syllable's): words equal under it are right
+// with their stress.
+std::string StressedPhonemes(std::string_view AmericanPronunciation);
 
 // The lexicon's plain words ("a" to "z" only), the first reading of each.
 std::vector<aLetterSoundWord> LetterSoundWords(const std::vector<aCmuEntry> &Entries);
@@ -62,7 +68,13 @@ struct aHeldOutScore {
   size_t right = 0;
   size_t errors = 0;
   size_t phonemes = 0;
+  size_t stressRight = 0;  // right with the primary stress too
+  bool stressCounted = false;
   void add(std::string_view Said, std::string_view Reference);
-  // "R of N held-out words right (P%, stress aside), phoneme error rate E"
+  // Also counts the words right with their stress (StressedPhonemes).
+  void add(std::string_view Said, std::string_view Reference, std::string_view SaidStressed,
+           std::string_view ReferenceStressed);
+  // "R of N held-out words right (P%, stress aside), phoneme error rate E",
+  // then "; S right with the stress (Q%)" when that was counted.
   std::string image() const;
 };

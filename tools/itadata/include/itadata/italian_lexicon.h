@@ -30,3 +30,7 @@ void JoinSyllablesWithoutVowel(anItalianEntry &Entry);
 // only (the later ones differ in part of speech); Rejected counts the
 // lines that were not entries. Syllables without a vowel are joined.
 std::vector<anItalianEntry> ReadItalianLexicon(std::istream &In, std::size_t &Rejected);
+
+// The number words the lexicon lacks ("tre", "trentadue", "tremila"),
+// joined from its entries of their parts; returns how many were added.
+std::size_t AddItalianNumberWords(std::vector<anItalianEntry> &Entries);

@@ -25,6 +25,20 @@ class aPackageError : public std::runtime_error {
   uint32_t codeField;
 };
 
+// A package whose data is longer than its type allows: the data was read
+// and dropped, so the stream stands at the next package. Code and text are
+// those of any failed data read (57105).
+class anOversizePackageError : public aPackageError {
+ public:
+  anOversizePackageError(const std::string& described, uint32_t length, uint32_t limit);
+  uint32_t length() const { return lengthField; }
+  uint32_t limit() const { return limitField; }
+
+ private:
+  uint32_t lengthField;
+  uint32_t limitField;
+};
+
 class aTTSPackage {
  public:
   aTTSPackage() = default;
@@ -48,7 +62,9 @@ class aTTSPackage {
   // write under the writer's lock.
   bool writeTo(aPackageWriter& writer) const;
   // Header, body, data, converting byte order; failures throw aPackageError
-  // (57101 to 57105) and leave what was read so far.
+  // (57101 to 57105) and leave what was read so far. Data over the type's
+  // limit is read in bounded slices and dropped, never held: then
+  // anOversizePackageError.
   bool read(aPackageReader& reader);
   // clear, then read under the reader's lock.
   bool readFrom(aPackageReader& reader);
@@ -72,6 +88,7 @@ class aTTSPackage {
  private:
   bool assignHeaderAndBody(const aPackageHeader& header, const uint8_t* body);
   void readData(aPackageReader& reader, uint32_t length);
+  [[noreturn]] void skipData(aPackageReader& reader, uint32_t length);
 
   bool ownsDataField = false;
   bool swappedField = false;

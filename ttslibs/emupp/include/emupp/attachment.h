@@ -23,5 +23,6 @@ std::string AttachmentFolder();
 anUnpackResult UnpackAudioAttachment(const std::string& part, const std::string& name);
 
 // The file in the attachment folder that receives "playaiff " and the name
-// the attachment was written under.
+// the attachment was written under ("./" before a name that starts with
+// '-'). No attachment is written under this name: it gets a number.
 inline constexpr const char* audioCommandFileName = "audioCommandFile";

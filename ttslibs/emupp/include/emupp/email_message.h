@@ -105,4 +105,6 @@ class anEMAILMessage : public aTextElement {
   void writeFragments(std::string_view core, std::string& out);
 
   bool parsed = false;
+  // What the context's cutAfterLine points to in the outermost message.
+  int32_t cutAfterLineField = 0;
 };

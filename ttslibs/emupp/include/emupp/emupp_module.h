@@ -16,3 +16,9 @@ anEngineControlPacket* EMUPPControl(aModuleParameterBlock* block, anEngineContro
 // Counts the starts of words and the ends of runs of non-white text: blank,
 // tab and line feed are white, carriage return is not.
 uint32_t CountWords(const std::string& text);
+
+// Takes off the end of a text the escapes that no word follows (a pause, an
+// emphasis or a voice change with nothing left to apply to) and the white
+// space among them, and gives them back: at the end of its input the
+// English front end warns about each and drops it.
+std::string TakeTrailingEscapes(std::string& text);

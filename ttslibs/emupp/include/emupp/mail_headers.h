@@ -3,6 +3,7 @@
 // encoded words and UTF-8 values turned into Latin-1.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,13 @@
 struct aHeaderSection {
   size_t end = 0;
   std::vector<std::string> lines;
+  // The reading ended early on a stop request: nothing else is meaningful.
+  bool stopped = false;
 };
 
-aHeaderSection ReadHeaderSection(const std::string& text);
+// Its cost grows with the text's length alone, however often a header is
+// folded; stopRequested, when given, is asked every few thousand lines.
+aHeaderSection ReadHeaderSection(const std::string& text, const std::function<bool()>& stopRequested = {});
 
 // A header line ("Name: value" and its line end) with encoded words decoded
 // and a UTF-8 value made Latin-1; characters left out are counted.

@@ -4,6 +4,7 @@
 // parts (mime_parts.h). A message that needs none of it is left as it is.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ struct aMailReading {
   std::string text;
   std::vector<std::string> unreadable;  // why each unreadable part could not be read
   size_t dropped = 0;                   // characters with no Latin-1 form, left out
+  bool stopped = false;                 // a stop request ended the reading: nothing to load
 };
 
-aMailReading ReadMail(const std::string& text);
+// stopRequested, when given, is asked now and then while the headers are read.
+aMailReading ReadMail(const std::string& text, const std::function<bool()>& stopRequested = {});

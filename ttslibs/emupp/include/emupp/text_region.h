@@ -67,6 +67,9 @@ struct aRegionContext {
   std::ostream* initialStream = nullptr;
   const anVAVSystemParameters* parameterTexts = nullptr;
   aListOfSpeakers* speakers = nullptr;
+  // The number of the last line read of a message whose reading was cut
+  // at its length limit (0 when it was read whole); set by the message.
+  const int32_t* cutAfterLine = nullptr;
 };
 
 class anVAVTextRegion {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <sstream>
@@ -50,13 +51,19 @@ class anVAVPreProcessorDataBlock : public aTTSModuleDataBlock {
   bool readParameterFile(const aString& fileName);
   bool loadSystemParameters(const aString& fileName);
   // Reads text into a new message queued behind the pending ones and renders
-  // the next part of the oldest; 35401 raised for a second thread.
-  bool vavParse(const std::string& text, std::string& output, uint16_t& referenceId, bool& done);
+  // the next part of the oldest; 35401 raised for a second thread. A stop
+  // request (asked while a long text is read) drops the text and the pending
+  // messages: the speech they would make is no longer wanted.
+  bool vavParse(const std::string& text, std::string& output, uint16_t& referenceId, bool& done,
+                const std::function<bool()>& stopRequested = {});
   void registerThread(uint32_t threadId);
 
   const anVAVSystemParameters& parameters() const { return m_Parameters; }
   aListOfSpeakers* speakers() const { return m_Speakers.get(); }
   uint32_t minWords() const { return m_MinWords; }
+  // Escapes that ended a packet while its message goes on: they begin the
+  // next packet, before the words they apply to.
+  std::string& carriedEscapes() { return m_CarriedEscapes; }
   uint32_t threadId() const { return m_ThreadId; }
   size_t pendingMessages() const { return m_PendingMessages.size(); }
   FSM* machine(size_t slot) const { return m_Slots[slot - 1].machine; }
@@ -84,7 +91,7 @@ class anVAVPreProcessorDataBlock : public aTTSModuleDataBlock {
   void outputText(std::string& output);
   void closeOutputStream();
   std::unique_ptr<anEMAILMessage> newMessage(uint16_t referenceId);
-  bool loadMessage(const std::string& text, uint16_t referenceId);
+  bool loadMessage(const std::string& text, uint16_t referenceId, const std::function<bool()>& stopRequested);
   void reportReading(const aMailReading& reading);
   void renderOldest(uint16_t& referenceId, bool& done);
 
@@ -106,4 +113,5 @@ class anVAVPreProcessorDataBlock : public aTTSModuleDataBlock {
   aLanguage m_Language;
   std::list<std::unique_ptr<anEMAILMessage>> m_PendingMessages;
   bool m_NeverTrace = false;
+  std::string m_CarriedEscapes;
 };

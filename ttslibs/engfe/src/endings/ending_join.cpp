@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "endings/ending_join_text.h"
+#include "endings/join_list.h"
 #include "engfe/morphology/morph_lists.h"
 #include "engfe/morphology/morphological_pronouncer.h"
 #include "morphology/pronouncer_letters.h"
@@ -15,10 +16,7 @@ using joins::aStemText;
 
 namespace {
 
-// The join list; a blank stands for the end of the word.
-constexpr std::string_view joinList =
-    "ary|arie|'|ed |s |es |sm|fy|fie|ly|lie|lih|ally|cati|ry|rie|er|r|ative|abl|abil|son|sen|sson|ssen|ham|ton|ur|"
-    "ti|id|ica|mer|sey|les |le |y|ey |on|en|ie|ar|han|hus|ia|ski|sky";
+using endingJoins::joinList;
 constexpr int pluralRule = 7;
 
 // The class of the pronunciation in the buffer.
@@ -117,10 +115,12 @@ bool aMorphologicalPronouncer::joinSteps() {
     join.restoredE = true;
   }
 
-  // A final "R" after a consonant opens before a vowel ending.
+  // A final "R" after a consonant opens before an ending heard from a vowel
+  // ("entering" keeps it closed before the "d" of "entered").
   {
     const int v = text.lastVowel();
-    if (v > 0 && text.t[v] == 'R' && IsTalvoConsonant(text.t[v - 1]) && IsVowelLetter(letters.at(E))) {
+    if (v > 0 && text.t[v] == 'R' && IsTalvoConsonant(text.t[v - 1]) && IsVowelLetter(letters.at(E)) &&
+        body.soundsVowelFirst()) {
       bool earlier = false;
       for (int i = 0; i < v; ++i) earlier = earlier || IsTalvoVowel(text.t[i]);
       if (earlier) {

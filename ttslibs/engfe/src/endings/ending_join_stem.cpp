@@ -132,7 +132,8 @@ void aMorphologicalPronouncer::joinSyllabicConsonant() {
   const bool muteE = (flags & 0x400) != 0;
   const bool overlap = (joinRow->flags & 0x80000) != 0;
   if (attempt.changeCounter != 0) return;
-  if (!overlap && !(IsVowelLetter(letters.at(E)) &&
+  // A vowel letter heard as none ("-ed" after "angle") keeps the schwa.
+  if (!overlap && !(IsVowelLetter(letters.at(E)) && body.soundsVowelFirst() &&
                     (!muteE || IsConsonantLetter(letters.at(E - 1)) || letters.endsBefore(E, "sm"))))
     return;
   if (!(text.last(2) == '&' || text.last(2) == '~') || !IsTalvoConsonant(text.last())) return;

@@ -81,6 +81,12 @@ struct anEndingBody {
     return i;
   }
   char firstPhoneme() const { return at(firstPhonemeIndex()); }
+  // Whether the ending is heard from a vowel: a vowel phoneme or a digit
+  // standing for a vowel letter. The silent "e" of "-ed" and "-es" is not.
+  bool soundsVowelFirst() const {
+    const char c = firstPhoneme();
+    return IsTalvoVowel(c) || (c >= '0' && c <= '4');
+  }
   void setAt(int i, char c) {
     if (i >= 0 && b.body + i < b.end) b.text[b.body + i] = c;
   }

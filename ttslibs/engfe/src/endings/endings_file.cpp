@@ -117,13 +117,13 @@ const char *anEndingsTable::find(const char *Ending) const {
   return text + slots[2 * size_t{slot} + 1];
 }
 
-std::unique_ptr<anEndingsTable> ReadEndingsFile(const aString &Path, aMessageList &Messages) {
-  static const aWholeFileMessages failures{
-      38211, "[engparts.initializeEndingsHashTable]  A request to open file \"%(1)\" for binary reading failed:  errno is %(2) (\"%(3)\").",
-      38212, "[engparts.initializeEndingsHashTable]  A request to read %(1) characters from file \"%(2)\" failed:  %(3) characters were read; errno is %(4) (\"%(5)\")."};
+namespace {
+
+// The table of a text held with a NUL after its last byte.
+std::unique_ptr<anEndingsTable> BuildEndingsTable(std::unique_ptr<char[]> Text, size_t size, const aString &Path,
+                                                  aMessageList &Messages) {
   auto endings = std::make_unique<anEndingsTable>();
-  size_t size = 0;
-  endings->builtText = ReadWholeTextFile(Path, failures, size);
+  endings->builtText = std::move(Text);
   // The table holds 32-bit offsets into the text.
   if (size >= UINT32_MAX)
     anException(capacityError,
@@ -143,3 +143,19 @@ std::unique_ptr<anEndingsTable> ReadEndingsFile(const aString &Path, aMessageLis
   endings->textSize = static_cast<uint32_t>(size + 1);
   return endings;
 }
+
+} // namespace
+
+std::unique_ptr<anEndingsTable> ReadEndingsFile(const aString &Path, aMessageList &Messages) {
+  static const aWholeFileMessages failures{
+      38211, "[engparts.initializeEndingsHashTable]  A request to open file \"%(1)\" for binary reading failed:  errno is %(2) (\"%(3)\").",
+      38212, "[engparts.initializeEndingsHashTable]  A request to read %(1) characters from file \"%(2)\" failed:  %(3) characters were read; errno is %(4) (\"%(5)\")."};
+  size_t size = 0;
+  std::unique_ptr<char[]> text = ReadWholeTextFile(Path, failures, size);
+  return BuildEndingsTable(std::move(text), size, Path, Messages);
+}
+
+std::unique_ptr<anEndingsTable> ReadEndingsText(const std::string &Bytes, const aString &Path, aMessageList &Messages) {
+  return BuildEndingsTable(TextCopy(Bytes), Bytes.size(), Path, Messages);
+}
+

@@ -203,11 +203,24 @@ bool anEnglishFrontEnd::execute() {
   for (;;) {
     try {
       if (!lexicalAnalysis.getSentence()) break;
-      if (!processSentence()) continue;
+      const bool spoken = processSentence();
+      lexicalAnalysis.sentenceRead();
+      if (!spoken) continue;
       if (bufferPositionField - executionStartPositionField >= breakMinField) break;
     } catch (const anException& failure) {
-      // One sentence is lost; the next one follows.
       if (messageListField == nullptr) throw;
+      // A sentence too big for a store is read again in pieces that fit;
+      // only one that cannot be cut is lost, and the next one follows.
+      uint32_t kept = 0;
+      if (failure.kind() == capacityError && lexicalAnalysis.cutSentenceAfterOverflow(kept)) {
+        messageListField->addMessage(aMessage(
+            37260, warningSeverity,
+            "[eng%(a)fe.execute] A sentence needs more room than the front end's stores have (%(1)); it is "
+            "cut after its first %(2) tokens and the rest is read as the next sentence.",
+            TTS_HERE, UnsignedImage(failure.message().messageNumber()), UnsignedImage(kept)));
+        continue;
+      }
+      lexicalAnalysis.sentenceRead();
       failure.report(*messageListField);
     }
   }

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr std::size_t HeaderSize = 40;
+constexpr std::size_t HeaderSize = 48;
 constexpr std::size_t TextSizeAt = 8, WordCountAt = 12, HashAt = 16, ModifiedAt = 24, TableTextSizeAt = 32,
-                      ZeroAt = 36;
+                      ZeroAt = 36, DataHashAt = 40;
 
 uint32_t Word(const uint8_t *At) {
   uint32_t value;
@@ -31,6 +31,8 @@ std::string OffsetTextImageBytes(const char (&Magic)[8], const anOffsetTextImage
   PutWord(bytes, TableTextSizeAt, Image.textSize);
   if (wordBytes != 0) std::memcpy(&bytes[HeaderSize], Image.words, wordBytes);
   std::memcpy(&bytes[HeaderSize + wordBytes], Image.text, Image.textSize);
+  const uint64_t dataHash = TextHash(&bytes[HeaderSize], bytes.size() - HeaderSize);
+  std::memcpy(&bytes[DataHashAt], &dataHash, sizeof dataHash);
   return bytes;
 }
 
@@ -56,6 +58,14 @@ bool ReadOffsetTextImage(const char (&Magic)[8], const uint8_t *Data, std::size_
     return false;
   }
   if (!CheckWords(image, Problem)) return false;
+  // Damage the checks above cannot see (a changed offset or letter inside
+  // the table) would change the speech unnoticed: every byte is hashed.
+  uint64_t dataHash;
+  std::memcpy(&dataHash, Data + DataHashAt, sizeof dataHash);
+  if (TextHash(reinterpret_cast<const char *>(Data + HeaderSize), Size - HeaderSize) != dataHash) {
+    Problem = "its words or text are not those written";
+    return false;
+  }
   image.stamp.size = Word(Data + TextSizeAt);
   std::memcpy(&image.stamp.hash, Data + HashAt, sizeof image.stamp.hash);
   std::memcpy(&image.stamp.modified, Data + ModifiedAt, sizeof image.stamp.modified);

@@ -59,6 +59,14 @@ bool StampText(const std::string& textFile, const std::string& bytes, aTextStamp
 
 bool WriteImageOfText(const std::string& textFile, const std::string& imageFile, const anImageBuilder& build,
                       std::string& problem) {
+  // The one reading of the text is stamped and built from; its last change
+  // before and after the reading shows that no other bytes were there.
+  uint64_t sizeBefore = 0;
+  int64_t modifiedBefore = 0;
+  if (!RegularFileStamp(textFile, sizeBefore, modifiedBefore)) {
+    problem = "cannot read " + textFile;
+    return false;
+  }
   std::ifstream in(textFile, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (!in.good() && !in.eof()) {
@@ -66,7 +74,7 @@ bool WriteImageOfText(const std::string& textFile, const std::string& imageFile,
     return false;
   }
   aTextStamp stamp;
-  if (!StampText(textFile, bytes, stamp)) {
+  if (!StampText(textFile, bytes, stamp) || stamp.modified != modifiedBefore) {
     problem = textFile + " changed while it was read";
     return false;
   }

@@ -8,10 +8,10 @@
 
 namespace {
 
-const char magic[8] = {'A', 'U', 'X', 'D', 'I', 'M', 'G', 2};
+const char magic[8] = {'A', 'U', 'X', 'D', 'I', 'M', 'G', 3};
 constexpr std::size_t headerSize = 88;
 constexpr std::size_t textSizeAt = 8, validLinesAt = 12, hashAt = 16, lastAt = 24, americanAt = 28,
-                      definedAt = 32, editedSizeAt = 64, zeroAt = 68, modifiedAt = 72, offsetsHashAt = 80;
+                      definedAt = 32, editedSizeAt = 64, zeroAt = 68, modifiedAt = 72, dataHashAt = 80;
 
 uint32_t Word(const uint8_t* at) {
   uint32_t value;
@@ -56,8 +56,8 @@ std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& d
     PutWord(image, at, offset(element.word));
     PutWord(image, at + 4, offset(element.pronunciation));
   }
-  const uint64_t offsetsHash = TextHash(&image[offsetsAt], image.size() - offsetsAt);
-  std::memcpy(&image[offsetsHashAt], &offsetsHash, sizeof offsetsHash);
+  const uint64_t dataHash = TextHash(&image[headerSize], image.size() - headerSize);
+  std::memcpy(&image[dataHashAt], &dataHash, sizeof dataHash);
   return image;
 }
 
@@ -99,12 +99,13 @@ bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxil
   if (element(0).word[0] != '\0' || element(0).pronunciation[0] != '\0' ||
       std::strcmp(element(view.last).word, "\xFF") != 0 || element(view.last).pronunciation[0] != '\0')
     return refuse("its sentinels are wrong");
-  // The kit wrote the elements in order; checking the order itself would
-  // read the whole text at every start, the offsets' hash reads a third.
-  uint64_t offsetsHash;
-  std::memcpy(&offsetsHash, data + offsetsHashAt, sizeof offsetsHash);
-  if (TextHash(reinterpret_cast<const char*>(view.offsets), 4 * offsetCount) != offsetsHash)
-    return refuse("its elements are not those written: out of order or changed");
+  // The kit wrote the elements in order and the text as edited: a hash of
+  // every byte after the header shows them unchanged (a changed letter of a
+  // pronunciation as well as an element out of order).
+  uint64_t dataHash;
+  std::memcpy(&dataHash, data + dataHashAt, sizeof dataHash);
+  if (TextHash(reinterpret_cast<const char*>(data + headerSize), size - headerSize) != dataHash)
+    return refuse("its elements or text are not those written: out of order or changed");
   return true;
 }
 

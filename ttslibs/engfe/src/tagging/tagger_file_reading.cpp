@@ -27,6 +27,13 @@ std::unique_ptr<char[]> ReadWholeTextFile(const aString &Path, const aWholeFileM
   return text;
 }
 
+std::unique_ptr<char[]> TextCopy(const std::string &Bytes) {
+  auto text = std::make_unique_for_overwrite<char[]>(Bytes.size() + 1);
+  std::memcpy(text.get(), Bytes.data(), Bytes.size());
+  text[Bytes.size()] = '\0';
+  return text;
+}
+
 void aTextLineChecker::warn(uint16_t Number, const char *Text, std::string I1, std::string I2, std::string I3,
                             std::string I4, std::string I5) {
   // A zeroed or junk file would otherwise give a warning per byte.

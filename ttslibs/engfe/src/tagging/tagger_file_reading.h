@@ -89,6 +89,8 @@ struct aWholeFileMessages {
   const char *readText;
 };
 std::unique_ptr<char[]> ReadWholeTextFile(const aString &Path, const aWholeFileMessages &Messages, size_t &Size);
+// Bytes already read, held as ReadWholeTextFile holds a file's.
+std::unique_ptr<char[]> TextCopy(const std::string &Bytes);
 
 // The line checks that the tagger's text files share: lines end at a line
 // feed, a carriage return, both, or the end of the text; warnings name the

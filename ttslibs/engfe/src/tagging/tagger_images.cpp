@@ -4,8 +4,8 @@
 
 namespace {
 
-const char EndingsMagic[8] = {'E', 'N', 'D', 'G', 'I', 'M', 'G', 1};
-const char UncompactedMagic[8] = {'U', 'D', 'I', 'S', 'I', 'M', 'G', 1};
+const char EndingsMagic[8] = {'E', 'N', 'D', 'G', 'I', 'M', 'G', 2};
+const char UncompactedMagic[8] = {'U', 'D', 'I', 'S', 'I', 'M', 'G', 2};
 
 bool EndingsSlotsAreSound(const anOffsetTextImage &Image, std::string &Problem) {
   if (Image.wordCount == 0 || Image.wordCount % 2 != 0) {
@@ -88,17 +88,17 @@ bool ReadUncompactedImage(const uint8_t *Data, std::size_t Size, anUncompactedDi
 }
 
 bool WriteEndingsImage(const std::string &TextFile, std::string &Problem) {
-  const auto build = [&](const std::string &, const aTextStamp &Stamp, aMessageList &Messages) {
-    const std::unique_ptr<anEndingsTable> table = ReadEndingsFile(aString(TextFile.c_str()), Messages);
+  const auto build = [&](const std::string &Bytes, const aTextStamp &Stamp, aMessageList &Messages) {
+    const std::unique_ptr<anEndingsTable> table = ReadEndingsText(Bytes, aString(TextFile.c_str()), Messages);
     return OffsetTextImageBytes(EndingsMagic, {table->slots, 2 * table->slotCount, table->text, table->textSize, Stamp});
   };
   return WriteImageOfText(TextFile, TextImageName(TextFile), build, Problem);
 }
 
 bool WriteUncompactedImage(const std::string &TextFile, std::string &Problem) {
-  const auto build = [&](const std::string &, const aTextStamp &Stamp, aMessageList &Messages) {
+  const auto build = [&](const std::string &Bytes, const aTextStamp &Stamp, aMessageList &Messages) {
     const std::unique_ptr<anUncompactedDisambiguation> table =
-        ReadUncompactedDisambiguationFile(aString(TextFile.c_str()), Messages);
+        ReadUncompactedDisambiguationText(Bytes, aString(TextFile.c_str()), Messages);
     return OffsetTextImageBytes(UncompactedMagic, {table->offsets, table->count, table->text, table->textSize, Stamp});
   };
   return WriteImageOfText(TextFile, TextImageName(TextFile), build, Problem);

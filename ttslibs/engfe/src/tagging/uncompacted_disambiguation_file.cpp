@@ -75,14 +75,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<anUncompactedDisambiguation> ReadUncompactedDisambiguationFile(const aString &Path,
-                                                                               aMessageList &Messages) {
-  static const aWholeFileMessages failures{
-      38218, "[engparts.initializeUncompactedDisambiguationFile]  A request to open file \"%(1)\" for read failed:  errno is %(2) (\"%(3)\").",
-      38219, "[engparts.initializeUncompactedDisambiguationFile]  A request to read %(1) characters from file \"%(2)\" failed:  %(3) characters were read; errno is %(4) (\"%(5)\")."};
+namespace {
+
+// The table of a text held with a NUL after its last byte.
+std::unique_ptr<anUncompactedDisambiguation> BuildUncompactedDisambiguation(std::unique_ptr<char[]> Text, size_t size,
+                                                                            const aString &Path,
+                                                                            aMessageList &Messages) {
   auto data = std::make_unique<anUncompactedDisambiguation>();
-  size_t size = 0;
-  data->builtText = ReadWholeTextFile(Path, failures, size);
+  data->builtText = std::move(Text);
   // Lines are kept as 32-bit offsets into the text.
   if (size >= UINT32_MAX)
     anException(capacityError,
@@ -102,6 +102,25 @@ std::unique_ptr<anUncompactedDisambiguation> ReadUncompactedDisambiguationFile(c
         .raise();
   return data;
 }
+
+} // namespace
+
+std::unique_ptr<anUncompactedDisambiguation> ReadUncompactedDisambiguationFile(const aString &Path,
+                                                                               aMessageList &Messages) {
+  static const aWholeFileMessages failures{
+      38218, "[engparts.initializeUncompactedDisambiguationFile]  A request to open file \"%(1)\" for read failed:  errno is %(2) (\"%(3)\").",
+      38219, "[engparts.initializeUncompactedDisambiguationFile]  A request to read %(1) characters from file \"%(2)\" failed:  %(3) characters were read; errno is %(4) (\"%(5)\")."};
+  size_t size = 0;
+  std::unique_ptr<char[]> text = ReadWholeTextFile(Path, failures, size);
+  return BuildUncompactedDisambiguation(std::move(text), size, Path, Messages);
+}
+
+std::unique_ptr<anUncompactedDisambiguation> ReadUncompactedDisambiguationText(const std::string &Bytes,
+                                                                               const aString &Path,
+                                                                               aMessageList &Messages) {
+  return BuildUncompactedDisambiguation(TextCopy(Bytes), Bytes.size(), Path, Messages);
+}
+
 
 int CompareDisambiguationWords(const char *A, const char *B) {
   const auto *a = reinterpret_cast<const unsigned char *>(A);

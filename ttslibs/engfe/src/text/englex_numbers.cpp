@@ -2,6 +2,7 @@
 // replaced by the words a listener hears, Roman numerals made numbers.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engfe/text/englex.h"
@@ -37,6 +38,33 @@ aCDSWord* englex::joinThousandsGroups(aCDSWord* comma) {
   removeWord(previous);
   removeWord(comma);
   return next;
+}
+
+aCDSWord* englex::orderIsoDate(aCDSWord* year) {
+  aCDSWord* parts[5] = {year};
+  for (int i = 1; i < 5; ++i) {
+    parts[i] = parts[i - 1]->next;
+    if (parts[i] == nullptr || parts[i] == &sentinel) return year;
+  }
+  auto number = [](const aCDSWord* word, std::size_t length, uint32_t low, uint32_t high) {
+    if (!AllDigits(word->orthography) || std::strlen(word->orthography) != length) return false;
+    const uint32_t value = static_cast<uint32_t>(std::atoi(word->orthography));
+    return value >= low && value <= high;
+  };
+  if (!number(year, 4, 1000, 2099) || !TextIs(parts[1], "-") || !number(parts[2], 2, 1, 12) ||
+      !TextIs(parts[3], "-") || !number(parts[4], 2, 1, 31))
+    return year;
+  // A longer chain of hyphened numbers is no date.
+  if (parts[4]->next != nullptr && parts[4]->next != &sentinel && TextIs(parts[4]->next, "-")) return year;
+  aCDSWord* day = parts[4];
+  aCDSWord* after = day->next != nullptr ? day->next : &sentinel;
+  aCDSWord* hyphen = parts[1];
+  removeWord(year);
+  removeWord(hyphen);
+  insertWordBefore(hyphen, after);
+  insertWordBefore(year, after);
+  for (aCDSWord* slash : {hyphen, parts[3]}) slash->orthography = engctree::newString(stores, "/", 0);
+  return day;
 }
 
 bool englex::numberToWords(aCDSWord* word) {

@@ -66,6 +66,16 @@ int32_t engpars::failTest(int exit, uint32_t& element, aDetail detail) const {
   return result;
 }
 
+bool engpars::onlyWhiteTest(uint32_t element) const {
+  const uint32_t a = nodesField[element], b = nodesField[element + 1];
+  constexpr uint32_t allowed = pars::patternStartBit | pars::doIndexBit | pars::nummodeBits | 0x40;
+  if ((b & 0x40) == 0 || (b & ~allowed) != 0 || (a & 0x3F00000) != 0) return false;
+  const uint32_t* operand = nodesField + element + 2 + ((b & pars::patternStartBit) != 0 ? 1 : 0);
+  if ((b & pars::doIndexBit) != 0) ++operand;
+  if ((b & pars::nummodeBits) != 0) ++operand;
+  return (*operand & SPACE) != 0;
+}
+
 int32_t engpars::match_word(aCDSWord*& position, uint32_t layer, uint32_t& element, aCDSWord*&) {
   const uint32_t a = nodesField[element], b = nodesField[element + 1];
   aCDSWord* word = position;
@@ -79,7 +89,9 @@ int32_t engpars::match_word(aCDSWord*& position, uint32_t layer, uint32_t& eleme
     std::cerr << "; depth is " << depth << "; node data is " << Hex(a) << " " << Hex(b) << std::endl;
   }
   if (word == nullptr) {
-    if ((a & pars::spaceElementBit) != 0 && (b & pars::lowerNodeBits) == 0) {
+    // Past the last word only a white-space test holds ("close" with
+    // other tests needs a word to test).
+    if ((a & pars::spaceElementBit) != 0 && (b & pars::lowerNodeBits) == 0 && onlyWhiteTest(element)) {
       stepElement(element);
       if (traceField) traceExit(1, "wordp=NULL; depth=" + std::to_string(depth), 1);
       return 1;

@@ -214,6 +214,14 @@ aCDSWord* englex::copyWordBefore(const aCDSWord* model, const char* text, aCDSWo
 aCDSWord* englex::readAlternatives(aCDSWord* open, aCDSWord* content, aCDSWord* close) {
   const char* c = content->orthography;
   aCDSWord* a = open->rlast;
+  // A number with a letter in parentheses is a code, "401(k)": its digits
+  // one by one, then the letter, no alternatives.
+  if (a != nullptr && AllDigits(a->orthography) && std::strlen(c) == 1 && ((c[0] >= 'a' && c[0] <= 'z') || (c[0] >= 'A' && c[0] <= 'Z'))) {
+    a->numflags |= readNumberFlag | digitByDigitFlag | zeroAsOhFlag;
+    removeWord(open);
+    removeWord(close);
+    return content;
+  }
   if (isWordKind(a) && a->orthography[0] != '\0') {
     const char* text = a->orthography;
     const std::size_t length = std::strlen(text);

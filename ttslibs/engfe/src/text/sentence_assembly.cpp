@@ -37,6 +37,8 @@ void englex::startSentence() {
   lengthField = 0;
   commasField = 0;
   quoteDepthField = 0;
+  assembledCount = 0;
+  sentenceTokens.clear();
 }
 
 bool englex::sentenceIsFull(uint32_t length, uint32_t commas) const {
@@ -59,6 +61,7 @@ aCDSWord* englex::getSentence() {
       if (frontEndField.endOfInputField && readAheadHead == nullptr && heldBack == nullptr) return nullptr;
       continue;
     }
+    keepSentenceTokens();
     if (finishSentence()) return firstWord;
   }
 }
@@ -66,6 +69,7 @@ aCDSWord* englex::getSentence() {
 bool englex::assemble() {
   for (;;) {
     if (sentenceIsFull(lengthField, commasField)) return true;
+    if (tokenLimitField != 0 && assembledCount >= tokenLimitField) return true;
     aCDSWord* word = getNextToken(false);
     if (word->inmode & (rawInputMode | mathInputMode | spellInputMode | proofInputMode)) {
       aReaderAnswer answer = readInMode(word);
@@ -130,6 +134,7 @@ bool englex::assemble() {
         break;
     }
     appendWord(word);
+    ++assembledCount;
     if (ends) return true;
   }
 }

@@ -16,6 +16,7 @@ void splitAndJoin(englex& lex) {
     if ((word->tokflags & (PUNCT | ALPHANUM | PNUM | SNUM)) == 0) continue;
     lex.splitAlphanumericSequences(word);
     word = lex.joinThousandsGroups(word);
+    if (word->tokflags & PNUM) word = lex.orderIsoDate(word);
   }
 }
 

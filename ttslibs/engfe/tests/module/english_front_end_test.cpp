@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/tts_tree.h"
@@ -214,6 +217,61 @@ TEST(EnglishFrontEndTaggingTest, SentencesAreTaggedOnceSetUp) {
   EXPECT_EQ(tags, "the/AT dog/NN");
   EXPECT_EQ(run.numbers(), std::vector<uint16_t>{});
   frontEnd.messageListField = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Sentences whose words, once spelled or read as numbers, need more records
+// or characters than the sentence stores have: each is cut where it does
+// not fit and read in pieces, with a warning, and none of its words is lost.
+TEST(EnglishFrontEndStoresTest, ASentenceTooBigForTheStoresIsCutNotLost) {
+  std::string fingerprints, numerals;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 20; ++i) {
+    for (int c = 0; c < 40; ++c) {
+      seed = seed * 1103515245u + 12345u;
+      fingerprints += "0123456789ABCDEF"[(seed >> 16) % 16];
+    }
+    fingerprints += ' ';
+  }
+  for (const char* numeral : {"MMMDCCCLXXXVIII", "MCMXCIX", "MMXXIV", "DCCCLXXXVIII", "MDCLXVI"})
+    for (int i = 0; i < 40; ++i) numerals += std::string(numeral) + ' ';
+  const struct {
+    const char* name;
+    std::string text;
+    // The test kit's phoneme set cannot say every spelled letter (28401,
+    // then 37618 for the sentence): only the cutting is checked then.
+    bool speakable;
+  } cases[] = {{"fingerprints", "Keys " + fingerprints + "end.", false},
+               {"numerals", "Kings " + numerals + "end.", true}};
+  for (const auto& c : cases) {
+    anEnglishSetupRun run({"-dd", theKit});
+    ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+    anEnglishFrontEnd& frontEnd = *run.frontEnd();
+    run.messages.clear();
+    frontEnd.messageListField = &run.messages;
+    frontEnd.takeText(noTextPosition, c.text.data(), static_cast<uint32_t>(c.text.size()));
+    std::vector<std::string> spoken;
+    for (int sentence = 0; sentence < 400; ++sentence) {
+      const bool more = frontEnd.execute();
+      for (const aCDSWord* word = frontEnd.stores.firstWord; word != nullptr; word = word->next)
+        spoken.emplace_back(word->orthography);
+      frontEnd.stores.firstWord = nullptr;
+      if (!more) break;
+    }
+    frontEnd.messageListField = nullptr;
+    std::set<uint16_t> fatal;
+    for (const aMessage* m = run.messages.firstMessage(); m != nullptr; m = m->next())
+      if (m->severity() >= fatalErrorSeverity) fatal.insert(m->messageNumber());
+    const std::set<uint16_t> expected = c.speakable ? std::set<uint16_t>{} : std::set<uint16_t>{28401, 37618};
+    EXPECT_EQ(fatal, expected) << c.name;
+    EXPECT_TRUE(HasMessage(run.messages, 37260)) << c.name;
+    if (!c.speakable) continue;
+    EXPECT_NE(std::find(spoken.begin(), spoken.end(), "end"), spoken.end()) << c.name;
+    EXPECT_GT(spoken.size(), 600u) << c.name;
+  }
 }
 
 }  // namespace

@@ -355,6 +355,9 @@ TEST_F(AuxiliaryDictionaryImageTest, ADamagedImageIsReportedAndTheTextRead) {
       {"does not end in a NUL", [](std::string& bytes) { bytes[88 + std::strlen(text) + 2] = 'x'; }},
       {"outside its text", [&](std::string& bytes) { putWord(bytes, offsetsAt + 8, 0x7FFFFFFF); }},
       {"its sentinels are wrong", [&](std::string& bytes) { putWord(bytes, offsetsAt, 0); }},
+      // A letter of a pronunciation: the structure stays sound, the speech would change.
+      {"not those written", [](std::string& bytes) { bytes[bytes.find("dEd", 88)] = 'b'; }},
+      {"not those written", [&](std::string& bytes) { putWord(bytes, offsetsAt + 12, 0); }},
       {"out of order", [&](std::string& bytes) {
          // Elements 1 and 2 change places.
          std::swap_ranges(bytes.begin() + static_cast<std::ptrdiff_t>(offsetsAt + 8),
@@ -375,8 +378,8 @@ TEST_F(AuxiliaryDictionaryImageTest, ADamagedImageIsReportedAndTheTextRead) {
 }
 
 TEST_F(AuxiliaryDictionaryImageTest, LookUpsInAnImageWhoseTextIsDamagedEnd) {
-  // The text is not checked at start: words changed out of order give
-  // other answers, but every search ends inside the image.
+  // An image made to pass the hash with its words changed out of order
+  // gives other answers, but every search ends inside it.
   std::string image = imageOf(text);
   for (const auto& [from, to] : {std::pair<std::string, std::string>{"zed", "aaa"}, {"plain", "zzzzz"},
                                  {"lead", "only"}}) {
@@ -384,6 +387,8 @@ TEST_F(AuxiliaryDictionaryImageTest, LookUpsInAnImageWhoseTextIsDamagedEnd) {
     ASSERT_NE(at, std::string::npos) << from;
     image.replace(at, from.size(), to);
   }
+  const uint64_t hash = TextHash(&image[88], image.size() - 88);
+  std::memcpy(&image[80], &hash, sizeof hash);
   start(text, "", {}, image);
   EXPECT_FALSE(HasMessage(run->messages, 37230));
   for (const char* word : {"a", "aaa", "b", "lead", "only", "plain", "zed", "zzzzz", "\xFE"})

@@ -71,9 +71,13 @@ TEST(EndingsImage, DamagedImageIsNamedAndTheTextRead) {
   } cases[] = {
       {"truncated", [](std::string &b) { b.resize(b.size() - 1); }, "its sizes do not add up"},
       {"header", [](std::string &b) { b.resize(20); }, "not an image of this kind and version"},
-      {"magic", [](std::string &b) { b[7] = 2; }, "not an image of this kind and version"},
+      {"magic", [](std::string &b) { b[0] = 'X'; }, "not an image of this kind and version"},
+      {"older", [](std::string &b) { b[7] = 1; }, "not an image of this kind and version"},
       {"nul", [](std::string &b) { b.back() = 'x'; }, "its text does not end in a NUL"},
-      {"slot", [](std::string &b) { std::fill(b.begin() + 40, b.begin() + 48, '\x7F'); }, "slot 0 points outside its text"},
+      {"slot", [](std::string &b) { std::fill(b.begin() + 48, b.begin() + 56, '\x7F'); }, "slot 0 points outside its text"},
+      // Sound in structure, other answers: a letter of a value, a word of the header's hash.
+      {"letter", [](std::string &b) { b[b.find("RB/2")] = 'X'; }, "its words or text are not those written"},
+      {"hash", [](std::string &b) { b[40] = static_cast<char>(b[40] ^ 1); }, "its words or text are not those written"},
   };
   for (const auto &c : cases) {
     aTestTagger t(FilesWithImage(std::string("endingsdamaged") + c.label,
@@ -97,6 +101,23 @@ TEST(EndingsImage, ImageOfAnotherTextIsPassedOver) {
     EXPECT_EQ(t.messageNumbers(), std::vector<uint16_t>{});
     EXPECT_EQ(t.tagger->endingsTable->find("ing") == nullptr, text.starts_with("est")) << text;
   }
+}
+
+// The kit builds an image from the bytes it stamped: the readers of bytes
+// never open the file they name.
+TEST(TaggerImages, TablesAreBuiltFromTheBytesGiven) {
+  const aString missing("/nonexistent/xengusg.endings");
+  aMessageList messages(true);
+  const auto endings = ReadEndingsText(Endings, missing, messages);
+  std::vector<std::string> answers;
+  for (const char *ending : {"ing", "ly", "ous"}) answers.emplace_back(endings->find(ending));
+  EXPECT_EQ(answers, (std::vector<std::string>{"VBG/9\tNN/2", "JJ/1\tRB/2", "JJ/7"}));
+  const auto lines = ReadUncompactedDisambiguationText("cat\tNN/3\ndog\tNN\n", missing, messages);
+  ASSERT_EQ(lines->count, 1u);
+  EXPECT_STREQ(lines->entry(0), "cat\tNN/3");
+  // The warning about the bad line names the file it was said to come from.
+  ASSERT_EQ(messages.messageCount(), 1u);
+  EXPECT_NE(messages.formatMessage(*messages.firstMessage(), false).find(missing.text()), std::string::npos);
 }
 
 TEST(EndingsImage, NoImageOfATextWithWarnings) {
@@ -140,9 +161,10 @@ TEST(UncompactedImage, MappedLinesAreTheTextsAndADamagedImageIsNamed) {
   const struct {
     std::string bytes;
     const char *problem;
-  } cases[] = {{image.substr(0, 40) + image.substr(44), "its sizes do not add up"},
-               {std::string(image).replace(40, 4, "\xFF\xFF\xFF\x0F"), "line 0 points outside its text"},
-               {std::string(image).replace(12, 4, std::string(4, '\0')).substr(0, 40) + image.substr(52), "it has no lines"}};
+  } cases[] = {{image.substr(0, 48) + image.substr(52), "its sizes do not add up"},
+               {std::string(image).replace(48, 4, "\xFF\xFF\xFF\x0F"), "line 0 points outside its text"},
+               {std::string(image).replace(12, 4, std::string(4, '\0')).substr(0, 48) + image.substr(60), "it has no lines"},
+               {std::string(image).replace(image.find("dog"), 3, "dig"), "its words or text are not those written"}};
   for (const auto &c : cases) {
     WriteTestFile(TextImageName(path), c.bytes);
     aMessageList warned(true);

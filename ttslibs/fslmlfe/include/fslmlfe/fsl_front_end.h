@@ -18,6 +18,7 @@
 #include "fslmlfe/shared_resources.h"
 #include "ovfsl/symbol_map.h"
 
+class aModuleStepControl;
 class aStandardFSM;
 class anFSLMLFEAbbreviationsTable;
 class anFSLMLFEPartsOfSpeechTable;
@@ -82,8 +83,13 @@ class anFSLBasedMLFrontEnd : public aFrontEnd {
   // Loads the shared data of the language; marks the front end valid when
   // nothing worse than a warning was reported.
   void setUp() override;
-  // Analyses the buffered text into the tree; true when text is left.
+  // Analyses the buffered text into the tree; true when text is left. A
+  // stop asked for by the step control ends the analysis of the chunk
+  // between two compositions, leaving the tree empty.
   bool process();
+  // The channel's control of the step in progress; null when none.
+  void setStepControl(const aModuleStepControl* Control) { stepControlField = Control; }
+  bool stopRequested() const;
 
   // The transducer cascade over the input text machine: leaves the lexical
   // and phonetic analysis machines (49112 to 49114, 49121 to 49123).
@@ -159,6 +165,7 @@ class anFSLBasedMLFrontEnd : public aFrontEnd {
   std::unique_ptr<aStandardFSM> lexicalAnalysisMachineField;
   std::unique_ptr<aStandardFSM> phoneticAnalysisMachineField;
   uint32_t machineCounterField = 0;
+  const aModuleStepControl* stepControlField = nullptr;
   bool ignoreSpaceField;
   aLanguage languageField;
   bool lineModeField;

@@ -2,7 +2,10 @@
 // The Latin-1 lexer of the FSM-based front end: cuts the buffered text into
 // chunks at sentence ends and breaks and turns each chunk into an input
 // acceptor, one arc per character, "##" between words, each arc annotated
-// with the buffer position of its character.
+// with the buffer position of its character. A chunk is also cut where a
+// text runs on without a sentence end: the cascade's cost grows faster
+// than the chunk, so a bounded chunk keeps the cost of a text linear and
+// each step short.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +19,14 @@ class anFSLBasedMLFrontEnd;
 
 class aFSLMLFELatin1Lexer {
  public:
+  // A chunk ends at the first word boundary past this many characters.
+  static constexpr uint32_t maximumChunkCharacters = 600;
+  // A word is cut after this many characters when at least
+  // wordCutMargin more of it follow, so that a long run of digits is never
+  // cut into a short number the machines would read as one.
+  static constexpr uint32_t maximumWordCharacters = 200;
+  static constexpr uint32_t wordCutMargin = 8;
+
   aFSLMLFELatin1Lexer(anFSLBasedMLFrontEnd& FrontEnd, const anFSMSymbolMap& LabelMap);
 
   // Builds the acceptor of the next chunk; no states when nothing was built.
@@ -39,6 +50,9 @@ class aFSLMLFELatin1Lexer {
   bool endMark(aStandardFSM& Acceptor, uint16_t Label, bool AbbreviationTest, bool& Pending,
                const char*& TokenStart, uint32_t ChunkBegin);
   void warnUnlabelled(char Character);
+  // Whether the word at the read pointer goes on for wordCutMargin more
+  // characters.
+  bool wordGoesOn() const;
 
   anFSLBasedMLFrontEnd& frontEndField;
   std::array<uint16_t, 256> labelsField;

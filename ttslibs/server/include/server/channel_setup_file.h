@@ -34,9 +34,12 @@ bool lookupVariable(const std::string &name, std::string &value, const aChannelV
 
 // Replaces every ${NAME} reference, values' own references included. False,
 // with one line on the standard error stream, for a reference without its
-// "}", one that is not found or empty, or references that never end.
+// "}", one that is not found or empty, or references that never end. Given
+// where the text comes from ("line 3 of x.chn"), that line names the place
+// and quotes nothing of the text: a file that is no set-up file stays unread.
 bool expandVariables(std::string &text, const aChannelVariables &variables);
-bool expandVariables(std::string &text, const aChannelVariables &variables, const aChannelVariables &defaults);
+bool expandVariables(std::string &text, const aChannelVariables &variables, const aChannelVariables &defaults,
+                     const std::string &where = std::string());
 
 // The default module folder of a role ("qinton" for "intonation", "mldur"
 // for "duration", the role itself for the other ten); empty for a name that

@@ -64,10 +64,11 @@ private:
 // theInternalModuleRegistry.
 class anInternalModule : public aModule {
 public:
-  // Copies the registered entry points; 46401 when the name is not registered.
+  // Copies the registered entry points; 46401 when the name is not registered,
+  // naming shownAs when given (a place in a file) instead of the name.
   // The object is built in every case: ask isValid.
   anInternalModule(aMessageSink messageSink, std::string name, std::string internalModuleName,
-                   std::string argumentString);
+                   std::string argumentString, std::string shownAs = std::string());
   ~anInternalModule() override;
 
   // "INTERNAL MODULE, ID: " id "Name: " name, a line break.

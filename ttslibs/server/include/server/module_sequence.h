@@ -79,4 +79,7 @@ private:
   // every later setup of the sequence (unit selection reads its inventory).
   aTTSTree *setupTreeField = nullptr;
   std::function<bool()> stopRequestField;
+  // While a file is read: "line N of name", what its messages quote of a
+  // refused line instead of the line's words.
+  std::string readingAtField;
 };

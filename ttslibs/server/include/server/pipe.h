@@ -35,6 +35,8 @@ public:
   // Refuses a negative descriptor, 1 or 2, a null buffer and a length of 0;
   // false when the input ends, fails or is woken before the length is complete.
   bool read(void *buffer, size_t length, size_t &countRead) override;
+  // True once a read met the end of the input: the client closed its end.
+  bool inputClosed() const { return closedField; }
   // Forgets the descriptor; its stream closes it, once.
   void close() { descriptorField = -1; }
   int descriptor() const { return descriptorField; }
@@ -42,6 +44,7 @@ public:
 private:
   int descriptorField;
   const aWakeUpSignal *wakeUpField;
+  bool closedField = false;
 };
 
 // Writes bytes to a descriptor it borrows; a wake-up signal ends a blocked write.
@@ -99,12 +102,15 @@ public:
   // Waits for the input-ready event and, as its last waiter, resets it.
   virtual void waitForInput();
   virtual void appendSystemErrorText(std::string &text);
-  // The package operations; a failure is reported (46002, 46003) and gives false.
-  virtual bool readPackage(aTTSPackage &package);
+  // The package operations; a failure is reported (46002, 46003) and gives
+  // false. A package whose data is over its limit is skipped and refused
+  // (46010): the read gives false with skipped set.
+  virtual bool readPackage(aTTSPackage &package, bool &skipped);
   virtual bool writePackage(const aTTSPackage &package);
 
   // Reads, makes and routes one packet; true when a packet was routed.
-  // A failed read sets the exit flag and raises 46002.
+  // A failed read sets the exit flag and raises 46002; unless the client
+  // closed its end, the engine ends as failed.
   bool readFromPipe();
   bool writeQueuedPackets();
   bool writePacket(aPacket *packet);

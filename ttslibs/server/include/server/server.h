@@ -95,6 +95,10 @@ public:
   // already read and the in-line channels' work are done.
   bool inputEnded() const { return inputEndedField.load(); }
   void endInput() { inputEndedField.store(true); }
+  // The engine ends for a fault, not because the client closed its input or
+  // asked it to: its exit status is then 1.
+  void recordFault() { faultField.store(true); }
+  int exitStatus() const { return faultField.load() ? 1 : 0; }
 
   uint16_t currentChannel() const { return currentChannelField.load(); }
   void setCurrentChannel(uint16_t id) { currentChannelField.store(id); }
@@ -131,6 +135,7 @@ private:
   std::unique_ptr<anAsynchronousIOPipe> pipeField;
   std::atomic<bool> exitFlagField{false};
   std::atomic<bool> inputEndedField{false};
+  std::atomic<bool> faultField{false};
   std::atomic<uint32_t> forwardedField{0}; // forwarded channel packets not yet passed on
   aThreadSafeDoubleEndedContainer outputQueueField;
   aThreadSafeDoubleEndedContainer inputQueueField;

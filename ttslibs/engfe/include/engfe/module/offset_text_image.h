@@ -9,7 +9,8 @@
 // Layout, little-endian: an eight-byte magic naming the table and its
 // version; the text file's size, the word count, the text file's hash (64
 // bits), its last change (64 bits, nanoseconds since the epoch), the table
-// text's size and a zero word; the words; the table text, ending in a NUL.
+// text's size, a zero word and the hash of all that follows the header (64
+// bits); the words; the table text, ending in a NUL.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +31,9 @@ struct anOffsetTextImage {
 
 std::string OffsetTextImageBytes(const char (&Magic)[8], const anOffsetTextImage &Image);
 
-// Checks an image's structure (magic, sizes, the final NUL) and then its
-// words with CheckWords; false with what is wrong when it is damaged.
+// Checks an image's structure (magic, sizes, the final NUL), then its
+// words with CheckWords, then the hash of its words and text; false with
+// what is wrong when it is damaged.
 using anImageWordsCheck = std::function<bool(const anOffsetTextImage &, std::string &Problem)>;
 bool ReadOffsetTextImage(const char (&Magic)[8], const uint8_t *Data, std::size_t Size, const anImageWordsCheck &CheckWords,
                          anOffsetTextImage &Image, std::string &Problem);

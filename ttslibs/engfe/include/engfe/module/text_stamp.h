@@ -33,8 +33,9 @@ bool TextMatchesStamp(const std::string& textFile, const aTextStamp& stamp);
 // changed meanwhile.
 bool StampText(const std::string& textFile, const std::string& bytes, aTextStamp& stamp);
 
-// The kit's step for the image of a text file: the text read and stamped,
-// Build makes the image (adding any message about the text to Messages)
+// The kit's step for the image of a text file: the text read once and
+// stamped, Build makes the image of those bytes (adding any message about
+// the text to Messages)
 // and it is written to ImageFile. False with the reason when the text
 // cannot be read, changes meanwhile or gives a message, or the image
 // cannot be written.

@@ -14,7 +14,7 @@
 // valid lines, its hash (64 bits), the last element index, the American
 // flag, the 256 defined-character bits, the edited text's size, a zero
 // word, the text's last change (64 bits, nanoseconds since the epoch) and
-// the hash of the offsets (64 bits); the edited text (ending in 0xFF and
+// the hash of all that follows the header (64 bits); the edited text (ending in 0xFF and
 // NUL) padded to 4 bytes; then one (word, pronunciation field) pair of
 // 32-bit text offsets per element.
 
@@ -40,11 +40,10 @@ struct anAuxiliaryDictionaryImageView {
   const uint32_t* offsets = nullptr;
 };
 
-// Checks an image's structure (sizes, offsets, sentinels, the offsets'
-// hash) so that every look-up in it stays inside it and its elements are
-// those the kit wrote in order; false with what is wrong when it is
-// damaged. The text itself is not read: a look-up in a damaged one still
-// stays inside it and ends. The bytes must be 4-byte aligned (a mapping is).
+// Checks an image's structure (sizes, offsets, sentinels) so that every
+// look-up in it stays inside it, and the hash of its text and offsets so
+// that its elements are those the kit wrote, in order; false with what is
+// wrong when it is damaged. The bytes must be 4-byte aligned (a mapping is).
 bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxiliaryDictionaryImageView& view,
                                   std::string& problem);
 

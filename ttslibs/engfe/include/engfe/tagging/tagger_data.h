@@ -91,6 +91,12 @@ std::unique_ptr<anUncompactedDisambiguation> ReadUncompactedDisambiguationFile(c
                                                                                aMessageList &Messages);
 std::unique_ptr<aCompactedNGramTables> ReadCompactedNGramFile(const aString &Path);
 std::unique_ptr<anEndingsTable> ReadEndingsFile(const aString &Path, aMessageList &Messages);
+// The same of a text's bytes already read (Path names it in the messages):
+// the kit stamps and reads one reading of the text.
+std::unique_ptr<anUncompactedDisambiguation> ReadUncompactedDisambiguationText(const std::string &Bytes,
+                                                                               const aString &Path,
+                                                                               aMessageList &Messages);
+std::unique_ptr<anEndingsTable> ReadEndingsText(const std::string &Bytes, const aString &Path, aMessageList &Messages);
 
 // The tables built from compiled-in lists.
 Hashtable_with_values *MakeHashedTagsTable();

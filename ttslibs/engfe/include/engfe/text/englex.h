@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cppbase/astring.h"
 #include "engfe/text/abbreviation_tables.h"
@@ -42,6 +43,14 @@ class englex {
   // True when words read ahead or held back still hold input to be spoken;
   // false leaves the answer to the end of input. May read white space ahead.
   bool readAheadHoldsInput();
+
+  // A sentence whose words fill a store on the way (capacityError) is cut:
+  // its tokens as assembled go back to the head of the queue, and the next
+  // sentence takes only the first Kept of them (half). False for a sentence
+  // of one token: there is nothing to cut, and it is lost.
+  bool cutSentenceAfterOverflow(uint32_t& Kept);
+  // The sentence went through: the next one is as long as the scanner ends it.
+  void sentenceRead() { tokenLimitField = 0; }
 
   // Copies the queue (held-back words first) to the heap before the stores
   // are emptied; releaseReadAheadWords drops every copy and the queue.
@@ -92,6 +101,9 @@ class englex {
 
   // Number words.
   aCDSWord* joinThousandsGroups(aCDSWord* comma);
+  // "2021-03-04" is said in the order of "03/04/2021": the year goes last
+  // and the hyphens become slashes. The day's word, or the word itself.
+  aCDSWord* orderIsoDate(aCDSWord* year);
   bool numberToWords(aCDSWord* word);
   bool romanToNumber(aCDSWord* word);
 
@@ -217,4 +229,11 @@ class englex {
   uint32_t commasField = 0;
   uint32_t lengthField = 0;
   int32_t quoteDepthField = 0;
+  // The tokens of the sentence being read, as assembled (see
+  // cutSentenceAfterOverflow); kept in place from sentence to sentence.
+  void keepSentenceTokens();
+  std::vector<aCDSWord> sentenceTokens;
+  std::vector<char> sentenceTexts;
+  uint32_t assembledCount = 0;
+  uint32_t tokenLimitField = 0;
 };

@@ -84,6 +84,8 @@ class engpars {
   // when it fails. Adds the words matched to count.
   bool matchPart(aCDSWord*& word, uint32_t layer, uint32_t element, uint32_t patternStart, int32_t& count);
   int32_t skipOptionalField(uint32_t& element) const;
+  // True when the element tests for white space and nothing else.
+  bool onlyWhiteTest(uint32_t element) const;
   void stepElement(uint32_t& element) const;
   uint32_t nextPattern(uint32_t pattern) const;
   aCDSWord* stepWord(aCDSWord* word) const;

@@ -1,0 +1,17 @@
+#!/bin/sh
+# The pronouncer's held-out figures, per ending joined, as the build prints
+# them: bench/oov/endings.sh [BUILD_DIR] [TENTH]
+# TENTH (0 to 9, default 9 as the build) is the tenth of the lexicon's words
+# left out and measured on; tools/engdata/data/endings_chosen.tsv was chosen
+# on tenth 8, so judge changes there and report on 9. The kit goes to a
+# scratch folder.
+set -eu
+build=${1:-build/release}
+tenth=${2:-9}
+dicts=/usr/share/festival/dicts
+root=$(cd "$(dirname "$0")/../.." && pwd)
+kit=$(mktemp -d)
+trap 'rm -rf "$kit"' EXIT
+"$build/tools/engdata/engdata_convert" "$dicts/cmu/cmudict-0.4.out" "$dicts/wsj.wp39.poslexR" \
+  "$dicts/wsj.wp39.tri.ngrambin" "$kit" -p "$root/data/languages/engusg/xengusg.phondef" \
+  -r "$root/tools/engdata/data/engusg.rules" -t "$tenth"

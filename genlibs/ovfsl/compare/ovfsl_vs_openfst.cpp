@@ -1,0 +1,198 @@
+// The class library's operations beside OpenFst's on the same machines:
+// random machines of 1k to 400k states composed with a small one, the
+// 106,000-word lexicon whose word ends loop back over empty arcs composed
+// with a letter identity (L∘G), and the look-up of a 200-letter input in the
+// lexicon (composition, then the best path). See peer_harness.h for the modes.
+#include <array>
+#include <memory>
+
+#include "../../fsm/compare/peer_harness.h"
+#include "../bench/lexicon_machine.h"
+#include "../tests/reproducer_machines.h"
+#include "cppbase/message_handler.h"
+#include "ovfsl/best_path.h"
+#include "ovfsl/compose.h"
+
+namespace {
+
+class aQuietHandler : public aMessageHandler {
+public:
+  aMessageSeverity maximumSeverity() const override { return informationSeverity; }
+  void handleMessage(const aMessage &) override {}
+};
+
+aQuietHandler handler;
+
+using aMachine = std::unique_ptr<aStandardFSM>;
+
+aMachine NewMachine() { return std::make_unique<aStandardFSM>(inputLabelFSMArcOrder, DefaultFSMArcView()); }
+
+// Builds one of our machines from an arc walker of peer_harness.h.
+template <typename Walk> aMachine BuildOurs(std::uint32_t States, Walk W) {
+  aMachine m = NewMachine();
+  std::vector<std::vector<std::array<float, 4>>> arcs(States);
+  std::vector<float> finals(States, FSMWorstCost);
+  W([&arcs](int32_t from, int32_t to, int32_t in, int32_t out, float cost) {
+      arcs[std::size_t(from)].push_back({float(to), float(in), float(out), cost});
+    },
+    [&finals](int32_t state, float cost) { finals[std::size_t(state)] = cost; });
+  m->addEmptyStates(States);
+  anArcsWorkSpace space(m->arcView(), 0);
+  for (std::uint32_t s = 0; s < States; ++s) {
+    space.count = 0;
+    for (const auto &a : arcs[s]) {
+      const std::uint32_t k = space.newArc();
+      space.setArc(k, FSMNoAnnotation, anFSMState(a[0]), anFSMLabel(a[1]));
+      space.outputLabels[k] = anFSMLabel(a[2]);
+      space.costs[k] = a[3];
+    }
+    m->assignState(s, space, FSMNoAnnotation, finals[s]);
+  }
+  m->assignStartState(0);
+  return m;
+}
+
+void ToPeer(anFSM &M, aPeerFst &Peer) {
+  const std::uint32_t n = M.numberOfStates();
+  BuildPeer(Peer, static_cast<int32_t>(n), [&M, n](auto Arc, auto Final) {
+    anFSMArcsAccess arcs;
+    for (std::uint32_t s = 0; s < n; ++s) {
+      M.accessArcs(s, arcs, noFSMArcOrder);
+      for (std::uint32_t i = 0; i < arcs.count; ++i)
+        Arc(int32_t(s), int32_t(arcs.nextState(i)), int32_t(arcs.inputLabel(i)), int32_t(arcs.outputLabel(i)),
+            arcs.cost(i));
+      if (M.isFinalState(s)) Final(int32_t(s), M.stateCost(s));
+    }
+  });
+  Peer.SetStart(static_cast<int32_t>(M.startState()));
+}
+
+std::string OurSummary(aStandardFSM *M) {
+  if (M == nullptr) return "nothing";
+  std::uint32_t states = 0, arcs = 0, largest = 0;
+  M->characterize(states, arcs, largest);
+  return std::to_string(states) + " states " + std::to_string(arcs) + " arcs";
+}
+
+std::string OurPathCost(aStandardFSM *M) {
+  aPeerFst peer;
+  ToPeer(*M, peer);
+  return PeerPathCost(peer);
+}
+
+struct aSides {
+  std::function<void(aMachine &, aMachine &)> make;  // the two operands
+  std::function<aMachine(anFSM &, anFSM &)> ours;
+  std::function<void(const aPeerFst &, const aPeerFst &, aPeerFst &)> theirs;
+  bool pathCost = false;
+};
+
+aPeerComparison Compare(const std::string &Name, aSides Sides) {
+  struct aState {
+    aMachine first, second, made;
+    aPeerFst peerFirst, peerSecond, peerMade;
+  };
+  auto st = std::make_shared<aState>();
+  auto sides = std::make_shared<aSides>(std::move(Sides));
+  aPeerComparison c;
+  c.name = Name;
+  c.ours = {[st, sides] { sides->make(st->first, st->second); },
+            [st, sides] { st->made = sides->ours(*st->first, *st->second); },
+            [st, sides] { return sides->pathCost ? OurPathCost(st->made.get()) : OurSummary(st->made.get()); },
+            [st] { st->made.reset(); },
+            [st] {
+              st->first.reset();
+              st->second.reset();
+            }};
+  c.theirs = {[st, sides] {
+                aMachine first, second;
+                sides->make(first, second);
+                ToPeer(*first, st->peerFirst);
+                ToPeer(*second, st->peerSecond);
+                fst::ArcSort(&st->peerFirst, fst::OLabelCompare<fst::StdArc>());
+                fst::ArcSort(&st->peerSecond, fst::ILabelCompare<fst::StdArc>());
+              },
+              [st, sides] { sides->theirs(st->peerFirst, st->peerSecond, st->peerMade); },
+              [st, sides] { return sides->pathCost ? PeerPathCost(st->peerMade) : PeerSummary(st->peerMade); },
+              [st] { st->peerMade = aPeerFst(); },
+              [st] {
+                st->peerFirst = aPeerFst();
+                st->peerSecond = aPeerFst();
+              }};
+  return c;
+}
+
+aMachine Compose(anFSM &Left, anFSM &Right) {
+  aMachine result = std::make_unique<aStandardFSM>(noFSMArcOrder, DefaultFSMArcView());
+  FSMCompose(handler, *result, Left, Right, noComposeAnnotation);
+  return result;
+}
+
+void PeerCompose(const aPeerFst &A, const aPeerFst &B, aPeerFst &Made) { fst::Compose(A, B, &Made); }
+
+// The lexicon of 106,000 made-up words, word ends looping back to the start
+// over Loop.
+aMachine Lexicon(anFSMLabel Loop) {
+  static const aLexiconTree tree = GenerateLexiconTree(106000);
+  aMachine m = NewMachine();
+  BuildLexiconMachine(tree, *m, true, Loop);
+  return m;
+}
+
+// 200 letters: words of the lexicon joined by the word boundary.
+aMachine LookupInput() {
+  static const aLexiconTree tree = GenerateLexiconTree(106000);
+  std::vector<anFSMLabel> labels;
+  for (std::size_t w = 0; labels.size() < 200; ++w) {
+    if (!labels.empty()) labels.push_back(wordBoundary);
+    for (anFSMLabel l : tree.words[w * 37 % tree.words.size()]) labels.push_back(l);
+  }
+  const auto n = static_cast<std::uint32_t>(labels.size()) + 1;
+  return BuildOurs(n, [&labels, n](auto Arc, auto Final) {
+    for (std::uint32_t i = 0; i + 1 < n; ++i) Arc(int32_t(i), int32_t(i + 1), labels[i], labels[i], 0.0F);
+    Final(int32_t(n - 1), 0.0F);
+  });
+}
+
+std::vector<aPeerComparison> Comparisons() {
+  std::vector<aPeerComparison> all;
+  for (std::uint32_t n : {1000u, 10000u, 100000u, 400000u})
+    for (bool empty : {false, true})
+      all.push_back(Compare(std::string(empty ? "compose random eps " : "compose random ") + std::to_string(n),
+                            {[n, empty](aMachine &a, aMachine &b) {
+                               a = BuildOurs(n, [n, empty](auto Arc, auto Final) {
+                                 ForEachRandomArc(int32_t(n), 1, empty, Arc, Final);
+                               });
+                               b = BuildOurs(5, [](auto Arc, auto Final) { ForEachSmallArc(Arc, Final); });
+                             },
+                             Compose, PeerCompose}));
+  all.push_back(Compare("compose lexicon", {[](aMachine &a, aMachine &b) {
+                                              a = Lexicon(FSMEpsilon);
+                                              b = NewMachine();
+                                              BuildIdentity(*b, 1, 26);
+                                            },
+                                            Compose, PeerCompose}));
+  all.push_back(Compare("lookup lexicon",
+                        {[](aMachine &a, aMachine &b) {
+                           a = LookupInput();
+                           b = Lexicon(wordBoundary);
+                           b->makeImmutable();
+                         },
+                         [](anFSM &input, anFSM &lexicon) {
+                           aMachine composed = Compose(input, lexicon);
+                           aMachine best = NewMachine();
+                           FSMBestPath(*best, *composed);
+                           return best;
+                         },
+                         [](const aPeerFst &input, const aPeerFst &lexicon, aPeerFst &made) {
+                           aPeerFst composed;
+                           fst::Compose(input, lexicon, &composed);
+                           fst::ShortestPath(composed, &made);
+                         },
+                         true}));
+  return all;
+}
+
+} // namespace
+
+int main(int argc, char **argv) { return PeerMain(argc, argv, Comparisons()); }

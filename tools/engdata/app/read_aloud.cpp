@@ -1,0 +1,91 @@
+// Reads each line of the standard input with the English front end over a
+// data folder and prints, per line, the words it said with their phonemes:
+//     word /phonemes/ word /phonemes/ ...
+// one output line per input line. For reading benchmarks and debugging.
+// With "-r RULES" the pattern-rule source is compiled and used instead of
+// the folder's compiled rules.
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/tree/tts_tree.h"
+#include "cppbase/message_list.h"
+#include "engfe/module/engfe_module.h"
+#include "engfe/module/english_front_end.h"
+#include "chanpack/information_packet.h"
+#include "engdata/pattern_rules.h"
+#include "engfe/text/pars_file.h"
+
+namespace {
+
+constexpr const char *pronunciationLine = "[engartic.pronounce] The pronunciation /";
+
+// "/phonemes/ for "word"" pairs of the front end's pronunciation trace.
+std::string WordsOfTrace(const std::string &trace) {
+  std::string words;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with(pronunciationLine)) continue;
+    const size_t start = std::string(pronunciationLine).size();
+    const size_t end = line.find("/ for \"", start);
+    if (end == std::string::npos) continue;
+    const size_t wordEnd = line.rfind("\" came from");
+    if (wordEnd == std::string::npos || wordEnd < end + 7) continue;
+    words += (words.empty() ? "" : " ") + line.substr(end + 7, wordEnd - end - 7) + " /" +
+             line.substr(start, end - start) + "/";
+  }
+  return words;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "-r")) {
+    std::cerr << "usage: engdata_read_aloud DATA_FOLDER [-r RULES] < lines\n";
+    return 2;
+  }
+  std::vector<std::string> words{"engdata_read_aloud", "-dd", argv[1], "-dfl", "0x4000000"};
+  std::vector<char *> pointers;
+  for (std::string &word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  pointers.push_back(nullptr);
+  aMessageList messages{true};
+  anInformationPacket information{0, 0, 0, &messages};
+  anInformationPacket *informationPointer = &information;
+  std::unique_ptr<aModuleParameterBlock> block(
+      EnglishFrontEndSetup(static_cast<int32_t>(words.size()), pointers.data(), &informationPointer));
+  auto *frontEnd = dynamic_cast<anEnglishFrontEnd *>(block.get());
+  if (frontEnd == nullptr) {
+    std::cerr << "engdata_read_aloud: the front end did not set up over " << argv[1] << "\n";
+    return 1;
+  }
+  aPARSFileData rules;
+  if (argc == 4) {
+    std::ifstream in(argv[3], std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    aLineProblem problem;
+    const std::string bytes = CompilePatternRules(source, argv[3], problem);
+    if (bytes.empty()) {
+      std::cerr << LineProblemImage(problem) << "\n";
+      return 1;
+    }
+    rules = DecodePARSBytes(argv[3], bytes, false);
+    frontEnd->lexicalAnalysis.patternRules.useData(&rules);
+  }
+  for (std::string line; std::getline(std::cin, line);) {
+    const std::string text = line + "\n\n";
+    std::ostringstream captured;
+    std::streambuf *saved = std::cerr.rdbuf(captured.rdbuf());
+    frontEnd->clearTextBuffer();
+    frontEnd->takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
+    for (int sentence = 0; sentence < 50 && frontEnd->execute(); ++sentence) frontEnd->tree()->clear(true, false);
+    std::cerr.rdbuf(saved);
+    std::cout << WordsOfTrace(captured.str()) << std::endl;
+    messages.clear();
+  }
+  return 0;
+}

@@ -1,0 +1,36 @@
+// An English front end set up on a kit folder as a channel would, and what
+// it says for a word that no dictionary holds: the morphological
+// pronouncer's word where it builds one, else the letter rules'.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class anEnglishFrontEnd;
+class engartic;
+
+class aKitFrontEnd {
+public:
+  // Empty, with Failure saying why, when the first message of severity
+  // Error or above comes or no English front end sets up.
+  static std::unique_ptr<aKitFrontEnd> SetUp(const std::string &Folder, std::string &Failure);
+  ~aKitFrontEnd();
+  anEnglishFrontEnd &english();
+
+private:
+  struct aParts;
+  explicit aKitFrontEnd(std::unique_ptr<aParts> Parts);
+  std::unique_ptr<aParts> parts;
+};
+
+struct anUnlistedWord {
+  std::string rules;                // the letter rules' pronunciation
+  std::string built;                // the pronouncer's, empty when it builds none
+  std::vector<uint16_t> endings;    // the endings the pronouncer joined
+  const std::string &said() const { return built.empty() ? rules : built; }
+};
+
+// The word (lower-case letters) through the pronouncer and the letter rules.
+anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Word);

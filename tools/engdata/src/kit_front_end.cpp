@@ -1,0 +1,56 @@
+#include "engdata/kit_front_end.h"
+
+#include "chanpack/information_packet.h"
+#include "cppbase/message_list.h"
+#include "engdata/letter_rules.h"
+#include "engfe/module/engfe_module.h"
+#include "engfe/module/english_front_end.h"
+#include "engfe/pronounce/engartic.h"
+
+// The front end reports to the message list through the packet for as long
+// as it lives: the three stay together.
+struct aKitFrontEnd::aParts {
+  aMessageList messages{true};
+  anInformationPacket information{0, 0, 0, &messages};
+  std::unique_ptr<aModuleParameterBlock> block;
+  anEnglishFrontEnd *english = nullptr;
+};
+
+aKitFrontEnd::aKitFrontEnd(std::unique_ptr<aParts> Parts) : parts(std::move(Parts)) {}
+aKitFrontEnd::~aKitFrontEnd() = default;
+anEnglishFrontEnd &aKitFrontEnd::english() { return *parts->english; }
+
+std::unique_ptr<aKitFrontEnd> aKitFrontEnd::SetUp(const std::string &Folder, std::string &Failure) {
+  auto parts = std::make_unique<aParts>();
+  anInformationPacket *packet = &parts->information;
+  std::string words[] = {"engdata", "-dd", Folder};
+  char *arguments[] = {words[0].data(), words[1].data(), words[2].data(), nullptr, nullptr};
+  parts->block.reset(EnglishFrontEndSetup(3, arguments, &packet));
+  for (const aMessage *m = parts->messages.firstMessage(); m != nullptr; m = m->next())
+    if (m->severity() >= errorSeverity) {
+      Failure = "the front end's set-up on the kit said: " + parts->messages.formatMessage(*m, false);
+      return nullptr;
+    }
+  parts->english = dynamic_cast<anEnglishFrontEnd *>(parts->block.get());
+  if (parts->english == nullptr) {
+    Failure = "the front end did not set up on the kit";
+    return nullptr;
+  }
+  return std::unique_ptr<aKitFrontEnd>(new aKitFrontEnd(std::move(parts)));
+}
+
+anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Word) {
+  anUnlistedWord result;
+  if (!Pronunciation.applyLetterToSoundRules(Word, result.rules, false)) result.rules.clear();
+  char text[pronouncer::candidateTextSize + 2];
+  int length = 0;
+  aMorphologicalPronouncer &pronouncer = Pronunciation.morphologicalPronouncer();
+  pronouncer.nounce(Word.c_str(), text, length);
+  if (length == 0) return result;
+  result.built.assign(text, static_cast<size_t>(length));
+  Pronunciation.fixUp(result.built);
+  const aPronunciationCandidate &chosen = *pronouncer.pronunciationPointer;
+  for (int p = 1; p <= chosen.parts && p < static_cast<int>(chosen.part.size()); ++p)
+    if (chosen.part[p].e > 0) result.endings.push_back(static_cast<uint16_t>(chosen.part[p].e));
+  return result;
+}
