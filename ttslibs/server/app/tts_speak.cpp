@@ -25,14 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "chanpack/package_layout.h"
+
 extern char** environ;
 
 namespace {
 
-constexpr uint32_t Magic = 0x56000101;
 constexpr uint32_t Linear16 = 0x12100000;  // 16-bit linear samples; the rate is added
-constexpr uint16_t OpenRequest = 1, TextRequest = 3, OpenReply = 5, WaveReply = 7, CommandRequest = 10,
-                   VariableReply = 15;
 constexpr uint16_t ExitCommand = 13;
 constexpr uint16_t EndOfSpeech = 4;
 
@@ -44,24 +43,6 @@ const char Usage[] =
 [[noreturn]] void Fail(const std::string& Why) {
   std::fprintf(stderr, "%s\n", Why.c_str());
   std::exit(1);
-}
-
-// Body sizes of the replies by type, and where a body holds its data's length.
-int BodySize(uint16_t Kind) {
-  static const int sizes[] = {0, 48, 64, 12, 12, 8, 72, 16, 12, 4, 4, 68, 32, 12, -1, 16, 32};
-  return Kind < sizeof sizes / sizeof sizes[0] ? sizes[Kind] : -1;
-}
-int DataLengthAt(uint16_t Kind) {
-  switch (Kind) {
-  case 1: return 44;
-  case 3: case 4: case 8: case 13: return 8;
-  case 6: return 68;
-  case 7: return 12;
-  case 9: return 0;
-  case 11: return 64;
-  case 16: return 28;
-  default: return -1;
-  }
 }
 
 void Put16(std::string& Out, uint16_t V) { Out.append({char(V & 0xFF), char(V >> 8)}); }
@@ -78,7 +59,7 @@ uint32_t Get32(const unsigned char* P) { return uint32_t(P[0]) | uint32_t(P[1]) 
 
 std::string Header(uint16_t Kind, uint16_t Channel, uint16_t Id) {
   std::string out;
-  Put32(out, Magic);
+  Put32(out, packageMagicNumber);
   Put16(out, Channel);
   Put16(out, 0);
   Put16(out, Id);
@@ -106,7 +87,7 @@ std::string Latin1(const char* Text) {
 }
 
 std::string OpenPackage(const std::string& SetupFile, uint32_t Rate) {
-  std::string out = Header(OpenRequest, 0, 1);
+  std::string out = Header(channelOpenPacketType, 0, 1);
   Put32(out, Linear16 + Rate);
   for (float v : {160.0f, 105.0f, 90.0f, 0.0f, 1.0f, 1.0f, 1.0f}) PutFloat(out, v);
   Put16(out, 2);
@@ -121,7 +102,7 @@ std::string OpenPackage(const std::string& SetupFile, uint32_t Rate) {
 
 std::string TextPackage(const std::string& Text) {
   // The open request is answered with channel 1, the first of a fresh engine.
-  std::string out = Header(TextRequest, 1, 2);
+  std::string out = Header(channelTextPacketType, 1, 2);
   Put16(out, 2);
   Put16(out, 0);
   Put32(out, 0);
@@ -130,7 +111,7 @@ std::string TextPackage(const std::string& Text) {
 }
 
 std::string ExitPackage() {
-  std::string out = Header(CommandRequest, 0, 100);
+  std::string out = Header(channelCommandPacketType, 0, 100);
   Put16(out, ExitCommand);
   Put16(out, 0);
   return out;
@@ -208,18 +189,16 @@ std::vector<unsigned char> Speak(const char* Tts, const char* SetupDir, const st
   int opened = -1;  // unknown, yes, no
   while (opened != 0 && reader.read(12, header)) {
     const uint16_t kind = Get16(header.data() + 10);
-    const int bodySize = BodySize(kind);
-    if (Get32(header.data()) != Magic || bodySize < 0) Fail("unreadable reply of type " + std::to_string(kind));
-    if (!reader.read(size_t(bodySize), body)) break;
-    uint32_t length = 0;
-    if (kind == VariableReply)
-      length = Get32(body.data()) == 2 ? Get32(body.data() + 4) : 0;
-    else if (DataLengthAt(kind) >= 0)
-      length = Get32(body.data() + DataLengthAt(kind));
+    const uint32_t bodySize = packageBodySize(kind);
+    if (Get32(header.data()) != packageMagicNumber || bodySize == 0)
+      Fail("unreadable reply of type " + std::to_string(kind));
+    if (!reader.read(bodySize, body)) break;
+    const uint32_t length = packageDataSize(kind, body.data());
+    if (length > packageDataLimit(kind)) Fail("a reply of type " + std::to_string(kind) + " too long to read");
     if (!reader.read(length, data)) break;
-    if (kind == OpenReply) {
+    if (kind == channelOpenNotifyPacketType) {
       opened = Get16(body.data() + 2) == 0 ? 1 : 0;
-    } else if (kind == WaveReply) {
+    } else if (kind == waveSyntPacketType) {
       if (!data.empty() && Get32(body.data() + 4) != Linear16 + Rate)
         Fail("wave packets in another format than 16-bit linear at " + std::to_string(Rate) + " Hz");
       samples.insert(samples.end(), data.begin(), data.end());
