@@ -12,6 +12,8 @@ dicts=/usr/share/festival/dicts
 root=$(cd "$(dirname "$0")/../.." && pwd)
 kit=$(mktemp -d)
 trap 'rm -rf "$kit"' EXIT
+set --
+if [ -f "$dicts/cmu/cmulex.scm" ]; then set -- -a "$dicts/cmu/cmulex.scm"; fi
 "$build/tools/engdata/engdata_convert" "$dicts/cmu/cmudict-0.4.out" "$dicts/wsj.wp39.poslexR" \
   "$dicts/wsj.wp39.tri.ngrambin" "$kit" -p "$root/data/languages/engusg/xengusg.phondef" \
-  -r "$root/tools/engdata/data/engusg.rules" -t "$tenth"
+  -r "$root/tools/engdata/data/engusg.rules" "$@" -t "$tenth"

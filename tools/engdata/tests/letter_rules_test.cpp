@@ -14,7 +14,7 @@ namespace {
 
 std::vector<aLetterSoundWord> Words(const std::vector<std::pair<const char *, const char *>> &Table) {
   std::vector<aLetterSoundWord> words;
-  for (const auto &[word, sounds] : Table) words.push_back({word, std::string("#") + word + "#", sounds});
+  for (const auto &[word, sounds] : Table) words.push_back({word, std::string("#") + word + "#", sounds, std::string()});
   return words;
 }
 

@@ -78,6 +78,7 @@ TEST_F(RuleReadingsTest, Dates) {
       {"Due 13.14.2021 now.", "due thirteen point one four point two zero two one now ."},
       {"Open 4th March now.", "open the fourth of March now ."},
       {"Open Mar-4 now.", "open March fourth now ."},
+      {"Open 1st June now.", "open the first of June now ."},
       {"Open 12/32/2021 now.", "open twelve slash thirty two slash two thousand twenty one now ."},
   });
 }
@@ -118,6 +119,7 @@ TEST_F(RuleReadingsTest, Years) {
       {"In the 1990s it rained.", "in the nineteen nineties it rained ."},
       {"In the 1990's it rained.", "in the nineteen nineties it rained ."},
       {"In the '90s it rained.", "in the nineties it rained ."},
+      {"The 1960s-80s were loud.", "the nineteen sixties to eighties were loud ."},
       {"It was 2000s music.", "it was two thousands music ."},
       // Digits after a decimal point stay digits; large counts stay counts.
       {"It is 3.1415 exactly.", "it is three point one four one five exactly ."},
@@ -188,6 +190,8 @@ TEST_F(RuleReadingsTest, MeasuresAndSigns) {
       {"It is 6 / 2 now.", "it is six divided by two now ."},
       {"It pays $30/hr now.", "it pays thirty dollars per hour now ."},
       {"Drive 60 km/h now.", "drive sixty kilometers per hour now ."},
+      {"It is 12 V.", "it is twelve volts ."},
+      {"It was 20-25\xB0" "C today.", "it was twenty to twenty five degrees Celsius today ."},
   });
 }
 

@@ -68,6 +68,11 @@ class aSurfaceBuilder {
     afterNumber = m.addState();
     afterAbbreviation = m.addState();
     digitsOnly = m.addState();
+    // After a word's mark the blank is its boundary ("ciao, come"); a
+    // letter right after the mark starts a word of its own ("ciao,come").
+    afterMark = m.addState();
+    m.addArc(afterMark, word, word, between);
+    m.addArc(afterMark, 0, word, between, 0.01F);
     // The text opens with a word boundary; between words no other one is
     // written, so that no word is left without letters.
     m.setStart(opening);
@@ -97,8 +102,13 @@ class aSurfaceBuilder {
         m.addArc(between, ch, 0, between, 1.0F);  // a quote or dash of its own
       } else if (PunctuationLabel(ch, boundary)) {
         m.addArc(between, ch, boundary, between);
-        if (boundary == 0) m.addArc(inWord, ch, 0, inWord);
-        else m.addChain(inWord, ch, {boundary, word}, between);  // the word ends at the mark
+        if (boundary == 0) {
+          m.addArc(inWord, ch, 0, inWord);
+          m.addArc(afterMark, ch, 0, afterMark);
+        } else {
+          m.addArc(inWord, ch, boundary, afterMark);  // the word ends at the mark
+          m.addArc(afterMark, ch, boundary, afterMark);
+        }
         m.addArc(afterNumber, ch, boundary, afterNumber);
         m.addArc(afterAbbreviation, ch, boundary, afterAbbreviation);
       } else if (IsLatin1Graphic(ch) && !IsDigit(ch)) {
@@ -348,7 +358,8 @@ class aSurfaceBuilder {
   }
 
   aMachineDraft m;
-  std::uint32_t between = 0, inWord = 0, afterNumber = 0, afterAbbreviation = 0, digitsOnly = 0, yearStart = 0;
+  std::uint32_t between = 0, inWord = 0, afterNumber = 0, afterAbbreviation = 0, digitsOnly = 0, afterMark = 0,
+                yearStart = 0;
   std::vector<std::uint32_t> numberStarts;
 };
 

@@ -114,6 +114,40 @@ TEST_F(EmuppModuleEntry, AStopRequestEndsTheStepEarly) {
   EXPECT_NE(next->text().find("- one"), std::string::npos) << next->text();
 }
 
+// Packets of one message, however it is split, end on words: the escapes
+// that would end one begin the next, and the last packet's go with it.
+TEST_F(EmuppModuleEntry, NoPacketEndsInAnEscape) {
+  const std::string mail = "hi there\n> quoted words\n> more\n\nback again\n> last quote\n";
+  auto whole = Block();
+  ASSERT_NE(whole, nullptr);
+  aMessageList packetMessages;
+  auto once = TextPacket(mail, &packetMessages);
+  EMUPPModule(whole.get(), once.get());
+  std::string expected = once->text();
+  EXPECT_EQ(TakeTrailingEscapes(expected), "");
+  whole.reset();  // one block per thread
+
+  auto split = Block({"-minwords", "1"});
+  ASSERT_NE(split, nullptr);
+  std::string all;
+  auto first = TextPacket(mail, &packetMessages);
+  EMUPPModule(split.get(), first.get());
+  std::vector<std::string> texts = {first->text()};
+  for (int call = 0; call < 100 && split->pendingMessages() > 0; ++call) {
+    auto next = TextPacket("", &packetMessages);
+    EMUPPModule(split.get(), next.get());
+    texts.push_back(next->text());
+  }
+  EXPECT_GT(texts.size(), 2u) << ::testing::PrintToString(NumbersOf(packetMessages)) << AllText(packetMessages);
+  for (const std::string& text : texts) {
+    std::string copy = text;
+    EXPECT_EQ(TakeTrailingEscapes(copy), "") << text;
+    all += text;
+  }
+  EXPECT_EQ(all, expected);
+  EXPECT_EQ(split->carriedEscapes(), "");
+}
+
 TEST_F(EmuppModuleEntry, InputAndOutputFiles) {
   WriteFile(folder / "in.txt", std::string("from file\n\0ignored", 19));
   auto block = Block({"-file", path("in.txt"), "-o", path("out.txt")});

@@ -87,7 +87,7 @@ bool aFSLMLFELatin1Lexer::advanceToNextGraphic() {
       } else {
         ++blanks;
       }
-    } else if (buffer.messageListField != nullptr) {
+    } else if (buffer.messageListField != nullptr && reportsIgnored()) {
       buffer.messageListField->addMessage(aMessage(
           49201, warningSeverity,
           "[fslmll1x.%(1)] The character %(2) appears in the input text at buffer position %(3).  It is a Latin-1 "
@@ -164,8 +164,28 @@ bool aFSLMLFELatin1Lexer::wordGoesOn() const {
   return true;
 }
 
+bool aFSLMLFELatin1Lexer::reportsIgnored() {
+  if (ignoredReportsField < maximumIgnoredReports) {
+    ++ignoredReportsField;
+    return true;
+  }
+  ++ignoredUnreportedField;
+  return false;
+}
+
+void aFSLMLFELatin1Lexer::reportUnreported() {
+  if (ignoredUnreportedField != 0 && frontEndField.messageListField != nullptr)
+    frontEndField.messageListField->addMessage(aMessage(
+        49210, warningSeverity,
+        "[fslmll1x.getInputText] %(1) more characters that are not permitted in the input text were ignored before "
+        "buffer position %(2).",
+        TTS_HERE, UnsignedImage(ignoredUnreportedField), UnsignedImage(frontEndField.bufferPositionField)));
+  ignoredReportsField = 0;
+  ignoredUnreportedField = 0;
+}
+
 void aFSLMLFELatin1Lexer::warnUnlabelled(char Character) {
-  if (frontEndField.messageListField == nullptr) return;
+  if (frontEndField.messageListField == nullptr || !reportsIgnored()) return;
   frontEndField.messageListField->addMessage(aMessage(
       49203, warningSeverity,
       "[fslmll1x.getInputText] The character %(1) appears in the input text at buffer position %(2).  Even though "
@@ -221,6 +241,7 @@ void aFSLMLFELatin1Lexer::getInputText(aStandardFSM& Acceptor) {
   reset();
   advanceToNextGraphic();
   if (buffer.bufferRemainingField == 0) {
+    reportUnreported();
     if (lexerTrace) std::cerr << "[fslmll1x.getInputText] Acceptor is empty; the escapes queue is false." << std::endl;
     if (frontEndField.debugFlag(4))
       std::cerr << "[fslmll1x.getInputText] There is no input:  the buffer is empty." << std::endl;
@@ -282,7 +303,7 @@ void aFSLMLFELatin1Lexer::getInputText(aStandardFSM& Acceptor) {
         if (backslashLabelField != noLabel) {
           appendArc(Acceptor, backslashLabelField, position);
           pending = true;
-        } else if (buffer.messageListField != nullptr) {
+        } else if (buffer.messageListField != nullptr && reportsIgnored()) {
           buffer.messageListField->addMessage(aMessage(
               49202, warningSeverity,
               "[fslmll1x.getInputText] The back slash character (\"'\\'\") appears in the input text at buffer "
@@ -294,7 +315,7 @@ void aFSLMLFELatin1Lexer::getInputText(aStandardFSM& Acceptor) {
         ConsumeFrontEndText(buffer, 1);
       }
     } else if (IsLatin1Control(c)) {
-      if (buffer.messageListField != nullptr)
+      if (buffer.messageListField != nullptr && reportsIgnored())
         buffer.messageListField->addMessage(aMessage(
             49201, warningSeverity,
             "[fslmll1x.%(1)] The character %(2) appears in the input text at buffer position %(3).  It is a "
@@ -306,6 +327,7 @@ void aFSLMLFELatin1Lexer::getInputText(aStandardFSM& Acceptor) {
       ConsumeFrontEndText(buffer, 1);
     }
   }
+  reportUnreported();
   if (Acceptor.numberOfStates() == 1) {
     Acceptor.clear();
     return;

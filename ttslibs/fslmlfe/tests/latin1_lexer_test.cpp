@@ -191,6 +191,27 @@ TEST_F(Latin1LexerTest, UnwantedCharactersAreWarnedAndSkipped) {
       << MessageText(messages, 49203);
 }
 
+TEST_F(Latin1LexerTest, AFloodOfUnwantedCharactersIsCountedInOneMessage) {
+  constexpr uint32_t reported = aFSLMLFELatin1Lexer::maximumIgnoredReports;
+  const struct {
+    const char* name;
+    char character;
+    uint16_t each;
+  } cases[] = {{"control characters", '\x01', 49201}, {"characters without a label", '%', 49203}};
+  for (const auto& c : cases) {
+    open();
+    messages.clear();
+    take("ab " + std::string(reported + 100, c.character) + " cd");
+    EXPECT_EQ(next(), "a b ## c d ## ") << c.name;
+    EXPECT_EQ(CountMessages(messages, c.each), reported) << c.name;
+    EXPECT_EQ(CountMessages(messages, 49210), 1u) << c.name;
+    EXPECT_EQ(MessageText(messages, 49210).find("[fslmll1x.getInputText] 100 more characters that are not "
+                                                "permitted in the input text were ignored"),
+              0u)
+        << MessageText(messages, 49210);
+  }
+}
+
 TEST_F(Latin1LexerTest, EscapesAreQueuedDroppedOrReadAsTextByTheirScope) {
   const struct {
     const char* text;

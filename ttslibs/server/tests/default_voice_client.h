@@ -45,8 +45,10 @@ inline bool HasDefaultVoiceData() {
 inline bool HasItalianVoiceData() {
   const std::string data = std::string(TTS_BINARY_DIR) + "/data";
   for (const char *voice : {"pc16ititm", "lp16ititf"})
-    if (!std::filesystem::exists(data + "/voices/" + voice + ".inv") ||
-        !std::filesystem::exists(data + "/voices/" + voice + ".dur"))
+    if (!std::filesystem::exists(data + "/voices/" + voice + ".dur"))
+      return false;
+  for (const char *voice : {"pc16ititm", "lp16ititf", "pc11ititm", "lp11ititf", "pc08ititm", "lp08ititf"})
+    if (!std::filesystem::exists(data + "/voices/" + voice + ".inv"))
       return false;
   return std::filesystem::exists(data + "/languages/itaits/litaits.l2p.fsm") &&
          std::filesystem::exists(DefaultVoiceSetupFolder() + "/xitaits.16m.chn");

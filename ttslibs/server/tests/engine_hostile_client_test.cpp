@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -152,31 +153,33 @@ TEST_F(EngineHostileClientTest, APackageOverItsLimitIsRefusedAndTheOtherRequests
     const char *named;   // the package, as the refusal names it
     const char *refused; // the rest of the refusal
   } cases[] = {
-      {"a text over 16 MiB", TextPackage(1, std::string(maximumTextDataLength + 1, 't'), 40),
-       "Type=3; chan=1;", "refused: its data of 16777217 bytes is over the limit of 16777216 bytes; skipped"},
-      {"a set-up name over 4,096 bytes", OpenPackage(40, std::string(maximumFileNameDataLength + 1, 'n')),
-       "Type=1; chan=0;", "refused: its data of 4097 bytes is over the limit of 4096 bytes; skipped"},
-      {"a value over 64 KiB", SetValuePackage(1, 40, "Big", std::string(maximumShortTextDataLength + 1, 'v')),
-       "Type=11; chan=1;", "refused: its data of 65537 bytes is over the limit of 65536 bytes; skipped"},
+      {"a text over 16 MiB", TextPackage(1, std::string(maximumTextDataLength + 1, 't'), 40), "Id=40; Type=3; chan=1;",
+       "refused: its data of 16777217 bytes is over the limit of 16777216 bytes; skipped"},
+      {"a set-up name over 4,096 bytes", OpenPackage(41, std::string(maximumFileNameDataLength + 1, 'n')),
+       "Id=41; Type=1; chan=0;", "refused: its data of 4097 bytes is over the limit of 4096 bytes; skipped"},
+      {"a value over 64 KiB", SetValuePackage(1, 42, "Big", std::string(maximumShortTextDataLength + 1, 'v')),
+       "Id=42; Type=11; chan=1;", "refused: its data of 65537 bytes is over the limit of 65536 bytes; skipped"},
   };
-  for (const auto &c : cases) {
-    aTTSProcess engine({"-dir", folder});
-    engine.send(OpenPackage(5, "x.chn", ownThreadModel));
-    ASSERT_TRUE(engine.waitForPackages(1, 5s)) << c.name;
-    // The request after the refused package is read in step and answered.
-    engine.send(Concatenate({c.package, GetValuePackage(1, 41, "QVOX_LANGUAGE_SUBDIR")}));
-    EXPECT_TRUE(engine.waitForPackages(2)) << c.name;
-    engine.send(CommandPackage(0, exitCommandId));
-    aTTSRunResult result = engine.finish(false);
-    expectCleanEnd(result);
-    EXPECT_NE(result.errors.find("[TTS46010]   Error"), std::string::npos) << c.name << '\n' << result.errors;
-    EXPECT_NE(result.errors.find(std::string("Id=40; ") + c.named), std::string::npos) << c.name << '\n' << result.errors;
+  aTTSProcess engine({"-dir", folder});
+  engine.send(OpenPackage(5, "x.chn", ownThreadModel));
+  ASSERT_TRUE(engine.waitForPackages(1, 5s));
+  // Each request after a refused package is read in step and answered.
+  for (uint16_t i = 0; i < std::size(cases); ++i)
+    engine.send(Concatenate({cases[i].package, GetValuePackage(1, static_cast<uint16_t>(50 + i), "QVOX_LANGUAGE_SUBDIR")}));
+  EXPECT_TRUE(engine.waitForPackages(1 + std::size(cases)));
+  engine.send(CommandPackage(0, exitCommandId));
+  aTTSRunResult result = engine.finish(false);
+  expectCleanEnd(result);
+  EXPECT_EQ(result.errors.find("[TTS46002]"), std::string::npos) << result.errors;
+  EXPECT_EQ(CountOccurrences(result.errors, "[TTS46010]   Error"), std::size(cases)) << result.errors;
+  std::set<uint16_t> answered;
+  for (const aDecodedPackage &reply : DecodePackages(result.output))
+    answered.insert(reply.referenceId());
+  for (uint16_t i = 0; i < std::size(cases); ++i) {
+    const auto &c = cases[i];
+    EXPECT_NE(result.errors.find(c.named), std::string::npos) << c.name << '\n' << result.errors;
     EXPECT_NE(result.errors.find(c.refused), std::string::npos) << c.name << '\n' << result.errors;
-    EXPECT_EQ(result.errors.find("[TTS46002]"), std::string::npos) << c.name << '\n' << result.errors;
-    bool answered = false;
-    for (const aDecodedPackage &reply : DecodePackages(result.output))
-      answered = answered || reply.referenceId() == 41;
-    EXPECT_TRUE(answered) << c.name;
+    EXPECT_EQ(answered.count(static_cast<uint16_t>(50 + i)), 1u) << c.name;
   }
 }
 

@@ -92,8 +92,10 @@ TEST_F(EngineHostileLongTextTest, StopCommandsAreHonouredWhileTheChannelSpeaks) 
       };
     };
     ASSERT_TRUE(watch.waitFor(opened(1), 120s)) << model << engine.soFar().errors;
+    // A short sentence first: its audio comes at once, while the engine is
+    // still to read the long text after it.
     const auto speaking = [&](uint16_t packetId) {
-      engine.send(TextPackage(channel, text, packetId));
+      engine.send(TextPackage(channel, "Ciao. " + text, packetId));
       return watch.waitFor(IsAudio, 120s);
     };
 

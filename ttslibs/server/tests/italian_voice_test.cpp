@@ -1,5 +1,5 @@
 // The engine speaking Italian on its default channels, male and female at
-// 16 kHz, heard as a client hears it. Skipped when the build did not
+// each rate, heard as a client hears it. Skipped when the build did not
 // generate the Italian voices and kit.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "default_voice_client.h"
 #include "pitch_track.h"
@@ -47,18 +48,31 @@ protected:
   }
 };
 
+// Every default Italian channel: a gender (1 female, 2 male) and a rate.
+class ItalianChannel : public ::testing::TestWithParam<std::tuple<uint16_t, uint32_t>> {
+protected:
+  void SetUp() override {
+    if (!HasItalianVoiceData())
+      GTEST_SKIP() << "the build generated no Italian voice data";
+  }
+};
+
 // Every written word, the numbers read as words included, starts a word
 // mark; speech is loud somewhere in every word's span and never clipped;
-// the samples come in 16 kHz packages and the engine reports no error.
-TEST_P(ItalianVoice, SpeaksTheSentenceWithEveryWordAudible) {
-  const aHeardSpeech heard = SpeakOnDefaultChannel(sentence, wordStartBookMarkType, ItalianRequest(GetParam()));
+// the samples come in packages of the rate asked for and the engine
+// reports nothing.
+TEST_P(ItalianChannel, SpeaksTheSentenceWithEveryWordAudible) {
+  const auto [gender, rate] = GetParam();
+  aDefaultChannelRequest asked = ItalianRequest(gender);
+  asked.audioFormat = Linear16Format(rate);
+  const aHeardSpeech heard = SpeakOnDefaultChannel(sentence, wordStartBookMarkType, asked);
   EXPECT_TRUE(heard.opened) << heard.messages;
   EXPECT_TRUE(heard.ended) << heard.messages;
-  EXPECT_EQ(heard.messages.find("Error"), std::string::npos) << heard.messages;
+  EXPECT_EQ(heard.messages.find("TTS"), std::string::npos) << heard.messages;
   EXPECT_EQ(heard.messages.find("Sanitizer"), std::string::npos) << heard.messages;
   ASSERT_FALSE(heard.waveFormats.empty());
   for (uint32_t format : heard.waveFormats)
-    EXPECT_EQ(format, defaultVoiceFormat);
+    EXPECT_EQ(format, asked.audioFormat);
   EXPECT_GE(heard.seconds(), 3.0);
   EXPECT_LE(heard.seconds(), 12.0);
   // Nothing is clipped: no sample reaches full scale.
@@ -119,6 +133,14 @@ TEST_P(ItalianVoice, StatementsFallAndQuestionsRiseOnTheirLastWord) {
   EXPECT_GT(last[1].end, last[1].low * 1.25) << "question low " << last[1].low << " Hz, end " << last[1].end;
   EXPECT_GT(last[1].end, last[0].end * 1.05) << "question " << last[1].end << " Hz, statement " << last[0].end;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRate, ItalianChannel,
+                         ::testing::Combine(::testing::Values(uint16_t(2), uint16_t(1)),
+                                            ::testing::Values(8000u, 11025u, 16000u)),
+                         [](const ::testing::TestParamInfo<std::tuple<uint16_t, uint32_t>> &Info) {
+                           return std::string(std::get<0>(Info.param) == 1 ? "Female" : "Male") +
+                                  std::to_string(std::get<1>(Info.param));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(MaleAndFemale, ItalianVoice, ::testing::Values(uint16_t(2), uint16_t(1)),
                          [](const ::testing::TestParamInfo<uint16_t> &Info) {

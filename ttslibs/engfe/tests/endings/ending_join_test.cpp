@@ -349,6 +349,30 @@ TEST_F(EndingJoinTest, TracesMarkTheEntryStepTwentyAndEveryExit) {
   }
 }
 
+// The "e" of "-ed" is a vowel letter but no vowel sound: a stem's final "R"
+// stays closed and a syllabic "l" keeps its schwa, as they do not before an
+// ending heard from a vowel ("entering", "angling").
+TEST_F(EndingJoinTest, ASilentVowelLetterLeavesTheStemsLastSyllable) {
+  struct aCase {
+    const char* word;
+    const char* stem;
+    const char* spelling;
+    const char* pronunciation;
+    uint32_t candidateFlags;
+    const char* joined;
+  } const cases[] = {
+      {"entered", "entR", "ed", "d", 0, "entRd"},
+      {"angled", "aNg&l", "ed", "d", 0x400, "aNg&ld"},
+      {"entering", "entR", "ing", "iN", 0, "ent&riN"},
+      {"angling", "aNg&l", "ing", "iN", 0x400, "aNgliN"},
+  };
+  for (const aCase& c : cases) {
+    prepare(c.word, c.stem, std::strlen(c.word) - std::strlen(c.spelling) + 1, 99, false, c.candidateFlags);
+    ASSERT_TRUE(join(c.spelling, c.pronunciation, joinListed)) << c.word;
+    EXPECT_EQ(text(), c.joined) << c.word;
+  }
+}
+
 TEST_F(EndingJoinTest, AnEndingBringsBackAHiddenConsonant) {
   prepare("signal", "sIn", 5, 99);
   pronouncer.ending(anEnding{"al", "", "_&l", "", 0, 0});  // the stress step decides the result

@@ -22,10 +22,15 @@ class aFSLMLFELatin1Lexer {
   // A chunk ends at the first word boundary past this many characters.
   static constexpr uint32_t maximumChunkCharacters = 600;
   // A word is cut after this many characters when at least
-  // wordCutMargin more of it follow, so that a long run of digits is never
-  // cut into a short number the machines would read as one.
+  // wordCutMargin more of it follow, so that a long run of digits, read
+  // digit by digit, is never cut into a number short enough to be read as
+  // one (the longest has 15 characters: "999.999.999.999").
   static constexpr uint32_t maximumWordCharacters = 200;
-  static constexpr uint32_t wordCutMargin = 8;
+  static constexpr uint32_t wordCutMargin = 16;
+  // Characters ignored in one chunk that are each reported; the rest are
+  // counted in one message (49210), so that a text of them cannot flood
+  // the message list.
+  static constexpr uint32_t maximumIgnoredReports = 20;
 
   aFSLMLFELatin1Lexer(anFSLBasedMLFrontEnd& FrontEnd, const anFSMSymbolMap& LabelMap);
 
@@ -50,6 +55,10 @@ class aFSLMLFELatin1Lexer {
   bool endMark(aStandardFSM& Acceptor, uint16_t Label, bool AbbreviationTest, bool& Pending,
                const char*& TokenStart, uint32_t ChunkBegin);
   void warnUnlabelled(char Character);
+  // Whether the next ignored character is reported on its own.
+  bool reportsIgnored();
+  // 49210 for the ignored characters not reported on their own.
+  void reportUnreported();
   // Whether the word at the read pointer goes on for wordCutMargin more
   // characters.
   bool wordGoesOn() const;
@@ -62,4 +71,6 @@ class aFSLMLFELatin1Lexer {
   const char* chunkStartField = nullptr;
   uint32_t chunkLengthField = 0;
   uint32_t chunkPositionField = 0xFFFFFFFFu;
+  uint32_t ignoredReportsField = 0;
+  uint32_t ignoredUnreportedField = 0;
 };
