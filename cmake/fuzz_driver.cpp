@@ -1,6 +1,8 @@
 // Stand-alone driver for fuzz targets when the compiler has no libFuzzer:
 // runs every seed file given (files or folders), then a bounded number of
 // random byte mutations of the seeds. Deterministic: the generator is seeded.
+// A target's LLVMFuzzerInitialize, when it has one, runs first, as libFuzzer
+// runs it.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -25,6 +28,7 @@ void Run(const std::vector<uint8_t>& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
   std::vector<std::vector<uint8_t>> seeds;
   for (int i = 1; i < argc; ++i) {
     std::filesystem::path p(argv[i]);

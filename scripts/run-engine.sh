@@ -12,9 +12,9 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTTS_BUILD_TESTS=OFF -DTTS_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build/release --target tts engine_data
 mkdir -p out
-python3 scripts/speak.py build/release/bin/tts "" xengusg.16m.chn 16000 \
+build/release/bin/tts_speak build/release/bin/tts "" xengusg.16m.chn 16000 \
   out/sentence.wav "Hello world. This is a test." \
   out/paragraph.wav "$(cat data/texts/paragraph.txt)"
-python3 scripts/speak.py build/release/bin/tts "" xitaits.16m.chn 16000 \
+build/release/bin/tts_speak build/release/bin/tts "" xitaits.16m.chn 16000 \
   out/italiano.wav "Buongiorno, come stai? Oggi è il 14 dicembre 2026 e fa freddo."
 echo "The WAV files are in out/."

@@ -11,13 +11,28 @@ the WAV file. Each file's duration and the time taken are printed.
 An empty SETUP_DIR gives the engine no "-dir" (an installed bin/tts then
 uses its own channel folder); an empty SETUP_FILE lets the engine choose the
 default set-up file for American English, male, at RATE.
+
+Run as a program, it hands over to the native client tts_speak beside TTS
+(the build tree's and the installed bin folders have it), which does the
+same with less start-up; this file's own code serves where there is none
+and for scripts that import it.
 """
 import os
-import struct
-import subprocess
 import sys
-import time
-import wave
+
+if __name__ == "__main__" and len(sys.argv) > 1:
+    _folder = os.path.dirname(sys.argv[1])
+    if not _folder:
+        import shutil
+        _folder = os.path.dirname(shutil.which(sys.argv[1]) or "")
+    _native = os.path.join(_folder, "tts_speak")
+    if _folder and os.access(_native, os.X_OK):
+        os.execv(_native, [_native] + sys.argv[1:])
+
+import struct  # noqa: E402
+import subprocess  # noqa: E402
+import time  # noqa: E402
+import wave  # noqa: E402
 
 MAGIC = 0x56000101
 BODY_SIZE = {1: 48, 2: 64, 3: 12, 4: 12, 5: 8, 6: 72, 7: 16, 8: 12, 9: 4, 10: 4,

@@ -215,6 +215,7 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   aTaggerCounts counts = TaggerCounts(taggerLexicon, *trigrams);
   RepairCaseFoldedCounts(counts, lexicon);
   const aTaggerFiles tagger = TaggerFiles(counts);
+  *Notes += NGramClampsImage(tagger.nGramClamps);
   std::vector<aLetterSoundWord> heldOut;
   const auto speakM = SpeakMEntries(lexicon, heldOut, Sources.heldOutTenth, *Notes);
   // The pronouncer's stems leave the held-out words out too, so that its

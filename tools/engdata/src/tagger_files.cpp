@@ -76,7 +76,7 @@ uint8_t LogValue(double Count, int Lowest) {
   return static_cast<uint8_t>(std::clamp<long long>(std::llround(20 * std::log(Count)), Lowest, 255));
 }
 
-std::string NGramFile(const std::vector<double> &Trigrams) {
+std::string NGramFile(const std::vector<double> &Trigrams, aNGramClamps &Clamps) {
   constexpr size_t T = StatisticalTagCount;
   aCompactedNGramContents tables;
   std::vector<double> bigrams(T * T, 0.0);
@@ -85,6 +85,7 @@ std::string NGramFile(const std::vector<double> &Trigrams) {
     const double count = Trigrams[key];
     if (count <= 0) continue;
     tables.trigrams[static_cast<int32_t>(key)] = LogValue(count, 1);
+    Clamps.trigramsBelowOne += count < 1;
     bigrams[key / T] += count;
     unigrams[key / (T * T)] += count;
   }
@@ -95,6 +96,9 @@ std::string NGramFile(const std::vector<double> &Trigrams) {
   for (size_t i = 0; i < T; ++i)
     tables.unigrams[i] =
         unigrams[i] > 1 ? static_cast<uint16_t>(std::min<long long>(65535, std::llround(20 * std::log(unigrams[i])))) : 0;
+  const aNGramClamps raised = KeepNGramsConditional(tables);
+  Clamps.bigramsRaised = raised.bigramsRaised;
+  Clamps.unigramsRaised = raised.unigramsRaised;
   return CompactedNGramBytes(tables);
 }
 
@@ -142,6 +146,30 @@ std::string EndingsFile(const std::vector<aWordTagCounts> &Words) {
 
 } // namespace
 
+aNGramClamps KeepNGramsConditional(aCompactedNGramContents &Tables) {
+  constexpr size_t T = StatisticalTagCount;
+  aNGramClamps clamps;
+  for (const auto &[key, value] : Tables.trigrams) {
+    uint8_t &bigram = Tables.bigrams[static_cast<size_t>(key) / T];
+    if (value <= bigram) continue;
+    bigram = value;
+    ++clamps.bigramsRaised;
+  }
+  for (size_t key = 0; key < T * T; ++key) {
+    uint16_t &unigram = Tables.unigrams[key / T];
+    if (Tables.bigrams[key] <= unigram) continue;
+    unigram = Tables.bigrams[key];
+    ++clamps.unigramsRaised;
+  }
+  return clamps;
+}
+
+std::string NGramClampsImage(const aNGramClamps &Clamps) {
+  return "tagger n-grams: " + std::to_string(Clamps.trigramsBelowOne) + " trigram counts below one read as one; " +
+         std::to_string(Clamps.bigramsRaised) + " bigram and " + std::to_string(Clamps.unigramsRaised) +
+         " unigram values raised to the highest value they condition\n";
+}
+
 std::string EntryText(const std::map<aPartOfSpeechTag, double> &Counts) {
   auto values = ByFallingCount(Counts);
   // The tagger reads five; readings seen less than half a time are noise.
@@ -173,7 +201,7 @@ aTaggerFiles TaggerFiles(const aTaggerCounts &Counts, size_t UncompactedWords) {
       compacted.push_back(&word);
   }
   files.compacted = CompactedFile(compacted);
-  files.nGrams = NGramFile(Counts.trigrams);
+  files.nGrams = NGramFile(Counts.trigrams, files.nGramClamps);
   files.endings = EndingsFile(Counts.words);
   return files;
 }

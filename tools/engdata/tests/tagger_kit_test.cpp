@@ -170,6 +170,50 @@ TEST_F(TaggerKitTest, FilesReadBackThroughTheEnginesReaders) {
   EXPECT_EQ(nGrams->trigramIndex.back(), 512000u) << "the last key, (JJR, JJR, JJR), has an entry";
 }
 
+// No value the trigram search reads lies above the value it is conditioned
+// on: a trigram's above its bigram's, a bigram's above its first tag's
+// unigram's. Rounded counts below one broke this; the raises are reported.
+TEST(NGramClampTest, ConditioningValuesAreRaisedAndCounted) {
+  constexpr size_t T = StatisticalTagCount;
+  aCompactedNGramContents tables;
+  const auto key = [](size_t A, size_t B, size_t C) { return static_cast<int32_t>((A * T + B) * T + C); };
+  tables.trigrams = {{key(K_CS, K_HVD, K_VBD), 1}, {key(K_CS, K_HVD, K_VBN), 3}, {key(K_NN, K_VBZ, K_IN), 40},
+                     {key(T - 1, T - 1, T - 1), 0}};
+  tables.bigrams[K_CS * T + K_HVD] = 0;   // a count below one rounded to 0
+  tables.bigrams[K_NN * T + K_VBZ] = 60;  // consistent
+  tables.bigrams[K_HVD * T + K_VBN] = 9;  // above an empty unigram
+  tables.unigrams[K_NN] = 80;
+  tables.unigrams[K_CS] = 2;
+  const aNGramClamps clamps = KeepNGramsConditional(tables);
+  EXPECT_EQ(tables.bigrams[K_CS * T + K_HVD], 3);
+  EXPECT_EQ(tables.bigrams[K_NN * T + K_VBZ], 60);
+  EXPECT_EQ(tables.unigrams[K_CS], 3);
+  EXPECT_EQ(tables.unigrams[K_HVD], 9);
+  EXPECT_EQ(tables.unigrams[K_NN], 80);
+  EXPECT_EQ(clamps.bigramsRaised, 1u);
+  EXPECT_EQ(clamps.unigramsRaised, 2u);
+  EXPECT_EQ(NGramClampsImage(clamps),
+            "tagger n-grams: 0 trigram counts below one read as one; 1 bigram and 2 unigram values raised to the "
+            "highest value they condition\n");
+}
+
+TEST_F(TaggerKitTest, WrittenNGramsKeepEveryValueConditional) {
+  aTaggerCounts counts = TaggerCounts(lexicon, trigrams);
+  const aNGramClamps before = TaggerFiles(counts, 1).nGramClamps;
+  // A trigram seen a quarter of a time under a bigram seen as little.
+  counts.trigrams[(K_CS * 80 + K_HVD) * 80 + K_VBD] = 0.25;
+  const aTaggerFiles files = TaggerFiles(counts, 1);
+  EXPECT_EQ(files.nGramClamps.trigramsBelowOne, before.trigramsBelowOne + 1);
+  EXPECT_EQ(files.nGramClamps.bigramsRaised, before.bigramsRaised + 1);
+  const auto nGrams = ReadCompactedNGramFile(aString(write("n", files.nGrams)));
+  uint32_t key = 0;
+  for (size_t j = 0; j < nGrams->deltas.size(); ++j) {
+    key += nGrams->deltas[j];
+    EXPECT_LE(nGrams->values[j], nGrams->biArray[key / 80]) << key;
+  }
+  for (size_t b = 0; b < 80 * 80; ++b) EXPECT_LE(nGrams->biArray[b], nGrams->uniArray[b / 80]) << b;
+}
+
 } // namespace
 
 namespace {

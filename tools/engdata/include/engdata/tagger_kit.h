@@ -9,6 +9,7 @@
 #include "engdata/cmu_lexicon.h"
 #include "engdata/tagger_sources.h"
 #include "engfe/tagging/part_of_speech_tag.h"
+#include "engfe/tagging/tagger_file_writers.h"
 
 struct aWordTagCounts {
   std::string word;
@@ -38,11 +39,27 @@ void RepairCaseFoldedCounts(aTaggerCounts &Counts, const std::vector<aCmuEntry> 
 // below half a count but the first; counts round up to 1.
 std::string EntryText(const std::map<aPartOfSpeechTag, double> &Counts);
 
+// The trigram search takes 20 ln P(t3 | t1 t2) as the trigram's value less
+// its bigram's, and estimates a missing trigram's as the bigram (t2, t3)'s
+// value less t2's unigram's: a value above the one it is conditioned on is
+// a probability above one, which the search warns about and reads as one.
+// Counts below one and sums rounded apart give such values; the conditioning
+// value is raised to the highest value it conditions.
+struct aNGramClamps {
+  size_t trigramsBelowOne = 0;  // read as a count of one
+  size_t bigramsRaised = 0;
+  size_t unigramsRaised = 0;
+};
+aNGramClamps KeepNGramsConditional(aCompactedNGramContents &Tables);
+// One line for the converter's notes.
+std::string NGramClampsImage(const aNGramClamps &Clamps);
+
 struct aTaggerFiles {
   std::string uncompacted;  // text
   std::string compacted;    // bytes
   std::string nGrams;       // bytes
   std::string endings;      // text
+  aNGramClamps nGramClamps;
 };
 
 // UncompactedWords: how many of the most frequent words go to the text

@@ -10,8 +10,9 @@ namespace {
 constexpr size_t LongestStem = 128;
 constexpr size_t MostHyphenatedPieces = 20;
 constexpr const char *DefaultEndingsGuess = "NN/10\tVB/1\tJJ/1";
-constexpr const char *DefaultHyphenatedGuess =
-    "JJ/3222\tNN/2296\tNP/1004\tCD/483\tNNS/411\tRB/79\tIN/75\tVBN/46\tVB/45\tVBG/30";
+// The five most frequent readings of hyphenated words: the search takes
+// five candidates and says so of an entry with more.
+constexpr const char *DefaultHyphenatedGuess = "JJ/3222\tNN/2296\tNP/1004\tCD/483\tNNS/411";
 
 bool HasDigit(const char *Word) { return std::strpbrk(Word, "0123456789") != nullptr; }
 

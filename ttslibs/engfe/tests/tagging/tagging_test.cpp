@@ -55,7 +55,10 @@ TEST(Tagging, UnknownWordsAreGuessed) {
                {"glasses", "NN/10\tVB/1\tJJ/1"},   // "ss": no -s guess
                {"running", "VBG/100\tNN/20"},     // the endings table
                {"sea-horse", "NN/1"},             // a last piece of the noun table
-               {"qq-zz", "JJ/3222\tNN/2296\tNP/1004\tCD/483\tNNS/411\tRB/79\tIN/75\tVBN/46\tVB/45\tVBG/30"}};
+               // At most the five candidates the search takes: more would be
+               // reported on every hyphenated word.
+               {"qq-zz", "JJ/3222\tNN/2296\tNP/1004\tCD/483\tNNS/411"},
+               {"-", "JJ/3222\tNN/2296\tNP/1004\tCD/483\tNNS/411"}};
   for (const auto &c : cases) EXPECT_STREQ(tagger.guessParts(c.word), c.entry) << c.word;
   EXPECT_TRUE(s.messageNumbers().empty());
   EXPECT_STREQ(tagger.guessParts("a-b-c-d-e-f-g-h-i-j-k-l-m-n-o-p-q-r-s-t"), ":/1");

@@ -1,0 +1,261 @@
+// A small client of the engine: turns texts into RIFF WAV files.
+//
+//     tts_speak TTS SETUP_DIR SETUP_FILE RATE OUT.wav "text" [OUT2.wav "text" ...]
+//
+// For each file it runs the engine, sends it an open request and the text,
+// reads the packages it sends back until the speech has ended, then sends
+// the exit command; the samples of the wave packages go into the WAV file.
+// Each file's duration and the time taken are printed. scripts/speak.py
+// hands over to it with the same command line; it is native because the
+// client's own start-up is paid on every text.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "chanpack/package_layout.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr uint32_t Linear16 = 0x12100000;  // 16-bit linear samples; the rate is added
+constexpr uint16_t ExitCommand = 13;
+constexpr uint16_t EndOfSpeech = 4;
+
+const char Usage[] =
+    "usage: tts_speak TTS SETUP_DIR SETUP_FILE RATE OUT.wav \"text\" [OUT2.wav \"text\" ...]\n"
+    "An empty SETUP_DIR gives the engine no \"-dir\"; an empty SETUP_FILE lets the engine choose the\n"
+    "default set-up file for American English, male, at RATE.\n";
+
+[[noreturn]] void Fail(const std::string& Why) {
+  std::fprintf(stderr, "%s\n", Why.c_str());
+  std::exit(1);
+}
+
+void Put16(std::string& Out, uint16_t V) { Out.append({char(V & 0xFF), char(V >> 8)}); }
+void Put32(std::string& Out, uint32_t V) {
+  for (int i = 0; i < 4; ++i) Out += char((V >> (8 * i)) & 0xFF);
+}
+void PutFloat(std::string& Out, float V) {
+  uint32_t bits;
+  std::memcpy(&bits, &V, 4);
+  Put32(Out, bits);
+}
+uint16_t Get16(const unsigned char* P) { return uint16_t(P[0] | P[1] << 8); }
+uint32_t Get32(const unsigned char* P) { return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24; }
+
+std::string Header(uint16_t Kind, uint16_t Channel, uint16_t Id) {
+  std::string out;
+  Put32(out, packageMagicNumber);
+  Put16(out, Channel);
+  Put16(out, 0);
+  Put16(out, Id);
+  Put16(out, Kind);
+  return out;
+}
+
+// Command-line text is UTF-8; the engine reads 8-bit text as Latin-1.
+std::string Latin1(const char* Text) {
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Text); *p != 0;) {
+    uint32_t c = *p;
+    int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (more < 0) Fail("the text is not UTF-8");
+    c &= more == 0 ? 0x7F : 0x3F >> more;
+    ++p;
+    for (int i = 0; i < more; ++i, ++p) {
+      if ((*p & 0xC0) != 0x80) Fail("the text is not UTF-8");
+      c = c << 6 | (*p & 0x3F);
+    }
+    if (c > 0xFF) Fail("the text has a character outside Latin-1");
+    out += char(c);
+  }
+  return out;
+}
+
+std::string OpenPackage(const std::string& SetupFile, uint32_t Rate) {
+  std::string out = Header(channelOpenPacketType, 0, 1);
+  Put32(out, Linear16 + Rate);
+  for (float v : {160.0f, 105.0f, 90.0f, 0.0f, 1.0f, 1.0f, 1.0f}) PutFloat(out, v);
+  Put16(out, 2);
+  Put16(out, 0);
+  Put16(out, 4);
+  out += char(1);
+  out += char(2);
+  Put32(out, 1);
+  Put32(out, uint32_t(SetupFile.size()));
+  return out + SetupFile;
+}
+
+std::string TextPackage(const std::string& Text) {
+  // The open request is answered with channel 1, the first of a fresh engine.
+  std::string out = Header(channelTextPacketType, 1, 2);
+  Put16(out, 2);
+  Put16(out, 0);
+  Put32(out, 0);
+  Put32(out, uint32_t(Text.size()));
+  return out + Text;
+}
+
+std::string ExitPackage() {
+  std::string out = Header(channelCommandPacketType, 0, 100);
+  Put16(out, ExitCommand);
+  Put16(out, 0);
+  return out;
+}
+
+bool WriteAll(int Fd, const std::string& Bytes) {
+  for (size_t done = 0; done < Bytes.size();) {
+    const ssize_t n = ::write(Fd, Bytes.data() + done, Bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+class aReader {
+ public:
+  explicit aReader(int Fd) : fd(Fd) {}
+  // Count bytes into Out; false at the stream's end before them.
+  bool read(size_t Count, std::vector<unsigned char>& Out) {
+    Out.clear();
+    while (Out.size() < Count) {
+      if (at == filled && !fill()) return false;
+      const size_t take = std::min(Count - Out.size(), filled - at);
+      Out.insert(Out.end(), buffer + at, buffer + at + take);
+      at += take;
+    }
+    return true;
+  }
+  void drain() {
+    while (fill()) at = filled;
+  }
+
+ private:
+  bool fill() {
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      at = 0;
+      filled = n > 0 ? size_t(n) : 0;
+      return n > 0;
+    }
+  }
+  int fd;
+  unsigned char buffer[1 << 16];
+  size_t at = 0, filled = 0;
+};
+
+// The samples the engine makes of one text, on a channel of its own.
+std::vector<unsigned char> Speak(const char* Tts, const char* SetupDir, const std::string& SetupFile, uint32_t Rate,
+                                 const std::string& Text) {
+  std::vector<std::string> words{Tts};
+  if (*SetupDir != '\0') {
+    words.emplace_back("-dir");
+    words.push_back(std::filesystem::absolute(SetupDir).lexically_normal().string());
+  }
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) Fail("cannot make pipes");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, Tts, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) Fail(std::string("cannot run ") + Tts + ": " + std::strerror(spawned));
+  ::close(in[0]);
+  ::close(out[1]);
+  WriteAll(in[1], OpenPackage(SetupFile, Rate) + TextPackage(Text));
+  aReader reader(out[0]);
+  std::vector<unsigned char> samples, header, body, data;
+  int opened = -1;  // unknown, yes, no
+  while (opened != 0 && reader.read(12, header)) {
+    const uint16_t kind = Get16(header.data() + 10);
+    const uint32_t bodySize = packageBodySize(kind);
+    if (Get32(header.data()) != packageMagicNumber || bodySize == 0)
+      Fail("unreadable reply of type " + std::to_string(kind));
+    if (!reader.read(bodySize, body)) break;
+    const uint32_t length = packageDataSize(kind, body.data());
+    if (length > packageDataLimit(kind)) Fail("a reply of type " + std::to_string(kind) + " too long to read");
+    if (!reader.read(length, data)) break;
+    if (kind == channelOpenNotifyPacketType) {
+      opened = Get16(body.data() + 2) == 0 ? 1 : 0;
+    } else if (kind == waveSyntPacketType) {
+      if (!data.empty() && Get32(body.data() + 4) != Linear16 + Rate)
+        Fail("wave packets in another format than 16-bit linear at " + std::to_string(Rate) + " Hz");
+      samples.insert(samples.end(), data.begin(), data.end());
+      if (Get16(body.data() + 8) & EndOfSpeech) break;
+    }
+  }
+  WriteAll(in[1], ExitPackage());  // fails harmlessly when the engine has ended
+  ::close(in[1]);
+  reader.drain();
+  ::close(out[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (opened != 1) Fail("the channel did not open");
+  return samples;
+}
+
+bool WriteWave(const char* Path, uint32_t Rate, const std::vector<unsigned char>& Samples) {
+  std::string head = "RIFF";
+  Put32(head, uint32_t(36 + Samples.size()));
+  head += "WAVEfmt ";
+  Put32(head, 16);
+  Put16(head, 1);  // PCM
+  Put16(head, 1);  // mono
+  Put32(head, Rate);
+  Put32(head, Rate * 2);
+  Put16(head, 2);
+  Put16(head, 16);
+  head += "data";
+  Put32(head, uint32_t(Samples.size()));
+  std::FILE* file = std::fopen(Path, "wb");
+  if (file == nullptr) return false;
+  bool written = std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
+                 std::fwrite(Samples.data(), 1, Samples.size(), file) == Samples.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 7 || (argc - 5) % 2 != 0) {
+    std::fputs(Usage, stderr);
+    return 1;
+  }
+  char* end = nullptr;
+  const long rate = std::strtol(argv[4], &end, 10);
+  if (*argv[4] == '\0' || *end != '\0' || rate <= 0 || rate > 0xFFFFF) Fail(std::string("not a rate: ") + argv[4]);
+  ::signal(SIGPIPE, SIG_IGN);  // an engine that has ended is seen at the read
+  const std::string setupFile = Latin1(argv[3]);
+  bool complete = true;
+  for (int i = 5; i + 1 < argc; i += 2) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<unsigned char> audio = Speak(argv[1], argv[2], setupFile, uint32_t(rate), Latin1(argv[i + 1]));
+    const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!WriteWave(argv[i], uint32_t(rate), audio)) Fail(std::string("cannot write ") + argv[i]);
+    std::printf("%s: %.2f s of audio in %.2f s\n", argv[i], double(audio.size()) / 2 / double(rate), taken);
+    complete = complete && !audio.empty();
+  }
+  return complete ? 0 : 1;
+}
