@@ -276,7 +276,9 @@ TEST_F(EmuppAudioAttachment, OtherNamesWriteNothing) {
     aRenderKit kit;
     auto message = kit.load(Mail(name, "AAECAwQ="));
     kit.renderAll(*message);
-    if (*name != '\0') EXPECT_TRUE(Has(kit.messages, 35721));
+    if (*name != '\0') {
+      EXPECT_TRUE(Has(kit.messages, 35721));
+    }
     EXPECT_EQ(Files(attachments), 0u);
     EXPECT_EQ(Files(folder), 0u);
   }
