@@ -216,12 +216,7 @@ class aSurfaceBuilder {
   // "EUR 5,50" and "5,50 euro" (16-bit text brings the euro sign as
   // "EUR"): the euros, then the cents.
   void moneyArcs() {
-    std::uint32_t state = between;
-    for (const char c : std::string("eur")) {
-      const std::uint32_t next = m.addState();
-      m.addArc(state, static_cast<unsigned char>(c), 0, next);
-      state = next;
-    }
+    const std::uint32_t state = silent(between, "eur");
     const std::uint32_t amount = m.addState(), euros = m.addState(), comma = m.addState();
     m.addArc(state, word, 0, amount);
     anItalianCardinalArcs reader;
@@ -257,12 +252,7 @@ class aSurfaceBuilder {
       const std::vector<std::string> spoken = {day == 1 ? std::string("primo") : ItalianCardinal(day).front()};
       for (const std::string &written : {digits, day < 10 ? "0" + digits : std::string()}) {
         if (written.empty()) continue;
-        std::uint32_t s = between;
-        for (const char c : written) {
-          const std::uint32_t next = m.addState();
-          m.addArc(s, static_cast<unsigned char>(c), 0, next);
-          s = next;
-        }
+        const std::uint32_t s = silent(between, written);
         const std::uint32_t said = m.addState();
         m.addChain(s, 0, WordLabels(spoken), said);
         for (const char mark : {'/', '.', '-'}) m.addArc(said, static_cast<unsigned char>(mark), 0, month);
@@ -273,12 +263,7 @@ class aSurfaceBuilder {
       const std::string digits = std::to_string(mo);
       for (const std::string &written : {digits, mo < 10 ? "0" + digits : std::string()}) {
         if (written.empty()) continue;
-        std::uint32_t s = month;
-        for (const char c : written) {
-          const std::uint32_t next = m.addState();
-          m.addArc(s, static_cast<unsigned char>(c), 0, next);
-          s = next;
-        }
+        const std::uint32_t s = silent(month, written);
         m.addChain(s, 0, WordLabels({"", MonthNames()[mo - 1]}), monthDone);
       }
     }
@@ -308,24 +293,14 @@ class aSurfaceBuilder {
     } fractions[] = {{"1/2", "un mezzo"},  {"1/3", "un terzo"},   {"2/3", "due terzi"},
                      {"1/4", "un quarto"}, {"3/4", "tre quarti"}, {"1/10", "un decimo"}};
     for (const auto &f : fractions) {
-      std::uint32_t s = between;
-      for (const char c : std::string(f.written)) {
-        const std::uint32_t next = m.addState();
-        m.addArc(s, static_cast<unsigned char>(c), 0, next);
-        s = next;
-      }
+      const std::uint32_t s = silent(between, f.written);
       m.addChain(s, 0, WordLabels(SplitWords(f.spoken)), afterNumber);
     }
   }
 
   void abbreviationArcs() {
     for (const anItalianAbbreviation &a : ItalianAbbreviations()) {
-      std::uint32_t state = between;
-      for (const unsigned char c : a.written) {
-        const std::uint32_t next = m.addState();
-        m.addArc(state, c, 0, next);
-        state = next;
-      }
+      const std::uint32_t state = silent(between, a.written);
       m.addChain(state, 0, WordLabels(SplitWords(a.expansion)), afterAbbreviation);
     }
     romanCenturyArcs();
@@ -338,21 +313,11 @@ class aSurfaceBuilder {
       static const char *const tens[] = {"", "x", "xx"};
       static const char *const units[] = {"", "i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix"};
       const std::string roman = std::string(tens[n / 10]) + units[n % 10];
-      std::uint32_t s = between;
-      for (const char c : roman) {
-        const std::uint32_t next = m.addState();
-        m.addArc(s, static_cast<unsigned char>(c), 0, next);
-        s = next;
-      }
+      const std::uint32_t s = silent(between, roman);
       m.addChain(s, word, CharacterLabels(ItalianOrdinal(n, false)), century);
     }
     for (const char *written : {"secolo", "sec."}) {
-      std::uint32_t s = century;
-      for (const char c : std::string(written)) {
-        const std::uint32_t next = m.addState();
-        m.addArc(s, static_cast<unsigned char>(c), 0, next);
-        s = next;
-      }
+      const std::uint32_t s = silent(century, written);
       m.addChain(s, 0, WordLabels({"", "secolo"}), afterAbbreviation);
     }
   }
