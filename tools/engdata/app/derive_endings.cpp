@@ -33,26 +33,23 @@ int main(int argc, char **argv) {
     std::cerr << "usage: derive_endings LEXICON CHOICES OUTPUT\n";
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    std::cerr << "derive_endings: cannot read " << argv[1] << '\n';
-    return 1;
-  }
-  std::ifstream choicesIn(argv[2], std::ios::binary);
-  std::ostringstream choices;
-  choices << choicesIn.rdbuf();
-  if (!choicesIn) {
-    std::cerr << "derive_endings: cannot read " << argv[2] << '\n';
-    return 1;
+  std::string text, choices;
+  for (const auto &[path, bytes] : {std::pair{argv[1], &text}, std::pair{argv[2], &choices}}) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    if (!in) {
+      std::cerr << "derive_endings: cannot read " << path << '\n';
+      return 1;
+    }
+    *bytes = read.str();
   }
   aLineProblems problems;
-  const std::vector<aCmuEntry> lexicon = ParseCmuLexicon(text.str(), argv[1], problems);
+  const std::vector<aCmuEntry> lexicon = ParseCmuLexicon(text, argv[1], problems);
   std::set<uint16_t> known;
   for (const aKnownRow &row : knownRows) known.insert(row.number);
   const auto rows = DeriveEndingRows(lexicon, {std::begin(spellings), std::end(spellings)}, known,
-                                     ParseEndingChoices(choices.str()));
+                                     ParseEndingChoices(choices));
   std::ofstream out(argv[3], std::ios::binary);
   out << "// Rows derived from " << argv[1] << " by derive_endings.\n" << EndingRowsInclude(rows);
   if (!out) {
