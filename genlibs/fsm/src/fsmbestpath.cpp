@@ -3,8 +3,9 @@
 // single-path machine.
 #include <cmath>
 #include <limits>
+#include <new>
+#include <vector>
 
-#include "cdt_wrap.h"
 #include "fsm/fsmalgorithms.h"
 #include "fsm/fsmbasic.h"
 #include "fsm/fsmprops.h"
@@ -16,30 +17,75 @@ namespace {
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
 struct Node {
-  Dtlink_t link;  // first: the queue's link
   int32_t state;
   float cost;
   FSMArc arc;  // the arc the best path enters by
   Node* predecessor;
-  bool queued;
+  int32_t place;  // in the queue's heap, or -1 when not queued
 };
 
-// Descending cost, then descending address: the queue's last node is the
-// cheapest, the lowest address among equal costs.
-int compareNodes(const void* a, const void* b) {
-  const auto* x = static_cast<const Node*>(a);
-  const auto* y = static_cast<const Node*>(b);
-  if (x->cost > y->cost) return -1;
-  if (x->cost < y->cost) return 1;
-  if (x == y) return 0;
-  return reinterpret_cast<uintptr_t>(x) > reinterpret_cast<uintptr_t>(y) ? -1 : 1;
+// The cheapest node first, the lowest address among equal costs.
+bool before(const Node* x, const Node* y) {
+  if (x->cost != y->cost) return x->cost < y->cost;
+  return reinterpret_cast<uintptr_t>(x) < reinterpret_cast<uintptr_t>(y);
 }
+
+// The search queue: a binary heap of nodes that know their place in it, so
+// that an improved node moves up without a search.
+class aNodeQueue {
+ public:
+  Node* first() const { return heap.empty() ? nullptr : heap.front(); }
+  void insert(Node* node) {
+    heap.push_back(node);
+    up(node, static_cast<int32_t>(heap.size()) - 1);
+  }
+  void improved(Node* node) { up(node, node->place); }
+  void removeFirst() {
+    Node* top = heap.front();
+    top->place = -1;
+    Node* last = heap.back();
+    heap.pop_back();
+    if (last != top) down(last, 0);
+  }
+  void clear() {
+    for (Node* node : heap) node->place = -1;
+    heap.clear();
+  }
+
+ private:
+  void up(Node* node, int32_t at) {
+    while (at > 0) {
+      const int32_t parent = (at - 1) / 2;
+      if (!before(node, heap[parent])) break;
+      put(heap[parent], at);
+      at = parent;
+    }
+    put(node, at);
+  }
+  void down(Node* node, int32_t at) {
+    const auto n = static_cast<int32_t>(heap.size());
+    for (;;) {
+      int32_t child = 2 * at + 1;
+      if (child >= n) break;
+      if (child + 1 < n && before(heap[child + 1], heap[child])) ++child;
+      if (!before(heap[child], node)) break;
+      put(heap[child], at);
+      at = child;
+    }
+    put(node, at);
+  }
+  void put(Node* node, int32_t at) {
+    heap[static_cast<size_t>(at)] = node;
+    node->place = at;
+  }
+  std::vector<Node*> heap;
+};
 
 class aSearch {
  public:
-  explicit aSearch(FSMStatus* status) : status(status), queue(sizeof(Node), false, compareNodes) {}
+  explicit aSearch(FSMStatus* status) : status(status) {}
   ~aSearch() {
-    while (void* node = queue.last()) queue.remove(node);
+    queue.clear();
     FSMVecFree(nodes);
     if (region != nullptr) VMPoolClose(region);
   }
@@ -49,7 +95,6 @@ class aSearch {
   bool open() {
     region = VMPoolOpen(VMPageDiscipline, VMFixedBlocks, 0);
     if (region == nullptr) return fail("FSMBestPath: Can't open VM pool");
-    if (!queue.isOpen()) return fail("FSMBestPath: Can't create search queue");
     Node* none = nullptr;
     try {
       nodes = FSMVecCreateOf<Node*>(8, &none, status);
@@ -62,15 +107,18 @@ class aSearch {
   Node* newNode(int32_t state, float cost) {
     auto* node = static_cast<Node*>(VMAlloc(region, sizeof(Node)));
     if (node == nullptr) return nullptr;
-    *node = Node{{}, state, cost, FSMArc{0, 0, 0.0f, state}, nullptr, false};
+    *node = Node{state, cost, FSMArc{0, 0, 0.0f, state}, nullptr, -1};
     if (state >= FSMVecCapacity(nodes)) FSMVecExtendOf(nodes, state + 1, status);
     nodes[state] = node;
     return node;
   }
 
   bool enqueue(Node* node) {
-    if (queue.insert(node) == nullptr) return fail("FSMBestPath: Can't queue search node");
-    node->queued = true;
+    try {
+      queue.insert(node);
+    } catch (const std::bad_alloc&) {
+      return fail("FSMBestPath: Can't queue search node");
+    }
     return true;
   }
 
@@ -87,13 +135,12 @@ class aSearch {
     if (!enqueue(first)) return nullptr;
     Node* best = nullptr;
     float bestTotal = infinity;
-    while (auto* current = static_cast<Node*>(queue.last())) {
+    while (Node* current = queue.first()) {
       // Costs only grow along a path, so once the cheapest queued node costs
       // as much as the best complete path, nothing left can beat that path
       // or change a node on it.
       if (!(current->cost < bestTotal)) break;
-      queue.remove(current);
-      current->queued = false;
+      queue.removeFirst();
       const double final = fsm->cls->final(fsm, current->state, status);
       if (std::isfinite(final)) {
         const float total = static_cast<float>(final) + current->cost;
@@ -114,12 +161,11 @@ class aSearch {
           return nullptr;
         }
         if (!(next->cost > cost)) continue;
-        if (next->queued) {
-          queue.search(next);  // current element, so that renew finds it
+        if (next->place >= 0) {
           next->cost = cost;
           next->arc = arc;
           next->predecessor = current;
-          queue.renew(next);
+          queue.improved(next);
         } else {
           next->cost = cost;
           next->arc = arc;
@@ -139,7 +185,7 @@ class aSearch {
   }
 
   FSMStatus* status;
-  fsmcdt::aRecordDictionary queue;
+  aNodeQueue queue;
   VMPool* region = nullptr;
   Node** nodes = nullptr;
 };
