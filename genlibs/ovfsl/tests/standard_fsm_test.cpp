@@ -348,6 +348,21 @@ TEST(StandardFSMAccess, DirectViewOrOwnedSortedCopy) {
   access.release();
   EXPECT_FALSE(access.holding);
 
+  // Arcs already in the order asked for are shown as stored; equal arcs are
+  // still merged, in a copy.
+  aStandardFSM ordered(inputLabelFSMArcOrder, TransducerView());
+  Build(ordered, 2, {{0, 1, 2, 1, 0.5F}, {0, 2, 5, 1, 0.25F}}, {});
+  ordered.accessArcs(0, access, outputLabelFSMArcOrder);
+  EXPECT_FALSE(access.ownsCopy);
+  EXPECT_EQ(access.count, 2u);
+  aStandardFSM repeated(noFSMArcOrder, TransducerView());
+  Build(repeated, 2, {{0, 1, 2, 1, 0.5F}, {0, 1, 2, 1, 0.25F}}, {});
+  repeated.accessArcs(0, access, outputLabelFSMArcOrder);
+  EXPECT_TRUE(access.ownsCopy);
+  ASSERT_EQ(access.count, 1u);
+  EXPECT_EQ(access.cost(0), 0.25F);
+  access.release();
+
   anArcsWorkSpace space(AcceptorView(), 0);
   none.accessArcs(0, space, inputLabelFSMArcOrder);
   ASSERT_EQ(space.count, 2u);
