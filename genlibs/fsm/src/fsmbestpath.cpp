@@ -25,7 +25,7 @@ struct Node {
 };
 
 // The cheapest node first, the lowest address among equal costs.
-bool before(const Node* x, const Node* y) {
+bool cheaperNode(const Node* x, const Node* y) {
   if (x->cost != y->cost) return x->cost < y->cost;
   return reinterpret_cast<uintptr_t>(x) < reinterpret_cast<uintptr_t>(y);
 }
@@ -56,7 +56,7 @@ class aNodeQueue {
   void up(Node* node, int32_t at) {
     while (at > 0) {
       const int32_t parent = (at - 1) / 2;
-      if (!before(node, heap[parent])) break;
+      if (!cheaperNode(node, heap[parent])) break;
       put(heap[parent], at);
       at = parent;
     }
@@ -67,8 +67,8 @@ class aNodeQueue {
     for (;;) {
       int32_t child = 2 * at + 1;
       if (child >= n) break;
-      if (child + 1 < n && before(heap[child + 1], heap[child])) ++child;
-      if (!before(heap[child], node)) break;
+      if (child + 1 < n && cheaperNode(heap[child + 1], heap[child])) ++child;
+      if (!cheaperNode(heap[child], node)) break;
       put(heap[child], at);
       at = child;
     }
