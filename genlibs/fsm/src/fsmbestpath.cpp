@@ -22,6 +22,7 @@ struct Node {
   FSMArc arc;  // the arc the best path enters by
   Node* predecessor;
   int32_t place;  // in the queue's heap, or -1 when not queued
+  bool expanded;
 };
 
 // The cheapest node first, the lowest address among equal costs.
@@ -107,7 +108,7 @@ class aSearch {
   Node* newNode(int32_t state, float cost) {
     auto* node = static_cast<Node*>(VMAlloc(region, sizeof(Node)));
     if (node == nullptr) return nullptr;
-    *node = Node{state, cost, FSMArc{0, 0, 0.0f, state}, nullptr, -1};
+    *node = Node{state, cost, FSMArc{0, 0, 0.0f, state}, nullptr, -1, false};
     if (state >= FSMVecCapacity(nodes)) FSMVecExtendOf(nodes, state + 1, status);
     nodes[state] = node;
     return node;
@@ -124,8 +125,27 @@ class aSearch {
 
   Node* node(int32_t state) const { return state < FSMVecCapacity(nodes) ? nodes[state] : nullptr; }
 
-  // The cheapest final node, or null.
-  Node* run(FSM* fsm, int32_t start, bool& ok) {
+  // Whether a state the search did not expand has a negative cost.
+  bool restIsNegative(FSM* fsm) {
+    const int32_t n = fsm->cls->numstates(fsm, status);
+    for (int32_t s = 0; s < n; ++s) {
+      const Node* known = node(s);
+      if (known != nullptr && known->expanded) continue;
+      const double final = fsm->cls->final(fsm, s, status);
+      if (final < 0 || std::isnan(final)) return true;
+      const FSMArc* arcs = nullptr;
+      const int32_t count = fsm->cls->arcs(fsm, s, &arcs, status);
+      for (int32_t a = 0; a < count; ++a)
+        if (!(arcs[a].cost >= 0)) return true;
+    }
+    return false;
+  }
+
+  bool negative = false;
+
+  // The cheapest final node, or null. With CheckCosts a negative (or not a
+  // number) cost met stops the search and sets negative.
+  Node* run(FSM* fsm, int32_t start, bool CheckCosts, bool& ok) {
     ok = false;
     Node* first = newNode(start, 0.0f);
     if (first == nullptr) {
@@ -141,7 +161,13 @@ class aSearch {
       // or change a node on it.
       if (!(current->cost < bestTotal)) break;
       queue.removeFirst();
+      current->expanded = true;
       const double final = fsm->cls->final(fsm, current->state, status);
+      if (CheckCosts && (final < 0 || std::isnan(final))) {
+        negative = true;
+        ok = true;
+        return nullptr;
+      }
       if (std::isfinite(final)) {
         const float total = static_cast<float>(final) + current->cost;
         if (total < bestTotal) {
@@ -153,6 +179,11 @@ class aSearch {
       const int32_t count = fsm->cls->arcs(fsm, current->state, &arcs, status);
       for (int32_t a = 0; a < count; ++a) {
         const FSMArc arc = arcs[a];
+        if (CheckCosts && !(arc.cost >= 0)) {
+          negative = true;
+          ok = true;
+          return nullptr;
+        }
         const float cost = arc.cost + current->cost;
         Node* next = node(arc.nextstate);
         const bool fresh = next == nullptr;
@@ -195,15 +226,22 @@ class aSearch {
 FSM* FSMBestPath(FSM* fsm, FSMStatus* status) {
   const int32_t start = fsm->cls->start(fsm, status);
   if (start < 0) return FSMNew(fsm->type, &FSMBasicClass, status);
-  if (FSMTest(fsm, FSMNonNegative, status) == 0) {
+  // With a state count the costs are checked as the search reads them, and
+  // after it in the states it did not expand: one pass over the arcs, not two.
+  const bool checkDuringSearch = FSMClassCapabilities(fsm->cls, FSMHasNumStates) != 0;
+  if (!checkDuringSearch && FSMTest(fsm, FSMNonNegative, status) == 0) {
     FSMSetError(status, 6, "FSM must be non-negative -- FSMBestPath");
     return nullptr;
   }
   aSearch search(status);
   if (!search.open()) return nullptr;
   bool ok = false;
-  Node* best = search.run(fsm, start, ok);
+  Node* best = search.run(fsm, start, checkDuringSearch, ok);
   if (!ok) return nullptr;
+  if (checkDuringSearch && (search.negative || search.restIsNegative(fsm))) {
+    FSMSetError(status, 6, "FSM must be non-negative -- FSMBestPath");
+    return nullptr;
+  }
   FSM* result = FSMNew(fsm->type, &FSMBasicClass, status);
   if (result == nullptr || best == nullptr) return result;
   int32_t n = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <random>
 
 #include "fsm/fsmalgorithms.h"
@@ -114,11 +116,26 @@ TEST(BestPath, FindsTheLeastEnumeratedCost) {
 
 TEST(BestPath, RefusesNegativeCostsAnywhere) {
   aStatus status;
-  FSM* fsm = MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {0, 2, 2, -1.0f, 2}}, {{1, 0}}, 0, &status);
-  EXPECT_EQ(FSMBestPath(fsm, &status), nullptr);
-  EXPECT_EQ(status.code, 6);
-  EXPECT_EQ(status.text(), "FSM must be non-negative -- FSMBestPath");
-  FSMFree(fsm, &status);
+  // Costs are checked as the search reads them and then in the states it
+  // did not expand: each place must still refuse.
+  const struct {
+    const char* name;
+    FSM* fsm;
+  } cases[] = {
+      {"arc the search follows", MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {0, 2, 2, -1.0f, 2}}, {{1, 0}}, 0, &status)},
+      {"arc of an unreachable state",
+       MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {2, 1, 1, -1.0f, 1}}, {{1, 0}}, 0, &status)},
+      {"final cost of an unreachable state", MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}}, {{1, 0}, {2, -0.5f}}, 0, &status)},
+      {"state past the search's early stop",
+       MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {0, 2, 2, 5.0f, 2}, {2, 3, 3, -1.0f, 1}}, {{1, 0}}, 0, &status)},
+      {"cost that is not a number", MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {0, 2, 2, NAN, 2}}, {{1, 0}}, 0, &status)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FSMBestPath(c.fsm, &status), nullptr) << c.name;
+    EXPECT_EQ(status.code, 6) << c.name;
+    EXPECT_EQ(status.text(), "FSM must be non-negative -- FSMBestPath") << c.name;
+    FSMFree(c.fsm, &status);
+  }
   // The start alone, final: one state, no arcs.
   FSM* start = MakeBasic(FSMAccep, 2, {{0, 1, 1, 3.0f, 1}}, {{0, 0.5f}, {1, 0.0f}}, 0, &status);
   FSM* best = FSMBestPath(start, &status);
