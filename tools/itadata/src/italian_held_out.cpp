@@ -16,12 +16,15 @@ std::string PhonesOnly(const std::string &Transcription) {
 }
 }  // namespace
 
-aHeldOutScore ScoreHeldOutWords(const std::string &LexiconPath, anFSM &Model, std::size_t Count) {
+aHeldOutScore ScoreHeldOutWords(const std::string &LexiconPath, anFSM &Model, std::size_t Count,
+                                std::size_t Development, bool Test) {
   std::ifstream lexicon(LexiconPath, std::ios::binary);
   std::size_t rejected = 0;
   std::vector<anItalianEntry> entries = ReadItalianLexicon(lexicon, rejected);
   std::vector<anItalianEntry> heldOut;
   HoldOutItalianWords(entries, Count, heldOut);
+  if (Development != 0) HoldOutItalianWords(entries, Development, heldOut);
+  if (Development != 0 && Test) HoldOutItalianWords(entries, Development, heldOut);
   aHeldOutScore score;
   for (const anItalianEntry &entry : heldOut) {
     const std::string expected = ItalianTranscription(entry);

@@ -15,6 +15,9 @@ inline constexpr const char *italianSingleFilePrefix = "xitaits.v001";
 // The machine names the front end composes, in order.
 const std::vector<std::string> &ItalianMachineNames();
 
+// The words the converter holds out of the letter rules to measure them.
+inline constexpr std::size_t italianHeldOutWords = 200;
+
 // Splits the lexicon into the words the machines learn and a held-out
 // sample of Count words spread evenly over it.
 void HoldOutItalianWords(std::vector<anItalianEntry> &Entries, std::size_t Count,
