@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "itadata/italian_labels.h"
+#include "itadata/italian_noun_arcs.h"
 #include "itadata/italian_number_arcs.h"
 #include "itadata/italian_numbers.h"
 
@@ -85,6 +86,7 @@ class aSurfaceBuilder {
     moneyArcs();
     dateArcs();
     abbreviationArcs();
+    wordAfterArcs();
     return std::move(m);
   }
 
@@ -146,7 +148,7 @@ class aSurfaceBuilder {
     reader.target = afterNumber;
     reader.entryCost = 0.05F;
     reader.atSmallNumber = [this](std::uint32_t node, std::uint32_t n) {
-      if (n < 1 || n >= 100) return;
+      if (n < 1 || n >= 1000) return;
       m.addChain(node, 0xBA, CharacterLabels(ItalianOrdinal(n, false)), afterNumber);
       m.addChain(node, 0xB0, CharacterLabels(ItalianOrdinal(n, false)), afterNumber);
       m.addChain(node, 0xAA, CharacterLabels(ItalianOrdinal(n, true)), afterNumber);
@@ -161,7 +163,7 @@ class aSurfaceBuilder {
     }
     m.addArc(digitsOnly, 0, 0, afterNumber);
     // Times go on from a spelled number, percentages too.
-    const std::uint32_t minutes = m.addState();
+    minutes = m.addState();
     m.addArc(afterNumber, ':', 0, minutes);
     for (std::uint32_t mm = 0; mm < 60; ++mm) {
       const std::uint32_t tens = m.addState();
@@ -184,6 +186,43 @@ class aSurfaceBuilder {
     for (unsigned d = 0; d < 10; ++d)
       m.addChain(nextGroup, static_cast<std::uint16_t>('0' + d), WordLabels({ItalianCardinal(d).front()}), digitsOnly);
     fractionArcs();
+    dottedTimeArcs();
+    mobileNumberArcs();
+  }
+
+  // "9.30": an hour, a dot and two digits of minutes; dearer than a
+  // thousands dot or a date with its year.
+  void dottedTimeArcs() {
+    for (std::uint32_t h = 0; h < 24; ++h) {
+      const std::string digits = std::to_string(h);
+      for (const std::string &written : {digits, h < 10 ? "0" + digits : std::string()}) {
+        if (written.empty()) continue;
+        const std::vector<std::string> hour = h == 1 ? std::vector<std::string>{"una"} : ItalianCardinal(h);
+        m.addChain(silent(between, written), '.', WordLabels(hour), minutes, 0.3F);
+      }
+    }
+  }
+
+  // A mobile number, "347 1234567": three digits from 3, then six or
+  // seven, digit by digit.
+  void mobileNumberArcs() {
+    std::uint32_t s = between;
+    for (int k = 0; k < 10; ++k) {
+      const std::uint32_t next = m.addState();
+      for (unsigned d = k == 0 ? 3 : 0; d < (k == 0 ? 4U : 10U); ++d) {
+        const std::string digit = ItalianCardinal(d).front();
+        m.addChain(s, static_cast<std::uint16_t>('0' + d), k == 0 || k == 3 ? WordLabels({digit}) : WordLabels({"", digit}),
+                   next);
+      }
+      if (k == 2) {
+        const std::uint32_t gap = m.addState();
+        m.addArc(next, word, word, gap);
+        s = gap;
+        continue;
+      }
+      if (k >= 8) m.addArc(next, 0, 0, afterNumber);
+      s = next;
+    }
   }
 
   // Two digits of cents, from From: the words after the whole euros, or
@@ -234,6 +273,10 @@ class aSurfaceBuilder {
     centsArcs(afterComma, cents);
     centsArcs(silent(between, "0,"), cents, true);  // "0,99 euro"
     m.addArc(cents, word, 0, unit);
+    // "1,50 euro": "un euro e cinquanta centesimi".
+    const std::uint32_t oneAndCents = m.addState();
+    m.addChain(silent(between, "1"), ',', WordLabels({"un"}), oneAndCents);
+    centsArcs(oneAndCents, cents);
     // "1 euro": "un euro".
     const std::uint32_t one = m.addState();
     m.addChain(silent(between, "1"), word, WordLabels({"un", ""}), one);
@@ -298,6 +341,24 @@ class aSurfaceBuilder {
     }
   }
 
+  // Numbers read by the word after them.
+  void wordAfterArcs() {
+    anItalianNounArcs states;
+    states.between = between;
+    states.inWord = inWord;
+    states.addWordEnd = [this](std::uint32_t State) {
+      m.addArc(State, word, word, between);
+      for (unsigned c = 0; c < 256; ++c) {
+        std::uint16_t boundary = 0;
+        if (PunctuationLabel(static_cast<unsigned char>(c), boundary) && boundary != 0)
+          m.addArc(State, static_cast<std::uint16_t>(c), boundary, afterMark);
+      }
+    };
+    // Below the cardinal's entry cost, above a date's "1 maggio".
+    AddItalianOneBeforeNounArcs(m, states, silent(between, "1"), 0.02F);
+    AddItalianFractionBeforeOfArcs(m, states);
+  }
+
   void abbreviationArcs() {
     for (const anItalianAbbreviation &a : ItalianAbbreviations()) {
       const std::uint32_t state = silent(between, a.written);
@@ -324,7 +385,7 @@ class aSurfaceBuilder {
 
   aMachineDraft m;
   std::uint32_t between = 0, inWord = 0, afterNumber = 0, afterAbbreviation = 0, digitsOnly = 0, afterMark = 0,
-                yearStart = 0;
+                yearStart = 0, minutes = 0;
   std::vector<std::uint32_t> numberStarts;
 };
 

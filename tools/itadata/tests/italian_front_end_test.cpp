@@ -21,6 +21,7 @@
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"
 #include "cppbase/message_list.h"
+#include "cppbase/text_functions.h"
 #include "fslmlfe/fsl_front_end.h"
 #include "fslmlfe/fslml_module.h"
 #include "itadata/italian_held_out.h"
@@ -201,6 +202,22 @@ TEST_F(ItalianFrontEndTest, CharactersTheLabelMapLacksAreWarnedAndSkipped) {
   EXPECT_TRUE(Has(Numbers(messages), 49201));
 }
 
+// A bench form as the module gets it: a form holding "\u20AC" stands for
+// 16-bit text with the euro sign, narrowed to Latin-1 as the server does.
+std::string BenchText(const std::string& form) {
+  static const std::string euro = "\\u20AC";
+  if (form.find(euro) == std::string::npos) return form;
+  std::u16string wide;
+  for (std::size_t i = 0; i < form.size();) {
+    const bool sign = form.compare(i, euro.size(), euro) == 0;
+    wide += sign ? u'\u20AC' : static_cast<char16_t>(static_cast<unsigned char>(form[i]));
+    i += sign ? euro.size() : 1;
+  }
+  std::size_t length = 0;
+  const std::unique_ptr<char[]> narrow = WideToMultiByte(wide.data(), wide.size() * sizeof(char16_t), length);
+  return std::string(narrow.get(), length);
+}
+
 // The reading benchmark: written forms of numbers, money, dates, times,
 // ordinals and the like with the words Italians say for them. Prints the
 // share read right and the forms read wrong.
@@ -216,7 +233,7 @@ TEST_F(ItalianFrontEndTest, ReadingBenchmarkIsMostlyRight) {
     if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
     aMessageList messages;
     std::string said;
-    for (const aWordSeen& w : channel.say(line.substr(0, tab), messages)) said += (said.empty() ? "" : " ") + w.lemma;
+    for (const aWordSeen& w : channel.say(BenchText(line.substr(0, tab)), messages)) said += (said.empty() ? "" : " ") + w.lemma;
     ++total;
     if (said == line.substr(tab + 1) && messages.highestSeverity() < warningSeverity) ++right;
     else std::cout << "  [" << line.substr(0, tab) << "] read as [" << said << "] " << Describe(messages) << "\n";

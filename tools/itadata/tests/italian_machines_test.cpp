@@ -100,6 +100,21 @@ TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
       {" ! ", " !!"},
       {" ciao,come ", " ciao,, come "},
       {" a@b ", " ab "},
+      // Read by the word after them.
+      {" 1 gatto ", " un gatto "},
+      {" 1 amica ", " un amica "},
+      {" 1 casa. ", " una casa.. "},
+      {" 1 studente ", " uno studente "},
+      {" 1 di 3 ", " uno di tre "},
+      {" 1 maggio ", " primo maggio "},
+      {" 1,50 euro ", " un euro e cinquanta centesimi "},
+      {" 2/5 del ", " due quinti del "},
+      {" 2/5 ", " due maggio "},
+      {" 9.30 ", " nove e trenta "},
+      {" 9.300 ", " novemilatrecento "},
+      {" 14.12.2026 ", " quattordici dicembre duemilaventisei "},
+      {" 347 1234567 ", " tre quattro sette uno due tre quattro cinque sei sette "},
+      {" 100\xBA ", " centesimo "},
   };
   for (const auto &c : cases) EXPECT_EQ(Through(s2l, c.in), c.out) << c.in;
 }
