@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -254,17 +255,27 @@ TEST_F(ItalianFrontEndTest, HeldOutWordsMostlyGetTheLexiconsPhones) {
   EXPECT_GE(score.equal, 166u);  // stress and syllables too
 }
 
-// A kit written from the small lexicon of the tests into a folder of its own.
+// A kit written from the small lexicon of the tests into a folder of its
+// own: written once per test program (its letter rules make it slow to
+// build), copied for each kit.
 class aMiniKit {
  public:
   aMiniKit() {
+    static const fs::path theWritten = [] {
+      const fs::path path = fs::temp_directory_path() / ("itakit-" + std::to_string(::getpid()) + "-0");
+      std::ifstream in(TTS_TEST_DATA_DIR "/mini_lex.out", std::ios::binary);
+      std::ifstream phondef(TTS_ITALIAN_PHONDEF, std::ios::binary);
+      std::size_t rejected = 0;
+      const std::string definitions((std::istreambuf_iterator<char>(phondef)), std::istreambuf_iterator<char>());
+      std::string problem;
+      const bool ok = WriteItalianKit(ReadItalianLexicon(in, rejected), definitions, path.string(), problem);
+      std::atexit([] { fs::remove_all(fs::temp_directory_path() / ("itakit-" + std::to_string(::getpid()) + "-0")); });
+      return ok ? path : fs::path();
+    }();
     folder = fs::temp_directory_path() / ("itakit-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    std::ifstream in(TTS_TEST_DATA_DIR "/mini_lex.out", std::ios::binary);
-    std::ifstream phondef(TTS_ITALIAN_PHONDEF, std::ios::binary);
-    std::size_t rejected = 0;
-    const std::string definitions((std::istreambuf_iterator<char>(phondef)), std::istreambuf_iterator<char>());
-    std::string problem;
-    written = WriteItalianKit(ReadItalianLexicon(in, rejected), definitions, folder.string(), problem);
+    std::error_code error;
+    if (!theWritten.empty()) fs::copy(theWritten, folder, error);
+    written = !theWritten.empty() && !error;
   }
   ~aMiniKit() { fs::remove_all(folder); }
   aMiniKit(const aMiniKit&) = delete;
