@@ -176,27 +176,33 @@ class aPronunciationBuilder {
   }
 
   // Letter rules: a state is the letter read last (or the pair that
-  // matters, see LeftContext), the letter expected next and whether it is
-  // the word's last, whether a vowel letter was read (no syllable but the
-  // first opens before one) and how many syllables have opened since the
-  // stressed one (none placed yet: 3). Reading a letter guesses the one
-  // after it, so the letter before the last sees the word's last three.
+  // matters, see LeftContext), the letter expected next and, for a vowel,
+  // whether it is the word's last, whether a vowel letter was read (no
+  // syllable but the first opens before one) and how many syllables have
+  // opened since the stressed one (none placed yet: 3). Reading a letter
+  // guesses the one after it, so the letter before a last vowel sees the
+  // word's last three.
   void addRules() {
     const std::string letters = ItalianWordLetters();
+    std::string lastLetters;
+    for (const char c : letters)
+      if (IsVowelLetter(c)) lastLetters += c;
     const std::string lefts = letters + theLeftPairs + "^";
-    const std::size_t n = letters.size(), expectations = 2 * n + 1;  // inner letters, last letters, the end
+    const std::size_t n = letters.size(), guesses = n + lastLetters.size(), expectations = guesses + 1;
+    const std::size_t end = guesses;
     ruleStates.assign(lefts.size() * expectations * 8, 0);
     for (auto &s : ruleStates) s = m.addState();
     auto stateOf = [&](char Left, std::size_t Expected, bool Vowel, int Count) {
       return ruleStates[((lefts.find(Left) * expectations + Expected) * 2 + (Vowel ? 1 : 0)) * 4 +
                         static_cast<std::size_t>(Count)];
     };
+    auto letterOf = [&](std::size_t Expected) { return Expected < n ? letters[Expected] : lastLetters[Expected - n]; };
     for (const char l : lefts)
       for (std::size_t e = 0; e < expectations; ++e)
         for (const bool vowel : {false, true})
           for (int count = 0; count < 4; ++count) {
             const std::uint32_t from = stateOf(l, e, vowel, count);
-            if (e == 2 * n) {
+            if (e == end) {
               // Every word outside the lexicon gets one stress, but a word
               // without a vowel none.
               if ((count == 3) == vowel) continue;
@@ -204,19 +210,18 @@ class aPronunciationBuilder {
               addMarkLoops(from);
               continue;
             }
-            const char c = letters[e % n];
+            const char c = letterOf(e);
             const char nextLeft = LeftContext(l, c);
-            if (e >= n) {
-              addLetterArcs(from, l, c, '$', false, vowel, count,
-                            [&](int Next, bool NextVowel) { return stateOf(nextLeft, 2 * n, NextVowel, Next); });
-              continue;
-            }
-            for (std::size_t r = 0; r < 2 * n; ++r)
-              addLetterArcs(from, l, c, letters[r % n], r >= n, vowel, count,
-                            [&](int Next, bool NextVowel) { return stateOf(nextLeft, r, NextVowel, Next); });
+            auto to = [&](std::size_t R) {
+              return [&, R](int Next, bool NextVowel) { return stateOf(nextLeft, R, NextVowel, Next); };
+            };
+            // A last vowel, or a last consonant from an inner state.
+            if (e >= n || !IsVowelLetter(c)) addLetterArcs(from, l, c, '$', false, vowel, count, to(end));
+            if (e >= n) continue;
+            for (std::size_t r = 0; r < guesses; ++r) addLetterArcs(from, l, c, letterOf(r), r >= n, vowel, count, to(r));
           }
     // A word outside the lexicon starts as a rule state after '^'.
-    for (std::size_t e = 0; e < 2 * n; ++e)
+    for (std::size_t e = 0; e < guesses; ++e)
       for (const aDraftArc &arc : std::vector<aDraftArc>(m.arcsOf(stateOf('^', e, false, 3))))
         m.addArc(between, arc.input, arc.output, arc.target, arc.cost + 10.0F);
   }
