@@ -148,7 +148,7 @@ class aSurfaceBuilder {
     reader.target = afterNumber;
     reader.entryCost = 0.05F;
     reader.atSmallNumber = [this](std::uint32_t node, std::uint32_t n) {
-      if (n < 1 || n >= 1000) return;
+      if (n < 1 || n >= 1000 || (n >= 100 && n % 100 != 0)) return;  // hundreds only: few say "101st"
       m.addChain(node, 0xBA, CharacterLabels(ItalianOrdinal(n, false)), afterNumber);
       m.addChain(node, 0xB0, CharacterLabels(ItalianOrdinal(n, false)), afterNumber);
       m.addChain(node, 0xAA, CharacterLabels(ItalianOrdinal(n, true)), afterNumber);
