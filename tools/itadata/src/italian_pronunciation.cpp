@@ -425,37 +425,35 @@ bool anItalianLetterModel::opensSyllable(char Left, char C, char Right) const {
   return answer != nullptr && *answer;
 }
 
+namespace {
+
+// -log of Count's share of the counts, smoothed by Prior a value.
+float CountShareCost(const std::map<int, unsigned> &Counts, int Count, double Prior) {
+  unsigned total = 0;
+  for (const auto &[count, n] : Counts) total += n;
+  const auto here = Counts.find(Count);
+  const double n = here == Counts.end() ? 0.0 : here->second;
+  return static_cast<float>(-std::log((n + Prior) / (total + 4 * Prior)));
+}
+
+}  // namespace
+
 float anItalianLetterModel::endCost(char Left, char C, int Count) const {
   for (const aKey k : {aKey{Left, C, '$'}, aKey{'\0', C, '$'}, aKey{'\0', '\0', '$'}}) {
     const auto found = endings.find(k);
-    if (found == endings.end()) continue;
-    unsigned total = 0;
-    for (const auto &[count, n] : found->second) total += n;
-    const auto here = found->second.find(Count);
-    const double n = here == found->second.end() ? 0.0 : here->second;
-    return static_cast<float>(-std::log((n + 0.1) / (total + 0.4)));
+    if (found != endings.end()) return CountShareCost(found->second, Count, 0.1);
   }
   return Count == 1 ? 0.0F : 3.0F;
 }
 
 float anItalianLetterModel::endCost(char Left, char C, char Last, int Count) const {
   const auto found = lastThree.find(aKey{Left, C, Last});
-  if (found == lastThree.end()) return 0.0F;
-  unsigned total = 0;
-  for (const auto &[count, n] : found->second) total += n;
-  const auto here = found->second.find(Count);
-  const double n = here == found->second.end() ? 0.0 : here->second;
-  return static_cast<float>(-std::log((n + 0.1) / (total + 0.4)));
+  return found == lastThree.end() ? 0.0F : CountShareCost(found->second, Count, 0.1);
 }
 
 float anItalianLetterModel::countCost(char Left, char C, char Right, int Count) const {
   const auto found = counts.find(aKey{Left, C, Right});
-  if (found == counts.end()) return 0.0F;
-  unsigned total = 0;
-  for (const auto &[count, n] : found->second) total += n;
-  const auto here = found->second.find(Count);
-  const double n = here == found->second.end() ? 0.0 : here->second;
-  return static_cast<float>(-std::log((n + 0.5) / (total + 2.0)));
+  return found == counts.end() ? 0.0F : CountShareCost(found->second, Count, 0.5);
 }
 
 std::string anItalianLetterModel::phones(char Left, char C, char Right, bool RightLast, bool Stressed) const {
