@@ -128,7 +128,7 @@ class aSurfaceBuilder {
   std::uint32_t numberAfter(std::uint32_t From, std::uint16_t Input, const std::vector<std::string> &Words,
                             float Cost = 0.0F) {
     const std::uint32_t state = m.addState();
-    m.addChain(From, Input, WordLabels(Words), state, Cost);
+    readThenSay(From, Input, Words, state, Cost);
     numberStarts.push_back(state);
     return state;
   }
@@ -170,13 +170,13 @@ class aSurfaceBuilder {
       m.addArc(minutes, static_cast<std::uint16_t>('0' + mm / 10), 0, tens);
       std::vector<std::string> words = {"", "e"};
       for (const std::string &w : ItalianCardinal(mm)) words.push_back(w);
-      m.addChain(tens, static_cast<std::uint16_t>('0' + mm % 10), mm == 0 ? std::vector<std::uint16_t>{} : WordLabels(words),
-                 afterNumber);
+      readThenSay(tens, static_cast<std::uint16_t>('0' + mm % 10), mm == 0 ? std::vector<std::string>{} : words,
+                      afterNumber);
     }
-    m.addChain(afterNumber, '%', WordLabels({"", "per", "cento"}), afterNumber);
+    readThenSay(afterNumber, '%', {"", "per", "cento"}, afterNumber);
     const std::uint32_t spaced = m.addState();  // "50 %"
     m.addArc(afterNumber, word, 0, spaced);
-    m.addChain(spaced, '%', WordLabels({"", "per", "cento"}), afterNumber);
+    readThenSay(spaced, '%', {"", "per", "cento"}, afterNumber);
     // The hour one is "una": "all'1:30".
     for (const std::uint32_t from : numberStarts) m.addChain(silent(from, "1"), ':', WordLabels({"una"}), minutes);
     // After a number read digit by digit, the next group of digits is
@@ -198,7 +198,7 @@ class aSurfaceBuilder {
       for (const std::string &written : {digits, h < 10 ? "0" + digits : std::string()}) {
         if (written.empty()) continue;
         const std::vector<std::string> hour = h == 1 ? std::vector<std::string>{"una"} : ItalianCardinal(h);
-        m.addChain(silent(between, written), '.', WordLabels(hour), minutes, 0.3F);
+        m.addChain(silent(between, written + "."), 0, WordLabels(hour), minutes, 0.3F);
       }
     }
   }
@@ -237,8 +237,17 @@ class aSurfaceBuilder {
         if (!Alone) words.push_back("e");
         words.insert(words.end(), {c == 1 ? std::string("un") : ItalianCardinal(c).front(), c == 1 ? "centesimo" : "centesimi"});
       }
-      m.addChain(tens, static_cast<std::uint16_t>('0' + c % 10), WordLabels(words), To);
+      readThenSay(tens, static_cast<std::uint16_t>('0' + c % 10), words, To);
     }
+  }
+
+  // The input, then the words: a word boundary on the input's own arc
+  // would carry its text position into words that have none.
+  void readThenSay(std::uint32_t From, std::uint16_t Input, const std::vector<std::string> &Words, std::uint32_t To,
+                   float Cost = 0.0F) {
+    const std::uint32_t read = m.addState();
+    m.addArc(From, Input, 0, read, Cost);
+    m.addChain(read, 0, WordLabels(Words), To);
   }
 
   // The letters of Text from From, said as nothing; returns the state after.
@@ -275,7 +284,7 @@ class aSurfaceBuilder {
     m.addArc(cents, word, 0, unit);
     // "1,50 euro": "un euro e cinquanta centesimi".
     const std::uint32_t oneAndCents = m.addState();
-    m.addChain(silent(between, "1"), ',', WordLabels({"un"}), oneAndCents);
+    m.addChain(silent(between, "1,"), 0, WordLabels({"un"}), oneAndCents);
     centsArcs(oneAndCents, cents);
     // "1 euro": "un euro".
     const std::uint32_t one = m.addState();

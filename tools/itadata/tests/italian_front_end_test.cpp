@@ -236,7 +236,7 @@ TEST_F(ItalianFrontEndTest, ReadingBenchmarkIsMostlyRight) {
     std::string said;
     for (const aWordSeen& w : channel.say(BenchText(line.substr(0, tab)), messages)) said += (said.empty() ? "" : " ") + w.lemma;
     ++total;
-    if (said == line.substr(tab + 1) && messages.highestSeverity() < warningSeverity) ++right;
+    if (said == line.substr(tab + 1) && messages.firstMessage() == nullptr) ++right;
     else std::cout << "  [" << line.substr(0, tab) << "] read as [" << said << "] " << Describe(messages) << "\n";
   }
   std::cout << "reading benchmark: " << right << " of " << total << " forms right\n";
