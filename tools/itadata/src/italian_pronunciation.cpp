@@ -57,6 +57,9 @@ constexpr char innerOpening = '|';
 // lexicon, not on the held-out words).
 constexpr float theEndWeight = 2.0F;
 constexpr float theCountWeight = 0.7F;
+// How much a letter's phones, stressed or not, weigh by how often its
+// context says them so: "i" as a glide inside a stressed syllable.
+constexpr float thePhoneWeight = 4.0F;
 // Left contexts that stand for two letters: "gl" (L) and "sc" (S), after
 // which an "i" before a vowel is silent.
 constexpr const char *theLeftPairs = "LSZ";
@@ -235,12 +238,13 @@ class aPronunciationBuilder {
     const auto uc = static_cast<unsigned char>(C);
     auto add = [&](std::string_view Marks, int Next) {
       std::string phones = model.phones(L, C, R, RLast, Next == 0);
+      float cost = thePhoneWeight * model.phoneCost(L, C, R, Next == 0, phones);
       // Before the first vowel a doubled phone is said once ("sci-").
       if (!Vowel && phones.size() == 3 && phones[1] == innerOpening && phones[0] == phones[2]) phones.resize(1);
       const std::size_t inner = phones.find(innerOpening);
       const bool nextVowel = opens ? HasVowelPhone(inner == std::string::npos ? phones : phones.substr(inner))
                                    : Vowel || HasVowelPhone(phones);
-      float cost = IsAccentedVowel(uc) && Next != 0 ? 4.0F : 0.0F;
+      cost += IsAccentedVowel(uc) && Next != 0 ? 4.0F : 0.0F;
       if (R == '$') cost += theEndWeight * model.endCost(L, C, Next);
       if (RLast) cost += theEndWeight * model.endCost(L, C, R, Next);
       cost += theCountWeight * model.countCost(L, C, R, Next);
@@ -454,6 +458,16 @@ float anItalianLetterModel::endCost(char Left, char C, char Last, int Count) con
 float anItalianLetterModel::countCost(char Left, char C, char Right, int Count) const {
   const auto found = counts.find(aKey{Left, C, Right});
   return found == counts.end() ? 0.0F : CountShareCost(found->second, Count, 0.5);
+}
+
+float anItalianLetterModel::phoneCost(char Left, char C, char Right, bool Stressed, const std::string &Phones) const {
+  const auto found = phoneTables[Stressed ? 1 : 0].find(aKey{Left, C, Right});
+  if (found == phoneTables[Stressed ? 1 : 0].end()) return 0.0F;
+  unsigned total = 0;
+  for (const auto &[value, n] : found->second) total += n;
+  const auto here = found->second.find(Phones);
+  const double n = here == found->second.end() ? 0.0 : here->second;
+  return static_cast<float>(-std::log((n + 0.5) / (total + 1.0)));
 }
 
 std::string anItalianLetterModel::phones(char Left, char C, char Right, bool RightLast, bool Stressed) const {

@@ -245,14 +245,14 @@ TEST_F(ItalianFrontEndTest, ReadingBenchmarkIsMostlyRight) {
 }
 
 // The words the converter held out of the machine, said through it as the
-// engine does: at least 87 in 100 with the lexicon's phones.
+// engine does: at least 88 in 100 with the lexicon's phones.
 TEST_F(ItalianFrontEndTest, HeldOutWordsMostlyGetTheLexiconsPhones) {
   const std::unique_ptr<anFSM> model = ReadItalianMachine(TTS_ITALIAN_KIT_DIR "/litaits.l2p.fsm");
   ASSERT_NE(model, nullptr);
   const aHeldOutScore score = ScoreHeldOutWords(TTS_ITALIAN_LEXICON, *model, 200);
   ASSERT_EQ(score.words, 200u);
-  EXPECT_GE(score.phonesEqual, 174u);
-  EXPECT_GE(score.equal, 166u);  // stress and syllables too
+  EXPECT_GE(score.phonesEqual, 176u);
+  EXPECT_GE(score.equal, 170u);  // stress and syllables too
 }
 
 // A kit written from the small lexicon of the tests into a folder of its

@@ -39,6 +39,9 @@ class anItalianLetterModel {
   void learn(const std::string &Word, const std::vector<anItalianLetterChunk> &Chunks);
   // For the letter C between Left and Right ('^' and '$' at the word's ends).
   bool opensSyllable(char Left, char C, char Right) const;
+  // The cost of saying C between Left and Right as Phones, stressed or not:
+  // how rarely the lexicon does.
+  float phoneCost(char Left, char C, char Right, bool Stressed, const std::string &Phones) const;
   // RightLast: Right is the word's last letter.
   std::string phones(char Left, char C, char Right, bool RightLast, bool Stressed) const;
   // The cost of ending a word on Left C with Count syllables opened after
