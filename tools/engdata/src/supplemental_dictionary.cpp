@@ -29,8 +29,11 @@ char TagLetter(std::string_view PartOfSpeech) {
 }
 
 // Readings the lexicon lacks: the noun "wound" (an injury) beside the past
-// of "wind", which the lexicon gives untagged.
-constexpr std::array<std::array<std::string_view, 3>, 2> AddedReadings{{
+// of "wind", the bird "dove" beside the past of "dive", both of which the
+// lexicon gives untagged.
+constexpr std::array<std::array<std::string_view, 3>, 4> AddedReadings{{
+    {"dove", "n", "d ah v"},
+    {"dove", "v", "d ow v"},
     {"wound", "n", "w uw n d"},
     {"wound", "v", "w aw n d"},
 }};

@@ -77,6 +77,11 @@ TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOu
   EXPECT_EQ(SupplementalDictionaryText(entries, "made here\nline\x85\x01two\t\xE9"),
             "// made here\n"
             "// line??two \xE9\n"
+            "dove \"d^v\n"
+            "dove$D \"d^v\n"
+            "dove$j \"d^v\n"
+            "dove$n \"d^v\n"
+            "dove$v \"dOv\n"
             "o'neil ,O\"nEl\n"
             "record \"re-kRd\n"
             "record$D \"re-kRd\n"

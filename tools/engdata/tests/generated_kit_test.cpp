@@ -218,6 +218,8 @@ TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
       {"I read it yesterday.", "read", "red"},       {"We read it when we were young.", "read", "red"},
       {"Read it now.", "read", "rEd"},               {"Doctor Patel lives here.", "lives", "livz"},
       {"Close the door.", "close", "klOz"},          {"It is close to home.", "close", "klOs"},
+      // A word an abbreviation puts in is said as the dictionary says it.
+      {"Give 5 mg/kg daily.", "per", "pR"},
   };
   for (const auto &c : cases) {
     const std::string trace = PronunciationTrace(frontEnd, c.sentence);
