@@ -220,6 +220,8 @@ TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
       {"Close the door.", "close", "klOz"},          {"It is close to home.", "close", "klOs"},
       // A word an abbreviation puts in is said as the dictionary says it.
       {"Give 5 mg/kg daily.", "per", "pR"},
+      // Capitals joined by "&" are letters.
+      {"Call AT&T now.", "A", "A"},                  {"A Q&A followed.", "Q", "kyU"},
   };
   for (const auto &c : cases) {
     const std::string trace = PronunciationTrace(frontEnd, c.sentence);
