@@ -222,6 +222,8 @@ TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
       {"Give 5 mg/kg daily.", "per", "pR"},
       // Capitals joined by "&" are letters.
       {"Call AT&T now.", "A", "A"},                  {"A Q&A followed.", "Q", "kyU"},
+      // A given name first in its sentence stays a name.
+      {"George V reigned.", "fifth", "fifT"},
   };
   for (const auto &c : cases) {
     const std::string trace = PronunciationTrace(frontEnd, c.sentence);
