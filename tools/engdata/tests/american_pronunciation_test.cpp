@@ -82,6 +82,7 @@ TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOu
             "dove$j \"d^v\n"
             "dove$n \"d^v\n"
             "dove$v \"dOv\n"
+            "missus \"mi-siz\n"
             "o'neil ,O\"nEl\n"
             "record \"re-kRd\n"
             "record$D \"re-kRd\n"

@@ -2339,6 +2339,10 @@ const anAbbreviationEntry entries[] = {
     {"us", T67, "US", nullptr},
     {"email", T68, "eemail", nullptr},
     {"w", T71, "west", nullptr},
+    // Common in written English beyond the table above.
+    {"approx", T1, "approximately", &entries[305]},
+    {"govt", T1, "government", &entries[27]},
+    {"govts", T1, "governments", nullptr},
 };
 
 }  // namespace
@@ -2357,7 +2361,7 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr,
     nullptr, &entries[0], nullptr, nullptr,
-    &entries[62], nullptr, &entries[305], nullptr,
+    &entries[62], nullptr, &entries[487], nullptr,
     nullptr, nullptr, &entries[99], &entries[169],
     &entries[55], nullptr, nullptr, nullptr,
     nullptr, &entries[51], nullptr, &entries[168],
@@ -2441,12 +2445,12 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, nullptr, &entries[29], &entries[386],
     nullptr, &entries[269], nullptr, &entries[87],
     nullptr, nullptr, nullptr, &entries[235],
-    nullptr, nullptr, nullptr, &entries[7],
+    nullptr, nullptr, &entries[489], &entries[7],
     nullptr, nullptr, &entries[462], &entries[328],
     &entries[138], &entries[258], nullptr, &entries[153],
     &entries[97], nullptr, nullptr, nullptr,
     nullptr, nullptr, &entries[331], nullptr,
-    &entries[27], &entries[113], nullptr, &entries[263],
+    &entries[488], &entries[113], nullptr, &entries[263],
     nullptr, nullptr, &entries[112], nullptr,
     nullptr, nullptr, nullptr, &entries[94],
     &entries[298], nullptr, nullptr, nullptr,
