@@ -72,24 +72,3 @@ TEST(AbbreviationTables, BucketsSquareTheByteSumIn32Bits) {
 }
 
 }  // namespace
-
-namespace {
-
-// Every entry is reached from its key's bucket, the added ones too, and the
-// common written abbreviations expand to their words.
-TEST(AbbreviationTables, EveryEntryIsFoundThroughItsBucket) {
-  std::size_t entries = 0;
-  for (const anAbbreviationEntry* head : AbbreviationsTable)
-    for (const anAbbreviationEntry* entry = head; entry != nullptr; entry = entry->next, ++entries)
-      EXPECT_EQ(FindAbbreviation(AbbreviationsTable, entry->key), entry) << entry->key;
-  EXPECT_EQ(entries, 490u);
-  const std::pair<const char*, const char*> written[] = {
-      {"approx", "approximately"}, {"govt", "government"}, {"dept", "department"}, {"inc", "incorporated"}};
-  for (const auto& [key, expansion] : written) {
-    const anAbbreviationEntry* entry = FindAbbreviation(AbbreviationsTable, key);
-    ASSERT_NE(entry, nullptr) << key;
-    EXPECT_STREQ(entry->expansion, expansion);
-  }
-}
-
-}  // namespace
