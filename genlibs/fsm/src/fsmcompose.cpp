@@ -11,6 +11,7 @@
 #include "fsm/fsmvec.h"
 #include "fsm/vmalloc.h"
 #include "fsmdefaults.h"
+#include "fsmexpanded.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ struct Compose {
   FSM* wrappers[2] = {nullptr, nullptr};
   int32_t wrapperCount = 0;
   uint32_t capabilities[2] = {0, 0};
+  bool refused = false;  // a state could not be stored
 };
 
 const FSMArc stayArc = {0, 0, 0.0f, 0};
@@ -163,6 +165,7 @@ const FSMArc* emit(ComposeArcs* a, const FSMArc* firstArc, const FSMArc* secondA
   const int32_t next2 = secondStayed ? a->state[1] : secondArc->nextstate;
   const int32_t next = findOrAdd(a->compose, next1, next2, filter, status);
   if (next < 0) {
+    a->compose->refused = true;
     FSMSetError(status, 9, "FSMCompose: Can't add state");
     return &FSMEndOfArcs;
   }
@@ -174,8 +177,7 @@ const FSMArc* pairUp(ComposeArcs* a, const FSMArc* drivingArc, const FSMArc* oth
   return a->driving == 0 ? emit(a, drivingArc, otherArc, status) : emit(a, otherArc, drivingArc, status);
 }
 
-const FSMArc* composeNext(FSMArcIterator* it, FSMStatus* status) {
-  ComposeArcs* a = auxOf(it);
+const FSMArc* nextArc(ComposeArcs* a, FSMStatus* status) {
   const int d = a->driving, o = 1 - d;
   for (;;) {
     if (a->pending != nullptr) {
@@ -198,6 +200,8 @@ const FSMArc* composeNext(FSMArcIterator* it, FSMStatus* status) {
   }
 }
 
+const FSMArc* composeNext(FSMArcIterator* it, FSMStatus* status) { return nextArc(auxOf(it), status); }
+
 void composeRewind(FSMArcIterator* it, FSMStatus* status) {
   ComposeArcs* a = auxOf(it);
   FSMArcRewind(&a->it[0], status);
@@ -216,13 +220,8 @@ const FSMArcIteratorClass composeArcsClass = {"compose arcs",    composeNext,   
                                               composeRewind,     FSMDefaultSeekPos,    FSMDefaultSeekEps,
                                               FSMDefaultSeekNonEps, FSMDefaultSeekLabel};
 
-FSMArcIterator composeArcsOpen(FSM* fsm, int32_t state, FSMStatus* status) {
-  Compose* c = composeOf(fsm);
-  auto* a = static_cast<ComposeArcs*>(VMAlloc(c->iteratorRegion, sizeof(ComposeArcs)));
-  if (a == nullptr) {
-    FSMSetError(status, 9, "FSMCompose: Can't open arc iterator");
-    return FSMEmptyArcIterator();
-  }
+// The arcs of a composed state, through a.
+void openArcs(Compose* c, int32_t state, ComposeArcs* a, FSMStatus* status) {
   a->compose = c;
   decode(c->pairs[state], a->state[0], a->state[1], a->filter);
   for (int side = 0; side < 2; ++side) {
@@ -247,6 +246,16 @@ FSMArcIterator composeArcsOpen(FSM* fsm, int32_t state, FSMStatus* status) {
   for (int side = 0; side < 2; ++side)
     a->it[side] = c->operand[side]->cls->arcsopen(c->operand[side], a->state[side], status);
   startPending(a, status);
+}
+
+FSMArcIterator composeArcsOpen(FSM* fsm, int32_t state, FSMStatus* status) {
+  Compose* c = composeOf(fsm);
+  auto* a = static_cast<ComposeArcs*>(VMAlloc(c->iteratorRegion, sizeof(ComposeArcs)));
+  if (a == nullptr) {
+    FSMSetError(status, 9, "FSMCompose: Can't open arc iterator");
+    return FSMEmptyArcIterator();
+  }
+  openArcs(c, state, a, status);
   return FSMArcIterator{nullptr, nullptr, nullptr, a, &composeArcsClass};
 }
 
@@ -362,6 +371,44 @@ FSM* makeComposition(FSM* first, FSM* second, FSMStatus* status) {
   return fsm;
 }
 
+struct LabelSource {
+  FSM* lazy;
+  FSMStatus* status;
+};
+
+int32_t labelOf(void* data, int32_t state) {
+  auto* source = static_cast<LabelSource*>(data);
+  return composeStateLabel(source->lazy, state, source->status);
+}
+
+// The trimmed composition: each composed state's arcs computed once, in the
+// order of the states' numbers, then the useful ones copied.
+FSM* expandAndTrim(FSM* lazy, FSMStatus* status) {
+  Compose* c = composeOf(lazy);
+  fsmexpanded::anExpansion expansion;
+  const int32_t start = composeStart(lazy, status);
+  bool ok = start >= 0;
+  ComposeArcs a;
+  for (int32_t s = 0; ok && s < c->numStates; ++s) {
+    openArcs(c, s, &a, status);
+    for (const FSMArc* arc; ok && (arc = nextArc(&a, status)) != &FSMEndOfArcs;) ok = expansion.Add(*arc);
+    FSMArcClose(&a.it[0], status);
+    FSMArcClose(&a.it[1], status);
+    ok = ok && !c->refused && expansion.EndState(static_cast<float>(composeFinal(lazy, s, status)));
+  }
+  if (!ok) {
+    if (!c->refused) FSMSetError(status, 9, "FSMCompose: Can't store arcs");
+    return nullptr;
+  }
+  // The pairs' table is no longer asked: its memory goes before the copy's comes.
+  std::free(c->buckets);
+  c->buckets = nullptr;
+  VMPoolClose(c->hashRegion);
+  c->hashRegion = nullptr;
+  LabelSource source{lazy, status};
+  return expansion.Trimmed(start, lazy->type, labelOf, &source, status);
+}
+
 }  // namespace
 
 FSM* FSMCompose(FSM* first, FSM* second, int32_t mode, FSMStatus* status) {
@@ -371,7 +418,7 @@ FSM* FSMCompose(FSM* first, FSM* second, int32_t mode, FSMStatus* status) {
   else
     lazy = makeComposition(first, second, status);
   if (lazy == nullptr || mode == 2) return lazy;
-  FSM* result = FSMConnect(lazy, 0, status);
+  FSM* result = lazy->cls == &composeClass ? expandAndTrim(lazy, status) : FSMConnect(lazy, 0, status);
   FSMFree(lazy, status);
   if (mode == 1) {
     if (first != second) FSMFree(first, status);
