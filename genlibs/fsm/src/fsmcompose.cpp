@@ -1,4 +1,8 @@
-// Lazy composition with the three-state epsilon filter.
+// Lazy composition. Its epsilon filter lets the two sides' moves on empty
+// labels through in one order only: between two matched labels, the first
+// side's moves alone come before the second side's (filter state 1: a move
+// of the second side alone was made, the first may no longer move alone);
+// empty labels of both sides are never matched with each other.
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -59,8 +63,8 @@ const FSMArc stayArc = {0, 0, 0.0f, 0};
 
 Compose* composeOf(FSM* fsm) { return static_cast<Compose*>(fsm->data); }
 
-// Both whole words, the filter state's bits too: the three filter states of
-// one pair of states are three entries that should not share a chain.
+// Both whole words, the filter state's bit too: the two filter states of
+// one pair of states are two entries that should not share a chain.
 uint32_t hashOf(const Pair& pair) {
   const uint64_t key = (static_cast<uint64_t>(pair.first) << 32 | pair.second) * 0x9E3779B97F4A7C15ull;
   return static_cast<uint32_t>(key >> 32);
@@ -148,19 +152,22 @@ struct ComposeArcs {
 
 ComposeArcs* auxOf(FSMArcIterator* it) { return static_cast<ComposeArcs*>(it->aux); }
 
+// Whether the side Staying may not stay while the other moves alone: the
+// first side's state when all its arcs are empty-output and it is not final
+// (after the second side's moves it could only move alone, which is barred).
+bool deadStay(const ComposeArcs* a, int Staying) { return Staying == 0 && a->dead[0]; }
+
 void startPending(ComposeArcs* a, FSMStatus* status) {
   a->pending = nullptr;
   const int other = 1 - a->driving;
-  if (a->filter != a->driving && !a->dead[a->driving] && FSMArcSeekLabel(&a->it[other], 0, status) != 0)
+  if (a->filter != a->driving && !deadStay(a, a->driving) && FSMArcSeekLabel(&a->it[other], 0, status) != 0)
     a->pending = &stayArc;
 }
 
 const FSMArc* emit(ComposeArcs* a, const FSMArc* firstArc, const FSMArc* secondArc, FSMStatus* status) {
   const bool firstStayed = firstArc == &stayArc;
   const bool secondStayed = secondArc == &stayArc;
-  int32_t filter = 2;
-  if (firstStayed && !a->noEpsilons[0]) filter = 1;
-  if (secondStayed && !a->noEpsilons[1]) filter = 0;
+  const int32_t filter = firstStayed && !a->noEpsilons[0] ? 1 : 2;
   const int32_t next1 = firstStayed ? a->state[0] : firstArc->nextstate;
   const int32_t next2 = secondStayed ? a->state[1] : secondArc->nextstate;
   const int32_t next = findOrAdd(a->compose, next1, next2, filter, status);
@@ -194,9 +201,8 @@ const FSMArc* nextArc(ComposeArcs* a, FSMStatus* status) {
       a->pending = arc;
       continue;  // the pending loop pairs it with the first arc found
     }
-    if (a->filter == o) continue;  // epsilon moves of the driving side alone are barred
-    if (a->filter == 2 && FSMArcSeekLabel(&a->it[o], 0, status) != 0) a->pending = arc;
-    if (!a->dead[o]) return pairUp(a, arc, &stayArc, status);
+    if (a->filter == o) continue;  // the first side's moves alone are barred
+    if (!deadStay(a, o)) return pairUp(a, arc, &stayArc, status);
   }
 }
 

@@ -40,7 +40,9 @@ TEST(Compose, EpsilonsFaceEachOtherOncePerAdmittedCombination) {
   EXPECT_EQ(relation.begin()->second, 0.75f);
   int32_t arcs = 0;
   for (int32_t s = 0; s < c->cls->numstates(c, &status); ++s) arcs += c->cls->numarcs(c, s, &status);
-  EXPECT_EQ(arcs, 1);  // the two epsilons are taken together, once
+  // The first side's empty-output move, then the second's empty-input move:
+  // one path of two arcs (three paths, five arcs, if every order passed).
+  EXPECT_EQ(arcs, 2);
   FSMFree(c, &status);
   FSMFree(a, &status);
   FSMFree(b, &status);
