@@ -130,22 +130,43 @@ FSM* anExpansion::Trimmed(int32_t Start, int32_t Type, int32_t (*Label)(void*, i
   if (kept == 0) return result;
   result->cls->addstates(result, kept, status);
   result->cls->setstart(result, 0, status);
-  std::vector<FSMArc> buffer;
+  // The kept arcs of all states in one block the machine takes over: counted, then copied.
+  int64_t arcsKept = 0;
+  for (int32_t s : byPreorder) {
+    const auto si = static_cast<size_t>(s);
+    if (number[si] < 0) continue;
+    for (int64_t a = begin(s); a < ends[si]; ++a) arcsKept += number[static_cast<size_t>(arcs[a].nextstate)] >= 0;
+  }
+  auto* block = static_cast<FSMArc*>(std::malloc(static_cast<size_t>(arcsKept > 0 ? arcsKept : 1) * sizeof(FSMArc)));
+  std::vector<int64_t> offsets;
+  try {
+    offsets.resize(static_cast<size_t>(kept) + 1);
+  } catch (const std::bad_alloc&) {
+    std::free(block);
+    block = nullptr;
+  }
+  if (block == nullptr) {
+    result->cls->free(result, status);
+    FSMSetError(status, 9, "FSMConnect: Can't initialize");
+    return nullptr;
+  }
+  int64_t used = 0;
   for (int32_t s : byPreorder) {
     const auto si = static_cast<size_t>(s);
     const int32_t to = number[si];
     if (to < 0) continue;
     result->cls->setfinal(result, to, finals[si], status);
     if (Label != nullptr) result->cls->setstatelabel(result, to, Label(LabelData, s), status);
-    buffer.clear();
+    offsets[static_cast<size_t>(to)] = used;
     for (int64_t a = begin(s); a < ends[si]; ++a) {
       const int32_t target = number[static_cast<size_t>(arcs[a].nextstate)];
       if (target < 0) continue;
-      buffer.push_back(arcs[a]);
-      buffer.back().nextstate = target;
+      block[used] = arcs[a];
+      block[used++].nextstate = target;
     }
-    if (!buffer.empty()) result->cls->setarcs(result, to, buffer.data(), static_cast<int32_t>(buffer.size()), status);
   }
+  offsets[static_cast<size_t>(kept)] = used;
+  FSMBasicTakeArcBlock(result, block, offsets.data());
   return result;
 }
 
