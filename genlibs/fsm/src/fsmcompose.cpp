@@ -20,35 +20,26 @@
 namespace {
 
 constexpr uint32_t topBit = 0x80000000u;
-constexpr uint32_t primes[] = {3,       7,       13,       29,       53,       97,       193,       389,
-                               769,     1543,    3079,     6151,     12289,    24593,    49157,    98317,
-                               196613,  393241,  786433,   1572869,  3145739,  6291469,  12582917, 25165843,
-                               50331653, 100663319, 201326611, 402653189};
-
-uint32_t primeAtLeast(uint32_t size) {
-  for (uint32_t p : primes)
-    if (p >= size) return p;
-  return primes[sizeof primes / sizeof primes[0] - 1];
-}
 
 struct Pair {
   uint32_t first;
   uint32_t second;
 };
 
-struct Entry {
-  int32_t state;
-  uint32_t hash;  // the pair's hash: a chain is walked without the pairs themselves
-  Entry* next;
+// A slot of the open-addressed table of composed states: the pair itself, so
+// a probe reads one slot and not the pairs' vector.
+struct Slot {
+  Pair pair;
+  int32_t statePlusOne;  // 0: empty, so a fresh zeroed block is an empty table
 };
+
+constexpr int firstSlotBits = 4;
 
 struct Compose {
   FSMArcBuffer buffer;  // first: the default arcs method needs it
   FSM* operand[2];
-  Entry** buckets = nullptr;
-  uint32_t bucketCount = 0;
-  int64_t entries = 0;
-  VMPool* hashRegion = nullptr;
+  Slot* slots = nullptr;
+  int slotBits = 0;      // the table holds 2^slotBits slots
   Pair* pairs = nullptr;  // machine vector, by composed state
   int32_t numStates = 0;
   VMPool* iteratorRegion = nullptr;
@@ -63,46 +54,41 @@ const FSMArc stayArc = {0, 0, 0.0f, 0};
 
 Compose* composeOf(FSM* fsm) { return static_cast<Compose*>(fsm->data); }
 
-// Both whole words, the filter state's bit too: the two filter states of
-// one pair of states are two entries that should not share a chain.
-uint32_t hashOf(const Pair& pair) {
+// The slot a pair's probe starts at: the top bits of a multiplicative hash of
+// both whole words (the filter state's bit too).
+uint64_t homeOf(const Pair& pair, int bits) {
   const uint64_t key = (static_cast<uint64_t>(pair.first) << 32 | pair.second) * 0x9E3779B97F4A7C15ull;
-  return static_cast<uint32_t>(key >> 32);
+  return key >> (64 - bits);
 }
 
-bool hashcreate(Compose* c, uint32_t size, FSMStatus* status) {
-  c->hashRegion = VMPoolOpen(VMPageDiscipline, VMFixedBlocks, 0);
-  if (c->hashRegion == nullptr) {
-    FSMSetError(status, 9, "hashcreate: Can't open hash area");
-    return false;
-  }
-  c->bucketCount = primeAtLeast(size);
-  c->buckets = static_cast<Entry**>(std::calloc(c->bucketCount, sizeof(Entry*)));
-  return c->buckets != nullptr;
+bool hashcreate(Compose* c) {
+  c->slotBits = firstSlotBits;
+  c->slots = static_cast<Slot*>(std::calloc(size_t{1} << c->slotBits, sizeof(Slot)));
+  return c->slots != nullptr;
 }
 
-// Rebuilds the table with about twice the buckets; the entries stay in the region.
+// Doubles the table, the states placed again from their pairs.
 bool rehash(Compose* c) {
-  const uint32_t count = primeAtLeast(c->bucketCount * 2);
-  auto** buckets = static_cast<Entry**>(std::calloc(count, sizeof(Entry*)));
-  if (buckets == nullptr) return false;
-  for (uint32_t b = 0; b < c->bucketCount; ++b)
-    for (Entry* e = c->buckets[b]; e != nullptr;) {
-      Entry* next = e->next;
-      const uint32_t to = e->hash % count;
-      e->next = buckets[to];
-      buckets[to] = e;
-      e = next;
-    }
-  std::free(c->buckets);
-  c->buckets = buckets;
-  c->bucketCount = count;
+  const int bits = c->slotBits + 1;
+  const uint64_t mask = (uint64_t{1} << bits) - 1;
+  auto* slots = static_cast<Slot*>(std::calloc(size_t{1} << bits, sizeof(Slot)));
+  if (slots == nullptr) return false;
+  const size_t old = size_t{1} << c->slotBits;
+  for (size_t i = 0; i < old; ++i) {
+    const Slot& slot = c->slots[i];
+    if (slot.statePlusOne == 0) continue;
+    uint64_t k = homeOf(slot.pair, bits);
+    while (slots[k].statePlusOne != 0) k = (k + 1) & mask;
+    slots[k] = slot;
+  }
+  std::free(c->slots);
+  c->slots = slots;
+  c->slotBits = bits;
   return true;
 }
 
 Pair encode(int32_t first, int32_t second, int32_t filter) {
   Pair pair{static_cast<uint32_t>(first) & ~topBit, static_cast<uint32_t>(second) & ~topBit};
-  if (filter == 0) pair.first |= topBit;
   if (filter == 1) pair.second |= topBit;
   return pair;
 }
@@ -110,29 +96,32 @@ Pair encode(int32_t first, int32_t second, int32_t filter) {
 // The number of a composed state, added when new; -1 when storage is refused.
 int32_t findOrAdd(Compose* c, int32_t first, int32_t second, int32_t filter, FSMStatus* status) {
   const Pair pair = encode(first, second, filter);
-  const uint32_t hash = hashOf(pair);
-  for (Entry* e = c->buckets[hash % c->bucketCount]; e != nullptr; e = e->next) {
-    if (e->hash != hash) continue;
-    const Pair& known = c->pairs[e->state];
-    if (known.first == pair.first && known.second == pair.second) return e->state;
+  uint64_t mask = (uint64_t{1} << c->slotBits) - 1;
+  uint64_t k = homeOf(pair, c->slotBits);
+  for (;; k = (k + 1) & mask) {
+    const Slot& slot = c->slots[k];
+    if (slot.statePlusOne == 0) break;
+    if (slot.pair.first == pair.first && slot.pair.second == pair.second) return slot.statePlusOne - 1;
   }
-  if (c->entries > 3 * static_cast<int64_t>(c->bucketCount) && !rehash(c)) return -1;
-  auto* entry = static_cast<Entry*>(VMAlloc(c->hashRegion, sizeof(Entry)));
-  if (entry == nullptr) return -1;
-  const int32_t state = c->numStates++;
+  // Kept at most two thirds full: linear probes stay short.
+  if (3 * static_cast<uint64_t>(c->numStates + 1) > 2 * (mask + 1)) {
+    if (!rehash(c)) return -1;
+    mask = (uint64_t{1} << c->slotBits) - 1;
+    for (k = homeOf(pair, c->slotBits); c->slots[k].statePlusOne != 0; k = (k + 1) & mask) {
+    }
+  }
+  const int32_t state = c->numStates;
   if (state >= FSMVecCapacity(c->pairs)) FSMVecExtendOf(c->pairs, state + 1, status);
+  ++c->numStates;
   c->pairs[state] = pair;
-  Entry*& bucket = c->buckets[hash % c->bucketCount];
-  *entry = Entry{state, hash, bucket};
-  bucket = entry;
-  ++c->entries;
+  c->slots[k] = Slot{pair, state + 1};
   return state;
 }
 
 void decode(const Pair& pair, int32_t& first, int32_t& second, int32_t& filter) {
   first = static_cast<int32_t>(pair.first & ~topBit);
   second = static_cast<int32_t>(pair.second & ~topBit);
-  filter = (pair.first & topBit) ? 0 : (pair.second & topBit) ? 1 : 2;
+  filter = (pair.second & topBit) ? 1 : 2;
 }
 
 // The label an operand's arc must match on: the first operand's output, the second's input.
@@ -288,8 +277,7 @@ int32_t composeStateLabel(FSM* fsm, int32_t state, FSMStatus* status) {
 }
 
 void release(Compose* c, FSMStatus* status) {
-  std::free(c->buckets);
-  if (c->hashRegion != nullptr) VMPoolClose(c->hashRegion);
+  std::free(c->slots);
   FSMVecFree(c->pairs);
   if (c->iteratorRegion != nullptr) VMPoolClose(c->iteratorRegion);
   FSMArcBufferFree(&c->buffer);
@@ -339,7 +327,7 @@ FSM* makeComposition(FSM* first, FSM* second, FSMStatus* status) {
   }
   c->operand[0] = first;
   c->operand[1] = second;
-  bool ok = hashcreate(c, 8, status);
+  bool ok = hashcreate(c);
   if (ok) {
     try {
       c->pairs = FSMVecCreateOf<Pair>(8, nullptr, status);
@@ -407,10 +395,8 @@ FSM* expandAndTrim(FSM* lazy, FSMStatus* status) {
     return nullptr;
   }
   // The pairs' table is no longer asked: its memory goes before the copy's comes.
-  std::free(c->buckets);
-  c->buckets = nullptr;
-  VMPoolClose(c->hashRegion);
-  c->hashRegion = nullptr;
+  std::free(c->slots);
+  c->slots = nullptr;
   LabelSource source{lazy, status};
   return expansion.Trimmed(start, lazy->type, labelOf, &source, status);
 }

@@ -71,7 +71,7 @@ TEST(Compose, ModesOwnershipAndEmptyOperands) {
   FSMFree(a, &status);
 }
 
-TEST(Compose, GrowsItsStateHashPastThreeEntriesPerBucket) {
+TEST(Compose, GrowsItsStateTablePastItsFirstSize) {
   aStatus status;
   // A chain of 60 states composed with a one-state loop: 60 composed states.
   FSM* chain = FSMNew(FSMAccep, &FSMBasicClass, &status);
