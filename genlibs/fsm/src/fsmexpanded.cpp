@@ -130,14 +130,9 @@ FSM* anExpansion::Trimmed(int32_t Start, int32_t Type, int32_t (*Label)(void*, i
   if (kept == 0) return result;
   result->cls->addstates(result, kept, status);
   result->cls->setstart(result, 0, status);
-  // The kept arcs of all states in one block the machine takes over: counted, then copied.
-  int64_t arcsKept = 0;
-  for (int32_t s : byPreorder) {
-    const auto si = static_cast<size_t>(s);
-    if (number[si] < 0) continue;
-    for (int64_t a = begin(s); a < ends[si]; ++a) arcsKept += number[static_cast<size_t>(arcs[a].nextstate)] >= 0;
-  }
-  auto* block = static_cast<FSMArc*>(std::malloc(static_cast<size_t>(arcsKept > 0 ? arcsKept : 1) * sizeof(FSMArc)));
+  // The kept arcs of all states in one block the machine takes over, sized
+  // for every arc and fitted after (the pages never written are never touched).
+  auto* block = static_cast<FSMArc*>(std::malloc(static_cast<size_t>(count > 0 ? count : 1) * sizeof(FSMArc)));
   std::vector<int64_t> offsets;
   try {
     offsets.resize(static_cast<size_t>(kept) + 1);
@@ -166,6 +161,10 @@ FSM* anExpansion::Trimmed(int32_t Start, int32_t Type, int32_t (*Label)(void*, i
     }
   }
   offsets[static_cast<size_t>(kept)] = used;
+  if (used < count && used > 0) {
+    void* fitted = std::realloc(block, static_cast<size_t>(used) * sizeof(FSMArc));
+    if (fitted != nullptr) block = static_cast<FSMArc*>(fitted);
+  }
   FSMBasicTakeArcBlock(result, block, offsets.data());
   return result;
 }
