@@ -336,16 +336,19 @@ void basicWrite(std::FILE* file, FSM* fsm, FSMStatus* status) {
 
 }  // namespace
 
-void FSMBasicTakeArcBlock(FSM* fsm, FSMArc* block, const int64_t* offsets) {
+void FSMBasicTakeArcBlock(FSM* fsm, FSMArc* block, const int64_t* ends) {
   Basic* basic = basicOf(fsm);
+  int64_t first = 0;
   for (int32_t i = 0; i < basic->numstates; ++i) {
-    const int64_t count = offsets[i + 1] - offsets[i];
-    if (count == 0) continue;
-    BasicState& s = basic->states[i];
-    if (s.capacity > 0) std::free(s.arcs);
-    s.arcs = block + offsets[i];
-    s.numarcs = static_cast<int32_t>(count);
-    s.capacity = -1;
+    const int64_t count = ends[i] - first;
+    if (count > 0) {
+      BasicState& s = basic->states[i];
+      if (s.capacity > 0) std::free(s.arcs);
+      s.arcs = block + first;
+      s.numarcs = static_cast<int32_t>(count);
+      s.capacity = -1;
+    }
+    first = ends[i];
   }
   std::free(basic->block);
   basic->block = block;

@@ -46,10 +46,12 @@ bool anExpansion::EndState(float final) {
   return true;
 }
 
-// Leaves in order each state's new number (-1: dropped) and in low the
-// reached states by preorder number; false when storage is refused.
-bool anExpansion::markUseful(int32_t Start, std::vector<int32_t>& order, std::vector<int32_t>& low) {
+// Leaves in number each state's new number (-1: dropped), in the order of
+// the states' own; false when storage is refused.
+bool anExpansion::markUseful(int32_t Start, std::vector<int32_t>& number) {
   const auto n = static_cast<size_t>(States());
+  std::vector<int32_t>& order = number;  // the preorder numbers until the end
+  std::vector<int32_t> low;
   std::vector<uint8_t> flags;
   std::vector<int32_t> component;
   std::vector<Frame> frames;
@@ -99,73 +101,59 @@ bool anExpansion::markUseful(int32_t Start, std::vector<int32_t>& order, std::ve
         flags[p] |= flags[vi] & reachesFinal;
       }
     }
-    // low becomes the states by preorder number, order the new numbers.
-    for (size_t s = 0; s < n; ++s)
-      if (order[s] >= 0) low[static_cast<size_t>(order[s])] = static_cast<int32_t>(s);
-    int32_t kept = 0;
-    const auto reached = static_cast<size_t>(counter);
-    for (size_t i = 0; i < reached; ++i) {
-      const auto s = static_cast<size_t>(low[i]);
-      order[s] = (flags[s] & reachesFinal) != 0 ? kept++ : -1;
-    }
-    low.resize(reached);
   } catch (const std::bad_alloc&) {
     return false;
   }
+  int32_t kept = 0;
+  for (size_t s = 0; s < n; ++s) number[s] = order[s] >= 0 && (flags[s] & reachesFinal) != 0 ? kept++ : -1;
   return true;
 }
 
 FSM* anExpansion::Trimmed(int32_t Start, int32_t Type, int32_t (*Label)(void*, int32_t), void* LabelData,
                           FSMStatus* status) {
-  std::vector<int32_t> number, byPreorder;
-  if (!markUseful(Start, number, byPreorder)) {
+  std::vector<int32_t> number;
+  if (!markUseful(Start, number)) {
     FSMSetError(status, 9, "FSMConnect: Can't initialize");
     return nullptr;
   }
   FSM* result = FSMNew(Type, &FSMBasicClass, status);
   if (result == nullptr) return nullptr;
+  const int32_t n = States();
   int32_t kept = 0;
-  for (int32_t s : byPreorder)
-    if (number[static_cast<size_t>(s)] >= 0) ++kept;
+  for (int32_t s = 0; s < n; ++s) kept += number[static_cast<size_t>(s)] >= 0;
   if (kept == 0) return result;
   result->cls->addstates(result, kept, status);
-  result->cls->setstart(result, 0, status);
-  // The kept arcs of all states in one block the machine takes over, sized
-  // for every arc and fitted after (the pages never written are never touched).
-  auto* block = static_cast<FSMArc*>(std::malloc(static_cast<size_t>(count > 0 ? count : 1) * sizeof(FSMArc)));
-  std::vector<int64_t> offsets;
-  try {
-    offsets.resize(static_cast<size_t>(kept) + 1);
-  } catch (const std::bad_alloc&) {
-    std::free(block);
-    block = nullptr;
-  }
-  if (block == nullptr) {
-    result->cls->free(result, status);
-    FSMSetError(status, 9, "FSMConnect: Can't initialize");
-    return nullptr;
-  }
-  int64_t used = 0;
-  for (int32_t s : byPreorder) {
+  result->cls->setstart(result, number[static_cast<size_t>(Start)], status);
+  // The kept arcs move down in the block, which the machine then takes over;
+  // a kept state's new number and its arcs' place are never above its old
+  // ones, so ends is rewritten in place too.
+  int64_t used = 0, from = 0;
+  for (int32_t s = 0; s < n; ++s) {
     const auto si = static_cast<size_t>(s);
+    const int64_t end = ends[si];
     const int32_t to = number[si];
-    if (to < 0) continue;
-    result->cls->setfinal(result, to, finals[si], status);
-    if (Label != nullptr) result->cls->setstatelabel(result, to, Label(LabelData, s), status);
-    offsets[static_cast<size_t>(to)] = used;
-    for (int64_t a = begin(s); a < ends[si]; ++a) {
-      const int32_t target = number[static_cast<size_t>(arcs[a].nextstate)];
-      if (target < 0) continue;
-      block[used] = arcs[a];
-      block[used++].nextstate = target;
+    if (to >= 0) {
+      result->cls->setfinal(result, to, finals[si], status);
+      if (Label != nullptr) result->cls->setstatelabel(result, to, Label(LabelData, s), status);
+      for (int64_t a = from; a < end; ++a) {
+        const int32_t target = number[static_cast<size_t>(arcs[a].nextstate)];
+        if (target < 0) continue;
+        arcs[used] = arcs[a];
+        arcs[used++].nextstate = target;
+      }
+      ends[static_cast<size_t>(to)] = used;
     }
+    from = end;
   }
-  offsets[static_cast<size_t>(kept)] = used;
-  if (used < count && used > 0) {
-    void* fitted = std::realloc(block, static_cast<size_t>(used) * sizeof(FSMArc));
-    if (fitted != nullptr) block = static_cast<FSMArc*>(fitted);
+  if (used < capacity && used > 0) {
+    void* fitted = std::realloc(arcs, static_cast<size_t>(used) * sizeof(FSMArc));
+    if (fitted != nullptr) arcs = static_cast<FSMArc*>(fitted);
   }
-  FSMBasicTakeArcBlock(result, block, offsets.data());
+  FSMBasicTakeArcBlock(result, used > 0 ? arcs : nullptr, ends.data());
+  if (used > 0) arcs = nullptr;  // the machine's now
+  count = capacity = 0;
+  ends.clear();
+  finals.clear();
   return result;
 }
 

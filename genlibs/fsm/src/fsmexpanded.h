@@ -23,10 +23,10 @@ class anExpansion {
 
   int32_t States() const { return static_cast<int32_t>(finals.size()); }
 
-  // The states reached from Start that reach a final state, numbered in the
-  // depth-first preorder from Start (arcs taken in their order), as a basic
-  // machine of Type; Label gives a state's label. Null when storage is refused
-  // (status set).
+  // The states reached from Start that reach a final state, in the order of
+  // their numbers, as a basic machine of Type that takes over the arc block
+  // (the expansion is spent); Label gives a state's label. Null when storage
+  // is refused (status set).
   FSM* Trimmed(int32_t Start, int32_t Type, int32_t (*Label)(void*, int32_t), void* LabelData, FSMStatus* status);
 
  private:
@@ -37,7 +37,7 @@ class anExpansion {
   std::vector<float> finals;
 
   int64_t begin(int32_t state) const { return state == 0 ? 0 : ends[static_cast<size_t>(state) - 1]; }
-  bool markUseful(int32_t Start, std::vector<int32_t>& order, std::vector<int32_t>& low);
+  bool markUseful(int32_t Start, std::vector<int32_t>& number);
 };
 
 }  // namespace fsmexpanded
