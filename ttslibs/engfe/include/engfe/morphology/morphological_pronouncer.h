@@ -253,6 +253,12 @@ class aMorphologicalPronouncer {
   // Pronounces the word of `key` (spelling, "$" and a tag letter) into out
   // (at least candidateTextSize + 2 bytes); length 0 when it has none.
   void nounce(const char* key, char* out, int& length);
+  // nounce without the compound fallback.
+  void nounceWhole(const char* key, char* out, int& length);
+  // A word none of whose parts' searches built it: two parts, the first a
+  // dictionary word as it stands, the second anything nounce builds, the
+  // second's primary stress made secondary (pronouncer_compounds.cpp).
+  void nounceCompound(const char* key, char* out, int& length);
   // True when there is nothing to pronounce (null, empty, tagged "#").
   bool nounce1(const char* key);
   void nounceWord(const char* key);
