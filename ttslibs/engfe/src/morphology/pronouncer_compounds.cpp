@@ -1,11 +1,16 @@
 // Compounds of new words ("touchscreen", "hoverboard"): the search builds a
 // word from one root with its prefixes and endings, so a word of two roots
 // fell to the letter rules. Here a first part that the dictionary holds as
-// it stands is joined to a second part the search builds.
+// it stands, or a built-in prefix, is joined to a second part the search
+// builds.
+#include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
+#include "engfe/morphology/morph_lists.h"
 #include "engfe/morphology/morphological_pronouncer.h"
+#include "engfe/morphology/prefix_lines.h"
 #include "morphology/pronouncer_driver.h"
 
 namespace {
@@ -15,6 +20,10 @@ namespace {
 // wrong where the letter rules are right.
 constexpr int shortestFirstPart = 3;
 constexpr int shortestSecondPart = 5;
+// The built-in prefixes that may stand for the first part ("retweeted",
+// "unfriended"), as measured on held-out words of the lexicon: "de", "di",
+// "im" and "bi" did worse than the letter rules there.
+constexpr std::string_view compoundPrefixes = "re|un|in|en";
 // What the rating gives a dictionary word taken as it stands.
 constexpr int32_t wholeWordScore = 7;
 
@@ -22,6 +31,22 @@ bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 bool IsVowelLetterOrY(char c) { return std::strchr("aeiouy", c) != nullptr; }
 
 }  // namespace
+
+int aMorphologicalPronouncer::prefixReading(const char* letters, char* out) {
+  const aListMatch match = MatchForward(compoundPrefixes, letters, 0);
+  if (match.number == 0 || letters[match.end] != '\0') return 0;
+  for (int number = 1; number <= prefixLines::count; ++number) {
+    const std::string_view line = prefixLines::Line(number);
+    const size_t blank = line.find(' ');
+    if (line.substr(0, blank) != letters) continue;
+    const size_t slash = std::min(line.find('/', blank), line.size());
+    const size_t length = slash - blank - 1;
+    std::memcpy(out, line.data() + blank + 1, length);
+    out[length] = '\0';
+    return static_cast<int>(length);
+  }
+  return 0;
+}
 
 void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& length) {
   length = 0;
@@ -45,24 +70,29 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
   char piece[pronouncer::wordSize + 4];
   // The longest first part first: "hoverboard" is "hover" + "board", not
   // "hove" + "rboard".
-  for (int split = n - shortestSecondPart; split >= shortestFirstPart; --split) {
+  for (int split = n - shortestSecondPart; split >= 2; --split) {
     // A doubled letter or a vowel across the join reads as one word
     // ("kemmer", "abstraction").
     if (letters[split - 1] == letters[split] || IsVowelLetterOrY(letters[split])) continue;
     std::memcpy(piece, letters, static_cast<size_t>(split));
     piece[split] = '\0';
-    int firstLength = 0;
-    nounceWhole(piece, first, firstLength);
-    const aPronunciationCandidate& head = *pronunciationPointer;
-    if (firstLength == 0 || head.parts != 1 || head.part[1].e != 0 || head.scor > wholeWordScore) continue;
+    int firstLength = prefixReading(piece, first);
+    const bool prefix = firstLength > 0;
+    if (!prefix) {
+      if (split < shortestFirstPart) continue;
+      nounceWhole(piece, first, firstLength);
+      const aPronunciationCandidate& head = *pronunciationPointer;
+      if (firstLength == 0 || head.parts != 1 || head.part[1].e != 0 || head.scor > wholeWordScore) continue;
+    }
     std::memcpy(piece, letters + split, static_cast<size_t>(n - split));
     std::memcpy(piece + n - split, tag, static_cast<size_t>(tagLength) + 1);
     int secondLength = 0;
     nounceWhole(piece, second, secondLength);
     if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) continue;
-    // One primary stress, the first part's.
-    for (int i = 0; i < secondLength; ++i)
-      if (second[i] == '"') second[i] = '.';
+    // One primary stress, the first part's; a prefix has none.
+    if (!prefix)
+      for (int i = 0; i < secondLength; ++i)
+        if (second[i] == '"') second[i] = '.';
     std::memcpy(out, first, static_cast<size_t>(firstLength));
     std::memcpy(out + firstLength, second, static_cast<size_t>(secondLength));
     length = firstLength + secondLength;

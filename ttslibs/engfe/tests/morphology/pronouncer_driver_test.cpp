@@ -339,8 +339,9 @@ TEST_F(PronouncerDriverTest, WordsFromTheirStems) {
 }
 
 // A word of two dictionary words: the longest first part the dictionary
-// holds as it stands, the second part's stress made secondary; a short
-// second part, a doubled letter or a vowel at the join is no compound.
+// holds as it stands, the second part's stress made secondary; or one of
+// the prefixes taken for that, before a stressed word. A short second
+// part, a doubled letter or a vowel at the join is no compound.
 TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
   use({"avenue \"a-v&-nU/n", "board \"b>rd/n", "cat \"k@t/n", "hove \"hOv/v", "hover \"h^-vR/v", "kiss \"kis/n",
        "screen \"skrEn/n", "touch \"t^C/v"});
@@ -351,6 +352,7 @@ TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
   } cases[] = {
       {"hoverboard", "\"h^-vR.b>rd"}, {"touchscreen", "\"t^C.skrEn"}, {"catboard", "\"k@t.b>rd"},
       {"Touchscreen", "\"t^C.skrEn"}, {"touchcat", ""},              {"kissscreen", ""},
+      {"rescreen", ".rE\"skrEn"},      {"unscreen", ".^n\"skrEn"},      {"descreen", ""},
       {"touchavenue", ""},             {"touchscreen$n", "\"t^C.skrEn"},           {"screen", "\"skrEn"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
