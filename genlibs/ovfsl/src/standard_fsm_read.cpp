@@ -73,6 +73,17 @@ bool ValidView(std::uint8_t View) {
   return (View & 0x18) == 0x18 && (View & ~0x3Eu) == 0;
 }
 
+// Whether a seekable stream holds at least Bytes more; the position is kept.
+bool StreamHolds(std::istream &In, std::uint64_t Bytes) {
+  const std::istream::pos_type here = In.tellg();
+  if (here == std::istream::pos_type(-1)) return false;
+  In.seekg(0, std::ios::end);
+  const std::istream::pos_type end = In.tellg();
+  In.clear();
+  In.seekg(here);
+  return In.good() && end != std::istream::pos_type(-1) && static_cast<std::uint64_t>(end - here) >= Bytes;
+}
+
 const char notCorrect[] = "  This value can not therefore be correct.";
 
 void CheckMap(const anFSMSymbolMap *Map, std::uint16_t Largest, std::uint16_t LargestValue, std::uint16_t Mappings,
@@ -227,11 +238,14 @@ void aStandardFSM::checkHeader(const aFileHeader &H, std::uint32_t FileSize) {
 }
 
 void aStandardFSM::readBody(std::istream &In, std::uint32_t BodyBytes, bool) {
-  // Read in growing pieces, so that a size the stream does not back is never allocated whole.
+  // A size the stream backs is read in one piece; otherwise in growing pieces, so that a size
+  // the stream does not back is never allocated whole.
+  const bool backed = StreamHolds(In, BodyBytes);
   aWordVector body;
   std::uint64_t got = 0;
   while (got < BodyBytes) {
-    const std::uint64_t piece = std::min<std::uint64_t>(BodyBytes - got, std::max<std::uint64_t>(got, 1u << 20));
+    const std::uint64_t piece =
+        backed ? BodyBytes - got : std::min<std::uint64_t>(BodyBytes - got, std::max<std::uint64_t>(got, 1u << 20));
     body.resize(static_cast<std::size_t>((got + piece) / 4));
     In.read(reinterpret_cast<char *>(body.data()) + got, static_cast<std::streamsize>(piece));
     const std::uint64_t read = static_cast<std::uint64_t>(In.gcount());

@@ -253,6 +253,29 @@ TEST(MachineFile, ReadingByPath) {
   EXPECT_EQ(handler.messages.size(), 0u);
 }
 
+// A buffer that cannot seek, as a pipe's: the body is then read in growing pieces.
+struct anUnseekableBuffer : std::stringbuf {
+  explicit anUnseekableBuffer(const std::string &Text) : std::stringbuf(Text, std::ios::in | std::ios::binary) {}
+  pos_type seekoff(off_type, std::ios::seekdir, std::ios::openmode) override { return pos_type(off_type(-1)); }
+  pos_type seekpos(pos_type, std::ios::openmode) override { return pos_type(off_type(-1)); }
+};
+
+TEST(MachineFile, AStreamThatCannotSeekReadsTheSameMachine) {
+  aStandardFSM machine(inputLabelFSMArcOrder, TransducerView());
+  RandomMachine(machine, 11);
+  const std::string file = Written(machine);
+  aKeepingHandler handler;
+  for (const std::string &bytes : {file, file.substr(0, file.size() - 8)}) {
+    anUnseekableBuffer buffer(bytes);
+    std::istream in(&buffer);
+    if (bytes.size() == file.size()) {
+      EXPECT_EQ(Written(*FSMRead(handler, in, nullptr, nullptr, false, nullptr)), file);
+    } else {
+      EXPECT_EQ(ThrownNumber([&] { FSMRead(handler, in, nullptr, nullptr, false, nullptr); }), 13353u);
+    }
+  }
+}
+
 TEST(MachineFile, StatesReadFromAFileMoveOnTheirFirstChange) {
   aStandardFSM machine(inputLabelFSMArcOrder, TransducerView());
   Build(machine, 3, {{0, 1, 2, 1, 0.5F, 4}, {0, 3, 4, 2}, {1, 2, 2, 2}}, {{2, 0.0F}});
