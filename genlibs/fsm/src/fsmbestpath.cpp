@@ -3,8 +3,9 @@
 // single-path machine.
 #include <cmath>
 #include <limits>
+#include <new>
+#include <vector>
 
-#include "cdt_wrap.h"
 #include "fsm/fsmalgorithms.h"
 #include "fsm/fsmbasic.h"
 #include "fsm/fsmprops.h"
@@ -16,30 +17,76 @@ namespace {
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
 struct Node {
-  Dtlink_t link;  // first: the queue's link
   int32_t state;
   float cost;
   FSMArc arc;  // the arc the best path enters by
   Node* predecessor;
-  bool queued;
+  int32_t place;  // in the queue's heap, or -1 when not queued
+  bool expanded;
 };
 
-// Descending cost, then descending address: the queue's last node is the
-// cheapest, the lowest address among equal costs.
-int compareNodes(const void* a, const void* b) {
-  const auto* x = static_cast<const Node*>(a);
-  const auto* y = static_cast<const Node*>(b);
-  if (x->cost > y->cost) return -1;
-  if (x->cost < y->cost) return 1;
-  if (x == y) return 0;
-  return reinterpret_cast<uintptr_t>(x) > reinterpret_cast<uintptr_t>(y) ? -1 : 1;
+// The cheapest node first, the lowest address among equal costs.
+bool cheaperNode(const Node* x, const Node* y) {
+  if (x->cost != y->cost) return x->cost < y->cost;
+  return reinterpret_cast<uintptr_t>(x) < reinterpret_cast<uintptr_t>(y);
 }
+
+// The search queue: a binary heap of nodes that know their place in it, so
+// that an improved node moves up without a search.
+class aNodeQueue {
+ public:
+  Node* first() const { return heap.empty() ? nullptr : heap.front(); }
+  void insert(Node* node) {
+    heap.push_back(node);
+    up(node, static_cast<int32_t>(heap.size()) - 1);
+  }
+  void improved(Node* node) { up(node, node->place); }
+  void removeFirst() {
+    Node* top = heap.front();
+    top->place = -1;
+    Node* last = heap.back();
+    heap.pop_back();
+    if (last != top) down(last, 0);
+  }
+  void clear() {
+    for (Node* node : heap) node->place = -1;
+    heap.clear();
+  }
+
+ private:
+  void up(Node* node, int32_t at) {
+    while (at > 0) {
+      const int32_t parent = (at - 1) / 2;
+      if (!cheaperNode(node, heap[parent])) break;
+      put(heap[parent], at);
+      at = parent;
+    }
+    put(node, at);
+  }
+  void down(Node* node, int32_t at) {
+    const auto n = static_cast<int32_t>(heap.size());
+    for (;;) {
+      int32_t child = 2 * at + 1;
+      if (child >= n) break;
+      if (child + 1 < n && cheaperNode(heap[child + 1], heap[child])) ++child;
+      if (!cheaperNode(heap[child], node)) break;
+      put(heap[child], at);
+      at = child;
+    }
+    put(node, at);
+  }
+  void put(Node* node, int32_t at) {
+    heap[static_cast<size_t>(at)] = node;
+    node->place = at;
+  }
+  std::vector<Node*> heap;
+};
 
 class aSearch {
  public:
-  explicit aSearch(FSMStatus* status) : status(status), queue(sizeof(Node), false, compareNodes) {}
+  explicit aSearch(FSMStatus* status) : status(status) {}
   ~aSearch() {
-    while (void* node = queue.last()) queue.remove(node);
+    queue.clear();
     FSMVecFree(nodes);
     if (region != nullptr) VMPoolClose(region);
   }
@@ -49,7 +96,6 @@ class aSearch {
   bool open() {
     region = VMPoolOpen(VMPageDiscipline, VMFixedBlocks, 0);
     if (region == nullptr) return fail("FSMBestPath: Can't open VM pool");
-    if (!queue.isOpen()) return fail("FSMBestPath: Can't create search queue");
     Node* none = nullptr;
     try {
       nodes = FSMVecCreateOf<Node*>(8, &none, status);
@@ -62,22 +108,44 @@ class aSearch {
   Node* newNode(int32_t state, float cost) {
     auto* node = static_cast<Node*>(VMAlloc(region, sizeof(Node)));
     if (node == nullptr) return nullptr;
-    *node = Node{{}, state, cost, FSMArc{0, 0, 0.0f, state}, nullptr, false};
+    *node = Node{state, cost, FSMArc{0, 0, 0.0f, state}, nullptr, -1, false};
     if (state >= FSMVecCapacity(nodes)) FSMVecExtendOf(nodes, state + 1, status);
     nodes[state] = node;
     return node;
   }
 
   bool enqueue(Node* node) {
-    if (queue.insert(node) == nullptr) return fail("FSMBestPath: Can't queue search node");
-    node->queued = true;
+    try {
+      queue.insert(node);
+    } catch (const std::bad_alloc&) {
+      return fail("FSMBestPath: Can't queue search node");
+    }
     return true;
   }
 
   Node* node(int32_t state) const { return state < FSMVecCapacity(nodes) ? nodes[state] : nullptr; }
 
-  // The cheapest final node, or null.
-  Node* run(FSM* fsm, int32_t start, bool& ok) {
+  // Whether a state the search did not expand has a negative cost.
+  bool restIsNegative(FSM* fsm) {
+    const int32_t n = fsm->cls->numstates(fsm, status);
+    for (int32_t s = 0; s < n; ++s) {
+      const Node* known = node(s);
+      if (known != nullptr && known->expanded) continue;
+      const double final = fsm->cls->final(fsm, s, status);
+      if (final < 0 || std::isnan(final)) return true;
+      const FSMArc* arcs = nullptr;
+      const int32_t count = fsm->cls->arcs(fsm, s, &arcs, status);
+      for (int32_t a = 0; a < count; ++a)
+        if (!(arcs[a].cost >= 0)) return true;
+    }
+    return false;
+  }
+
+  bool negative = false;
+
+  // The cheapest final node, or null. With CheckCosts a negative (or not a
+  // number) cost met stops the search and sets negative.
+  Node* run(FSM* fsm, int32_t start, bool CheckCosts, bool& ok) {
     ok = false;
     Node* first = newNode(start, 0.0f);
     if (first == nullptr) {
@@ -87,14 +155,19 @@ class aSearch {
     if (!enqueue(first)) return nullptr;
     Node* best = nullptr;
     float bestTotal = infinity;
-    while (auto* current = static_cast<Node*>(queue.last())) {
+    while (Node* current = queue.first()) {
       // Costs only grow along a path, so once the cheapest queued node costs
       // as much as the best complete path, nothing left can beat that path
       // or change a node on it.
       if (!(current->cost < bestTotal)) break;
-      queue.remove(current);
-      current->queued = false;
+      queue.removeFirst();
+      current->expanded = true;
       const double final = fsm->cls->final(fsm, current->state, status);
+      if (CheckCosts && (final < 0 || std::isnan(final))) {
+        negative = true;
+        ok = true;
+        return nullptr;
+      }
       if (std::isfinite(final)) {
         const float total = static_cast<float>(final) + current->cost;
         if (total < bestTotal) {
@@ -106,6 +179,11 @@ class aSearch {
       const int32_t count = fsm->cls->arcs(fsm, current->state, &arcs, status);
       for (int32_t a = 0; a < count; ++a) {
         const FSMArc arc = arcs[a];
+        if (CheckCosts && !(arc.cost >= 0)) {
+          negative = true;
+          ok = true;
+          return nullptr;
+        }
         const float cost = arc.cost + current->cost;
         Node* next = node(arc.nextstate);
         const bool fresh = next == nullptr;
@@ -114,12 +192,11 @@ class aSearch {
           return nullptr;
         }
         if (!(next->cost > cost)) continue;
-        if (next->queued) {
-          queue.search(next);  // current element, so that renew finds it
+        if (next->place >= 0) {
           next->cost = cost;
           next->arc = arc;
           next->predecessor = current;
-          queue.renew(next);
+          queue.improved(next);
         } else {
           next->cost = cost;
           next->arc = arc;
@@ -139,7 +216,7 @@ class aSearch {
   }
 
   FSMStatus* status;
-  fsmcdt::aRecordDictionary queue;
+  aNodeQueue queue;
   VMPool* region = nullptr;
   Node** nodes = nullptr;
 };
@@ -149,15 +226,22 @@ class aSearch {
 FSM* FSMBestPath(FSM* fsm, FSMStatus* status) {
   const int32_t start = fsm->cls->start(fsm, status);
   if (start < 0) return FSMNew(fsm->type, &FSMBasicClass, status);
-  if (FSMTest(fsm, FSMNonNegative, status) == 0) {
+  // With a state count the costs are checked as the search reads them, and
+  // after it in the states it did not expand: one pass over the arcs, not two.
+  const bool checkDuringSearch = FSMClassCapabilities(fsm->cls, FSMHasNumStates) != 0;
+  if (!checkDuringSearch && FSMTest(fsm, FSMNonNegative, status) == 0) {
     FSMSetError(status, 6, "FSM must be non-negative -- FSMBestPath");
     return nullptr;
   }
   aSearch search(status);
   if (!search.open()) return nullptr;
   bool ok = false;
-  Node* best = search.run(fsm, start, ok);
+  Node* best = search.run(fsm, start, checkDuringSearch, ok);
   if (!ok) return nullptr;
+  if (checkDuringSearch && (search.negative || search.restIsNegative(fsm))) {
+    FSMSetError(status, 6, "FSM must be non-negative -- FSMBestPath");
+    return nullptr;
+  }
   FSM* result = FSMNew(fsm->type, &FSMBasicClass, status);
   if (result == nullptr || best == nullptr) return result;
   int32_t n = 0;

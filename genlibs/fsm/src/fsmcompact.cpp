@@ -2,9 +2,9 @@
 // label of a costless acceptor, determinize and minimize it, unfold again.
 #include <cmath>
 #include <limits>
+#include <new>
 #include <vector>
 
-#include "cdt_wrap.h"
 #include "fsm/fsmalgorithms.h"
 #include "fsm/fsmbasic.h"
 #include "fsm/fsmprops.h"
@@ -15,32 +15,60 @@ namespace {
 
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
-struct PairItem {
-  Dtlink_t link;  // first: the set's link
-  int32_t ilabel, olabel;
-  float cost;
-  int32_t code;
-};
-
 // 10000 x cost truncated; a value outside 32 bits or not a number maps to
 // one fixed value instead of an undefined conversion.
-unsigned hashPair(const void* record) {
-  const auto* p = static_cast<const PairItem*>(record);
-  const double scaled = 10000.0 * static_cast<double>(p->cost);
-  const int32_t costPart = std::isfinite(scaled) && std::fabs(scaled) < 2147483647.0
-                               ? static_cast<int32_t>(scaled)
-                               : static_cast<int32_t>(0x7FFFFFFF);
-  return static_cast<unsigned>(p->ilabel) + static_cast<unsigned>(p->olabel) + static_cast<unsigned>(costPart);
+int32_t CostPart(float cost) {
+  const double scaled = 10000.0 * static_cast<double>(cost);
+  return std::isfinite(scaled) && std::fabs(scaled) < 2147483647.0 ? static_cast<int32_t>(scaled)
+                                                                   : static_cast<int32_t>(0x7FFFFFFF);
 }
 
-int comparePairs(const void* a, const void* b) {
-  const auto* x = static_cast<const PairItem*>(a);
-  const auto* y = static_cast<const PairItem*>(b);
-  if (x->ilabel != y->ilabel) return x->ilabel < y->ilabel ? -1 : 1;
-  if (x->olabel != y->olabel) return x->olabel < y->olabel ? -1 : 1;
-  if (x->cost == y->cost || (std::isnan(x->cost) && std::isnan(y->cost))) return 0;
-  return x->cost < y->cost ? -1 : 1;
+bool SamePair(const FSMArc& x, const FSMArc& y) {
+  return x.ilabel == y.ilabel && x.olabel == y.olabel &&
+         (x.cost == y.cost || (std::isnan(x.cost) && std::isnan(y.cost)));
 }
+
+// The codes of (input, output, cost) triples, numbered as first met: an
+// open-addressed table of code numbers over the code vector, which keeps the
+// triples themselves (no record per code).
+class aPairCodes {
+ public:
+  explicit aPairCodes(FSMArc*& codes) : codes(codes), slots(1024, -1) {}
+
+  // The code of Pair, or -1 when it is new (then Next is its place).
+  int32_t find(const FSMArc& pair, size_t& at) const {
+    for (at = hashOf(pair) & (slots.size() - 1);; at = (at + 1) & (slots.size() - 1)) {
+      const int32_t code = slots[at];
+      if (code < 0 || SamePair(codes[code], pair)) return code;
+    }
+  }
+  void add(int32_t code, size_t at) {
+    slots[at] = code;
+    if (++used * 2 > slots.size()) grow();
+  }
+
+ private:
+  static size_t hashOf(const FSMArc& pair) {
+    uint64_t h = static_cast<uint32_t>(pair.ilabel);
+    h = h * 0x9E3779B97F4A7C15ull + static_cast<uint32_t>(pair.olabel);
+    h = h * 0x9E3779B97F4A7C15ull + static_cast<uint32_t>(CostPart(pair.cost));
+    return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> 20);
+  }
+  void grow() {
+    std::vector<int32_t> old(slots.size() * 2, -1);
+    old.swap(slots);
+    for (const int32_t code : old) {
+      if (code < 0) continue;
+      size_t at = hashOf(codes[code]) & (slots.size() - 1);
+      while (slots[at] >= 0) at = (at + 1) & (slots.size() - 1);
+      slots[at] = code;
+    }
+  }
+
+  FSMArc*& codes;
+  std::vector<int32_t> slots;
+  size_t used = 0;
+};
 
 }  // namespace
 
@@ -48,12 +76,6 @@ FSM* fsmencode(FSM* fsm, uint32_t properties, FSMArc** table, int32_t* count, FS
   *table = nullptr;
   *count = 0;
   if (fsm->type == FSMAccep && FSMTest(fsm, properties, status) == properties) return fsm;
-  fsmcdt::aRecordDictionary set(sizeof(PairItem), true, comparePairs, hashPair);
-  if (!set.isOpen()) {
-    FSMSetError(status, 9, "fsmencode: Can't make hash table");
-    return nullptr;
-  }
-  const FSMArc epsilon{0, 0, 0.0f, 0};
   FSMArc* codes = nullptr;
   try {
     codes = FSMVecCreateOf<FSMArc>(8, nullptr, status);
@@ -61,48 +83,45 @@ FSM* fsmencode(FSM* fsm, uint32_t properties, FSMArc** table, int32_t* count, FS
     FSMSetErrorf(status, 9, "fsmencode: Can't make arc vector[%ld]", 8L);
     return nullptr;
   }
-  codes[0] = epsilon;
-  PairItem epsilonItem{{}, 0, 0, 0.0f, 0};
-  if (set.insert(&epsilonItem) == nullptr) {
+  codes[0] = FSMArc{0, 0, 0.0f, 0};
+  int32_t next = 1;
+  try {
+    aPairCodes set(codes);
+    size_t at = 0;
+    set.find(codes[0], at);
+    set.add(0, at);
+    const int32_t n = fsm->cls->numstates(fsm, status);
+    const int32_t added = fsm->cls->addstates(fsm, 1, status);
+    fsm->cls->setfinal(fsm, added, 0.0f, status);
+    for (int32_t s = 0; s < n; ++s) {
+      const double final = fsm->cls->final(fsm, s, status);
+      if (!std::isfinite(final)) continue;
+      fsm->cls->setfinal(fsm, s, infinity, status);
+      const FSMArc marker{-1, -1, static_cast<float>(final), added};
+      fsm->cls->addarcs(fsm, s, &marker, 1, status);
+    }
+    std::vector<FSMArc> encoded;
+    for (int32_t s = 0; s <= n; ++s) {
+      const FSMArc* arcs = nullptr;
+      const int32_t k = fsm->cls->arcs(fsm, s, &arcs, status);
+      encoded.assign(arcs, arcs + k);
+      for (FSMArc& arc : encoded) {
+        const FSMArc pair{arc.ilabel, arc.olabel, arc.cost, 0};
+        int32_t code = set.find(pair, at);
+        if (code < 0) {
+          code = next++;
+          if (code >= FSMVecCapacity(codes)) FSMVecExtendOf(codes, code + 1, status);
+          codes[code] = pair;
+          set.add(code, at);
+        }
+        arc = FSMArc{code, code, 0.0f, arc.nextstate};
+      }
+      if (k > 0) fsm->cls->setarcs(fsm, s, encoded.data(), k, status);
+    }
+  } catch (const std::bad_alloc&) {
     FSMVecFree(codes);
     FSMSetError(status, 9, "fsmencode: Can't make hash table");
     return nullptr;
-  }
-  int32_t next = 1;
-  const int32_t n = fsm->cls->numstates(fsm, status);
-  const int32_t added = fsm->cls->addstates(fsm, 1, status);
-  fsm->cls->setfinal(fsm, added, 0.0f, status);
-  for (int32_t s = 0; s < n; ++s) {
-    const double final = fsm->cls->final(fsm, s, status);
-    if (!std::isfinite(final)) continue;
-    fsm->cls->setfinal(fsm, s, infinity, status);
-    const FSMArc marker{-1, -1, static_cast<float>(final), added};
-    fsm->cls->addarcs(fsm, s, &marker, 1, status);
-  }
-  std::vector<FSMArc> encoded;
-  for (int32_t s = 0; s <= n; ++s) {
-    const FSMArc* arcs = nullptr;
-    const int32_t k = fsm->cls->arcs(fsm, s, &arcs, status);
-    encoded.assign(arcs, arcs + k);
-    for (FSMArc& arc : encoded) {
-      PairItem key{{}, arc.ilabel, arc.olabel, arc.cost, 0};
-      int32_t code;
-      if (const auto* found = static_cast<const PairItem*>(set.search(&key))) {
-        code = found->code;
-      } else {
-        code = next++;
-        key.code = code;
-        if (set.insert(&key) == nullptr) {
-          FSMVecFree(codes);
-          FSMSetError(status, 9, "fsmencode: Can't make hash table");
-          return nullptr;
-        }
-        if (code >= FSMVecCapacity(codes)) FSMVecExtendOf(codes, code + 1, status);
-        codes[code] = FSMArc{arc.ilabel, arc.olabel, arc.cost, 0};
-      }
-      arc = FSMArc{code, code, 0.0f, arc.nextstate};
-    }
-    if (k > 0) fsm->cls->setarcs(fsm, s, encoded.data(), k, status);
   }
   *table = codes;
   *count = next;

@@ -78,7 +78,7 @@ class aSubsetConstruction {
         const FSMArc* arcs = nullptr;
         const int32_t count = fsm->cls->arcs(fsm, current.members[i], &arcs, status);
         for (int32_t a = 0; a < count; ++a)
-          if (arcs[a].ilabel != 0) moves.push_back(arcs[a]);
+          if (arcs[a].ilabel != 0 && std::isfinite(arcs[a].cost)) moves.push_back(arcs[a]);
       }
       std::sort(moves.begin(), moves.end(), [](const FSMArc& a, const FSMArc& b) {
         return a.ilabel != b.ilabel ? a.ilabel < b.ilabel : a.nextstate < b.nextstate;
@@ -111,7 +111,7 @@ class aSubsetConstruction {
       const FSMArc* arcs = nullptr;
       const int32_t count = fsm->cls->arcs(fsm, members[i], &arcs, status);
       for (int32_t a = 0; a < count; ++a)
-        if (arcs[a].ilabel == 0 && !marked[static_cast<size_t>(arcs[a].nextstate)]) {
+        if (arcs[a].ilabel == 0 && std::isfinite(arcs[a].cost) && !marked[static_cast<size_t>(arcs[a].nextstate)]) {
           marked[static_cast<size_t>(arcs[a].nextstate)] = 1;
           members.push_back(arcs[a].nextstate);
         }
@@ -168,6 +168,18 @@ FSM* FSMDeterminize(FSM* fsm, int32_t mode, FSMStatus* status) {
   if (fsm->type != FSMAccep) {
     FSMSetError(status, 7, "FSM must be an acceptor -- FSMDeterminize");
     return nullptr;
+  }
+  // The construction passes over arcs of infinite cost and repeats of an
+  // arc itself, so a basic machine is read as it is rather than copied and
+  // merged first.
+  if (mode != 1 && fsm->cls == &FSMBasicClass) {
+    if (FSMTest(fsm, FSMCostless, status) == 0) {
+      FSMSetError(status, 7, "FSM must be costless -- FSMDeterminize");
+      return nullptr;
+    }
+    FSM* result = determinize(fsm, status);
+    if (result != nullptr) FSMMergeDuplicateArcs(result, status);
+    return result;
   }
   FSM* work = mode == 1 ? FSMConvert(fsm, &FSMBasicClass, status) : FSMBasicClass.copy(fsm, &FSMBasicClass, status);
   if (work == nullptr) return nullptr;

@@ -32,9 +32,26 @@ void clearForCost(uint32_t& bits, double cost) {
   if (cost < 0 || std::isnan(cost)) bits &= ~FSMNonNegative;
 }
 
+// The cost bits alone (best path asks only for these): no order checks, and
+// done at the first arc that clears all that are wanted.
+bool scanCosts(FSM* fsm, uint32_t wanted, uint32_t& bits, FSMStatus* status) {
+  FSMStates states;
+  if (FSMStatesOpen(fsm, &states, status) == nullptr) return false;
+  for (int32_t s = FSMStatesNext(&states, status); s != -1 && (bits & wanted) != 0;
+       s = FSMStatesNext(&states, status)) {
+    clearForCost(bits, fsm->cls->final(fsm, s, status));
+    const FSMArc* arcs = nullptr;
+    const int32_t count = fsm->cls->arcs(fsm, s, &arcs, status);
+    for (int32_t a = 0; a < count; ++a) clearForCost(bits, arcs[a].cost);
+  }
+  FSMStatesClose(&states, status);
+  return true;
+}
+
 // Clears the scanned bits at their first counter-example; false when the
 // label list could not be made.
 bool scan(FSM* fsm, uint32_t wanted, uint32_t& bits, FSMStatus* status) {
+  if ((wanted & ~(FSMCostless | FSMNonNegative)) == 0) return scanCosts(fsm, wanted, bits, status);
   // Input labels of the current state, sorted to find repeats: labels are any
   // 32-bit value, so no table indexed by label.
   std::vector<int32_t> labels;

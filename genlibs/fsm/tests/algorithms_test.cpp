@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -58,6 +59,40 @@ TEST(Determinize, KeepsTheLanguageWithOneArcPerLabel) {
     EXPECT_EQ(FSMTest(d, FSMDeterministic | FSMNoInputEpsilons, &status),
               static_cast<uint32_t>(FSMDeterministic | FSMNoInputEpsilons));
     FSMFree(d, &status);
+    FSMFree(fsm, &status);
+  }
+}
+
+// A basic machine is determinized as it is (mode 0) rather than from a copy
+// whose repeated arcs are merged and whose arcs of infinite cost are dropped
+// (mode 1): the two must give the same machine.
+TEST(Determinize, ReadingInPlaceMatchesTheMergedCopy) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 100; ++round) {
+    aStatus status;
+    FSM* fsm = RandomCostlessAcceptor(random, 2 + round % 6, &status);
+    const int32_t n = fsm->cls->numstates(fsm, &status);
+    const FSMArc repeated{1, 1, 0.0f, static_cast<int32_t>(random() % n)};
+    const FSMArc dropped{static_cast<int32_t>(1 + random() % 3), 0, INFINITY, static_cast<int32_t>(random() % n)};
+    for (const FSMArc& arc : {repeated, repeated, dropped})
+      fsm->cls->addarcs(fsm, static_cast<int32_t>(random() % n), &arc, 1, &status);
+    FSM* copy = FSMBasicClass.copy(fsm, &FSMBasicClass, &status);
+    FSM* inPlace = FSMDeterminize(fsm, 0, &status);
+    FSM* merged = FSMDeterminize(copy, 1, &status);
+    ASSERT_NE(inPlace, nullptr);
+    ASSERT_NE(merged, nullptr);
+    ASSERT_EQ(inPlace->cls->numstates(inPlace, &status), merged->cls->numstates(merged, &status)) << round;
+    for (int32_t s = 0; s < inPlace->cls->numstates(inPlace, &status); ++s) {
+      EXPECT_EQ(inPlace->cls->final(inPlace, s, &status), merged->cls->final(merged, s, &status)) << round;
+      const std::vector<FSMArc> a = ArcsOf(inPlace, s, &status), b = ArcsOf(merged, s, &status);
+      ASSERT_EQ(a.size(), b.size()) << round << " state " << s;
+      for (size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(a[k].ilabel, b[k].ilabel);
+        EXPECT_EQ(a[k].nextstate, b[k].nextstate);
+      }
+    }
+    FSMFree(inPlace, &status);
+    FSMFree(merged, &status);
     FSMFree(fsm, &status);
   }
 }

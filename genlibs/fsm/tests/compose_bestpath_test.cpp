@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <random>
 
 #include "fsm/fsmalgorithms.h"
@@ -40,7 +42,9 @@ TEST(Compose, EpsilonsFaceEachOtherOncePerAdmittedCombination) {
   EXPECT_EQ(relation.begin()->second, 0.75f);
   int32_t arcs = 0;
   for (int32_t s = 0; s < c->cls->numstates(c, &status); ++s) arcs += c->cls->numarcs(c, s, &status);
-  EXPECT_EQ(arcs, 1);  // the two epsilons are taken together, once
+  // The first side's empty-output move, then the second's empty-input move:
+  // one path of two arcs (three paths, five arcs, if every order passed).
+  EXPECT_EQ(arcs, 2);
   FSMFree(c, &status);
   FSMFree(a, &status);
   FSMFree(b, &status);
@@ -69,7 +73,7 @@ TEST(Compose, ModesOwnershipAndEmptyOperands) {
   FSMFree(a, &status);
 }
 
-TEST(Compose, GrowsItsStateHashPastThreeEntriesPerBucket) {
+TEST(Compose, GrowsItsStateTablePastItsFirstSize) {
   aStatus status;
   // A chain of 60 states composed with a one-state loop: 60 composed states.
   FSM* chain = FSMNew(FSMAccep, &FSMBasicClass, &status);
@@ -86,6 +90,25 @@ TEST(Compose, GrowsItsStateHashPastThreeEntriesPerBucket) {
   FSMFree(c, &status);
   FSMFree(chain, &status);
   FSMFree(loop, &status);
+}
+
+TEST(Compose, ResultSharingOneArcBlockStaysEditable) {
+  aStatus status;
+  // 0 -(1)-> 1 -(2)-> 2 -(3)-> 3: the composed states' arcs sit in one block.
+  FSM* chain = MakeBasic(FSMAccep, 4, {{0, 1, 1, 1, 1}, {1, 2, 2, 0, 2}, {2, 3, 3, 0, 3}}, {{3, 0}}, 0, &status);
+  FSM* c = FSMCompose(chain, chain, 0, &status);
+  ASSERT_EQ(c->cls->numstates(c, &status), 4);
+  const FSMArc extra{4, 4, 0.5f, 3};
+  c->cls->addarcs(c, 0, &extra, 1, &status);  // copies state 0's arcs out of the block
+  c->cls->setarcs(c, 1, &extra, 1, &status);
+  c->cls->setarcs(c, 2, nullptr, 0, &status);
+  const int32_t dropped = 2;
+  c->cls->deletestates(c, &dropped, 1, &status);
+  ASSERT_EQ(c->cls->numstates(c, &status), 3);
+  EXPECT_EQ(c->cls->numarcs(c, 0, &status), 2);
+  EXPECT_EQ(RelationOf(c, &status).size(), 2u);  // "4" from 0 and "1 4" through 1
+  FSMFree(c, &status);
+  FSMFree(chain, &status);
 }
 
 TEST(BestPath, FindsTheLeastEnumeratedCost) {
@@ -114,11 +137,26 @@ TEST(BestPath, FindsTheLeastEnumeratedCost) {
 
 TEST(BestPath, RefusesNegativeCostsAnywhere) {
   aStatus status;
-  FSM* fsm = MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {0, 2, 2, -1.0f, 2}}, {{1, 0}}, 0, &status);
-  EXPECT_EQ(FSMBestPath(fsm, &status), nullptr);
-  EXPECT_EQ(status.code, 6);
-  EXPECT_EQ(status.text(), "FSM must be non-negative -- FSMBestPath");
-  FSMFree(fsm, &status);
+  // Costs are checked as the search reads them and then in the states it
+  // did not expand: each place must still refuse.
+  const struct {
+    const char* name;
+    FSM* fsm;
+  } cases[] = {
+      {"arc the search follows", MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {0, 2, 2, -1.0f, 2}}, {{1, 0}}, 0, &status)},
+      {"arc of an unreachable state",
+       MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {2, 1, 1, -1.0f, 1}}, {{1, 0}}, 0, &status)},
+      {"final cost of an unreachable state", MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}}, {{1, 0}, {2, -0.5f}}, 0, &status)},
+      {"state past the search's early stop",
+       MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {0, 2, 2, 5.0f, 2}, {2, 3, 3, -1.0f, 1}}, {{1, 0}}, 0, &status)},
+      {"cost that is not a number", MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {0, 2, 2, NAN, 2}}, {{1, 0}}, 0, &status)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FSMBestPath(c.fsm, &status), nullptr) << c.name;
+    EXPECT_EQ(status.code, 6) << c.name;
+    EXPECT_EQ(status.text(), "FSM must be non-negative -- FSMBestPath") << c.name;
+    FSMFree(c.fsm, &status);
+  }
   // The start alone, final: one state, no arcs.
   FSM* start = MakeBasic(FSMAccep, 2, {{0, 1, 1, 3.0f, 1}}, {{0, 0.5f}, {1, 0.0f}}, 0, &status);
   FSM* best = FSMBestPath(start, &status);

@@ -85,3 +85,10 @@ std::uint32_t SortArcs(const anArcArrays &Arcs, std::uint32_t Count, anFSMArcOrd
   }
   return sorter.merge(Count);
 }
+
+bool StrictlyInArcOrder(const anArcArrays &Arcs, std::uint32_t Count, anFSMArcOrder Order) {
+  const aSorter sorter(Arcs, Order);
+  for (std::uint32_t i = 1; i < Count; ++i)
+    if (sorter.key(i - 1) >= sorter.key(i)) return false;
+  return true;
+}

@@ -17,3 +17,7 @@ struct anArcArrays {
 // Sorts Count arcs in Order (not noFSMArcOrder) and merges duplicates;
 // returns the number of distinct arcs.
 std::uint32_t SortArcs(const anArcArrays &Arcs, std::uint32_t Count, anFSMArcOrder Order);
+
+// Whether Count arcs already stand in Order with no two of equal key: sorting
+// them would change nothing.
+bool StrictlyInArcOrder(const anArcArrays &Arcs, std::uint32_t Count, anFSMArcOrder Order);

@@ -147,7 +147,7 @@ anFSMBiMap::anEntry *anFSMBiMap::makeEntry(std::uint32_t First, std::uint32_t Se
   }
   const std::uint32_t number = newMapping();
   anEntry *e = &blockList[number / blockSize][number % blockSize];
-  *e = anEntry{First, Second, 0, 0, buckets[Bucket], number};
+  *e = anEntry{First, Second, number, 0, 0, buckets[Bucket]};
   buckets[Bucket] = e;
   return e;
 }

@@ -157,19 +157,24 @@ void aComposer::matchPair(anFSMState Q1, anFSMState Q2) {
   // end there too (else a path ending there would be lost).
   const bool q1Final = left.isFinalState(Q1);
   const bool q2Final = right.isFinalState(Q2);
+  // A move with both labels empty is spliced out later with its copies, so
+  // one copy does (the word ends of a looping lexicon meet every label).
   for (std::uint32_t i = 0; i < epsL; ++i) {
     bool moved = false;
+    const bool once = leftArcs.inputLabel(i) == FSMEpsilon;
     for (std::uint32_t j = 0; j < nR; ++j) {
       if (rightArcs.inputLabel(j) == FSMEpsilon)
         match(i, j);
-      else
+      else if (!(once && moved))
         moved = leftMove(i, Q2, true, rightArcs.inputLabel(j)) || moved;
     }
     if (q2Final && !moved) leftMove(i, Q2, true, FSMEpsilon);
   }
   for (std::uint32_t j = 0; j < epsR; ++j) {
     bool moved = false;
-    for (std::uint32_t i = epsL; i < nL; ++i) moved = rightMove(j, Q1, true, leftArcs.outputLabel(i)) || moved;
+    const bool once = rightArcs.outputLabel(j) == FSMEpsilon;
+    for (std::uint32_t i = epsL; i < nL && !(once && moved); ++i)
+      moved = rightMove(j, Q1, true, leftArcs.outputLabel(i)) || moved;
     if (q1Final && !moved) rightMove(j, Q1, true, FSMEpsilon);
   }
   std::uint32_t i = epsL;

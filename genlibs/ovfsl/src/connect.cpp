@@ -4,6 +4,7 @@
 // leads to a final state is always kept.
 #include "ovfsl/connect.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "fsm_failures.h"
@@ -21,52 +22,62 @@ void FSMConnect(anFSM &Machine, bool) {
     return;
   }
   const std::uint32_t n = Machine.numberOfStates();
-  constexpr std::uint8_t entered = 1;
+  // One depth-first search finds the strongly connected parts of the
+  // reachable states (Tarjan); a part is useful when one of its states is
+  // final or has an arc into a useful part finished before it. No reverse
+  // arc lists, so the memory is a few words a state.
+  constexpr std::uint8_t onStack = 1;
   constexpr std::uint8_t useful = 2;
+  std::vector<std::uint32_t> number(n, 0);  // order of discovery from 1; 0 not reached
+  std::vector<std::uint32_t> low(n, 0);
   std::vector<std::uint8_t> marks(n, 0);
-  // Forward: the reachable states, and for each the offsets of its
-  // predecessors among the reachable arcs (a reverse adjacency list).
-  std::vector<anFSMState> order;
-  order.reserve(n);
-  std::vector<std::uint32_t> inDegree(n + 1, 0);
+  std::vector<anFSMState> part;  // states of the parts not yet finished
+  struct aFrame {
+    anFSMState state;
+    std::uint32_t next;  // its next arc to follow
+  };
+  std::vector<aFrame> frames;
   anFSMArcsAccess arcs;
-  marks[start] = entered;
-  order.push_back(start);
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    Machine.accessArcs(order[i], arcs, noFSMArcOrder);
-    for (std::uint32_t a = 0; a < arcs.count; ++a) {
-      const anFSMState t = arcs.nextState(a);
-      ++inDegree[t];
-      if (!(marks[t] & entered)) {
-        marks[t] |= entered;
-        order.push_back(t);
+  std::uint32_t counter = 0;
+  auto enter = [&](anFSMState s) {
+    number[s] = low[s] = ++counter;
+    marks[s] = onStack | (Machine.isFinalState(s) ? useful : 0);
+    part.push_back(s);
+    frames.push_back({s, 0});
+  };
+  enter(start);
+  while (!frames.empty()) {
+    aFrame &frame = frames.back();
+    const anFSMState v = frame.state;
+    Machine.accessArcs(v, arcs, noFSMArcOrder);
+    bool descended = false;
+    while (frame.next < arcs.count) {
+      const anFSMState w = arcs.nextState(frame.next++);
+      if (number[w] == 0) {
+        enter(w);  // may move frames: frame is not used past this
+        descended = true;
+        break;
       }
+      if (marks[w] & onStack)
+        low[v] = std::min(low[v], number[w]);
+      else
+        marks[v] |= marks[w] & useful;
     }
-  }
-  std::vector<std::uint32_t> first(n + 1, 0);
-  for (std::uint32_t s = 0; s < n; ++s) first[s + 1] = first[s] + inDegree[s];
-  std::vector<anFSMState> predecessors(first[n]);
-  std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
-  for (anFSMState s : order) {
-    Machine.accessArcs(s, arcs, noFSMArcOrder);
-    for (std::uint32_t a = 0; a < arcs.count; ++a) predecessors[fill[arcs.nextState(a)]++] = s;
-  }
-  // Backward from the reachable final states.
-  std::vector<anFSMState> stack;
-  for (anFSMState s : order)
-    if (Machine.isFinalState(s)) {
-      marks[s] |= useful;
-      stack.push_back(s);
+    if (descended) continue;
+    frames.pop_back();
+    if (low[v] == number[v]) {
+      // v roots a part: its states share one verdict.
+      std::size_t first = part.size();
+      std::uint8_t verdict = 0;
+      do verdict |= marks[part[--first]] & useful;
+      while (part[first] != v);
+      for (std::size_t k = first; k < part.size(); ++k) marks[part[k]] = verdict;
+      part.resize(first);
     }
-  while (!stack.empty()) {
-    const anFSMState s = stack.back();
-    stack.pop_back();
-    for (std::uint32_t p = first[s]; p < first[s + 1]; ++p) {
-      const anFSMState q = predecessors[p];
-      if (!(marks[q] & useful)) {
-        marks[q] |= useful;
-        stack.push_back(q);
-      }
+    if (!frames.empty()) {
+      const anFSMState parent = frames.back().state;
+      low[parent] = std::min(low[parent], low[v]);
+      marks[parent] |= marks[v] & useful;
     }
   }
   arcs.release();

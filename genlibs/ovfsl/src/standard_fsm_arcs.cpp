@@ -271,7 +271,13 @@ void aStandardFSM::accessArcs(anFSMState State, anFSMArcsAccess &Arcs, anFSMArcO
     return;
   Arcs.release();
   const aStateLayout l = layoutOf(State);
-  if (sortIsDue(ArcOrder, l.count)) {
+  bool sortDue = sortIsDue(ArcOrder, l.count);
+  // Arcs that already stand in the order asked for are shown as they are.
+  const bool inOrder = sortDue && StrictlyInArcOrder({l.arcAnnotations, l.arcCosts, l.nextStates, l.inputLabels,
+                                                      l.outputLabels},
+                                                     l.count, ArcOrder);
+  if (inOrder) sortDue = false;
+  if (sortDue) {
     const std::uint32_t n = l.count;
     const std::uint32_t words = n * (2 + (l.arcAnnotations ? 1 : 0) + (l.arcCosts ? 1 : 0)) -
                                 (isTransducer() ? 0 : n / 2);
@@ -307,7 +313,7 @@ void aStandardFSM::accessArcs(anFSMState State, anFSMArcsAccess &Arcs, anFSMArcO
     Arcs.outputLabels = copy.outputLabels;
   } else {
     Arcs.count = l.count;
-    Arcs.arcOrder = arcOrderField;
+    Arcs.arcOrder = inOrder ? ArcOrder : arcOrderField;
     Arcs.ownsCopy = false;
     Arcs.annotations = l.arcAnnotations;
     Arcs.costs = l.arcCosts;

@@ -228,7 +228,7 @@ void aStandardFSM::checkHeader(const aFileHeader &H, std::uint32_t FileSize) {
 
 void aStandardFSM::readBody(std::istream &In, std::uint32_t BodyBytes, bool) {
   // Read in growing pieces, so that a size the stream does not back is never allocated whole.
-  std::vector<std::uint32_t> body;
+  aWordVector body;
   std::uint64_t got = 0;
   while (got < BodyBytes) {
     const std::uint64_t piece = std::min<std::uint64_t>(BodyBytes - got, std::max<std::uint64_t>(got, 1u << 20));

@@ -31,6 +31,8 @@ void aStandardFSM::clear() {
   startStateField = FSMNoState;
   growBlocks = true;
   freeRegions = nullptr;
+  smallRegions.fill(nullptr);
+  smallRegionSizes = 0;
   largestInputLabelStale = largestOutputLabelStale = maximumArcCountStale = false;
   statesAllocated = 0;
   stateTable.reset();

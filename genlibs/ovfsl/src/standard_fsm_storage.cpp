@@ -1,4 +1,8 @@
 // The standard machine's storage pool, state table and state layouts.
+#include <sys/mman.h>
+
+#include <bit>
+#include <new>
 #include <cstring>
 #include <functional>
 
@@ -20,7 +24,30 @@ bool Below(const std::uint32_t *A, const std::uint32_t *B) { return std::less<co
 
 constexpr std::uint32_t minimumRegion = 3;
 
+// Blocks from this size on are mapped on their own and may use large pages:
+// a large machine's pool then costs a few hundred page faults, not tens of
+// thousands.
+constexpr std::size_t largeBlockBytes = std::size_t(4) << 20;
+constexpr std::size_t largePage = std::size_t(2) << 20;
+
+std::size_t MappedBytes(std::size_t Count) { return (Count * 4 + largePage - 1) / largePage * largePage; }
+
 } // namespace
+
+std::uint32_t *aStandardFSM::aWordAllocator::allocate(std::size_t Count) {
+  if (Count * 4 < largeBlockBytes) return std::allocator<std::uint32_t>::allocate(Count);
+  void *words = mmap(nullptr, MappedBytes(Count), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (words == MAP_FAILED) throw std::bad_alloc();
+  madvise(words, MappedBytes(Count), MADV_HUGEPAGE);
+  return static_cast<std::uint32_t *>(words);
+}
+
+void aStandardFSM::aWordAllocator::deallocate(std::uint32_t *Words, std::size_t Count) noexcept {
+  if (Count * 4 < largeBlockBytes)
+    std::allocator<std::uint32_t>::deallocate(Words, Count);
+  else
+    munmap(Words, MappedBytes(Count));
+}
 
 void aStandardFSM::setDerivedFields() {
   const bool annotations = arcViewField.contains(annotationFSMArcComponent);
@@ -46,7 +73,7 @@ void aStandardFSM::newBlock(std::uint32_t Words) {
     s = rounded - s < 3 ? rounded + 2048 : rounded;
   }
   if (s > 0xFFFFFFFFu) RaiseFSMError(fsmUnit, capacityError, 18202, "An overflow occurred while rounding %(1) to the next multiple of %(2).", std::to_string(s), "2048");
-  aStorageBlock block{std::vector<std::uint32_t>(s), static_cast<std::uint32_t>(s)};
+  aStorageBlock block{aWordVector(s), static_cast<std::uint32_t>(s)};
   std::uint32_t *payload = block.words.data() + 2;
   blockChain.push_back(std::move(block));
   freeRegion(payload, static_cast<std::uint32_t>(s - 2), false);
@@ -54,6 +81,15 @@ void aStandardFSM::newBlock(std::uint32_t Words) {
 
 void aStandardFSM::freeRegion(std::uint32_t *Region, std::uint32_t Words, bool Merge) {
   if (Words < minimumRegion) return;
+  // Small regions are kept by size: in the address-ordered list they made
+  // every search walk past them.
+  if (Words <= smallRegionLimit) {
+    Region[2] = Words;
+    SetNextRegion(Region, smallRegions[Words]);
+    smallRegions[Words] = Region;
+    smallRegionSizes |= std::uint64_t(1) << Words;
+    return;
+  }
   std::uint32_t *below = nullptr;
   std::uint32_t *above = freeRegions;
   while (above != nullptr && Below(above, Region)) {
@@ -82,26 +118,44 @@ void aStandardFSM::freeRegion(std::uint32_t *Region, std::uint32_t Words, bool M
 
 std::uint32_t *aStandardFSM::allocateWords(std::uint32_t Words) {
   for (;;) {
+    if (Words <= smallRegionLimit) {
+      // The exact size, else the smallest that leaves a whole region.
+      std::uint64_t fit = smallRegionSizes & (std::uint64_t(1) << Words);
+      if (fit == 0 && Words + minimumRegion <= smallRegionLimit)
+        fit = smallRegionSizes & ~((std::uint64_t(2) << (Words + minimumRegion - 1)) - 1);
+      if (fit != 0) {
+        const auto size = static_cast<std::uint32_t>(std::countr_zero(fit));
+        std::uint32_t *r = smallRegions[size];
+        smallRegions[size] = NextRegion(r);
+        if (smallRegions[size] == nullptr) smallRegionSizes &= ~(std::uint64_t(1) << size);
+        if (size > Words) freeRegion(r, size - Words, false);
+        return r + (size - Words);
+      }
+    }
     std::uint32_t *previous = nullptr;
     for (std::uint32_t *r = freeRegions; r != nullptr; previous = r, r = NextRegion(r)) {
       const std::uint32_t size = r[2];
-      if (size == Words) {
+      if (size != Words && std::uint64_t(size) < std::uint64_t(Words) + minimumRegion) continue;
+      if (size == Words || size - Words <= smallRegionLimit) {
         if (previous != nullptr)
           SetNextRegion(previous, NextRegion(r));
         else
           freeRegions = NextRegion(r);
-        return r;
-      }
-      if (std::uint64_t(size) >= std::uint64_t(Words) + minimumRegion) {
-        r[2] = size - Words;
+        if (size > Words) freeRegion(r, size - Words, false);
         return r + (size - Words);
       }
+      r[2] = size - Words;
+      return r + (size - Words);
     }
     newBlock(Words);
   }
 }
 
 bool aStandardFSM::freeRegionHolds(std::uint32_t Words) const {
+  if (Words <= smallRegionLimit &&
+      ((smallRegionSizes >> Words) & 1 || (Words + minimumRegion <= smallRegionLimit &&
+                                           (smallRegionSizes >> (Words + minimumRegion)) != 0)))
+    return true;
   for (const std::uint32_t *r = freeRegions; r != nullptr; r = NextRegion(r))
     if (r[2] == Words || std::uint64_t(r[2]) >= std::uint64_t(Words) + minimumRegion) return true;
   return false;

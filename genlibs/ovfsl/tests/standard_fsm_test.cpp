@@ -108,6 +108,47 @@ TEST(StandardFSMStates, ReserveAndClear) {
   EXPECT_STREQ(fsm.debugId().text(), "m");
 }
 
+// Pool blocks past a few megabytes are mapped on their own; regions given back
+// are reused by later states of other sizes. Every arc must survive both.
+TEST(StandardFSMStates, LargeBlocksAndReusedRegionsKeepTheArcs) {
+  aStandardFSM fsm(noFSMArcOrder, TransducerView());
+  constexpr std::uint32_t many = 300000;
+  fsm.reserve(40, many + 1000);
+  fsm.addEmptyStates(40);
+  anArcsWorkSpace space(fsm.arcView(), many);
+  auto fill = [&space](std::uint32_t Count, std::uint32_t Seed) {
+    space.count = 0;
+    for (std::uint32_t k = 0; k < Count; ++k) {
+      const std::uint32_t i = space.newArc();
+      space.setArc(i, FSMNoAnnotation, (k + Seed) % 40, anFSMLabel(1 + (k * 7 + Seed) % 500));
+      space.outputLabels[i] = anFSMLabel(1 + (k + Seed) % 300);
+      space.costs[i] = float(k % 13) / 8.0F;
+    }
+  };
+  auto holds = [&fsm](anFSMState State, std::uint32_t Count, std::uint32_t Seed) {
+    anFSMArcsAccess arcs;
+    fsm.accessArcs(State, arcs, noFSMArcOrder);
+    if (arcs.count != Count) return false;
+    for (std::uint32_t k = 0; k < Count; ++k)
+      if (arcs.nextState(k) != (k + Seed) % 40 || arcs.inputLabel(k) != 1 + (k * 7 + Seed) % 500 ||
+          arcs.outputLabel(k) != 1 + (k + Seed) % 300 || arcs.cost(k) != float(k % 13) / 8.0F)
+        return false;
+    return true;
+  };
+  fill(many, 3);
+  fsm.assignState(0, space, FSMNoAnnotation, FSMWorstCost);
+  // Sizes change every round, so freed regions are split and taken by others.
+  std::vector<std::uint32_t> counts(40, 0);
+  for (std::uint32_t round = 0; round < 6; ++round)
+    for (anFSMState s = 1; s < 40; ++s) {
+      counts[s] = (s * 5 + round * 11) % 23;
+      fill(counts[s], s + round);
+      fsm.assignArcs(s, space);
+    }
+  EXPECT_TRUE(holds(0, many, 3));
+  for (anFSMState s = 1; s < 40; ++s) EXPECT_TRUE(holds(s, counts[s], s + 5)) << "state " << s;
+}
+
 TEST(StandardFSMInterface, ConstructionAndArcOrderChecks) {
   aMessage message(0, informationSeverity, "", "", 0);
   EXPECT_EQ(ThrownNumber([] { aStandardFSM fsm(outputLabelFSMArcOrder, AcceptorView()); }), 13201u);
@@ -306,6 +347,21 @@ TEST(StandardFSMAccess, DirectViewOrOwnedSortedCopy) {
   EXPECT_EQ(access.outputLabel(0), 1);
   access.release();
   EXPECT_FALSE(access.holding);
+
+  // Arcs already in the order asked for are shown as stored; equal arcs are
+  // still merged, in a copy.
+  aStandardFSM ordered(inputLabelFSMArcOrder, TransducerView());
+  Build(ordered, 2, {{0, 1, 2, 1, 0.5F}, {0, 2, 5, 1, 0.25F}}, {});
+  ordered.accessArcs(0, access, outputLabelFSMArcOrder);
+  EXPECT_FALSE(access.ownsCopy);
+  EXPECT_EQ(access.count, 2u);
+  aStandardFSM repeated(noFSMArcOrder, TransducerView());
+  Build(repeated, 2, {{0, 1, 2, 1, 0.5F}, {0, 1, 2, 1, 0.25F}}, {});
+  repeated.accessArcs(0, access, outputLabelFSMArcOrder);
+  EXPECT_TRUE(access.ownsCopy);
+  ASSERT_EQ(access.count, 1u);
+  EXPECT_EQ(access.cost(0), 0.25F);
+  access.release();
 
   anArcsWorkSpace space(AcceptorView(), 0);
   none.accessArcs(0, space, inputLabelFSMArcOrder);

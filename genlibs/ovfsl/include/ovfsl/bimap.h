@@ -10,13 +10,14 @@ class anFSMBiMap {
 public:
   static constexpr std::uint32_t NoMapping = 16777215;
 
+  // Ordered so that the entry takes 24 bytes, not 32.
   struct anEntry {
     std::uint32_t first;
     std::uint32_t second;
+    std::uint32_t number;
     std::uint8_t flag1; // free for the user
     std::uint8_t flag2; // free for the user
     anEntry *next;      // same hash bucket
-    std::uint32_t number;
   };
 
   anFSMBiMap(std::uint32_t EstimatedFinalSize, std::uint32_t InitialSize, bool Debug = false);

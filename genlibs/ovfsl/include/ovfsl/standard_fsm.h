@@ -6,6 +6,7 @@
 // block. Largest labels and the largest arc count are recomputed lazily.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -111,10 +112,24 @@ private:
     std::uint32_t flags;
     std::uint32_t *block;
   };
+  // Pool words are written before they are read: new blocks are not zeroed,
+  // so pages a block does not use yet cost no memory.
+  struct aWordAllocator : std::allocator<std::uint32_t> {
+    template <typename U> struct rebind {
+      using other = aWordAllocator;
+    };
+    void construct(std::uint32_t *) noexcept {}
+    void construct(std::uint32_t *P, std::uint32_t V) noexcept { *P = V; }
+    std::uint32_t *allocate(std::size_t Count);
+    void deallocate(std::uint32_t *Words, std::size_t Count) noexcept;
+  };
+  using aWordVector = std::vector<std::uint32_t, aWordAllocator>;
   struct aStorageBlock {
-    std::vector<std::uint32_t> words;
+    aWordVector words;
     std::uint32_t size;
   };
+  // Free regions up to this many words wait in lists by exact size.
+  static constexpr std::uint32_t smallRegionLimit = 63;
 
   // Storage.
   void setDerivedFields();
@@ -165,6 +180,8 @@ private:
   std::vector<aStorageBlock> blockChain;
   bool growBlocks = true;
   std::uint32_t *freeRegions = nullptr;
+  std::array<std::uint32_t *, smallRegionLimit + 1> smallRegions{};
+  std::uint64_t smallRegionSizes = 0;  // bit n: a small region of n words is free
   bool largestInputLabelStale = false;
   bool largestOutputLabelStale = false;
   std::uint32_t allowedStateFlags = arcCapacityFlag;
