@@ -2,12 +2,14 @@
 """Writes unpredictable.txt: grammatical sentences whose words do not predict
 one another, so a listener cannot mend a poorly heard word from context.
 
-    make_unpredictable.py [--count N] [--seed S] [--out FILE]
+    make_unpredictable.py [--count N] [--seed S]... [--out FILE]
 
 Five structures, taken in turn: an intransitive verb with a prepositional
 phrase, adjective-noun-transitive verb, an imperative, a wh-question and a
 relative clause. The words come from the lists below (common one- and
-two-syllable words). The same seed always writes the same list.
+two-syllable words). Each seed writes N sentences in turn, none repeating an
+earlier one; the same seeds always write the same list, so a seed added
+later keeps the sentences of the earlier ones.
 """
 import argparse
 import os
@@ -105,32 +107,39 @@ def relative(rng):
 
 
 STRUCTURES = [intransitive, transitive, imperative, question, relative]
+# The first seed wrote the first 250 sentences; the second doubled the list
+# to narrow the noise band of a change.
+SEEDS = [84, 85]
 
 
-def sentences(count, seed):
-    rng = random.Random(seed)
+def sentences(count, seeds):
     made = []
     seen = set()
-    while len(made) < count:
-        words, end = STRUCTURES[len(made) % len(STRUCTURES)](rng)
-        text = " ".join(words)
-        if text in seen:
-            continue
-        seen.add(text)
-        made.append(text[0].upper() + text[1:] + end)
+    for seed in seeds:
+        rng = random.Random(seed)
+        start = len(made)
+        while len(made) - start < count:
+            words, end = STRUCTURES[(len(made) - start) % len(STRUCTURES)](rng)
+            text = " ".join(words)
+            if text in seen:
+                continue
+            seen.add(text)
+            made.append(text[0].upper() + text[1:] + end)
     return made
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--count", type=int, default=250)
-    parser.add_argument("--seed", type=int, default=84)
+    parser.add_argument("--count", type=int, default=250, help="sentences per seed")
+    parser.add_argument("--seed", type=int, action="append",
+                        help="may be repeated (default: %s)" % " ".join(map(str, SEEDS)))
     parser.add_argument("--out", default=os.path.join(HERE, "unpredictable.txt"))
     arguments = parser.parse_args()
+    seeds = arguments.seed or SEEDS
     with open(arguments.out, "w") as out:
-        out.write("# Written by make_unpredictable.py --count %d --seed %d\n"
-                  % (arguments.count, arguments.seed))
-        out.write("".join(line + "\n" for line in sentences(arguments.count, arguments.seed)))
+        out.write("# Written by make_unpredictable.py --count %d%s\n"
+                  % (arguments.count, "".join(" --seed %d" % seed for seed in seeds)))
+        out.write("".join(line + "\n" for line in sentences(arguments.count, seeds)))
 
 
 if __name__ == "__main__":
