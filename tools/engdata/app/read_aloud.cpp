@@ -5,6 +5,7 @@
 // With "-r RULES" the pattern-rule source is compiled and used instead of
 // the folder's compiled rules.
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -49,6 +50,12 @@ int main(int argc, char **argv) {
     return 2;
   }
   std::vector<std::string> words{"engdata_read_aloud", "-dd", argv[1], "-dfl", "0x4000000"};
+  // READ_ALOUD_TRACE="-debugtextlexer ..." adds front-end options and shows the whole trace.
+  const char *traceOptions = std::getenv("READ_ALOUD_TRACE");
+  if (traceOptions != nullptr) {
+    std::istringstream options(traceOptions);
+    for (std::string option; options >> option;) words.push_back(option);
+  }
   std::vector<char *> pointers;
   for (std::string &word : words) pointers.push_back(word.data());
   pointers.push_back(nullptr);
@@ -84,6 +91,7 @@ int main(int argc, char **argv) {
     frontEnd->takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
     for (int sentence = 0; sentence < 50 && frontEnd->execute(); ++sentence) frontEnd->tree()->clear(true, false);
     std::cerr.rdbuf(saved);
+    if (traceOptions != nullptr) std::cerr << captured.str();
     std::cout << WordsOfTrace(captured.str()) << std::endl;
     messages.clear();
   }
