@@ -46,6 +46,9 @@ TEST_F(RuleReadingsTest, Money) {
       {"It was $1.5B then.", "it was one point five billion dollars then ."},
       {"It was $10M then.", "it was ten million dollars then ."},
       {"It was US$40 then.", "it was forty dollars then ."},
+      {"It was US$200 then.", "it was two hundred dollars then ."},
+      {"It is a $5 fee.", "it is a five dollar fee ."},
+      {"The $5 of it.", "the five dollars of it ."},
       {"It was \xA5" "500 then.", "it was five hundred yen then ."},
       {"It was $250-$300 then.", "it was two hundred fifty to three hundred dollars then ."},
   });
@@ -214,6 +217,7 @@ TEST_F(RuleReadingsTest, MeasuresAndSigns) {
       {"It is 1 in.", "it is one inch ."},
       {"Go in 2 in the morning.", "go in two in the morning ."},
       {"A 2x4 board.", "A two by four board ."},
+      {"A 12 in pizza.", "A twelve inch pizza ."},
   });
 }
 
@@ -246,6 +250,7 @@ TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
       {"It ended.Then we left.", "it ended Then we left ."},
       {"Go to 700 W Elm Rd now.", "go to seven hundred west Elm road now ."},
       {"Go to 22 W 4th St now.", "go to twenty two west fourth street now ."},
+      {"Go to 1200 W Main St now.", "go to twelve hundred west Main street now ."},
       {"It was `odd` then.", "it was odd then ."},
       {"Rock [loud] music.", "rock loud music ."},
       {"It was fine -", "it was fine ."},
