@@ -57,6 +57,7 @@ TEST_F(RuleReadingsTest, Money) {
 TEST_F(RuleReadingsTest, Dates) {
   expect({
       {"On 12/14/2026 we met.", "on December fourteenth , twenty twenty six we met ."},
+      {"Mon, Jan 6 we met.", "Monday , January sixth we met ."},
       {"We met on 12/14/2026.", "we met on December fourteenth , twenty twenty six ."},
       {"We met on 12/14/2026. Then we left.",
        "we met on December fourteenth , twenty twenty six . then we left ."},
@@ -125,6 +126,7 @@ TEST_F(RuleReadingsTest, Years) {
       {"In the 1990's it rained.", "in the nineteen nineties it rained ."},
       {"In the '90s it rained.", "in the nineties it rained ."},
       {"The 1960s-80s were loud.", "the nineteen sixties to eighties were loud ."},
+      {"The 1990s-2000s were loud.", "the nineteen nineties to two thousands were loud ."},
       {"It was 2000s music.", "it was two thousands music ."},
       // Digits after a decimal point stay digits; large counts stay counts.
       {"It is 3.1415 exactly.", "it is three point one four one five exactly ."},
@@ -207,6 +209,7 @@ TEST_F(RuleReadingsTest, MeasuresAndSigns) {
       {"-3.5 was the low.", "minus three point five was the low ."},
       {"It is 5 - 3 now.", "it is five minus three now ."},
       {"It is 2 + 2 = 4 now.", "it is two plus two equals four now ."},
+      {"So 3 < 5 and 9 > 2.", "so three is less than five and nine is greater than two ."},
       {"It is 6 / 2 now.", "it is six divided by two now ."},
       {"It pays $30/hr now.", "it pays thirty dollars per hour now ."},
       {"Drive 60 km/h now.", "drive sixty kilometers per hour now ."},
@@ -254,6 +257,7 @@ TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
       {"Go to 700 W Elm Rd now.", "go to seven hundred west Elm road now ."},
       {"Go to 22 W 4th St now.", "go to twenty two west fourth street now ."},
       {"Go to 1200 W Main St now.", "go to twelve hundred west Main street now ."},
+      {"Go to 1 E 1st St now.", "go to one East first street now ."},
       {"It was `odd` then.", "it was odd then ."},
       {"Rock [loud] music.", "rock loud music ."},
       {"It was fine -", "it was fine ."},
