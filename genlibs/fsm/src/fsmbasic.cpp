@@ -17,7 +17,7 @@ struct BasicState {
   int32_t label;
   float final;
   int32_t numarcs;
-  int32_t capacity;  // 0: no arc array
+  int32_t capacity;  // 0: no arc array; -1: arcs in the machine's shared block
   FSMArc* arcs;
 };
 
@@ -26,6 +26,7 @@ struct Basic {
   int32_t numstates;
   int32_t capacity;  // 0: no state array
   BasicState* states;
+  FSMArc* block;  // the arcs of a bulk copy, one allocation for all its states
 };
 
 constexpr float notFinal = std::numeric_limits<float>::infinity();
@@ -72,9 +73,10 @@ void basicFree(FSM* fsm, FSMStatus*) {
   Basic* basic = basicOf(fsm);
   if (basic->capacity != 0) {
     for (int32_t i = 0; i < basic->numstates; ++i)
-      if (basic->states[i].capacity != 0) std::free(basic->states[i].arcs);
+      if (basic->states[i].capacity > 0) std::free(basic->states[i].arcs);
     std::free(basic->states);
   }
+  std::free(basic->block);
   std::free(basic);
   std::free(fsm);
 }
@@ -130,7 +132,7 @@ void basicDeleteStates(FSM* fsm, const int32_t* states, int32_t count, FSMStatus
   int32_t kept = 0;
   for (int32_t i = 0; i < n; ++i) {
     if (map[i] == -1) {
-      if (basic->states[i].capacity != 0) std::free(basic->states[i].arcs);
+      if (basic->states[i].capacity > 0) std::free(basic->states[i].arcs);
     } else {
       basic->states[kept] = basic->states[i];
       map[i] = kept++;
@@ -157,13 +159,16 @@ int32_t basicAddArcs(FSM* fsm, int32_t state, const FSMArc* arcs, int32_t count,
   BasicState& s = stateOf(fsm, state);
   const int32_t first = s.numarcs;
   const int64_t wanted = static_cast<int64_t>(first) + count;
-  if (s.capacity == 0) {
-    const int32_t capacity = count > 1 ? count : 1;
+  if (s.capacity <= 0) {
+    // A state whose arcs sit in the shared block takes an array of its own.
+    const int64_t least = wanted > 1 ? wanted : 1;
+    const int32_t capacity = least > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(least);
     const uint64_t bytes = static_cast<uint64_t>(capacity) * sizeof(FSMArc);
-    auto* array = static_cast<FSMArc*>(std::malloc(bytes));
+    auto* array = capacity == 0 ? nullptr : static_cast<FSMArc*>(std::malloc(bytes));
     if (array == nullptr)
       storageRefused(23004, "[fsmbasic.basic_addarcs]  An attempt to obtain %(1) bytes of storage for %(2) arcs failed.",
                      bytes, capacity);
+    if (first > 0) std::memcpy(array, s.arcs, static_cast<size_t>(first) * sizeof(FSMArc));
     s.arcs = array;
     s.capacity = capacity;
   } else if (wanted >= s.capacity) {
@@ -188,7 +193,7 @@ int32_t basicAddArcs(FSM* fsm, int32_t state, const FSMArc* arcs, int32_t count,
 void basicSetArcs(FSM* fsm, int32_t state, const FSMArc* arcs, int32_t count, FSMStatus* status) {
   BasicState& s = stateOf(fsm, state);
   if (count <= 0) {
-    if (s.capacity != 0) std::free(s.arcs);
+    if (s.capacity > 0) std::free(s.arcs);
     s = BasicState{s.label, s.final, 0, 0, nullptr};
     return;
   }
@@ -198,7 +203,7 @@ void basicSetArcs(FSM* fsm, int32_t state, const FSMArc* arcs, int32_t count, FS
     s.numarcs = 0;
     basicAddArcs(fsm, state, arcs, count, status);
   }
-  if (s.capacity > 2 * s.numarcs && s.capacity > 1) {
+  if (s.capacity > 2 * s.numarcs && s.capacity > 1) {  // never a state in the shared block
     const uint64_t bytes = static_cast<uint64_t>(s.numarcs) * sizeof(FSMArc);
     void* array = std::realloc(s.arcs, bytes);
     if (array == nullptr)
@@ -330,6 +335,24 @@ void basicWrite(std::FILE* file, FSM* fsm, FSMStatus* status) {
 }
 
 }  // namespace
+
+void FSMBasicTakeArcBlock(FSM* fsm, FSMArc* block, const int64_t* ends) {
+  Basic* basic = basicOf(fsm);
+  int64_t first = 0;
+  for (int32_t i = 0; i < basic->numstates; ++i) {
+    const int64_t count = ends[i] - first;
+    if (count > 0) {
+      BasicState& s = basic->states[i];
+      if (s.capacity > 0) std::free(s.arcs);
+      s.arcs = block + first;
+      s.numarcs = static_cast<int32_t>(count);
+      s.capacity = -1;
+    }
+    first = ends[i];
+  }
+  std::free(basic->block);
+  basic->block = block;
+}
 
 const FSMArcIteratorClass FSMBasicArcsClass = {
     "basic arcs", FSMBufferedNext, FSMNoIteratorAction, FSMNoIteratorAction, FSMNoSeekPos, FSMDefaultSeekEps,

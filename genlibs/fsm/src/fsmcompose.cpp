@@ -1,4 +1,8 @@
-// Lazy composition with the three-state epsilon filter.
+// Lazy composition. Its epsilon filter lets the two sides' moves on empty
+// labels through in one order only: between two matched labels, the first
+// side's moves alone come before the second side's (filter state 1: a move
+// of the second side alone was made, the first may no longer move alone);
+// empty labels of both sides are never matched with each other.
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -11,39 +15,31 @@
 #include "fsm/fsmvec.h"
 #include "fsm/vmalloc.h"
 #include "fsmdefaults.h"
+#include "fsmexpanded.h"
 
 namespace {
 
 constexpr uint32_t topBit = 0x80000000u;
-constexpr uint32_t primes[] = {3,       7,       13,       29,       53,       97,       193,       389,
-                               769,     1543,    3079,     6151,     12289,    24593,    49157,    98317,
-                               196613,  393241,  786433,   1572869,  3145739,  6291469,  12582917, 25165843,
-                               50331653, 100663319, 201326611, 402653189};
-
-uint32_t primeAtLeast(uint32_t size) {
-  for (uint32_t p : primes)
-    if (p >= size) return p;
-  return primes[sizeof primes / sizeof primes[0] - 1];
-}
 
 struct Pair {
   uint32_t first;
   uint32_t second;
 };
 
-struct Entry {
-  int32_t state;
-  uint32_t hash;  // the pair's hash: a chain is walked without the pairs themselves
-  Entry* next;
+// A slot of the open-addressed table of composed states: the pair itself, so
+// a probe reads one slot and not the pairs' vector.
+struct Slot {
+  Pair pair;
+  int32_t statePlusOne;  // 0: empty, so a fresh zeroed block is an empty table
 };
+
+constexpr int firstSlotBits = 4;
 
 struct Compose {
   FSMArcBuffer buffer;  // first: the default arcs method needs it
   FSM* operand[2];
-  Entry** buckets = nullptr;
-  uint32_t bucketCount = 0;
-  int64_t entries = 0;
-  VMPool* hashRegion = nullptr;
+  Slot* slots = nullptr;
+  int slotBits = 0;      // the table holds 2^slotBits slots
   Pair* pairs = nullptr;  // machine vector, by composed state
   int32_t numStates = 0;
   VMPool* iteratorRegion = nullptr;
@@ -51,52 +47,48 @@ struct Compose {
   FSM* wrappers[2] = {nullptr, nullptr};
   int32_t wrapperCount = 0;
   uint32_t capabilities[2] = {0, 0};
+  bool refused = false;  // a state could not be stored
 };
 
 const FSMArc stayArc = {0, 0, 0.0f, 0};
 
 Compose* composeOf(FSM* fsm) { return static_cast<Compose*>(fsm->data); }
 
-// Both whole words, the filter state's bits too: the three filter states of
-// one pair of states are three entries that should not share a chain.
-uint32_t hashOf(const Pair& pair) {
+// The slot a pair's probe starts at: the top bits of a multiplicative hash of
+// both whole words (the filter state's bit too).
+uint64_t homeOf(const Pair& pair, int bits) {
   const uint64_t key = (static_cast<uint64_t>(pair.first) << 32 | pair.second) * 0x9E3779B97F4A7C15ull;
-  return static_cast<uint32_t>(key >> 32);
+  return key >> (64 - bits);
 }
 
-bool hashcreate(Compose* c, uint32_t size, FSMStatus* status) {
-  c->hashRegion = VMPoolOpen(VMPageDiscipline, VMFixedBlocks, 0);
-  if (c->hashRegion == nullptr) {
-    FSMSetError(status, 9, "hashcreate: Can't open hash area");
-    return false;
-  }
-  c->bucketCount = primeAtLeast(size);
-  c->buckets = static_cast<Entry**>(std::calloc(c->bucketCount, sizeof(Entry*)));
-  return c->buckets != nullptr;
+bool hashcreate(Compose* c) {
+  c->slotBits = firstSlotBits;
+  c->slots = static_cast<Slot*>(std::calloc(size_t{1} << c->slotBits, sizeof(Slot)));
+  return c->slots != nullptr;
 }
 
-// Rebuilds the table with about twice the buckets; the entries stay in the region.
+// Doubles the table, the states placed again from their pairs.
 bool rehash(Compose* c) {
-  const uint32_t count = primeAtLeast(c->bucketCount * 2);
-  auto** buckets = static_cast<Entry**>(std::calloc(count, sizeof(Entry*)));
-  if (buckets == nullptr) return false;
-  for (uint32_t b = 0; b < c->bucketCount; ++b)
-    for (Entry* e = c->buckets[b]; e != nullptr;) {
-      Entry* next = e->next;
-      const uint32_t to = e->hash % count;
-      e->next = buckets[to];
-      buckets[to] = e;
-      e = next;
-    }
-  std::free(c->buckets);
-  c->buckets = buckets;
-  c->bucketCount = count;
+  const int bits = c->slotBits + 1;
+  const uint64_t mask = (uint64_t{1} << bits) - 1;
+  auto* slots = static_cast<Slot*>(std::calloc(size_t{1} << bits, sizeof(Slot)));
+  if (slots == nullptr) return false;
+  const size_t old = size_t{1} << c->slotBits;
+  for (size_t i = 0; i < old; ++i) {
+    const Slot& slot = c->slots[i];
+    if (slot.statePlusOne == 0) continue;
+    uint64_t k = homeOf(slot.pair, bits);
+    while (slots[k].statePlusOne != 0) k = (k + 1) & mask;
+    slots[k] = slot;
+  }
+  std::free(c->slots);
+  c->slots = slots;
+  c->slotBits = bits;
   return true;
 }
 
 Pair encode(int32_t first, int32_t second, int32_t filter) {
   Pair pair{static_cast<uint32_t>(first) & ~topBit, static_cast<uint32_t>(second) & ~topBit};
-  if (filter == 0) pair.first |= topBit;
   if (filter == 1) pair.second |= topBit;
   return pair;
 }
@@ -104,29 +96,32 @@ Pair encode(int32_t first, int32_t second, int32_t filter) {
 // The number of a composed state, added when new; -1 when storage is refused.
 int32_t findOrAdd(Compose* c, int32_t first, int32_t second, int32_t filter, FSMStatus* status) {
   const Pair pair = encode(first, second, filter);
-  const uint32_t hash = hashOf(pair);
-  for (Entry* e = c->buckets[hash % c->bucketCount]; e != nullptr; e = e->next) {
-    if (e->hash != hash) continue;
-    const Pair& known = c->pairs[e->state];
-    if (known.first == pair.first && known.second == pair.second) return e->state;
+  uint64_t mask = (uint64_t{1} << c->slotBits) - 1;
+  uint64_t k = homeOf(pair, c->slotBits);
+  for (;; k = (k + 1) & mask) {
+    const Slot& slot = c->slots[k];
+    if (slot.statePlusOne == 0) break;
+    if (slot.pair.first == pair.first && slot.pair.second == pair.second) return slot.statePlusOne - 1;
   }
-  if (c->entries > 3 * static_cast<int64_t>(c->bucketCount) && !rehash(c)) return -1;
-  auto* entry = static_cast<Entry*>(VMAlloc(c->hashRegion, sizeof(Entry)));
-  if (entry == nullptr) return -1;
-  const int32_t state = c->numStates++;
+  // Kept at most two thirds full: linear probes stay short.
+  if (3 * static_cast<uint64_t>(c->numStates + 1) > 2 * (mask + 1)) {
+    if (!rehash(c)) return -1;
+    mask = (uint64_t{1} << c->slotBits) - 1;
+    for (k = homeOf(pair, c->slotBits); c->slots[k].statePlusOne != 0; k = (k + 1) & mask) {
+    }
+  }
+  const int32_t state = c->numStates;
   if (state >= FSMVecCapacity(c->pairs)) FSMVecExtendOf(c->pairs, state + 1, status);
+  ++c->numStates;
   c->pairs[state] = pair;
-  Entry*& bucket = c->buckets[hash % c->bucketCount];
-  *entry = Entry{state, hash, bucket};
-  bucket = entry;
-  ++c->entries;
+  c->slots[k] = Slot{pair, state + 1};
   return state;
 }
 
 void decode(const Pair& pair, int32_t& first, int32_t& second, int32_t& filter) {
   first = static_cast<int32_t>(pair.first & ~topBit);
   second = static_cast<int32_t>(pair.second & ~topBit);
-  filter = (pair.first & topBit) ? 0 : (pair.second & topBit) ? 1 : 2;
+  filter = (pair.second & topBit) ? 1 : 2;
 }
 
 // The label an operand's arc must match on: the first operand's output, the second's input.
@@ -146,23 +141,27 @@ struct ComposeArcs {
 
 ComposeArcs* auxOf(FSMArcIterator* it) { return static_cast<ComposeArcs*>(it->aux); }
 
+// Whether the side Staying may not stay while the other moves alone: the
+// first side's state when all its arcs are empty-output and it is not final
+// (after the second side's moves it could only move alone, which is barred).
+bool deadStay(const ComposeArcs* a, int Staying) { return Staying == 0 && a->dead[0]; }
+
 void startPending(ComposeArcs* a, FSMStatus* status) {
   a->pending = nullptr;
   const int other = 1 - a->driving;
-  if (a->filter != a->driving && !a->dead[a->driving] && FSMArcSeekLabel(&a->it[other], 0, status) != 0)
+  if (a->filter != a->driving && !deadStay(a, a->driving) && FSMArcSeekLabel(&a->it[other], 0, status) != 0)
     a->pending = &stayArc;
 }
 
 const FSMArc* emit(ComposeArcs* a, const FSMArc* firstArc, const FSMArc* secondArc, FSMStatus* status) {
   const bool firstStayed = firstArc == &stayArc;
   const bool secondStayed = secondArc == &stayArc;
-  int32_t filter = 2;
-  if (firstStayed && !a->noEpsilons[0]) filter = 1;
-  if (secondStayed && !a->noEpsilons[1]) filter = 0;
+  const int32_t filter = firstStayed && !a->noEpsilons[0] ? 1 : 2;
   const int32_t next1 = firstStayed ? a->state[0] : firstArc->nextstate;
   const int32_t next2 = secondStayed ? a->state[1] : secondArc->nextstate;
   const int32_t next = findOrAdd(a->compose, next1, next2, filter, status);
   if (next < 0) {
+    a->compose->refused = true;
     FSMSetError(status, 9, "FSMCompose: Can't add state");
     return &FSMEndOfArcs;
   }
@@ -174,8 +173,7 @@ const FSMArc* pairUp(ComposeArcs* a, const FSMArc* drivingArc, const FSMArc* oth
   return a->driving == 0 ? emit(a, drivingArc, otherArc, status) : emit(a, otherArc, drivingArc, status);
 }
 
-const FSMArc* composeNext(FSMArcIterator* it, FSMStatus* status) {
-  ComposeArcs* a = auxOf(it);
+const FSMArc* nextArc(ComposeArcs* a, FSMStatus* status) {
   const int d = a->driving, o = 1 - d;
   for (;;) {
     if (a->pending != nullptr) {
@@ -192,11 +190,12 @@ const FSMArc* composeNext(FSMArcIterator* it, FSMStatus* status) {
       a->pending = arc;
       continue;  // the pending loop pairs it with the first arc found
     }
-    if (a->filter == o) continue;  // epsilon moves of the driving side alone are barred
-    if (a->filter == 2 && FSMArcSeekLabel(&a->it[o], 0, status) != 0) a->pending = arc;
-    if (!a->dead[o]) return pairUp(a, arc, &stayArc, status);
+    if (a->filter == o) continue;  // the first side's moves alone are barred
+    if (!deadStay(a, o)) return pairUp(a, arc, &stayArc, status);
   }
 }
+
+const FSMArc* composeNext(FSMArcIterator* it, FSMStatus* status) { return nextArc(auxOf(it), status); }
 
 void composeRewind(FSMArcIterator* it, FSMStatus* status) {
   ComposeArcs* a = auxOf(it);
@@ -216,13 +215,8 @@ const FSMArcIteratorClass composeArcsClass = {"compose arcs",    composeNext,   
                                               composeRewind,     FSMDefaultSeekPos,    FSMDefaultSeekEps,
                                               FSMDefaultSeekNonEps, FSMDefaultSeekLabel};
 
-FSMArcIterator composeArcsOpen(FSM* fsm, int32_t state, FSMStatus* status) {
-  Compose* c = composeOf(fsm);
-  auto* a = static_cast<ComposeArcs*>(VMAlloc(c->iteratorRegion, sizeof(ComposeArcs)));
-  if (a == nullptr) {
-    FSMSetError(status, 9, "FSMCompose: Can't open arc iterator");
-    return FSMEmptyArcIterator();
-  }
+// The arcs of a composed state, through a.
+void openArcs(Compose* c, int32_t state, ComposeArcs* a, FSMStatus* status) {
   a->compose = c;
   decode(c->pairs[state], a->state[0], a->state[1], a->filter);
   for (int side = 0; side < 2; ++side) {
@@ -247,6 +241,16 @@ FSMArcIterator composeArcsOpen(FSM* fsm, int32_t state, FSMStatus* status) {
   for (int side = 0; side < 2; ++side)
     a->it[side] = c->operand[side]->cls->arcsopen(c->operand[side], a->state[side], status);
   startPending(a, status);
+}
+
+FSMArcIterator composeArcsOpen(FSM* fsm, int32_t state, FSMStatus* status) {
+  Compose* c = composeOf(fsm);
+  auto* a = static_cast<ComposeArcs*>(VMAlloc(c->iteratorRegion, sizeof(ComposeArcs)));
+  if (a == nullptr) {
+    FSMSetError(status, 9, "FSMCompose: Can't open arc iterator");
+    return FSMEmptyArcIterator();
+  }
+  openArcs(c, state, a, status);
   return FSMArcIterator{nullptr, nullptr, nullptr, a, &composeArcsClass};
 }
 
@@ -273,8 +277,7 @@ int32_t composeStateLabel(FSM* fsm, int32_t state, FSMStatus* status) {
 }
 
 void release(Compose* c, FSMStatus* status) {
-  std::free(c->buckets);
-  if (c->hashRegion != nullptr) VMPoolClose(c->hashRegion);
+  std::free(c->slots);
   FSMVecFree(c->pairs);
   if (c->iteratorRegion != nullptr) VMPoolClose(c->iteratorRegion);
   FSMArcBufferFree(&c->buffer);
@@ -324,7 +327,7 @@ FSM* makeComposition(FSM* first, FSM* second, FSMStatus* status) {
   }
   c->operand[0] = first;
   c->operand[1] = second;
-  bool ok = hashcreate(c, 8, status);
+  bool ok = hashcreate(c);
   if (ok) {
     try {
       c->pairs = FSMVecCreateOf<Pair>(8, nullptr, status);
@@ -362,6 +365,42 @@ FSM* makeComposition(FSM* first, FSM* second, FSMStatus* status) {
   return fsm;
 }
 
+struct LabelSource {
+  FSM* lazy;
+  FSMStatus* status;
+};
+
+int32_t labelOf(void* data, int32_t state) {
+  auto* source = static_cast<LabelSource*>(data);
+  return composeStateLabel(source->lazy, state, source->status);
+}
+
+// The trimmed composition: each composed state's arcs computed once, in the
+// order of the states' numbers, then the useful ones copied.
+FSM* expandAndTrim(FSM* lazy, FSMStatus* status) {
+  Compose* c = composeOf(lazy);
+  fsmexpanded::anExpansion expansion;
+  const int32_t start = composeStart(lazy, status);
+  bool ok = start >= 0;
+  ComposeArcs a;
+  for (int32_t s = 0; ok && s < c->numStates; ++s) {
+    openArcs(c, s, &a, status);
+    for (const FSMArc* arc; ok && (arc = nextArc(&a, status)) != &FSMEndOfArcs;) ok = expansion.Add(*arc);
+    FSMArcClose(&a.it[0], status);
+    FSMArcClose(&a.it[1], status);
+    ok = ok && !c->refused && expansion.EndState(static_cast<float>(composeFinal(lazy, s, status)));
+  }
+  if (!ok) {
+    if (!c->refused) FSMSetError(status, 9, "FSMCompose: Can't store arcs");
+    return nullptr;
+  }
+  // The pairs' table is no longer asked: its memory goes before the copy's comes.
+  std::free(c->slots);
+  c->slots = nullptr;
+  LabelSource source{lazy, status};
+  return expansion.Trimmed(start, lazy->type, labelOf, &source, status);
+}
+
 }  // namespace
 
 FSM* FSMCompose(FSM* first, FSM* second, int32_t mode, FSMStatus* status) {
@@ -371,7 +410,7 @@ FSM* FSMCompose(FSM* first, FSM* second, int32_t mode, FSMStatus* status) {
   else
     lazy = makeComposition(first, second, status);
   if (lazy == nullptr || mode == 2) return lazy;
-  FSM* result = FSMConnect(lazy, 0, status);
+  FSM* result = lazy->cls == &composeClass ? expandAndTrim(lazy, status) : FSMConnect(lazy, 0, status);
   FSMFree(lazy, status);
   if (mode == 1) {
     if (first != second) FSMFree(first, status);

@@ -148,6 +148,13 @@ int32_t seekNonEps(FSMArcIterator* it, FSMStatus*) {
 template <int32_t Side>
 int32_t seekLabel(FSMArcIterator* it, int32_t label, FSMStatus*) {
   if (label == -1 || it->first == nullptr) return 0;
+  // Arcs whose labels run one apart (letters, phones) are found by position.
+  const int64_t guess = static_cast<int64_t>(label) - labelOn(*it->first, Side);
+  if (guess >= 0 && guess < it->limit - it->first && labelOn(it->first[guess], Side) == label &&
+      (guess == 0 || labelOn(it->first[guess - 1], Side) != label)) {
+    it->next = it->first + guess;
+    return 1;
+  }
   const FSMArc* found = std::lower_bound(it->first, it->limit, label,
                                          [](const FSMArc& arc, int32_t l) { return labelOn(arc, Side) < l; });
   if (found == it->limit || labelOn(*found, Side) != label) return 0;

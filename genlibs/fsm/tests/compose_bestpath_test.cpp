@@ -40,7 +40,9 @@ TEST(Compose, EpsilonsFaceEachOtherOncePerAdmittedCombination) {
   EXPECT_EQ(relation.begin()->second, 0.75f);
   int32_t arcs = 0;
   for (int32_t s = 0; s < c->cls->numstates(c, &status); ++s) arcs += c->cls->numarcs(c, s, &status);
-  EXPECT_EQ(arcs, 1);  // the two epsilons are taken together, once
+  // The first side's empty-output move, then the second's empty-input move:
+  // one path of two arcs (three paths, five arcs, if every order passed).
+  EXPECT_EQ(arcs, 2);
   FSMFree(c, &status);
   FSMFree(a, &status);
   FSMFree(b, &status);
@@ -69,7 +71,7 @@ TEST(Compose, ModesOwnershipAndEmptyOperands) {
   FSMFree(a, &status);
 }
 
-TEST(Compose, GrowsItsStateHashPastThreeEntriesPerBucket) {
+TEST(Compose, GrowsItsStateTablePastItsFirstSize) {
   aStatus status;
   // A chain of 60 states composed with a one-state loop: 60 composed states.
   FSM* chain = FSMNew(FSMAccep, &FSMBasicClass, &status);
@@ -86,6 +88,25 @@ TEST(Compose, GrowsItsStateHashPastThreeEntriesPerBucket) {
   FSMFree(c, &status);
   FSMFree(chain, &status);
   FSMFree(loop, &status);
+}
+
+TEST(Compose, ResultSharingOneArcBlockStaysEditable) {
+  aStatus status;
+  // 0 -(1)-> 1 -(2)-> 2 -(3)-> 3: the composed states' arcs sit in one block.
+  FSM* chain = MakeBasic(FSMAccep, 4, {{0, 1, 1, 1, 1}, {1, 2, 2, 0, 2}, {2, 3, 3, 0, 3}}, {{3, 0}}, 0, &status);
+  FSM* c = FSMCompose(chain, chain, 0, &status);
+  ASSERT_EQ(c->cls->numstates(c, &status), 4);
+  const FSMArc extra{4, 4, 0.5f, 3};
+  c->cls->addarcs(c, 0, &extra, 1, &status);  // copies state 0's arcs out of the block
+  c->cls->setarcs(c, 1, &extra, 1, &status);
+  c->cls->setarcs(c, 2, nullptr, 0, &status);
+  const int32_t dropped = 2;
+  c->cls->deletestates(c, &dropped, 1, &status);
+  ASSERT_EQ(c->cls->numstates(c, &status), 3);
+  EXPECT_EQ(c->cls->numarcs(c, 0, &status), 2);
+  EXPECT_EQ(RelationOf(c, &status).size(), 2u);  // "4" from 0 and "1 4" through 1
+  FSMFree(c, &status);
+  FSMFree(chain, &status);
 }
 
 TEST(BestPath, FindsTheLeastEnumeratedCost) {

@@ -64,6 +64,37 @@ TEST(IndexedClasses, ReadingKeepsTheFileOrder) {
   FSMFree(basic, &status);
 }
 
+TEST(IndexedClasses, SeekLabelFindsTheFirstArcOfItsLabel) {
+  // Labels one apart are found by position, others by search: either way the
+  // first arc of the label, or none.
+  struct aCase {
+    std::vector<int32_t> labels;  // sorted
+    int32_t sought;
+    int32_t first;  // -1: none
+  };
+  const aCase cases[] = {{{1, 2, 2, 3, 5}, 1, 0}, {{1, 2, 2, 3, 5}, 2, 1}, {{1, 2, 2, 3, 5}, 3, 3},
+                         {{1, 2, 2, 3, 5}, 5, 4}, {{1, 2, 2, 3, 5}, 4, -1}, {{1, 2, 2, 3, 5}, 6, -1},
+                         {{1, 3, 3, 3}, 3, 1},    {{1, 2, 3, 3, 3}, 3, 2},    {{2, 3}, 1, -1}};
+  for (const aCase& c : cases) {
+    aStatus status;
+    FSM* basic = FSMNew(FSMAccep, &FSMBasicClass, &status);
+    basic->cls->addstates(basic, 1, &status);
+    for (size_t i = 0; i < c.labels.size(); ++i) {
+      const FSMArc arc{c.labels[i], c.labels[i], static_cast<float>(i), 0};
+      basic->cls->addarcs(basic, 0, &arc, 1, &status);
+    }
+    FSM* x = FSMConstIndexedClass.copy(basic, &FSMConstIndexedClass, &status);
+    FSMArcIterator it = x->cls->arcsopen(x, 0, &status);
+    EXPECT_EQ(FSMArcSeekLabel(&it, c.sought, &status), c.first >= 0 ? 1 : 0) << c.sought;
+    if (c.first >= 0) {
+      EXPECT_EQ(FSMArcNext(&it, &status)->cost, static_cast<float>(c.first)) << c.sought;
+    }
+    FSMArcClose(&it, &status);
+    FSMFree(x, &status);
+    FSMFree(basic, &status);
+  }
+}
+
 TEST(IndexedClasses, IteratorsSeekLabelsAndEpsilons) {
   aStatus status;
   FSM* acceptor = MakeBasic(FSMAccep, 2, {{0, 7, 7, 0, 1}, {0, 0, 0, 0, 1}, {0, 3, 3, 0, 1}, {0, 7, 7, 1, 0}}, {},

@@ -38,9 +38,9 @@ bool FileHandleSize(aFileHandle file, std::uint64_t &size) {
   return true;
 }
 
-const void *MapReadOnlyView(aFileHandle file, std::size_t size) {
+const void *MapReadOnlyView(aFileHandle file, std::size_t size, bool populated) {
   if (file == noFileHandle || size == 0) return nullptr;
-  void *view = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, file, 0);
+  void *view = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | (populated ? MAP_POPULATE : 0), file, 0);
   return view == MAP_FAILED ? nullptr : view;
 }
 

@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
 #include <limits.h>
 #include <poll.h>
+#include <fcntl.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 aWakeUpSignal::aWakeUpSignal() : descriptorField(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -90,5 +93,22 @@ ssize_t InterruptibleWrite(int descriptor, const void *buffer, size_t length, co
   // A pipe reported writable takes PIPE_BUF bytes without blocking.
   if (length > PIPE_BUF)
     length = PIPE_BUF;
+  return InterruptibleTransfer(descriptor, true, wakeUp, [&] { return ::write(descriptor, buffer, length); });
+}
+
+int OpenNonBlockingPipeWriter(int descriptor) {
+  struct stat status;
+  if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISFIFO(status.st_mode)) return -1;
+  const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
+  int reopened;
+  do {
+    reopened = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (reopened < 0 && errno == EINTR);
+  return reopened;
+}
+
+ssize_t InterruptibleNonBlockingWrite(int descriptor, const void *buffer, size_t length,
+                                      const aWakeUpSignal *wakeUp) {
+  // A full pipe gives EAGAIN, and the wait for room comes again.
   return InterruptibleTransfer(descriptor, true, wakeUp, [&] { return ::write(descriptor, buffer, length); });
 }

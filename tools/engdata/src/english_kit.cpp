@@ -214,6 +214,7 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   const std::string converted = "Converted by the build from public data; the sources' notices follow.\n";
   aTaggerCounts counts = TaggerCounts(taggerLexicon, *trigrams);
   RepairCaseFoldedCounts(counts, lexicon);
+  AddHeteronymReadings(counts, lexicon);
   const aTaggerFiles tagger = TaggerFiles(counts);
   *Notes += NGramClampsImage(tagger.nGramClamps);
   std::vector<aLetterSoundWord> heldOut;

@@ -13,8 +13,8 @@ namespace {
 // Lower-case entries of the American homograph table. Its capitalised
 // entries (names such as "Nice" or "Said") match mid-sentence only when
 // capitalised, so the dictionary keeps the common word.
-constexpr std::array<std::string_view, 32> ContextHomographs{
-    "a",         "ado",     "akin",    "axes",     "bases",  "bass",     "cage",   "chevy",
+constexpr std::array<std::string_view, 33> ContextHomographs{
+    "a",         "ado",     "akin",    "axes",     "bases",  "bass",     "cage",   "chevy",  "close",
     "copyread",  "cordoba", "does",    "lead",     "lima",   "lives",    "mare",   "misread",
     "oblige",    "outread", "overread", "polka",   "proofread", "putting", "read",  "reread",
     "routed",    "row",     "sake",    "tear",     "unread", "villa",    "winds",  "won"};
@@ -29,11 +29,42 @@ char TagLetter(std::string_view PartOfSpeech) {
 }
 
 // Readings the lexicon lacks: the noun "wound" (an injury) beside the past
-// of "wind", which the lexicon gives untagged.
-constexpr std::array<std::array<std::string_view, 3>, 2> AddedReadings{{
+// of "wind", the bird "dove" beside the past of "dive", both of which the
+// lexicon gives untagged; "missus", the title "Mrs." is read as.
+constexpr std::array<std::array<std::string_view, 3>, 5> AddedReadings{{
+    {"dove", "n", "d ah v"},
+    {"dove", "v", "d ow v"},
+    {"missus", "n", "m ih - s ih z"},
     {"wound", "n", "w uw n d"},
     {"wound", "v", "w aw n d"},
 }};
+
+// Readings the lexicon gets wrong, in place of its own: the adjective
+// "minute" (tiny), which it says like the noun. Syllables split by "-",
+// the first stressed.
+constexpr std::array<std::array<std::string_view, 3>, 1> CorrectedReadings{{
+    {"minute", "j", "m ay - n uw t"},
+}};
+
+// An entry of the word, part of speech and phones.
+aCmuEntry ListedEntry(std::string_view Word, std::string_view PartOfSpeech, std::string_view Phones) {
+  aCmuEntry entry{std::string(Word), std::string(PartOfSpeech), {{{}, true}}};
+  for (size_t at = 0; at < Phones.size();) {
+    const size_t end = std::min(Phones.find(' ', at), Phones.size());
+    if (Phones.substr(at, end - at) == "-")
+      entry.syllables.emplace_back();
+    else
+      entry.syllables.back().phones.emplace_back(Phones.substr(at, end - at));
+    at = end + 1;
+  }
+  return entry;
+}
+
+const aCmuEntry &Corrected(const aCmuEntry &Entry, aCmuEntry &Scratch) {
+  for (const auto &[word, tag, phones] : CorrectedReadings)
+    if (word == Entry.word && tag == Entry.partOfSpeech) return Scratch = ListedEntry(word, tag, phones);
+  return Entry;
+}
 
 struct aReading {
   char tag;
@@ -55,23 +86,16 @@ bool IsContextHomograph(std::string_view Word) {
 std::string SupplementalDictionaryText(const std::vector<aCmuEntry> &Entries, std::string_view Notice,
                                        const aReadingFrequency &Frequency) {
   std::map<std::string, std::vector<aReading>> words;  // byte order, as the engine sorts
+  aCmuEntry scratch;
   for (const aCmuEntry &entry : Entries) {
     if (!IsDictionaryWord(entry.word) || IsContextHomograph(entry.word)) continue;
-    auto pronunciation = AmericanPronunciation(entry);
+    auto pronunciation = AmericanPronunciation(Corrected(entry, scratch));
     if (!pronunciation) continue;
     words[entry.word].push_back({TagLetter(entry.partOfSpeech), std::move(*pronunciation)});
   }
-  for (const auto &[word, tag, phones] : AddedReadings) {
-    aCmuEntry added{std::string(word), std::string(tag), {{}}};
-    for (size_t at = 0; at < phones.size();) {
-      const size_t end = std::min(phones.find(' ', at), phones.size());
-      added.syllables[0].phones.emplace_back(phones.substr(at, end - at));
-      at = end + 1;
-    }
-    added.syllables[0].stressed = true;
-    if (auto pronunciation = AmericanPronunciation(added))
-      words[added.word].push_back({TagLetter(added.partOfSpeech), std::move(*pronunciation)});
-  }
+  for (const auto &[word, tag, phones] : AddedReadings)
+    if (auto pronunciation = AmericanPronunciation(ListedEntry(word, tag, phones)))
+      words[std::string(word)].push_back({TagLetter(tag), std::move(*pronunciation)});
   std::string text;
   ForEachLine(Notice, [&](std::string_view Line, unsigned) {
     text += "// ";

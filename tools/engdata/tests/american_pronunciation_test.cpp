@@ -77,6 +77,12 @@ TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOu
   EXPECT_EQ(SupplementalDictionaryText(entries, "made here\nline\x85\x01two\t\xE9"),
             "// made here\n"
             "// line??two \xE9\n"
+            "dove \"d^v\n"
+            "dove$D \"d^v\n"
+            "dove$j \"d^v\n"
+            "dove$n \"d^v\n"
+            "dove$v \"dOv\n"
+            "missus \"mi-siz\n"
             "o'neil ,O\"nEl\n"
             "record \"re-kRd\n"
             "record$D \"re-kRd\n"
@@ -102,15 +108,15 @@ TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOu
 TEST(SupplementalDictionaryTest, AdjectivesAndAdverbsTakeTheNounsOrAdjectivesReading) {
   aLineProblems problems;
   const std::string lexicon =
-      "(\"close\" n (((k l ow s) 1)))\n"
-      "(\"close\" v (((k l ow z) 1)))\n"
+      "(\"house\" n (((hh aw s) 1)))\n"
+      "(\"house\" v (((hh aw z) 1)))\n"
       "(\"live\" j (((l ay v) 1)))\n"
       "(\"live\" v (((l ih v) 1)))\n"
       "(\"smooth\" j (((s m uw dh) 1)))\n"
       "(\"smooth\" n (((s m uw th) 1)))\n";
   const auto verbs = [](const std::string &, char Tag) { return Tag == 'v' ? 5.0 : 1.0; };
   const std::string text = "\n" + SupplementalDictionaryText(ParseCmuLexicon(lexicon, "lex", problems), "", verbs);
-  for (const char *line : {"\nclose \"klOz\n", "\nclose$D \"klOs\n", "\nclose$j \"klOs\n", "\nclose$v \"klOz\n",
+  for (const char *line : {"\nhouse \"hWz\n", "\nhouse$D \"hWs\n", "\nhouse$j \"hWs\n", "\nhouse$v \"hWz\n",
                            "\nlive \"liv\n", "\nlive$D \"lIv\n", "\nlive$j \"lIv\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << text;
   // Without a verb reading nothing is added.

@@ -209,8 +209,21 @@ TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
       {"The use of force is wrong.", "use", "yUs"},  {"Record the show now.", "record", "r&k>rd"},
       {"It was a new record.", "record", "rekRd"},   {"He was present today.", "present", "prez&nt"},
       {"We present the award.", "present", "prEzent"}, {"He plays the bass guitar.", "bass", "bAs"},
-      {"We caught a bass.", "bass", "bas"},          {"A tear fell down.", "tear", "tEr"},
+      {"We caught a bass.", "bass", "bas"},          {"A tear fell down.", "tear", "tir"},
       {"Do not tear the paper.", "tear", "ter"},
+      // Readings the corpus never gave the word, the adjective "minute",
+      // a past told by the sentence, a name before the verb, a command.
+      {"It is an odd object.", "object", "obJekt"},  {"Do not desert him.", "desert", "dizRt"},
+      {"Take out the refuse.", "refuse", "refyUs"},   {"A minute detail.", "minute", "mInUt"},
+      {"I read it yesterday.", "read", "red"},       {"We read it when we were young.", "read", "red"},
+      {"Read it now.", "read", "rEd"},               {"Doctor Patel lives here.", "lives", "livz"},
+      {"Close the door.", "close", "klOz"},          {"It is close to home.", "close", "klOs"},
+      // A word an abbreviation puts in is said as the dictionary says it.
+      {"Give 5 mg/kg daily.", "per", "pR"},
+      // Capitals joined by "&" are letters.
+      {"Call AT&T now.", "A", "A"},                  {"A Q&A followed.", "Q", "kyU"},
+      // A given name first in its sentence stays a name.
+      {"George V reigned.", "fifth", "fifT"},
   };
   for (const auto &c : cases) {
     const std::string trace = PronunciationTrace(frontEnd, c.sentence);

@@ -232,7 +232,7 @@ TEST_F(RuleReadingsTest, NumbersRomanNumeralsAndNumberSigns) {
       {"It is 3.14 now.", "it is three point one four now ."},
       {"Take No. 5 now.", "take number five now ."},
       {"He was #1 again.", "he was number one again ."},
-      {"Henry VIII was king.", "henry the eighth was king ."},
+      {"Henry VIII was king.", "Henry the eighth was king ."},
       {"King Louis XIV ruled.", "king Louis the fourteenth ruled ."},
       {"Read Chapter IV now.", "read Chapter four now ."},
       {"World War II ended.", "world War two ended ."},

@@ -241,3 +241,31 @@ TEST(TaggerCountRepairTest, CaseFoldedProperNounsAndAttributiveNounsAreRepaired)
 }
 
 } // namespace
+
+namespace {
+
+// A heteronym gets the readings the corpus never gave it, a word said alike
+// in every use gets none.
+TEST(TaggerCountRepairTest, HeteronymsGetTheReadingsTheCorpusLacks) {
+  aTaggerCounts counts;
+  counts.words = {{"desert", {{K_NN, 8}}}, {"lives", {{K_NNS, 3}, {K_VBZ, 4}}}, {"object", {{K_VB, 2}}},
+                  {"open", {{K_JJ, 50}}},  {"tears", {{K_VBZ, 1}}}};
+  aLineProblems problems;
+  const auto lexicon = ParseCmuLexicon("(\"desert\" n (((d eh) 1) ((z er t) 0)))\n"
+                                       "(\"desert\" v (((d ih) 0) ((z er t) 1)))\n"
+                                       "(\"lives\" n (((l ay v z) 1)))\n(\"lives\" v (((l ih v z) 1)))\n"
+                                       "(\"object\" n (((aa b) 1) ((jh eh k t) 0)))\n"
+                                       "(\"object\" v (((ax b) 0) ((jh eh k t) 1)))\n"
+                                       "(\"open\" j (((ow) 1) ((p ax n) 0)))\n(\"open\" v (((ow) 1) ((p ax n) 0)))\n"
+                                       "(\"tears\" n (((t iy r z) 1)))\n(\"tears\" v (((t eh r z) 1)))\n",
+                                       "t", problems);
+  AddHeteronymReadings(counts, lexicon);
+  const std::map<aPartOfSpeechTag, double> expected[] = {{{K_NN, 8}, {K_VB, 2}},
+                                                         {{K_NNS, 3}, {K_VBZ, 4}},
+                                                         {{K_VB, 2}, {K_NN, 1}},
+                                                         {{K_JJ, 50}},
+                                                         {{K_VBZ, 1}, {K_NNS, 1}}};
+  for (size_t i = 0; i < counts.words.size(); ++i) EXPECT_EQ(counts.words[i].counts, expected[i]) << counts.words[i].word;
+}
+
+} // namespace

@@ -15,16 +15,27 @@ const std::vector<std::string> &ItalianMachineNames() {
   return theNames;
 }
 
+std::vector<std::size_t> HeldOutIndices(std::size_t Size, std::size_t Count) {
+  std::vector<std::size_t> indices;
+  if (Count == 0 || Size < 2 * Count) return indices;
+  const std::size_t step = Size / Count;
+  for (std::size_t i = step / 2; i < Size && indices.size() < Count; i += step) indices.push_back(i);
+  return indices;
+}
+
 void HoldOutItalianWords(std::vector<anItalianEntry> &Entries, std::size_t Count,
                          std::vector<anItalianEntry> &HeldOut) {
   HeldOut.clear();
-  if (Count == 0 || Entries.size() < 2 * Count) return;
-  const std::size_t step = Entries.size() / Count;
+  const std::vector<std::size_t> indices = HeldOutIndices(Entries.size(), Count);
+  if (indices.empty()) return;
   std::vector<anItalianEntry> kept;
   kept.reserve(Entries.size());
+  std::size_t next = 0;
   for (std::size_t i = 0; i < Entries.size(); ++i) {
-    if (i % step == step / 2 && HeldOut.size() < Count) HeldOut.push_back(std::move(Entries[i]));
-    else kept.push_back(std::move(Entries[i]));
+    if (next < indices.size() && indices[next] == i) {
+      HeldOut.push_back(std::move(Entries[i]));
+      ++next;
+    } else kept.push_back(std::move(Entries[i]));
   }
   Entries = std::move(kept);
 }

@@ -52,6 +52,14 @@ std::vector<anOption> LetterOptions(unsigned char c) {
 }
 
 constexpr char innerOpening = '|';
+// The stress votes: the word's last two and last three letters weigh
+// twice, each letter's context 0.7 (tuned on a development part of the
+// lexicon, not on the held-out words).
+constexpr float theEndWeight = 2.0F;
+constexpr float theCountWeight = 0.7F;
+// How much a letter's phones, stressed or not, weigh by how often its
+// context says them so: "i" as a glide inside a stressed syllable.
+constexpr float thePhoneWeight = 4.0F;
 // Left contexts that stand for two letters: "gl" (L) and "sc" (S), after
 // which an "i" before a vowel is silent.
 constexpr const char *theLeftPairs = "LSZ";
@@ -171,26 +179,33 @@ class aPronunciationBuilder {
   }
 
   // Letter rules: a state is the letter read last (or the pair that
-  // matters, see LeftContext), the letter expected next, whether a vowel
-  // letter was read (no syllable but the first opens before one) and how
-  // many syllables have opened since the stressed one (none placed yet: 3).
-  // Reading a letter guesses the one after it.
+  // matters, see LeftContext), the letter expected next and, for a vowel,
+  // whether it is the word's last, whether a vowel letter was read (no
+  // syllable but the first opens before one) and how many syllables have
+  // opened since the stressed one (none placed yet: 3). Reading a letter
+  // guesses the one after it, so the letter before a last vowel sees the
+  // word's last three.
   void addRules() {
-    const std::string expected = ItalianWordLetters() + "$";
-    const std::string lefts = ItalianWordLetters() + theLeftPairs + "^";
-    const std::size_t n = expected.size();
-    ruleStates.assign(lefts.size() * n * 8, 0);
+    const std::string letters = ItalianWordLetters();
+    std::string lastLetters;
+    for (const char c : letters)
+      if (IsVowelLetter(c)) lastLetters += c;
+    const std::string lefts = letters + theLeftPairs + "^";
+    const std::size_t n = letters.size(), guesses = n + lastLetters.size(), expectations = guesses + 1;
+    const std::size_t end = guesses;
+    ruleStates.assign(lefts.size() * expectations * 8, 0);
     for (auto &s : ruleStates) s = m.addState();
     auto stateOf = [&](char Left, std::size_t Expected, bool Vowel, int Count) {
-      return ruleStates[((lefts.find(Left) * n + Expected) * 2 + (Vowel ? 1 : 0)) * 4 + static_cast<std::size_t>(Count)];
+      return ruleStates[((lefts.find(Left) * expectations + Expected) * 2 + (Vowel ? 1 : 0)) * 4 +
+                        static_cast<std::size_t>(Count)];
     };
+    auto letterOf = [&](std::size_t Expected) { return Expected < n ? letters[Expected] : lastLetters[Expected - n]; };
     for (const char l : lefts)
-      for (std::size_t e = 0; e < n; ++e)
+      for (std::size_t e = 0; e < expectations; ++e)
         for (const bool vowel : {false, true})
           for (int count = 0; count < 4; ++count) {
-            const char c = expected[e];
             const std::uint32_t from = stateOf(l, e, vowel, count);
-            if (c == '$') {
+            if (e == end) {
               // Every word outside the lexicon gets one stress, but a word
               // without a vowel none.
               if ((count == 3) == vowel) continue;
@@ -198,13 +213,18 @@ class aPronunciationBuilder {
               addMarkLoops(from);
               continue;
             }
+            const char c = letterOf(e);
             const char nextLeft = LeftContext(l, c);
-            for (std::size_t r = 0; r < n; ++r)
-              addLetterArcs(from, l, c, expected[r], vowel, count,
-                            [&](int Next, bool NextVowel) { return stateOf(nextLeft, r, NextVowel, Next); });
+            auto to = [&](std::size_t R) {
+              return [&, R](int Next, bool NextVowel) { return stateOf(nextLeft, R, NextVowel, Next); };
+            };
+            // A last vowel, or a last consonant from an inner state.
+            if (e >= n || !IsVowelLetter(c)) addLetterArcs(from, l, c, '$', false, vowel, count, to(end));
+            if (e >= n) continue;
+            for (std::size_t r = 0; r < guesses; ++r) addLetterArcs(from, l, c, letterOf(r), r >= n, vowel, count, to(r));
           }
     // A word outside the lexicon starts as a rule state after '^'.
-    for (std::size_t e = 0; e + 1 < n; ++e)
+    for (std::size_t e = 0; e < guesses; ++e)
       for (const aDraftArc &arc : std::vector<aDraftArc>(m.arcsOf(stateOf('^', e, false, 3))))
         m.addArc(between, arc.input, arc.output, arc.target, arc.cost + 10.0F);
   }
@@ -213,19 +233,21 @@ class aPronunciationBuilder {
   // only after one that has, and a second vowel opens one of its own, so
   // that every syllable the rules write has exactly one vowel.
   template <typename Target>
-  void addLetterArcs(std::uint32_t From, char L, char C, char R, bool Vowel, int Count, Target TargetOf) {
-    const bool opens = L == '^' || (Vowel && (model.opensSyllable(L, C, R) || HasVowelPhone(model.phones(L, C, R, false))));
+  void addLetterArcs(std::uint32_t From, char L, char C, char R, bool RLast, bool Vowel, int Count, Target TargetOf) {
+    const bool opens = L == '^' || (Vowel && (model.opensSyllable(L, C, R) || HasVowelPhone(model.phones(L, C, R, RLast, false))));
     const auto uc = static_cast<unsigned char>(C);
     auto add = [&](std::string_view Marks, int Next) {
-      std::string phones = model.phones(L, C, R, Next == 0);
+      std::string phones = model.phones(L, C, R, RLast, Next == 0);
+      float cost = thePhoneWeight * model.phoneCost(L, C, R, Next == 0, phones);
       // Before the first vowel a doubled phone is said once ("sci-").
       if (!Vowel && phones.size() == 3 && phones[1] == innerOpening && phones[0] == phones[2]) phones.resize(1);
       const std::size_t inner = phones.find(innerOpening);
       const bool nextVowel = opens ? HasVowelPhone(inner == std::string::npos ? phones : phones.substr(inner))
                                    : Vowel || HasVowelPhone(phones);
-      float cost = IsAccentedVowel(uc) && Next != 0 ? 4.0F : 0.0F;
-      if (R == '$') cost += model.endCost(L, C, Next);
-      cost += model.countCost(L, C, R, Next);
+      cost += IsAccentedVowel(uc) && Next != 0 ? 4.0F : 0.0F;
+      if (R == '$') cost += theEndWeight * model.endCost(L, C, Next);
+      if (RLast) cost += theEndWeight * model.endCost(L, C, R, Next);
+      cost += theCountWeight * model.countCost(L, C, R, Next);
       std::vector<std::uint16_t> out = ChunkLabels(phones, Marks);
       sharedChain(From, CharacterLabel(uc), out, TargetOf(Next, nextVowel), cost);
     };
@@ -375,10 +397,12 @@ void anItalianLetterModel::learn(const std::string &Word, const std::vector<anIt
     if (Chunks[i].opensStressed) count = 0;
     else if (Chunks[i].opensSyllable && count < 3) count = std::min(count + 1, 2);
     ++counts[key][count];
+    if (i + 2 == Word.size()) ++lastThree[key][count];
     for (const aKey k : {key, aKey{'\0', key[1], key[2]}, aKey{'\0', key[1], '\0'}}) {
       ++opens[k][Chunks[i].opensSyllable || Chunks[i].opensStressed];
       ++phoneTables[Chunks[i].stressed ? 1 : 0][k][Chunks[i].phones];
     }
+    if (i + 2 == Word.size()) ++lastPhoneTables[Chunks[i].stressed ? 1 : 0][key][Chunks[i].phones];
   }
 }
 
@@ -405,30 +429,48 @@ bool anItalianLetterModel::opensSyllable(char Left, char C, char Right) const {
   return answer != nullptr && *answer;
 }
 
+namespace {
+
+// -log of Count's share of the counts, smoothed by Prior a value.
+float CountShareCost(const std::map<int, unsigned> &Counts, int Count, double Prior) {
+  unsigned total = 0;
+  for (const auto &[count, n] : Counts) total += n;
+  const auto here = Counts.find(Count);
+  const double n = here == Counts.end() ? 0.0 : here->second;
+  return static_cast<float>(-std::log((n + Prior) / (total + 4 * Prior)));
+}
+
+}  // namespace
+
 float anItalianLetterModel::endCost(char Left, char C, int Count) const {
   for (const aKey k : {aKey{Left, C, '$'}, aKey{'\0', C, '$'}, aKey{'\0', '\0', '$'}}) {
     const auto found = endings.find(k);
-    if (found == endings.end()) continue;
-    unsigned total = 0;
-    for (const auto &[count, n] : found->second) total += n;
-    const auto here = found->second.find(Count);
-    const double n = here == found->second.end() ? 0.0 : here->second;
-    return static_cast<float>(-std::log((n + 0.1) / (total + 0.4)));
+    if (found != endings.end()) return CountShareCost(found->second, Count, 0.1);
   }
   return Count == 1 ? 0.0F : 3.0F;
 }
 
-float anItalianLetterModel::countCost(char Left, char C, char Right, int Count) const {
-  const auto found = counts.find(aKey{Left, C, Right});
-  if (found == counts.end()) return 0.0F;
-  unsigned total = 0;
-  for (const auto &[count, n] : found->second) total += n;
-  const auto here = found->second.find(Count);
-  const double n = here == found->second.end() ? 0.0 : here->second;
-  return static_cast<float>(-std::log((n + 0.5) / (total + 2.0)));
+float anItalianLetterModel::endCost(char Left, char C, char Last, int Count) const {
+  const auto found = lastThree.find(aKey{Left, C, Last});
+  return found == lastThree.end() ? 0.0F : CountShareCost(found->second, Count, 0.1);
 }
 
-std::string anItalianLetterModel::phones(char Left, char C, char Right, bool Stressed) const {
+float anItalianLetterModel::countCost(char Left, char C, char Right, int Count) const {
+  const auto found = counts.find(aKey{Left, C, Right});
+  return found == counts.end() ? 0.0F : CountShareCost(found->second, Count, 0.5);
+}
+
+float anItalianLetterModel::phoneCost(char Left, char C, char Right, bool Stressed, const std::string &Phones) const {
+  const auto found = phoneTables[Stressed ? 1 : 0].find(aKey{Left, C, Right});
+  if (found == phoneTables[Stressed ? 1 : 0].end()) return 0.0F;
+  unsigned total = 0;
+  for (const auto &[value, n] : found->second) total += n;
+  const auto here = found->second.find(Phones);
+  const double n = here == found->second.end() ? 0.0 : here->second;
+  return static_cast<float>(-std::log((n + 0.5) / (total + 1.0)));
+}
+
+std::string anItalianLetterModel::phones(char Left, char C, char Right, bool RightLast, bool Stressed) const {
   // A word's last vowel letter in the stressed syllable says a vowel: the
   // few loans with a silent one ("cadre") must not leave "tre" without one.
   std::function<bool(const std::string &)> allowed;
@@ -436,7 +478,18 @@ std::string anItalianLetterModel::phones(char Left, char C, char Right, bool Str
     allowed = [](const std::string &Phones) {
       return std::any_of(Phones.begin(), Phones.end(), IsItalianVowelCharacter);
     };
-  const std::string *answer = best(phoneTables[Stressed ? 1 : 0], Left, C, Right, allowed);
+  const std::string *answer = nullptr;
+  if (RightLast) {
+    const auto found = lastPhoneTables[Stressed ? 1 : 0].find(aKey{Left, C, Right});
+    unsigned most = 0;
+    if (found != lastPhoneTables[Stressed ? 1 : 0].end())
+      for (const auto &[value, n] : found->second)
+        if (n > most && (!allowed || allowed(value))) {
+          answer = &value;
+          most = n;
+        }
+  }
+  if (answer == nullptr) answer = best(phoneTables[Stressed ? 1 : 0], Left, C, Right, allowed);
   if (answer == nullptr && Stressed) answer = best(phoneTables[0], Left, C, Right);
   return answer == nullptr ? std::string() : *answer;
 }

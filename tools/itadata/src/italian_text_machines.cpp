@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "itadata/italian_labels.h"
+#include "itadata/italian_noun_arcs.h"
 #include "itadata/italian_number_arcs.h"
 #include "itadata/italian_numbers.h"
 
@@ -85,6 +86,7 @@ class aSurfaceBuilder {
     moneyArcs();
     dateArcs();
     abbreviationArcs();
+    wordAfterArcs();
     return std::move(m);
   }
 
@@ -126,7 +128,7 @@ class aSurfaceBuilder {
   std::uint32_t numberAfter(std::uint32_t From, std::uint16_t Input, const std::vector<std::string> &Words,
                             float Cost = 0.0F) {
     const std::uint32_t state = m.addState();
-    m.addChain(From, Input, WordLabels(Words), state, Cost);
+    readThenSay(From, Input, Words, state, Cost);
     numberStarts.push_back(state);
     return state;
   }
@@ -146,7 +148,7 @@ class aSurfaceBuilder {
     reader.target = afterNumber;
     reader.entryCost = 0.05F;
     reader.atSmallNumber = [this](std::uint32_t node, std::uint32_t n) {
-      if (n < 1 || n >= 100) return;
+      if (n < 1 || n >= 1000 || (n >= 100 && n % 100 != 0)) return;  // hundreds only: few say "101st"
       m.addChain(node, 0xBA, CharacterLabels(ItalianOrdinal(n, false)), afterNumber);
       m.addChain(node, 0xB0, CharacterLabels(ItalianOrdinal(n, false)), afterNumber);
       m.addChain(node, 0xAA, CharacterLabels(ItalianOrdinal(n, true)), afterNumber);
@@ -161,20 +163,20 @@ class aSurfaceBuilder {
     }
     m.addArc(digitsOnly, 0, 0, afterNumber);
     // Times go on from a spelled number, percentages too.
-    const std::uint32_t minutes = m.addState();
+    minutes = m.addState();
     m.addArc(afterNumber, ':', 0, minutes);
     for (std::uint32_t mm = 0; mm < 60; ++mm) {
       const std::uint32_t tens = m.addState();
       m.addArc(minutes, static_cast<std::uint16_t>('0' + mm / 10), 0, tens);
       std::vector<std::string> words = {"", "e"};
       for (const std::string &w : ItalianCardinal(mm)) words.push_back(w);
-      m.addChain(tens, static_cast<std::uint16_t>('0' + mm % 10), mm == 0 ? std::vector<std::uint16_t>{} : WordLabels(words),
-                 afterNumber);
+      readThenSay(tens, static_cast<std::uint16_t>('0' + mm % 10), mm == 0 ? std::vector<std::string>{} : words,
+                      afterNumber);
     }
-    m.addChain(afterNumber, '%', WordLabels({"", "per", "cento"}), afterNumber);
+    readThenSay(afterNumber, '%', {"", "per", "cento"}, afterNumber);
     const std::uint32_t spaced = m.addState();  // "50 %"
     m.addArc(afterNumber, word, 0, spaced);
-    m.addChain(spaced, '%', WordLabels({"", "per", "cento"}), afterNumber);
+    readThenSay(spaced, '%', {"", "per", "cento"}, afterNumber);
     // The hour one is "una": "all'1:30".
     for (const std::uint32_t from : numberStarts) m.addChain(silent(from, "1"), ':', WordLabels({"una"}), minutes);
     // After a number read digit by digit, the next group of digits is
@@ -184,6 +186,43 @@ class aSurfaceBuilder {
     for (unsigned d = 0; d < 10; ++d)
       m.addChain(nextGroup, static_cast<std::uint16_t>('0' + d), WordLabels({ItalianCardinal(d).front()}), digitsOnly);
     fractionArcs();
+    dottedTimeArcs();
+    mobileNumberArcs();
+  }
+
+  // "9.30": an hour, a dot and two digits of minutes; dearer than a
+  // thousands dot or a date with its year.
+  void dottedTimeArcs() {
+    for (std::uint32_t h = 0; h < 24; ++h) {
+      const std::string digits = std::to_string(h);
+      for (const std::string &written : {digits, h < 10 ? "0" + digits : std::string()}) {
+        if (written.empty()) continue;
+        const std::vector<std::string> hour = h == 1 ? std::vector<std::string>{"una"} : ItalianCardinal(h);
+        m.addChain(silent(between, written + "."), 0, WordLabels(hour), minutes, 0.3F);
+      }
+    }
+  }
+
+  // A mobile number, "347 1234567": three digits from 3, then six or
+  // seven, digit by digit.
+  void mobileNumberArcs() {
+    std::uint32_t s = between;
+    for (int k = 0; k < 10; ++k) {
+      const std::uint32_t next = m.addState();
+      for (unsigned d = k == 0 ? 3 : 0; d < (k == 0 ? 4U : 10U); ++d) {
+        const std::string digit = ItalianCardinal(d).front();
+        m.addChain(s, static_cast<std::uint16_t>('0' + d), k == 0 || k == 3 ? WordLabels({digit}) : WordLabels({"", digit}),
+                   next);
+      }
+      if (k == 2) {
+        const std::uint32_t gap = m.addState();
+        m.addArc(next, word, word, gap);
+        s = gap;
+        continue;
+      }
+      if (k >= 8) m.addArc(next, 0, 0, afterNumber);
+      s = next;
+    }
   }
 
   // Two digits of cents, from From: the words after the whole euros, or
@@ -198,8 +237,17 @@ class aSurfaceBuilder {
         if (!Alone) words.push_back("e");
         words.insert(words.end(), {c == 1 ? std::string("un") : ItalianCardinal(c).front(), c == 1 ? "centesimo" : "centesimi"});
       }
-      m.addChain(tens, static_cast<std::uint16_t>('0' + c % 10), WordLabels(words), To);
+      readThenSay(tens, static_cast<std::uint16_t>('0' + c % 10), words, To);
     }
+  }
+
+  // The input, then the words: a word boundary on the input's own arc
+  // would carry its text position into words that have none.
+  void readThenSay(std::uint32_t From, std::uint16_t Input, const std::vector<std::string> &Words, std::uint32_t To,
+                   float Cost = 0.0F) {
+    const std::uint32_t read = m.addState();
+    m.addArc(From, Input, 0, read, Cost);
+    m.addChain(read, 0, WordLabels(Words), To);
   }
 
   // The letters of Text from From, said as nothing; returns the state after.
@@ -234,6 +282,10 @@ class aSurfaceBuilder {
     centsArcs(afterComma, cents);
     centsArcs(silent(between, "0,"), cents, true);  // "0,99 euro"
     m.addArc(cents, word, 0, unit);
+    // "1,50 euro": "un euro e cinquanta centesimi".
+    const std::uint32_t oneAndCents = m.addState();
+    m.addChain(silent(between, "1,"), 0, WordLabels({"un"}), oneAndCents);
+    centsArcs(oneAndCents, cents);
     // "1 euro": "un euro".
     const std::uint32_t one = m.addState();
     m.addChain(silent(between, "1"), word, WordLabels({"un", ""}), one);
@@ -298,6 +350,24 @@ class aSurfaceBuilder {
     }
   }
 
+  // Numbers read by the word after them.
+  void wordAfterArcs() {
+    anItalianNounArcs states;
+    states.between = between;
+    states.inWord = inWord;
+    states.addWordEnd = [this](std::uint32_t State) {
+      m.addArc(State, word, word, between);
+      for (unsigned c = 0; c < 256; ++c) {
+        std::uint16_t boundary = 0;
+        if (PunctuationLabel(static_cast<unsigned char>(c), boundary) && boundary != 0)
+          m.addArc(State, static_cast<std::uint16_t>(c), boundary, afterMark);
+      }
+    };
+    // Below the cardinal's entry cost, above a date's "1 maggio".
+    AddItalianOneBeforeNounArcs(m, states, silent(between, "1"), 0.02F);
+    AddItalianFractionBeforeOfArcs(m, states);
+  }
+
   void abbreviationArcs() {
     for (const anItalianAbbreviation &a : ItalianAbbreviations()) {
       const std::uint32_t state = silent(between, a.written);
@@ -324,7 +394,7 @@ class aSurfaceBuilder {
 
   aMachineDraft m;
   std::uint32_t between = 0, inWord = 0, afterNumber = 0, afterAbbreviation = 0, digitsOnly = 0, afterMark = 0,
-                yearStart = 0;
+                yearStart = 0, minutes = 0;
   std::vector<std::uint32_t> numberStarts;
 };
 

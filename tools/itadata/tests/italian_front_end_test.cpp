@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,6 +22,7 @@
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"
 #include "cppbase/message_list.h"
+#include "cppbase/text_functions.h"
 #include "fslmlfe/fsl_front_end.h"
 #include "fslmlfe/fslml_module.h"
 #include "itadata/italian_held_out.h"
@@ -201,6 +203,22 @@ TEST_F(ItalianFrontEndTest, CharactersTheLabelMapLacksAreWarnedAndSkipped) {
   EXPECT_TRUE(Has(Numbers(messages), 49201));
 }
 
+// A bench form as the module gets it: a form holding "\u20AC" stands for
+// 16-bit text with the euro sign, narrowed to Latin-1 as the server does.
+std::string BenchText(const std::string& form) {
+  static const std::string euro = "\\u20AC";
+  if (form.find(euro) == std::string::npos) return form;
+  std::u16string wide;
+  for (std::size_t i = 0; i < form.size();) {
+    const bool sign = form.compare(i, euro.size(), euro) == 0;
+    wide += sign ? u'\u20AC' : static_cast<char16_t>(static_cast<unsigned char>(form[i]));
+    i += sign ? euro.size() : 1;
+  }
+  std::size_t length = 0;
+  const std::unique_ptr<char[]> narrow = WideToMultiByte(wide.data(), wide.size() * sizeof(char16_t), length);
+  return std::string(narrow.get(), length);
+}
+
 // The reading benchmark: written forms of numbers, money, dates, times,
 // ordinals and the like with the words Italians say for them. Prints the
 // share read right and the forms read wrong.
@@ -216,9 +234,9 @@ TEST_F(ItalianFrontEndTest, ReadingBenchmarkIsMostlyRight) {
     if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
     aMessageList messages;
     std::string said;
-    for (const aWordSeen& w : channel.say(line.substr(0, tab), messages)) said += (said.empty() ? "" : " ") + w.lemma;
+    for (const aWordSeen& w : channel.say(BenchText(line.substr(0, tab)), messages)) said += (said.empty() ? "" : " ") + w.lemma;
     ++total;
-    if (said == line.substr(tab + 1) && messages.highestSeverity() < warningSeverity) ++right;
+    if (said == line.substr(tab + 1) && messages.firstMessage() == nullptr) ++right;
     else std::cout << "  [" << line.substr(0, tab) << "] read as [" << said << "] " << Describe(messages) << "\n";
   }
   std::cout << "reading benchmark: " << right << " of " << total << " forms right\n";
@@ -227,27 +245,37 @@ TEST_F(ItalianFrontEndTest, ReadingBenchmarkIsMostlyRight) {
 }
 
 // The words the converter held out of the machine, said through it as the
-// engine does: at least 87 in 100 with the lexicon's phones.
+// engine does: at least 88 in 100 with the lexicon's phones.
 TEST_F(ItalianFrontEndTest, HeldOutWordsMostlyGetTheLexiconsPhones) {
   const std::unique_ptr<anFSM> model = ReadItalianMachine(TTS_ITALIAN_KIT_DIR "/litaits.l2p.fsm");
   ASSERT_NE(model, nullptr);
   const aHeldOutScore score = ScoreHeldOutWords(TTS_ITALIAN_LEXICON, *model, 200);
   ASSERT_EQ(score.words, 200u);
-  EXPECT_GE(score.phonesEqual, 174u);
-  EXPECT_GE(score.equal, 166u);  // stress and syllables too
+  EXPECT_GE(score.phonesEqual, 176u);
+  EXPECT_GE(score.equal, 170u);  // stress and syllables too
 }
 
-// A kit written from the small lexicon of the tests into a folder of its own.
+// A kit written from the small lexicon of the tests into a folder of its
+// own: written once per test program (its letter rules make it slow to
+// build), copied for each kit.
 class aMiniKit {
  public:
   aMiniKit() {
+    static const fs::path theWritten = [] {
+      const fs::path path = fs::temp_directory_path() / ("itakit-" + std::to_string(::getpid()) + "-0");
+      std::ifstream in(TTS_TEST_DATA_DIR "/mini_lex.out", std::ios::binary);
+      std::ifstream phondef(TTS_ITALIAN_PHONDEF, std::ios::binary);
+      std::size_t rejected = 0;
+      const std::string definitions((std::istreambuf_iterator<char>(phondef)), std::istreambuf_iterator<char>());
+      std::string problem;
+      const bool ok = WriteItalianKit(ReadItalianLexicon(in, rejected), definitions, path.string(), problem);
+      std::atexit([] { fs::remove_all(fs::temp_directory_path() / ("itakit-" + std::to_string(::getpid()) + "-0")); });
+      return ok ? path : fs::path();
+    }();
     folder = fs::temp_directory_path() / ("itakit-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    std::ifstream in(TTS_TEST_DATA_DIR "/mini_lex.out", std::ios::binary);
-    std::ifstream phondef(TTS_ITALIAN_PHONDEF, std::ios::binary);
-    std::size_t rejected = 0;
-    const std::string definitions((std::istreambuf_iterator<char>(phondef)), std::istreambuf_iterator<char>());
-    std::string problem;
-    written = WriteItalianKit(ReadItalianLexicon(in, rejected), definitions, folder.string(), problem);
+    std::error_code error;
+    if (!theWritten.empty()) fs::copy(theWritten, folder, error);
+    written = !theWritten.empty() && !error;
   }
   ~aMiniKit() { fs::remove_all(folder); }
   aMiniKit(const aMiniKit&) = delete;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "itadata/italian_labels.h"
 #include "itadata/italian_lexicon.h"
@@ -44,13 +45,22 @@ std::string Through(const aMachineDraft &Draft, const std::string &Text) {
   return Through(machine, Text);
 }
 
+// The surface machine, built once for the tests that read through it.
+aStandardFSM &SurfaceMachine() {
+  static aStandardFSM *theMachine = [] {
+    auto *machine = new aStandardFSM(inputLabelFSMArcOrder, DefaultFSMArcView());
+    ItalianSurfaceToLexical().fill(*machine);
+    return machine;
+  }();
+  return *theMachine;
+}
+
 TEST(ItalianMachinesTest, InputNormalizerOpensTheTextAndLowersLetters) {
   EXPECT_EQ(Through(ItalianInputNormalizer(), "Oggi \xC8 Bello?"), " oggi \xE8 bello?");
 }
 
 TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
-  aStandardFSM s2l(inputLabelFSMArcOrder, DefaultFSMArcView());
-  ItalianSurfaceToLexical().fill(s2l);
+  aStandardFSM &s2l = SurfaceMachine();
   const struct {
     const char *in, *out;
   } cases[] = {
@@ -100,6 +110,21 @@ TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
       {" ! ", " !!"},
       {" ciao,come ", " ciao,, come "},
       {" a@b ", " ab "},
+      // Read by the word after them.
+      {" 1 gatto ", " un gatto "},
+      {" 1 amica ", " un amica "},
+      {" 1 casa. ", " una casa.. "},
+      {" 1 studente ", " uno studente "},
+      {" 1 di 3 ", " uno di tre "},
+      {" 1 maggio ", " primo maggio "},
+      {" 1,50 euro ", " un euro e cinquanta centesimi "},
+      {" 2/5 del ", " due quinti del "},
+      {" 2/5 ", " due maggio "},
+      {" 9.30 ", " nove e trenta "},
+      {" 9.300 ", " novemilatrecento "},
+      {" 14.12.2026 ", " quattordici dicembre duemilaventisei "},
+      {" 347 1234567 ", " tre quattro sette uno due tre quattro cinque sei sette "},
+      {" 100\xBA ", " centesimo "},
   };
   for (const auto &c : cases) EXPECT_EQ(Through(s2l, c.in), c.out) << c.in;
 }
@@ -107,8 +132,7 @@ TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
 // Whatever the text, the surface machine reads it: random runs of the
 // characters that trip rules up, and every Latin-1 graphic on its own.
 TEST(ItalianMachinesTest, SurfaceMachineReadsEveryText) {
-  aStandardFSM s2l(inputLabelFSMArcOrder, DefaultFSMArcView());
-  ItalianSurfaceToLexical().fill(s2l);
+  aStandardFSM &s2l = SurfaceMachine();
   const std::string pieces[] = {"1", "0", "9", ".", ",", ":", "/", "-", "+", "'", "%", "\xBA", "\xAA", "a", "E",
                                 "\xE8", "x", "iv", "eur", " ", " ", "?", "\xA7", "$", "\xFF", "12", "000", "31"};
   std::uint32_t seed = 12345;
@@ -133,17 +157,20 @@ TEST(ItalianMachinesTest, IdentityKeepsEveryLabel) {
   EXPECT_EQ(Through(ItalianIdentity(), all), all);
 }
 
+// The phonetic model of the small lexicon, built once: its letter rules
+// make it large.
 class ItalianPronunciationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  static void SetUpTestSuite() {
     std::ifstream in(TTS_TEST_DATA_DIR "/mini_lex.out", std::ios::binary);
     std::size_t rejected = 0;
-    entries = ReadItalianLexicon(in, rejected);
-    l2p = ItalianPronunciationMachine(entries, statistics);
+    statistics = anItalianPronunciationStatistics();
+    l2p = std::make_unique<aStandardFSM>(inputLabelFSMArcOrder, DefaultFSMArcView());
+    ItalianPronunciationMachine(ReadItalianLexicon(in, rejected), statistics).fill(*l2p);
   }
-  std::vector<anItalianEntry> entries;
-  anItalianPronunciationStatistics statistics;
-  aMachineDraft l2p;
+  static void TearDownTestSuite() { l2p.reset(); }
+  static inline anItalianPronunciationStatistics statistics;
+  static inline std::unique_ptr<aStandardFSM> l2p;
 };
 
 TEST_F(ItalianPronunciationTest, LexiconWordsKeepTheirStressAndSyllables) {
@@ -160,17 +187,17 @@ TEST_F(ItalianPronunciationTest, LexiconWordsKeepTheirStressAndSyllables) {
       {" come stai\x08 ", " \"ko-me \"sta-i "},  // the boundary closes the word unspoken
       {" \x05 ", "  "},
   };
-  for (const auto &c : cases) EXPECT_EQ(Through(l2p, c.in), c.out) << c.in;
+  for (const auto &c : cases) EXPECT_EQ(Through(*l2p, c.in), c.out) << c.in;
 }
 
 TEST_F(ItalianPronunciationTest, OtherWordsGetOneStressFromTheLetterRules) {
   for (const char *text : {" gatte ", " pesci ", " cittadino ", " figli "}) {
-    const std::string out = Through(l2p, text);
+    const std::string out = Through(*l2p, text);
     ASSERT_NE(out, "[no path]") << text;
     EXPECT_EQ(std::count(out.begin(), out.end(), '"'), 1) << text << " -> " << out;
     EXPECT_GT(out.size(), 3u) << text;
   }
-  const std::string vowelless = Through(l2p, " grr ");
+  const std::string vowelless = Through(*l2p, " grr ");
   EXPECT_EQ(std::count(vowelless.begin(), vowelless.end(), '"'), 0) << vowelless;  // no vowel, no stress
 }
 

@@ -1,6 +1,7 @@
 #include "chanpack/binary_stream.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -9,7 +10,7 @@ aBinaryStreamBuffer::aBinaryStreamBuffer(std::size_t initialSize)
     : growthStepField(initialSize >= 32 ? initialSize : defaultGrowthStep) {}
 
 aBinaryStreamBuffer::~aBinaryStreamBuffer() {
-  if ((modeField & ownsStorageMode) && !(modeField & frozenMode)) delete[] pbase();
+  if ((modeField & ownsStorageMode) && !(modeField & frozenMode)) std::free(pbase());
 }
 
 void aBinaryStreamBuffer::placePut(char* begin, char* end, std::size_t offset) {
@@ -50,18 +51,20 @@ aBinaryStreamBuffer::int_type aBinaryStreamBuffer::overflow(int_type character) 
     const std::size_t step = std::max(growthStepField, capacityField / 2);
     if (step > std::numeric_limits<std::size_t>::max() - capacityField) return traits_type::eof();
     const std::size_t newCapacity = capacityField + step;
-    char* fresh = new (std::nothrow) char[newCapacity];
-    if (fresh == nullptr) return traits_type::eof();
     char* old = pbase();
     const std::size_t getOffset = old == nullptr ? 0 : static_cast<std::size_t>(gptr() - eback());
     const std::size_t putOffset = old == nullptr ? 0 : static_cast<std::size_t>(pptr() - old);
     const std::size_t written = size();
-    if (old != nullptr) {
-      std::memcpy(fresh, old, capacityField);
-      if (modeField & ownsStorageMode) delete[] old;
-    } else {
+    // Storage of its own grows in place where it can: the C library moves
+    // large blocks by remapping their pages, not by copying them into fresh
+    // ones (a whole utterance's samples grow here).
+    const bool owned = old != nullptr && (modeField & ownsStorageMode) != 0;
+    char* fresh = static_cast<char*>(owned ? std::realloc(old, newCapacity) : std::malloc(newCapacity));
+    if (fresh == nullptr) return traits_type::eof();
+    if (old == nullptr)
       growthStepField = std::min(growthStepField, defaultGrowthStep);
-    }
+    else if (!owned)
+      std::memcpy(fresh, old, capacityField);
     modeField |= ownsStorageMode;
     capacityField = newCapacity;
     highWaterField = fresh + written;

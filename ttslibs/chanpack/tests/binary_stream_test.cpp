@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -109,7 +110,7 @@ TEST(BinaryStreamTest, FrozenBufferKeepsItsBytesAndStopsGrowing) {
     EXPECT_EQ(stream.buffer().size(), 32u);
   }
   EXPECT_EQ(kept[31], 31);
-  delete[] kept;
+  std::free(const_cast<uint8_t*>(kept));
 
   anOutputBinaryStream thawed(32);
   WriteBytes(thawed, 4);

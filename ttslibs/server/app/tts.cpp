@@ -1,5 +1,33 @@
 // The engine process.
 
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
 #include "server/registration.h"
 
-int main(int argc, char **argv) { return engineMain(argc, argv); }
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TTS_CHECKED_EXIT 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TTS_CHECKED_EXIT 1
+#endif
+
+int main(int argc, char **argv) {
+  const int status = engineMain(argc, argv);
+#ifndef TTS_CHECKED_EXIT
+  // The server has ended its threads and closed its channels. What is left
+  // is read-only data shared by the channels (mapped dictionaries and
+  // inventories, tables): unmapping and freeing it piece by piece at exit
+  // only costs time, so the streams are flushed and the process ends here.
+  // Sanitizer builds end as usual, so that their leak checks run.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+#else
+  return status;
+#endif
+}

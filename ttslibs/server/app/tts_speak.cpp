@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,9 +161,80 @@ class aReader {
   size_t at = 0, filled = 0;
 };
 
-// The samples the engine makes of one text, on a channel of its own.
-std::vector<unsigned char> Speak(const char* Tts, const char* SetupDir, const std::string& SetupFile, uint32_t Rate,
-                                 const std::string& Text) {
+// A RIFF WAV file of 16-bit mono samples, written as they come; the sizes
+// in its header are filled in at the end (a file that cannot seek gets
+// them at once, from samples held back until then).
+class aWaveFile {
+ public:
+  aWaveFile(const char* Path, uint32_t Rate) : path(Path), rate(Rate) {}
+  ~aWaveFile() {
+    if (file != nullptr) std::fclose(file);
+  }
+  bool append(const unsigned char* Samples, size_t Count) {
+    if (!open()) return false;
+    total += Count;
+    if (!seekable) {
+      held.insert(held.end(), Samples, Samples + Count);
+      return true;
+    }
+    failed = std::fwrite(Samples, 1, Count, file) != Count;
+    return !failed;
+  }
+  // The header's sizes; false when the file cannot be written.
+  bool finish() {
+    if (!open()) return false;
+    bool written = true;
+    if (seekable) {
+      written = std::fseek(file, 0, SEEK_SET) == 0 && writeHeader();
+    } else {
+      written = writeHeader() && std::fwrite(held.data(), 1, held.size(), file) == held.size();
+    }
+    const bool closed = std::fclose(file) == 0;
+    file = nullptr;
+    return written && closed;
+  }
+  size_t bytes() const { return total; }
+  const char* name() const { return path; }
+  bool good() const { return !failed; }
+
+ private:
+  bool open() {
+    if (file != nullptr) return true;
+    if (failed) return false;
+    file = std::fopen(path, "wb");
+    struct stat status;
+    seekable = file != nullptr && ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+    // Room for the header, written again with its sizes at the end.
+    failed = file == nullptr || (seekable && !writeHeader());
+    if (file != nullptr) std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+    return !failed;
+  }
+  bool writeHeader() {
+    std::string head = "RIFF";
+    Put32(head, uint32_t(36 + total));
+    head += "WAVEfmt ";
+    Put32(head, 16);
+    Put16(head, 1);  // PCM
+    Put16(head, 1);  // mono
+    Put32(head, rate);
+    Put32(head, rate * 2);
+    Put16(head, 2);
+    Put16(head, 16);
+    head += "data";
+    Put32(head, uint32_t(total));
+    return std::fwrite(head.data(), 1, head.size(), file) == head.size();
+  }
+  const char* path;
+  uint32_t rate;
+  std::FILE* file = nullptr;
+  bool seekable = false, failed = false;
+  size_t total = 0;
+  std::vector<unsigned char> held;
+};
+
+// Speaks one text on a channel of its own into Out.
+void Speak(const char* Tts, const char* SetupDir, const std::string& SetupFile, uint32_t Rate, const std::string& Text,
+           aWaveFile& Out) {
   std::vector<std::string> words{Tts};
   if (*SetupDir != '\0') {
     words.emplace_back("-dir");
@@ -185,7 +257,7 @@ std::vector<unsigned char> Speak(const char* Tts, const char* SetupDir, const st
   ::close(out[1]);
   WriteAll(in[1], OpenPackage(SetupFile, Rate) + TextPackage(Text));
   aReader reader(out[0]);
-  std::vector<unsigned char> samples, header, body, data;
+  std::vector<unsigned char> header, body, data;
   int opened = -1;  // unknown, yes, no
   while (opened != 0 && reader.read(12, header)) {
     const uint16_t kind = Get16(header.data() + 10);
@@ -201,8 +273,8 @@ std::vector<unsigned char> Speak(const char* Tts, const char* SetupDir, const st
     } else if (kind == waveSyntPacketType) {
       if (!data.empty() && Get32(body.data() + 4) != Linear16 + Rate)
         Fail("wave packets in another format than 16-bit linear at " + std::to_string(Rate) + " Hz");
-      samples.insert(samples.end(), data.begin(), data.end());
-      if (Get16(body.data() + 8) & EndOfSpeech) break;
+      // A file that cannot be written ends the speech; the engine is told to exit.
+      if (!Out.append(data.data(), data.size()) || (Get16(body.data() + 8) & EndOfSpeech)) break;
     }
   }
   WriteAll(in[1], ExitPackage());  // fails harmlessly when the engine has ended
@@ -213,27 +285,7 @@ std::vector<unsigned char> Speak(const char* Tts, const char* SetupDir, const st
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (opened != 1) Fail("the channel did not open");
-  return samples;
-}
-
-bool WriteWave(const char* Path, uint32_t Rate, const std::vector<unsigned char>& Samples) {
-  std::string head = "RIFF";
-  Put32(head, uint32_t(36 + Samples.size()));
-  head += "WAVEfmt ";
-  Put32(head, 16);
-  Put16(head, 1);  // PCM
-  Put16(head, 1);  // mono
-  Put32(head, Rate);
-  Put32(head, Rate * 2);
-  Put16(head, 2);
-  Put16(head, 16);
-  head += "data";
-  Put32(head, uint32_t(Samples.size()));
-  std::FILE* file = std::fopen(Path, "wb");
-  if (file == nullptr) return false;
-  bool written = std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
-                 std::fwrite(Samples.data(), 1, Samples.size(), file) == Samples.size();
-  return std::fclose(file) == 0 && written;
+  if (!Out.good()) Fail(std::string("cannot write ") + Out.name());
 }
 
 }  // namespace
@@ -251,11 +303,12 @@ int main(int argc, char** argv) {
   bool complete = true;
   for (int i = 5; i + 1 < argc; i += 2) {
     const auto started = std::chrono::steady_clock::now();
-    const std::vector<unsigned char> audio = Speak(argv[1], argv[2], setupFile, uint32_t(rate), Latin1(argv[i + 1]));
+    aWaveFile wave(argv[i], uint32_t(rate));
+    Speak(argv[1], argv[2], setupFile, uint32_t(rate), Latin1(argv[i + 1]), wave);
     const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!WriteWave(argv[i], uint32_t(rate), audio)) Fail(std::string("cannot write ") + argv[i]);
-    std::printf("%s: %.2f s of audio in %.2f s\n", argv[i], double(audio.size()) / 2 / double(rate), taken);
-    complete = complete && !audio.empty();
+    if (!wave.finish()) Fail(std::string("cannot write ") + argv[i]);
+    std::printf("%s: %.2f s of audio in %.2f s\n", argv[i], double(wave.bytes()) / 2 / double(rate), taken);
+    complete = complete && wave.bytes() != 0;
   }
   return complete ? 0 : 1;
 }

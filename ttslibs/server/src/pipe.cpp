@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "chanpack/channel_command_packets.h"
 #include "chanpack/package.h"
@@ -55,12 +56,21 @@ bool aTTSPacketFileWriter::write(const void *buffer, size_t length) {
   const auto *at = static_cast<const char *>(buffer);
   size_t written = 0;
   while (written < length) {
-    ssize_t put = InterruptibleWrite(descriptorField, at + written, length - written, wakeUpField);
+    ssize_t put = pipeWriterField >= 0
+                      ? InterruptibleNonBlockingWrite(pipeWriterField, at + written, length - written, wakeUpField)
+                      : InterruptibleWrite(descriptorField, at + written, length - written, wakeUpField);
     if (put <= 0)
       return false;
     written += static_cast<size_t>(put);
   }
   return true;
+}
+
+void aTTSPacketFileWriter::close() {
+  descriptorField = -1;
+  if (pipeWriterField >= 0)
+    ::close(pipeWriterField);
+  pipeWriterField = -1;
 }
 
 anAsynchronousIOPipe::anAsynchronousIOPipe(aServer &server, FILE *input, FILE *output)

@@ -1,7 +1,12 @@
 // The pipe's byte reader and writer on descriptors.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
 
 #include "server/pipe.h"
 
@@ -27,6 +32,8 @@ TEST(PipeReaderWriter, WholeLengthsOrFailure) {
   EXPECT_FALSE(writer.write(nullptr, 3));
   EXPECT_FALSE(writer.write("abc", 0));
   ASSERT_TRUE(writer.write("abcdef", 6));
+  // The writer's own description of the pipe goes with it.
+  writer.close();
   ::close(fds[1]);
   char buffer[8] = {};
   size_t count = 0;
@@ -47,6 +54,49 @@ TEST(PipeReaderWriter, AWokenReaderGivesUp) {
   char buffer[4];
   size_t count = 0;
   EXPECT_FALSE(reader.read(buffer, sizeof buffer, count));
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+TEST(PipeReaderWriter, DataLargerThanThePipeArrivesWholeAndInOrder) {
+  // The writer takes what the pipe holds at each write and waits for room
+  // between writes; a slow reader gets every byte in order.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_GE(fcntl(fds[1], F_SETPIPE_SZ, 4096), 4096);
+  std::string data(300000, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 % 251);
+  std::string received;
+  std::thread reader([&] {
+    char buffer[1000];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+  });
+  {
+    aTTSPacketFileWriter writer(fds[1], nullptr);
+    EXPECT_TRUE(writer.write(data.data(), data.size()));
+  }
+  ::close(fds[1]);
+  reader.join();
+  EXPECT_TRUE(received == data) << received.size() << " bytes of " << data.size();
+  ::close(fds[0]);
+}
+
+TEST(PipeReaderWriter, AWokenWriterGivesUpOnAFullPipe) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int flags = fcntl(fds[1], F_GETFL);
+  aWakeUpSignal wakeUp;
+  aTTSPacketFileWriter writer(fds[1], &wakeUp);
+  const std::string data(1 << 20, 'x');
+  std::thread waker([&] {
+    // Once the pipe is full the writer waits; the signal ends the wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    wakeUp.signal();
+  });
+  EXPECT_FALSE(writer.write(data.data(), data.size()));
+  waker.join();
+  EXPECT_EQ(fcntl(fds[1], F_GETFL), flags) << "the shared description keeps its flags";
+  writer.close();
   ::close(fds[0]);
   ::close(fds[1]);
 }

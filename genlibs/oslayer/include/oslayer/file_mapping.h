@@ -18,8 +18,10 @@ aFileHandle OpenFileForSharedReading(const char *path);
 bool FileHandleSize(aFileHandle file, std::uint64_t &size);
 
 // Maps Size bytes of the file from its start, read-only; null on failure
-// and for a size of 0, which has nothing to map.
-const void *MapReadOnlyView(aFileHandle file, std::size_t size);
+// and for a size of 0, which has nothing to map. Populated, all its pages
+// are mapped at once, for a reader of every byte: one call instead of a
+// fault per few pages.
+const void *MapReadOnlyView(aFileHandle file, std::size_t size, bool populated = false);
 
 // Unmaps a view made by MapReadOnlyView; null does nothing.
 void UnmapView(const void *view, std::size_t size);

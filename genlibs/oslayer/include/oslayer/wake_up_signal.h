@@ -36,3 +36,12 @@ aDescriptorWait WaitForDescriptor(int descriptor, bool forWriting, const aWakeUp
 // set, and -1 with errno ECANCELED when woken.
 ssize_t InterruptibleRead(int descriptor, void *buffer, size_t length, const aWakeUpSignal *wakeUp);
 ssize_t InterruptibleWrite(int descriptor, const void *buffer, size_t length, const aWakeUpSignal *wakeUp);
+
+// A second, non-blocking description of the pipe or FIFO the descriptor
+// writes to (its own flags, the shared description left as it is); -1 for
+// anything else or when it cannot be opened. The caller closes it.
+int OpenNonBlockingPipeWriter(int descriptor);
+// InterruptibleWrite on such a descriptor: one write of as much of the
+// length as the pipe takes, so that large data goes in large writes.
+ssize_t InterruptibleNonBlockingWrite(int descriptor, const void *buffer, size_t length,
+                                      const aWakeUpSignal *wakeUp);

@@ -35,6 +35,14 @@ aTaggerCounts TaggerCounts(const std::vector<aTaggerLexiconEntry> &Lexicon, cons
 // (its homographs) has its adjective count added to its noun count.
 void RepairCaseFoldedCounts(aTaggerCounts &Counts, const std::vector<aCmuEntry> &Lexicon);
 
+// The corpus saw many heteronyms in one use only ("object" never a noun,
+// "desert" never a verb), so the tagger could never pick the other
+// pronunciation: a word the pronouncing lexicon says differently as a noun,
+// a verb or an adjective gets each such reading it lacks, with this share
+// of the word's count (at least one).
+constexpr double HeteronymReadingShare = 0.25;
+void AddHeteronymReadings(aTaggerCounts &Counts, const std::vector<aCmuEntry> &Lexicon);
+
 // "TAG/n" values by falling count, tab-separated, at most five and none
 // below half a count but the first; counts round up to 1.
 std::string EntryText(const std::map<aPartOfSpeechTag, double> &Counts);

@@ -17,5 +17,9 @@ struct aHeldOutScore {
 };
 
 // Count words spread evenly over the lexicon file, as the converter holds
-// them out; a score of no words when the file holds too few.
-aHeldOutScore ScoreHeldOutWords(const std::string &LexiconPath, anFSM &Model, std::size_t Count);
+// them out; a score of no words when the file holds too few. With
+// Development, the Development words held out of the rest after them
+// instead (the part rules are tuned on), or with Test the as many words
+// held out after those.
+aHeldOutScore ScoreHeldOutWords(const std::string &LexiconPath, anFSM &Model, std::size_t Count,
+                                std::size_t Development = 0, bool Test = false);

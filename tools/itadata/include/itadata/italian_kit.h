@@ -15,6 +15,13 @@ inline constexpr const char *italianSingleFilePrefix = "xitaits.v001";
 // The machine names the front end composes, in order.
 const std::vector<std::string> &ItalianMachineNames();
 
+// The words the converter holds out of the letter rules to measure them.
+inline constexpr std::size_t italianHeldOutWords = 200;
+
+// The indices of the Count entries of Size held out, spread evenly; none
+// when there are fewer than 2 Count.
+std::vector<std::size_t> HeldOutIndices(std::size_t Size, std::size_t Count);
+
 // Splits the lexicon into the words the machines learn and a held-out
 // sample of Count words spread evenly over it.
 void HoldOutItalianWords(std::vector<anItalianEntry> &Entries, std::size_t Count,

@@ -39,10 +39,17 @@ class anItalianLetterModel {
   void learn(const std::string &Word, const std::vector<anItalianLetterChunk> &Chunks);
   // For the letter C between Left and Right ('^' and '$' at the word's ends).
   bool opensSyllable(char Left, char C, char Right) const;
-  std::string phones(char Left, char C, char Right, bool Stressed) const;
+  // The cost of saying C between Left and Right as Phones, stressed or not:
+  // how rarely the lexicon does.
+  float phoneCost(char Left, char C, char Right, bool Stressed, const std::string &Phones) const;
+  // RightLast: Right is the word's last letter.
+  std::string phones(char Left, char C, char Right, bool RightLast, bool Stressed) const;
   // The cost of ending a word on Left C with Count syllables opened after
   // the stressed one (3: no stress placed).
   float endCost(char Left, char C, int Count) const;
+  // The cost of Count syllables opened after the stressed one when the
+  // word ends on Left C Last, Last not yet read.
+  float endCost(char Left, char C, char Last, int Count) const;
   // The cost of reading C between Left and Right with Count syllables
   // opened since the stressed one.
   float countCost(char Left, char C, char Right, int Count) const;
@@ -55,8 +62,8 @@ class anItalianLetterModel {
   static const T *best(const std::map<aKey, std::map<T, unsigned>> &Table, char Left, char C, char Right,
                        const std::function<bool(const T &)> &Allowed = {});
   std::map<aKey, std::map<bool, unsigned>> opens;
-  std::map<aKey, std::map<int, unsigned>> endings, counts;
-  std::array<std::map<aKey, std::map<std::string, unsigned>>, 2> phoneTables;
+  std::map<aKey, std::map<int, unsigned>> endings, counts, lastThree;
+  std::array<std::map<aKey, std::map<std::string, unsigned>>, 2> phoneTables, lastPhoneTables;
 };
 
 struct anItalianPronunciationStatistics {

@@ -29,7 +29,7 @@ class aBinaryStreamBuffer : public std::streambuf {
   aBinaryStreamBuffer(const aBinaryStreamBuffer&) = delete;
   aBinaryStreamBuffer& operator=(const aBinaryStreamBuffer&) = delete;
 
-  // Frozen storage outlives the buffer (its holder frees it with delete[]);
+  // Frozen storage outlives the buffer (its holder frees it with std::free);
   // unfreezing gives it back. A frozen buffer does not grow.
   void freeze(bool frozen = true);
   bool isFrozen() const { return (modeField & frozenMode) != 0; }

@@ -79,7 +79,8 @@ bool MapOffsetTextImage(const aString &TextFile, const char (&Magic)[8], const a
   const std::string imageName = TextImageName(TextFile.text());
   // A pipe, folder or device in the image's place is refused like any data file's.
   RefuseIrregularDataFile(aString(imageName.c_str()));
-  if (!Mapping.open(imageName)) return false;
+  // Its hash reads every byte.
+  if (!Mapping.open(imageName, true)) return false;
   std::string problem;
   if (!ReadOffsetTextImage(Magic, Mapping.data(), Mapping.size(), CheckWords, Image, problem)) {
     Damaged(imageName, problem);

@@ -4,7 +4,7 @@
 
 aReadOnlyMapping::~aReadOnlyMapping() { UnmapView(viewField, sizeField); }
 
-bool aReadOnlyMapping::open(const std::string& fileName) {
+bool aReadOnlyMapping::open(const std::string& fileName, bool readWhole) {
   UnmapView(viewField, sizeField);
   viewField = nullptr;
   sizeField = 0;
@@ -12,7 +12,7 @@ bool aReadOnlyMapping::open(const std::string& fileName) {
   uint64_t size = 0;
   if (file == noFileHandle) return false;
   if (FileHandleSize(file, size) && size > 0 && size <= SIZE_MAX) {
-    viewField = MapReadOnlyView(file, static_cast<std::size_t>(size));
+    viewField = MapReadOnlyView(file, static_cast<std::size_t>(size), readWhole);
     if (viewField != nullptr) sizeField = static_cast<std::size_t>(size);
   }
   CloseFileHandle(file);

@@ -32,6 +32,11 @@ constexpr uint32_t keptFlags = 0xff9be867;
 }  // namespace
 
 void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
+  nounceWhole(key, out, length);
+  if (length == 0 && out != nullptr) nounceCompound(key, out, length);
+}
+
+void aMorphologicalPronouncer::nounceWhole(const char* key, char* out, int& length) {
   length = 0;
   if (out != nullptr) out[0] = '\0';
   for (aPronunciationCandidate& candidate : candidates) candidate.clear();

@@ -76,7 +76,8 @@ void engaccnt::putChart(uint32_t Start, uint32_t End, ChartEntry *Entry) {
 }
 
 ChartEntry *engaccnt::newChartEntry() {
-  if (chartEntryStore == nullptr) chartEntryStore = std::make_unique<ChartEntry[]>(chartEntryCapacity);
+  // Left unset: each entry is written whole as it is handed out.
+  if (chartEntryStore == nullptr) chartEntryStore = std::make_unique_for_overwrite<ChartEntry[]>(chartEntryCapacity);
   if (chartEntryCount >= chartEntryCapacity)
     anException(capacityError,
                 aMessage(37005, fatalErrorSeverity,

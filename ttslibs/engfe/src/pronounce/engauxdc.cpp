@@ -376,7 +376,8 @@ anAuxiliaryDictionaryResource* engauxdc::readImage(const aString& fileName, uint
   // folder or device in the image's place is refused like any data file's.
   if (size == 0) return nullptr;
   RefuseIrregularDataFile(aString(imageName.c_str()));
-  if (!mapping->open(imageName)) return nullptr;
+  // Its hash reads every byte.
+  if (!mapping->open(imageName, true)) return nullptr;
   // Damage is told apart from an image of another text or syntax before
   // the text is hashed; either way the text is read as if there were none.
   anAuxiliaryDictionaryImageView view;

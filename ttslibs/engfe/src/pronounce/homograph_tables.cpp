@@ -204,6 +204,39 @@ constexpr aHomographRule theChevyRules[] = {
     {0, 'D', "DEFAULT", 0},
 };
 
+// "close" the verb rhymes with "rose", the adjective and adverb with "dose".
+constexpr aHomographRule theCloseRules[] = {
+    {1, 'W', "to", 0},
+    {1, 'W', "by", 0},
+    {1, 'W', "call", 0},
+    {1, 'W', "friend", 0},
+    {-1, 'W', "to", 1},
+    {-1, 'P', "MD", 1},
+    {-1, 'L', "do", 1},
+    {-1, 'W', "not", 1},
+    {-1, 'W', "please", 1},
+    {-1, 'P', "PPSS", 1},
+    {-1, 'P', "AT", 0},
+    {-1, 'P', "QL", 0},
+    {-1, 'P', "RB", 0},
+    {-1, 'P', "BEZ", 0},
+    {-1, 'P', "BER", 0},
+    {-1, 'P', "BEM", 0},
+    {-1, 'P', "BE", 0},
+    {-1, 'P', "BEDZ", 0},
+    {-1, 'P', "BED", 0},
+    {1, 'P', "AT", 1},
+    {1, 'P', "PP$", 1},
+    {1, 'P', "PPO", 1},
+    {1, 'P', "PPS", 1},
+    {1, 'P', "DT", 1},
+    {1, 'P', "DTS", 1},
+    {1, 'W', "down", 1},
+    {1, 'W', "up", 1},
+    {0, 'P', "VB", 1},
+    {0, 'D', "DEFAULT", 0},
+};
+
 constexpr aHomographRule theCleverRules[] = {
     {0, 'Q', "VERY_PROBABLE_NAME", 1},
     {0, 'Q', "PROBABLE_NAME", 1},
@@ -233,6 +266,22 @@ constexpr aHomographRule theReadRules[] = {
     {-2, 'P', "NP", 1},
     {-2, 'P', "NN", 1},
     {0, 'W', "unread", 1},
+    // Then the tagger's past, a request, and a past told elsewhere in the
+    // sentence ("I read it yesterday", "we read it when we were young").
+    {0, 'P', "VBD", 1},
+    {0, 'P', "VBN", 1},
+    {-1, 'W', "please", 0},
+    {0, 'Q', "SENTENCE_INITIAL_CONTEXT", 0},
+    {anywhere, 'L', "yesterday", 1},
+    {anywhere, 'L', "ago", 1},
+    {anywhere, 'L', "last", 1},
+    {anywhere, 'L', "earlier", 1},
+    {anywhere, 'L', "once", 1},
+    {anywhere, 'P', "VBD", 1},
+    {anywhere, 'P', "BEDZ", 1},
+    {anywhere, 'P', "BED", 1},
+    {anywhere, 'P', "HVD", 1},
+    {anywhere, 'P', "DOD", 1},
     {0, 'D', "DEFAULT", 0},
 };
 
@@ -645,6 +694,9 @@ constexpr aHomographRule theLivesRules[] = {
     {-1, 'P', "PPS", 1},
     {-1, 'L', "their", 0},
     {-1, 'L', "he", 1},
+    // A name before it is its subject ("Doctor Patel lives"); then the tag.
+    {-1, 'P', "NP", 1},
+    {0, 'P', "VBZ", 1},
     {0, 'D', "DEFAULT", 0},
 };
 
@@ -753,6 +805,7 @@ constexpr aHomographEntry theAmericanEntries[] = {
     {"chevy", {"\"Sev-E", "\"Cev-E"}, theChevyRules},
     {"Chi", {"\"CE", "\"kI"}, theChiRules},
     {"Clever", {"\"klev-R", "\"klE-vR"}, theCleverRules},
+    {"close", {"\"klOs", "\"klOz"}, theCloseRules},
     {"Colon", {"\"kO-l&n", ",kO\"lOn"}, theColonRules},
     {"copyread", {"\"kop,E-.rEd", "\"kop,E-.red"}, theReadRules},
     {"cordoba", {",k>r\"dO-b&", "\"k>r-d&-b&"}, theCordobaRules},
@@ -789,7 +842,7 @@ constexpr aHomographEntry theAmericanEntries[] = {
     {"Said", {"\"sed", "\"s@-,Ed"}, theSaidRules},
     {"sake", {"\"s@-kA", "\"sAk"}, theSakeRules},
     {"Spies", {"\"spIz", "\"spEz"}, theSpiesRules},
-    {"tear", {"\"tEr", "\"ter"}, theTearRules},
+    {"tear", {"\"tir", "\"ter"}, theTearRules},
     {"unread", {".^n-\"rEd", ".^n-\"red"}, theReadRules},
     {"villa", {"\"vil-&", "\"vE-&"}, theVillaRules},
     {"Weatherman", {"\"weD-R.man", "\"weD-R-m&n"}, theWeathermanRules},
@@ -815,6 +868,7 @@ constexpr aHomographEntry theBritishEntries[] = {
     {"chevy", {"S\"e-vE", "+S\"e-vE"}, theChevyRules},
     {"Chi", {"+S\"E", "k\"I"}, theChiRules},
     {"Clever", {"kl\"e-v6X", "kl\"E-v6X"}, theCleverRules},
+    {"close", {"kl\"Os", "kl\"Oz"}, theCloseRules},
     {"Colon", {"k\"O-l&n", "K,O-l\"On"}, theColonRules},
     {"copyread", {"k\"o-Pi-rEd", "k\"o-Pi-red"}, theReadRules},
     {"cordoba", {"k,>-\"dO-b&", "k\">-d&-b&"}, theCordobaRules},

@@ -306,6 +306,11 @@ void englex::expandWord(aCDSWord* word, aCDSWord* abbreviation, const char* expa
   if (Expansion.toktype != S_KEEPI) word->toktype = Expansion.toktype;
   if (Expansion.tokflags != 0) {
     word->tokflags = (word->tokflags & ~ABBREVS) | Expansion.tokflags;
+    // A mark read as a word ("/" as "per") is a word from now on.
+    if ((Expansion.tokflags & (COMMON | PROPER)) != 0 && (Expansion.tokflags & PUNCT) == 0) {
+      word->tokflags &= ~PUNCT;
+      word->type &= ~PUNCTUATION;
+    }
     if ((Expansion.tokflags & PROPER) && HasLatin1Class(word->orthography[0], latin1LowerCaseClass))
       word->orthography[0] = Latin1UpperCase(word->orthography[0]);
   }

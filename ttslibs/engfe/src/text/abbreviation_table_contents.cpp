@@ -16,7 +16,7 @@ const anExpansion x1 = {PLURAL_FORM_RETRIEVED_FROM_TABLE, 0x80, S_WORD, 0, 0x0};
 const anExpansion x2 = {"per_hour", 0x80, S_WORD, 0, 0x0};
 const anExpansion x3 = {"per_minute", 0x80, S_WORD, 0, 0x0};
 const anExpansion x4 = {"per_second", 0x80, S_WORD, 0, 0x0};
-const anExpansion x5 = {"per", 0x2, S_ESCAPE, 0, 0x0};
+const anExpansion x5 = {"per", 0x80, S_WORD, 0, 0x0};
 const anExpansion x6 = {SINGULAR_FORM_RETRIEVED_FROM_TABLE, 0x1000, S_ACRONYM, 1, 0x8};
 const anExpansion x7 = {SINGULAR_FORM_RETRIEVED_FROM_TABLE, 0x80, S_WORD, 1, 0x800};
 const anExpansion x8 = {SINGULAR_FORM_RETRIEVED_FROM_TABLE, 0xC0, S_WORD, 0, 0x0};
@@ -1881,8 +1881,8 @@ const anAbbreviationEntry entries[] = {
     {"cpe", T2, "cape", &entries[149]},
     {"crk", T2, "creek", &entries[91]},
     {"ctr", T2, "center", &entries[69]},
-    {"dept", T2, "department", &entries[53]},
-    {"depts", T2, "departments", nullptr},
+    {"dept", T1, "department", &entries[53]},
+    {"depts", T1, "departments", nullptr},
     {"div", T2, "division", &entries[157]},
     {"dogwd", T2, "dogwood", &entries[358]},
     {"elem", T2, "elementary", &entries[103]},
@@ -1897,7 +1897,7 @@ const anAbbreviationEntry entries[] = {
     {"hempstd", T2, "hempstead", nullptr},
     {"holw", T2, "hollow", &entries[44]},
     {"hosp", T2, "hospital", &entries[340]},
-    {"inc", T2, "incorporated", &entries[59]},
+    {"inc", T1, "incorporated", &entries[59]},
     {"ins", T2, "insurance", &entries[66]},
     {"inst", T2, "institute", &entries[75]},
     {"int", T2, "international", &entries[162]},
@@ -2339,6 +2339,10 @@ const anAbbreviationEntry entries[] = {
     {"us", T67, "US", nullptr},
     {"email", T68, "eemail", nullptr},
     {"w", T71, "west", nullptr},
+    // Common in written English beyond the table above.
+    {"approx", T1, "approximately", &entries[305]},
+    {"govt", T1, "government", &entries[27]},
+    {"govts", T1, "governments", nullptr},
 };
 
 }  // namespace
@@ -2357,7 +2361,7 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr,
     nullptr, &entries[0], nullptr, nullptr,
-    &entries[62], nullptr, &entries[305], nullptr,
+    &entries[62], nullptr, &entries[487], nullptr,
     nullptr, nullptr, &entries[99], &entries[169],
     &entries[55], nullptr, nullptr, nullptr,
     nullptr, &entries[51], nullptr, &entries[168],
@@ -2441,12 +2445,12 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, nullptr, &entries[29], &entries[386],
     nullptr, &entries[269], nullptr, &entries[87],
     nullptr, nullptr, nullptr, &entries[235],
-    nullptr, nullptr, nullptr, &entries[7],
+    nullptr, nullptr, &entries[489], &entries[7],
     nullptr, nullptr, &entries[462], &entries[328],
     &entries[138], &entries[258], nullptr, &entries[153],
     &entries[97], nullptr, nullptr, nullptr,
     nullptr, nullptr, &entries[331], nullptr,
-    &entries[27], &entries[113], nullptr, &entries[263],
+    &entries[488], &entries[113], nullptr, &entries[263],
     nullptr, nullptr, &entries[112], nullptr,
     nullptr, nullptr, nullptr, &entries[94],
     &entries[298], nullptr, nullptr, nullptr,

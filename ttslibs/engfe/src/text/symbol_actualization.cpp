@@ -1,7 +1,9 @@
 // Symbols that must be spoken ("&" reads "and", "#5" "number 5") and
 // acronyms that must be spelled.
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "engfe/module/english_front_end.h"
 #include "engfe/text/englex.h"
@@ -22,6 +24,14 @@ bool IsOneOf(const aCDSWord* word, std::initializer_list<int32_t> kinds) {
   for (int32_t kind : kinds)
     if (word->toktype == kind) return true;
   return false;
+}
+
+// One to three capital letters written as a word of their own.
+bool IsCapitalLetters(const aCDSWord* word) {
+  if (!IsOneOf(word, {S_WORD, S_ACRONYM}) || word->orthography == nullptr) return false;
+  const std::string_view text(word->orthography);
+  return !text.empty() && text.size() <= 3 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 }  // namespace
@@ -64,6 +74,11 @@ aCDSWord* englex::prepareSymbol(aCDSWord* word) {
       if (IsOneOf(after, {S_NUMBER, S_ACRONYM, S_ALPHANUM})) word->punctword = numberActualization;
       return word;
     case '&':
+      // Capitals joined by a close "&" ("AT&T", "Q&A", "R&D") are letters.
+      if (IsCapitalLetters(before) && IsCapitalLetters(after)) {
+        spellWord(before);
+        spellWord(after);
+      }
       word->punctword = andActualization;
       return word;
     case '\'':

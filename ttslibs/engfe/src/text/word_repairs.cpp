@@ -6,6 +6,7 @@
 
 #include "common/frontend/latin1_character_classes.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/pronounce/homographs.h"
 #include "engfe/text/englex.h"
 #include "engfe/text/english_lexer_token.h"
 #include "text/word_list_text.h"
@@ -48,6 +49,17 @@ bool englex::isWordKind(const aCDSWord* word) const {
   }
 }
 
+// A given name before a capitalised word ("George V", "Henry Ford") keeps
+// its capital at the start of a sentence, as it would anywhere else.
+namespace {
+bool BeginsGivenName(const aCDSWord* word) {
+  const aCDSWord* next = word->next;
+  while (next != nullptr && next->toktype == S_WHITE) next = next->next;
+  return next != nullptr && next->orthography != nullptr && IsLatin1UpperCase(next->orthography[0]) &&
+         FindWordInList(word->orthography, theFirstNameList);
+}
+}  // namespace
+
 void englex::markCapitalLetters() {
   aCDSWord* word = firstRWord;
   while (word != nullptr && word != &sentinel && (word->tokflags & MUCHOWHITE)) word = word->next;
@@ -60,7 +72,7 @@ void englex::markCapitalLetters() {
     if (furtherCapital) {
       word->orthography = JoinTexts(stores, text, "$C");
       word->type |= LEX_MARKED_AS_PROPER_NOUN;
-    } else if (word == first) {
+    } else if (word == first && !BeginsGivenName(word)) {
       text[0] = Latin1LowerCase(text[0]);
       word->tokflags = (word->tokflags & ~uint32_t{PROPER}) | COMMON;
     }

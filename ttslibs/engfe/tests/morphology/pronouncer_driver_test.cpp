@@ -338,6 +338,26 @@ TEST_F(PronouncerDriverTest, WordsFromTheirStems) {
   EXPECT_EQ(pronounce("boxes"), "\"b>k-siz");
 }
 
+// A word of two dictionary words: the longest first part the dictionary
+// holds as it stands, the second part's stress made secondary; or one of
+// the prefixes taken for that, before a stressed word. A short second
+// part, a doubled letter or a vowel at the join is no compound.
+TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
+  use({"avenue \"a-v&-nU/n", "board \"b>rd/n", "cat \"k@t/n", "hove \"hOv/v", "hover \"h^-vR/v", "kiss \"kis/n",
+       "screen \"skrEn/n", "touch \"t^C/v"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"hoverboard", "\"h^-vR.b>rd"}, {"touchscreen", "\"t^C.skrEn"}, {"catboard", "\"k@t.b>rd"},
+      {"Touchscreen", "\"t^C.skrEn"}, {"touchcat", ""},              {"kissscreen", ""},
+      {"rescreen", ".rE\"skrEn"},      {"unscreen", ".^n\"skrEn"},      {"descreen", ""},
+      {"touchavenue", ""},             {"touchscreen$n", "\"t^C.skrEn"},           {"screen", "\"skrEn"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   debugFlags = 0x40000;

@@ -15,8 +15,8 @@ bool IsDefaultRule(const aHomographRule& rule) {
 }
 
 TEST(HomographTablesTest, TablesAreSortedAndEveryRuleTableEndsWithItsDefault) {
-  EXPECT_EQ(theAmericanHomographTable.size(), 59u);
-  EXPECT_EQ(theBritishHomographTable.size(), 58u);
+  EXPECT_EQ(theAmericanHomographTable.size(), 60u);
+  EXPECT_EQ(theBritishHomographTable.size(), 59u);
   for (auto table : {theAmericanHomographTable, theBritishHomographTable}) {
     for (std::size_t i = 1; i < table.size(); ++i)
       EXPECT_LT(CompareIgnoringCase(table[i - 1].word, table[i].word), 0) << table[i].word;
@@ -119,10 +119,10 @@ TEST_F(HomographTest, LeadTearAndBassFollowTheirNeighboursAndTheTag) {
       {{{"they", K_PPSS}, {"lead", K_VB}, {"the", K_AT}, {"way", K_NN}}, 1, "\"lEd"},
       {{{"take", K_VB}, {"the", K_AT}, {"lead", K_NN}}, 2, "\"lEd"},
       {{{"the", K_AT}, {"lead", K_NN}, {"singer", K_NN}}, 1, "\"lEd"},
-      {{{"a", K_AT}, {"tear", K_VB}, {"fell", K_VBD}}, 1, "\"tEr"},
+      {{{"a", K_AT}, {"tear", K_VB}, {"fell", K_VBD}}, 1, "\"tir"},
       {{{"do", K_DO}, {"not", K_AST}, {"tear", K_VB}, {"the", K_AT}, {"page", K_NN}}, 2, "\"ter"},
       {{{"they", K_PPSS}, {"tear", K_VB}, {"it", K_PPO}, {"up", K_RP}}, 1, "\"ter"},
-      {{{"the", K_AT}, {"tear", K_NN}, {"rolled", K_VBD}}, 1, "\"tEr"},
+      {{{"the", K_AT}, {"tear", K_NN}, {"rolled", K_VBD}}, 1, "\"tir"},
       {{{"he", K_PPS}, {"plays", K_VBZ}, {"the", K_AT}, {"bass", K_NN}}, 3, "\"bAs"},
       {{{"he", K_PPS}, {"caught", K_VBD}, {"a", K_AT}, {"bass", K_NN}}, 3, "\"bas"},
       {{{"a", K_AT}, {"bass", K_NN}, {"clef", K_NN}}, 1, "\"bAs"},

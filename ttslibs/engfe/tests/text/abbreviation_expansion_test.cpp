@@ -228,8 +228,8 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 487);
-  EXPECT_EQ(used, 170);
+  EXPECT_EQ(entries, 490);
+  EXPECT_EQ(used, 171);
   EXPECT_EQ(longest, 12u);
 }
 
@@ -246,6 +246,11 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"Ctrl", {"ctrl", "."}},
       {"ROMs", {"ROMs", "."}},
       {"roms", {"roms", "."}},
+      // Common in written English, outside addresses too.
+      {"The govt. said no.", {"the", "government", "said", "no", "."}},
+      {"It is approx. right.", {"it", "is", "approximately", "right", "."}},
+      {"The dept. closed.", {"the", "department", "closed", "."}},
+      {"We saw Acme Inc. grow.", {"we", "saw", "Acme", "incorporated", "grow", "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

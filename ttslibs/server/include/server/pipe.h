@@ -50,14 +50,23 @@ private:
 // Writes bytes to a descriptor it borrows; a wake-up signal ends a blocked write.
 class aTTSPacketFileWriter : public aPackageWriter {
 public:
-  aTTSPacketFileWriter(int descriptor, const aWakeUpSignal *wakeUp) : descriptorField(descriptor), wakeUpField(wakeUp) {}
+  // A pipe is written through a non-blocking description of its own, so
+  // that large data goes in few writes (each a wake-up of the client), not
+  // in pieces of PIPE_BUF bytes.
+  aTTSPacketFileWriter(int descriptor, const aWakeUpSignal *wakeUp)
+      : descriptorField(descriptor), pipeWriterField(OpenNonBlockingPipeWriter(descriptor)), wakeUpField(wakeUp) {}
+  ~aTTSPacketFileWriter() override { close(); }
+  aTTSPacketFileWriter(const aTTSPacketFileWriter &) = delete;
+  aTTSPacketFileWriter &operator=(const aTTSPacketFileWriter &) = delete;
   // Refuses a descriptor of 0 or below, a null buffer and a length of 0.
   bool write(const void *buffer, size_t length) override;
-  void close() { descriptorField = -1; }
+  // Forgets the descriptor (its stream closes it) and closes its own.
+  void close();
   int descriptor() const { return descriptorField; }
 
 private:
   int descriptorField;
+  int pipeWriterField; // owned; -1 when the output is no pipe
   const aWakeUpSignal *wakeUpField;
 };
 

@@ -14,7 +14,9 @@ class aReadOnlyMapping {
   aReadOnlyMapping& operator=(const aReadOnlyMapping&) = delete;
 
   // False when the file cannot be opened or mapped (an empty file cannot).
-  bool open(const std::string& fileName);
+  // A reader of every byte (a check of the whole file) asks for all its
+  // pages at once.
+  bool open(const std::string& fileName, bool readWhole = false);
   const uint8_t* data() const { return static_cast<const uint8_t*>(viewField); }
   std::size_t size() const { return sizeField; }
 

@@ -253,6 +253,16 @@ class aMorphologicalPronouncer {
   // Pronounces the word of `key` (spelling, "$" and a tag letter) into out
   // (at least candidateTextSize + 2 bytes); length 0 when it has none.
   void nounce(const char* key, char* out, int& length);
+  // nounce without the compound fallback.
+  void nounceWhole(const char* key, char* out, int& length);
+  // A word the search does not build, as two parts: the first a dictionary
+  // word as it stands or a built-in prefix, the second anything the search
+  // builds, its primary stress made secondary after a word
+  // (pronouncer_compounds.cpp).
+  void nounceCompound(const char* key, char* out, int& length);
+  // The reading of a built-in prefix that may begin a compound, into out;
+  // its length, 0 for none.
+  int prefixReading(const char* letters, char* out);
   // True when there is nothing to pronounce (null, empty, tagged "#").
   bool nounce1(const char* key);
   void nounceWord(const char* key);

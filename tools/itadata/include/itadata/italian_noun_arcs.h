@@ -1,0 +1,25 @@
+#pragma once
+// The parts of the surface machine that read a number by the word after
+// it: "1 gatto" as "un gatto", "1 casa" as "una casa" ("1 di 3" stays
+// "uno"), and "2/5 del totale" as a fraction, not a date.
+
+#include <cstdint>
+#include <functional>
+
+#include "itadata/machine_draft.h"
+
+struct anItalianNounArcs {
+  std::uint32_t between = 0;  // between words
+  std::uint32_t inWord = 0;   // inside a word
+  // Adds to a state the arcs that end a word there (the blank, the marks).
+  std::function<void(std::uint32_t)> addWordEnd;
+};
+
+// From After, the state after a lone "1", the article forms before the
+// next word when it is no function word; at Cost.
+void AddItalianOneBeforeNounArcs(aMachineDraft &Machine, const anItalianNounArcs &States, std::uint32_t After,
+                                 float Cost);
+
+// Proper fractions up to tenths before a word starting with "d" ("del",
+// "di", "della"), where a date cannot stand.
+void AddItalianFractionBeforeOfArcs(aMachineDraft &Machine, const anItalianNounArcs &States);

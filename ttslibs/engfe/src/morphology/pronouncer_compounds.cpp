@@ -1,0 +1,103 @@
+// Compounds of new words ("touchscreen", "hoverboard"): the search builds a
+// word from one root with its prefixes and endings, so a word of two roots
+// fell to the letter rules. Here a first part that the dictionary holds as
+// it stands, or a built-in prefix, is joined to a second part the search
+// builds.
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+#include "engfe/morphology/morph_lists.h"
+#include "engfe/morphology/morphological_pronouncer.h"
+#include "engfe/morphology/prefix_lines.h"
+#include "morphology/pronouncer_driver.h"
+
+namespace {
+
+// The shortest parts, measured on held-out words of the lexicon and on new
+// words: shorter second parts ("pen" + "sion", "brack" + "en") are mostly
+// wrong where the letter rules are right.
+constexpr int shortestFirstPart = 3;
+constexpr int shortestSecondPart = 5;
+// The built-in prefixes that may stand for the first part ("retweeted",
+// "unfriended"), as measured on held-out words of the lexicon: "de", "di",
+// "im" and "bi" did worse than the letter rules there.
+constexpr std::string_view compoundPrefixes = "re|un|in|en";
+// What the rating gives a dictionary word taken as it stands.
+constexpr int32_t wholeWordScore = 7;
+
+bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
+bool IsVowelLetterOrY(char c) { return std::strchr("aeiouy", c) != nullptr; }
+
+}  // namespace
+
+int aMorphologicalPronouncer::prefixReading(const char* letters, char* out) {
+  const aListMatch match = MatchForward(compoundPrefixes, letters, 0);
+  if (match.number == 0 || letters[match.end] != '\0') return 0;
+  for (int number = 1; number <= prefixLines::count; ++number) {
+    const std::string_view line = prefixLines::Line(number);
+    const size_t blank = line.find(' ');
+    if (line.substr(0, blank) != letters) continue;
+    const size_t slash = std::min(line.find('/', blank), line.size());
+    const size_t length = slash - blank - 1;
+    std::memcpy(out, line.data() + blank + 1, length);
+    out[length] = '\0';
+    return static_cast<int>(length);
+  }
+  return 0;
+}
+
+void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& length) {
+  length = 0;
+  if (key == nullptr) return;
+  // Letters in lower case, then nothing or the key's tag ("$n"), which goes
+  // with the second part: it heads the word. Anything else leaves the word
+  // to the letter rules.
+  char letters[pronouncer::wordSize + 2];
+  int n = 0;
+  const char* k = key;
+  for (; *k != '\0' && *k != '$'; ++k) {
+    const char c = *k >= 'A' && *k <= 'Z' ? static_cast<char>(*k - 'A' + 'a') : *k;
+    if (!IsLowerAscii(c) || n >= pronouncer::wordSize) return;
+    letters[n++] = c;
+  }
+  const char* tag = k;
+  const int tagLength = static_cast<int>(std::strlen(tag));
+  if (tagLength > 2) return;
+  char first[pronouncer::candidateTextSize + 2];
+  char second[pronouncer::candidateTextSize + 2];
+  char piece[pronouncer::wordSize + 4];
+  // The longest first part first: "hoverboard" is "hover" + "board", not
+  // "hove" + "rboard".
+  for (int split = n - shortestSecondPart; split >= 2; --split) {
+    // A doubled letter or a vowel across the join reads as one word
+    // ("kemmer", "abstraction").
+    if (letters[split - 1] == letters[split] || IsVowelLetterOrY(letters[split])) continue;
+    std::memcpy(piece, letters, static_cast<size_t>(split));
+    piece[split] = '\0';
+    int firstLength = prefixReading(piece, first);
+    const bool prefix = firstLength > 0;
+    if (!prefix) {
+      if (split < shortestFirstPart) continue;
+      nounceWhole(piece, first, firstLength);
+      const aPronunciationCandidate& head = *pronunciationPointer;
+      if (firstLength == 0 || head.parts != 1 || head.part[1].e != 0 || head.scor > wholeWordScore) continue;
+    }
+    std::memcpy(piece, letters + split, static_cast<size_t>(n - split));
+    std::memcpy(piece + n - split, tag, static_cast<size_t>(tagLength) + 1);
+    int secondLength = 0;
+    nounceWhole(piece, second, secondLength);
+    if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) continue;
+    // One primary stress, the first part's; a prefix has none.
+    if (!prefix)
+      for (int i = 0; i < secondLength; ++i)
+        if (second[i] == '"') second[i] = '.';
+    std::memcpy(out, first, static_cast<size_t>(firstLength));
+    std::memcpy(out + firstLength, second, static_cast<size_t>(secondLength));
+    length = firstLength + secondLength;
+    out[length] = '\0';
+    if (traces(driverTrace::pronouncer)) std::cerr << "[engartic.nounce] COMPOUND " << out << std::endl;
+    return;
+  }
+}

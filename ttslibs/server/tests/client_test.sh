@@ -1,0 +1,55 @@
+#!/bin/sh
+# client_test.sh BUILD SOURCE
+# The build tree's bin/tts (the launcher) and bin/tts_speak (the client) as
+# the README uses them: the native client writes the same WAV as the Python
+# client's own code, into a file or a stream that cannot seek; a file that
+# cannot be written fails with a message and the engine is not left
+# complaining; the launcher makes a relative set-up folder absolute.
+set -eu
+build=$1 source=$2
+if [ ! -f "$build/data/voices/kal11usenm.inv" ] || [ ! -f "$build/data/languages/engusg/xengusg.cache" ]; then
+  echo "the build generated no voice data"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+text="Hello world. Good morning."
+python3 - "$source/scripts" "$build/bin/tts" "$text" <<'PYTHON'
+import sys, wave
+sys.path.insert(0, sys.argv[1])
+import speak
+audio = speak.speak(sys.argv[2], "", "", 11025, sys.argv[3])
+with wave.open("python.wav", "wb") as out:
+    out.setnchannels(1)
+    out.setsampwidth(2)
+    out.setframerate(11025)
+    out.writeframes(audio)
+PYTHON
+"$build/bin/tts_speak" "$build/bin/tts" "" "" 11025 native.wav "$text" >/dev/null
+cmp python.wav native.wav
+"$build/bin/tts_speak" "$build/bin/tts" "" "" 11025 /dev/stdout "$text" | head -c "$(wc -c <python.wav)" >piped.wav
+cmp python.wav piped.wav
+# The launcher makes a relative "-dir" name a folder where it was started:
+# the set-up file given on its command line is found there, and a missing
+# one is reported with the absolute path.
+mkdir channels
+cp "$build/data/channels/xengusg.11m.chn" channels/
+"$build/bin/tts" -dir channels -setup xengusg.11m.chn -log found.log </dev/null >/dev/null || true
+if grep -q TTS46507 found.log; then
+  echo "the launcher did not pass the relative set-up folder"
+  cat found.log
+  exit 1
+fi
+"$build/bin/tts" -dir elsewhere -setup xengusg.11m.chn -log missing.log </dev/null >/dev/null || true
+grep -q "$work/elsewhere/xengusg.11m.chn" missing.log || { echo "no absolute folder in the message"; cat missing.log; exit 1; }
+if "$build/bin/tts_speak" "$build/bin/tts" "" "" 11025 missing/out.wav "$text" >out.txt 2>err.txt; then
+  echo "an unwritable WAV was reported as written"
+  exit 1
+fi
+grep -q "cannot write missing/out.wav" err.txt || { echo "no message for the unwritable WAV"; cat err.txt; exit 1; }
+if grep -q TTS err.txt; then
+  echo "the engine reported a fault when the client stopped"
+  cat err.txt
+  exit 1
+fi
