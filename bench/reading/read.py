@@ -5,7 +5,8 @@
 
 Each line of forms.txt (beside this script) is a kind, a written form and
 the readings a careful reader would say. Our front end reads every form
-through engdata_read_aloud (its words and phonemes), Flite kal16 through
+through engdata_read_aloud -u (its words and phonemes; the lines reach it
+as 16-bit text does), Flite kal16 through
 "flite -ps" (its phones). Both are mapped to the public lexicon's phones
 (stress left out, the schwa "ax" taken as "ah"), and a form is right when
 its phones are those of one of its readings, each reading word said as one
@@ -105,8 +106,9 @@ def read_forms(path):
 
 
 def ours(reader, kit, rules, texts):
-    data = "".join(t + "\n" for t in texts).encode("latin-1", "replace")
-    out = subprocess.run([reader, kit] + (["-r", rules] if rules else []), input=data, stdout=subprocess.PIPE, check=True).stdout.decode("latin-1")
+    # UTF-8 lines, read as 16-bit text is ("-u"): the euro sign and curly quotes come through.
+    data = "".join(t + "\n" for t in texts).encode("utf-8")
+    out = subprocess.run([reader, kit] + (["-r", rules] if rules else []) + ["-u"], input=data, stdout=subprocess.PIPE, check=True).stdout.decode("latin-1")
     lines = out.split("\n")
     said_words, said_phones = [], []
     for line in lines[:len(texts)]:

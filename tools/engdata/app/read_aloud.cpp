@@ -5,6 +5,7 @@
 // With "-r RULES" the pattern-rule source is compiled and used instead of
 // the folder's compiled rules.
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "common/tree/tts_tree.h"
 #include "cppbase/message_list.h"
+#include "cppbase/text_functions.h"
 #include "engfe/module/engfe_module.h"
 #include "engfe/module/english_front_end.h"
 #include "chanpack/information_packet.h"
@@ -41,14 +43,42 @@ std::string WordsOfTrace(const std::string &trace) {
   return words;
 }
 
+// A UTF-8 line as the engine takes it in 16-bit text: made 16-bit, then
+// 8-bit through the conversion the server uses.
+std::string AsSixteenBitText(const std::string &line) {
+  std::u16string wide;
+  for (size_t i = 0; i < line.size();) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    const int more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    uint32_t code = more == 0 ? byte : byte & (0x3F >> more);
+    for (int k = 1; k <= more && i + k < line.size(); ++k)
+      code = (code << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3F);
+    i += static_cast<size_t>(more) + 1;
+    wide += code > 0xFFFF ? u' ' : static_cast<char16_t>(code);
+  }
+  if (wide.empty()) return "";
+  size_t length = 0;
+  const std::unique_ptr<char[]> text = WideToMultiByte(wide.data(), wide.size() * sizeof(char16_t), length);
+  return text ? std::string(text.get(), length) : "";
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  // "-u": the lines are UTF-8 and reach the front end as 16-bit text does.
+  const bool utf8 = argc > 2 && std::string(argv[argc - 1]) == "-u";
+  if (utf8) --argc;
   if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "-r")) {
-    std::cerr << "usage: engdata_read_aloud DATA_FOLDER [-r RULES] < lines\n";
+    std::cerr << "usage: engdata_read_aloud DATA_FOLDER [-r RULES] [-u] < lines\n";
     return 2;
   }
   std::vector<std::string> words{"engdata_read_aloud", "-dd", argv[1], "-dfl", "0x4000000"};
+  // READ_ALOUD_TRACE="-debugtextlexer ..." adds front-end options and shows the whole trace.
+  const char *traceOptions = std::getenv("READ_ALOUD_TRACE");
+  if (traceOptions != nullptr) {
+    std::istringstream options(traceOptions);
+    for (std::string option; options >> option;) words.push_back(option);
+  }
   std::vector<char *> pointers;
   for (std::string &word : words) pointers.push_back(word.data());
   pointers.push_back(nullptr);
@@ -77,13 +107,14 @@ int main(int argc, char **argv) {
     frontEnd->lexicalAnalysis.patternRules.useData(&rules);
   }
   for (std::string line; std::getline(std::cin, line);) {
-    const std::string text = line + "\n\n";
+    const std::string text = (utf8 ? AsSixteenBitText(line) : line) + "\n\n";
     std::ostringstream captured;
     std::streambuf *saved = std::cerr.rdbuf(captured.rdbuf());
     frontEnd->clearTextBuffer();
     frontEnd->takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
     for (int sentence = 0; sentence < 50 && frontEnd->execute(); ++sentence) frontEnd->tree()->clear(true, false);
     std::cerr.rdbuf(saved);
+    if (traceOptions != nullptr) std::cerr << captured.str();
     std::cout << WordsOfTrace(captured.str()) << std::endl;
     messages.clear();
   }

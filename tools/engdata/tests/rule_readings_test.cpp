@@ -46,6 +46,9 @@ TEST_F(RuleReadingsTest, Money) {
       {"It was $1.5B then.", "it was one point five billion dollars then ."},
       {"It was $10M then.", "it was ten million dollars then ."},
       {"It was US$40 then.", "it was forty dollars then ."},
+      {"It was US$200 then.", "it was two hundred dollars then ."},
+      {"It is a $5 fee.", "it is a five dollar fee ."},
+      {"The $5 of it.", "the five dollars of it ."},
       {"It was \xA5" "500 then.", "it was five hundred yen then ."},
       {"It was $250-$300 then.", "it was two hundred fifty to three hundred dollars then ."},
   });
@@ -54,6 +57,7 @@ TEST_F(RuleReadingsTest, Money) {
 TEST_F(RuleReadingsTest, Dates) {
   expect({
       {"On 12/14/2026 we met.", "on December fourteenth , twenty twenty six we met ."},
+      {"Mon, Jan 6 we met.", "Monday , January sixth we met ."},
       {"We met on 12/14/2026.", "we met on December fourteenth , twenty twenty six ."},
       {"We met on 12/14/2026. Then we left.",
        "we met on December fourteenth , twenty twenty six . then we left ."},
@@ -79,7 +83,7 @@ TEST_F(RuleReadingsTest, Dates) {
       {"Open 4th March now.", "open the fourth of March now ."},
       {"Open Mar-4 now.", "open March fourth now ."},
       {"Open 1st June now.", "open the first of June now ."},
-      {"Open 12/32/2021 now.", "open twelve slash thirty two slash two thousand twenty one now ."},
+      {"Open 12/32/2021 now.", "open twelve slash thirty two slash twenty twenty one now ."},
   });
 }
 
@@ -103,7 +107,9 @@ TEST_F(RuleReadingsTest, ClockTimes) {
       {"Open 2-5pm now.", "open two to five P M now ."},
       {"Open 8:00-17:00 now.", "open eight to seventeen hundred now ."},
       {"It was 25:10 then.", "it was twenty five : ten then ."},
-      {"It was 10:30:15 then.", "it was ten thirty and fifteen seconds then ."},
+      {"It was 10:30:15 then.", "it was ten hours thirty minutes fifteen seconds then ."},
+      {"It took 1:05:30.", "it took one hour five minutes thirty seconds ."},
+      {"Open 7:30-9:45 pm.", "open seven thirty to nine forty five P M ."},
       {"The score was 3:75 then.", "the score was three : seventy five then ."},
   });
 }
@@ -120,10 +126,18 @@ TEST_F(RuleReadingsTest, Years) {
       {"In the 1990's it rained.", "in the nineteen nineties it rained ."},
       {"In the '90s it rained.", "in the nineties it rained ."},
       {"The 1960s-80s were loud.", "the nineteen sixties to eighties were loud ."},
+      {"The 1990s-2000s were loud.", "the nineteen nineties to two thousands were loud ."},
       {"It was 2000s music.", "it was two thousands music ."},
       // Digits after a decimal point stay digits; large counts stay counts.
       {"It is 3.1415 exactly.", "it is three point one four one five exactly ."},
       {"It was 12345 now.", "it was twelve thousand three hundred forty five now ."},
+      // Counts that look like years: a comma, a plural noun after them.
+      {"It holds 1,999 cards.", "it holds one thousand nine hundred ninety nine cards ."},
+      {"We saw 1234 people.", "we saw one thousand two hundred thirty four people ."},
+      {"In 1990 dollars.", "in nineteen ninety dollars ."},
+      {"We sold 1500 cars.", "we sold fifteen hundred cars ."},
+      {"Code 4111111111111111 here.",
+       "code four one one one one one one one one one one one one one one one here ."},
   });
 }
 
@@ -140,6 +154,12 @@ TEST_F(RuleReadingsTest, PhoneNumbers) {
       {"Call 555.123.4567 now.", "call five five five , one two three , four five six seven now ."},
       {"It is 123-45-6789 now.", "it is one two three , four five , six seven eight nine now ."},
       {"Call 555-0199 x12 now.", "call five five five , oh one nine nine extension one two now ."},
+      {"Call 555-123-4567 ext. 12 now.",
+       "call five five five , one two three , four five six seven extension one two now ."},
+      {"Call 212-555-0100 x7.", "call two one two , five five five , oh one oh oh extension seven ."},
+      {"Dial 911 now.", "dial nine one one now ."},
+      // The optional extension at the pattern's end, absent at the text's end.
+      {"Call 412-555-0199", "call four one two , five five five , oh one nine nine ."},
       {"Call +44 20 7946 0958 now.", "call plus four four , two oh , seven nine four six , oh nine five eight now ."},
   });
 }
@@ -156,6 +176,8 @@ TEST_F(RuleReadingsTest, OrdinalsAndFractions) {
       {"Add 1/3 cup.", "add one third cup ."},
       {"Add 2 1/2 cups.", "add two and one half cups ."},
       {"Add 1 3/4 cups.", "add one and three quarters cups ."},
+      {"Add 2 1/4 cups.", "add two and one quarter cups ."},
+      {"Add 3 1/3 cups.", "add three and one third cups ."},
       {"Add 31/32 inch.", "add thirty one thirty seconds inch ."},
       {"Add 1/32 inch.", "add one thirty second inch ."},
       {"The 1000th try.", "the one thousandth try ."},
@@ -187,11 +209,20 @@ TEST_F(RuleReadingsTest, MeasuresAndSigns) {
       {"-3.5 was the low.", "minus three point five was the low ."},
       {"It is 5 - 3 now.", "it is five minus three now ."},
       {"It is 2 + 2 = 4 now.", "it is two plus two equals four now ."},
+      {"So 3 < 5 and 9 > 2.", "so three is less than five and nine is greater than two ."},
       {"It is 6 / 2 now.", "it is six divided by two now ."},
       {"It pays $30/hr now.", "it pays thirty dollars per hour now ."},
       {"Drive 60 km/h now.", "drive sixty kilometers per hour now ."},
       {"It is 12 V.", "it is twelve volts ."},
       {"It was 20-25\xB0" "C today.", "it was twenty to twenty five degrees Celsius today ."},
+      {"It is 98.6\xB0" "F now.", "it is ninety eight point six degrees Fahrenheit now ."},
+      {"It is 10 in wide.", "it is ten inches wide ."},
+      {"It is 2.25 in wide.", "it is two point two five inches wide ."},
+      {"It is 75 \xB0" "F now.", "it is seventy five degrees Fahrenheit now ."},
+      {"It is 1 in.", "it is one inch ."},
+      {"Go in 2 in the morning.", "go in two in the morning ."},
+      {"A 2x4 board.", "A two by four board ."},
+      {"A 12 in pizza.", "A twelve inch pizza ."},
   });
 }
 
@@ -206,6 +237,9 @@ TEST_F(RuleReadingsTest, NumbersRomanNumeralsAndNumberSigns) {
       {"Read Chapter IV now.", "read Chapter four now ."},
       {"World War II ended.", "world War two ended ."},
       {"Read Act V now.", "read Act five now ."},
+      {"Watch Super Bowl LV now.", "watch Super Bowl fifty five now ."},
+      {"Read Chapter XLII now.", "read Chapter forty two now ."},
+      {"Read Chapter ABC now.", "read Chapter A B C now ."},
       {"King George V ruled.", "king George the fifth ruled ."},
       {"Then I left.", "then I left ."},
       {"Save in a 401(k) now.", "save in a four oh one k now ."},
@@ -214,7 +248,16 @@ TEST_F(RuleReadingsTest, NumbersRomanNumeralsAndNumberSigns) {
 
 TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
   expect({
-      {"Mail bob@example.com now.", "mail bob at example com now ."},
+      {"Mail bob@example.com now.", "mail bob at example dot com now ."},
+      {"See www.example.org now.", "see www dot example dot org now ."},
+      {"Go to example.com.", "go to example dot com ."},
+      {"See https://example.com now.", "see example dot com now ."},
+      {"The U.S. Army won.", "the U S Army won ."},
+      {"It ended.Then we left.", "it ended Then we left ."},
+      {"Go to 700 W Elm Rd now.", "go to seven hundred west Elm road now ."},
+      {"Go to 22 W 4th St now.", "go to twenty two west fourth street now ."},
+      {"Go to 1200 W Main St now.", "go to twelve hundred west Main street now ."},
+      {"Go to 1 E 1st St now.", "go to one East first street now ."},
       {"It was `odd` then.", "it was odd then ."},
       {"Rock [loud] music.", "rock loud music ."},
       {"It was fine -", "it was fine ."},

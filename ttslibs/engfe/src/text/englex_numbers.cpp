@@ -79,9 +79,12 @@ bool englex::numberToWords(aCDSWord* word) {
     if (more) {
       flags |= digitByDigitFlag;
     } else if (n == 4) {
-      if ((flags & (digitByDigitFlag | digitPairsFlag | thousandsGroupsFlag)) == 0 && text[1] != '0')
+      // "twelve hundred" for round hundreds only: "1234 people" is one thousand two hundred thirty four.
+      if ((flags & (digitByDigitFlag | digitPairsFlag | thousandsGroupsFlag)) == 0 && text[1] != '0' &&
+          text[2] == '0' && text[3] == '0')
         flags |= hundredsFlag;
-    } else if (n >= 19 && n <= 33) {
+    } else if (n >= 13 && n <= 33) {
+      // Past the trillions without commas: a card or account number.
       if ((flags & thousandsGroupsFlag) == 0) flags |= digitByDigitFlag;
     } else if (n >= 34) {
       flags |= digitByDigitFlag;

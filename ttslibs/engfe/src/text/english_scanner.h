@@ -57,6 +57,7 @@ class anEnglishLexer : public EnglishFlexLexer {
   void endOfBuffer(const char* text, int length);
   void undoMatch();
   int token(int kind, uint32_t flags);
+  int lettersBeforeAmount();
   bool caseInsensitive() const;
   bool rawOrMath() const;
   bool firstUpper() const;

@@ -108,6 +108,15 @@ void anEnglishLexer::endOfBuffer(const char* text, int length) {
               << "; position is " << frontEndField.bufferPositionField << ")." << std::endl;
 }
 
+// "US$200": the letters alone, so that "$2" is not taken for a writer's tag.
+int anEnglishLexer::lettersBeforeAmount() {
+  const char* text = YYText();
+  bool allUpper = YYLeng() > 1;
+  for (int i = 0; i < YYLeng() && allUpper; ++i) allUpper = IsLatin1UpperCase(text[i]);
+  if (allUpper) return token(S_ACRONYM, ACRONYM | PROPER);
+  return token(S_WORD, firstUpper() ? PROPER : COMMON);
+}
+
 void anEnglishLexer::undoMatch() { frontEndField.bufferPositionField = stateField.tokenPosition; }
 
 int anEnglishLexer::token(int kind, uint32_t flags) {

@@ -244,29 +244,45 @@ void aNumberWordReader::pluralizeNumberWord() {
 }
 
 uint32_t RomanNumeralValue(const char* text, bool lowerAllowed) {
-  int ones = 0, five = 0, tens = 0;
-  if (*text == '\0') return 0;
-  for (; *text != '\0'; ++text) {
-    char c = *text;
-    if (lowerAllowed && (c == 'i' || c == 'v' || c == 'x')) c = static_cast<char>(c - 'a' + 'A');
-    switch (c) {
-      case 'I':
-        if (ones < 0 || ones > 2) return 0;
-        ++ones;
-        break;
-      case 'V':
-        if (ones > 1 || five != 0) return 0;
-        if (ones != 0) ones = -1;
-        five = 5;
-        break;
-      case 'X':
-        if (ones > 1 || five != 0 || tens >= 30) return 0;
-        if (ones != 0) ones = -1;
-        tens += 10;
-        break;
-      default:
-        return 0;
-    }
+  // The value read letter by letter (a smaller letter before a larger one
+  // subtracts), then kept only when its usual writing is the text: "IIII",
+  // "VX" and "IC" are no numerals.
+  static constexpr struct {
+    const char* text;
+    uint32_t value;
+  } steps[] = {{"M", 1000}, {"CM", 900}, {"D", 500}, {"CD", 400}, {"C", 100}, {"XC", 90}, {"L", 50},
+               {"XL", 40},  {"X", 10},   {"IX", 9},  {"V", 5},    {"IV", 4},  {"I", 1}};
+  const auto letterValue = [](char c) -> uint32_t {
+    for (const auto& step : steps)
+      if (step.text[1] == '\0' && step.text[0] == c) return step.value;
+    return 0;
+  };
+  char upper[16];
+  size_t length = 0;
+  for (; text[length] != '\0'; ++length) {
+    if (length + 1 >= sizeof upper) return 0;
+    char c = text[length];
+    if (lowerAllowed && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (letterValue(c) == 0) return 0;
+    upper[length] = c;
   }
-  return static_cast<uint32_t>(tens + five + ones);
+  if (length == 0) return 0;
+  upper[length] = '\0';
+  uint32_t value = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const uint32_t here = letterValue(upper[i]);
+    if (i + 1 < length && here < letterValue(upper[i + 1]))
+      value -= here;
+    else
+      value += here;
+  }
+  if (value == 0 || value > 3999) return 0;
+  char usual[16];
+  size_t written = 0;
+  uint32_t left = value;
+  for (const auto& step : steps)
+    for (; left >= step.value; left -= step.value)
+      for (const char* c = step.text; *c != '\0' && written + 1 < sizeof usual; ++c) usual[written++] = *c;
+  usual[written] = '\0';
+  return std::strcmp(usual, upper) == 0 ? value : 0;
 }

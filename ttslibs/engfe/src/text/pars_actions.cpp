@@ -161,7 +161,11 @@ void engpars::doAction(uint32_t doIndex, aCDSWord* word, uint32_t positionCode) 
 void engpars::applyWordSettings(aCDSWord* word, const aSettings& settings, const std::string& text) {
   engfecds& stores = frontEndField.stores;
   const uint32_t first = settings.first;
-  if (!text.empty()) word->orthography = engctree::newString(stores, text.c_str(), 0);
+  if (!text.empty()) {
+    word->orthography = engctree::newString(stores, text.c_str(), 0);
+    // The letters of "2x4" were set to be spelled; the word put in for them is not.
+    if ((word->tokflags & ALPHANUM) != 0 && (first & pars::inmodeOperation) == 0) word->inmode &= ~spellInputMode;
+  }
   if ((first & pars::tokflagsOperation) != 0) {
     const uint32_t abbreviations = word->tokflags & ABBREVS;
     word->tokflags = (Operate(word->tokflags, first, 0x800, 0x400, settings.tokflags) & ~ABBREVS) | abbreviations;

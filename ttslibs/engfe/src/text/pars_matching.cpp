@@ -62,6 +62,7 @@ void engpars::matchLayer(uint32_t layer) {
       aCDSWord* start = nullptr;
       total += match_node(copy, layer, 0, start);
       if (copy != position) {
+        markFractionDigits(position);
         position = copy;
         if (position == nullptr) break;
         boundary = position->rlast;

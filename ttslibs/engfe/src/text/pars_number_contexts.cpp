@@ -75,6 +75,17 @@ aCDSWord* engpars::handleMark(aCDSWord* word, int32_t& balance, bool inches) {
   return word->rnext;
 }
 
+// A rule that read the digits after a decimal point ("2.5 in", "1.5 L")
+// left the point unnamed: it is "point", the digits are said one by one.
+void engpars::markFractionDigits(aCDSWord* word) {
+  aCDSWord* point = word->rlast;
+  if (!Digits(word) || !StartsWith(point, '.') || Length(point) != 1 || point->punctword != 0 ||
+      point == &lexField.sentinel || !Digits(point->rlast))
+    return;
+  point->punctword = 18;
+  word->numflags |= digitByDigitFlag;
+}
+
 aCDSWord* engpars::handleNumberWord(aCDSWord* word) {
   aCDSWord* before = word->rlast;
   aCDSWord* next = word->rnext;

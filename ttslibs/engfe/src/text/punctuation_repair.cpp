@@ -192,7 +192,9 @@ aCDSWord* englex::makeListItem(aCDSWord* open, aCDSWord* content, aCDSWord* clos
   if (open != nullptr) removeWord(open);
   aCDSWord* item = insertNewWord(content, "item", true);
   content->inmode |= caseNotSignificantInputMode;
-  if (romanToNumber(content)) insertNewWord(insertNewWord(item, "Roman", false), "numeral", false);
+  // "(c)" and "(d)" name items by letter; only I, V and X make a numeral here.
+  const bool romanLetters = std::strspn(content->orthography, "IVXivx") == std::strlen(content->orthography);
+  if (romanLetters && romanToNumber(content)) insertNewWord(insertNewWord(item, "Roman", false), "numeral", false);
   close->orthography = engctree::newString(stores, ":", 0);
   close->toktype = S_ENDPUNCT;
   close->tokflags = PUNCT | COLON;

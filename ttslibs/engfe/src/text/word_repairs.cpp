@@ -15,6 +15,18 @@ namespace {
 
 bool IsLetter(char c) { return HasLatin1Class(c, latin1UpperCaseClass | latin1LowerCaseClass); }
 
+// A period joining two words without space inside a host name ("example.com",
+// "jane.doe"): a word of two letters or more, then a lower-case one. Single
+// letters ("U.S.", "e.g.") and capitals after it ("end.Then") stay periods.
+bool JoinsHostName(const aCDSWord* before, const aCDSWord* next) {
+  const auto word = [](const aCDSWord* w) {
+    return (w->toktype == S_WORD || w->toktype == S_ACRONYM) && w->orthography[0] != '\0' &&
+           w->orthography[1] != '\0';
+  };
+  return before != nullptr && next != nullptr && word(before) && word(next) &&
+         !IsLatin1UpperCase(next->orthography[0]);
+}
+
 bool CountsAsNumber(const aCDSWord* word) {
   if (word->tokflags & (PNUM | SNUM)) return true;
   const std::size_t length = std::strlen(word->orthography);
@@ -95,6 +107,8 @@ void englex::firstRepairPass() {
 aCDSWord* englex::repairPeriod(aCDSWord* period) {
   aCDSWord* before = period->rlast != &sentinel ? period->rlast : nullptr;
   aCDSWord* next = period->rnext;
+  // Kept for the reading rules ("dot"), and kept once they named it.
+  if (period->punctword != 0 || JoinsHostName(before, next)) return next;
   if (next != nullptr &&
       ((next->tokflags & (PNUM | SNUM)) || ((next->tokflags & ALPHANUM) && IsDigit(next->orthography[0]))))
     return next;

@@ -74,6 +74,9 @@ TEST_F(EnglishScannerTest, RulesGiveKindsTextsAndFlags) {
       {"cat$n", plain, {S_UPARSED}, {"cat$n"}, {0}},
       {"Cat$n", plain, {S_UPARSED}, {"Cat$n"}, {PROPER}},
       {"cat$n", raw, {S_WORD, S_PUNCT, S_WORD}, {"cat", "$", "n"}, {COMMON, PUNCT, COMMON}},
+      // Letters before an amount: "$2" is no tag there.
+      {"US$200", plain, {S_ACRONYM, S_PUNCT, S_NUMBER}, {"US", "$", "200"}, {ACRONYM | PROPER, PUNCT, PNUM}},
+      {"cat$1", plain, {S_UPARSED}, {"cat$1"}, {0}},
       {"''", plain, {S_DQUOTE}, {"\""}, {TRANSPUNCT | PUNCT}},
       {"''", raw, {S_SQUOTE, S_SQUOTE}, {"'", "'"}, {PUNCT | TRANSPUNCT, PUNCT | TRANSPUNCT}},
       {"``", plain, {S_DQUOTE}, {"\""}, {TRANSPUNCT | PUNCT}},

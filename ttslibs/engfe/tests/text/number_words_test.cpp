@@ -61,7 +61,8 @@ void NumberWordsTest::expectReadings(std::initializer_list<aReading> cases) {
 
 TEST_F(NumberWordsTest, ReadingsChosenByFlags) {
   expectReadings({
-      {"1984", 0x1, "nineteen hundred eighty four"},
+      {"1984", 0x1, "one thousand nine hundred eighty four"},
+      {"1200", 0x1, "twelve hundred"},
       {"1984", 0x801, "nineteen eighty four"},
       {"1984", 0x5, "one thousand nine hundred eighty four"},
       {"2001", 0x801, "two thousand one"},
@@ -140,7 +141,7 @@ TEST_F(NumberWordsTest, BritishScaleAndAnd) {
       {"1005", 0x1, "one thousand and five"},
       {"1000", 0x1, "one thousand"},
       {"1100", 0x5, "one thousand one hundred"},
-      {"1905", 0x1, "nineteen hundred and five"},
+      {"1905", 0x1, "one thousand nine hundred and five"},
       {"1900", 0x1, "nineteen hundred"},
       {"1000000000", 0x5, "one thousand million"},
       {"1000000000000", 0x5, "one billion"},
@@ -165,9 +166,13 @@ TEST(RomanNumeralTest, Values) {
     uint32_t value;
   } cases[] = {
       {"VIII", false, 8}, {"IX", false, 9},  {"XIV", false, 14}, {"XXXVIII", false, 38}, {"XIX", false, 19},
-      {"I", false, 1},    {"IIII", false, 0}, {"XXXX", false, 0}, {"XL", false, 0},       {"IVI", false, 0},
-      {"XXXIX", false, 0}, {"VX", false, 0}, {"IIV", false, 0},  {"", false, 0},         {"xiv", false, 0},
+      {"I", false, 1},    {"IIII", false, 0}, {"XXXX", false, 0}, {"XL", false, 40},      {"IVI", false, 0},
+      {"XXXIX", false, 39}, {"VX", false, 0}, {"IIV", false, 0},  {"", false, 0},         {"xiv", false, 0},
       {"xiv", true, 14},  {"XiV", true, 14},
+      // Past thirty-nine: L, C, D and M in their usual order only.
+      {"LV", false, 55}, {"XLII", false, 42}, {"CX", false, 110}, {"MCMXCIX", false, 1999}, {"MMXX", false, 2020},
+      {"MMMCMXCIX", false, 3999}, {"MMMM", false, 0}, {"IC", false, 0}, {"VL", false, 0}, {"DD", false, 0},
+      {"LXL", false, 0}, {"CDC", false, 0}, {"lv", true, 55}, {"lv", false, 0}, {"MMMMMMMMMMMMMMMM", false, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(RomanNumeralValue(c.text, c.lower), c.value) << c.text;
 }
@@ -184,9 +189,9 @@ TEST_F(NumberWordsTest, RomanNumeralsBecomeNumbers) {
   lex().removeWord(roman);
   EXPECT_EQ(words(), (aWords{"Henry", "the", "eighth", "came"}));
 
-  list("the XXXIX came");
-  EXPECT_FALSE(lex().romanToNumber(find("XXXIX")));
-  EXPECT_EQ(words(), (aWords{"the", "XXXIX", "came"}));
+  list("the XXXX came");
+  EXPECT_FALSE(lex().romanToNumber(find("XXXX")));
+  EXPECT_EQ(words(), (aWords{"the", "XXXX", "came"}));
 }
 
 TEST_F(NumberWordsTest, SentencesReadMarkedNumbersAndRomanNumerals) {

@@ -105,6 +105,7 @@ class engpars {
   aCDSWord* insertNumberWords(aCDSWord* before, bool wholeAndFraction, bool inches);
   aCDSWord* handleMark(aCDSWord* word, int32_t& balance, bool inches);
   aCDSWord* handleNumberWord(aCDSWord* word);
+  void markFractionDigits(aCDSWord* word);
   void markRangeChain(aCDSWord* word, aCDSWord*& result);
 
   anEnglishFrontEnd& frontEndField;

@@ -71,6 +71,6 @@ class aNumberWordReader {
   std::array<char, bufferSize> buffer{};
 };
 
-// The value of a Roman numeral of I, V and X (lower case too when
-// lowerAllowed), 1 to 39; 0 when the text is not one.
+// The value of a Roman numeral written the usual way (lower case too when
+// lowerAllowed), 1 to 3999; 0 when the text is not one.
 uint32_t RomanNumeralValue(const char* text, bool lowerAllowed);
