@@ -16,9 +16,8 @@
 #include "common/tree/tts_tree.h"
 #include "cppbase/message_list.h"
 #include "cppbase/text_functions.h"
-#include "engfe/module/engfe_module.h"
 #include "engfe/module/english_front_end.h"
-#include "chanpack/information_packet.h"
+#include "engdata/kit_front_end.h"
 #include "engdata/pattern_rules.h"
 #include "engfe/text/pars_file.h"
 
@@ -72,27 +71,20 @@ int main(int argc, char **argv) {
     std::cerr << "usage: engdata_read_aloud DATA_FOLDER [-r RULES] [-u] < lines\n";
     return 2;
   }
-  std::vector<std::string> words{"engdata_read_aloud", "-dd", argv[1], "-dfl", "0x4000000"};
+  std::vector<std::string> options{"-dfl", "0x4000000"};
   // READ_ALOUD_TRACE="-debugtextlexer ..." adds front-end options and shows the whole trace.
   const char *traceOptions = std::getenv("READ_ALOUD_TRACE");
   if (traceOptions != nullptr) {
-    std::istringstream options(traceOptions);
-    for (std::string option; options >> option;) words.push_back(option);
+    std::istringstream more(traceOptions);
+    for (std::string option; more >> option;) options.push_back(option);
   }
-  std::vector<char *> pointers;
-  for (std::string &word : words) pointers.push_back(word.data());
-  pointers.push_back(nullptr);
-  pointers.push_back(nullptr);
-  aMessageList messages{true};
-  anInformationPacket information{0, 0, 0, &messages};
-  anInformationPacket *informationPointer = &information;
-  std::unique_ptr<aModuleParameterBlock> block(
-      EnglishFrontEndSetup(static_cast<int32_t>(words.size()), pointers.data(), &informationPointer));
-  auto *frontEnd = dynamic_cast<anEnglishFrontEnd *>(block.get());
-  if (frontEnd == nullptr) {
-    std::cerr << "engdata_read_aloud: the front end did not set up over " << argv[1] << "\n";
+  std::string failure;
+  const auto kit = aKitFrontEnd::SetUp(argv[1], failure, options);
+  if (kit == nullptr) {
+    std::cerr << "engdata_read_aloud: " << failure << " (" << argv[1] << ")\n";
     return 1;
   }
+  anEnglishFrontEnd *frontEnd = &kit->english();
   aPARSFileData rules;
   if (argc == 4) {
     std::ifstream in(argv[3], std::ios::binary);
@@ -116,7 +108,7 @@ int main(int argc, char **argv) {
     std::cerr.rdbuf(saved);
     if (traceOptions != nullptr) std::cerr << captured.str();
     std::cout << WordsOfTrace(captured.str()) << std::endl;
-    messages.clear();
+    kit->messages().clear();
   }
   return 0;
 }

@@ -19,13 +19,18 @@ struct aKitFrontEnd::aParts {
 aKitFrontEnd::aKitFrontEnd(std::unique_ptr<aParts> Parts) : parts(std::move(Parts)) {}
 aKitFrontEnd::~aKitFrontEnd() = default;
 anEnglishFrontEnd &aKitFrontEnd::english() { return *parts->english; }
+aMessageList &aKitFrontEnd::messages() { return parts->messages; }
 
-std::unique_ptr<aKitFrontEnd> aKitFrontEnd::SetUp(const std::string &Folder, std::string &Failure) {
+std::unique_ptr<aKitFrontEnd> aKitFrontEnd::SetUp(const std::string &Folder, std::string &Failure,
+                                                  const std::vector<std::string> &Options) {
   auto parts = std::make_unique<aParts>();
   anInformationPacket *packet = &parts->information;
-  std::string words[] = {"engdata", "-dd", Folder};
-  char *arguments[] = {words[0].data(), words[1].data(), words[2].data(), nullptr, nullptr};
-  parts->block.reset(EnglishFrontEndSetup(3, arguments, &packet));
+  std::vector<std::string> words{"engdata", "-dd", Folder};
+  words.insert(words.end(), Options.begin(), Options.end());
+  std::vector<char *> arguments;
+  for (std::string &word : words) arguments.push_back(word.data());
+  arguments.insert(arguments.end(), 2, nullptr);
+  parts->block.reset(EnglishFrontEndSetup(static_cast<int32_t>(words.size()), arguments.data(), &packet));
   for (const aMessage *m = parts->messages.firstMessage(); m != nullptr; m = m->next())
     if (m->severity() >= errorSeverity) {
       Failure = "the front end's set-up on the kit said: " + parts->messages.formatMessage(*m, false);

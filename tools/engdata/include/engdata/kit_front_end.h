@@ -8,16 +8,21 @@
 #include <string>
 #include <vector>
 
+class aMessageList;
 class anEnglishFrontEnd;
 class engartic;
 
 class aKitFrontEnd {
 public:
   // Empty, with Failure saying why, when the first message of severity
-  // Error or above comes or no English front end sets up.
-  static std::unique_ptr<aKitFrontEnd> SetUp(const std::string &Folder, std::string &Failure);
+  // Error or above comes or no English front end sets up. Options are
+  // further front-end options ("-dfl", trace switches).
+  static std::unique_ptr<aKitFrontEnd> SetUp(const std::string &Folder, std::string &Failure,
+                                             const std::vector<std::string> &Options = {});
   ~aKitFrontEnd();
   anEnglishFrontEnd &english();
+  // What the front end has reported so far.
+  aMessageList &messages();
 
 private:
   struct aParts;
