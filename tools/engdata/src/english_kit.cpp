@@ -72,8 +72,8 @@ aReadingFrequency ReadingFrequency(const aTaggerCounts &Counts) {
 // The table's first entry is never taken as a rule; this one sorts first.
 constexpr const char *FirstEntryKey = "%";
 
-// Spelling entries, then the letter rules learned from nine words in ten
-// (the tenth are held out) within what the table leaves.
+} // namespace
+
 std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector<aCmuEntry> &Lexicon,
                                                                std::vector<aLetterSoundWord> &HeldOut,
                                                                size_t HeldOutTenth, std::string &Notes) {
@@ -105,6 +105,8 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
              std::to_string(sample.size()) + " words; " + score.image() + "\n";
   return {table.begin(), table.end()};
 }
+
+namespace {
 
 // Per ending of the endings table: the held-out words the pronouncer built
 // with it, how many of those it got right, and how many of the same words
