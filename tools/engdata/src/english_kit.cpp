@@ -93,8 +93,10 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   const aLetterRuleBudget budget{speakMMaximumEntries - table.size(), speakMMaximumStringTableSize - bytes};
   const auto rules = LearnLetterRules(sample, budget);
   aHeldOutScore score;
-  const auto sounds = ApplyLetterRules(rules, HeldOut);
-  for (size_t i = 0; i < HeldOut.size(); ++i) score.add(sounds[i].value_or(""), HeldOut[i].phonemes);
+  std::vector<std::string> stressed;
+  const auto sounds = ApplyLetterRules(rules, HeldOut, &stressed);
+  for (size_t i = 0; i < HeldOut.size(); ++i)
+    score.add(sounds[i].value_or(""), HeldOut[i].phonemes, stressed[i], HeldOut[i].stressed);
   for (const auto &[key, value] : rules) {
     const size_t push = value.find('\x80');
     const auto codes = LetterToSoundCodes(value.substr(0, push));
@@ -102,7 +104,10 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   }
   if (!HeldOut.empty())
     Notes += "letter-to-sound rules: " + std::to_string(rules.size()) + " learned from " +
-             std::to_string(sample.size()) + " words; " + score.image() + "\n";
+             std::to_string(sample.size()) + " words, " +
+             std::to_string(std::count_if(rules.begin(), rules.end(),
+                                          [](const auto &Rule) { return Rule.second.find('"') != std::string::npos; })) +
+             " of them marking the stress; " + score.image() + "\n";
   return {table.begin(), table.end()};
 }
 

@@ -184,6 +184,7 @@ public:
   const std::vector<aRule> &all() const { return rules; }
   size_t size() const { return alive; }
   size_t index(const aRule &Rule) const { return static_cast<size_t>(&Rule - rules.data()); }
+  void resound(size_t Index, std::string Sounds) { rules[Index].sounds = std::move(Sounds); }
   void remove(size_t Index) {
     trie.remove(rules[Index].key);
     rules[Index].alive = false;
