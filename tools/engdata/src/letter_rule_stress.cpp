@@ -171,7 +171,7 @@ std::string StressedImage(const aStressedSaying &Saying) {
 
 size_t MarkStressCarriers(aRuleSet &Rules, const std::vector<std::string> &Letters, const std::vector<int> &StressedLetters,
                           const std::vector<std::string> &Phonemes, const std::vector<std::string> &Stressed,
-                          int MinimumGain, size_t Bytes) {
+                          int MinimumGain, const std::function<bool(const aRuleSet &)> &Fits) {
   // Per word whose phonemes the rules say right: the first step of each
   // rule, where the stress falls now and where it belongs.
   struct aStep {
@@ -216,7 +216,7 @@ size_t MarkStressCarriers(aRuleSet &Rules, const std::vector<std::string> &Lette
   std::vector<int> nowOf(words.size());
   for (size_t w = 0; w < words.size(); ++w) nowOf[w] = words[w].now;
   std::vector<uint8_t> tried(Rules.all().size(), 0);
-  size_t marked = 0, spent = 0;
+  size_t marked = 0;
   for (;;) {
     int bestGain = MinimumGain - 1, bestVowel = -1;
     size_t best = SIZE_MAX;
@@ -237,14 +237,14 @@ size_t MarkStressCarriers(aRuleSet &Rules, const std::vector<std::string> &Lette
     }
     if (best == SIZE_MAX) break;
     tried[best] = 1;
-    aRule changed = Rules.all()[best];
-    changed.sounds = Marked(changed.sounds, bestVowel);
-    const size_t cost = RuleValue(changed).size() + 1;
-    if (spent + cost > Bytes) continue;
-    spent += cost;
+    const std::string sounds = Rules.all()[best].sounds;
+    Rules.resound(best, Marked(sounds, bestVowel));
+    if (!Fits(Rules)) {
+      Rules.resound(best, sounds);
+      continue;
+    }
     carried[best] = bestVowel;
     for (uint32_t w : users[best]) nowOf[w] = stress(words[w], SIZE_MAX, -1);
-    Rules.resound(best, std::move(changed.sounds));
     ++marked;
   }
   return marked;

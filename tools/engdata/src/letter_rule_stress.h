@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,11 +38,11 @@ std::string StressedImage(const aStressedSaying &Saying);
 
 // Gives the rules that put more training words' stress right than wrong
 // by at least MinimumGain a mark before one of their vowels, the best
-// first, within Bytes more bytes of the table; the words count where the
+// first, while the rules still fit the table; the words count where the
 // rules say their phonemes right.
 // Answers the number of rules marked.
 size_t MarkStressCarriers(aRuleSet &Rules, const std::vector<std::string> &Letters, const std::vector<int> &StressedLetters,
                           const std::vector<std::string> &Phonemes, const std::vector<std::string> &Stressed,
-                          int MinimumGain, size_t Bytes);
+                          int MinimumGain, const std::function<bool(const aRuleSet &)> &Fits);
 
 } // namespace letter_learning

@@ -29,8 +29,8 @@ constexpr size_t ExactRounds = 12;
 // on average: with values shared, entries run out long before bytes.
 constexpr size_t EntryPriceWeight = 100;
 // Training words a rule's stress mark must put right beyond those it puts
-// wrong.
-constexpr int StressCarrierGain = 5;
+// wrong (on tenth 8: 1 to 3 alike, 5 and more leave words wrong).
+constexpr int StressCarrierGain = 2;
 
 } // namespace
 
@@ -207,7 +207,10 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
       stressed.push_back(word.stressed);
     }
     MarkStressCarriers(rules, letters, stressedLetters, phonemes, stressed, StressCarrierGain,
-                       Budget.stringBytes - bytes.total());
+                       [&](const aRuleSet &Rules) {
+                         bytes.recount(Rules);
+                         return bytes.total() <= Budget.stringBytes;
+                       });
   }
   std::vector<std::pair<std::string, std::string>> table;
   for (const aRule &rule : rules.all())
