@@ -189,6 +189,7 @@ size_t MarkStressCarriers(aRuleSet &Rules, const std::vector<std::string> &Lette
     const auto said = SayWithStress(Rules, Letters[w], StressedLetters[w]);
     if (!said || said->sounds != Phonemes[w]) continue;
     aWordStress word{{}, said->stressed(), MarkedVowel(Stressed[w])};
+    if (word.wanted < 0) continue;
     for (size_t s = 0; s < said->rules.size(); ++s) {
       const size_t rule = said->rules[s];
       if (VowelPlace(Rules.all()[rule].sounds, 0) == std::string_view::npos ||

@@ -39,7 +39,7 @@ std::string StressedImage(const aStressedSaying &Saying);
 // Gives the rules that put more training words' stress right than wrong
 // by at least MinimumGain a mark before one of their vowels, the best
 // first, while the rules still fit the table; the words count where the
-// rules say their phonemes right.
+// rules say their phonemes right and Stressed marks a stress.
 // Answers the number of rules marked.
 size_t MarkStressCarriers(aRuleSet &Rules, const std::vector<std::string> &Letters, const std::vector<int> &StressedLetters,
                           const std::vector<std::string> &Phonemes, const std::vector<std::string> &Stressed,

@@ -81,8 +81,10 @@ std::vector<aLetterSoundWord> LetterSoundWords(const std::vector<aCmuEntry> &Ent
     int stressedLetter = -1;
     for (int k = 0; k < w.length; ++k)
       if (w.mark(k) == 3) stressedLetter = k + 1;  // after the "#"
+    const bool oneStress =
+        std::count_if(entry.syllables.begin(), entry.syllables.end(), [](const auto &s) { return s.stressed; }) == 1;
     words.push_back({entry.word, "#" + std::string(w.text()) + "#", PlainPhonemes(*pronunciation),
-                     StressedPhonemes(*pronunciation), stressedLetter});
+                     StressedPhonemes(*pronunciation), stressedLetter, oneStress});
   }
   return words;
 }
@@ -204,7 +206,8 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
       letters.push_back(word.letters);
       stressedLetters.push_back(word.stressedLetter);
       phonemes.push_back(word.phonemes);
-      stressed.push_back(word.stressed);
+      // Where the primary stress is not known, a mark has nothing to learn.
+      stressed.push_back(word.oneStress ? word.stressed : std::string());
     }
     MarkStressCarriers(rules, letters, stressedLetters, phonemes, stressed, StressCarrierGain,
                        [&](const aRuleSet &Rules) {

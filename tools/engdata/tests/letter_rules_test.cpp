@@ -14,7 +14,7 @@ namespace {
 
 std::vector<aLetterSoundWord> Words(const std::vector<std::pair<const char *, const char *>> &Table) {
   std::vector<aLetterSoundWord> words;
-  for (const auto &[word, sounds] : Table) words.push_back({word, std::string("#") + word + "#", sounds, std::string(), -1});
+  for (const auto &[word, sounds] : Table) words.push_back({word, std::string("#") + word + "#", sounds, std::string(), -1, true});
   return words;
 }
 
@@ -123,13 +123,13 @@ TEST(LetterRulesTest, RuleMarksTheStressWhereItPutsMoreWordsRight) {
   std::vector<aLetterSoundWord> words;
   for (const char *stem : {"bad", "kad", "tad", "bakad", "takad", "dakad", "katad"})
     words.push_back({std::string(stem) + "ee", "#" + std::string(stem) + "ee#", std::string(stem) + "E",
-                     std::string(stem) + "'E", -1});
+                     std::string(stem) + "'E", -1, true});
   for (const char *word : {"bak", "tak", "dak"})
-    words.push_back({word, "#" + std::string(word) + "#", word, std::string(1, word[0]) + "'" + (word + 1), -1});
+    words.push_back({word, "#" + std::string(word) + "#", word, std::string(1, word[0]) + "'" + (word + 1), -1, true});
   const auto rules = LearnLetterRules(words, {200, 4000});
   EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [](const auto &r) { return r.second.find('"') != std::string::npos; }));
   std::vector<std::string> stressed;
-  const auto sounds = ApplyLetterRules(rules, {{"babadee", "#babadee#", "babadE", "babad'E", -1}}, &stressed);
+  const auto sounds = ApplyLetterRules(rules, {{"babadee", "#babadee#", "babadE", "babad'E", -1, true}}, &stressed);
   EXPECT_EQ(sounds[0], "babadE");
   EXPECT_EQ(stressed[0], "babad'E");
 }

@@ -27,6 +27,9 @@ struct aLetterSoundWord {
   std::string phonemes;
   std::string stressed;  // as StressedPhonemes gives them
   int stressedLetter;    // the letter the passes give the primary stress, or -1
+  // The lexicon stresses one syllable only: "stressed" marks the primary
+  // stress (else it marks the first of several, primary or secondary).
+  bool oneStress;
 };
 
 // The plain phonemes with "'" before the vowel that carries the primary
