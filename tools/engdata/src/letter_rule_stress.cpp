@@ -1,5 +1,8 @@
 #include "letter_rule_stress.h"
 
+#include "engdata/spelling_table.h"
+#include "pronounce/letter_to_sound_word.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -7,65 +10,17 @@ namespace letter_learning {
 namespace {
 
 bool IsVowelSound(char c) { return c != '\0' && std::string_view("^ao>WIeRAiEOYuU").find(c) != std::string_view::npos; }
-bool IsVowelLetterOfKey(char c) {
-  const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  return lower != '\0' && std::string_view("aeiouy").find(lower) != std::string_view::npos;
-}
 bool IsPushBack(char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; }
 
 // The engine's placement of the stress placeholder in a rule's value (its
 // sounds in the American symbols, one per code), for a key with its "%"
 // and the marks of the key's letters: the index of the value byte it
 // follows, or -1; a stressed letter pushed back gets its mark in Pushed.
-int StressPoint(std::string_view Key, std::string_view Value, const uint8_t *Marks, uint8_t *Pushed) {
-  int group = -1, v = -1, e = -1;
-  const int keyLength = static_cast<int>(Key.size());
-  for (int j = 0, number = 0; j < keyLength && group < 0; ++number) {
-    while (j < keyLength && !IsVowelLetterOfKey(Key[static_cast<size_t>(j)])) ++j;
-    if (j == keyLength) break;
-    for (; j < keyLength && IsVowelLetterOfKey(Key[static_cast<size_t>(j)]); ++j)
-      if (v < 0 && Marks[j] == 3) v = j;
-    if (v >= 0) {
-      group = number;
-      e = j;
-    }
-  }
-  std::fill(Pushed, Pushed + MaximumKey, uint8_t{0});
-  if (group < 0) return -1;
-  const int limit = std::min(keyLength, static_cast<int>(Value.size()));
-  const auto at = [&](int j) { return j < static_cast<int>(Value.size()) ? Value[static_cast<size_t>(j)] : '\0'; };
-  int pushedAt = -1, number = 0, j = 0;
-  while (j < limit) {
-    const char c = at(j);
-    const bool starts = pushedAt < 0 ? IsVowelSound(c) : IsVowelLetterOfKey(c);
-    if (!starts) {
-      if (IsPushBack(c) && pushedAt < 0) pushedAt = j;
-      ++j;
-      continue;
-    }
-    const int a = j;
-    while (j < limit) {
-      const char d = at(j);
-      if (pushedAt < 0 && IsVowelSound(d)) {
-        ++j;
-      } else if (pushedAt < 0 && IsPushBack(d) && std::string_view("aeiouy").find(at(j + 1)) != std::string_view::npos &&
-                 at(j + 1) != '\0') {
-        pushedAt = j;
-        ++j;
-      } else if (pushedAt >= 0 && IsVowelLetterOfKey(d)) {
-        ++j;
-      } else {
-        break;
-      }
-    }
-    if (number++ != group) continue;
-    const int b = j;
-    if (pushedAt < 0) return v == e - 1 ? b - 1 : a;
-    const int pushed = v == e - 1 ? b - pushedAt - 2 : a - pushedAt - 1;
-    if (pushed >= 0 && pushed < static_cast<int>(MaximumKey)) Pushed[pushed] = 3;
-    return -1;
-  }
-  return -1;
+int StressPoint(std::string_view Key, const std::string &Value, const uint8_t *Marks, uint8_t *Pushed) {
+  const size_t push = Value.find(PushBack);
+  std::string codes = LetterToSoundCodes(std::string_view(Value).substr(0, push)).value_or(std::string());
+  if (push != std::string::npos) codes += Value.substr(push);
+  return FindStressInsertionPoint(Key, codes.c_str(), Marks, Pushed);
 }
 
 // The number of the vowel at a place of the sounds, or -1.
@@ -133,7 +88,7 @@ std::optional<aStressedSaying> SayWithStress(const aRuleSet &Rules, const std::s
   std::vector<uint8_t> marks(Letters.size() + 1, 0);
   if (StressedLetter >= 0 && static_cast<size_t>(StressedLetter) < Letters.size()) marks[static_cast<size_t>(StressedLetter)] = 3;
   uint8_t keyMarks[MaximumKey + 1];
-  uint8_t pushed[MaximumKey];
+  uint8_t pushed[32];  // as many as a key may push back
   std::string raw;  // as the rule loop writes it
   for (size_t pos = 0; pos < Letters.size();) {
     const aRule *rule = Rules.longest(std::string_view(Letters).substr(pos));
