@@ -50,8 +50,12 @@ anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Wor
   char text[pronouncer::candidateTextSize + 2];
   int length = 0;
   aMorphologicalPronouncer &pronouncer = Pronunciation.morphologicalPronouncer();
-  pronouncer.nounce(Word.c_str(), text, length);
-  if (length == 0) return result;
+  pronouncer.nounceWhole(Word.c_str(), text, length);
+  if (length == 0) {
+    pronouncer.nounceCompound(Word.c_str(), text, length);
+    if (length == 0) return result;
+    result.compoundFirst = Word.substr(0, static_cast<size_t>(pronouncer.compoundSplit));
+  }
   result.built.assign(text, static_cast<size_t>(length));
   Pronunciation.fixUp(result.built);
   const aPronunciationCandidate &chosen = *pronouncer.pronunciationPointer;

@@ -20,6 +20,11 @@ namespace {
 // wrong where the letter rules are right.
 constexpr int shortestFirstPart = 3;
 constexpr int shortestSecondPart = 5;
+// A second part built with an ending after a first part shorter than this
+// ("des" + "tined", "bur" + "geoning") was right in 11 of 54 held-out
+// words where the letter rules had 29 right; without an ending, first parts
+// of three letters did as well as the letter rules.
+constexpr int shortestFirstBeforeEnding = 5;
 // The built-in prefixes that may stand for the first part ("retweeted",
 // "unfriended"), as measured on held-out words of the lexicon: "de", "di",
 // "im" and "bi" did worse than the letter rules there.
@@ -50,6 +55,7 @@ int aMorphologicalPronouncer::prefixReading(const char* letters, char* out) {
 
 void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& length) {
   length = 0;
+  compoundSplit = 0;
   if (key == nullptr) return;
   // Letters in lower case, then nothing or the key's tag ("$n"), which goes
   // with the second part: it heads the word. Anything else leaves the word
@@ -89,6 +95,12 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     int secondLength = 0;
     nounceWhole(piece, second, secondLength);
     if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) continue;
+    if (!prefix && split < shortestFirstBeforeEnding) {
+      const aPronunciationCandidate& tail = *pronunciationPointer;
+      bool ending = false;
+      for (int p = 1; p <= tail.parts && p < static_cast<int>(tail.part.size()); ++p) ending = ending || tail.part[p].e > 0;
+      if (ending) continue;
+    }
     // One primary stress, the first part's; a prefix has none.
     if (!prefix)
       for (int i = 0; i < secondLength; ++i)
@@ -97,6 +109,7 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     std::memcpy(out + firstLength, second, static_cast<size_t>(secondLength));
     length = firstLength + secondLength;
     out[length] = '\0';
+    compoundSplit = split;
     if (traces(driverTrace::pronouncer)) std::cerr << "[engartic.nounce] COMPOUND " << out << std::endl;
     return;
   }

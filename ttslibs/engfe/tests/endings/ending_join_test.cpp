@@ -363,7 +363,7 @@ TEST_F(EndingJoinTest, ASilentVowelLetterLeavesTheStemsLastSyllable) {
   } const cases[] = {
       {"entered", "entR", "ed", "d", 0, "entRd"},
       {"angled", "aNg&l", "ed", "d", 0x400, "aNg&ld"},
-      {"entering", "entR", "ing", "iN", 0, "ent&riN"},
+      {"entering", "entR", "ing", "iN", 0, "entRiN"},  // as the lexicon says it
       {"angling", "aNg&l", "ing", "iN", 0x400, "aNgliN"},
   };
   for (const aCase& c : cases) {

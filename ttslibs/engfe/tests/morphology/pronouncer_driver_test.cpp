@@ -354,8 +354,19 @@ TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
       {"Touchscreen", "\"t^C.skrEn"}, {"touchcat", ""},              {"kissscreen", ""},
       {"rescreen", ".rE\"skrEn"},      {"unscreen", ".^n\"skrEn"},      {"descreen", ""},
       {"touchavenue", ""},             {"touchscreen$n", "\"t^C.skrEn"},           {"screen", "\"skrEn"},
+      // A second part with an ending wants a first part of five letters.
+      {"catboards", ""},               {"hoverboards", "\"h^-vR.b>rdz"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
+// A "y" after "a", "o" or "u" is part of the vowel, no ending.
+TEST_F(PronouncerDriverTest, AYAfterAVowelLetterIsNoEnding) {
+  use({"cat \"k@t/n", "crank \"kraNk/n", "gilda \"gil-d&/n"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  EXPECT_EQ(pronounce("cranky"), "\"kraN-kE");
+  EXPECT_EQ(pronounce("gildays"), "");
+  EXPECT_EQ(pronounce("gilday"), "");
 }
 
 TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {
