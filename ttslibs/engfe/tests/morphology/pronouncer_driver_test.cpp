@@ -369,6 +369,15 @@ TEST_F(PronouncerDriverTest, AYAfterAVowelLetterIsNoEnding) {
   EXPECT_EQ(pronounce("gilday"), "");
 }
 
+// An ending without a stress class leaves the stem's stress where it is,
+// even after an unstressed first syllable.
+TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
+  use({"cat \"k@t/n", "defeat di\"fEt/v", "reject ri\"Jekt/v"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  EXPECT_EQ(pronounce("defeating"), "di\"fE-tiN");
+  EXPECT_EQ(pronounce("rejected"), "ri\"Jek-tid");
+}
+
 TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   debugFlags = 0x40000;
