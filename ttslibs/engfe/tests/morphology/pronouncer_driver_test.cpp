@@ -356,6 +356,8 @@ TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
       {"touchavenue", ""},             {"touchscreen$n", "\"t^C.skrEn"},           {"screen", "\"skrEn"},
       // A second part with an ending wants a first part of five letters.
       {"catboards", ""},               {"hoverboards", "\"h^-vR.b>rdz"},
+      // Nor where an "h" makes a digraph with the letter before it.
+      {"cathover", ""},                {"kisshover", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
