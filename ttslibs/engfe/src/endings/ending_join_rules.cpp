@@ -137,7 +137,9 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
       if (before == 's' && InSet("zs", last)) text.drop(1);
       [[fallthrough]];
     case 24: case 25:  // sson, ssen
-      if (text.last() == 'E' && lastSyllable != nullptr && lastSyllable->mark < 0) text.setLast('i');
+      // An unstressed final "E" ("eddie", marked "," by the lexicon) too:
+      // "edison", "kellison" are "i".
+      if (text.last() == 'E' && lastSyllable != nullptr && lastSyllable->stress <= 1) text.setLast('i');
       return goOn;
     case 26:  // ham
       if (lastKind == 1 || lastKind == 2) {

@@ -294,6 +294,19 @@ TEST_F(EndingJoinTest, ANameKeepsOrUnvoicesTheZOfAnS) {
   }
 }
 
+// A stem's unstressed final "E" is "i" before "-son", marked or not.
+TEST_F(EndingJoinTest, AnUnstressedFinalEIsIBeforeSon) {
+  const aJoinCase cases[] = {
+      {"edison", "\"e,dE", 4, "son", "s&n", 0x800, 0, "\"e,dis&n"},
+      {"kellison", "\"ke-lE", 6, "son", "s&n", 0x800, 0, "\"ke-lis&n"},
+      {"mcafeeson", "m&k\"a-f\"E", 8, "son", "s&n", 0x800, 0, "m&k\"a-f\"Es&n"},
+  };
+  for (const aJoinCase& c : cases) {
+    ASSERT_TRUE(run(c)) << c.word;
+    EXPECT_EQ(text(), c.joined) << c.word;
+  }
+}
+
 TEST_F(EndingJoinTest, AnAlternativeEndingTakesInTheStemsLastSyllable) {
   struct aCase {
     const char* stem;
@@ -349,9 +362,9 @@ TEST_F(EndingJoinTest, TracesMarkTheEntryStepTwentyAndEveryExit) {
   }
 }
 
-// The "e" of "-ed" is a vowel letter but no vowel sound: a stem's final "R"
-// stays closed and a syllabic "l" keeps its schwa, as they do not before an
-// ending heard from a vowel ("entering", "angling").
+// The "e" of "-ed" is a vowel letter but no vowel sound: a syllabic "l"
+// keeps its schwa, as it does not before an ending heard from a vowel
+// ("angling"); a stem's final "R" stays whole before either.
 TEST_F(EndingJoinTest, ASilentVowelLetterLeavesTheStemsLastSyllable) {
   struct aCase {
     const char* word;
