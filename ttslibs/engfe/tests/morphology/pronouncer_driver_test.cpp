@@ -362,13 +362,16 @@ TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
-// A "y" after "a", "o" or "u" is part of the vowel, no ending.
-TEST_F(PronouncerDriverTest, AYAfterAVowelLetterIsNoEnding) {
-  use({"cat \"k@t/n", "crank \"kraNk/n", "gilda \"gil-d&/n"});
+// A "y" after "a", "o" or "u" is part of the vowel, no ending; a stem's
+// "y" becomes "i" before "es", never before a bare "s".
+TEST_F(PronouncerDriverTest, AYEndingOrAYOfTheStemOnlyWhereSpellingHasOne) {
+  use({"cat \"k@t/n", "crank \"kraNk/n", "gilda \"gil-d&/n", "holly \"ho,lE/n"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   EXPECT_EQ(pronounce("cranky"), "\"kraN-kE");
   EXPECT_EQ(pronounce("gildays"), "");
   EXPECT_EQ(pronounce("gilday"), "");
+  EXPECT_EQ(pronounce("hollies"), "\"ho.lEz");
+  EXPECT_EQ(pronounce("hollis"), "");
 }
 
 // An ending without a stress class leaves the stem's stress where it is,
