@@ -15,22 +15,9 @@
 
 namespace {
 
-// The shortest parts, measured on held-out words of the lexicon and on new
-// words: shorter second parts ("pen" + "sion", "brack" + "en") are mostly
-// wrong where the letter rules are right.
-constexpr int shortestFirstPart = 3;
-constexpr int shortestSecondPart = 5;
-// A second part built with an ending after a first part shorter than this
-// ("des" + "tined", "bur" + "geoning") was right in 11 of 54 held-out
-// words where the letter rules had 29 right; without an ending, first parts
-// of three letters did as well as the letter rules.
-constexpr int shortestFirstBeforeEnding = 5;
-// The built-in prefixes that may stand for the first part ("retweeted",
-// "unfriended"), as measured on held-out words of the lexicon: "de", "di",
-// "im" and "bi" did worse than the letter rules there.
-constexpr std::string_view compoundPrefixes = "re|un|in|en";
-// What the rating gives a dictionary word taken as it stands.
-constexpr int32_t wholeWordScore = 7;
+// The shortest parts, the prefixes that may stand for a first part
+// ("retweeted") and the score of a whole dictionary word, as measured.
+#include "compound_limits.inc"
 
 bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 bool IsVowelLetterOrY(char c) { return std::strchr("aeiouy", c) != nullptr; }
