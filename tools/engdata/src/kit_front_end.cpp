@@ -46,7 +46,9 @@ std::unique_ptr<aKitFrontEnd> aKitFrontEnd::SetUp(const std::string &Folder, std
 
 anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Word) {
   anUnlistedWord result;
+  // Both fixed up, as the engine does with either.
   if (!Pronunciation.applyLetterToSoundRules(Word, result.rules, false)) result.rules.clear();
+  if (!result.rules.empty()) Pronunciation.fixUp(result.rules);
   char text[pronouncer::candidateTextSize + 2];
   int length = 0;
   aMorphologicalPronouncer &pronouncer = Pronunciation.morphologicalPronouncer();
