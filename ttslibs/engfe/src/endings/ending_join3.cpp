@@ -172,8 +172,9 @@ bool aMorphologicalPronouncer::ending3Steps() {
   if (name && text.last() == 'R' && (IsTalvoVowel(body.firstPhoneme()) || IsTalvoBoundary(body.at(0))))
     text.setLast('r');
 
-  // A phoneme said twice.
-  if (body.firstPhoneme() != '\0' && body.firstPhoneme() == text.last() && body.firstPhonemeIndex() == 0) {
+  // A phoneme said twice; "RR" is two syllables ("treasurer").
+  if (body.firstPhoneme() != '\0' && body.firstPhoneme() != 'R' && body.firstPhoneme() == text.last() &&
+      body.firstPhonemeIndex() == 0) {
     penalize("ending3", name ? 22 : 30, ":  Phon duplicated in root & ending");
     body.remove(0);
   }

@@ -118,11 +118,7 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
     case 15: case 16:  // ry, rie
       if (before == 'e' && IsTalvoConsonant(last) && !text.endsWith("&l")) return append("&");
       return goOn;
-    case 17: case 18:  // er, r
-      if (last == 'R' && body.firstPhoneme() == 'R') {
-        if (!text.replaceTail(1, "&r")) return anOutcome::refused;
-        body.remove(body.firstPhonemeIndex());
-      }
+    case 17: case 18:  // er, r: "laborer" keeps both "R"s, as the lexicon says it
       return goOn;
     case 19:  // ative
       if (lastStress == 0 && !text.endsWith("SE") && !text.endsWith("Jin") &&

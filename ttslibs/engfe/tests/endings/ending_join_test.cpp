@@ -258,7 +258,7 @@ TEST_F(EndingJoinTest, JoinRulesFitStemAndEnding) {
   const aJoinCase cases[] = {
       {"codfy", "kOd", 4, "fy", "fI", joinListed, 0, "kOd&fI"},              // "&" after a consonant
       {"basically", "bAsik", 6, "ally", "&lE", joinListed, 0, "bAsiklE"},   // "ik" + "lE"
-      {"furers", "fR", 3, "ers", "Rz", joinListed, 0, "f&rz"},               // "R" + "R"
+      {"furers", "fR", 3, "ers", "Rz", joinListed, 0, "fRRz"},               // "R" + "R": two syllables
       {"bingham", "biN", 5, "ham", "&m", joinListed, 0, "biNham"},           // unstressed: "ham"
       {"table", "tAb", 4, "le", "l", joinListed, 0, "tAb&l"},                // "le" after "b"
       {"settle", "set", 5, "le", "l", joinListed, 0, "set~l"},               // "le" after "t"
@@ -377,6 +377,7 @@ TEST_F(EndingJoinTest, ASilentVowelLetterLeavesTheStemsLastSyllable) {
       {"entered", "entR", "ed", "d", 0, "entRd"},
       {"angled", "aNg&l", "ed", "d", 0x400, "aNg&ld"},
       {"entering", "entR", "ing", "iN", 0, "entRiN"},  // as the lexicon says it
+      {"laborer", "lAbR", "er", "R", 0, "lAbRR"},       // two syllables, no "R" said twice
       {"angling", "aNg&l", "ing", "iN", 0x400, "aNgliN"},
   };
   for (const aCase& c : cases) {
