@@ -367,11 +367,13 @@ TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
 TEST_F(PronouncerDriverTest, AYEndingOrAYOfTheStemOnlyWhereSpellingHasOne) {
   use({"cat \"k@t/n", "crank \"kraNk/n", "gilda \"gil-d&/n", "holly \"ho,lE/n"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
-  EXPECT_EQ(pronounce("cranky"), "\"kraN-kE");
-  EXPECT_EQ(pronounce("gildays"), "");
-  EXPECT_EQ(pronounce("gilday"), "");
-  EXPECT_EQ(pronounce("hollies"), "\"ho.lEz");
-  EXPECT_EQ(pronounce("hollis"), "");
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"cranky", "\"kraN-kE"}, {"gilday", ""}, {"gildays", ""}, {"hollies", "\"ho.lEz"}, {"hollis", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
 // An ending without a stress class leaves the stem's stress where it is,
