@@ -157,16 +157,20 @@ TEST(ItalianMachinesTest, IdentityKeepsEveryLabel) {
   EXPECT_EQ(Through(ItalianIdentity(), all), all);
 }
 
-// The phonetic model of the small lexicon, built once: its letter rules
-// make it large.
+// The phonetic model of the small lexicon and a few "-ico" words, built
+// once: its letter rules make it large.
 class ItalianPronunciationTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::ifstream in(TTS_TEST_DATA_DIR "/mini_lex.out", std::ios::binary);
-    std::size_t rejected = 0;
+    std::vector<anItalianEntry> entries;
+    for (const char *file : {"/mini_lex.out", "/endings_lex.out"}) {
+      std::ifstream in(std::string(TTS_TEST_DATA_DIR) + file, std::ios::binary);
+      std::size_t rejected = 0;
+      for (anItalianEntry &entry : ReadItalianLexicon(in, rejected)) entries.push_back(std::move(entry));
+    }
     statistics = anItalianPronunciationStatistics();
     l2p = std::make_unique<aStandardFSM>(inputLabelFSMArcOrder, DefaultFSMArcView());
-    ItalianPronunciationMachine(ReadItalianLexicon(in, rejected), statistics).fill(*l2p);
+    ItalianPronunciationMachine(entries, statistics).fill(*l2p);
   }
   static void TearDownTestSuite() { l2p.reset(); }
   static inline anItalianPronunciationStatistics statistics;
@@ -199,6 +203,13 @@ TEST_F(ItalianPronunciationTest, OtherWordsGetOneStressFromTheLetterRules) {
   }
   const std::string vowelless = Through(*l2p, " grr ");
   EXPECT_EQ(std::count(vowelless.begin(), vowelless.end(), '"'), 0) << vowelless;  // no vowel, no stress
+}
+
+// Most "-ico" words stress the "i", but every "-atico" one the "a" before:
+// the letter rules alone see only "-ico".
+TEST_F(ItalianPronunciationTest, AWordsEndingOutweighsItsLastLetters) {
+  EXPECT_EQ(Through(*l2p, " menatico "), " me-\"na-ti-ko ");
+  EXPECT_EQ(Through(*l2p, " pumico "), " pu-\"mi-ko ");
 }
 
 TEST(ItalianAlignmentTest, LettersTakeTheirPhonesAndPairsTheSecondLetter) {
