@@ -62,6 +62,8 @@ const std::vector<const char *> &MonthNames() {
 
 class aSurfaceBuilder {
  public:
+  explicit aSurfaceBuilder(const anItalianGenderTable &Genders) : genders(Genders) {}
+
   aMachineDraft build() {
     const std::uint32_t opening = m.addState();
     between = m.addState();
@@ -364,7 +366,7 @@ class aSurfaceBuilder {
       }
     };
     // Below the cardinal's entry cost, above a date's "1 maggio".
-    AddItalianOneBeforeNounArcs(m, states, silent(between, "1"), 0.02F);
+    AddItalianOneBeforeNounArcs(m, states, silent(between, "1"), 0.02F, genders);
     AddItalianFractionBeforeOfArcs(m, states);
   }
 
@@ -392,6 +394,7 @@ class aSurfaceBuilder {
     }
   }
 
+  const anItalianGenderTable &genders;
   aMachineDraft m;
   std::uint32_t between = 0, inWord = 0, afterNumber = 0, afterAbbreviation = 0, digitsOnly = 0, afterMark = 0,
                 yearStart = 0, minutes = 0;
@@ -445,4 +448,4 @@ aMachineDraft ItalianIdentity() {
   return m;
 }
 
-aMachineDraft ItalianSurfaceToLexical() { return aSurfaceBuilder().build(); }
+aMachineDraft ItalianSurfaceToLexical(const anItalianGenderTable &Genders) { return aSurfaceBuilder(Genders).build(); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "itadata/italian_noun_genders.h"
 #include "itadata/machine_draft.h"
 
 struct anItalianNounArcs {
@@ -16,9 +17,9 @@ struct anItalianNounArcs {
 };
 
 // From After, the state after a lone "1", the article forms before the
-// next word when it is no function word; at Cost.
+// next word when it is no function word, by the word's gender; at Cost.
 void AddItalianOneBeforeNounArcs(aMachineDraft &Machine, const anItalianNounArcs &States, std::uint32_t After,
-                                 float Cost);
+                                 float Cost, const anItalianGenderTable &Genders);
 
 // Proper fractions up to tenths before a word starting with "d" ("del",
 // "di", "della"), where a date cannot stand.
