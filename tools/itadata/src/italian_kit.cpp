@@ -87,6 +87,7 @@ bool WriteItalianKit(const std::vector<anItalianEntry> &Entries, const std::stri
   for (const std::string &name : ItalianMachineNames()) {
     bool written = true;
     if (name == "inputnorm.fsm") written = write(name, ItalianInputNormalizer());
+    else if (name == "numdisamb.fsm") written = write(name, ItalianRangeJoiner());
     else if (name == "s2l.fsm") written = write(name, ItalianSurfaceToLexical(LearnItalianNounGenders(Entries)));
     else if (name == "l2p.fsm") {
       anItalianPronunciationStatistics statistics;

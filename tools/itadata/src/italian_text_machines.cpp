@@ -140,7 +140,7 @@ class aSurfaceBuilder {
     numberAfter(between, '-', {"meno", ""});
     numberAfter(between, '+', {"pi\xF9", ""});
     numberAfter(inWord, '\'', {"'", ""});  // "l'11", "dell'80%"
-    numberAfter(afterNumber, '-', {"", ""});  // ranges: "1990-1995"
+    numberAfter(afterNumber, '-', {"", "-", ""});  // ranges: "1990-1995", joined later
     const std::uint32_t decimals = numberAfter(afterNumber, ',', {"", "virgola", ""});
     // The year of a numeric date: "14/12/2026".
     yearStart = m.addState();

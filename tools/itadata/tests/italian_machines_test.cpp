@@ -85,7 +85,7 @@ TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
       {" 1.234,56 ", " milleduecentotrentaquattro virgola cinquantasei "},
       {" -5 ", " meno cinque "},
       {" +39 ", " pi\xF9 trentanove "},
-      {" 1990-1995 ", " millenovecentonovanta millenovecentonovantacinque "},
+      {" 1990-1995 ", " millenovecentonovanta - millenovecentonovantacinque "},
       {" l'11 ", " l' undici "},
       {" dell'80% ", " dell' ottanta per cento "},
       {" 14/12/2026 ", " quattordici dicembre duemilaventisei "},
@@ -150,6 +150,23 @@ TEST(ItalianMachinesTest, SurfaceMachineReadsEveryText) {
     CheapestOutput(s2l, Labels(text), found);
     EXPECT_TRUE(found) << "[" << text << "]";
   }
+}
+
+TEST(ItalianMachinesTest, RangeDashIsJoinedAfterDalElseDropped) {
+  const aMachineDraft joiner = ItalianRangeJoiner();
+  const struct {
+    const char *in, *out;
+  } cases[] = {
+      {" dal dieci - venti ", " dal dieci al venti "},
+      {" dalle nove - diciotto ", " dalle nove alle diciotto "},
+      {" dai cinque - sei anni ", " dai cinque ai sei anni "},
+      {" da tre - quattro ", " da tre a quattro "},
+      {" anni dieci - venti ", " anni dieci venti "},   // no opener: the dash goes
+      {" dal primo due - tre ", " dal primo due tre "},  // the opener is two words back
+      {" nord-est - -x dalla ", " nord-est -x dalla "},  // dashes in words stay
+      {" dal dieci -", " dal dieci "},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Through(joiner, c.in), c.out) << c.in;
 }
 
 TEST(ItalianMachinesTest, IdentityKeepsEveryLabel) {

@@ -22,6 +22,11 @@ struct anItalianAbbreviation {
 };
 const std::vector<anItalianAbbreviation> &ItalianAbbreviations();
 
+// After the surface machine: a dash of its own (a range, "1990-1995") is
+// dropped, or said "al" after "dal" and the range's first end ("dal 1990
+// al 1995"; "alle" after "dalle", "ai" after "dai", "a" after "da").
+aMachineDraft ItalianRangeJoiner();
+
 // Genders: of the nouns "1" may stand before (empty: by the last letter).
 aMachineDraft ItalianSurfaceToLexical(const anItalianGenderTable &Genders = {});
 
