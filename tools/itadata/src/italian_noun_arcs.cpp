@@ -132,21 +132,43 @@ void AddItalianOneBeforeNounArcs(aMachineDraft &Machine, const anItalianNounArcs
   }
 }
 
+namespace {
+
+// "N/D" read from From and said as a fraction; returns the state after.
+std::uint32_t SayFraction(aMachineDraft &Machine, std::uint32_t From, std::uint32_t N, std::uint32_t D) {
+  std::string part = D == 2 ? "mezzo" : ItalianOrdinal(D, false);
+  if (N > 1) part.back() = 'i';
+  std::uint32_t s = From;
+  for (const char c : std::to_string(N) + "/" + std::to_string(D)) {
+    const std::uint32_t next = Machine.addState();
+    Machine.addArc(s, static_cast<unsigned char>(c), 0, next);
+    s = next;
+  }
+  const std::uint32_t said = Machine.addState();
+  Machine.addChain(s, 0, ItalianWordLabels({N == 1 ? std::string("un") : ItalianCardinal(N).front(), part}), said);
+  return said;
+}
+
+}  // namespace
+
 void AddItalianFractionBeforeOfArcs(aMachineDraft &Machine, const anItalianNounArcs &States) {
   const std::uint32_t gap = Machine.addState();
   Machine.addArc(gap, 'd', 'd', States.inWord);
   for (std::uint32_t d = 2; d <= 10; ++d)
-    for (std::uint32_t n = 1; n < d; ++n) {
-      std::string part = d == 2 ? "mezzo" : ItalianOrdinal(d, false);
-      if (n > 1) part.back() = 'i';
-      std::uint32_t s = States.between;
-      for (const char c : std::to_string(n) + "/" + std::to_string(d)) {
-        const std::uint32_t next = Machine.addState();
-        Machine.addArc(s, static_cast<unsigned char>(c), 0, next);
-        s = next;
-      }
-      const std::uint32_t said = Machine.addState();
-      Machine.addChain(s, 0, ItalianWordLabels({n == 1 ? std::string("un") : ItalianCardinal(n).front(), part}), said);
-      Machine.addArc(said, word, word, gap);
+    for (std::uint32_t n = 1; n < d; ++n) Machine.addArc(SayFraction(Machine, States.between, n, d), word, word, gap);
+}
+
+void AddItalianFractionAfterArticleArcs(aMachineDraft &Machine, const anItalianNounArcs &States) {
+  for (const std::string article : {"i", "gli", "le"}) {
+    std::uint32_t s = States.between;
+    for (const char c : article) {
+      const std::uint32_t next = Machine.addState();
+      Machine.addArc(s, static_cast<unsigned char>(c), static_cast<unsigned char>(c), next);
+      s = next;
     }
+    const std::uint32_t after = Machine.addState();
+    Machine.addArc(s, word, word, after);
+    for (std::uint32_t d = 3; d <= 10; ++d)
+      for (std::uint32_t n = 2; n < d; ++n) States.addWordEnd(SayFraction(Machine, after, n, d));
+  }
 }

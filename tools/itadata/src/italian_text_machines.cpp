@@ -368,6 +368,7 @@ class aSurfaceBuilder {
     // Below the cardinal's entry cost, above a date's "1 maggio".
     AddItalianOneBeforeNounArcs(m, states, silent(between, "1"), 0.02F, genders);
     AddItalianFractionBeforeOfArcs(m, states);
+    AddItalianFractionAfterArticleArcs(m, states);
   }
 
   void abbreviationArcs() {

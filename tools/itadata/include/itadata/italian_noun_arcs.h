@@ -1,7 +1,8 @@
 #pragma once
 // The parts of the surface machine that read a number by the word after
 // it: "1 gatto" as "un gatto", "1 casa" as "una casa" ("1 di 3" stays
-// "uno"), and "2/5 del totale" as a fraction, not a date.
+// "uno"), and "2/5 del totale" as a fraction, not a date; or by the word
+// before it: "i 3/5".
 
 #include <cstdint>
 #include <functional>
@@ -24,3 +25,7 @@ void AddItalianOneBeforeNounArcs(aMachineDraft &Machine, const anItalianNounArcs
 // Proper fractions up to tenths before a word starting with "d" ("del",
 // "di", "della"), where a date cannot stand.
 void AddItalianFractionBeforeOfArcs(aMachineDraft &Machine, const anItalianNounArcs &States);
+
+// Proper fractions of more than one part up to tenths after a plural
+// article ("i 3/5"), where a date cannot stand either.
+void AddItalianFractionAfterArticleArcs(aMachineDraft &Machine, const anItalianNounArcs &States);
