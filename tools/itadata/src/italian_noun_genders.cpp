@@ -10,7 +10,9 @@ constexpr unsigned theFewestNouns = 10;
 constexpr double theLeastShare = 0.85;
 constexpr std::size_t theLongestWord = 6;
 
-bool IsVowelLetter(char c) { return std::string_view("aeiou\xE0\xE8\xE9\xEC\xF2\xF3\xF9").find(c) != std::string_view::npos; }
+bool BeginsWithVowel(const std::string &Word) {
+  return std::string_view("aeiou\xE0\xE8\xE9\xEC\xF2\xF3\xF9").find(Word[0]) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -42,7 +44,7 @@ anItalianGenderTable LearnItalianNounGenders(const std::vector<anItalianEntry> &
     }
   }
   for (const auto &[word, feminine] : nouns)
-    if (word->size() <= theLongestWord && !IsVowelLetter((*word)[0]) &&
+    if (word->size() <= theLongestWord && !BeginsWithVowel(*word) &&
         ItalianNounIsFeminine(table, "^" + *word) != feminine)
       table.emplace("^" + *word, feminine);
   return table;
