@@ -5,6 +5,8 @@
 #include <functional>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <string_view>
 #include <unordered_map>
 
@@ -240,40 +242,41 @@ class aPronunciationBuilder {
     addEndings(lefts, letters, stateOf);
   }
 
-  // Each ending is a path of its own, which the rule states that expect
-  // its first letter in its left context and count enter; a first letter
-  // that opens a syllable needs one with a vowel before it. Equal tails
-  // are merged.
+  // The endings form a tree from a root per left context, count and
+  // whether their first letter opens a syllable; the rule states that
+  // expect a first letter in that left context and count take the root's
+  // arcs (a first letter that opens a syllable needs a vowel before it).
+  // Each ending pays at its end, a cost rounded so that equal tails merge.
   template <typename StateOf>
   void addEndings(const std::string &Lefts, const std::string &Letters, StateOf stateOf) {
     const std::uint32_t first = m.stateCount();
+    std::map<std::tuple<char, int, bool>, std::uint32_t> roots;
     for (const anItalianEnding &ending : endings) {
-      const std::size_t e = Letters.find(ending.letters[0]);
-      if (Lefts.find(ending.left) == std::string::npos || e == std::string::npos) continue;
+      if (Lefts.find(ending.left) == std::string::npos || Letters.find(ending.letters[0]) == std::string::npos) continue;
       const bool firstOpens = ending.chunks[0].opensSyllable || ending.chunks[0].opensStressed;
-      std::vector<std::uint16_t> in, out;
+      auto [root, added] = roots.try_emplace({ending.left, ending.count, firstOpens}, 0);
+      if (added) root->second = m.addState();
+      std::uint32_t state = root->second;
       for (std::size_t i = 0; i < ending.letters.size(); ++i) {
         const anItalianLetterChunk &chunk = ending.chunks[i];
         const bool opens = chunk.opensSyllable || chunk.opensStressed;
         const std::vector<std::uint16_t> labels =
             ChunkLabels(chunk.phones, opens ? OpeningMarks(!chunk.opensSyllable, chunk.opensStressed) : "");
         const std::uint16_t input = CharacterLabel(static_cast<unsigned char>(ending.letters[i]));
-        for (std::size_t k = 0; k < std::max<std::size_t>(labels.size(), 1); ++k) {
-          in.push_back(k == 0 ? input : 0);
-          out.push_back(labels.empty() ? 0 : labels[k]);
-        }
+        for (std::size_t k = 0; k < std::max<std::size_t>(labels.size(), 1); ++k)
+          state = child(state, k == 0 ? input : 0, labels.empty() ? 0 : labels[k]);
       }
-      in.push_back(word);
-      out.push_back(word);
-      std::uint32_t next = between;
-      for (std::size_t k = in.size(); k-- > 1;) {
-        const std::uint32_t s = m.addState();
-        m.addArc(s, in[k], out[k], next);
-        next = s;
+      const float cost = std::round(theEndingWeight * -std::log(ending.share) * 4.0F) / 4.0F;
+      m.addArc(state, word, word, between, cost);
+    }
+    for (const auto &[key, root] : roots) {
+      const auto [left, count, firstOpens] = key;
+      for (const aDraftArc &arc : std::vector<aDraftArc>(m.arcsOf(root))) {
+        const std::size_t e = Letters.find(static_cast<char>(arc.input));
+        for (const bool vowel : {false, true})
+          if (vowel || !firstOpens) m.addArc(stateOf(left, e, vowel, count), arc.input, arc.output, arc.target, arc.cost);
       }
-      const float cost = theEndingWeight * -std::log(ending.share);
-      for (const bool vowel : {false, true})
-        if (vowel || !firstOpens) m.addArc(stateOf(ending.left, e, vowel, ending.count), in[0], out[0], next, cost);
+      m.clearArcs(root);
     }
     m.mergeEquivalentFrom(first);
     for (std::uint32_t s = first; s < m.stateCount(); ++s)
