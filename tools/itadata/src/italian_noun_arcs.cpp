@@ -77,24 +77,23 @@ class aNounReader {
     return "";
   }
 
-  // Within the prefixes: Text is the word so far.
+  // Within the prefixes the key is the word so far, past them its context.
   std::uint32_t node(const std::string &Text) {
-    const auto found = nodes.find(Text);
-    if (found != nodes.end()) return found->second;
-    const std::uint32_t s = m.addState();
-    nodes.emplace(Text, s);
-    letterArcs(s, Text, true);
-    if (!Text.empty() && NumberFollowers().count(Text) == 0 && endsWell("^" + Text)) states.addWordEnd(s);
-    return s;
+    return stateOf(nodes, Text, true, !Text.empty() && NumberFollowers().count(Text) == 0 && endsWell("^" + Text));
   }
 
   std::uint32_t contextNode(const std::string &Context) {
-    const auto found = contextNodes.find(Context);
-    if (found != contextNodes.end()) return found->second;
+    return stateOf(contextNodes, Context, false, endsWell(Context));
+  }
+
+  std::uint32_t stateOf(std::map<std::string, std::uint32_t> &Nodes, const std::string &Key, bool InPrefixes,
+                        bool Ends) {
+    const auto found = Nodes.find(Key);
+    if (found != Nodes.end()) return found->second;
     const std::uint32_t s = m.addState();
-    contextNodes.emplace(Context, s);
-    letterArcs(s, Context, false);
-    if (endsWell(Context)) states.addWordEnd(s);
+    Nodes.emplace(Key, s);
+    letterArcs(s, Key, InPrefixes);
+    if (Ends) states.addWordEnd(s);
     return s;
   }
 
