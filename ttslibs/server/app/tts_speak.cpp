@@ -238,16 +238,21 @@ class aWaveFile {
 
 // The engine the launcher Tts runs when Tts is the launcher beside this
 // client (built for the same layout): run directly, it spares a program
-// start per text. Empty otherwise.
+// start per text. Empty otherwise (a program found on PATH included).
 std::string EngineBehind(const char* Tts) {
 #ifdef TTS_LAUNCHER_ENGINE
-  char given[PATH_MAX], self[PATH_MAX];
+  // The same file as the tts beside this program (a link to it too).
+  char self[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (std::strchr(Tts, '/') == nullptr || ::realpath(Tts, given) == nullptr || length <= 0) return {};
+  if (std::strchr(Tts, '/') == nullptr || length <= 0) return {};
   self[length] = '\0';
   *std::strrchr(self, '/') = '\0';
-  if (std::string(self) + "/tts" != given) return {};
-  std::string engine = std::string(self) + "/" TTS_LAUNCHER_ENGINE;
+  const std::string folder(self);
+  struct stat given, beside;
+  if (::stat(Tts, &given) != 0 || ::stat((folder + "/tts").c_str(), &beside) != 0 || given.st_dev != beside.st_dev ||
+      given.st_ino != beside.st_ino)
+    return {};
+  std::string engine = folder + "/" TTS_LAUNCHER_ENGINE;
   return ::access(engine.c_str(), X_OK) == 0 ? engine : std::string();
 #else
   (void)Tts;
