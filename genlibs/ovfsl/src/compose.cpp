@@ -120,7 +120,7 @@ private:
     return true;
   }
   void matchPair(anFSMState Q1, anFSMState Q2);
-  void splice();
+  void splice(const std::vector<bool> &Marked);
 
   anFSM &result;
   anFSM &left;
@@ -245,7 +245,15 @@ void aComposer::run() {
     return;
   }
   result.assignStartState(0);
-  if (emptyArcs) splice();
+  // The pair map is freed before splicing adds its arcs: only the marks are still needed.
+  std::vector<bool> marked;
+  if (emptyArcs) {
+    marked.resize(map.numberOfEntries());
+    for (std::uint32_t i = 0; i < map.numberOfEntries(); ++i) marked[i] = map[i].flag1 != 0;
+  }
+  map.destroy();
+  pairs = nullptr;
+  if (emptyArcs) splice(marked);
   if (emptyArcs || deadStates > 0) FSMConnect(result, debug);
 }
 
@@ -253,7 +261,7 @@ void aComposer::run() {
 // reaches through such arcs, each reached state once per source state at its
 // cheapest distance; the source becomes final at the cheapest final cost so
 // reached. Cycles of such arcs end.
-void aComposer::splice() {
+void aComposer::splice(const std::vector<bool> &Marked) {
   const std::uint32_t n = result.numberOfStates();
   std::vector<std::uint32_t> stamp(n, 0);
   std::vector<anFSMCost> distance(n, FSMWorstCost);
@@ -267,7 +275,7 @@ void aComposer::splice() {
   std::vector<std::uint32_t> place(n, 0);
   anFSMArcsAccess arcs;
   for (std::uint32_t i = 0; i < n; ++i) {
-    if (!(*pairs)[i].flag1) continue;
+    if (!Marked[i]) continue;
     // Cheapest distances over empty arcs from i (costs are never negative).
     reached.assign(1, i);
     settled.assign(1, false);
