@@ -2,8 +2,10 @@
 // random machines of 1k to 400k states composed with a small one, the
 // 106,000-word lexicon whose word ends loop back over empty arcs composed
 // with a letter identity (L∘G), and the look-up of a 200-letter input in the
-// lexicon (composition, then the best path). See peer_harness.h for the modes.
+// lexicon (composition, then the best path). See peer_harness.h for the modes;
+// OVFSL_COMPARE_SEED=N takes other random machines.
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 #include "../../fsm/compare/peer_harness.h"
@@ -154,14 +156,21 @@ aMachine LookupInput() {
   });
 }
 
+// The random machines' seed: 1, or OVFSL_COMPARE_SEED to try others.
+std::uint32_t RandomSeed() {
+  const char *text = std::getenv("OVFSL_COMPARE_SEED");
+  return text != nullptr && *text != '\0' ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 1u;
+}
+
 std::vector<aPeerComparison> Comparisons() {
   std::vector<aPeerComparison> all;
+  const std::uint32_t seed = RandomSeed();
   for (std::uint32_t n : {1000u, 10000u, 100000u, 400000u})
     for (bool empty : {false, true})
       all.push_back(Compare(std::string(empty ? "compose random eps " : "compose random ") + std::to_string(n),
-                            {[n, empty](aMachine &a, aMachine &b) {
-                               a = BuildOurs(n, [n, empty](auto Arc, auto Final) {
-                                 ForEachRandomArc(int32_t(n), 1, empty, Arc, Final);
+                            {[n, empty, seed](aMachine &a, aMachine &b) {
+                               a = BuildOurs(n, [n, empty, seed](auto Arc, auto Final) {
+                                 ForEachRandomArc(int32_t(n), seed, empty, Arc, Final);
                                });
                                b = BuildOurs(5, [](auto Arc, auto Final) { ForEachSmallArc(Arc, Final); });
                              },
