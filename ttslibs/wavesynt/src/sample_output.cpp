@@ -12,6 +12,10 @@ void aSampleOutput::applyFixedFormants(const aFixedFormantList& formants, std::s
   formants.apply(samplesField.data(), std::min(count, samplesField.size()), fixedFormantStateField);
 }
 
+void aSampleOutput::applyDCFilter(std::size_t count) {
+  dcFilterField.apply(samplesField.data(), std::min(count, samplesField.size()));
+}
+
 void aSampleOutput::writeSamples(std::ostream& stream, anEightBitEncoder encoder, std::size_t count) {
   count = std::min(count, samplesField.size());
   if (encoder != nullptr) {
@@ -36,6 +40,7 @@ void aSampleOutput::writeSamples(std::ostream& stream, anEightBitEncoder encoder
 
 std::ostream& WriteSynthesizedStretch(std::ostream& stream, aSampleOutput& synthesizer, std::size_t count) {
   const anEightBitEncoder encoder = EncoderFor(synthesizer.outputEncoding());
+  synthesizer.applyDCFilter(count);
   if (synthesizer.fixedFormants() != nullptr) synthesizer.applyFixedFormants(*synthesizer.fixedFormants(), count);
   synthesizer.writeSamples(stream, encoder, count);
   return stream;
