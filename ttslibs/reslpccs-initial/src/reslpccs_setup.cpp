@@ -69,6 +69,7 @@ struct aResLPCOptions {
   aRealOption gain{1.0f, -FLT_MAX, FLT_MAX};
   aSwitch help{false};
   aSwitch defaultFormants{false};
+  aRealOption highPass{0.0f, 0.0f, FLT_MAX};
   aProgramOptionWithPathArgument inventory;
   aSwitch modifyBursts{false};
   aSwitch frameReversal{true};
@@ -78,7 +79,7 @@ struct aResLPCOptions {
   aProgramOptionWithOneUnsignedArgument<uint16_t> frameCount{2, 1, 65535};
   aProgramOptionWithPathArgument outputFile;
 
-  // The 59 keywords sorted by keyword, then the empty one.
+  // The 60 keywords sorted by keyword, then the empty one.
   std::vector<aProgramArgumentsDescriptor> table() {
     static const char* const kindKeywords[aResLPCCatSynthDataBlock::bookmarkKinds] = {
         "-bmusn", "-bmust", "-bmusp", "-bmphs", "-bmphe", "-bmsss", "-bmsse", "-bmwws", "-bmwwe", "-bmacs",
@@ -94,6 +95,7 @@ struct aResLPCOptions {
         {"-endianlittle", 1, &littleEndian}, {"-fftimes", 0, &times},
         {"-file", 0, &inputFile},            {"-gain", 0, &gain},
         {"-help", 1, &help},                 {"-hfff", 1, &defaultFormants},
+        {"-highpass", 0, &highPass},
         {"-i", 0, &inventory},               {"-modifybursts", 1, &modifyBursts},
         {"-nobmusn", 0, &kinds[0]},          {"-nofrmreverse", 0, &frameReversal},
         {"-nopowersmooth", 0, &powerSmoothing}, {"-nospectsmooth", 0, &spectralSmoothing},
@@ -138,6 +140,7 @@ struct aResLPCOptions {
     s.deEmphasisOn = deEmphasis.value() != 0.0f;
     s.deEmphasisFactor = deEmphasis.value();
     s.gain = gain.value();
+    s.highPassCorner = highPass.value();
     s.inputFileName = inputFile.value();
     s.inventoryName = inventory.value();
     s.modifyBursts = modifyBursts.value();

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,7 @@ TEST_F(ResLPCModuleTest, SetupChecksEveryProblemOfItsLine) {
       {"inventory that cannot be used", {"-i", folder + "/none.inv"}, false, {10063}},
       {"named in the usage but not an option", {"-i", inventory, "-aspirampl", "1.0"}, false, {}},
       {"a pool of no frames", {"-i", inventory, "-nowsfrm", "0"}, false, {}},
+      {"a negative high-pass corner", {"-i", inventory, "-highpass", "-5"}, false, {}},
       {"switches and numbers", {"-i", inventory, "-endianbig", "-debug", "127", "-nowsfrm", "1"}, true, {}},
       {"output file that cannot be made", {"-i", inventory, "-o", folder + "/none/out.raw"}, true, {10054}},
   };
@@ -122,6 +125,21 @@ TEST_F(ResLPCModuleTest, SetupSwitchesReachTheBlock) {
   EXPECT_EQ(s.gain, 2.0f);
   EXPECT_EQ(run.block->synthesizer().pool().count(), 3);
   EXPECT_EQ(s.debugFlags, 0x11u);
+}
+
+TEST_F(ResLPCModuleTest, SetupHighPassCornerFollowsTheRate) {
+  // Off by default; on with the corner for the block's rate, and for the
+  // new rate after a change of the audio format.
+  aSetupRun plain({"-i", inventory});
+  ASSERT_NE(plain.block, nullptr);
+  EXPECT_FALSE(plain.block->synthesizer().dcFilter().on());
+  aSetupRun run({"-i", inventory, "-highpass", "20"});
+  ASSERT_NE(run.block, nullptr);
+  const aDCFilter& filter = run.block->synthesizer().dcFilter();
+  EXPECT_NEAR(filter.pole(), std::exp(-2.0 * std::numbers::pi * 20.0 / 11025.0), 1e-6);
+  run.block->setAudioFormat(0x12103E80);
+  EXPECT_NEAR(filter.pole(), std::exp(-2.0 * std::numbers::pi * 20.0 / 16000.0), 1e-6);
+  EXPECT_TRUE(Numbers(run.messages).empty());
 }
 
 TEST_F(ResLPCModuleTest, SetupFixedFormantsInOrder) {

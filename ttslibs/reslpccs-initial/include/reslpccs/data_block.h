@@ -53,6 +53,8 @@ struct aResLPCSettings {
   bool deEmphasisOn = false;
   float deEmphasisFactor = 0.0f;
   float gain = 1.0f;
+  // The corner of the offset filter on the output, in Hz; 0: none.
+  float highPassCorner = 0.0f;
   aString inputFileName;
   aString inventoryName;
   bool modifyBursts = false;
