@@ -32,7 +32,7 @@ aResLPCCatSynthDataBlock::aResLPCCatSynthDataBlock(const aResLPCSettings& Settin
   samplingRateField = static_cast<float>(SamplingRateOf(Settings.audioFormat));
   synthesizerField.configure(Settings.audioFormat, !Settings.bigEndian, coefficientCountField,
                              inventory().floatParameter(), &fixedFormantsField, Settings.frameCount);
-  synthesizerField.dcFilter().setCorner(Settings.highPassCorner, samplingRateField);
+  synthesizerField.setZeroMeanFrames(Settings.zeroMeanFrames);
 }
 
 aResLPCCatSynthDataBlock::~aResLPCCatSynthDataBlock() = default;
@@ -43,7 +43,6 @@ void aResLPCCatSynthDataBlock::setAudioFormat(anAudioFormat Format) {
   samplingRateField = static_cast<float>(SamplingRateOf(Format));
   synthesizerField.parameters().outputEncoding = OutputEncoding(Format);
   synthesizerField.setOutputEncoding(OutputEncoding(Format));
-  synthesizerField.dcFilter().setCorner(settingsField.highPassCorner, samplingRateField);
   if (SamplingRateOf(Format) == previousRate) return;
   aFixedFormantList recomputed;
   for (const aFixedFormant& formant : fixedFormantsField.formants())

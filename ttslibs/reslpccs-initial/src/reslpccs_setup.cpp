@@ -69,7 +69,7 @@ struct aResLPCOptions {
   aRealOption gain{1.0f, -FLT_MAX, FLT_MAX};
   aSwitch help{false};
   aSwitch defaultFormants{false};
-  aRealOption highPass{0.0f, 0.0f, FLT_MAX};
+
   aProgramOptionWithPathArgument inventory;
   aSwitch modifyBursts{false};
   aSwitch frameReversal{true};
@@ -78,6 +78,7 @@ struct aResLPCOptions {
   // A pool of no frames could never be filled.
   aProgramOptionWithOneUnsignedArgument<uint16_t> frameCount{2, 1, 65535};
   aProgramOptionWithPathArgument outputFile;
+  aSwitch zeroMean{false};
 
   // The 60 keywords sorted by keyword, then the empty one.
   std::vector<aProgramArgumentsDescriptor> table() {
@@ -95,11 +96,11 @@ struct aResLPCOptions {
         {"-endianlittle", 1, &littleEndian}, {"-fftimes", 0, &times},
         {"-file", 0, &inputFile},            {"-gain", 0, &gain},
         {"-help", 1, &help},                 {"-hfff", 1, &defaultFormants},
-        {"-highpass", 0, &highPass},
         {"-i", 0, &inventory},               {"-modifybursts", 1, &modifyBursts},
         {"-nobmusn", 0, &kinds[0]},          {"-nofrmreverse", 0, &frameReversal},
         {"-nopowersmooth", 0, &powerSmoothing}, {"-nospectsmooth", 0, &spectralSmoothing},
-        {"-nowsfrm", 0, &frameCount},        {"-o", 0, &outputFile}};
+        {"-nowsfrm", 0, &frameCount},        {"-o", 0, &outputFile},
+        {"-zeromean", 1, &zeroMean}};
     for (unsigned kind = 0; kind < kinds.size(); ++kind) entries.push_back({kindKeywords[kind], 1, &kinds[kind]});
     for (unsigned i = 0; i < 10; ++i) {
       entries.push_back({frequencyKeywords[i], 0, &frequencies[i]});
@@ -140,7 +141,7 @@ struct aResLPCOptions {
     s.deEmphasisOn = deEmphasis.value() != 0.0f;
     s.deEmphasisFactor = deEmphasis.value();
     s.gain = gain.value();
-    s.highPassCorner = highPass.value();
+    s.zeroMeanFrames = zeroMean.value();
     s.inputFileName = inputFile.value();
     s.inventoryName = inventory.value();
     s.modifyBursts = modifyBursts.value();

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -59,6 +57,7 @@ TEST_F(ResLPCModuleTest, SetupWithOnlyTheInventoryTakesTheDefaults) {
   EXPECT_FALSE(b.settings().modifyBursts);
   EXPECT_EQ(b.settings().gain, 1.0f);
   EXPECT_EQ(b.settings().debugFlags, 0u);
+  EXPECT_FALSE(b.synthesizer().zeroMeanFrames());
   EXPECT_EQ(b.synthesizer().pool().count(), 2);
   EXPECT_EQ(b.synthesizer().outputEncoding(), 0x12100000u);
   EXPECT_TRUE(b.synthesizer().parameters().littleEndian);
@@ -85,7 +84,6 @@ TEST_F(ResLPCModuleTest, SetupChecksEveryProblemOfItsLine) {
       {"inventory that cannot be used", {"-i", folder + "/none.inv"}, false, {10063}},
       {"named in the usage but not an option", {"-i", inventory, "-aspirampl", "1.0"}, false, {}},
       {"a pool of no frames", {"-i", inventory, "-nowsfrm", "0"}, false, {}},
-      {"a negative high-pass corner", {"-i", inventory, "-highpass", "-5"}, false, {}},
       {"switches and numbers", {"-i", inventory, "-endianbig", "-debug", "127", "-nowsfrm", "1"}, true, {}},
       {"output file that cannot be made", {"-i", inventory, "-o", folder + "/none/out.raw"}, true, {10054}},
   };
@@ -111,7 +109,7 @@ TEST_F(ResLPCModuleTest, SetupChecksEveryProblemOfItsLine) {
 
 TEST_F(ResLPCModuleTest, SetupSwitchesReachTheBlock) {
   aSetupRun run({"-i", inventory, "-endianbig", "-nobmusn", "-bmwws", "-bmpae", "-nofrmreverse", "-nopowersmooth",
-                 "-modifybursts", "-deemph", "0.5", "-gain", "2", "-nowsfrm", "3", "-debug", "0x11"});
+                 "-modifybursts", "-deemph", "0.5", "-gain", "2", "-nowsfrm", "3", "-debug", "0x11", "-zeromean"});
   ASSERT_NE(run.block, nullptr);
   const aResLPCSettings& s = run.block->settings();
   EXPECT_EQ(run.block->bookmarkMask(), (1u << 7) | (1u << 18));
@@ -125,21 +123,7 @@ TEST_F(ResLPCModuleTest, SetupSwitchesReachTheBlock) {
   EXPECT_EQ(s.gain, 2.0f);
   EXPECT_EQ(run.block->synthesizer().pool().count(), 3);
   EXPECT_EQ(s.debugFlags, 0x11u);
-}
-
-TEST_F(ResLPCModuleTest, SetupHighPassCornerFollowsTheRate) {
-  // Off by default; on with the corner for the block's rate, and for the
-  // new rate after a change of the audio format.
-  aSetupRun plain({"-i", inventory});
-  ASSERT_NE(plain.block, nullptr);
-  EXPECT_FALSE(plain.block->synthesizer().dcFilter().on());
-  aSetupRun run({"-i", inventory, "-highpass", "20"});
-  ASSERT_NE(run.block, nullptr);
-  const aDCFilter& filter = run.block->synthesizer().dcFilter();
-  EXPECT_NEAR(filter.pole(), std::exp(-2.0 * std::numbers::pi * 20.0 / 11025.0), 1e-6);
-  run.block->setAudioFormat(0x12103E80);
-  EXPECT_NEAR(filter.pole(), std::exp(-2.0 * std::numbers::pi * 20.0 / 16000.0), 1e-6);
-  EXPECT_TRUE(Numbers(run.messages).empty());
+  EXPECT_TRUE(run.block->synthesizer().zeroMeanFrames());
 }
 
 TEST_F(ResLPCModuleTest, SetupFixedFormantsInOrder) {

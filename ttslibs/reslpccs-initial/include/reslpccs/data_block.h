@@ -53,8 +53,8 @@ struct aResLPCSettings {
   bool deEmphasisOn = false;
   float deEmphasisFactor = 0.0f;
   float gain = 1.0f;
-  // The corner of the offset filter on the output, in Hz; 0: none.
-  float highPassCorner = 0.0f;
+  // Every frame zero-mean under its window: no offset in the output.
+  bool zeroMeanFrames = false;
   aString inputFileName;
   aString inventoryName;
   bool modifyBursts = false;

@@ -1,6 +1,6 @@
 #pragma once
 // The output step every synthesizer ends a packet with: its queued samples
-// go through the offset filter and the fixed formants, then into the output stream in the
+// go through the fixed formants, then into the output stream in the
 // channel's encoding, and the queue is emptied.
 
 #include <cstddef>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "wavesynt/audio_format.h"
-#include "wavesynt/dc_filter.h"
 #include "wavesynt/fixed_formant.h"
 
 // What a synthesizer holds for the output step. Synthesizers derive from it.
@@ -26,9 +25,6 @@ class aSampleOutput {
   const aFixedFormantList* fixedFormants() const { return fixedFormantsField; }
   void setFixedFormants(const aFixedFormantList* formants) { fixedFormantsField = formants; }
 
-  // Off unless the synthesizer sets its corner.
-  aDCFilter& dcFilter() { return dcFilterField; }
-
   std::vector<int16_t>& samples() { return samplesField; }
   const std::vector<int16_t>& samples() const { return samplesField; }
 
@@ -41,13 +37,8 @@ class aSampleOutput {
   // byte each) or as two bytes, appended with one write; then they leave
   // the queue.
   void writeSamples(std::ostream& stream, anEightBitEncoder encoder, std::size_t count = allSamples);
-  // The offset filter over the first count queued samples, going on.
-  void applyDCFilter(std::size_t count = allSamples);
-  // The next output starts afresh (the post-filters too).
-  void endOutput() {
-    fixedFormantStateField = aFixedFormantState();
-    dcFilterField.restart();
-  }
+  // The next output starts afresh (the post-filter too).
+  void endOutput() { fixedFormantStateField = aFixedFormantState(); }
 
  protected:
   aSampleOutput() = default;
@@ -60,11 +51,9 @@ class aSampleOutput {
   bool hostByteOrderField = true;
   const aFixedFormantList* fixedFormantsField = nullptr;
   aFixedFormantState fixedFormantStateField;
-  aDCFilter dcFilterField;
 };
 
-// Ends a packet's synthesis: offset filter, fixed formants, encoding,
-// write, empty queue.
+// Ends a packet's synthesis: fixed formants, encoding, write, empty queue.
 std::ostream& WriteSynthesizedSamples(std::ostream& stream, aSampleOutput& synthesizer);
 // The same for the first count samples of an output that goes on: the
 // rest stay queued, and the post-filter goes on over them later.
