@@ -204,11 +204,11 @@ TEST_F(DefaultVoice, SpeechIsCleanAtEachRate) {
         }
       }
       EXPECT_LT(largestJump, 65536 / 4) << "at sample " << jumpAt;
-      // The mean within 2 of zero (-84 dB of full scale); the voiced frames
-      // alone would leave some 30 to 40.
+      // The mean within 2 of zero (-84 dB of full scale); frames not made
+      // zero-mean would leave some 30 to 40.
       EXPECT_LT(std::abs(sum / double(heard.samples.size())), 2.0);
       // A tenth of a second holds a voiced stretch's offset (80 to 130
-      // without the high-pass) but only a part of an F0 period (some 20).
+      // without zero-mean frames) but only a part of an F0 period (some 20).
       const size_t window = heard.rate / 10;
       double worst = 0.0;
       size_t worstAt = 0;
