@@ -69,7 +69,6 @@ struct aResLPCOptions {
   aRealOption gain{1.0f, -FLT_MAX, FLT_MAX};
   aSwitch help{false};
   aSwitch defaultFormants{false};
-
   aProgramOptionWithPathArgument inventory;
   aSwitch modifyBursts{false};
   aSwitch frameReversal{true};

@@ -157,9 +157,7 @@ void SumTerms(const double* const Terms[], const uint32_t Counts[], unsigned Fra
   for (unsigned f = 0; f < Frames; ++f)
     for (uint32_t k = i; k < Counts[f]; ++k) Energies[f] += Terms[f][k];
 }
-}  // namespace
 
-namespace {
 // The sum of Weights[k] Values[k] (of Values[k] without weights), in four
 // running sums so that no addition waits on the one before.
 template <bool Weighted>
