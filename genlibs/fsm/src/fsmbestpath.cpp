@@ -28,6 +28,69 @@ struct aMark {
   int32_t arc;    // the index of the arc from it
 };
 
+// The marks of states by number, cleared a chunk at a time on first use:
+// a search that stops early touches little of a large machine's array,
+// and the array's memory can come warm from the allocator.
+class aMarks {
+ public:
+  aMarks() = default;
+  ~aMarks() {
+    std::free(marks);
+    std::free(cleared);
+  }
+  aMarks(const aMarks&) = delete;
+  aMarks& operator=(const aMarks&) = delete;
+
+  int64_t capacity() const { return count; }
+  // Room for states below Count; false when memory runs out.
+  bool reserve(int32_t Count) {
+    if (Count <= count) return true;
+    int64_t size = std::max<int64_t>(Count, count * 2);
+    size = (size + chunk - 1) / chunk * chunk;
+    const size_t words = static_cast<size_t>((size / chunk + 63) / 64);
+    auto* grown = static_cast<aMark*>(std::malloc(static_cast<size_t>(size) * sizeof(aMark)));
+    auto* bits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
+    if (grown == nullptr || bits == nullptr) {
+      std::free(grown);
+      std::free(bits);
+      return false;
+    }
+    if (marks != nullptr) {
+      std::memcpy(grown, marks, static_cast<size_t>(count) * sizeof(aMark));
+      std::memcpy(bits, cleared, static_cast<size_t>((count / chunk + 63) / 64) * sizeof(uint64_t));
+    }
+    std::free(marks);
+    std::free(cleared);
+    marks = grown;
+    cleared = bits;
+    count = size;
+    return true;
+  }
+  // A state's mark (below the capacity), all zero if it was never found.
+  aMark& operator[](int32_t state) {
+    const auto c = static_cast<uint32_t>(state) / chunk;
+    if ((cleared[c / 64] >> (c % 64) & 1) == 0) {
+      std::memset(marks + size_t{c} * chunk, 0, chunk * sizeof(aMark));
+      cleared[c / 64] |= uint64_t{1} << (c % 64);
+    }
+    return marks[state];
+  }
+  // The mark of a state already found.
+  const aMark& found(int32_t state) const { return marks[state]; }
+  // Whether a state was expanded, without clearing its chunk.
+  bool expanded(int32_t state) const {
+    if (state >= count) return false;
+    const auto c = static_cast<uint32_t>(state) / chunk;
+    return (cleared[c / 64] >> (c % 64) & 1) != 0 && marks[state].found < 0;
+  }
+
+ private:
+  static constexpr int32_t chunk = 256;  // marks: 4 KB
+  aMark* marks = nullptr;
+  uint64_t* cleared = nullptr;  // a bit per chunk
+  int64_t count = 0;
+};
+
 // A queued state with the cost and order it was queued at; stale once the
 // state is expanded or reached more cheaply (it is then queued again).
 struct anEntry {
@@ -68,7 +131,7 @@ class aQueue {
     std::push_heap(others.begin(), others.end(), later);
   }
   // The first live entry, or null.
-  const anEntry* first(const aMark* marks) {
+  const anEntry* first(const aMarks& marks) {
     for (;;) {
       while (!others.empty() && stale(others.front(), marks)) popOther();
       while (head < buckets[0].size() && stale(buckets[0][head], marks)) ++head;
@@ -95,8 +158,8 @@ class aQueue {
   }
 
  private:
-  static bool stale(const anEntry& entry, const aMark* marks) {
-    const aMark& mark = marks[entry.state];
+  static bool stale(const anEntry& entry, const aMarks& marks) {
+    const aMark& mark = marks.found(entry.state);
     return mark.found < 0 || mark.cost != entry.cost;
   }
   static bool later(const anEntry& x, const anEntry& y) { return before(y, x); }
@@ -135,33 +198,19 @@ class aQueue {
 class aSearch {
  public:
   explicit aSearch(FSMStatus* status) : status(status) {}
-  ~aSearch() { std::free(marks); }
+  ~aSearch() = default;
   aSearch(const aSearch&) = delete;
   aSearch& operator=(const aSearch&) = delete;
 
-  // Room for the marks of states below Count; pages of states never found
-  // are never touched.
-  bool reserve(int32_t count) {
-    if (count <= capacity) return true;
-    int32_t size = capacity > 0 ? capacity : 1024;
-    while (size < count) size = size > std::numeric_limits<int32_t>::max() / 2 ? count : size * 2;
-    auto* grown = static_cast<aMark*>(std::calloc(static_cast<size_t>(size), sizeof(aMark)));
-    if (grown == nullptr) return fail("FSMBestPath: Can't create search node");
-    if (marks != nullptr) std::memcpy(grown, marks, static_cast<size_t>(capacity) * sizeof(aMark));
-    std::free(marks);
-    marks = grown;
-    capacity = size;
-    return true;
-  }
+  bool reserve(int32_t count) { return marks.reserve(count) || fail("FSMBestPath: Can't create search node"); }
 
-  const aMark* mark(int32_t state) const { return state < capacity ? &marks[state] : nullptr; }
+  const aMark& mark(int32_t state) const { return marks.found(state); }
 
   // Whether a state the search did not expand has a negative cost.
   bool restIsNegative(FSM* fsm) {
     const int32_t n = fsm->cls->numstates(fsm, status);
     for (int32_t s = 0; s < n; ++s) {
-      const aMark* known = mark(s);
-      if (known != nullptr && known->found < 0) continue;
+      if (marks.expanded(s)) continue;
       const double final = fsm->cls->final(fsm, s, status);
       if (final < 0 || std::isnan(final)) return true;
       const FSMArc* arcs = nullptr;
@@ -216,7 +265,7 @@ class aSearch {
           return -1;
         }
         const float cost = arc.cost + reached;
-        if (arc.nextstate >= capacity && !reserve(arc.nextstate + 1)) return -1;
+        if (arc.nextstate >= marks.capacity() && !reserve(arc.nextstate + 1)) return -1;
         aMark& next = marks[arc.nextstate];
         const bool justFound = next.found == 0;
         if (justFound) next = aMark{infinity, ++found, -1, -1};
@@ -249,8 +298,7 @@ class aSearch {
 
   FSMStatus* status;
   aQueue queue;
-  aMark* marks = nullptr;
-  int32_t capacity = 0;
+  aMarks marks;
 };
 
 }  // namespace
@@ -277,21 +325,21 @@ FSM* FSMBestPath(FSM* fsm, FSMStatus* status) {
   FSM* result = FSMNew(fsm->type, &FSMBasicClass, status);
   if (result == nullptr || best < 0) return result;
   int32_t n = 0;
-  for (int32_t state = best; state >= 0; state = search.mark(state)->from) ++n;
+  for (int32_t state = best; state >= 0; state = search.mark(state).from) ++n;
   result->cls->addstates(result, n, status);
   int32_t k = n - 1;
   result->cls->setfinal(result, k, static_cast<float>(fsm->cls->final(fsm, best, status)), status);
   for (int32_t state = best; state >= 0; --k) {
-    const aMark* mark = search.mark(state);
+    const aMark& mark = search.mark(state);
     result->cls->setstatelabel(result, k, fsm->cls->statelabel(fsm, state, status), status);
     if (k > 0) {
       const FSMArc* arcs = nullptr;
-      fsm->cls->arcs(fsm, mark->from, &arcs, status);
-      const FSMArc& arc = arcs[mark->arc];
+      fsm->cls->arcs(fsm, mark.from, &arcs, status);
+      const FSMArc& arc = arcs[mark.arc];
       const FSMArc step{arc.ilabel, arc.olabel, arc.cost, k};
       result->cls->addarcs(result, k - 1, &step, 1, status);
     }
-    state = mark->from;
+    state = mark.from;
   }
   return result;
 }
