@@ -2,13 +2,15 @@
 // the CPU time of alternating runs on the same machines, and the peak
 // resident memory of one side's operation in a process of its own.
 //
-//   PROGRAM time [PASSES] [PART-OF-NAME]  rows: ours ms, OpenFst ms, ratio
+//   PROGRAM time [PASSES] [PART-OF-NAME]  rows: ours ms, OpenFst ms, ratio, the
+//                                         page faults of one run of each
 //   PROGRAM memory NAME ours|openfst      peak kB while the operation ran, its
 //                                         growth over the inputs, and its ms
 //   PROGRAM list                          the operations' names
 #pragma once
 
 #include <fst/fstlib.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -112,6 +114,13 @@ inline std::string PeerPathCost(const aPeerFst& Fst) {
   return text;
 }
 
+// Page faults the thread has taken so far (minor ones: fresh pages).
+inline long ThreadFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
 inline double ThreadSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -140,15 +149,20 @@ inline double Median(std::vector<double> Values) {
 
 // Seconds of one run, taken over Repeats runs (the results between them
 // freed untimed) so that an operation of a fraction of a millisecond is
-// still measured over a few milliseconds.
-inline double TimedRun(const aPeerSide& Side, int Repeats) {
+// still measured over a few milliseconds; Faults gets the page faults of
+// one run.
+inline double TimedRun(const aPeerSide& Side, int Repeats, double& Faults) {
   double seconds = 0;
+  long faults = 0;
   for (int r = 0; r < Repeats; ++r) {
     if (r > 0) Side.clear();
+    const long faultsBefore = ThreadFaults();
     const double start = ThreadSeconds();
     Side.run();
     seconds += ThreadSeconds() - start;
+    faults += ThreadFaults() - faultsBefore;
   }
+  Faults = static_cast<double>(faults) / Repeats;
   return seconds / Repeats;
 }
 
@@ -181,16 +195,17 @@ inline int PeerMain(int argc, char** argv, const std::vector<aPeerComparison>& C
   }
   const int passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   const std::string part = argc > 3 ? argv[3] : "";
-  std::printf("%-28s\t%10s %10s %6s  %s | %s\n", "operation", "ours ms", "OpenFst ms", "ratio", "ours made",
-              "OpenFst made");
+  std::printf("%-28s\t%10s %10s %6s %8s %8s  %s | %s\n", "operation", "ours ms", "OpenFst ms", "ratio", "faults",
+              "OpenFst", "ours made", "OpenFst made");
   for (const auto& c : Comparisons) {
     if (c.name.find(part) == std::string::npos) continue;
     c.ours.prepare();
     c.theirs.prepare();
-    const double once = TimedRun(c.ours, 1);
+    double faults = 0;
+    const double once = TimedRun(c.ours, 1, faults);
     c.ours.clear();
     const int repeats = once >= 0.02 ? 1 : once <= 0.00002 ? 1000 : static_cast<int>(0.02 / once);
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, theirs, ourFaults, theirFaults;
     std::string ourSummary, theirSummary;
     for (int p = 0; p < passes; ++p) {
       // Alternating which side goes first evens out a machine whose load drifts.
@@ -198,14 +213,15 @@ inline int PeerMain(int argc, char** argv, const std::vector<aPeerComparison>& C
       for (int k = 0; k < 2; ++k) {
         const bool isOurs = (k == 0) == oursFirst;
         const aPeerSide& side = isOurs ? c.ours : c.theirs;
-        (isOurs ? ours : theirs).push_back(TimedRun(side, repeats));
+        (isOurs ? ours : theirs).push_back(TimedRun(side, repeats, faults));
+        (isOurs ? ourFaults : theirFaults).push_back(faults);
         if (p + 1 == passes) (isOurs ? ourSummary : theirSummary) = side.summary();
         side.clear();
       }
     }
     const double o = Median(ours) * 1000, t = Median(theirs) * 1000;
-    std::printf("%-28s\t%10.2f %10.2f %6.2f  %s | %s\n", c.name.c_str(), o, t, t > 0 ? o / t : 0.0,
-                ourSummary.c_str(), theirSummary.c_str());
+    std::printf("%-28s\t%10.2f %10.2f %6.2f %8.0f %8.0f  %s | %s\n", c.name.c_str(), o, t, t > 0 ? o / t : 0.0,
+                Median(ourFaults), Median(theirFaults), ourSummary.c_str(), theirSummary.c_str());
     c.ours.dispose();
     c.theirs.dispose();
     std::fflush(stdout);

@@ -176,6 +176,24 @@ void* take(size_t size) {
   return piece;
 }
 
+void* takeLarge(size_t size) {
+  const size_t bytes = vmregion::roundUp(size, largeBytes);
+  // Mapped with a large page's worth to spare, then trimmed to a boundary.
+  auto* memory = static_cast<char*>(mapped(bytes + largeBytes));
+  if (memory == nullptr) return nullptr;
+  const auto at = reinterpret_cast<uintptr_t>(memory);
+  char* aligned = memory + (vmregion::roundUp(at, largeBytes) - at);
+  if (aligned > memory) munmap(memory, static_cast<size_t>(aligned - memory));
+  const size_t after = static_cast<size_t>(memory + bytes + largeBytes - (aligned + bytes));
+  if (after > 0) munmap(aligned + bytes, after);
+  madvise(aligned, bytes, MADV_HUGEPAGE);
+  return aligned;
+}
+
+void giveLarge(void* address, size_t size) {
+  if (address != nullptr) munmap(address, vmregion::roundUp(size, largeBytes));
+}
+
 bool give(void* address, size_t size) {
   const size_t pages = pagesOf(size);
   if (cache.closed || pages == 0 || size % vmregion::pageSize() != 0) return munmap(address, size) == 0;

@@ -13,4 +13,12 @@ void* take(size_t size);
 // Gives back what take returned; false when the system refuses.
 bool give(void* address, size_t size);
 
+// Blocks of largeBytes or more for tables searched at random: mapped on
+// their own, zeroed, on 2 MB boundaries with large pages advised (a page
+// fault and an address-cache entry per 2 MB instead of per page where the
+// system has large pages free). Null when refused.
+constexpr size_t largeBytes = size_t{2} << 20;
+void* takeLarge(size_t size);
+void giveLarge(void* address, size_t size);
+
 }  // namespace vmpages
