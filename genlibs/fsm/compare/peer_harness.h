@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -40,14 +41,24 @@ struct aPeerComparison {
   aPeerSide theirs;
 };
 
+// A whole number from the environment, or Default when unset.
+inline int EnvironmentNumber(const char* Name, int Default) {
+  const char* text = std::getenv(Name);
+  return text != nullptr && *text != 0 ? std::atoi(text) : Default;
+}
+
 // Arcs of a random machine of N states: three per state, each to one of the
 // next four states (the last state loops to the start), labels 1 to 26 (0,
 // the empty label, on about one side in eight when Empty), costs on a
 // 1/1024 grid; every seventh state final. Calls Arc(from, to, in, out, cost)
-// and Final(state, cost).
+// and Final(state, cost). PEER_SEED, PEER_ARCS and PEER_REACH in the
+// environment change the seed, the arcs per state and how far they reach,
+// for checks on other machines than the table's.
 template <typename ArcFn, typename FinalFn>
 void ForEachRandomArc(int32_t N, uint32_t Seed, bool Empty, ArcFn Arc, FinalFn Final) {
-  uint32_t seed = Seed * 2654435761u + 1;
+  uint32_t seed = (Seed + static_cast<uint32_t>(EnvironmentNumber("PEER_SEED", 0))) * 2654435761u + 1;
+  const int arcs = std::max(1, EnvironmentNumber("PEER_ARCS", 3));
+  const auto reach = static_cast<uint32_t>(std::max(1, EnvironmentNumber("PEER_REACH", 4)));
   auto next = [&seed] {
     seed ^= seed << 13;
     seed ^= seed >> 17;
@@ -55,9 +66,9 @@ void ForEachRandomArc(int32_t N, uint32_t Seed, bool Empty, ArcFn Arc, FinalFn F
     return seed;
   };
   for (int32_t s = 0; s < N; ++s) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < arcs; ++k) {
       const uint32_t r = next();
-      const int32_t to = s + 1 < N ? std::min(N - 1, s + 1 + static_cast<int32_t>(r % 4)) : 0;
+      const int32_t to = s + 1 < N ? std::min(N - 1, s + 1 + static_cast<int32_t>(r % reach)) : 0;
       int32_t in = static_cast<int32_t>(1 + (r >> 4) % 26);
       int32_t out = static_cast<int32_t>(1 + (r >> 9) % 26);
       if (Empty && (r >> 14) % 16 == 0) in = 0;

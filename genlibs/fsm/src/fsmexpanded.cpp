@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "fsm/fsmbasic.h"
+#include "region/vmpages.h"
 
 namespace fsmexpanded {
 
@@ -22,15 +24,17 @@ struct Frame {
 
 }  // namespace
 
-anExpansion::~anExpansion() { std::free(arcs); }
+anExpansion::~anExpansion() { vmpages::giveBlock(arcs); }
 
 bool anExpansion::Add(const FSMArc& arc) {
   if (count == capacity) {
-    const int64_t grown = capacity < 1024 ? 1024 : capacity * 2;
-    void* larger = std::realloc(arcs, static_cast<size_t>(grown) * sizeof(FSMArc));
+    size_t bytes = static_cast<size_t>(capacity < 1024 ? 1024 : capacity * 2) * sizeof(FSMArc);
+    auto* larger = static_cast<FSMArc*>(vmpages::takeBlock(bytes));
     if (larger == nullptr) return false;
-    arcs = static_cast<FSMArc*>(larger);
-    capacity = grown;
+    if (count > 0) std::memcpy(larger, arcs, static_cast<size_t>(count) * sizeof(FSMArc));
+    vmpages::giveBlock(arcs);
+    arcs = larger;
+    capacity = static_cast<int64_t>(bytes / sizeof(FSMArc));
   }
   arcs[count++] = arc;
   backward = backward || arc.nextstate < States();
@@ -177,10 +181,6 @@ FSM* anExpansion::Trimmed(int32_t Start, int32_t Type, int32_t (*Label)(void*, i
       ends[static_cast<size_t>(to)] = used;
     }
     from = end;
-  }
-  if (used < capacity && used > 0) {
-    void* fitted = std::realloc(arcs, static_cast<size_t>(used) * sizeof(FSMArc));
-    if (fitted != nullptr) arcs = static_cast<FSMArc*>(fitted);
   }
   FSMBasicTakeArcBlock(result, used > 0 ? arcs : nullptr, ends.data());
   if (used > 0) arcs = nullptr;  // the machine's now

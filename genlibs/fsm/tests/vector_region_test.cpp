@@ -191,6 +191,29 @@ TEST(Region, GivenBackPagesComeBackZeroed) {
   }
 }
 
+// A block given back serves the thread's next request of about its size,
+// its bytes kept; a much smaller request gets a block of its own.
+TEST(Region, GivenBackBlocksServeTheNextRequestOfTheirSize) {
+  std::thread([] {
+    size_t bytes = size_t{1} << 20;
+    auto* block = static_cast<unsigned char*>(vmpages::takeBlock(bytes));
+    ASSERT_NE(block, nullptr);
+    ASSERT_GE(bytes, size_t{1} << 20);
+    std::memset(block, 0x5A, bytes);
+    vmpages::giveBlock(block);
+    size_t again = 900000;
+    EXPECT_EQ(vmpages::takeBlock(again), block);
+    EXPECT_EQ(again, bytes);
+    EXPECT_EQ(block[bytes - 1], 0x5A);
+    size_t small = 4096;
+    void* other = vmpages::takeBlock(small);
+    EXPECT_NE(other, block);
+    vmpages::giveBlock(other);
+    vmpages::giveBlock(block);
+    vmpages::giveBlock(nullptr);
+  }).join();
+}
+
 TEST(Region, RequestsNearFourGigabytesFail) {
   VMPool* pool = VMPoolOpen(VMPageDiscipline, VMFixedBlocks, 0);
   EXPECT_EQ(VMAlloc(pool, 0xFFFFFFB4u), nullptr);

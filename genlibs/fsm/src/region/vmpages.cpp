@@ -148,6 +148,46 @@ void openCache() {
 
 size_t pagesOf(size_t size) { return size / vmregion::pageSize(); }
 
+// A block of takeBlock: its mapping's size, then the caller's bytes.
+struct alignas(16) aBlockHeader {
+  size_t mapped;
+};
+
+constexpr int keptBlocks = 8;
+
+// Trivially destructible, as the page cache.
+struct aBlockCache {
+  aBlockHeader* kept[keptBlocks];
+  int count;
+  size_t bytes;
+  bool closed;
+};
+
+thread_local aBlockCache blocks{};
+
+void unmapBlock(aBlockHeader* header) {
+  if (header->mapped >= vmpages::largeBytes)
+    vmpages::giveLarge(header, header->mapped);
+  else
+    munmap(header, header->mapped);
+}
+
+struct aBlockCacheRelease {
+  aBlockCacheRelease() = default;
+  aBlockCacheRelease(const aBlockCacheRelease&) = delete;
+  aBlockCacheRelease& operator=(const aBlockCacheRelease&) = delete;
+  ~aBlockCacheRelease() {
+    while (blocks.count > 0) unmapBlock(blocks.kept[--blocks.count]);
+    blocks = aBlockCache{};
+    blocks.closed = true;
+  }
+};
+
+void openBlockCache() {
+  thread_local aBlockCacheRelease release;
+  (void)release;
+}
+
 }  // namespace
 
 namespace vmpages {
@@ -192,6 +232,54 @@ void* takeLarge(size_t size) {
 
 void giveLarge(void* address, size_t size) {
   if (address != nullptr) munmap(address, vmregion::roundUp(size, largeBytes));
+}
+
+void* takeBlock(size_t& Bytes) {
+  openBlockCache();
+  const size_t wanted = Bytes + sizeof(aBlockHeader);
+  // The smallest kept block that holds the request (and not more than four
+  // times it: a small array does not take a large block's pages).
+  int chosen = -1;
+  for (int k = 0; k < blocks.count; ++k) {
+    const size_t size = blocks.kept[k]->mapped;
+    if (size >= wanted && size / 4 <= wanted && (chosen < 0 || size < blocks.kept[chosen]->mapped)) chosen = k;
+  }
+  aBlockHeader* header = nullptr;
+  if (chosen >= 0) {
+    header = blocks.kept[chosen];
+    blocks.kept[chosen] = blocks.kept[--blocks.count];
+    blocks.bytes -= header->mapped;
+  } else {
+    const size_t size = vmregion::roundUp(wanted, wanted >= largeBytes ? largeBytes : vmregion::pageSize());
+    void* memory = size >= largeBytes ? takeLarge(size) : mapped(size);
+    if (memory == nullptr) return nullptr;
+    header = static_cast<aBlockHeader*>(memory);
+    header->mapped = size;
+  }
+  Bytes = header->mapped - sizeof(aBlockHeader);
+  return header + 1;
+}
+
+void giveBlock(void* block) {
+  if (block == nullptr) return;
+  aBlockHeader* header = static_cast<aBlockHeader*>(block) - 1;
+  if (blocks.closed || header->mapped > blockCacheBytes) {
+    unmapBlock(header);
+    return;
+  }
+  openBlockCache();
+  // Room is made by giving up the smallest kept blocks.
+  while (blocks.count > 0 && (blocks.count == keptBlocks || blocks.bytes + header->mapped > blockCacheBytes)) {
+    int smallest = 0;
+    for (int k = 1; k < blocks.count; ++k)
+      if (blocks.kept[k]->mapped < blocks.kept[smallest]->mapped) smallest = k;
+    aBlockHeader* dropped = blocks.kept[smallest];
+    blocks.kept[smallest] = blocks.kept[--blocks.count];
+    blocks.bytes -= dropped->mapped;
+    unmapBlock(dropped);
+  }
+  blocks.kept[blocks.count++] = header;
+  blocks.bytes += header->mapped;
 }
 
 bool give(void* address, size_t size) {

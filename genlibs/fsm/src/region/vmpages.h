@@ -21,4 +21,14 @@ constexpr size_t largeBytes = size_t{2} << 20;
 void* takeLarge(size_t size);
 void giveLarge(void* address, size_t size);
 
+// Blocks for an operation's large arrays (a result's arc block), not zeroed.
+// Given back, a block is kept for the thread's next operation, up to
+// blockCacheBytes in all, so that an operation run again finds its memory
+// already mapped (a fresh page costs a fault; an operation of a million
+// arcs takes thousands). takeBlock leaves the usable size in Bytes; null
+// when refused. giveBlock takes null too.
+constexpr size_t blockCacheBytes = size_t{64} << 20;
+void* takeBlock(size_t& Bytes);
+void giveBlock(void* block);
+
 }  // namespace vmpages
