@@ -51,14 +51,16 @@ inline int EnvironmentNumber(const char* Name, int Default) {
 // next four states (the last state loops to the start), labels 1 to 26 (0,
 // the empty label, on about one side in eight when Empty), costs on a
 // 1/1024 grid; every seventh state final. Calls Arc(from, to, in, out, cost)
-// and Final(state, cost). PEER_SEED, PEER_ARCS and PEER_REACH in the
-// environment change the seed, the arcs per state and how far they reach,
-// for checks on other machines than the table's.
+// and Final(state, cost). PEER_SEED, PEER_ARCS, PEER_REACH and PEER_FINALS
+// in the environment change the seed, the arcs per state, how far they
+// reach and how many states apart finals are, for checks on other machines
+// than the table's.
 template <typename ArcFn, typename FinalFn>
 void ForEachRandomArc(int32_t N, uint32_t Seed, bool Empty, ArcFn Arc, FinalFn Final) {
   uint32_t seed = (Seed + static_cast<uint32_t>(EnvironmentNumber("PEER_SEED", 0))) * 2654435761u + 1;
   const int arcs = std::max(1, EnvironmentNumber("PEER_ARCS", 3));
   const auto reach = static_cast<uint32_t>(std::max(1, EnvironmentNumber("PEER_REACH", 4)));
+  const int32_t finals = std::max(1, EnvironmentNumber("PEER_FINALS", 7));
   auto next = [&seed] {
     seed ^= seed << 13;
     seed ^= seed >> 17;
@@ -75,7 +77,7 @@ void ForEachRandomArc(int32_t N, uint32_t Seed, bool Empty, ArcFn Arc, FinalFn F
       if (Empty && (r >> 18) % 16 == 0) out = 0;
       Arc(s, to, in, out, static_cast<float>((r >> 22) % 1024) / 1024.0f);
     }
-    if (s % 7 == 6 || s + 1 == N) Final(s, static_cast<float>(s % 5) / 1024.0f);
+    if (s % finals == finals - 1 || s + 1 == N) Final(s, static_cast<float>(s % 5) / 1024.0f);
   }
 }
 

@@ -55,11 +55,15 @@ const FSMArc stayArc = {0, 0, 0.0f, 0};
 
 Compose* composeOf(FSM* fsm) { return static_cast<Compose*>(fsm->data); }
 
-// The slot a pair's probe starts at: the top bits of a multiplicative hash of
-// both whole words (the filter state's bit too).
+// The slot a pair's probe starts at: eight pairs whose first states run on
+// (a chain's, a tree's) share a run of slots, found with one cache miss
+// instead of eight; the run's place comes from the top bits of a
+// multiplicative hash of the rest of both words (the filter state's bit
+// too). Doubling the table keeps the slots' order, so it places the states
+// again in one sweep.
 uint64_t homeOf(const Pair& pair, int bits) {
-  const uint64_t key = (static_cast<uint64_t>(pair.first) << 32 | pair.second) * 0x9E3779B97F4A7C15ull;
-  return key >> (64 - bits);
+  const uint64_t key = (static_cast<uint64_t>(pair.first >> 3) << 32 | pair.second) * 0x9E3779B97F4A7C15ull;
+  return (key >> (64 - (bits - 3))) << 3 | (pair.first & 7);
 }
 
 // A zeroed table of 2^bits slots; a large one mapped on its own (it is
