@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "fsm/fsmbasic.h"
@@ -29,10 +28,8 @@ anExpansion::~anExpansion() { vmpages::giveBlock(arcs); }
 bool anExpansion::Add(const FSMArc& arc) {
   if (count == capacity) {
     size_t bytes = static_cast<size_t>(capacity < 1024 ? 1024 : capacity * 2) * sizeof(FSMArc);
-    auto* larger = static_cast<FSMArc*>(vmpages::takeBlock(bytes));
+    auto* larger = static_cast<FSMArc*>(arcs == nullptr ? vmpages::takeBlock(bytes) : vmpages::growBlock(arcs, bytes));
     if (larger == nullptr) return false;
-    if (count > 0) std::memcpy(larger, arcs, static_cast<size_t>(count) * sizeof(FSMArc));
-    vmpages::giveBlock(arcs);
     arcs = larger;
     capacity = static_cast<int64_t>(bytes / sizeof(FSMArc));
   }

@@ -192,7 +192,8 @@ TEST(Region, GivenBackPagesComeBackZeroed) {
 }
 
 // A block given back serves the thread's next request of about its size,
-// its bytes kept; a much smaller request gets a block of its own.
+// its bytes kept; a much smaller request gets a block of its own, and a
+// block that grows keeps its bytes (moved, or copied into a kept block).
 TEST(Region, GivenBackBlocksServeTheNextRequestOfTheirSize) {
   std::thread([] {
     size_t bytes = size_t{1} << 20;
@@ -206,10 +207,20 @@ TEST(Region, GivenBackBlocksServeTheNextRequestOfTheirSize) {
     EXPECT_EQ(again, bytes);
     EXPECT_EQ(block[bytes - 1], 0x5A);
     size_t small = 4096;
-    void* other = vmpages::takeBlock(small);
+    auto* other = static_cast<unsigned char*>(vmpages::takeBlock(small));
     EXPECT_NE(other, block);
+    vmpages::giveBlock(block);  // kept: the first growth takes it
+    for (size_t wanted : {size_t{512} << 10, size_t{3} << 20}) {
+      std::memset(other, 0x33, small);
+      const size_t had = small;
+      small = wanted;
+      other = static_cast<unsigned char*>(vmpages::growBlock(other, small));
+      ASSERT_NE(other, nullptr);
+      EXPECT_GE(small, wanted);
+      EXPECT_EQ(std::count(other, other + had, 0x33), static_cast<std::ptrdiff_t>(had));
+      if (wanted == size_t{512} << 10) EXPECT_EQ(other, block);
+    }
     vmpages::giveBlock(other);
-    vmpages::giveBlock(block);
     vmpages::giveBlock(nullptr);
   }).join();
 }

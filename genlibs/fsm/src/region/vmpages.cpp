@@ -188,6 +188,25 @@ void openBlockCache() {
   (void)release;
 }
 
+// The smallest kept block of Wanted bytes or more, taken out of the cache;
+// null when there is none. A new array takes one of at most four times
+// Wanted (a small array does not hold a large block's pages); a growing one
+// takes any, as it is likely to grow as it did the last time.
+aBlockHeader* keptBlockFor(size_t Wanted, bool Growing) {
+  openBlockCache();
+  int chosen = -1;
+  for (int k = 0; k < blocks.count; ++k) {
+    const size_t size = blocks.kept[k]->mapped;
+    if (size >= Wanted && (Growing || size / 4 <= Wanted) && (chosen < 0 || size < blocks.kept[chosen]->mapped))
+      chosen = k;
+  }
+  if (chosen < 0) return nullptr;
+  aBlockHeader* header = blocks.kept[chosen];
+  blocks.kept[chosen] = blocks.kept[--blocks.count];
+  blocks.bytes -= header->mapped;
+  return header;
+}
+
 }  // namespace
 
 namespace vmpages {
@@ -235,21 +254,9 @@ void giveLarge(void* address, size_t size) {
 }
 
 void* takeBlock(size_t& Bytes) {
-  openBlockCache();
   const size_t wanted = Bytes + sizeof(aBlockHeader);
-  // The smallest kept block that holds the request (and not more than four
-  // times it: a small array does not take a large block's pages).
-  int chosen = -1;
-  for (int k = 0; k < blocks.count; ++k) {
-    const size_t size = blocks.kept[k]->mapped;
-    if (size >= wanted && size / 4 <= wanted && (chosen < 0 || size < blocks.kept[chosen]->mapped)) chosen = k;
-  }
-  aBlockHeader* header = nullptr;
-  if (chosen >= 0) {
-    header = blocks.kept[chosen];
-    blocks.kept[chosen] = blocks.kept[--blocks.count];
-    blocks.bytes -= header->mapped;
-  } else {
+  aBlockHeader* header = keptBlockFor(wanted, false);
+  if (header == nullptr) {
     const size_t size = vmregion::roundUp(wanted, wanted >= largeBytes ? largeBytes : vmregion::pageSize());
     void* memory = size >= largeBytes ? takeLarge(size) : mapped(size);
     if (memory == nullptr) return nullptr;
@@ -257,6 +264,25 @@ void* takeBlock(size_t& Bytes) {
     header->mapped = size;
   }
   Bytes = header->mapped - sizeof(aBlockHeader);
+  return header + 1;
+}
+
+void* growBlock(void* Block, size_t& Bytes) {
+  auto* old = static_cast<aBlockHeader*>(Block) - 1;
+  const size_t wanted = Bytes + sizeof(aBlockHeader);
+  if (aBlockHeader* kept = keptBlockFor(wanted, true)) {
+    std::memcpy(kept + 1, Block, old->mapped - sizeof(aBlockHeader));
+    unmapBlock(old);
+    Bytes = kept->mapped - sizeof(aBlockHeader);
+    return kept + 1;
+  }
+  const size_t size = vmregion::roundUp(wanted, wanted >= largeBytes ? largeBytes : vmregion::pageSize());
+  void* moved = mremap(old, old->mapped, size, MREMAP_MAYMOVE);
+  if (moved == MAP_FAILED) return nullptr;
+  auto* header = static_cast<aBlockHeader*>(moved);
+  header->mapped = size;
+  if (size >= largeBytes) madvise(moved, size, MADV_HUGEPAGE);
+  Bytes = size - sizeof(aBlockHeader);
   return header + 1;
 }
 

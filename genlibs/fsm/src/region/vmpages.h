@@ -30,5 +30,9 @@ void giveLarge(void* address, size_t size);
 constexpr size_t blockCacheBytes = size_t{64} << 20;
 void* takeBlock(size_t& Bytes);
 void giveBlock(void* block);
+// A block of at least Bytes holding Block's bytes (a kept block, or Block's
+// own pages moved to a larger mapping, never a copy left behind); Block
+// is spent unless null is returned.
+void* growBlock(void* Block, size_t& Bytes);
 
 }  // namespace vmpages
