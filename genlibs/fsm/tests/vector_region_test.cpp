@@ -218,7 +218,9 @@ TEST(Region, GivenBackBlocksServeTheNextRequestOfTheirSize) {
       ASSERT_NE(other, nullptr);
       EXPECT_GE(small, wanted);
       EXPECT_EQ(std::count(other, other + had, 0x33), static_cast<std::ptrdiff_t>(had));
-      if (wanted == size_t{512} << 10) EXPECT_EQ(other, block);
+      if (wanted == size_t{512} << 10) {
+        EXPECT_EQ(other, block);
+      }
     }
     vmpages::giveBlock(other);
     vmpages::giveBlock(nullptr);
