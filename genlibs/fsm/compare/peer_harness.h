@@ -2,18 +2,21 @@
 // the CPU time of alternating runs on the same machines, and the peak
 // resident memory of one side's operation in a process of its own.
 //
-//   PROGRAM time [PASSES] [PART-OF-NAME]  rows: ours ms, OpenFst ms, ratio
+//   PROGRAM time [PASSES] [PART-OF-NAME]  rows: ours ms, OpenFst ms, ratio, the
+//                                         page faults of one run of each
 //   PROGRAM memory NAME ours|openfst      peak kB while the operation ran, its
 //                                         growth over the inputs, and its ms
 //   PROGRAM list                          the operations' names
 #pragma once
 
 #include <fst/fstlib.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -38,14 +41,26 @@ struct aPeerComparison {
   aPeerSide theirs;
 };
 
+// A whole number from the environment, or Default when unset.
+inline int EnvironmentNumber(const char* Name, int Default) {
+  const char* text = std::getenv(Name);
+  return text != nullptr && *text != 0 ? std::atoi(text) : Default;
+}
+
 // Arcs of a random machine of N states: three per state, each to one of the
 // next four states (the last state loops to the start), labels 1 to 26 (0,
 // the empty label, on about one side in eight when Empty), costs on a
 // 1/1024 grid; every seventh state final. Calls Arc(from, to, in, out, cost)
-// and Final(state, cost).
+// and Final(state, cost). PEER_SEED, PEER_ARCS, PEER_REACH and PEER_FINALS
+// in the environment change the seed, the arcs per state, how far they
+// reach and how many states apart finals are, for checks on other machines
+// than the table's.
 template <typename ArcFn, typename FinalFn>
 void ForEachRandomArc(int32_t N, uint32_t Seed, bool Empty, ArcFn Arc, FinalFn Final) {
-  uint32_t seed = Seed * 2654435761u + 1;
+  uint32_t seed = (Seed + static_cast<uint32_t>(EnvironmentNumber("PEER_SEED", 0))) * 2654435761u + 1;
+  const int arcs = std::max(1, EnvironmentNumber("PEER_ARCS", 3));
+  const auto reach = static_cast<uint32_t>(std::max(1, EnvironmentNumber("PEER_REACH", 4)));
+  const int32_t finals = std::max(1, EnvironmentNumber("PEER_FINALS", 7));
   auto next = [&seed] {
     seed ^= seed << 13;
     seed ^= seed >> 17;
@@ -53,16 +68,16 @@ void ForEachRandomArc(int32_t N, uint32_t Seed, bool Empty, ArcFn Arc, FinalFn F
     return seed;
   };
   for (int32_t s = 0; s < N; ++s) {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < arcs; ++k) {
       const uint32_t r = next();
-      const int32_t to = s + 1 < N ? std::min(N - 1, s + 1 + static_cast<int32_t>(r % 4)) : 0;
+      const int32_t to = s + 1 < N ? std::min(N - 1, s + 1 + static_cast<int32_t>(r % reach)) : 0;
       int32_t in = static_cast<int32_t>(1 + (r >> 4) % 26);
       int32_t out = static_cast<int32_t>(1 + (r >> 9) % 26);
       if (Empty && (r >> 14) % 16 == 0) in = 0;
       if (Empty && (r >> 18) % 16 == 0) out = 0;
       Arc(s, to, in, out, static_cast<float>((r >> 22) % 1024) / 1024.0f);
     }
-    if (s % 7 == 6 || s + 1 == N) Final(s, static_cast<float>(s % 5) / 1024.0f);
+    if (s % finals == finals - 1 || s + 1 == N) Final(s, static_cast<float>(s % 5) / 1024.0f);
   }
 }
 
@@ -112,6 +127,13 @@ inline std::string PeerPathCost(const aPeerFst& Fst) {
   return text;
 }
 
+// Page faults the thread has taken so far (minor ones: fresh pages).
+inline long ThreadFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
 inline double ThreadSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -140,15 +162,20 @@ inline double Median(std::vector<double> Values) {
 
 // Seconds of one run, taken over Repeats runs (the results between them
 // freed untimed) so that an operation of a fraction of a millisecond is
-// still measured over a few milliseconds.
-inline double TimedRun(const aPeerSide& Side, int Repeats) {
+// still measured over a few milliseconds; Faults gets the page faults of
+// one run.
+inline double TimedRun(const aPeerSide& Side, int Repeats, double& Faults) {
   double seconds = 0;
+  long faults = 0;
   for (int r = 0; r < Repeats; ++r) {
     if (r > 0) Side.clear();
+    const long faultsBefore = ThreadFaults();
     const double start = ThreadSeconds();
     Side.run();
     seconds += ThreadSeconds() - start;
+    faults += ThreadFaults() - faultsBefore;
   }
+  Faults = static_cast<double>(faults) / Repeats;
   return seconds / Repeats;
 }
 
@@ -181,16 +208,17 @@ inline int PeerMain(int argc, char** argv, const std::vector<aPeerComparison>& C
   }
   const int passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   const std::string part = argc > 3 ? argv[3] : "";
-  std::printf("%-28s\t%10s %10s %6s  %s | %s\n", "operation", "ours ms", "OpenFst ms", "ratio", "ours made",
-              "OpenFst made");
+  std::printf("%-28s\t%10s %10s %6s %8s %8s  %s | %s\n", "operation", "ours ms", "OpenFst ms", "ratio", "faults",
+              "OpenFst", "ours made", "OpenFst made");
   for (const auto& c : Comparisons) {
     if (c.name.find(part) == std::string::npos) continue;
     c.ours.prepare();
     c.theirs.prepare();
-    const double once = TimedRun(c.ours, 1);
+    double faults = 0;
+    const double once = TimedRun(c.ours, 1, faults);
     c.ours.clear();
     const int repeats = once >= 0.02 ? 1 : once <= 0.00002 ? 1000 : static_cast<int>(0.02 / once);
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, theirs, ourFaults, theirFaults;
     std::string ourSummary, theirSummary;
     for (int p = 0; p < passes; ++p) {
       // Alternating which side goes first evens out a machine whose load drifts.
@@ -198,14 +226,15 @@ inline int PeerMain(int argc, char** argv, const std::vector<aPeerComparison>& C
       for (int k = 0; k < 2; ++k) {
         const bool isOurs = (k == 0) == oursFirst;
         const aPeerSide& side = isOurs ? c.ours : c.theirs;
-        (isOurs ? ours : theirs).push_back(TimedRun(side, repeats));
+        (isOurs ? ours : theirs).push_back(TimedRun(side, repeats, faults));
+        (isOurs ? ourFaults : theirFaults).push_back(faults);
         if (p + 1 == passes) (isOurs ? ourSummary : theirSummary) = side.summary();
         side.clear();
       }
     }
     const double o = Median(ours) * 1000, t = Median(theirs) * 1000;
-    std::printf("%-28s\t%10.2f %10.2f %6.2f  %s | %s\n", c.name.c_str(), o, t, t > 0 ? o / t : 0.0,
-                ourSummary.c_str(), theirSummary.c_str());
+    std::printf("%-28s\t%10.2f %10.2f %6.2f %8.0f %8.0f  %s | %s\n", c.name.c_str(), o, t, t > 0 ? o / t : 0.0,
+                Median(ourFaults), Median(theirFaults), ourSummary.c_str(), theirSummary.c_str());
     c.ours.dispose();
     c.theirs.dispose();
     std::fflush(stdout);

@@ -1,5 +1,4 @@
-// The one place that includes CDT. Stacks of fixed-size records copied in
-// on push, as the searches keep them.
+// The one place that includes CDT.
 #pragma once
 #include <cstddef>
 #include <cstring>
@@ -9,46 +8,6 @@ struct VMPool;
 extern "C" {
 #include <graphviz/cdt.h>
 }
-
-namespace fsmcdt {
-
-// A stack whose elements are copies of records of one size. push returns
-// false when the copy cannot be made; top gives null on an empty stack.
-class aRecordStack {
- public:
-  explicit aRecordStack(size_t recordSize);
-  ~aRecordStack();
-  aRecordStack(const aRecordStack&) = delete;
-  aRecordStack& operator=(const aRecordStack&) = delete;
-
-  bool isOpen() const { return dictionary != nullptr; }
-  bool push(const void* record);
-  void* top() const;
-  void pop();
-
- private:
-  static void* makeRecord(Dt_t*, void* record, Dtdisc_t* discipline);
-  static void freeRecord(Dt_t*, void* record, Dtdisc_t* discipline);
-  // A slot for one element (its CDT link, then the record), reused once popped.
-  void* takeSlot();
-
-  struct aDiscipline {
-    Dtdisc_t cdt;  // first: CDT hands this back to the callbacks
-    aRecordStack* stack;
-  } discipline;
-  Dt_t* dictionary;
-  size_t recordSize;
-  size_t slotSize;
-  // Slots are cut from chunks that grow with the stack; a search as deep as
-  // the machine is long pushes once per state, and popped slots come back.
-  void* freeSlots = nullptr;
-  char* nextSlot = nullptr;
-  size_t slotsLeft = 0;
-  size_t chunkSlots = 64;
-  void** chunks = nullptr;  // each chunk's first word links the one before
-};
-
-}  // namespace fsmcdt
 
 namespace fsmcdt {
 

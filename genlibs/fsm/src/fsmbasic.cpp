@@ -10,6 +10,7 @@
 #include "cppbase/images.h"
 #include "fsm/fsmstates.h"
 #include "fsmfileio.h"
+#include "region/vmpages.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void basicFree(FSM* fsm, FSMStatus*) {
       if (basic->states[i].capacity > 0) std::free(basic->states[i].arcs);
     std::free(basic->states);
   }
-  std::free(basic->block);
+  vmpages::giveBlock(basic->block);
   std::free(basic);
   std::free(fsm);
 }
@@ -350,7 +351,7 @@ void FSMBasicTakeArcBlock(FSM* fsm, FSMArc* block, const int64_t* ends) {
     }
     first = ends[i];
   }
-  std::free(basic->block);
+  vmpages::giveBlock(basic->block);
   basic->block = block;
 }
 

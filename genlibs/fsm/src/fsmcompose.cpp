@@ -16,6 +16,7 @@
 #include "fsm/vmalloc.h"
 #include "fsmdefaults.h"
 #include "fsmexpanded.h"
+#include "region/vmpages.h"
 
 namespace {
 
@@ -54,16 +55,36 @@ const FSMArc stayArc = {0, 0, 0.0f, 0};
 
 Compose* composeOf(FSM* fsm) { return static_cast<Compose*>(fsm->data); }
 
-// The slot a pair's probe starts at: the top bits of a multiplicative hash of
-// both whole words (the filter state's bit too).
+// The slot a pair's probe starts at: eight pairs whose first states run on
+// (a chain's, a tree's) share a run of slots, found with one cache miss
+// instead of eight; the run's place comes from the top bits of a
+// multiplicative hash of the rest of both words (the filter state's bit
+// too). Doubling the table keeps the slots' order, so it places the states
+// again in one sweep.
 uint64_t homeOf(const Pair& pair, int bits) {
-  const uint64_t key = (static_cast<uint64_t>(pair.first) << 32 | pair.second) * 0x9E3779B97F4A7C15ull;
-  return key >> (64 - bits);
+  const uint64_t key = (static_cast<uint64_t>(pair.first >> 3) << 32 | pair.second) * 0x9E3779B97F4A7C15ull;
+  return (key >> (64 - (bits - 3))) << 3 | (pair.first & 7);
+}
+
+// A zeroed table of 2^bits slots; a large one mapped on its own (it is
+// probed at random: large pages spare the address caches).
+Slot* newSlots(int bits) {
+  const size_t bytes = (size_t{1} << bits) * sizeof(Slot);
+  if (bytes >= vmpages::largeBytes) return static_cast<Slot*>(vmpages::takeLarge(bytes));
+  return static_cast<Slot*>(std::calloc(size_t{1} << bits, sizeof(Slot)));
+}
+
+void freeSlots(Slot* slots, int bits) {
+  const size_t bytes = (size_t{1} << bits) * sizeof(Slot);
+  if (bytes >= vmpages::largeBytes)
+    vmpages::giveLarge(slots, bytes);
+  else
+    std::free(slots);
 }
 
 bool hashcreate(Compose* c) {
   c->slotBits = firstSlotBits;
-  c->slots = static_cast<Slot*>(std::calloc(size_t{1} << c->slotBits, sizeof(Slot)));
+  c->slots = newSlots(c->slotBits);
   return c->slots != nullptr;
 }
 
@@ -71,7 +92,7 @@ bool hashcreate(Compose* c) {
 bool rehash(Compose* c) {
   const int bits = c->slotBits + 1;
   const uint64_t mask = (uint64_t{1} << bits) - 1;
-  auto* slots = static_cast<Slot*>(std::calloc(size_t{1} << bits, sizeof(Slot)));
+  Slot* slots = newSlots(bits);
   if (slots == nullptr) return false;
   const size_t old = size_t{1} << c->slotBits;
   for (size_t i = 0; i < old; ++i) {
@@ -81,7 +102,7 @@ bool rehash(Compose* c) {
     while (slots[k].statePlusOne != 0) k = (k + 1) & mask;
     slots[k] = slot;
   }
-  std::free(c->slots);
+  freeSlots(c->slots, c->slotBits);
   c->slots = slots;
   c->slotBits = bits;
   return true;
@@ -277,7 +298,7 @@ int32_t composeStateLabel(FSM* fsm, int32_t state, FSMStatus* status) {
 }
 
 void release(Compose* c, FSMStatus* status) {
-  std::free(c->slots);
+  if (c->slots != nullptr) freeSlots(c->slots, c->slotBits);
   FSMVecFree(c->pairs);
   if (c->iteratorRegion != nullptr) VMPoolClose(c->iteratorRegion);
   FSMArcBufferFree(&c->buffer);
@@ -395,7 +416,7 @@ FSM* expandAndTrim(FSM* lazy, FSMStatus* status) {
     return nullptr;
   }
   // The pairs' table is no longer asked: its memory goes before the copy's comes.
-  std::free(c->slots);
+  freeSlots(c->slots, c->slotBits);
   c->slots = nullptr;
   LabelSource source{lazy, status};
   return expansion.Trimmed(start, lazy->type, labelOf, &source, status);

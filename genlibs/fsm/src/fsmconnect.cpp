@@ -3,9 +3,9 @@
 // able to reach a final state.
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
-#include "cdt_wrap.h"
 #include "fsm/fsmbasic.h"
 #include "fsm/fsmprops.h"
 #include "fsm/fsmsearch.h"
@@ -26,7 +26,7 @@ struct Tarjan {
   explicit Tarjan(FSM* machine) : fsm(machine) {}
   FSM* fsm;
   std::vector<StateMarks> marks;
-  fsmcdt::aRecordStack stack{sizeof(int32_t)};
+  std::vector<int32_t> stack;
   std::vector<int32_t> component;  // reused for every component
   int32_t counter = 0;
   bool failed = false;
@@ -46,7 +46,9 @@ int32_t tarjanVisitor(int32_t event, int32_t source, const FSMArc* arc, void* da
       m.number = m.low = t->counter++;
       m.accessible = true;
       m.coaccessible = std::isfinite(t->fsm->cls->final(t->fsm, target, status));
-      if (!t->stack.push(&target)) {
+      try {
+        t->stack.push_back(target);
+      } catch (const std::bad_alloc&) {
         FSMSetError(status, 9, "connected: Can't push stack");
         t->failed = true;
         return 0;
@@ -72,8 +74,8 @@ int32_t tarjanVisitor(int32_t event, int32_t source, const FSMArc* arc, void* da
         std::vector<int32_t>& component = t->component;
         component.clear();
         for (;;) {
-          const int32_t s = *static_cast<int32_t*>(t->stack.top());
-          t->stack.pop();
+          const int32_t s = t->stack.back();
+          t->stack.pop_back();
           component.push_back(s);
           t->at(s).onStack = false;
           any = any || t->at(s).coaccessible;
@@ -102,10 +104,6 @@ namespace fsmconnect {
 
 int32_t markUseful(FSM* fsm, std::vector<char>& useful, FSMStatus* status) {
   Tarjan t(fsm);
-  if (!t.stack.isOpen()) {
-    FSMSetError(status, 9, "connected: Can't push stack");
-    return -1;
-  }
   const int32_t bound = FSMDepthFirstSearch(fsm, tarjanVisitor, &t, status);
   if (t.failed) return -1;
   useful.assign(static_cast<size_t>(bound > 0 ? bound : 0), 0);

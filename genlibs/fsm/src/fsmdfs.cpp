@@ -1,8 +1,9 @@
 // Depth-first search, over arc iterators or over arc lists.
 #include <algorithm>
 #include <limits>
+#include <new>
+#include <vector>
 
-#include "cdt_wrap.h"
 #include "fsm/fsmsearch.h"
 #include "fsm/fsmvec.h"
 
@@ -20,14 +21,14 @@ struct Frame {
 class aSearch {
  public:
   aSearch(FSM* fsm, FSMVisitor visitor, void* data, FSMStatus* status, bool iterators)
-      : fsm(fsm), visitor(visitor), data(data), status(status), iterators(iterators), stack(sizeof(Frame)) {}
+      : fsm(fsm), visitor(visitor), data(data), status(status), iterators(iterators) {}
   ~aSearch() {
-    while (Frame* frame = top()) {
-      if (iterators) FSMArcClose(&frame->it, status);
-      stack.pop();
-    }
+    if (iterators)
+      for (Frame& frame : stack) FSMArcClose(&frame.it, status);
     FSMVecFree(colours);
   }
+  aSearch(const aSearch&) = delete;
+  aSearch& operator=(const aSearch&) = delete;
 
   int32_t run() {
     const char* failure = iterators ? "dfs_arcsopen: Can't initialize" : "dfs_general: Can't initialize";
@@ -41,7 +42,7 @@ class aSearch {
     } catch (...) {
       colours = nullptr;
     }
-    if (colours == nullptr || !stack.isOpen()) {
+    if (colours == nullptr) {
       FSMSetError(status, 9, failure);
       return 0;
     }
@@ -54,7 +55,7 @@ class aSearch {
   }
 
  private:
-  Frame* top() const { return static_cast<Frame*>(stack.top()); }
+  Frame* top() { return stack.empty() ? nullptr : &stack.back(); }
 
   unsigned char& colour(int32_t state) {
     if (state >= FSMVecCapacity(colours)) FSMVecExtendOf(colours, state + 1, status);
@@ -76,7 +77,9 @@ class aSearch {
     colour(state) = grey;
     Frame frame{arc, source, 0, FSMEmptyArcIterator()};
     if (iterators) frame.it = fsm->cls->arcsopen(fsm, state, status);
-    if (!stack.push(&frame)) {
+    try {
+      stack.push_back(frame);
+    } catch (const std::bad_alloc&) {
       if (iterators) FSMArcClose(&frame.it, status);
       FSMSetError(status, 9, iterators ? "dfs_arcsopen: Can't push stack" : "dfs_general: Can't push stack");
       return false;
@@ -122,7 +125,7 @@ class aSearch {
       if (iterators) FSMArcClose(&frame->it, status);
       colour(state) = black;
       const Frame done = *frame;
-      stack.pop();
+      stack.pop_back();
       if (visitor(FSMVisitFinish, done.source, &done.entering, data, status) == 0) return stop();
     }
     return true;
@@ -143,7 +146,7 @@ class aSearch {
   int32_t bound = 0;
   unsigned char* colours = nullptr;
   FSMArc current{};
-  fsmcdt::aRecordStack stack;
+  std::vector<Frame> stack;  // grows by doubling: no allocation per state
 };
 
 }  // namespace

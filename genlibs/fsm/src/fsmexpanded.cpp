@@ -7,6 +7,7 @@
 #include <new>
 
 #include "fsm/fsmbasic.h"
+#include "region/vmpages.h"
 
 namespace fsmexpanded {
 
@@ -22,17 +23,18 @@ struct Frame {
 
 }  // namespace
 
-anExpansion::~anExpansion() { std::free(arcs); }
+anExpansion::~anExpansion() { vmpages::giveBlock(arcs); }
 
 bool anExpansion::Add(const FSMArc& arc) {
   if (count == capacity) {
-    const int64_t grown = capacity < 1024 ? 1024 : capacity * 2;
-    void* larger = std::realloc(arcs, static_cast<size_t>(grown) * sizeof(FSMArc));
+    size_t bytes = static_cast<size_t>(capacity < 1024 ? 1024 : capacity * 2) * sizeof(FSMArc);
+    auto* larger = static_cast<FSMArc*>(arcs == nullptr ? vmpages::takeBlock(bytes) : vmpages::growBlock(arcs, bytes));
     if (larger == nullptr) return false;
-    arcs = static_cast<FSMArc*>(larger);
-    capacity = grown;
+    arcs = larger;
+    capacity = static_cast<int64_t>(bytes / sizeof(FSMArc));
   }
   arcs[count++] = arc;
+  backward = backward || arc.nextstate < States();
   return true;
 }
 
@@ -46,10 +48,42 @@ bool anExpansion::EndState(float final) {
   return true;
 }
 
+// markUseful when every arc leads to its own state or a later one (chains,
+// trees): one pass forward marks the states reached, one pass back those
+// that reach a final state, in the numbers' array itself.
+void anExpansion::markUsefulForward(int32_t Start, std::vector<int32_t>& number) {
+  constexpr int32_t reached = 1, useful = 2;
+  const auto n = static_cast<size_t>(States());
+  number[static_cast<size_t>(Start)] = reached;
+  for (size_t s = static_cast<size_t>(Start); s < n; ++s) {
+    if (number[s] == 0) continue;
+    for (int64_t a = begin(static_cast<int32_t>(s)); a < ends[s]; ++a)
+      number[static_cast<size_t>(arcs[a].nextstate)] = reached;
+  }
+  for (size_t s = n; s-- > 0;) {
+    if (number[s] == 0) continue;
+    bool reaches = std::isfinite(finals[s]);
+    for (int64_t a = begin(static_cast<int32_t>(s)); !reaches && a < ends[s]; ++a)
+      reaches = number[static_cast<size_t>(arcs[a].nextstate)] == useful;
+    if (reaches) number[s] = useful;
+  }
+  int32_t kept = 0;
+  for (size_t s = 0; s < n; ++s) number[s] = number[s] == useful ? kept++ : -1;
+}
+
 // Leaves in number each state's new number (-1: dropped), in the order of
 // the states' own; false when storage is refused.
 bool anExpansion::markUseful(int32_t Start, std::vector<int32_t>& number) {
   const auto n = static_cast<size_t>(States());
+  if (!backward) {
+    try {
+      number.assign(n, 0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    markUsefulForward(Start, number);
+    return true;
+  }
   std::vector<int32_t>& order = number;  // the preorder numbers until the end
   std::vector<int32_t> low;
   std::vector<uint8_t> flags;
@@ -144,10 +178,6 @@ FSM* anExpansion::Trimmed(int32_t Start, int32_t Type, int32_t (*Label)(void*, i
       ends[static_cast<size_t>(to)] = used;
     }
     from = end;
-  }
-  if (used < capacity && used > 0) {
-    void* fitted = std::realloc(arcs, static_cast<size_t>(used) * sizeof(FSMArc));
-    if (fitted != nullptr) arcs = static_cast<FSMArc*>(fitted);
   }
   FSMBasicTakeArcBlock(result, used > 0 ? arcs : nullptr, ends.data());
   if (used > 0) arcs = nullptr;  // the machine's now

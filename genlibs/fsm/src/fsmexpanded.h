@@ -36,8 +36,11 @@ class anExpansion {
   std::vector<int64_t> ends;  // state s's arcs end at arcs[ends[s]]
   std::vector<float> finals;
 
+  bool backward = false;  // an arc leads to a state numbered below its source
+
   int64_t begin(int32_t state) const { return state == 0 ? 0 : ends[static_cast<size_t>(state) - 1]; }
   bool markUseful(int32_t Start, std::vector<int32_t>& number);
+  void markUsefulForward(int32_t Start, std::vector<int32_t>& number);
 };
 
 }  // namespace fsmexpanded

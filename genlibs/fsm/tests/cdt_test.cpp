@@ -7,20 +7,6 @@
 
 namespace {
 
-TEST(Cdt, StackTopIsTheLastPushedCopy) {
-  fsmcdt::aRecordStack stack(sizeof(int));
-  ASSERT_TRUE(stack.isOpen());
-  EXPECT_EQ(stack.top(), nullptr);
-  for (int i = 1; i <= 3; ++i) {
-    int value = i;
-    ASSERT_TRUE(stack.push(&value));
-    value = 99;  // the stack holds a copy
-    EXPECT_EQ(*static_cast<int*>(stack.top()), i);
-  }
-  stack.pop();
-  EXPECT_EQ(*static_cast<int*>(stack.top()), 2);
-}
-
 struct Item {
   Dtlink_t link;
   int key;

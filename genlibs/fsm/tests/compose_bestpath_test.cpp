@@ -92,6 +92,40 @@ TEST(Compose, GrowsItsStateTablePastItsFirstSize) {
   FSMFree(loop, &status);
 }
 
+// The result keeps only states that reach a final state, whether its arcs
+// all lead forward in its numbering (trees, chains) or some lead back.
+TEST(Compose, DropsStatesThatReachNoFinalState) {
+  aStatus status;
+  const struct {
+    const char* name;
+    FSM* fsm;
+    int32_t kept;
+  } cases[] = {
+      {"dead branch", MakeBasic(FSMAccep, 4, {{0, 1, 1, 0, 1}, {0, 2, 2, 0, 2}, {2, 3, 3, 0, 3}}, {{1, 0}}, 0, &status), 2},
+      {"dead loop on itself",
+       MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {0, 2, 2, 0, 2}, {2, 2, 2, 0, 2}}, {{1, 0}}, 0, &status), 2},
+      {"live loop on itself", MakeBasic(FSMAccep, 2, {{0, 1, 1, 0, 0}, {0, 2, 2, 0, 1}}, {{1, 0}}, 0, &status), 2},
+      {"dead cycle back",
+       MakeBasic(FSMAccep, 4, {{0, 1, 1, 0, 1}, {0, 3, 3, 0, 2}, {2, 4, 4, 0, 3}, {3, 5, 5, 0, 2}}, {{1, 0}}, 0,
+                 &status),
+       2},
+      {"live cycle back",
+       MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {1, 2, 2, 0, 0}, {1, 3, 3, 0, 2}}, {{2, 0}}, 0, &status), 3},
+      {"nothing final", MakeBasic(FSMAccep, 2, {{0, 1, 1, 0, 1}}, {}, 0, &status), 0},
+  };
+  FSM* loops = MakeBasic(FSMAccep, 1, {{0, 1, 1, 0, 0}, {0, 2, 2, 0, 0}, {0, 3, 3, 0, 0}, {0, 4, 4, 0, 0}, {0, 5, 5, 0, 0}},
+                         {{0, 0}}, 0, &status);
+  for (const auto& c : cases) {
+    FSM* composed = FSMCompose(c.fsm, loops, 0, &status);
+    ASSERT_NE(composed, nullptr) << c.name;
+    EXPECT_EQ(composed->cls->numstates(composed, &status), c.kept) << c.name;
+    EXPECT_EQ(RelationOf(composed, &status), RelationOf(c.fsm, &status)) << c.name;
+    FSMFree(composed, &status);
+    FSMFree(c.fsm, &status);
+  }
+  FSMFree(loops, &status);
+}
+
 TEST(Compose, ResultSharingOneArcBlockStaysEditable) {
   aStatus status;
   // 0 -(1)-> 1 -(2)-> 2 -(3)-> 3: the composed states' arcs sit in one block.

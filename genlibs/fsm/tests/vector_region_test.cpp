@@ -191,6 +191,42 @@ TEST(Region, GivenBackPagesComeBackZeroed) {
   }
 }
 
+// A block given back serves the thread's next request of about its size,
+// its bytes kept; a much smaller request gets a block of its own, and a
+// block that grows keeps its bytes (moved, or copied into a kept block).
+TEST(Region, GivenBackBlocksServeTheNextRequestOfTheirSize) {
+  std::thread([] {
+    size_t bytes = size_t{1} << 20;
+    auto* block = static_cast<unsigned char*>(vmpages::takeBlock(bytes));
+    ASSERT_NE(block, nullptr);
+    ASSERT_GE(bytes, size_t{1} << 20);
+    std::memset(block, 0x5A, bytes);
+    vmpages::giveBlock(block);
+    size_t again = 900000;
+    EXPECT_EQ(vmpages::takeBlock(again), block);
+    EXPECT_EQ(again, bytes);
+    EXPECT_EQ(block[bytes - 1], 0x5A);
+    size_t small = 4096;
+    auto* other = static_cast<unsigned char*>(vmpages::takeBlock(small));
+    EXPECT_NE(other, block);
+    vmpages::giveBlock(block);  // kept: the first growth takes it
+    for (size_t wanted : {size_t{512} << 10, size_t{3} << 20}) {
+      std::memset(other, 0x33, small);
+      const size_t had = small;
+      small = wanted;
+      other = static_cast<unsigned char*>(vmpages::growBlock(other, small));
+      ASSERT_NE(other, nullptr);
+      EXPECT_GE(small, wanted);
+      EXPECT_EQ(std::count(other, other + had, 0x33), static_cast<std::ptrdiff_t>(had));
+      if (wanted == size_t{512} << 10) {
+        EXPECT_EQ(other, block);
+      }
+    }
+    vmpages::giveBlock(other);
+    vmpages::giveBlock(nullptr);
+  }).join();
+}
+
 TEST(Region, RequestsNearFourGigabytesFail) {
   VMPool* pool = VMPoolOpen(VMPageDiscipline, VMFixedBlocks, 0);
   EXPECT_EQ(VMAlloc(pool, 0xFFFFFFB4u), nullptr);

@@ -8,7 +8,8 @@
 extern const FSMClass FSMBasicClass;
 extern const FSMArcIteratorClass FSMBasicArcsClass;
 
-// Hands a basic machine one malloc'd block holding the arcs of all its states:
+// Hands a basic machine one block of the library's block cache (taken by
+// composition, given back when the machine is freed) holding the arcs of all its states:
 // state i's end before block[ends[i]] and begin where state i - 1's end (state
 // 0's at the block's start). The machine frees the block; a state edited
 // later copies its arcs out.

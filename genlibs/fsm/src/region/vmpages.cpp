@@ -148,6 +148,65 @@ void openCache() {
 
 size_t pagesOf(size_t size) { return size / vmregion::pageSize(); }
 
+// A block of takeBlock: its mapping's size, then the caller's bytes.
+struct alignas(16) aBlockHeader {
+  size_t mapped;
+};
+
+constexpr int keptBlocks = 8;
+
+// Trivially destructible, as the page cache.
+struct aBlockCache {
+  aBlockHeader* kept[keptBlocks];
+  int count;
+  size_t bytes;
+  bool closed;
+};
+
+thread_local aBlockCache blocks{};
+
+void unmapBlock(aBlockHeader* header) {
+  if (header->mapped >= vmpages::largeBytes)
+    vmpages::giveLarge(header, header->mapped);
+  else
+    munmap(header, header->mapped);
+}
+
+struct aBlockCacheRelease {
+  aBlockCacheRelease() = default;
+  aBlockCacheRelease(const aBlockCacheRelease&) = delete;
+  aBlockCacheRelease& operator=(const aBlockCacheRelease&) = delete;
+  ~aBlockCacheRelease() {
+    while (blocks.count > 0) unmapBlock(blocks.kept[--blocks.count]);
+    blocks = aBlockCache{};
+    blocks.closed = true;
+  }
+};
+
+void openBlockCache() {
+  thread_local aBlockCacheRelease release;
+  (void)release;
+}
+
+// The smallest kept block of Wanted bytes or more, taken out of the cache;
+// null when there is none. A new array takes one of at most four times
+// Wanted (a small array does not hold a large block's pages); a growing one
+// takes any, as it is likely to grow as it did the last time.
+aBlockHeader* keptBlockFor(size_t Wanted, bool Growing) {
+  openBlockCache();
+  int chosen = -1;
+  for (int k = 0; k < blocks.count; ++k) {
+    const size_t size = blocks.kept[k]->mapped;
+    if (size >= Wanted && (Growing || size / 4 <= Wanted) && (chosen < 0 || size < blocks.kept[chosen]->mapped))
+      chosen = k;
+  }
+  if (chosen < 0) return nullptr;
+  aBlockHeader* header = blocks.kept[chosen];
+  blocks.kept[chosen] = blocks.kept[--blocks.count];
+  blocks.bytes -= header->mapped;
+  return header;
+}
+
 }  // namespace
 
 namespace vmpages {
@@ -174,6 +233,79 @@ void* take(size_t size) {
   cache.reservation += size;
   cache.left -= size;
   return piece;
+}
+
+void* takeLarge(size_t size) {
+  const size_t bytes = vmregion::roundUp(size, largeBytes);
+  // Mapped with a large page's worth to spare, then trimmed to a boundary.
+  auto* memory = static_cast<char*>(mapped(bytes + largeBytes));
+  if (memory == nullptr) return nullptr;
+  const auto at = reinterpret_cast<uintptr_t>(memory);
+  char* aligned = memory + (vmregion::roundUp(at, largeBytes) - at);
+  if (aligned > memory) munmap(memory, static_cast<size_t>(aligned - memory));
+  const size_t after = static_cast<size_t>(memory + bytes + largeBytes - (aligned + bytes));
+  if (after > 0) munmap(aligned + bytes, after);
+  madvise(aligned, bytes, MADV_HUGEPAGE);
+  return aligned;
+}
+
+void giveLarge(void* address, size_t size) {
+  if (address != nullptr) munmap(address, vmregion::roundUp(size, largeBytes));
+}
+
+void* takeBlock(size_t& Bytes) {
+  const size_t wanted = Bytes + sizeof(aBlockHeader);
+  aBlockHeader* header = keptBlockFor(wanted, false);
+  if (header == nullptr) {
+    const size_t size = vmregion::roundUp(wanted, wanted >= largeBytes ? largeBytes : vmregion::pageSize());
+    void* memory = size >= largeBytes ? takeLarge(size) : mapped(size);
+    if (memory == nullptr) return nullptr;
+    header = static_cast<aBlockHeader*>(memory);
+    header->mapped = size;
+  }
+  Bytes = header->mapped - sizeof(aBlockHeader);
+  return header + 1;
+}
+
+void* growBlock(void* Block, size_t& Bytes) {
+  auto* old = static_cast<aBlockHeader*>(Block) - 1;
+  const size_t wanted = Bytes + sizeof(aBlockHeader);
+  if (aBlockHeader* kept = keptBlockFor(wanted, true)) {
+    std::memcpy(kept + 1, Block, old->mapped - sizeof(aBlockHeader));
+    unmapBlock(old);
+    Bytes = kept->mapped - sizeof(aBlockHeader);
+    return kept + 1;
+  }
+  const size_t size = vmregion::roundUp(wanted, wanted >= largeBytes ? largeBytes : vmregion::pageSize());
+  void* moved = mremap(old, old->mapped, size, MREMAP_MAYMOVE);
+  if (moved == MAP_FAILED) return nullptr;
+  auto* header = static_cast<aBlockHeader*>(moved);
+  header->mapped = size;
+  if (size >= largeBytes) madvise(moved, size, MADV_HUGEPAGE);
+  Bytes = size - sizeof(aBlockHeader);
+  return header + 1;
+}
+
+void giveBlock(void* block) {
+  if (block == nullptr) return;
+  aBlockHeader* header = static_cast<aBlockHeader*>(block) - 1;
+  if (blocks.closed || header->mapped > blockCacheBytes) {
+    unmapBlock(header);
+    return;
+  }
+  openBlockCache();
+  // Room is made by giving up the smallest kept blocks.
+  while (blocks.count > 0 && (blocks.count == keptBlocks || blocks.bytes + header->mapped > blockCacheBytes)) {
+    int smallest = 0;
+    for (int k = 1; k < blocks.count; ++k)
+      if (blocks.kept[k]->mapped < blocks.kept[smallest]->mapped) smallest = k;
+    aBlockHeader* dropped = blocks.kept[smallest];
+    blocks.kept[smallest] = blocks.kept[--blocks.count];
+    blocks.bytes -= dropped->mapped;
+    unmapBlock(dropped);
+  }
+  blocks.kept[blocks.count++] = header;
+  blocks.bytes += header->mapped;
 }
 
 bool give(void* address, size_t size) {
