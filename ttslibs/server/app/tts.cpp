@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "server/registration.h"
 
 #if defined(__has_feature)
@@ -16,6 +20,15 @@
 #endif
 
 int main(int argc, char **argv) {
+#if defined(__GLIBC__) && !defined(TTS_CHECKED_EXIT)
+  // The engine's few threads share one heap, and blocks of a few hundred KB
+  // (tables read at open) come from it, not from mmap: a separate heap per
+  // thread and a map/unmap per block cost system calls and cross-core TLB
+  // flushes at start and at exit, while nothing here allocates per sample.
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+#endif
   const int status = engineMain(argc, argv);
 #ifndef TTS_CHECKED_EXIT
   // The server has ended its threads and closed its channels. What is left

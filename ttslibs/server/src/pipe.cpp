@@ -1,6 +1,8 @@
 #include "server/pipe.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <exception>
 #include <stdexcept>
@@ -40,12 +42,27 @@ bool aTTSPacketFileReader::read(void *buffer, size_t length, size_t &countRead) 
     return false;
   auto *at = static_cast<char *>(buffer);
   while (countRead < length) {
-    ssize_t got = InterruptibleRead(descriptorField, at + countRead, length - countRead, wakeUpField);
+    if (bufferedStartField < bufferedEndField) {
+      const size_t step = std::min(length - countRead, bufferedEndField - bufferedStartField);
+      std::memcpy(at + countRead, bufferedField.data() + bufferedStartField, step);
+      bufferedStartField += step;
+      countRead += step;
+      continue;
+    }
+    // Large data goes straight to its place; short pieces through the buffer.
+    const bool direct = length - countRead >= bufferedField.size();
+    ssize_t got = direct ? InterruptibleRead(descriptorField, at + countRead, length - countRead, wakeUpField)
+                         : InterruptibleRead(descriptorField, bufferedField.data(), bufferedField.size(), wakeUpField);
     if (got <= 0) {
       closedField = closedField || got == 0;
       return false;
     }
-    countRead += static_cast<size_t>(got);
+    if (direct) {
+      countRead += static_cast<size_t>(got);
+    } else {
+      bufferedStartField = 0;
+      bufferedEndField = static_cast<size_t>(got);
+    }
   }
   return true;
 }

@@ -45,6 +45,40 @@ TEST(PipeReaderWriter, WholeLengthsOrFailure) {
   ::close(fds[0]);
 }
 
+TEST(PipeReaderWriter, PiecesOfAnyLengthComeInOrderWhateverOneReadBrought) {
+  // Short pieces (headers, bodies) share one read; long ones (data larger
+  // than what is held back) bypass it; both mixed must keep every byte in order.
+  const size_t lengths[] = {12, 48, 15, 12, 3, 20000, 1, 16384, 40000, 7, 16383, 12};
+  size_t total = 0;
+  for (size_t length : lengths) total += length;
+  std::string data(total, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 13 % 251);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::thread writing([&] {
+    aTTSPacketFileWriter writer(fds[1], nullptr);
+    EXPECT_TRUE(writer.write(data.data(), data.size()));
+    writer.close();
+    ::close(fds[1]);
+  });
+  aTTSPacketFileReader reader(fds[0], nullptr);
+  std::string received;
+  for (size_t length : lengths) {
+    std::string piece(length, '\0');
+    size_t count = 0;
+    ASSERT_TRUE(reader.read(piece.data(), length, count)) << "piece of " << length;
+    EXPECT_EQ(count, length);
+    received += piece;
+  }
+  char extra = 0;
+  size_t count = 0;
+  EXPECT_FALSE(reader.read(&extra, 1, count));
+  EXPECT_TRUE(reader.inputClosed());
+  writing.join();
+  EXPECT_TRUE(received == data);
+  ::close(fds[0]);
+}
+
 TEST(PipeReaderWriter, AWokenReaderGivesUp) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);

@@ -25,7 +25,6 @@ engpars::~engpars() = default;
 
 void engpars::useData(const aPARSFileData* data) {
   dataField = data;
-  descriptionField = data != nullptr ? data->description : std::string();
 }
 
 void engpars::initializePARSFile(const aString& fileName) {

@@ -101,6 +101,10 @@ std::string DateText(uint32_t stamp) {
 
 }  // namespace
 
+std::string DescribePARSFile(const aPARSFileData& data) {
+  return "Loaded:  " + data.loadedName + "; version:  " + DateText(data.versionStamp);
+}
+
 namespace pars {
 
 uint32_t ElementOperandCount(uint32_t b) {
@@ -136,7 +140,8 @@ aPARSFileData DecodePARSFile(const aString& name, aPARSByteSource& source, uint6
            "where %(3) was expected.",
            name.text(), Image(version), Image(pars::expectedVersion));
   aPARSFileData data;
-  data.description = std::string("Loaded:  ") + name.text() + "; version:  " + DateText(Word(header + 4));
+  data.loadedName = name.text();
+  data.versionStamp = Word(header + 4);
   const uint32_t layerCount = Word(header + 8), doLength = Word(header + 12), classLength = Word(header + 16),
                  classHeaderLength = Word(header + 20), poolLength = Word(header + 24),
                  doSymbolCount = Word(header + 32), classSymbolCount = Word(header + 36);

@@ -98,8 +98,9 @@ TEST(PARSFileTest, ValidFilesLoad) {
   ASSERT_NE(data.layers[0].symbolAt(0), nullptr);
   EXPECT_STREQ(data.layers[0].symbolAt(0)->name, "top");
   EXPECT_EQ(data.doSymbols.size(), 1u);
-  EXPECT_EQ(data.description.rfind("Loaded:  t.ftspec.b; version:  ", 0), 0u);
-  EXPECT_EQ(data.description.size(), std::string("Loaded:  t.ftspec.b; version:  ").size() + 25);
+  const std::string description = DescribePARSFile(data);
+  EXPECT_EQ(description.rfind("Loaded:  t.ftspec.b; version:  ", 0), 0u);
+  EXPECT_EQ(description.size(), std::string("Loaded:  t.ftspec.b; version:  ").size() + 25);
 }
 
 // Each case breaks one reference of an otherwise valid file.

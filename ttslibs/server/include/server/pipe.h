@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chanpack/package_io.h"
 #include "oslayer/wake_up_signal.h"
@@ -45,6 +46,11 @@ private:
   int descriptorField;
   const aWakeUpSignal *wakeUpField;
   bool closedField = false;
+  // What one system call brought beyond the bytes asked for: a package's
+  // header, body and short data usually come in one read, not three.
+  std::vector<char> bufferedField = std::vector<char>(16 * 1024);
+  size_t bufferedStartField = 0;
+  size_t bufferedEndField = 0;
 };
 
 // Writes bytes to a descriptor it borrows; a wake-up signal ends a blocked write.

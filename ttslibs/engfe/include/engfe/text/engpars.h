@@ -38,7 +38,7 @@ class engpars {
   // 38101 to 38115 on failure and keeps no tables then.
   void initializePARSFile(const aString& fileName);
   // "Loaded:  NAME; version:  DATE\n", empty before loading.
-  const std::string& description() const { return descriptionField; }
+  std::string description() const { return dataField != nullptr ? DescribePARSFile(*dataField) : std::string(); }
 
   // Every layer's pass over the sentence, each followed by its actions.
   void processWordList();
@@ -113,7 +113,6 @@ class engpars {
   std::unique_ptr<aReadOnlySharedResource> handleField;
   const aPARSFileData* dataField = nullptr;
   const uint32_t* nodesField = nullptr;
-  std::string descriptionField;
 
   anEntry doList[doListCapacity] = {};
   uint32_t doCount = 1;

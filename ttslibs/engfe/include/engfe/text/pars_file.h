@@ -33,9 +33,13 @@ struct aPARSFileData {
   std::vector<char> pool;
   std::vector<aPARSSymbol> doSymbols;
   std::vector<aPARSSymbol> classSymbols;
-  // "Loaded:  NAME; version:  DATE\n".
-  std::string description;
+  std::string loadedName;
+  uint32_t versionStamp = 0;
 };
+
+// "Loaded:  NAME; version:  DATE\n". Made when asked: the date needs the
+// local time zone, which loading has no use for.
+std::string DescribePARSFile(const aPARSFileData& data);
 
 // Layout of the file's words.
 namespace pars {
