@@ -2,7 +2,8 @@
 """How well a recogniser understands the default channel, beside Flite kal16.
 
     listen.py [--tts PATH] [--sentences FILE]... [--keep DIR] [--show]
-              [--only ENGINE] [--jobs N] [--against DIR] [--rate HZ]
+              [--only ENGINE] [--jobs N] [--against DIR] [--setup-dir DIR]
+              [--rate HZ]
 
 Speaks every sentence of the sentence lists (by default the everyday tuning
 set sentences.txt and the unpredictable sentences unpredictable.txt beside
@@ -14,8 +15,10 @@ missing. Works on cores 2-7 with at most three processes at a time (--jobs,
 at most four). --keep DIR keeps the WAV files and transcripts; --show prints
 every sentence whose transcript differs from the reference; --against DIR
 compares with a run kept in DIR, sentence by sentence, and gives the noise
-band of the difference. --rate 8000 or 11025 speaks our side through that
-rate's default channel instead (the recogniser hears it resampled to 16 kHz).
+band of the difference; --setup-dir DIR has the engine read its set-up
+files from DIR (a trial channel file beside the built ones). --rate 8000
+or 11025 speaks our side through that rate's default channel instead (the
+recogniser hears it resampled to 16 kHz).
 
 Not a test: the figures are a listening measure for tuning the voice.
 """
@@ -119,9 +122,13 @@ def transcribe(folder, names):
     return {name: heard.get(name, "") for name in names}
 
 
+SETUP_DIR = []  # the engine's own channel folder unless --setup-dir
+
+
 def ours(tts, text, path, rate=RATE):
     # The front end's notes on rare tag sequences would bury the figures.
-    audio = speak.speak(tts, "", SETUP_FILES[rate], rate, text, messages=subprocess.DEVNULL)
+    audio = speak.speak(tts, SETUP_DIR[0] if SETUP_DIR else "", SETUP_FILES[rate], rate, text,
+                        messages=subprocess.DEVNULL)
     with wave.open(path, "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
@@ -184,9 +191,13 @@ def main():
     parser.add_argument("--jobs", type=int, default=JOBS, choices=range(1, 5))
     parser.add_argument("--against", metavar="DIR",
                         help="a folder kept by an earlier run: per-sentence paired difference with it")
+    parser.add_argument("--setup-dir", metavar="DIR",
+                        help="where the engine finds the channel files (default: its own channel folder)")
     parser.add_argument("--rate", type=int, default=RATE, choices=sorted(SETUP_FILES),
                         help="our channel's rate (flite keeps its own 16 kHz)")
     arguments = parser.parse_args()
+    if arguments.setup_dir:
+        SETUP_DIR.append(os.path.abspath(arguments.setup_dir))
     if not os.access(arguments.tts, os.X_OK):
         sys.exit("no engine at %s (build the tts and engine_data targets, or give --tts)" % arguments.tts)
     install_missing()

@@ -1,10 +1,12 @@
 #!/bin/sh
-# The pronouncer's held-out figures, per ending joined, as the build prints
-# them: bench/oov/endings.sh [BUILD_DIR] [TENTH]
+# The pronouncer's held-out figures, per ending joined and per kind of
+# compound, as the build prints them: bench/oov/endings.sh [BUILD_DIR] [TENTH]
 # TENTH (0 to 9, default 9 as the build) is the tenth of the lexicon's words
-# left out and measured on; tools/engdata/data/endings_chosen.tsv was chosen
-# on tenth 8, so judge changes there and report on 9. The kit goes to a
-# scratch folder.
+# left out and measured on; tools/engdata/data/endings_chosen.tsv and
+# compound_limits.tsv were chosen on tenth 8, so judge changes there and
+# report on 9. The kit goes to a scratch folder.
+# Word by word: engdata_pronounce_words KIT -l LEXICON TENTH on a kit built
+# with the same tenth.
 set -eu
 build=${1:-build/release}
 tenth=${2:-9}

@@ -10,7 +10,9 @@ morphological pronouncer, else the letter rules: what the engine says for a
 word no dictionary holds). espeak-ng: its en-us IPA mapped to CMU phones.
 flite: the segments of `flite -voice kal16 -ps`. Scored without stress; the
 schwa "ax" counts as "ah". Prints the phoneme error rate (edit distance over
-reference phones) and the words exactly right for each.
+reference phones) and the words exactly right for each; for ours and
+espeak-ng also the words right with the primary stress on the reference's
+first "1" vowel (flite's segments carry no stress).
 """
 import argparse
 import os
@@ -42,19 +44,34 @@ def plain(phones):
     return out
 
 
+VOWELS = {'aa', 'ae', 'ah', 'ao', 'aw', 'ay', 'eh', 'er', 'ey', 'ih', 'iy', 'ow', 'oy', 'uh', 'uw'}
+
+
 def ipa_to_cmu(text):
-    out = []
+    """The CMU phones, and the number of the vowel after the first primary
+    stress mark (None without one)."""
+    out, stressed, pending = [], None, False
     for token in text.split():
+        pending = pending or ('ˈ' in token and stressed is None)
         token = token.replace('ˈ', '').replace('ˌ', '').replace('ː', 'ː')
         while token:
             for ipa, cmu in IPA:
                 if token.startswith(ipa):
-                    out += cmu.split()
+                    for phone in cmu.split():
+                        if pending and phone in VOWELS:
+                            stressed, pending = sum(p in VOWELS for p in out), False
+                        out.append(phone)
                     token = token[len(ipa):]
                     break
             else:
                 token = token[1:]
-    return out
+    return out, stressed
+
+
+def primary(phones):
+    """The number of the first vowel with primary stress ("1"), or None."""
+    vowels = [p for p in phones if p.lower().rstrip('012') in VOWELS | {'ax'}]
+    return next((i for i, p in enumerate(vowels) if p.endswith('1')), None)
 
 
 def distance(a, b):
@@ -73,9 +90,12 @@ def ours(build, words):
                          check=True).stdout
     said = {}
     for line in out.splitlines():
-        word, phonemes = line.split('\t')[:2]
-        said[word] = [OURS.get(c, c) for c in phonemes]
-    return [said.get(w, []) for w in words]
+        word, phonemes, marked = line.split('\t')[:3]
+        phones = [OURS.get(c, c) for c in phonemes]
+        mark = marked.find("'")
+        stressed = None if mark < 0 else sum(OURS.get(c, c) in VOWELS for c in marked[:mark])
+        said[word] = (phones, stressed)
+    return [said.get(w, ([], None)) for w in words]
 
 
 def espeak(words):
@@ -84,11 +104,12 @@ def espeak(words):
 
 
 def flite(words):
+    """flite's segments carry no stress."""
     said = []
     for w in words:
         out = subprocess.run(['flite', '-voice', 'kal16', '-t', w, '-ps', '-o', '/dev/null'],
                              capture_output=True, text=True).stdout
-        said.append([p for p in out.split() if p != 'pau'])
+        said.append(([p for p in out.split() if p != 'pau'], None))
     return said
 
 
@@ -100,13 +121,19 @@ def main():
     entries = [line.rstrip('\n').split('\t') for line in open(os.path.join(HERE, 'words.tsv'))]
     words = [e[0] for e in entries]
     refs = [plain(e[1].split()) for e in entries]
+    stresses = [primary(e[1].split()) for e in entries]
     total = sum(len(r) for r in refs)
     for name, run in (('ours', lambda: ours(args.build, words)), ('espeak-ng', lambda: espeak(words)),
                       ('flite kal16', lambda: flite(words))):
-        said = [plain(s) for s in run()]
+        results = run()
+        said = [plain(s) for s, _ in results]
         errors = sum(distance(s, r) for s, r in zip(said, refs))
         right = sum(s == r for s, r in zip(said, refs))
-        print(f'{name:12s} phoneme error rate {errors / total:.3f}, {right} of {len(words)} words right')
+        line = f'{name:12s} phoneme error rate {errors / total:.3f}, {right} of {len(words)} words right'
+        if any(stressed is not None for _, stressed in results):
+            with_stress = sum(s == r and st == rs for s, (_, st), r, rs in zip(said, results, refs, stresses))
+            line += f', {with_stress} with the primary stress'
+        print(line)
         if args.show:
             for w, s, r in zip(words, said, refs):
                 if s != r:

@@ -2,8 +2,10 @@
 // random machines of 1k to 400k states composed with a small one, the
 // 106,000-word lexicon whose word ends loop back over empty arcs composed
 // with a letter identity (L∘G), and the look-up of a 200-letter input in the
-// lexicon (composition, then the best path). See peer_harness.h for the modes.
+// lexicon (composition, then the best path). See peer_harness.h for the modes;
+// OVFSL_COMPARE_SEED=N and OVFSL_COMPARE_LAYERS=K take other random machines.
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 #include "../../fsm/compare/peer_harness.h"
@@ -154,14 +156,25 @@ aMachine LookupInput() {
   });
 }
 
+// A number from the environment, or Default when it is not set.
+std::uint32_t Setting(const char *Name, std::uint32_t Default) {
+  const char *text = std::getenv(Name);
+  return text != nullptr && *text != '\0' ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : Default;
+}
+
 std::vector<aPeerComparison> Comparisons() {
   std::vector<aPeerComparison> all;
+  // Other random machines: OVFSL_COMPARE_SEED, and OVFSL_COMPARE_LAYERS sets
+  // of three arcs a state (each from its own seed) for denser ones.
+  const std::uint32_t seed = Setting("OVFSL_COMPARE_SEED", 1);
+  const std::uint32_t layers = std::max<std::uint32_t>(1, Setting("OVFSL_COMPARE_LAYERS", 1));
   for (std::uint32_t n : {1000u, 10000u, 100000u, 400000u})
     for (bool empty : {false, true})
       all.push_back(Compare(std::string(empty ? "compose random eps " : "compose random ") + std::to_string(n),
-                            {[n, empty](aMachine &a, aMachine &b) {
-                               a = BuildOurs(n, [n, empty](auto Arc, auto Final) {
-                                 ForEachRandomArc(int32_t(n), 1, empty, Arc, Final);
+                            {[n, empty, seed, layers](aMachine &a, aMachine &b) {
+                               a = BuildOurs(n, [n, empty, seed, layers](auto Arc, auto Final) {
+                                 for (std::uint32_t k = 0; k < layers; ++k)
+                                   ForEachRandomArc(int32_t(n), seed + 1000 * k, empty, Arc, Final);
                                });
                                b = BuildOurs(5, [](auto Arc, auto Final) { ForEachSmallArc(Arc, Final); });
                              },

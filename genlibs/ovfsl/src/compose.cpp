@@ -53,6 +53,16 @@ bool SortedOn(const anFSM &Machine, bool OutputSide) {
          (Machine.isAcceptor() && Machine.arcOrder() == inputLabelFSMArcOrder);
 }
 
+// Whether Count labels hold X; sorted labels are searched by halves from ten on.
+bool HasLabel(const anFSMLabel *Labels, std::uint32_t Count, bool Sorted, anFSMLabel X) {
+  if (Sorted && X != FSMEpsilon && Count >= 10) return std::binary_search(Labels, Labels + Count, X);
+  for (std::uint32_t i = 0; i < Count; ++i) {
+    if (Labels[i] == X) return true;
+    if (Sorted && Labels[i] > X) return false;
+  }
+  return false;
+}
+
 class aComposer {
 public:
   aComposer(anFSM &Result, anFSM &Left, anFSM &Right, std::uint32_t Mode, bool Debug)
@@ -64,22 +74,38 @@ private:
   // Whether State of Machine has an arc with label X on the given side.
   bool hasLabel(anFSM &Machine, anFSMArcsAccess &Arcs, anFSMState State, anFSMLabel X, bool OutputSide) {
     Machine.accessArcs(State, Arcs, noFSMArcOrder);
-    const anFSMLabel *labels = OutputSide ? Arcs.outputLabels : Arcs.inputLabels;
-    const std::uint32_t n = Arcs.count;
-    const bool sorted = SortedOn(Machine, OutputSide);
-    if (sorted && X != FSMEpsilon && n >= 10) return std::binary_search(labels, labels + n, X);
-    for (std::uint32_t i = 0; i < n; ++i) {
-      if (labels[i] == X) return true;
-      if (sorted && labels[i] > X) return false;
-    }
-    return false;
+    return HasLabel(OutputSide ? Arcs.outputLabels : Arcs.inputLabels, Arcs.count, SortedOn(Machine, OutputSide), X);
   }
+  // The look-ahead of one move with look-ahead, read once for all the labels it
+  // is tried on: the target's labels on the shared side and whether the target
+  // passes whatever the label (an empty label there, or final); the target
+  // pair's number once the first copy of the move has made it.
+  struct aMoveTarget {
+    const anFSMLabel *labels = nullptr;
+    std::uint32_t count = 0;
+    bool sorted = false;
+    bool always = false;
+    std::uint32_t number = anFSMBiMap::NoMapping;
+  };
+  aMoveTarget moveTarget(anFSM &Machine, anFSMState Target, bool OutputSide) {
+    Machine.accessArcs(Target, moveAhead, noFSMArcOrder);
+    aMoveTarget t;
+    t.labels = OutputSide ? moveAhead.outputLabels : moveAhead.inputLabels;
+    t.count = moveAhead.count;
+    t.sorted = SortedOn(Machine, OutputSide);
+    t.always = HasLabel(t.labels, t.count, t.sorted, FSMEpsilon) || Machine.isFinalState(Target);
+    return t;
+  }
+  bool passes(const aMoveTarget &T, anFSMLabel X) const { return T.always || HasLabel(T.labels, T.count, T.sorted, X); }
   bool rightContinues(anFSMState Target, anFSMLabel X) {
     return hasLabel(right, rightAhead, Target, X, false) || hasLabel(right, rightAhead, Target, FSMEpsilon, false);
   }
   void append(anFSMState First, anFSMState Second, anFSMLabel Input, anFSMLabel Output, anFSMCost Cost,
               anFSMAnnotation Annotation, bool MayBeEmpty) {
-    const std::uint32_t target = pairs->findOrAddMapping(First, Second);
+    appendTo(pairs->findOrAddMapping(First, Second), Input, Output, Cost, Annotation, MayBeEmpty);
+  }
+  void appendTo(std::uint32_t target, anFSMLabel Input, anFSMLabel Output, anFSMCost Cost,
+                anFSMAnnotation Annotation, bool MayBeEmpty) {
     const std::uint32_t k = space.newArc();
     space.nextStates[k] = target;
     space.inputLabels[k] = Input;
@@ -102,25 +128,33 @@ private:
     append(lt, rt, leftArcs.inputLabel(I), rightArcs.outputLabel(J), leftArcs.cost(I) + rightArcs.cost(J),
            Choose(mode, leftArcs.annotation(I), rightArcs.annotation(J)), true);
   }
-  bool leftMove(std::uint32_t I, anFSMState Q2, bool LookAhead, anFSMLabel X) {
-    const anFSMState lt = leftArcs.nextState(I);
-    if (LookAhead && !hasLabel(left, leftAhead, lt, X, true) && !hasLabel(left, leftAhead, lt, FSMEpsilon, true) &&
-        !left.isFinalState(lt))
-      return false;
-    append(lt, Q2, leftArcs.inputLabel(I), leftArcs.outputLabel(I), leftArcs.cost(I),
-           Choose(mode, leftArcs.annotation(I), FSMNoAnnotation), LookAhead);
+  // Moves of one side alone: without look-ahead (L0, R0), or tried on label X
+  // with the look-ahead read once into T (L, R; a final right target may end
+  // a path where the left state is final too).
+  void leftMove(std::uint32_t I, anFSMState Q2) {
+    append(leftArcs.nextState(I), Q2, leftArcs.inputLabel(I), leftArcs.outputLabel(I), leftArcs.cost(I),
+           Choose(mode, leftArcs.annotation(I), FSMNoAnnotation), false);
+  }
+  void rightMove(std::uint32_t J, anFSMState Q1) {
+    append(Q1, rightArcs.nextState(J), rightArcs.inputLabel(J), rightArcs.outputLabel(J), rightArcs.cost(J),
+           Choose(mode, FSMNoAnnotation, rightArcs.annotation(J)), false);
+  }
+  bool leftMove(std::uint32_t I, anFSMState Q2, aMoveTarget &T, anFSMLabel X) {
+    if (!passes(T, X)) return false;
+    if (T.number == anFSMBiMap::NoMapping) T.number = pairs->findOrAddMapping(leftArcs.nextState(I), Q2);
+    appendTo(T.number, leftArcs.inputLabel(I), leftArcs.outputLabel(I), leftArcs.cost(I),
+             Choose(mode, leftArcs.annotation(I), FSMNoAnnotation), true);
     return true;
   }
-  bool rightMove(std::uint32_t J, anFSMState Q1, bool LookAhead, anFSMLabel X) {
-    const anFSMState rt = rightArcs.nextState(J);
-    // A final right target may end a path where the left state is final too.
-    if (LookAhead && !rightContinues(rt, X) && !right.isFinalState(rt)) return false;
-    append(Q1, rt, rightArcs.inputLabel(J), rightArcs.outputLabel(J), rightArcs.cost(J),
-           Choose(mode, FSMNoAnnotation, rightArcs.annotation(J)), LookAhead);
+  bool rightMove(std::uint32_t J, anFSMState Q1, aMoveTarget &T, anFSMLabel X) {
+    if (!passes(T, X)) return false;
+    if (T.number == anFSMBiMap::NoMapping) T.number = pairs->findOrAddMapping(Q1, rightArcs.nextState(J));
+    appendTo(T.number, rightArcs.inputLabel(J), rightArcs.outputLabel(J), rightArcs.cost(J),
+             Choose(mode, FSMNoAnnotation, rightArcs.annotation(J)), true);
     return true;
   }
   void matchPair(anFSMState Q1, anFSMState Q2);
-  void splice();
+  void splice(const std::vector<bool> &Marked);
 
   anFSM &result;
   anFSM &left;
@@ -128,7 +162,7 @@ private:
   std::uint32_t mode;
   bool debug;
   anArcsWorkSpace space;
-  anFSMArcsAccess leftArcs, rightArcs, leftAhead, rightAhead;
+  anFSMArcsAccess leftArcs, rightArcs, leftAhead, rightAhead, moveAhead;
   anFSMBiMap *pairs = nullptr;
   std::uint32_t current = 0;
   bool emptyArcs = false;
@@ -144,12 +178,12 @@ void aComposer::matchPair(anFSMState Q1, anFSMState Q2) {
   space.count = 0;
   if (nL == 0) {
     if (epsR > 0 && left.isFinalState(Q1))
-      for (std::uint32_t j = 0; j < epsR; ++j) rightMove(j, Q1, false, 0);
+      for (std::uint32_t j = 0; j < epsR; ++j) rightMove(j, Q1);
     return;
   }
   if (nR == 0) {
     if (epsL > 0 && right.isFinalState(Q2))
-      for (std::uint32_t i = 0; i < epsL; ++i) leftMove(i, Q2, false, 0);
+      for (std::uint32_t i = 0; i < epsL; ++i) leftMove(i, Q2);
     return;
   }
   // A move of one side alone is made for every label of the other side it can
@@ -162,20 +196,22 @@ void aComposer::matchPair(anFSMState Q1, anFSMState Q2) {
   for (std::uint32_t i = 0; i < epsL; ++i) {
     bool moved = false;
     const bool once = leftArcs.inputLabel(i) == FSMEpsilon;
+    aMoveTarget target = moveTarget(left, leftArcs.nextState(i), true);
     for (std::uint32_t j = 0; j < nR; ++j) {
       if (rightArcs.inputLabel(j) == FSMEpsilon)
         match(i, j);
       else if (!(once && moved))
-        moved = leftMove(i, Q2, true, rightArcs.inputLabel(j)) || moved;
+        moved = leftMove(i, Q2, target, rightArcs.inputLabel(j)) || moved;
     }
-    if (q2Final && !moved) leftMove(i, Q2, true, FSMEpsilon);
+    if (q2Final && !moved) leftMove(i, Q2, target, FSMEpsilon);
   }
   for (std::uint32_t j = 0; j < epsR; ++j) {
     bool moved = false;
     const bool once = rightArcs.outputLabel(j) == FSMEpsilon;
+    aMoveTarget target = moveTarget(right, rightArcs.nextState(j), false);
     for (std::uint32_t i = epsL; i < nL && !(once && moved); ++i)
-      moved = rightMove(j, Q1, true, leftArcs.outputLabel(i)) || moved;
-    if (q1Final && !moved) rightMove(j, Q1, true, FSMEpsilon);
+      moved = rightMove(j, Q1, target, leftArcs.outputLabel(i)) || moved;
+    if (q1Final && !moved) rightMove(j, Q1, target, FSMEpsilon);
   }
   std::uint32_t i = epsL;
   std::uint32_t j = epsR;
@@ -240,12 +276,21 @@ void aComposer::run() {
   rightArcs.release();
   leftAhead.release();
   rightAhead.release();
+  moveAhead.release();
   if (result.numberOfFinalStates() == 0) {
     result.clear();
     return;
   }
   result.assignStartState(0);
-  if (emptyArcs) splice();
+  // The pair map is freed before splicing adds its arcs: only the marks are still needed.
+  std::vector<bool> marked;
+  if (emptyArcs) {
+    marked.resize(map.numberOfEntries());
+    for (std::uint32_t i = 0; i < map.numberOfEntries(); ++i) marked[i] = map[i].flag1 != 0;
+  }
+  map.destroy();
+  pairs = nullptr;
+  if (emptyArcs) splice(marked);
   if (emptyArcs || deadStates > 0) FSMConnect(result, debug);
 }
 
@@ -253,7 +298,7 @@ void aComposer::run() {
 // reaches through such arcs, each reached state once per source state at its
 // cheapest distance; the source becomes final at the cheapest final cost so
 // reached. Cycles of such arcs end.
-void aComposer::splice() {
+void aComposer::splice(const std::vector<bool> &Marked) {
   const std::uint32_t n = result.numberOfStates();
   std::vector<std::uint32_t> stamp(n, 0);
   std::vector<anFSMCost> distance(n, FSMWorstCost);
@@ -267,7 +312,7 @@ void aComposer::splice() {
   std::vector<std::uint32_t> place(n, 0);
   anFSMArcsAccess arcs;
   for (std::uint32_t i = 0; i < n; ++i) {
-    if (!(*pairs)[i].flag1) continue;
+    if (!Marked[i]) continue;
     // Cheapest distances over empty arcs from i (costs are never negative).
     reached.assign(1, i);
     settled.assign(1, false);

@@ -281,7 +281,7 @@ void aStandardFSM::accessArcs(anFSMState State, anFSMArcsAccess &Arcs, anFSMArcO
     const std::uint32_t n = l.count;
     const std::uint32_t words = n * (2 + (l.arcAnnotations ? 1 : 0) + (l.arcCosts ? 1 : 0)) -
                                 (isTransducer() ? 0 : n / 2);
-    std::uint32_t *block = new std::uint32_t[words];
+    std::uint32_t *block = Arcs.copyRoom(words);
     std::uint32_t *p = block;
     anArcArrays copy{};
     if (l.arcAnnotations) {
@@ -375,12 +375,7 @@ void aStandardFSM::accessState(anFSMState State, anArcsWorkSpace &Arcs, anFSMAnn
 }
 
 void aStandardFSM::releaseArcs(anFSMArcsAccess &Arcs) {
-  if (Arcs.ownsCopy) {
-    const void *first = Arcs.annotations ? static_cast<const void *>(Arcs.annotations)
-                        : Arcs.costs     ? static_cast<const void *>(Arcs.costs)
-                                         : static_cast<const void *>(Arcs.nextStates);
-    delete[] static_cast<const std::uint32_t *>(first);
-    Arcs.ownsCopy = false;
-  }
+  // The copy's room stays with the access object for its next copy.
+  Arcs.ownsCopy = false;
   Arcs.holding = false;
 }

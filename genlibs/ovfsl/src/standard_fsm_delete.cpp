@@ -26,6 +26,7 @@ std::uint32_t aStandardFSM::deleteStates(std::uint32_t Count, const anFSMState *
     return 0;
   }
   const std::uint32_t oldCount = stateCountField;
+  ownStateTable();
   for (anFSMState s = 0; s < oldCount; ++s)
     if (renumbered[s] != FSMNoState && renumbered[s] != s) stateTable[renumbered[s]] = stateTable[s];
   for (anFSMState s = next; s < oldCount; ++s) stateTable[s] = {0, nullptr};

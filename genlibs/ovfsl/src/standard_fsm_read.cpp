@@ -382,6 +382,13 @@ void aStandardFSM::installStates(const aFileHeader &H, bool Reverse) {
   const std::uint32_t n = H.states;
   if (n == 0) return;
   std::uint32_t *table = bodyStart;
+  aQuickCheck totals;
+  if (!Reverse && checkBlocksQuickly(n, totals) && totals.arcs == H.arcs && totals.finalStates == H.finalStates &&
+      totals.largestCount == H.largestArcCount) {
+    fileTable = table;
+    stateCountField = statesAllocated = n;
+    return;
+  }
   if (Reverse) Swap32(table, 2 * n);
   stateTable.reset(new aStateEntry[n]);
   for (anFSMState s = 0; s < n; ++s) stateTable[s] = {0, nullptr};

@@ -36,6 +36,7 @@ void aStandardFSM::clear() {
   largestInputLabelStale = largestOutputLabelStale = maximumArcCountStale = false;
   statesAllocated = 0;
   stateTable.reset();
+  fileTable = nullptr;
   blockChain.clear();
   bodyStart = nullptr;
   bodyWords = 0;
@@ -146,22 +147,22 @@ void aStandardFSM::assignStateAnnotation(anFSMState State, anFSMAnnotation Annot
 
 bool aStandardFSM::isFinalState(anFSMState State) const {
   checkState("isFinalState", State);
-  return (stateTable[State].flags & finalStateFlag) != 0;
+  return (entryFlags(State) & finalStateFlag) != 0;
 }
 
 bool aStandardFSM::isNonFinalState(anFSMState State) const {
   checkState("isNonFinalState", State);
-  return (stateTable[State].flags & finalStateFlag) == 0;
+  return (entryFlags(State) & finalStateFlag) == 0;
 }
 
 bool aStandardFSM::isProperEpsilonMachine() const {
-  return stateCountField == 1 && startStateField != FSMNoState && (stateTable[0].flags & finalStateFlag) &&
-         (stateTable[0].flags & arcCountMask) == 0;
+  return stateCountField == 1 && startStateField != FSMNoState && (entryFlags(0) & finalStateFlag) &&
+         (entryFlags(0) & arcCountMask) == 0;
 }
 
 bool aStandardFSM::isProperPhiMachine() const {
-  return stateCountField == 1 && startStateField != FSMNoState && !(stateTable[0].flags & finalStateFlag) &&
-         (stateTable[0].flags & arcCountMask) == 0;
+  return stateCountField == 1 && startStateField != FSMNoState && !(entryFlags(0) & finalStateFlag) &&
+         (entryFlags(0) & arcCountMask) == 0;
 }
 
 anFSMLabel aStandardFSM::largestInputLabel() {
@@ -176,22 +177,22 @@ anFSMLabel aStandardFSM::largestOutputLabel() {
 
 std::uint32_t aStandardFSM::numberOfArcs(anFSMState State) const {
   checkState("numberOfArcs", State);
-  return stateTable[State].flags & arcCountMask;
+  return entryFlags(State) & arcCountMask;
 }
 
 std::uint32_t aStandardFSM::stateFlags(anFSMState State) const {
   checkState("stateFlags", State);
-  return stateTable[State].flags;
+  return entryFlags(State);
 }
 
 std::uint32_t aStandardFSM::numberOfInputEpsilons(anFSMState State) const {
   checkState("numberOfInputEpsilons", State);
-  return (stateTable[State].flags & inputEpsilonsFlag) ? countInputEpsilons(State) : 0;
+  return (entryFlags(State) & inputEpsilonsFlag) ? countInputEpsilons(State) : 0;
 }
 
 std::uint32_t aStandardFSM::numberOfOutputEpsilons(anFSMState State) const {
   checkState("numberOfOutputEpsilons", State);
-  const std::uint32_t flags = stateTable[State].flags;
+  const std::uint32_t flags = entryFlags(State);
   if (flags & outputEpsilonsFlag) return countOutputEpsilons(State);
   if ((flags & inputEpsilonsFlag) && isAcceptor()) return countInputEpsilons(State);
   return 0;
@@ -223,27 +224,29 @@ std::uint32_t aStandardFSM::countOutputEpsilons(anFSMState State) const {
 
 anFSMAnnotation aStandardFSM::stateAnnotation(anFSMState State) const {
   checkState("stateAnnotation", State);
-  const aStateEntry &e = stateTable[State];
-  if (e.block == nullptr || !(e.flags & stateAnnotationFlag)) return FSMNoAnnotation;
+  const std::uint32_t flags = entryFlags(State);
+  const std::uint32_t *block = entryBlock(State);
+  if (block == nullptr || !(flags & stateAnnotationFlag)) return FSMNoAnnotation;
   anFSMAnnotation annotation;
-  std::memcpy(&annotation, e.block, 4);
+  std::memcpy(&annotation, block, 4);
   return annotation;
 }
 
 anFSMCost aStandardFSM::stateCost(anFSMState State) const {
   checkState("stateCost", State);
-  const aStateEntry &e = stateTable[State];
-  if (!(e.flags & finalStateFlag)) return FSMWorstCost;
-  if (e.block == nullptr || !(e.flags & stateCostFlag)) return 0.0F;
+  const std::uint32_t flags = entryFlags(State);
+  const std::uint32_t *block = entryBlock(State);
+  if (!(flags & finalStateFlag)) return FSMWorstCost;
+  if (block == nullptr || !(flags & stateCostFlag)) return 0.0F;
   anFSMCost cost;
-  std::memcpy(&cost, e.block + ((e.flags & stateAnnotationFlag) ? 1 : 0), 4);
+  std::memcpy(&cost, block + ((flags & stateAnnotationFlag) ? 1 : 0), 4);
   return cost;
 }
 
 void aStandardFSM::updateLargestArcCount() {
   std::uint32_t largest = 0;
   for (anFSMState s = 0; s < stateCountField; ++s) {
-    const std::uint32_t n = stateTable[s].flags & arcCountMask;
+    const std::uint32_t n = entryFlags(s) & arcCountMask;
     if (n > largest) largest = n;
   }
   maximumArcCountField = largest;

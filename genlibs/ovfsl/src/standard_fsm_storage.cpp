@@ -174,6 +174,7 @@ void aStandardFSM::newStateTable(std::uint32_t StateCount) {
                   UnsignedImage(StateCount), UnsignedImage(FSMMaximumCount));
   std::uint32_t entries = StateCount;
   if (statesAllocated > 0) entries = StateCount + 100 > FSMMaximumCount ? FSMMaximumCount : StateCount + 100;
+  ownStateTable();
   std::unique_ptr<aStateEntry[]> table(new aStateEntry[entries]);
   if (stateCountField != 0) std::memcpy(table.get(), stateTable.get(), sizeof(aStateEntry) * stateCountField);
   stateTable = std::move(table);
@@ -231,18 +232,26 @@ std::uint32_t aStandardFSM::blockWords(std::uint32_t Flags, std::uint32_t Count,
   return c * perArc + header - (isTransducer() ? 0 : c / 2);
 }
 
+void aStandardFSM::ownStateTable() {
+  if (fileTable == nullptr) return;
+  std::unique_ptr<aStateEntry[]> table(new aStateEntry[statesAllocated]);
+  for (anFSMState s = 0; s < stateCountField; ++s) table[s] = {entryFlags(s), entryBlock(s)};
+  stateTable = std::move(table);
+  fileTable = nullptr;
+}
+
 aStandardFSM::aStateLayout aStandardFSM::layoutOf(anFSMState State) const {
-  const aStateEntry &entry = stateTable[State];
+  const std::uint32_t flags = entryFlags(State);
   aStateLayout l{};
   l.state = State;
-  l.flags = entry.flags & ~arcCountMask;
-  l.count = entry.flags & arcCountMask;
-  l.block = entry.block;
+  l.flags = flags & ~arcCountMask;
+  l.count = flags & arcCountMask;
+  l.block = entryBlock(State);
   l.annotation = FSMNoAnnotation;
   l.cost = (l.flags & finalStateFlag) ? 0.0F : FSMWorstCost;
   l.capacity = l.count;
   l.headerCount = 0;
-  std::uint32_t *p = entry.block;
+  std::uint32_t *p = l.block;
   if (p == nullptr) return l;
   if (l.flags & stateAnnotationFlag) {
     std::memcpy(&l.annotation, p++, 4);
@@ -273,6 +282,7 @@ aStandardFSM::aStateLayout aStandardFSM::layoutOf(anFSMState State) const {
 }
 
 void aStandardFSM::writeBack(const aStateLayout &Layout) {
+  ownStateTable();
   stateTable[Layout.state].flags = (Layout.flags & ~arcCountMask) | Layout.count;
   stateTable[Layout.state].block = Layout.block;
 }

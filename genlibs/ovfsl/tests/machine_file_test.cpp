@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 #include "cppbase/utilities.h"
@@ -294,4 +295,108 @@ TEST(MachineFile, StatesReadFromAFileMoveOnTheirFirstChange) {
   back->clear();
   EXPECT_EQ(back->arcView(), TransducerView());
   EXPECT_EQ(back->arcOrder(), inputLabelFSMArcOrder);
+}
+
+// The reader's one-pass check and its state-by-state pass (which a file of the
+// other byte order always takes) judge every damaged field alike. Flag words
+// keep the bits that shape the block; offsets go outside the body or onto a block before.
+TEST(MachineFile, EveryDamagedBodyFieldIsJudgedAlikeInBothByteOrders) {
+  anFSMSymbolMap labels;
+  for (int l = 1; l <= 6; ++l) labels.addMapping(std::string(1, char('a' + l)).c_str(), anFSMLabel(l), 0);
+  labels.freeze();
+  const anFSMArcView views[] = {TransducerView(), AcceptorView(),
+                                ViewOf({targetStateFSMArcComponent, inputLabelFSMArcComponent})};
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    aStandardFSM machine(inputLabelFSMArcOrder, views[seed % 3]);
+    RandomMachine(machine, seed);
+    const std::string file = Written(machine);
+    const std::string reversed = Reversed(file);
+    const std::size_t tableEnd = 64 + 8 * std::size_t(Word(file, 16));
+    const anFSMSymbolMap *map = seed % 2 ? &labels : nullptr;
+    auto judged = [&](const std::string &Bytes) {
+      std::string written;
+      const unsigned number = ThrownNumber([&] { written = Written(*ReadBack(Bytes, map, map)); });
+      return std::make_pair(number, written);
+    };
+    for (const aFileField &field : BodyFields(file)) {
+      const std::uint32_t was = field.width == 4 ? Word(file, field.at) : Word(file, field.at) & 0xFFFF;
+      std::vector<std::uint32_t> values;
+      if (field.at >= tableEnd)
+        values = {0u, 1u, 6u, 7u, was + 1, was - 1, 0xFFFDu, 0xFFFEu, 0xFFFFu, 0xFFFFFFFFu};
+      else if ((field.at - 64) % 8 == 0)
+        values = {was | arcCapacityFlag, was ^ finalStateFlag, was ^ inputEpsilonsFlag, was ^ outputEpsilonsFlag};
+      else
+        values = {0u, 4u, 64u, static_cast<std::uint32_t>(tableEnd), 0xFFFFFFFCu, static_cast<std::uint32_t>(file.size())};
+      for (std::uint32_t value : values) {
+        std::string a = file;
+        std::string b = reversed;
+        PutField(a, field, value, false);
+        PutField(b, field, value, true);
+        EXPECT_EQ(judged(a), judged(b)) << "seed " << seed << " at " << field.at << " value " << value;
+      }
+    }
+  }
+}
+
+// Every change made to a machine as read (from a stream or by path) gives the
+// machine the same change gives the one it was written from.
+TEST(MachineFile, AMachineAsReadChangesLikeTheMachineItWasWrittenFrom) {
+  aScratchFolder folder;
+  auto lastOf = [](anFSM &M) { return M.numberOfStates() - 1; };
+  auto addOneArc = [](anFSM &M, anFSMState From, anFSMState To, bool Replace) {
+    anArcsWorkSpace space(M.arcView(), 0);
+    space.setArc(space.newArc(), 5, To, 2);
+    if (Replace)
+      M.assignArcs(From, space);
+    else
+      M.addArcs(From, space);
+  };
+  const std::vector<std::pair<const char *, std::function<void(anFSM &)>>> changes = {
+      {"final", [](anFSM &M) { M.assignFinalState(0, 0.75F); }},
+      {"non-final",
+       [](anFSM &M) {
+         for (anFSMState s = 0; s < M.numberOfStates(); ++s)
+           if (M.isFinalState(s)) M.assignNonFinalState(s);
+       }},
+      {"annotations",
+       [](anFSM &M) {
+         for (anFSMState s = 0; s < M.numberOfStates(); ++s) M.assignStateAnnotation(s, anFSMAnnotation(40 + s));
+       }},
+      {"add arcs", [&](anFSM &M) { addOneArc(M, 0, lastOf(M), false); }},
+      {"assign arcs", [&](anFSM &M) { addOneArc(M, lastOf(M), 0, true); }},
+      {"empty states", [](anFSM &M) { M.addEmptyStates(2); }},
+      {"add state",
+       [](anFSM &M) {
+         anFSMArcsAccess arcs;
+         M.accessArcs(0, arcs, noFSMArcOrder);
+         M.addState(arcs, 9, 1.5F);
+       }},
+      {"delete",
+       [](anFSM &M) {
+         const anFSMState first = 0;
+         M.deleteStates(1, &first);
+       }},
+  };
+  aKeepingHandler handler;
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    const anFSMArcView view = seed % 2 ? TransducerView() : AcceptorView();
+    aStandardFSM source(inputLabelFSMArcOrder, view);
+    RandomMachine(source, seed);
+    const std::string file = Written(source);
+    const std::string path = folder.write("m" + std::to_string(seed) + ".fsm", file);
+    for (const auto &[name, change] : changes) {
+      aStandardFSM expected(inputLabelFSMArcOrder, view);
+      RandomMachine(expected, seed);
+      change(expected);
+      for (bool byPath : {false, true}) {
+        std::unique_ptr<anFSM> read =
+            byPath ? FSMRead(handler, path.c_str(), nullptr, nullptr, false, nullptr) : ReadBack(file);
+        change(*read);
+        const std::string what = std::string(name) + (byPath ? " by path" : "") + " seed " + std::to_string(seed);
+        ExpectSameMachine(expected, *read, what);
+        EXPECT_EQ(Written(*read), Written(expected)) << what;
+      }
+    }
+  }
+  EXPECT_EQ(handler.messages.size(), 0u);
 }

@@ -50,9 +50,12 @@ std::vector<std::string> Stems(const std::string &Cut) {
 }
 
 // The join makes a past tense's "t" after a voiceless consonant and "id"
-// after "t" or "d" of the ending's "d": the row holds the "d" they come from.
+// after "t" or "d" of the ending's "d", and "ly" after "l" one "l": the row
+// holds the sound they come from.
 std::string JoinedSound(std::string_view Spelling, const std::string &Sound) {
   if (Spelling == "ed" && (Sound == "t" || Sound == "id" || Sound == "&d")) return "d";
+  // After a stem's "l" the join rule drops the ending's ("really", "fully").
+  if (Spelling == "ly" && Sound == ",E") return ",lE";
   return Sound;
 }
 

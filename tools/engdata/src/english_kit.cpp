@@ -23,6 +23,7 @@
 #include "engfe/module/engfe_module.h"
 #include "engfe/module/english_front_end.h"
 #include "engfe/endings/endings_table.h"
+#include "engfe/morphology/morphological_pronouncer.h"
 #include "engfe/pronounce/engartic.h"
 #include "engfe/pronounce/speakm_table.h"
 #include "engfe/tagging/tagger_data.h"
@@ -72,8 +73,8 @@ aReadingFrequency ReadingFrequency(const aTaggerCounts &Counts) {
 // The table's first entry is never taken as a rule; this one sorts first.
 constexpr const char *FirstEntryKey = "%";
 
-// Spelling entries, then the letter rules learned from nine words in ten
-// (the tenth are held out) within what the table leaves.
+} // namespace
+
 std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector<aCmuEntry> &Lexicon,
                                                                std::vector<aLetterSoundWord> &HeldOut,
                                                                size_t HeldOutTenth, std::string &Notes) {
@@ -93,8 +94,10 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   const aLetterRuleBudget budget{speakMMaximumEntries - table.size(), speakMMaximumStringTableSize - bytes};
   const auto rules = LearnLetterRules(sample, budget);
   aHeldOutScore score;
-  const auto sounds = ApplyLetterRules(rules, HeldOut);
-  for (size_t i = 0; i < HeldOut.size(); ++i) score.add(sounds[i].value_or(""), HeldOut[i].phonemes);
+  std::vector<std::string> stressed;
+  const auto sounds = ApplyLetterRules(rules, HeldOut, &stressed);
+  for (size_t i = 0; i < HeldOut.size(); ++i)
+    score.add(sounds[i].value_or(""), HeldOut[i].phonemes, stressed[i], HeldOut[i].stressed);
   for (const auto &[key, value] : rules) {
     const size_t push = value.find('\x80');
     const auto codes = LetterToSoundCodes(value.substr(0, push));
@@ -102,16 +105,27 @@ std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector
   }
   if (!HeldOut.empty())
     Notes += "letter-to-sound rules: " + std::to_string(rules.size()) + " learned from " +
-             std::to_string(sample.size()) + " words; " + score.image() + "\n";
+             std::to_string(sample.size()) + " words, " +
+             std::to_string(std::count_if(rules.begin(), rules.end(),
+                                          [](const auto &Rule) { return Rule.second.find('"') != std::string::npos; })) +
+             " of them marking the stress; " + score.image() + "\n";
   return {table.begin(), table.end()};
 }
 
-// Per ending of the endings table: the held-out words the pronouncer built
-// with it, how many of those it got right, and how many of the same words
-// the letter rules alone got right (an ending helps where it beats them).
+namespace {
+
+// Per ending of the endings table, and per kind of compound: the held-out
+// words the pronouncer built with it, how many of those it got right, and
+// how many of the same words the letter rules alone got right (an ending
+// helps where it beats them). A compound counts as such, not by its
+// second part's endings.
 struct anEndingTally {
   size_t built = 0, right = 0, rulesRight = 0;
 };
+
+// Compounds are tallied under these two numbers, past the table's.
+constexpr uint16_t compoundOfAPrefix = EndingsTable::count + 1;
+constexpr uint16_t compoundOfAWord = EndingsTable::count + 2;
 
 std::string EndingLines(const std::map<uint16_t, anEndingTally> &Tallies) {
   std::vector<std::pair<uint16_t, anEndingTally>> rows(Tallies.begin(), Tallies.end());
@@ -119,9 +133,12 @@ std::string EndingLines(const std::map<uint16_t, anEndingTally> &Tallies) {
   std::string lines;
   char line[160];
   for (const auto &[number, tally] : rows) {
-    std::snprintf(line, sizeof line, "  ending %u \"%.*s\": built %zu, right %zu, letter rules right %zu\n", number,
-                  static_cast<int>(EndingsTable::Entry(number).spelling.size()),
-                  EndingsTable::Entry(number).spelling.data(), tally.built, tally.right, tally.rulesRight);
+    const std::string name = number == compoundOfAPrefix ? "compound: a prefix, then a built part"
+                             : number == compoundOfAWord ? "compound: a dictionary word, then a built part"
+                                                         : "ending " + std::to_string(number) + " \"" +
+                                                               std::string(EndingsTable::Entry(number).spelling) + "\"";
+    std::snprintf(line, sizeof line, "  %s: built %zu, right %zu, letter rules right %zu\n", name.c_str(), tally.built,
+                  tally.right, tally.rulesRight);
     lines += line;
   }
   return lines;
@@ -142,7 +159,14 @@ std::string PronouncerReport(engartic &Pronunciation, const std::vector<aLetterS
     cascade.add(plain, word.phonemes, StressedPhonemes(said.said()), word.stressed);
     if (said.built.empty()) continue;
     score.add(plain, word.phonemes, StressedPhonemes(said.built), word.stressed);
-    for (uint16_t number : said.endings) {
+    std::vector<uint16_t> kinds = said.endings;
+    if (!said.compoundFirst.empty()) {
+      char reading[pronouncer::candidateTextSize + 2];
+      kinds = {Pronunciation.morphologicalPronouncer().prefixReading(said.compoundFirst.c_str(), reading) > 0
+                   ? compoundOfAPrefix
+                   : compoundOfAWord};
+    }
+    for (uint16_t number : kinds) {
       anEndingTally &tally = endings[number];
       ++tally.built;
       tally.right += plain == word.phonemes;
@@ -153,7 +177,7 @@ std::string PronouncerReport(engartic &Pronunciation, const std::vector<aLetterS
   std::snprintf(line, sizeof line, "morphological pronouncer: builds %zu of %zu held-out words (%.1f%%); ", score.words,
                 HeldOut.size(), 100.0 * static_cast<double>(score.words) / static_cast<double>(HeldOut.size()));
   return "letter-to-sound rules of the engine: " + rules.image() + "\n" + line + score.image() +
-         "\npronouncer, then letter rules: " + cascade.image() + "\nheld-out words by the ending joined:\n" +
+         "\npronouncer, then letter rules: " + cascade.image() + "\nheld-out words by the ending joined or the compound:\n" +
          EndingLines(endings);
 }
 

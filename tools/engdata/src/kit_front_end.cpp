@@ -46,12 +46,18 @@ std::unique_ptr<aKitFrontEnd> aKitFrontEnd::SetUp(const std::string &Folder, std
 
 anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Word) {
   anUnlistedWord result;
+  // Both fixed up, as the engine does with either.
   if (!Pronunciation.applyLetterToSoundRules(Word, result.rules, false)) result.rules.clear();
+  if (!result.rules.empty()) Pronunciation.fixUp(result.rules);
   char text[pronouncer::candidateTextSize + 2];
   int length = 0;
   aMorphologicalPronouncer &pronouncer = Pronunciation.morphologicalPronouncer();
-  pronouncer.nounce(Word.c_str(), text, length);
-  if (length == 0) return result;
+  pronouncer.nounceWhole(Word.c_str(), text, length);
+  if (length == 0) {
+    pronouncer.nounceCompound(Word.c_str(), text, length);
+    if (length == 0) return result;
+    result.compoundFirst = Word.substr(0, static_cast<size_t>(pronouncer.compoundSplit));
+  }
   result.built.assign(text, static_cast<size_t>(length));
   Pronunciation.fixUp(result.built);
   const aPronunciationCandidate &chosen = *pronouncer.pronunciationPointer;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <map>
 
 #include "letter_rule_selection.h"
 
@@ -74,23 +73,24 @@ std::vector<aChoice> RankedChoices(const aCandidateSpace &Space, const std::vect
     const uint32_t candidate = Space.pairCandidate[pair];
     if (PairCounts[pair] > bestPair[candidate].first) bestPair[candidate] = {PairCounts[pair], pair};
   }
-  std::map<std::string, aChoice> bestByKey;
+  // Per key the candidate of most gain; ties go to the rule that takes
+  // fewer letters, the same in every run.
+  std::vector<std::pair<int, uint32_t>> bestOfKey(Space.keyIds.size(), {0, UINT32_MAX});
   for (uint32_t candidate = 0; candidate < bestPair.size(); ++candidate) {
     const auto [count, pair] = bestPair[candidate];
     const int gain = count - RightNow[candidate];
     if (pair == UINT32_MAX || gain < 1) continue;
-    const std::string &name = Space.candidates.text(candidate);
-    const std::string key = name.substr(0, name.size() - 1);
-    const size_t consumed = static_cast<size_t>(name.back() - '0');
-    aChoice choice{gain, {key, Space.sounds.text(Space.pairSound[pair]), consumed}};
-    auto [place, added] = bestByKey.try_emplace(key, choice);
-    // Ties go to the rule that takes fewer letters, the same in every run.
-    if (!added && (gain > place->second.gain || (gain == place->second.gain && consumed < place->second.rule.consumed)))
-      place->second = choice;
+    auto &best = bestOfKey[Space.candidateKey[candidate]];
+    const auto taken = [&](uint32_t c) { return Space.candidates.text(c).back(); };
+    if (gain > best.first || (gain == best.first && taken(candidate) < taken(best.second))) best = {gain, candidate};
   }
   std::vector<aChoice> choices;
   std::vector<size_t> costs;
-  for (auto &[key, choice] : bestByKey) {
+  for (const auto &[gain, candidate] : bestOfKey) {
+    if (candidate == UINT32_MAX) continue;
+    const std::string &name = Space.candidates.text(candidate);
+    const size_t consumed = static_cast<size_t>(name.back() - '0');
+    aChoice choice{gain, {name.substr(0, name.size() - 1), Space.sounds.text(Space.pairSound[bestPair[candidate].second]), consumed}};
     costs.push_back(EntryPrice + Bytes.cost(choice.rule));
     choices.push_back(std::move(choice));
   }

@@ -102,6 +102,9 @@ struct aPlaceCandidate {
 class aCandidateSpace {
 public:
   explicit aCandidateSpace(const std::vector<std::pair<std::string, std::vector<anEmission>>> &Words) {
+    static_assert(MaximumKey <= 7);
+    candidateIds.reserve(1 << 20);
+    pairs.reserve(1 << 21);
     for (const auto &[text, emissions] : Words) {
       aWord word{text, {}, {}};
       for (size_t pos = 0; pos < text.size(); ++pos) {
@@ -111,9 +114,18 @@ public:
           if (pos + c <= text.size()) sound += emissions[pos + c - 1];
           word.sounds.push_back(pos + c <= text.size() ? sounds.id(sound) : UINT32_MAX);
         }
-        for (size_t length = 1; length <= MaximumKey && pos + length <= text.size(); ++length)
+        uint64_t letters = 0;
+        for (size_t length = 1; length <= MaximumKey && pos + length <= text.size(); ++length) {
+          letters = (letters << 8) | static_cast<unsigned char>(text[pos + length - 1]);
           for (size_t consumed = 1; consumed <= std::min(length, MaximumTaken); ++consumed) {
-            const uint32_t candidate = candidates.id(text.substr(pos, length) + static_cast<char>('0' + consumed));
+            const auto [named, fresh] =
+                candidateIds.try_emplace((letters << 3) | consumed, static_cast<uint32_t>(candidates.size()));
+            if (fresh) {
+              candidates.id(text.substr(pos, length) + static_cast<char>('0' + consumed));
+              const auto key = keyIds.try_emplace(letters, static_cast<uint32_t>(keyIds.size()));
+              candidateKey.push_back(key.first->second);
+            }
+            const uint32_t candidate = named->second;
             const uint32_t sound = word.sounds[pos * MaximumTaken + consumed - 1];
             const auto [place, added] =
                 pairs.try_emplace((uint64_t{candidate} << 32) | sound, static_cast<uint32_t>(pairCandidate.size()));
@@ -123,6 +135,7 @@ public:
             }
             places.push_back({place->second, candidate, static_cast<uint8_t>(length), static_cast<uint8_t>(consumed)});
           }
+        }
       }
       word.firstCandidate.push_back(static_cast<uint32_t>(places.size()));
       words.push_back(std::move(word));
@@ -138,6 +151,10 @@ public:
   std::vector<aPlaceCandidate> places;
   aTextIds candidates;  // key and the count of letters taken, as a digit
   aTextIds sounds;
+  // A candidate's id by its key's bytes and the count of letters taken
+  // (keys of up to seven letters), quicker to find than by its text.
+  std::unordered_map<uint64_t, uint32_t> candidateIds, keyIds;
+  std::vector<uint32_t> candidateKey;  // per candidate its key's id
   std::unordered_map<uint64_t, uint32_t> pairs;
   std::vector<uint32_t> pairCandidate, pairSound;
 };
@@ -167,6 +184,7 @@ public:
   const std::vector<aRule> &all() const { return rules; }
   size_t size() const { return alive; }
   size_t index(const aRule &Rule) const { return static_cast<size_t>(&Rule - rules.data()); }
+  void resound(size_t Index, std::string Sounds) { rules[Index].sounds = std::move(Sounds); }
   void remove(size_t Index) {
     trie.remove(rules[Index].key);
     rules[Index].alive = false;

@@ -9,6 +9,7 @@
 #include "letter_alignment.h"
 #include "letter_rule_selection.h"
 #include "letter_rule_set.h"
+#include "letter_rule_stress.h"
 #include "pronounce/letter_to_sound_word.h"
 
 using namespace letter_learning;
@@ -27,6 +28,9 @@ constexpr size_t ExactRounds = 12;
 // An entry's price in bytes, as a multiple of the bytes an entry may take
 // on average: with values shared, entries run out long before bytes.
 constexpr size_t EntryPriceWeight = 100;
+// Training words a rule's stress mark must put right beyond those it puts
+// wrong (on tenth 8: 1 to 3 alike, 5 and more leave words wrong).
+constexpr int StressCarrierGain = 2;
 
 } // namespace
 
@@ -74,8 +78,13 @@ std::vector<aLetterSoundWord> LetterSoundWords(const std::vector<aCmuEntry> &Ent
     if (!w.load(entry.word)) continue;
     MarkLetters(w, StripPluralSuffix(w));
     if (w.overflow) continue;
+    int stressedLetter = -1;
+    for (int k = 0; k < w.length; ++k)
+      if (w.mark(k) == 3) stressedLetter = k + 1;  // after the "#"
+    const bool oneStress =
+        std::count_if(entry.syllables.begin(), entry.syllables.end(), [](const auto &s) { return s.stressed; }) == 1;
     words.push_back({entry.word, "#" + std::string(w.text()) + "#", PlainPhonemes(*pronunciation),
-                     StressedPhonemes(*pronunciation)});
+                     StressedPhonemes(*pronunciation), stressedLetter, oneStress});
   }
   return words;
 }
@@ -189,6 +198,23 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
     if (taken == 0) full = true;
   }
 
+  bytes.recount(rules);
+  if (bytes.total() < Budget.stringBytes) {
+    std::vector<std::string> letters, phonemes, stressed;
+    std::vector<int> stressedLetters;
+    for (const aLetterSoundWord &word : Training) {
+      letters.push_back(word.letters);
+      stressedLetters.push_back(word.stressedLetter);
+      phonemes.push_back(word.phonemes);
+      // Where the primary stress is not known, a mark has nothing to learn.
+      stressed.push_back(word.oneStress ? word.stressed : std::string());
+    }
+    MarkStressCarriers(rules, letters, stressedLetters, phonemes, stressed, StressCarrierGain,
+                       [&](const aRuleSet &Rules) {
+                         bytes.recount(Rules);
+                         return bytes.total() <= Budget.stringBytes;
+                       });
+  }
   std::vector<std::pair<std::string, std::string>> table;
   for (const aRule &rule : rules.all())
     if (rule.alive) table.emplace_back("%" + rule.key, RuleValue(rule));
@@ -196,7 +222,8 @@ std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vec
 }
 
 std::vector<std::optional<std::string>> ApplyLetterRules(const std::vector<std::pair<std::string, std::string>> &Rules,
-                                                         const std::vector<aLetterSoundWord> &Words) {
+                                                         const std::vector<aLetterSoundWord> &Words,
+                                                         std::vector<std::string> *Stressed) {
   aRuleSet rules;
   for (const auto &[key, value] : Rules) {
     const size_t push = value.find(PushBack);
@@ -205,7 +232,12 @@ std::vector<std::optional<std::string>> ApplyLetterRules(const std::vector<std::
     rules.add({letters, value.substr(0, push), letters.size() - pushed});
   }
   std::vector<std::optional<std::string>> sounds;
-  for (const aLetterSoundWord &word : Words) sounds.push_back(rules.apply(word.letters));
+  if (Stressed != nullptr) Stressed->clear();
+  for (const aLetterSoundWord &word : Words) {
+    const auto said = SayWithStress(rules, word.letters, word.stressedLetter);
+    sounds.push_back(said ? std::optional<std::string>(said->sounds) : std::nullopt);
+    if (Stressed != nullptr) Stressed->push_back(said ? StressedImage(*said) : std::string());
+  }
   return sounds;
 }
 

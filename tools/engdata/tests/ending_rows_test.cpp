@@ -36,6 +36,12 @@ const char *const theLexicon = R"(("dark" j (((d aa r k) 1)))
 ("wanted" v (((w aa n) 1) ((t ih d) 0)))
 ("call" v (((k ao l) 1)))
 ("called" v (((k ao l d) 1)))
+("quick" j (((k w ih k) 1)))
+("quickly" nil (((k w ih k) 1) ((l iy) 0)))
+("real" j (((r iy l) 1)))
+("really" nil (((r iy) 1) ((l iy) 0)))
+("cool" j (((k uw l) 1)))
+("coolly" nil (((k uw) 1) ((l iy) 0)))
 )";
 
 std::vector<aCmuEntry> Lexicon() {
@@ -83,6 +89,12 @@ TEST(EndingRowsTest, MeasuredChoicesTakeOrLeaveRows) {
   EXPECT_EQ(chosen[1].number, 3);
   EXPECT_EQ(chosen[1].pronunciation, "d");
   EXPECT_EQ(chosen[1].flags, derivedEndingFlags | 0x800u);
+  // "quickly" lE, "really" and "coolly" E after the stem's "l": one "lE",
+  // whose join rule drops an "l" after "l".
+  const auto ly = DeriveEndingRows(Lexicon(), {"ly"}, {}, {{"ly", true}}, 3);
+  ASSERT_EQ(ly.size(), 1u);
+  EXPECT_EQ(ly[0].pronunciation, ",lE");
+  EXPECT_EQ(ly[0].flags, derivedEndingFlags | 0x800u);
 }
 
 TEST(EndingRowsTest, ChoicesAreReadFromTheirText) {

@@ -14,7 +14,7 @@ namespace {
 
 std::vector<aLetterSoundWord> Words(const std::vector<std::pair<const char *, const char *>> &Table) {
   std::vector<aLetterSoundWord> words;
-  for (const auto &[word, sounds] : Table) words.push_back({word, std::string("#") + word + "#", sounds, std::string()});
+  for (const auto &[word, sounds] : Table) words.push_back({word, std::string("#") + word + "#", sounds, std::string(), -1, true});
   return words;
 }
 
@@ -114,6 +114,24 @@ TEST(LetterRulesTest, RulePuttingMoreWordsRightBeatsOneFixingMoreLetters) {
   const auto rules = LearnLetterRules(words, {letters + 1, 4000});
   ASSERT_EQ(rules.size(), letters + 1);
   EXPECT_EQ(RightWords(rules, words), 6u + 60u);
+}
+
+// The words' stress falls on "ee" where the passes put none: the rule that
+// says "ee" marks it, and an unseen word gets it there; the plain sounds
+// carry no mark.
+TEST(LetterRulesTest, RuleMarksTheStressWhereItPutsMoreWordsRight) {
+  std::vector<aLetterSoundWord> words;
+  for (const char *stem : {"bad", "kad", "tad", "bakad", "takad", "dakad", "katad"})
+    words.push_back({std::string(stem) + "ee", "#" + std::string(stem) + "ee#", std::string(stem) + "E",
+                     std::string(stem) + "'E", -1, true});
+  for (const char *word : {"bak", "tak", "dak"})
+    words.push_back({word, "#" + std::string(word) + "#", word, std::string(1, word[0]) + "'" + (word + 1), -1, true});
+  const auto rules = LearnLetterRules(words, {200, 4000});
+  EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [](const auto &r) { return r.second.find('"') != std::string::npos; }));
+  std::vector<std::string> stressed;
+  const auto sounds = ApplyLetterRules(rules, {{"babadee", "#babadee#", "babadE", "babad'E", -1, true}}, &stressed);
+  EXPECT_EQ(sounds[0], "babadE");
+  EXPECT_EQ(stressed[0], "babad'E");
 }
 
 TEST(LetterRulesTest, LexiconWordsAreMarkedAsTheEngineMarksThem) {

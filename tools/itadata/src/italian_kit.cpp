@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "itadata/italian_labels.h"
+#include "itadata/italian_noun_genders.h"
 #include "itadata/italian_pronunciation.h"
 #include "itadata/italian_text_machines.h"
 
@@ -86,7 +87,8 @@ bool WriteItalianKit(const std::vector<anItalianEntry> &Entries, const std::stri
   for (const std::string &name : ItalianMachineNames()) {
     bool written = true;
     if (name == "inputnorm.fsm") written = write(name, ItalianInputNormalizer());
-    else if (name == "s2l.fsm") written = write(name, ItalianSurfaceToLexical());
+    else if (name == "numdisamb.fsm") written = write(name, ItalianRangeJoiner());
+    else if (name == "s2l.fsm") written = write(name, ItalianSurfaceToLexical(LearnItalianNounGenders(Entries)));
     else if (name == "l2p.fsm") {
       anItalianPronunciationStatistics statistics;
       written = write(name, ItalianPronunciationMachine(Entries, statistics));

@@ -1,7 +1,6 @@
 #include "itadata/italian_lexicon.h"
 
 #include <unordered_map>
-#include <unordered_set>
 
 #include "itadata/italian_numbers.h"
 
@@ -98,7 +97,11 @@ bool ParseItalianEntry(std::string_view Line, anItalianEntry &Entry) {
   if (close == std::string_view::npos || close == 2) return false;
   Entry.word = std::string(Line.substr(2, close - 2));
   aCursor at(Line, close + 1);
-  at.token();  // the part of speech
+  const std::string_view part = at.token();
+  // "S-MS": a masculine singular noun ("S-MN": the same in the plural).
+  if (part.size() == 4 && part.substr(0, 2) == "S-" && (part[3] == 'S' || part[3] == 'N') &&
+      (part[2] == 'M' || part[2] == 'F'))
+    Entry.gender = part[2] == 'M' ? 'm' : 'f';
   const bool syllables = at.list([&] {
     anItalianSyllable syllable;
     if (!ParseSyllable(at, syllable)) return false;
@@ -110,7 +113,7 @@ bool ParseItalianEntry(std::string_view Line, anItalianEntry &Entry) {
 
 std::vector<anItalianEntry> ReadItalianLexicon(std::istream &In, std::size_t &Rejected) {
   std::vector<anItalianEntry> entries;
-  std::unordered_set<std::string> seen;
+  std::unordered_map<std::string, std::size_t> seen;
   Rejected = 0;
   std::string line;
   anItalianEntry entry;
@@ -120,7 +123,13 @@ std::vector<anItalianEntry> ReadItalianLexicon(std::istream &In, std::size_t &Re
       continue;
     }
     JoinSyllablesWithoutVowel(entry);
-    if (seen.insert(entry.word).second) entries.push_back(std::move(entry));
+    const auto [at, added] = seen.try_emplace(entry.word, entries.size());
+    if (added) {
+      entries.push_back(std::move(entry));
+      continue;
+    }
+    char &gender = entries[at->second].gender;
+    if (entry.gender != 0 && gender != entry.gender) gender = gender == 0 ? entry.gender : '?';
   }
   return entries;
 }

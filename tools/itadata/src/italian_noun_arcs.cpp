@@ -28,33 +28,41 @@ const std::set<std::string> &NumberFollowers() {
 bool IsVowel(char c) { return std::string_view("aeiou\xE0\xE8\xE9\xEC\xF2\xF3\xF9").find(c) != std::string_view::npos; }
 
 // One way of saying "1" before the next word: the word the article form
-// fits, by its first letters and its last one.
+// fits, by its first letters and its gender.
 struct aNounKind {
   const char *say;
   bool vowelFirst;  // else a consonant first
-  int lastA;        // 1: ends in "a", 0: does not, -1: either
+  int feminine;     // 1: feminine, 0: masculine, -1: either
   bool plainStart;  // not "s" + consonant, "z", "x", "gn", "ps" ("uno studente")
 };
 
+// Reads the word after "1": first within the function words and the
+// starts the kind refuses, then by the last letters that tell the gender
+// (the longest suffix of the text that begins an entry of the table).
 class aNounReader {
  public:
-  aNounReader(aMachineDraft &Machine, const anItalianNounArcs &States, const aNounKind &Kind)
-      : m(Machine), states(States), kind(Kind) {
+  aNounReader(aMachineDraft &Machine, const anItalianNounArcs &States, const aNounKind &Kind,
+              const anItalianGenderTable &Genders)
+      : m(Machine), states(States), kind(Kind), genders(Genders) {
     for (const std::string &w : NumberFollowers())
       for (std::size_t n = 1; n <= w.size(); ++n) prefixes.insert(w.substr(0, n));
     for (const char *p : {"s", "g", "p"}) prefixes.insert(p);
-    endA = m.addState();
-    endOther = m.addState();
-    letterArcs(endA, "a");
-    letterArcs(endOther, "b");
-    for (const std::uint32_t s : {endA, endOther})
-      if (endsWell(s == endA ? 'a' : 'b')) states.addWordEnd(s);
+    contexts.insert("");
+    if (kind.feminine < 0) return;
+    for (const auto &[key, feminine] : genders)
+      for (std::size_t n = 1; n <= key.size(); ++n) contexts.insert(key.substr(0, n));
+    for (unsigned c = 0; c < 256; ++c) {
+      const char letter = ItalianLetter(static_cast<unsigned char>(c));
+      if (letter != '\0') contexts.insert(std::string(1, letter));
+    }
   }
 
   std::uint32_t entry() { return node(""); }
 
  private:
-  bool endsWell(char Last) const { return kind.lastA < 0 || (kind.lastA == 1) == (Last == 'a'); }
+  bool endsWell(const std::string &Context) const {
+    return kind.feminine < 0 || (kind.feminine == 1) == ItalianNounIsFeminine(genders, Context);
+  }
 
   bool allowed(const std::string &Text) const {
     if (Text.size() == 1) return IsVowel(Text[0]) == kind.vowelFirst && (!kind.plainStart || (Text != "z" && Text != "x"));
@@ -63,27 +71,41 @@ class aNounReader {
     return true;
   }
 
+  std::string contextOf(const std::string &Text) const {
+    for (std::size_t k = Text.size(); k > 0; --k)
+      if (contexts.count(Text.substr(Text.size() - k)) != 0) return Text.substr(Text.size() - k);
+    return "";
+  }
+
+  // Within the prefixes the key is the word so far, past them its context.
   std::uint32_t node(const std::string &Text) {
-    const auto found = nodes.find(Text);
-    if (found != nodes.end()) return found->second;
+    return stateOf(nodes, Text, true, !Text.empty() && NumberFollowers().count(Text) == 0 && endsWell("^" + Text));
+  }
+
+  std::uint32_t contextNode(const std::string &Context) {
+    return stateOf(contextNodes, Context, false, endsWell(Context));
+  }
+
+  std::uint32_t stateOf(std::map<std::string, std::uint32_t> &Nodes, const std::string &Key, bool InPrefixes,
+                        bool Ends) {
+    const auto found = Nodes.find(Key);
+    if (found != Nodes.end()) return found->second;
     const std::uint32_t s = m.addState();
-    nodes.emplace(Text, s);
-    letterArcs(s, Text);
-    if (!Text.empty() && NumberFollowers().count(Text) == 0 && endsWell(Text.back())) states.addWordEnd(s);
+    Nodes.emplace(Key, s);
+    letterArcs(s, Key, InPrefixes);
+    if (Ends) states.addWordEnd(s);
     return s;
   }
 
-  // The letters after Text: within the prefixes of the words after which
-  // "1" stays a number, else to the state of the last letter.
-  void letterArcs(std::uint32_t From, const std::string &Text) {
-    const bool inPrefixes = From != endA && From != endOther;
+  void letterArcs(std::uint32_t From, const std::string &Text, bool InPrefixes) {
     for (unsigned c = 0; c < 256; ++c) {
       const char letter = ItalianLetter(static_cast<unsigned char>(c));
       // The text comes lower-cased.
       if (letter == '\0' || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE)) continue;
       const std::string next = Text + letter;
-      if (inPrefixes && !allowed(next)) continue;
-      const std::uint32_t to = inPrefixes && prefixes.count(next) != 0 ? node(next) : letter == 'a' ? endA : endOther;
+      if (InPrefixes && !allowed(next)) continue;
+      const std::uint32_t to = InPrefixes && prefixes.count(next) != 0 ? node(next)
+                                                                     : contextNode(contextOf(InPrefixes ? "^" + next : next));
       m.addArc(From, CharacterLabel(static_cast<unsigned char>(c)), CharacterLabel(static_cast<unsigned char>(letter)),
                to);
     }
@@ -92,38 +114,60 @@ class aNounReader {
   aMachineDraft &m;
   const anItalianNounArcs &states;
   aNounKind kind;
-  std::set<std::string> prefixes;
-  std::map<std::string, std::uint32_t> nodes;
-  std::uint32_t endA = 0, endOther = 0;
+  const anItalianGenderTable &genders;
+  std::set<std::string> prefixes, contexts;
+  std::map<std::string, std::uint32_t> nodes, contextNodes;
 };
 
 }  // namespace
 
 void AddItalianOneBeforeNounArcs(aMachineDraft &Machine, const anItalianNounArcs &States, std::uint32_t After,
-                                 float Cost) {
-  // "un anno", "un'ora" (said alike), "un gatto", "una casa".
+                                 float Cost, const anItalianGenderTable &Genders) {
+  // "un anno", "un'ora" (said alike), "un gatto", "una casa", "una notte".
   for (const aNounKind &kind : {aNounKind{"un", true, -1, false}, aNounKind{"un", false, 0, true},
                                 aNounKind{"una", false, 1, false}}) {
-    aNounReader reader(Machine, States, kind);
+    aNounReader reader(Machine, States, kind, Genders);
     Machine.addChain(After, word, ItalianWordLabels({kind.say, ""}), reader.entry(), Cost);
   }
 }
+
+namespace {
+
+// "N/D" read from From and said as a fraction; returns the state after.
+std::uint32_t SayFraction(aMachineDraft &Machine, std::uint32_t From, std::uint32_t N, std::uint32_t D) {
+  std::string part = D == 2 ? "mezzo" : ItalianOrdinal(D, false);
+  if (N > 1) part.back() = 'i';
+  std::uint32_t s = From;
+  for (const char c : std::to_string(N) + "/" + std::to_string(D)) {
+    const std::uint32_t next = Machine.addState();
+    Machine.addArc(s, static_cast<unsigned char>(c), 0, next);
+    s = next;
+  }
+  const std::uint32_t said = Machine.addState();
+  Machine.addChain(s, 0, ItalianWordLabels({N == 1 ? std::string("un") : ItalianCardinal(N).front(), part}), said);
+  return said;
+}
+
+}  // namespace
 
 void AddItalianFractionBeforeOfArcs(aMachineDraft &Machine, const anItalianNounArcs &States) {
   const std::uint32_t gap = Machine.addState();
   Machine.addArc(gap, 'd', 'd', States.inWord);
   for (std::uint32_t d = 2; d <= 10; ++d)
-    for (std::uint32_t n = 1; n < d; ++n) {
-      std::string part = d == 2 ? "mezzo" : ItalianOrdinal(d, false);
-      if (n > 1) part.back() = 'i';
-      std::uint32_t s = States.between;
-      for (const char c : std::to_string(n) + "/" + std::to_string(d)) {
-        const std::uint32_t next = Machine.addState();
-        Machine.addArc(s, static_cast<unsigned char>(c), 0, next);
-        s = next;
-      }
-      const std::uint32_t said = Machine.addState();
-      Machine.addChain(s, 0, ItalianWordLabels({n == 1 ? std::string("un") : ItalianCardinal(n).front(), part}), said);
-      Machine.addArc(said, word, word, gap);
+    for (std::uint32_t n = 1; n < d; ++n) Machine.addArc(SayFraction(Machine, States.between, n, d), word, word, gap);
+}
+
+void AddItalianFractionAfterArticleArcs(aMachineDraft &Machine, const anItalianNounArcs &States) {
+  for (const std::string article : {"i", "gli", "le"}) {
+    std::uint32_t s = States.between;
+    for (const char c : article) {
+      const std::uint32_t next = Machine.addState();
+      Machine.addArc(s, static_cast<unsigned char>(c), static_cast<unsigned char>(c), next);
+      s = next;
     }
+    const std::uint32_t after = Machine.addState();
+    Machine.addArc(s, word, word, after);
+    for (std::uint32_t d = 3; d <= 10; ++d)
+      for (std::uint32_t n = 2; n < d; ++n) States.addWordEnd(SayFraction(Machine, after, n, d));
+  }
 }

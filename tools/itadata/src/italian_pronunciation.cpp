@@ -5,9 +5,12 @@
 #include <functional>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <string_view>
 #include <unordered_map>
 
+#include "itadata/italian_endings.h"
 #include "itadata/italian_labels.h"
 #include "itadata/italian_phones.h"
 
@@ -60,6 +63,13 @@ constexpr float theCountWeight = 0.7F;
 // How much a letter's phones, stressed or not, weigh by how often its
 // context says them so: "i" as a glide inside a stressed syllable.
 constexpr float thePhoneWeight = 4.0F;
+// Endings: up to 6 letters that at least 3 words have and half of them
+// say alike; a word taking one pays 4 times -log of that share (tuned on
+// the development part).
+constexpr std::size_t theEndingLetters = 6;
+constexpr unsigned theEndingWords = 3;
+constexpr float theEndingShare = 0.5F;
+constexpr float theEndingWeight = 4.0F;
 // Left contexts that stand for two letters: "gl" (L) and "sc" (S), after
 // which an "i" before a vowel is silent.
 constexpr const char *theLeftPairs = "LSZ";
@@ -127,7 +137,8 @@ bool IsSaidWithNext(const std::string &Word, std::size_t i) {
 // Builds the machine: state 0 is between words.
 class aPronunciationBuilder {
  public:
-  explicit aPronunciationBuilder(const anItalianLetterModel &Model) : model(Model) {
+  aPronunciationBuilder(const anItalianLetterModel &Model, std::vector<anItalianEnding> Endings)
+      : model(Model), endings(std::move(Endings)) {
     between = m.addState();
     m.setStart(between);
     m.makeFinal(between);
@@ -152,6 +163,7 @@ class aPronunciationBuilder {
   aMachineDraft finish() {
     for (const std::uint32_t end : wordEnds) m.addArc(end, word, word, between);
     m.mergeEquivalentFrom(1);
+    children.clear();  // merging renumbered the states
     const std::uint32_t lexiconStates = m.stateCount();
     // Word ends take the phrase and accent marks that close the word.
     std::vector<std::uint32_t> ends;
@@ -227,6 +239,52 @@ class aPronunciationBuilder {
     for (std::size_t e = 0; e < guesses; ++e)
       for (const aDraftArc &arc : std::vector<aDraftArc>(m.arcsOf(stateOf('^', e, false, 3))))
         m.addArc(between, arc.input, arc.output, arc.target, arc.cost + 10.0F);
+    addEndings(lefts, letters, stateOf);
+  }
+
+  // The endings form a tree from a root per left context, count and
+  // whether their first letter opens a syllable; the rule states that
+  // expect a first letter in that left context and count take the root's
+  // arcs (a first letter that opens a syllable needs a vowel before it).
+  // Each ending pays at its end, a cost rounded so that equal tails merge.
+  template <typename StateOf>
+  void addEndings(const std::string &Lefts, const std::string &Letters, StateOf stateOf) {
+    const std::uint32_t first = m.stateCount();
+    std::map<std::tuple<char, int, bool>, std::uint32_t> roots;
+    for (const anItalianEnding &ending : endings) {
+      if (Lefts.find(ending.left) == std::string::npos || Letters.find(ending.letters[0]) == std::string::npos) continue;
+      const bool firstOpens = ending.chunks[0].opensSyllable || ending.chunks[0].opensStressed;
+      auto [root, added] = roots.try_emplace({ending.left, ending.count, firstOpens}, 0);
+      if (added) root->second = m.addState();
+      std::uint32_t state = root->second;
+      for (std::size_t i = 0; i < ending.letters.size(); ++i) {
+        const anItalianLetterChunk &chunk = ending.chunks[i];
+        const bool opens = chunk.opensSyllable || chunk.opensStressed;
+        const std::vector<std::uint16_t> labels =
+            ChunkLabels(chunk.phones, opens ? OpeningMarks(!chunk.opensSyllable, chunk.opensStressed) : "");
+        const std::uint16_t input = CharacterLabel(static_cast<unsigned char>(ending.letters[i]));
+        for (std::size_t k = 0; k < std::max<std::size_t>(labels.size(), 1); ++k)
+          state = child(state, k == 0 ? input : 0, labels.empty() ? 0 : labels[k]);
+      }
+      const float cost = std::round(theEndingWeight * -std::log(ending.share) * 4.0F) / 4.0F;
+      m.addArc(state, word, word, between, cost);
+    }
+    for (const auto &[key, root] : roots) {
+      const auto [left, count, firstOpens] = key;
+      for (const aDraftArc &arc : std::vector<aDraftArc>(m.arcsOf(root))) {
+        const std::size_t e = Letters.find(static_cast<char>(arc.input));
+        for (const bool vowel : {false, true})
+          if (vowel || !firstOpens) m.addArc(stateOf(left, e, vowel, count), arc.input, arc.output, arc.target, arc.cost);
+      }
+      m.clearArcs(root);
+    }
+    m.mergeEquivalentFrom(first);
+    for (std::uint32_t s = first; s < m.stateCount(); ++s)
+      for (const aDraftArc &arc : m.arcsOf(s))
+        if (arc.input == word) {
+          addMarkLoops(s);
+          break;
+        }
   }
 
   // Vowel: the syllable read so far has a vowel phone. A syllable opens
@@ -279,6 +337,7 @@ class aPronunciationBuilder {
   }
 
   const anItalianLetterModel &model;
+  const std::vector<anItalianEnding> endings;
   aMachineDraft m;
   std::uint32_t between = 0;
   std::unordered_map<std::uint64_t, std::uint32_t> children, tails;
@@ -497,6 +556,7 @@ std::string anItalianLetterModel::phones(char Left, char C, char Right, bool Rig
 aMachineDraft ItalianPronunciationMachine(const std::vector<anItalianEntry> &Entries,
                                           anItalianPronunciationStatistics &Statistics) {
   anItalianLetterModel model;
+  anItalianEndingTable endingTable;
   std::vector<std::pair<const anItalianEntry *, std::vector<anItalianLetterChunk>>> aligned;
   aligned.reserve(Entries.size());
   for (const anItalianEntry &entry : Entries) {
@@ -506,9 +566,10 @@ aMachineDraft ItalianPronunciationMachine(const std::vector<anItalianEntry> &Ent
       continue;
     }
     model.learn(entry.word, chunks);
+    endingTable.learn(entry.word, chunks);
     aligned.emplace_back(&entry, std::move(chunks));
   }
-  aPronunciationBuilder builder(model);
+  aPronunciationBuilder builder(model, endingTable.chosen(theEndingLetters, theEndingWords, theEndingShare));
   for (const auto &[entry, chunks] : aligned) builder.addWord(entry->word, chunks);
   Statistics.words = aligned.size();
   return builder.finish();

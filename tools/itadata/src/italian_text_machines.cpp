@@ -62,6 +62,8 @@ const std::vector<const char *> &MonthNames() {
 
 class aSurfaceBuilder {
  public:
+  explicit aSurfaceBuilder(const anItalianGenderTable &Genders) : genders(Genders) {}
+
   aMachineDraft build() {
     const std::uint32_t opening = m.addState();
     between = m.addState();
@@ -138,7 +140,7 @@ class aSurfaceBuilder {
     numberAfter(between, '-', {"meno", ""});
     numberAfter(between, '+', {"pi\xF9", ""});
     numberAfter(inWord, '\'', {"'", ""});  // "l'11", "dell'80%"
-    numberAfter(afterNumber, '-', {"", ""});  // ranges: "1990-1995"
+    numberAfter(afterNumber, '-', {"", "-", ""});  // ranges: "1990-1995", joined later
     const std::uint32_t decimals = numberAfter(afterNumber, ',', {"", "virgola", ""});
     // The year of a numeric date: "14/12/2026".
     yearStart = m.addState();
@@ -364,8 +366,9 @@ class aSurfaceBuilder {
       }
     };
     // Below the cardinal's entry cost, above a date's "1 maggio".
-    AddItalianOneBeforeNounArcs(m, states, silent(between, "1"), 0.02F);
+    AddItalianOneBeforeNounArcs(m, states, silent(between, "1"), 0.02F, genders);
     AddItalianFractionBeforeOfArcs(m, states);
+    AddItalianFractionAfterArticleArcs(m, states);
   }
 
   void abbreviationArcs() {
@@ -392,6 +395,7 @@ class aSurfaceBuilder {
     }
   }
 
+  const anItalianGenderTable &genders;
   aMachineDraft m;
   std::uint32_t between = 0, inWord = 0, afterNumber = 0, afterAbbreviation = 0, digitsOnly = 0, afterMark = 0,
                 yearStart = 0, minutes = 0;
@@ -445,4 +449,4 @@ aMachineDraft ItalianIdentity() {
   return m;
 }
 
-aMachineDraft ItalianSurfaceToLexical() { return aSurfaceBuilder().build(); }
+aMachineDraft ItalianSurfaceToLexical(const anItalianGenderTable &Genders) { return aSurfaceBuilder(Genders).build(); }

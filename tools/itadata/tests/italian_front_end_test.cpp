@@ -251,8 +251,8 @@ TEST_F(ItalianFrontEndTest, HeldOutWordsMostlyGetTheLexiconsPhones) {
   ASSERT_NE(model, nullptr);
   const aHeldOutScore score = ScoreHeldOutWords(TTS_ITALIAN_LEXICON, *model, 200);
   ASSERT_EQ(score.words, 200u);
-  EXPECT_GE(score.phonesEqual, 176u);
-  EXPECT_GE(score.equal, 170u);  // stress and syllables too
+  EXPECT_GE(score.phonesEqual, 183u);
+  EXPECT_GE(score.equal, 179u);  // stress and syllables too
 }
 
 // A kit written from the small lexicon of the tests into a folder of its

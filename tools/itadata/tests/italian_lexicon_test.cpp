@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "itadata/italian_lexicon.h"
+#include "itadata/italian_noun_genders.h"
 #include "itadata/italian_phones.h"
 
 namespace {
@@ -113,6 +114,34 @@ TEST(ItalianLexiconTest, MissingNumberWordsAreJoinedFromTheirParts) {
   EXPECT_EQ(said["tremila"], "tre-\"mi-la");
   EXPECT_EQ(said["trentadue"], "\"du");  // the lexicon's own
   EXPECT_EQ(said.count("quarantadue"), 0u);  // no "quaranta"
+}
+
+// Noun genders come from every entry of a spelling; endings and short
+// words the last letter gets wrong are learnt, the rest keeps it.
+TEST(ItalianLexiconTest, NounGendersAreLearntWhereTheLastLetterMisleads) {
+  std::string text = "MNCL\n(\"fine\" S-FS (((f i1) 1) ((n e) 0)))\n(\"fine\" S-MS (((f i1) 1) ((n e) 0)))\n"
+                     "(\"notte\" S-FS (((n O1 t) 1) ((t e) 0)))\n(\"notte\" B (((n O1 t) 1) ((t e) 0)))\n"
+                     "(\"pane\" S-MS (((p a1) 1) ((n e) 0)))\n(\"bella\" A-FS (((b E1 l) 1) ((l a) 0)))\n";
+  // Ten "-ione" nouns, nine of them feminine.
+  for (const char *stem : {"ba", "ca", "da", "fa", "ga", "la", "ma", "na", "pa", "ra"})
+    text += std::string("(\"") + stem + "ione\" S-" + (std::string(stem) == "ca" ? "MS" : "FS") + " (((" + stem[0] +
+            " a) 0) ((j o1) 1) ((n e) 0)))\n";
+  std::istringstream in(text);
+  std::size_t rejected = 0;
+  const std::vector<anItalianEntry> entries = ReadItalianLexicon(in, rejected);
+  std::map<std::string, char> gender;
+  for (const anItalianEntry &e : entries) gender[e.word] = e.gender;
+  EXPECT_EQ(gender["fine"], '?');
+  EXPECT_EQ(gender["notte"], 'f');  // the later entry is no noun
+  EXPECT_EQ(gender["bella"], 0);    // an adjective
+  const anItalianGenderTable table = LearnItalianNounGenders(entries);
+  const struct {
+    const char *text;
+    bool feminine;
+  } cases[] = {{"^notte", true}, {"^pane", false}, {"^fine", false}, {"^stazione", true},
+               {"^casa", true},  {"^nome", false}, {"^canzoni", false}};
+  for (const auto &c : cases) EXPECT_EQ(ItalianNounIsFeminine(table, c.text), c.feminine) << c.text;
+  EXPECT_EQ(table.count("^pane"), 0u);  // its last letter says it already
 }
 
 }  // namespace

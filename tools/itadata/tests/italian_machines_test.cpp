@@ -85,7 +85,7 @@ TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
       {" 1.234,56 ", " milleduecentotrentaquattro virgola cinquantasei "},
       {" -5 ", " meno cinque "},
       {" +39 ", " pi\xF9 trentanove "},
-      {" 1990-1995 ", " millenovecentonovanta millenovecentonovantacinque "},
+      {" 1990-1995 ", " millenovecentonovanta - millenovecentonovantacinque "},
       {" l'11 ", " l' undici "},
       {" dell'80% ", " dell' ottanta per cento "},
       {" 14/12/2026 ", " quattordici dicembre duemilaventisei "},
@@ -120,6 +120,9 @@ TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
       {" 1,50 euro ", " un euro e cinquanta centesimi "},
       {" 2/5 del ", " due quinti del "},
       {" 2/5 ", " due maggio "},
+      {" i 3/5 ", " i tre quinti "},
+      {" il 3/5 ", " il tre maggio "},
+      {" i 3/5/2020 ", " i tre maggio duemilaventi "},
       {" 9.30 ", " nove e trenta "},
       {" 9.300 ", " novemilatrecento "},
       {" 14.12.2026 ", " quattordici dicembre duemilaventisei "},
@@ -152,21 +155,42 @@ TEST(ItalianMachinesTest, SurfaceMachineReadsEveryText) {
   }
 }
 
+TEST(ItalianMachinesTest, RangeDashIsJoinedAfterDalElseDropped) {
+  const aMachineDraft joiner = ItalianRangeJoiner();
+  const struct {
+    const char *in, *out;
+  } cases[] = {
+      {" dal dieci - venti ", " dal dieci al venti "},
+      {" dalle nove - diciotto ", " dalle nove alle diciotto "},
+      {" dai cinque - sei anni ", " dai cinque ai sei anni "},
+      {" da tre - quattro ", " da tre a quattro "},
+      {" anni dieci - venti ", " anni dieci venti "},   // no opener: the dash goes
+      {" dal primo due - tre ", " dal primo due tre "},  // the opener is two words back
+      {" nord-est - -x dalla ", " nord-est -x dalla "},  // dashes in words stay
+      {" dal dieci -", " dal dieci "},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Through(joiner, c.in), c.out) << c.in;
+}
+
 TEST(ItalianMachinesTest, IdentityKeepsEveryLabel) {
   std::string all = " a,.;?!\xE8 ";
   EXPECT_EQ(Through(ItalianIdentity(), all), all);
 }
 
-// The phonetic model of the small lexicon, built once: its letter rules
-// make it large.
+// The phonetic model of the small lexicon and a few "-ico" words, built
+// once: its letter rules make it large.
 class ItalianPronunciationTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::ifstream in(TTS_TEST_DATA_DIR "/mini_lex.out", std::ios::binary);
-    std::size_t rejected = 0;
+    std::vector<anItalianEntry> entries;
+    for (const char *file : {"/mini_lex.out", "/endings_lex.out"}) {
+      std::ifstream in(std::string(TTS_TEST_DATA_DIR) + file, std::ios::binary);
+      std::size_t rejected = 0;
+      for (anItalianEntry &entry : ReadItalianLexicon(in, rejected)) entries.push_back(std::move(entry));
+    }
     statistics = anItalianPronunciationStatistics();
     l2p = std::make_unique<aStandardFSM>(inputLabelFSMArcOrder, DefaultFSMArcView());
-    ItalianPronunciationMachine(ReadItalianLexicon(in, rejected), statistics).fill(*l2p);
+    ItalianPronunciationMachine(entries, statistics).fill(*l2p);
   }
   static void TearDownTestSuite() { l2p.reset(); }
   static inline anItalianPronunciationStatistics statistics;
@@ -199,6 +223,13 @@ TEST_F(ItalianPronunciationTest, OtherWordsGetOneStressFromTheLetterRules) {
   }
   const std::string vowelless = Through(*l2p, " grr ");
   EXPECT_EQ(std::count(vowelless.begin(), vowelless.end(), '"'), 0) << vowelless;  // no vowel, no stress
+}
+
+// Most "-ico" words stress the "i", but every "-atico" one the "a" before:
+// the letter rules alone see only "-ico".
+TEST_F(ItalianPronunciationTest, AWordsEndingOutweighsItsLastLetters) {
+  EXPECT_EQ(Through(*l2p, " menatico "), " me-\"na-ti-ko ");
+  EXPECT_EQ(Through(*l2p, " pumico "), " pu-\"mi-ko ");
 }
 
 TEST(ItalianAlignmentTest, LettersTakeTheirPhonesAndPairsTheSecondLetter) {

@@ -68,11 +68,12 @@ std::unique_ptr<aTimedTreeBuilder> MakeTree() {
   return builder;
 }
 
-void BM_SynthesizeTree(benchmark::State& state) {
+void SynthesizeTree(benchmark::State& state, anAudioFormat Encoding, bool ZeroMean) {
   aResLPCSettings settings;
   settings.inventoryName = aString(InventoryPath().c_str());
-  settings.audioFormat = static_cast<anAudioFormat>(state.range(0)) | 16000;
+  settings.audioFormat = Encoding | 16000;
   settings.bookmarkMask = 0x7FFFF;
+  settings.zeroMeanFrames = ZeroMean;
   aResLPCCatSynthDataBlock block(settings);
   const auto builder = MakeTree();
   aMessageList messages;
@@ -89,7 +90,16 @@ void BM_SynthesizeTree(benchmark::State& state) {
   state.counters["samples/s"] = benchmark::Counter(double(samples), benchmark::Counter::kIsRate);
 }
 
+void BM_SynthesizeTree(benchmark::State& state) {
+  SynthesizeTree(state, static_cast<anAudioFormat>(state.range(0)), false);
+}
+
 BENCHMARK(BM_SynthesizeTree)->Apply(ForEachOutputEncoding);
+
+// The same with zero-mean frames, as the English channels have them.
+void BM_SynthesizeTreeZeroMean(benchmark::State& state) { SynthesizeTree(state, linear16Encoding, true); }
+
+BENCHMARK(BM_SynthesizeTreeZeroMean);
 
 // Counts the stretches a channel would send and drops them.
 class aCountingStepControl : public aModuleStepControl {

@@ -32,6 +32,7 @@ aResLPCCatSynthDataBlock::aResLPCCatSynthDataBlock(const aResLPCSettings& Settin
   samplingRateField = static_cast<float>(SamplingRateOf(Settings.audioFormat));
   synthesizerField.configure(Settings.audioFormat, !Settings.bigEndian, coefficientCountField,
                              inventory().floatParameter(), &fixedFormantsField, Settings.frameCount);
+  synthesizerField.setZeroMeanFrames(Settings.zeroMeanFrames);
 }
 
 aResLPCCatSynthDataBlock::~aResLPCCatSynthDataBlock() = default;

@@ -77,8 +77,9 @@ struct aResLPCOptions {
   // A pool of no frames could never be filled.
   aProgramOptionWithOneUnsignedArgument<uint16_t> frameCount{2, 1, 65535};
   aProgramOptionWithPathArgument outputFile;
+  aSwitch zeroMean{false};
 
-  // The 59 keywords sorted by keyword, then the empty one.
+  // The 60 keywords sorted by keyword, then the empty one.
   std::vector<aProgramArgumentsDescriptor> table() {
     static const char* const kindKeywords[aResLPCCatSynthDataBlock::bookmarkKinds] = {
         "-bmusn", "-bmust", "-bmusp", "-bmphs", "-bmphe", "-bmsss", "-bmsse", "-bmwws", "-bmwwe", "-bmacs",
@@ -97,7 +98,8 @@ struct aResLPCOptions {
         {"-i", 0, &inventory},               {"-modifybursts", 1, &modifyBursts},
         {"-nobmusn", 0, &kinds[0]},          {"-nofrmreverse", 0, &frameReversal},
         {"-nopowersmooth", 0, &powerSmoothing}, {"-nospectsmooth", 0, &spectralSmoothing},
-        {"-nowsfrm", 0, &frameCount},        {"-o", 0, &outputFile}};
+        {"-nowsfrm", 0, &frameCount},        {"-o", 0, &outputFile},
+        {"-zeromean", 1, &zeroMean}};
     for (unsigned kind = 0; kind < kinds.size(); ++kind) entries.push_back({kindKeywords[kind], 1, &kinds[kind]});
     for (unsigned i = 0; i < 10; ++i) {
       entries.push_back({frequencyKeywords[i], 0, &frequencies[i]});
@@ -138,6 +140,7 @@ struct aResLPCOptions {
     s.deEmphasisOn = deEmphasis.value() != 0.0f;
     s.deEmphasisFactor = deEmphasis.value();
     s.gain = gain.value();
+    s.zeroMeanFrames = zeroMean.value();
     s.inputFileName = inputFile.value();
     s.inventoryName = inventory.value();
     s.modifyBursts = modifyBursts.value();

@@ -157,7 +157,34 @@ void SumTerms(const double* const Terms[], const uint32_t Counts[], unsigned Fra
   for (unsigned f = 0; f < Frames; ++f)
     for (uint32_t k = i; k < Counts[f]; ++k) Energies[f] += Terms[f][k];
 }
+
+// The sum of Weights[k] Values[k] (of Values[k] without weights), in four
+// running sums so that no addition waits on the one before.
+template <bool Weighted>
+float WeightedSum(const float* Values, const float* Weights, uint32_t Count) {
+  float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  uint32_t k = 0;
+  for (; k + 4 <= Count; k += 4)
+    for (unsigned lane = 0; lane < 4; ++lane)
+      sums[lane] += Weighted ? Weights[k + lane] * Values[k + lane] : Values[k + lane];
+  float sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+  for (; k < Count; ++k) sum += Weighted ? Weights[k] * Values[k] : Values[k];
+  return sum;
+}
 }  // namespace
+
+void aResLPCCatSynthesizer::RemoveWindowedMean(float* Frame, const aFrameShape& Shape) {
+  const uint32_t m0 = Shape.marks[0], m1 = Shape.marks[1], m2 = Shape.marks[2], total = Shape.marks[3];
+  // The rising weights k / e sum to (e - 1) / 2, the falling (h - k) / h to
+  // (h + 1) / 2 over h of them.
+  const uint32_t e = m1 - m0, h = total - m2;
+  const float weight = (e > 0 ? float(e - 1) / 2.0f : 0.0f) + float(m2 - m1) + (h > 0 ? float(h + 1) / 2.0f : 0.0f);
+  if (!(weight > 0.0f)) return;
+  const float sum = WeightedSum<true>(Frame + m0, Shape.rising.data(), e) + WeightedSum<false>(Frame + m1, nullptr, m2 - m1) +
+                    WeightedSum<true>(Frame + m2, Shape.falling.data(), h);
+  const float mean = sum / weight;
+  for (uint32_t i = m0; i < total; ++i) Frame[i] -= mean;
+}
 
 uint32_t aResLPCCatSynthesizer::synthesizeFiltered(const aResLPCSynthesisFrame* const Frames[],
                                                    const uint16_t Indices[], float* const Filtered[],
@@ -215,6 +242,7 @@ void aResLPCCatSynthesizer::shapeFrame(const aResLPCSynthesisFrame& Frame, float
   // The filtered samples are this frame's alone: a reversed frame is turned
   // round in place, so every loop after this reads forward.
   if (Frame.reverse && frameReversalField) std::reverse(Filtered, Filtered + d + c);
+  if (zeroMeanField) RemoveWindowedMean(Filtered, Shape);
 }
 
 void aResLPCCatSynthesizer::overlapAdd(const float* Filtered, const aFrameShape& Shape, double Energy, float Gain,

@@ -57,6 +57,7 @@ TEST_F(ResLPCModuleTest, SetupWithOnlyTheInventoryTakesTheDefaults) {
   EXPECT_FALSE(b.settings().modifyBursts);
   EXPECT_EQ(b.settings().gain, 1.0f);
   EXPECT_EQ(b.settings().debugFlags, 0u);
+  EXPECT_FALSE(b.synthesizer().zeroMeanFrames());
   EXPECT_EQ(b.synthesizer().pool().count(), 2);
   EXPECT_EQ(b.synthesizer().outputEncoding(), 0x12100000u);
   EXPECT_TRUE(b.synthesizer().parameters().littleEndian);
@@ -108,7 +109,7 @@ TEST_F(ResLPCModuleTest, SetupChecksEveryProblemOfItsLine) {
 
 TEST_F(ResLPCModuleTest, SetupSwitchesReachTheBlock) {
   aSetupRun run({"-i", inventory, "-endianbig", "-nobmusn", "-bmwws", "-bmpae", "-nofrmreverse", "-nopowersmooth",
-                 "-modifybursts", "-deemph", "0.5", "-gain", "2", "-nowsfrm", "3", "-debug", "0x11"});
+                 "-modifybursts", "-deemph", "0.5", "-gain", "2", "-nowsfrm", "3", "-debug", "0x11", "-zeromean"});
   ASSERT_NE(run.block, nullptr);
   const aResLPCSettings& s = run.block->settings();
   EXPECT_EQ(run.block->bookmarkMask(), (1u << 7) | (1u << 18));
@@ -122,6 +123,7 @@ TEST_F(ResLPCModuleTest, SetupSwitchesReachTheBlock) {
   EXPECT_EQ(s.gain, 2.0f);
   EXPECT_EQ(run.block->synthesizer().pool().count(), 3);
   EXPECT_EQ(s.debugFlags, 0x11u);
+  EXPECT_TRUE(run.block->synthesizer().zeroMeanFrames());
 }
 
 TEST_F(ResLPCModuleTest, SetupFixedFormantsInOrder) {

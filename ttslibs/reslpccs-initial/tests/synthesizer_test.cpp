@@ -120,6 +120,37 @@ TEST_F(ResLPCSynthesizerTest, GainFollowsEnergy) {
   }
 }
 
+TEST_F(ResLPCSynthesizerTest, ZeroMeanFramesLeaveNoOffset) {
+  // One pulse a period through y = x + 0.95 y1 (20 times the gain at 0 Hz):
+  // each filtered frame is a positive decay, so the output's mean is far
+  // from 0 unless every frame is made zero-mean under its window.
+  std::vector<int16_t> pulse(80, 0);
+  pulse[0] = 1000;
+  for (bool zeroMean : {false, true}) {
+    make(4);
+    synth->setZeroMeanFrames(zeroMean);
+    for (int f = 0; f < 40; ++f) {
+      aTestFrame frame{pulse, pulse, 7.0f};
+      frame.coefficients = {-0.95f, 0.0f, 0.0f, 0.0f};
+      if (hand(frame)) synth->flush();
+    }
+    synth->flush();
+    ASSERT_GT(queue().size(), 3000u);
+    double sum = 0.0, squares = 0.0;
+    for (int16_t sample : queue()) {
+      sum += sample;
+      squares += double(sample) * sample;
+    }
+    const double mean = sum / double(queue().size()), rms = std::sqrt(squares / double(queue().size()));
+    SCOPED_TRACE(zeroMean ? "zero-mean frames" : "frames as filtered");
+    EXPECT_GT(rms, 500.0);
+    if (zeroMean)
+      EXPECT_LT(std::fabs(mean), 0.01 * rms);
+    else
+      EXPECT_GT(mean, 0.3 * rms);
+  }
+}
+
 TEST_F(ResLPCSynthesizerTest, OverlapAndAppendSaturate) {
   make(1);
   hand({{}, {1, 0, 0, 0}, LowEnergyLevel(40000.4f), 1.0f});

@@ -94,4 +94,22 @@ TEST(ResLPCPitchmarkMathTest, CoefficientsFromLineSpectralCodes) {
   }
 }
 
+TEST(ResLPCPitchmarkMathTest, SecondOrderCoefficientsAreTheCosinesBitForBit) {
+  // One angle on each side: a1 = (c + d) / 2 and a2 = 1 + (d - c) / 2 with
+  // c, d = -2 cos of the angles, formed as the product is. Codes met for
+  // the first time and again give the same bits; codes beyond the 16-bit
+  // range (smoothing never makes them, a hand-made tree might) too.
+  const int32_t pairs[][2] = {{1, 65535}, {12345, 54321}, {0, 32768}, {-7, 70000}, {12345, 54321}, {65535, 1}};
+  for (const auto& pair : pairs) {
+    const double c = -2.0 * std::cos(double(float(pair[0]) * lineSpectralAngleFactor));
+    const double d = -2.0 * std::cos(double(float(pair[1]) * lineSpectralAngleFactor));
+    for (int call = 0; call < 2; ++call) {
+      float a[2];
+      LineSpectralToCoefficients(pair, 2, a);
+      EXPECT_EQ(a[0], static_cast<float>(((c - 1.0) + (d + 1.0)) / 2.0)) << pair[0] << ' ' << pair[1];
+      EXPECT_EQ(a[1], static_cast<float>(((1.0 - c) + (1.0 + d)) / 2.0)) << pair[0] << ' ' << pair[1];
+    }
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 // hands over to it with the same command line; it is native because the
 // client's own start-up is paid on every text.
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -27,6 +28,9 @@
 #include <vector>
 
 #include "chanpack/package_layout.h"
+#ifdef TTS_LAUNCHER_ENGINE
+#include "engine_words.h"
+#endif
 
 extern char** environ;
 
@@ -232,10 +236,35 @@ class aWaveFile {
   std::vector<unsigned char> held;
 };
 
-// Speaks one text on a channel of its own into Out.
-void Speak(const char* Tts, const char* SetupDir, const std::string& SetupFile, uint32_t Rate, const std::string& Text,
-           aWaveFile& Out) {
-  std::vector<std::string> words{Tts};
+// The engine the launcher Tts runs when Tts is the launcher beside this
+// client (built for the same layout): run directly, it spares a program
+// start per text. Empty otherwise (a program found on PATH included).
+std::string EngineBehind(const char* Tts) {
+#ifdef TTS_LAUNCHER_ENGINE
+  // The same file as the tts beside this program (a link to it too).
+  char self[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (std::strchr(Tts, '/') == nullptr || length <= 0) return {};
+  self[length] = '\0';
+  *std::strrchr(self, '/') = '\0';
+  const std::string folder(self);
+  struct stat given, beside;
+  if (::stat(Tts, &given) != 0 || ::stat((folder + "/tts").c_str(), &beside) != 0 || given.st_dev != beside.st_dev ||
+      given.st_ino != beside.st_ino)
+    return {};
+  std::string engine = folder + "/" TTS_LAUNCHER_ENGINE;
+  return ::access(engine.c_str(), X_OK) == 0 ? engine : std::string();
+#else
+  (void)Tts;
+  return {};
+#endif
+}
+
+// Speaks one text on a channel of its own into Out; Engine, when not empty,
+// is run in place of the launcher Tts.
+void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, const std::string& SetupFile,
+           uint32_t Rate, const std::string& Text, aWaveFile& Out) {
+  std::vector<std::string> words{Engine.empty() ? Tts : Engine};
   if (*SetupDir != '\0') {
     words.emplace_back("-dir");
     words.push_back(std::filesystem::absolute(SetupDir).lexically_normal().string());
@@ -243,6 +272,15 @@ void Speak(const char* Tts, const char* SetupDir, const std::string& SetupFile, 
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+#ifdef TTS_LAUNCHER_ENGINE
+  std::vector<char*> launched;
+  if (!Engine.empty()) {
+    const int given = int(argv.size()) - 2;
+    launched.resize(engine_words::EngineWordsRoom(given));
+    char** first = engine_words::EngineWords(argv[0], given, argv.data() + 1, launched.data());
+    argv.assign(first, std::find(first, launched.data() + launched.size(), nullptr) + 1);
+  }
+#endif
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) Fail("cannot make pipes");
   posix_spawn_file_actions_t actions;
@@ -250,7 +288,7 @@ void Speak(const char* Tts, const char* SetupDir, const std::string& SetupFile, 
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, Tts, &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) Fail(std::string("cannot run ") + Tts + ": " + std::strerror(spawned));
   ::close(in[0]);
@@ -300,11 +338,12 @@ int main(int argc, char** argv) {
   if (*argv[4] == '\0' || *end != '\0' || rate <= 0 || rate > 0xFFFFF) Fail(std::string("not a rate: ") + argv[4]);
   ::signal(SIGPIPE, SIG_IGN);  // an engine that has ended is seen at the read
   const std::string setupFile = Latin1(argv[3]);
+  const std::string engine = EngineBehind(argv[1]);
   bool complete = true;
   for (int i = 5; i + 1 < argc; i += 2) {
     const auto started = std::chrono::steady_clock::now();
     aWaveFile wave(argv[i], uint32_t(rate));
-    Speak(argv[1], argv[2], setupFile, uint32_t(rate), Latin1(argv[i + 1]), wave);
+    Speak(argv[1], engine, argv[2], setupFile, uint32_t(rate), Latin1(argv[i + 1]), wave);
     const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!wave.finish()) Fail(std::string("cannot write ") + argv[i]);
     std::printf("%s: %.2f s of audio in %.2f s\n", argv[i], double(wave.bytes()) / 2 / double(rate), taken);

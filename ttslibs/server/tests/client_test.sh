@@ -30,6 +30,18 @@ PYTHON
 cmp python.wav native.wav
 "$build/bin/tts_speak" "$build/bin/tts" "" "" 11025 /dev/stdout "$text" | head -c "$(wc -c <python.wav)" >piped.wav
 cmp python.wav piped.wav
+# Any other program in the launcher's place is run as given (a script that
+# notes its run and hands over to the launcher); the launcher itself the
+# client skips, running its engine directly, to the same WAV.
+cat >wrapper.sh <<WRAPPER
+#!/bin/sh
+echo run >>"$work/wrapper.log"
+exec "$build/bin/tts" "\$@"
+WRAPPER
+chmod +x wrapper.sh
+"$build/bin/tts_speak" "$work/wrapper.sh" "" "" 11025 wrapped.wav "$text" >/dev/null
+cmp python.wav wrapped.wav
+grep -q run wrapper.log || { echo "the program given was not run"; exit 1; }
 # The launcher makes a relative "-dir" name a folder where it was started:
 # the set-up file given on its command line is found there, and a missing
 # one is reported with the absolute path.

@@ -179,7 +179,8 @@ TEST_F(DefaultVoice, EmailFormsSpeakARealMessageAtEachRate) {
 TEST_F(DefaultVoice, SpeechIsCleanAtEachRate) {
   // Joins, closures after a stop, a breathy start and a question: no sample
   // at full scale (clipping), no jump of a quarter of full scale from one
-  // sample to the next (a click), and no offset of the mean from zero.
+  // sample to the next (a click), and no offset of the mean from zero, over
+  // the whole and over every tenth of a second.
   const std::string texts[] = {"The hollow bottle pushed the engine.",
                                "Where does the winter close the silver stone?",
                                "Help the tiger or the quiet kitchen.", "Kick the dog that jumped over the bed."};
@@ -203,9 +204,24 @@ TEST_F(DefaultVoice, SpeechIsCleanAtEachRate) {
         }
       }
       EXPECT_LT(largestJump, 65536 / 4) << "at sample " << jumpAt;
-      // The mean within a quarter of a percent of full scale (-52 dB); the
-      // voice's own offset is some 30 to 40.
-      EXPECT_LT(std::abs(sum / double(heard.samples.size())), 82.0);
+      // The mean within 2 of zero (-84 dB of full scale); frames not made
+      // zero-mean would leave some 30 to 40.
+      EXPECT_LT(std::abs(sum / double(heard.samples.size())), 2.0);
+      // A tenth of a second holds a voiced stretch's offset (80 to 130
+      // without zero-mean frames) but only a part of an F0 period (some 20).
+      const size_t window = heard.rate / 10;
+      double worst = 0.0;
+      size_t worstAt = 0;
+      for (size_t from = 0; from + window <= heard.samples.size(); from += window / 2) {
+        double part = 0.0;
+        for (size_t i = from; i < from + window; ++i)
+          part += heard.samples[i];
+        if (std::abs(part) / double(window) > worst) {
+          worst = std::abs(part) / double(window);
+          worstAt = from;
+        }
+      }
+      EXPECT_LT(worst, 50.0) << "the tenth of a second from sample " << worstAt;
     }
 }
 

@@ -14,23 +14,29 @@ void aSampleOutput::applyFixedFormants(const aFixedFormantList& formants, std::s
 
 void aSampleOutput::writeSamples(std::ostream& stream, anEightBitEncoder encoder, std::size_t count) {
   count = std::min(count, samplesField.size());
-  if (encoder != nullptr) {
-    bytesField.resize(count);
-    for (std::size_t i = 0; i < count; ++i) bytesField[i] = encoder(samplesField[i], encoderGain);
+  // Host order is least significant byte first on the target.
+  const bool lowFirst = hostByteOrderField == (std::endian::native == std::endian::little);
+  if (encoder == nullptr && lowFirst && std::endian::native == std::endian::little) {
+    // The samples' own bytes are the words to write: no copy.
+    if (count > 0)
+      stream.write(reinterpret_cast<const char*>(samplesField.data()), static_cast<std::streamsize>(2 * count));
   } else {
-    bytesField.resize(2 * count);
-    uint8_t* out = bytesField.data();
-    // Host order is least significant byte first on the target.
-    const bool lowFirst = hostByteOrderField == (std::endian::native == std::endian::little);
-    for (std::size_t i = 0; i < count; ++i) {
-      const auto word = static_cast<uint16_t>(samplesField[i]);
-      out[2 * i + (lowFirst ? 0 : 1)] = static_cast<uint8_t>(word);
-      out[2 * i + (lowFirst ? 1 : 0)] = static_cast<uint8_t>(word >> 8);
+    if (encoder != nullptr) {
+      bytesField.resize(count);
+      for (std::size_t i = 0; i < count; ++i) bytesField[i] = encoder(samplesField[i], encoderGain);
+    } else {
+      bytesField.resize(2 * count);
+      uint8_t* out = bytesField.data();
+      for (std::size_t i = 0; i < count; ++i) {
+        const auto word = static_cast<uint16_t>(samplesField[i]);
+        out[2 * i + (lowFirst ? 0 : 1)] = static_cast<uint8_t>(word);
+        out[2 * i + (lowFirst ? 1 : 0)] = static_cast<uint8_t>(word >> 8);
+      }
     }
+    if (!bytesField.empty())
+      stream.write(reinterpret_cast<const char*>(bytesField.data()),
+                   static_cast<std::streamsize>(bytesField.size()));
   }
-  if (!bytesField.empty())
-    stream.write(reinterpret_cast<const char*>(bytesField.data()),
-                 static_cast<std::streamsize>(bytesField.size()));
   samplesField.erase(samplesField.begin(), samplesField.begin() + static_cast<std::ptrdiff_t>(count));
 }
 

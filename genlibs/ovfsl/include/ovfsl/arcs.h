@@ -1,7 +1,7 @@
 // The two holders in which arcs travel between machines and algorithms, as
 // parallel arrays: a growable work space its user fills, and a read-only
 // access object a machine fills with a view of one state's arcs (its own
-// storage, or a sorted copy the access object owns).
+// storage, or a sorted copy in room the access object keeps).
 #pragma once
 
 #include <cstdint>
@@ -69,6 +69,15 @@ public:
     if (ownsCopy && machine != nullptr) machine->releaseArcs(*this);
     holding = false;
   }
+  // Room for a sorted copy of Words words, kept from one copy to the next so
+  // that a walk over many states does not allocate one per state.
+  std::uint32_t *copyRoom(std::uint32_t Words) {
+    if (Words > copyCapacity) {
+      copyBlock.reset(new std::uint32_t[Words]);
+      copyCapacity = Words;
+    }
+    return copyBlock.get();
+  }
 
   std::uint32_t count = 0;
   anFSMArcOrder arcOrder = noFSMArcOrder;
@@ -83,4 +92,8 @@ public:
   const anFSMState *nextStates = nullptr;
   const anFSMLabel *inputLabels = nullptr;
   const anFSMLabel *outputLabels = nullptr;
+
+private:
+  std::unique_ptr<std::uint32_t[]> copyBlock;
+  std::uint32_t copyCapacity = 0;
 };

@@ -2,7 +2,8 @@
 // and variable-size state blocks carved from a private pool of a few large
 // blocks: the optional annotation and final cost, then the arc arrays. A
 // machine read from a file keeps the file's body as one block, its states
-// where they lie; the first change to such a state moves it into a growable
+// where they lie, and uses the file's own state table until its first change
+// of a state; the first change to such a state moves it into a growable
 // block. Largest labels and the largest arc count are recomputed lazily.
 #pragma once
 
@@ -146,6 +147,16 @@ private:
   void updateLargestLabels();
   std::uint32_t countInputEpsilons(anFSMState State) const;
   std::uint32_t countOutputEpsilons(anFSMState State) const;
+  // A state's flag word and block, from the file's table while the machine is as read.
+  std::uint32_t entryFlags(anFSMState State) const {
+    return fileTable != nullptr ? fileTable[2 * State] : stateTable[State].flags;
+  }
+  std::uint32_t *entryBlock(anFSMState State) const {
+    if (fileTable == nullptr) return stateTable[State].block;
+    const std::uint32_t offset = fileTable[2 * State + 1];
+    return offset != 0 ? bodyStart + (offset - 64) / 4 : nullptr;
+  }
+  void ownStateTable();
   void checkState(const char *Operation, anFSMState State) const {
     if (State >= stateCountField) reportInvalidState(Operation, State);
   }
@@ -194,6 +205,14 @@ private:
   struct aFileHeader;
   void checkHeader(const aFileHeader &Header, std::uint32_t FileSize);
   void installStates(const aFileHeader &Header, bool Reverse);
+  struct aQuickCheck {
+    std::uint64_t arcs = 0;
+    std::uint32_t finalStates = 0;
+    std::uint32_t largestCount = 0;
+  };
+  bool checkBlocksQuickly(std::uint32_t StateCount, aQuickCheck &Totals) const;
   std::uint32_t *bodyStart = nullptr;
   std::uint32_t bodyWords = 0;
+  // The file's (flag word, block offset) pairs in the body, while no state has changed.
+  const std::uint32_t *fileTable = nullptr;
 };

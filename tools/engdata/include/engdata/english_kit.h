@@ -3,6 +3,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engdata/cmu_lexicon.h"
+#include "engdata/letter_rules.h"
 
 #include "engdata/line_problem.h"
 
@@ -34,3 +39,10 @@ struct anEnglishKitSources {
 // rules' accuracy on held-out words).
 bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Folder, aLineProblems &Problems,
                      std::string &Failure, std::string *Notes = nullptr);
+
+// The speak.m table's entries: the spelling entries, then the letter rules
+// learned from nine words in ten within what the table leaves; HeldOut gets
+// the tenth HeldOutTenth, on which Notes gets the rules' figures.
+std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector<aCmuEntry> &Lexicon,
+                                                               std::vector<aLetterSoundWord> &HeldOut,
+                                                               size_t HeldOutTenth, std::string &Notes);

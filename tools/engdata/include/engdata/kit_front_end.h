@@ -34,6 +34,7 @@ struct anUnlistedWord {
   std::string rules;                // the letter rules' pronunciation
   std::string built;                // the pronouncer's, empty when it builds none
   std::vector<uint16_t> endings;    // the endings the pronouncer joined
+  std::string compoundFirst;        // a compound's first part, empty for none
   const std::string &said() const { return built.empty() ? rules : built; }
 };
 

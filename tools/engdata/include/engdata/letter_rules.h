@@ -26,6 +26,10 @@ struct aLetterSoundWord {
   std::string letters;
   std::string phonemes;
   std::string stressed;  // as StressedPhonemes gives them
+  int stressedLetter;    // the letter the passes give the primary stress, or -1
+  // The lexicon stresses one syllable only: "stressed" marks the primary
+  // stress (else it marks the first of several, primary or secondary).
+  bool oneStress;
 };
 
 // The plain phonemes with "'" before the vowel that carries the primary
@@ -48,14 +52,20 @@ struct aLetterRuleBudget {
 
 // Rules keyed "%..." with values in the American symbols (the caller codes
 // them), a pushed-back tail after a byte 0x80; one rule for every letter
-// the training words hold, then the learned ones. Deterministic.
+// the training words hold, then the learned ones. Last, rules that put the
+// training words' primary stress right more often than the passes' stress
+// get a stress mark ("\"") after their first vowel, which wins over the
+// passes' in every word they say. Deterministic.
 std::vector<std::pair<std::string, std::string>> LearnLetterRules(const std::vector<aLetterSoundWord> &Training,
                                                                   const aLetterRuleBudget &Budget);
 
 // The phonemes the rules give each word's marked letters when every step
-// takes the longest key that fits; none where no rule fits.
+// takes the longest key that fits, without stress marks; none where no
+// rule fits. Stressed, when given, gets them as StressedPhonemes writes
+// them, the stress where the engine puts it.
 std::vector<std::optional<std::string>> ApplyLetterRules(const std::vector<std::pair<std::string, std::string>> &Rules,
-                                                         const std::vector<aLetterSoundWord> &Words);
+                                                         const std::vector<aLetterSoundWord> &Words,
+                                                         std::vector<std::string> *Stressed = nullptr);
 
 // The phonemes that must be put in, dropped or changed to turn one string
 // into the other (Levenshtein distance).

@@ -16,6 +16,8 @@ struct anItalianSyllable {
 struct anItalianEntry {
   std::string word;
   std::vector<anItalianSyllable> syllables;
+  // As a singular noun: 'm', 'f', '?' (both), 0 (none).
+  char gender = 0;
 };
 
 // One entry line; false for a header, a comment or a malformed line.
@@ -27,8 +29,9 @@ bool ParseItalianEntry(std::string_view Line, anItalianEntry &Entry);
 void JoinSyllablesWithoutVowel(anItalianEntry &Entry);
 
 // Every well-formed entry in file order, the first one of each spelling
-// only (the later ones differ in part of speech); Rejected counts the
-// lines that were not entries. Syllables without a vowel are joined.
+// only (the later ones differ in part of speech, whose noun genders it
+// gathers); Rejected counts the lines that were not entries. Syllables
+// without a vowel are joined.
 std::vector<anItalianEntry> ReadItalianLexicon(std::istream &In, std::size_t &Rejected);
 
 // The number words the lexicon lacks ("tre", "trentadue", "tremila"),

@@ -1,11 +1,13 @@
 #pragma once
 // The parts of the surface machine that read a number by the word after
 // it: "1 gatto" as "un gatto", "1 casa" as "una casa" ("1 di 3" stays
-// "uno"), and "2/5 del totale" as a fraction, not a date.
+// "uno"), and "2/5 del totale" as a fraction, not a date; or by the word
+// before it: "i 3/5".
 
 #include <cstdint>
 #include <functional>
 
+#include "itadata/italian_noun_genders.h"
 #include "itadata/machine_draft.h"
 
 struct anItalianNounArcs {
@@ -16,10 +18,14 @@ struct anItalianNounArcs {
 };
 
 // From After, the state after a lone "1", the article forms before the
-// next word when it is no function word; at Cost.
+// next word when it is no function word, by the word's gender; at Cost.
 void AddItalianOneBeforeNounArcs(aMachineDraft &Machine, const anItalianNounArcs &States, std::uint32_t After,
-                                 float Cost);
+                                 float Cost, const anItalianGenderTable &Genders);
 
 // Proper fractions up to tenths before a word starting with "d" ("del",
 // "di", "della"), where a date cannot stand.
 void AddItalianFractionBeforeOfArcs(aMachineDraft &Machine, const anItalianNounArcs &States);
+
+// Proper fractions of more than one part up to tenths after a plural
+// article ("i 3/5"), where a date cannot stand either.
+void AddItalianFractionAfterArticleArcs(aMachineDraft &Machine, const anItalianNounArcs &States);

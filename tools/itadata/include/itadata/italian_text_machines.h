@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "itadata/italian_noun_genders.h"
 #include "itadata/machine_draft.h"
 
 // Opens the text with a word boundary and writes every letter in lower case.
@@ -21,7 +22,13 @@ struct anItalianAbbreviation {
 };
 const std::vector<anItalianAbbreviation> &ItalianAbbreviations();
 
-aMachineDraft ItalianSurfaceToLexical();
+// After the surface machine: a dash of its own (a range, "1990-1995") is
+// dropped, or said "al" after "dal" and the range's first end ("dal 1990
+// al 1995"; "alle" after "dalle", "ai" after "dai", "a" after "da").
+aMachineDraft ItalianRangeJoiner();
+
+// Genders: of the nouns "1" may stand before (empty: by the last letter).
+aMachineDraft ItalianSurfaceToLexical(const anItalianGenderTable &Genders = {});
 
 // The lower-case letter the lexical machines use for a Latin-1 letter:
 // Italian letters as they are, the others without their diacritics; '\0'

@@ -28,6 +28,7 @@ class aMachineDraft {
   void addChain(std::uint32_t From, std::uint16_t Input, const std::vector<std::uint16_t> &Outputs, std::uint32_t To,
                 float Cost = 0.0F);
   void makeFinal(std::uint32_t State, float Cost = 0.0F) { finals[State] = Cost; }
+  void clearArcs(std::uint32_t State) { arcs[State].clear(); }
   void setStart(std::uint32_t State) { start = State; }
 
   // States from First on form a graph without cycles whose arcs may lead

@@ -115,20 +115,9 @@ bool aMorphologicalPronouncer::joinSteps() {
     join.restoredE = true;
   }
 
-  // A final "R" after a consonant opens before an ending heard from a vowel
-  // ("entering" keeps it closed before the "d" of "entered").
-  {
-    const int v = text.lastVowel();
-    if (v > 0 && text.t[v] == 'R' && IsTalvoConsonant(text.t[v - 1]) && IsVowelLetter(letters.at(E)) &&
-        body.soundsVowelFirst()) {
-      bool earlier = false;
-      for (int i = 0; i < v; ++i) earlier = earlier || IsTalvoVowel(text.t[i]);
-      if (earlier) {
-        if (!text.insertAt(v, '&')) return false;
-        text.t[v + 1] = 'r';
-      }
-    }
-  }
+  // A final "R" stays whole before an ending heard from a vowel
+  // ("entering" is "entR" and "iN", as the lexicon says it): opening it to
+  // "&r" made such words wrong where the letter rules were right.
 
   // The stem's final "er" loses its vowel; or a "t" that became "C".
   if ((flags & 0x10) != 0) {

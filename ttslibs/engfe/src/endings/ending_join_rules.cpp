@@ -118,11 +118,7 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
     case 15: case 16:  // ry, rie
       if (before == 'e' && IsTalvoConsonant(last) && !text.endsWith("&l")) return append("&");
       return goOn;
-    case 17: case 18:  // er, r
-      if (last == 'R' && body.firstPhoneme() == 'R') {
-        if (!text.replaceTail(1, "&r")) return anOutcome::refused;
-        body.remove(body.firstPhonemeIndex());
-      }
+    case 17: case 18:  // er, r: "laborer" keeps both "R"s, as the lexicon says it
       return goOn;
     case 19:  // ative
       if (lastStress == 0 && !text.endsWith("SE") && !text.endsWith("Jin") &&
@@ -137,7 +133,9 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
       if (before == 's' && InSet("zs", last)) text.drop(1);
       [[fallthrough]];
     case 24: case 25:  // sson, ssen
-      if (text.last() == 'E' && lastSyllable != nullptr && lastSyllable->mark < 0) text.setLast('i');
+      // An unstressed final "E" ("eddie", marked "," by the lexicon) too:
+      // "edison", "kellison" are "i".
+      if (text.last() == 'E' && lastSyllable != nullptr && lastSyllable->stress <= 1) text.setLast('i');
       return goOn;
     case 26:  // ham
       if (lastKind == 1 || lastKind == 2) {

@@ -184,7 +184,14 @@ void aMorphologicalPronouncer::fends2() {
     endingList[endingCount++] = {ending, pluralBit};
     if (traces(searchTrace)) std::cerr << "[engartic.fends2] " << EndingsTable::Entry(ending).spelling << std::endl;
   };
+  // A "y" after "a", "o" or "u" belongs to the vowel ("molloy", "gilday"):
+  // as an ending it was wrong more often than the letter rules.
+  const std::string_view letters(word.letters, static_cast<size_t>(std::max(word.length, 0)));
+  const bool vowelY = letters.size() >= 3 && (letters.ends_with('y') || (word.pluralBit != 0 && letters.ends_with("ys")));
+  const char beforeY = vowelY ? letters[letters.size() - (letters.back() == 's' ? 3 : 2)] : '\0';
+  const bool yAfterVowel = beforeY == 'a' || beforeY == 'o' || beforeY == 'u';
   const auto fits = [&](const anEnding& e) {
+    if (yAfterVowel && e.spelling == "y") return false;
     return (e.flags & endingFlag::listed) != 0 && (e.flags & endingFlag::plural) <= word.pluralBit;
   };
   const auto chain = [&](auto&& take) {

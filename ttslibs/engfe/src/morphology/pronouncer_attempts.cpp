@@ -230,7 +230,8 @@ bool aMorphologicalPronouncer::tryEnding(int kind, int entry, int slot) {
   bool dropAll = false;    // every stem in a compound is dropped
   switch (kind) {
     case 4:
-      if (!plain || matchEnd != E - 1) return false;
+      // No "y" turns "i" before a bare "s" ("hollis" is no "holly"s).
+      if (!plain || matchEnd != E - 1 || spelling == "s") return false;
       mark = 'y', flags = 0x200000, shortest = 3;
       break;
     case 5:

@@ -15,17 +15,9 @@
 
 namespace {
 
-// The shortest parts, measured on held-out words of the lexicon and on new
-// words: shorter second parts ("pen" + "sion", "brack" + "en") are mostly
-// wrong where the letter rules are right.
-constexpr int shortestFirstPart = 3;
-constexpr int shortestSecondPart = 5;
-// The built-in prefixes that may stand for the first part ("retweeted",
-// "unfriended"), as measured on held-out words of the lexicon: "de", "di",
-// "im" and "bi" did worse than the letter rules there.
-constexpr std::string_view compoundPrefixes = "re|un|in|en";
-// What the rating gives a dictionary word taken as it stands.
-constexpr int32_t wholeWordScore = 7;
+// The shortest parts, the prefixes that may stand for a first part
+// ("retweeted") and the score of a whole dictionary word, as measured.
+#include "compound_limits.inc"
 
 bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 bool IsVowelLetterOrY(char c) { return std::strchr("aeiouy", c) != nullptr; }
@@ -50,6 +42,7 @@ int aMorphologicalPronouncer::prefixReading(const char* letters, char* out) {
 
 void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& length) {
   length = 0;
+  compoundSplit = 0;
   if (key == nullptr) return;
   // Letters in lower case, then nothing or the key's tag ("$n"), which goes
   // with the second part: it heads the word. Anything else leaves the word
@@ -74,6 +67,9 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     // A doubled letter or a vowel across the join reads as one word
     // ("kemmer", "abstraction").
     if (letters[split - 1] == letters[split] || IsVowelLetterOrY(letters[split])) continue;
+    // Nor an "h" that makes a digraph with the letter before ("michalik",
+    // "godshall"): 2 right of 10 held-out words, the letter rules 5.
+    if (letters[split] == 'h' && std::strchr("cgpstw", letters[split - 1]) != nullptr) continue;
     std::memcpy(piece, letters, static_cast<size_t>(split));
     piece[split] = '\0';
     int firstLength = prefixReading(piece, first);
@@ -89,6 +85,12 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     int secondLength = 0;
     nounceWhole(piece, second, secondLength);
     if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) continue;
+    if (!prefix && split < shortestFirstBeforeEnding) {
+      const aPronunciationCandidate& tail = *pronunciationPointer;
+      bool ending = false;
+      for (int p = 1; p <= tail.parts && p < static_cast<int>(tail.part.size()); ++p) ending = ending || tail.part[p].e > 0;
+      if (ending) continue;
+    }
     // One primary stress, the first part's; a prefix has none.
     if (!prefix)
       for (int i = 0; i < secondLength; ++i)
@@ -97,6 +99,7 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     std::memcpy(out + firstLength, second, static_cast<size_t>(secondLength));
     length = firstLength + secondLength;
     out[length] = '\0';
+    compoundSplit = split;
     if (traces(driverTrace::pronouncer)) std::cerr << "[engartic.nounce] COMPOUND " << out << std::endl;
     return;
   }

@@ -31,21 +31,15 @@ struct aDurationField {
   bool split = false;  // digits after such a blank: ignored from then on
 };
 
-// The fix-up's first pass: vowels before "r", reduced vowels, underscores.
+// The fix-up's first pass: reduced vowels, underscores. A vowel before "r"
+// stays as the kit's dictionaries and letter rules write it ("ir" in "ear",
+// "ur" in "tour", "RR" in "laborer", as the dictionary words are said):
+// rewriting them to "R", "Ur" and "RrR" made 85 of 10,546 held-out words
+// wrong that the letter rules had right, and 16 the pronouncer had right.
 void RewritePairs(std::string& text) {
   for (std::size_t i = 1; i < text.size(); ++i) {
-    char& previous = text[i - 1];
     char& c = text[i];
-    if (c == 'R' && previous == 'i') {
-      c = 'r';
-      previous = 'E';
-    } else if ((c == 'R' || c == 'r') && previous == 'u') {
-      c = 'r';
-      previous = 'U';
-    } else if (c == 'r' && previous == 'i') {
-      c = 'R';
-      previous = ' ';
-    } else if (c == '~') {
+    if (c == '~') {
       c = '&';
     } else if (c == '_') {
       c = ' ';
@@ -78,7 +72,6 @@ void MarkFullVowels(const std::string& text, std::string& out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    if (c == 'R' && i > 0 && text[i - 1] == 'R') out += 'r';
     if (!IsFixUpVowel(c)) {
       out += c;
       continue;

@@ -81,6 +81,8 @@ uint32_t SearchRule(const aSpeakMFileInformation& table, const char* s, bool tra
   }
 }
 
+}  // namespace
+
 // Where in the value the stress placeholder goes: after the value byte of
 // the rule's vowel group that holds the primary stress, or (for a rule
 // that pushes letters back) a stress mark on the pushed-back vowel instead.
@@ -140,7 +142,6 @@ int FindStressInsertionPoint(std::string_view key, const char* value, const uint
   return -1;
 }
 
-}  // namespace
 
 bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, bool RemoveDollarSuffix) {
   const bool trace = traces(rulesTrace);

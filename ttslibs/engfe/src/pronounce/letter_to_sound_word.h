@@ -96,4 +96,9 @@ void AssignLetterStress(aLetterToSoundWord& w);
 // Whether the two letters, case folded, belong to different syllables.
 bool IsSplitPair(char first, char second);
 bool IsVowelDigraph(const aLetterToSoundWord& w, int k);
+// Where a rule puts the stress placeholder: after the value byte (value in
+// codes, NUL-ended) it answers, or nowhere (-1) with the mark of a stressed
+// letter the rule pushes back in pushedMarks (32 entries); key with its
+// "%", marks those of the text the key matched.
+int FindStressInsertionPoint(std::string_view key, const char* value, const uint8_t* marks, uint8_t* pushedMarks);
 bool IsHeavyNucleus(const aLetterToSoundWord& w, int k);

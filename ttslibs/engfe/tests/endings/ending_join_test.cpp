@@ -258,7 +258,7 @@ TEST_F(EndingJoinTest, JoinRulesFitStemAndEnding) {
   const aJoinCase cases[] = {
       {"codfy", "kOd", 4, "fy", "fI", joinListed, 0, "kOd&fI"},              // "&" after a consonant
       {"basically", "bAsik", 6, "ally", "&lE", joinListed, 0, "bAsiklE"},   // "ik" + "lE"
-      {"furers", "fR", 3, "ers", "Rz", joinListed, 0, "f&rz"},               // "R" + "R"
+      {"furers", "fR", 3, "ers", "Rz", joinListed, 0, "fRRz"},               // "R" + "R": two syllables
       {"bingham", "biN", 5, "ham", "&m", joinListed, 0, "biNham"},           // unstressed: "ham"
       {"table", "tAb", 4, "le", "l", joinListed, 0, "tAb&l"},                // "le" after "b"
       {"settle", "set", 5, "le", "l", joinListed, 0, "set~l"},               // "le" after "t"
@@ -290,6 +290,19 @@ TEST_F(EndingJoinTest, ANameKeepsOrUnvoicesTheZOfAnS) {
   for (const aJoinCase& c : cases) {
     prepare(c.word, c.stem, c.endingStart, 99, true);
     ASSERT_TRUE(join(c.spelling, c.pronunciation, c.flags)) << c.word;
+    EXPECT_EQ(text(), c.joined) << c.word;
+  }
+}
+
+// A stem's unstressed final "E" is "i" before "-son", marked or not.
+TEST_F(EndingJoinTest, AnUnstressedFinalEIsIBeforeSon) {
+  const aJoinCase cases[] = {
+      {"edison", "\"e,dE", 4, "son", "s&n", 0x800, 0, "\"e,dis&n"},
+      {"kellison", "\"ke-lE", 6, "son", "s&n", 0x800, 0, "\"ke-lis&n"},
+      {"mcafeeson", "m&k\"a-f\"E", 8, "son", "s&n", 0x800, 0, "m&k\"a-f\"Es&n"},
+  };
+  for (const aJoinCase& c : cases) {
+    ASSERT_TRUE(run(c)) << c.word;
     EXPECT_EQ(text(), c.joined) << c.word;
   }
 }
@@ -349,9 +362,9 @@ TEST_F(EndingJoinTest, TracesMarkTheEntryStepTwentyAndEveryExit) {
   }
 }
 
-// The "e" of "-ed" is a vowel letter but no vowel sound: a stem's final "R"
-// stays closed and a syllabic "l" keeps its schwa, as they do not before an
-// ending heard from a vowel ("entering", "angling").
+// The "e" of "-ed" is a vowel letter but no vowel sound: a syllabic "l"
+// keeps its schwa, as it does not before an ending heard from a vowel
+// ("angling"); a stem's final "R" stays whole before either.
 TEST_F(EndingJoinTest, ASilentVowelLetterLeavesTheStemsLastSyllable) {
   struct aCase {
     const char* word;
@@ -363,7 +376,8 @@ TEST_F(EndingJoinTest, ASilentVowelLetterLeavesTheStemsLastSyllable) {
   } const cases[] = {
       {"entered", "entR", "ed", "d", 0, "entRd"},
       {"angled", "aNg&l", "ed", "d", 0x400, "aNg&ld"},
-      {"entering", "entR", "ing", "iN", 0, "ent&riN"},
+      {"entering", "entR", "ing", "iN", 0, "entRiN"},  // as the lexicon says it
+      {"laborer", "lAbR", "er", "R", 0, "lAbRR"},       // two syllables, no "R" said twice
       {"angling", "aNg&l", "ing", "iN", 0x400, "aNgliN"},
   };
   for (const aCase& c : cases) {

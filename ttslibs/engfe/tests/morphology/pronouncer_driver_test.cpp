@@ -354,8 +354,35 @@ TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
       {"Touchscreen", "\"t^C.skrEn"}, {"touchcat", ""},              {"kissscreen", ""},
       {"rescreen", ".rE\"skrEn"},      {"unscreen", ".^n\"skrEn"},      {"descreen", ""},
       {"touchavenue", ""},             {"touchscreen$n", "\"t^C.skrEn"},           {"screen", "\"skrEn"},
+      // A second part with an ending wants a first part of five letters.
+      {"catboards", ""},               {"hoverboards", "\"h^-vR.b>rdz"},
+      // Nor where an "h" makes a digraph with the letter before it.
+      {"cathover", ""},                {"kisshover", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
+// A "y" after "a", "o" or "u" is part of the vowel, no ending; a stem's
+// "y" becomes "i" before "es", never before a bare "s".
+TEST_F(PronouncerDriverTest, AYEndingOrAYOfTheStemOnlyWhereSpellingHasOne) {
+  use({"cat \"k@t/n", "crank \"kraNk/n", "gilda \"gil-d&/n", "holly \"ho,lE/n"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"cranky", "\"kraN-kE"}, {"gilday", ""}, {"gildays", ""}, {"hollies", "\"ho.lEz"}, {"hollis", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
+// An ending without a stress class leaves the stem's stress where it is,
+// even after an unstressed first syllable.
+TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
+  use({"cat \"k@t/n", "defeat di\"fEt/v", "reject ri\"Jekt/v"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  EXPECT_EQ(pronounce("defeating"), "di\"fE-tiN");
+  EXPECT_EQ(pronounce("rejected"), "ri\"Jek-tid");
 }
 
 TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {

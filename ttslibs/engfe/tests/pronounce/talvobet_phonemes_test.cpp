@@ -211,10 +211,10 @@ TEST_F(TalvobetTest, FixUpRewritesRuleResults) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"kiR", ",kEr"},          // i + R, then a mark for the unmarked full vowel
+      {"kiR", "kiR"},           // a vowel before "r" stays as the kit writes it
       {"k~t", "k&t"},           // a reduced vowel gets no mark
-      {"kuR", ",kUr"},
-      {"kir", "kR"},
+      {"kuR", "kUR"},           // "u" before a vowel
+      {"kir", "kir"},           // "ear", not "er"
       {"sm\"iT", "sm\"iT"},
       {"b_at", ",bat"},
       {"\"bat-Ek", "\"bat-,Ek"},  // the mark goes to the start of the syllable
@@ -223,10 +223,10 @@ TEST_F(TalvobetTest, FixUpRewritesRuleResults) {
       {"Ea", ",Ea"},            // E before a vowel stays; the a marks the syllable
       {"tun", ",tun"},
       {"tua", ",tUa"},
-      {"tur", ",tUr"},          // "ur" is rewritten first
+      {"tur", "tur"},           // "tour"
       {"tu\"r", "tu\"r"},
       {"tu\"a", "tU\"a"},
-      {"RR", "RrR"},
+      {"lAbRR", ",lAbRR"},      // "laborer"
       {"_at", "_at"},
       {"ten", "ten"},
   };

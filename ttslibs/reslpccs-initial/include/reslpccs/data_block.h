@@ -53,6 +53,8 @@ struct aResLPCSettings {
   bool deEmphasisOn = false;
   float deEmphasisFactor = 0.0f;
   float gain = 1.0f;
+  // Every frame zero-mean under its window: no offset in the output.
+  bool zeroMeanFrames = false;
   aString inputFileName;
   aString inventoryName;
   bool modifyBursts = false;

@@ -146,6 +146,9 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   // Forgets the frames not yet synthesized and their bookmarks: a stopped
   // tree leaves nothing behind for the next one.
   void dropWaitingFrames();
+  // Every frame made zero-mean under its window before it is added.
+  void setZeroMeanFrames(bool On) { zeroMeanField = On; }
+  bool zeroMeanFrames() const { return zeroMeanField; }
   // A bookmark to be placed where the frame now being filled begins.
   void addPendingBookmark(aBookMarkElement Element);
   // Where flushed bookmarks go (the wave packet's list); none drops them.
@@ -175,6 +178,10 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   // PreviousLength samples.
   void shapeFrame(const aResLPCSynthesisFrame& Frame, float* Filtered, uint32_t PreviousLength,
                   aFrameShape& Shape) const;
+  // Takes from a shaped frame the mean its window gives it: the frame then
+  // adds nothing to the output's offset (voiced frames filtered through a
+  // filter of high gain at 0 Hz carry one).
+  static void RemoveWindowedMean(float* Frame, const aFrameShape& Shape);
   void placeBookmarks(uint16_t Index);
   void overlapAdd(const float* Filtered, const aFrameShape& Shape, double Energy, float Gain, float Level);
 
@@ -184,6 +191,7 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   // Each frame's weighted squares, summed in order for its energy.
   std::vector<double> termsField;
   bool frameReversalField;
+  bool zeroMeanField = false;
   bool deEmphasisOnField;
   float deEmphasisField;
   std::unique_ptr<aResLPCWSFramePool> poolField;

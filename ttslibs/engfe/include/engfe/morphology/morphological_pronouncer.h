@@ -260,6 +260,9 @@ class aMorphologicalPronouncer {
   // builds, its primary stress made secondary after a word
   // (pronouncer_compounds.cpp).
   void nounceCompound(const char* key, char* out, int& length);
+  // The letters of the last compound's first part, 0 when nounceCompound
+  // built none (for the held-out figures per kind of compound).
+  int compoundSplit = 0;
   // The reading of a built-in prefix that may begin a compound, into out;
   // its length, 0 for none.
   int prefixReading(const char* letters, char* out);
