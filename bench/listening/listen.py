@@ -3,6 +3,7 @@
 
     listen.py [--tts PATH] [--sentences FILE]... [--keep DIR] [--show]
               [--only ENGINE] [--jobs N] [--against DIR] [--setup-dir DIR]
+              [--rate HZ]
 
 Speaks every sentence of the sentence lists (by default the everyday tuning
 set sentences.txt and the unpredictable sentences unpredictable.txt beside
@@ -15,7 +16,9 @@ at most four). --keep DIR keeps the WAV files and transcripts; --show prints
 every sentence whose transcript differs from the reference; --against DIR
 compares with a run kept in DIR, sentence by sentence, and gives the noise
 band of the difference; --setup-dir DIR has the engine read its set-up
-files from DIR (a trial channel file beside the built ones).
+files from DIR (a trial channel file beside the built ones). --rate 8000
+or 11025 speaks our side through that rate's default channel instead (the
+recogniser hears it resampled to 16 kHz).
 
 Not a test: the figures are a listening measure for tuning the voice.
 """
@@ -35,7 +38,8 @@ sys.path.insert(0, os.path.join(ROOT, "scripts"))
 import speak  # noqa: E402
 
 RATE = 16000
-SETUP_FILE = "xengusg.16m.chn"
+# The default channel of each rate the engine offers.
+SETUP_FILES = {8000: "xengusg.08m.chn", 11025: "xengusg.11m.chn", 16000: "xengusg.16m.chn"}
 MODEL = "/usr/share/pocketsphinx/model/en-us"
 PACKAGES = {"pocketsphinx": "pocketsphinx_continuous", "pocketsphinx-en-us": MODEL, "flite": "flite"}
 JOBS = 3
@@ -121,28 +125,28 @@ def transcribe(folder, names):
 SETUP_DIR = []  # the engine's own channel folder unless --setup-dir
 
 
-def ours(tts, text, path):
+def ours(tts, text, path, rate=RATE):
     # The front end's notes on rare tag sequences would bury the figures.
-    audio = speak.speak(tts, SETUP_DIR[0] if SETUP_DIR else "", SETUP_FILE, RATE, text,
+    audio = speak.speak(tts, SETUP_DIR[0] if SETUP_DIR else "", SETUP_FILES[rate], rate, text,
                         messages=subprocess.DEVNULL)
     with wave.open(path, "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
-        out.setframerate(RATE)
+        out.setframerate(rate)
         out.writeframes(audio)
 
 
-def flite(_, text, path):
+def flite(_, text, path, rate=RATE):
     subprocess.run(["flite", "-voice", "kal16", "-t", text, "-o", path], check=True)
 
 
 ENGINES = {"ours": ours, "flite": flite}
 
 
-def job(tts, folder, engine, name, text):
+def job(tts, rate, folder, engine, name, text):
     """Speaks one sentence; the name of its 16 kHz mono WAV file."""
     path = os.path.join(folder, name + ".wav")
-    ENGINES[engine](tts, text, path)
+    ENGINES[engine](tts, text, path, rate)
     if as_16k_mono(path) != path:
         os.replace(as_16k_mono(path), path)
     return name
@@ -188,7 +192,9 @@ def main():
     parser.add_argument("--against", metavar="DIR",
                         help="a folder kept by an earlier run: per-sentence paired difference with it")
     parser.add_argument("--setup-dir", metavar="DIR",
-                        help="where the engine finds %s (default: its own channel folder)" % SETUP_FILE)
+                        help="where the engine finds the channel files (default: its own channel folder)")
+    parser.add_argument("--rate", type=int, default=RATE, choices=sorted(SETUP_FILES),
+                        help="our channel's rate (flite keeps its own 16 kHz)")
     arguments = parser.parse_args()
     if arguments.setup_dir:
         SETUP_DIR.append(os.path.abspath(arguments.setup_dir))
@@ -210,7 +216,7 @@ def main():
              for label, sentences in sets for index, text in enumerate(sentences) for engine in engines]
     try:
         with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-            names = list(pool.map(lambda item: job(os.path.abspath(arguments.tts), folder, *item), items))
+            names = list(pool.map(lambda item: job(os.path.abspath(arguments.tts), arguments.rate, folder, *item), items))
             for part in pool.map(lambda share: transcribe(folder, share),
                                  [names[start::jobs] for start in range(min(jobs, len(names)))]):
                 heard.update(part)

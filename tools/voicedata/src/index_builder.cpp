@@ -32,7 +32,7 @@ size_t aUnitIndexBuilder::find(std::string_view Symbols) const {
   return at;
 }
 
-size_t aUnitIndexBuilder::node(std::string_view Symbols, bool Make) {
+size_t aUnitIndexBuilder::node(std::string_view Symbols, bool Make, char Boundary) {
   if (!Make) return find(Symbols);
   size_t at = 0;
   for (char symbol : Symbols) {
@@ -44,7 +44,9 @@ size_t aUnitIndexBuilder::node(std::string_view Symbols, bool Make) {
       aNode made;
       made.symbol = symbol;
       nodesField.push_back(made);
-      nodesField[at].children.push_back(next);
+      std::vector<size_t>& children = nodesField[at].children;
+      // The selector takes the first sibling that matches.
+      children.insert(symbol == Boundary && Boundary != 0 ? children.begin() : children.end(), next);
     }
     at = next;
   }
@@ -63,6 +65,16 @@ bool aUnitIndexBuilder::addRightVariant(std::string_view Symbols, std::string_vi
   return true;
 }
 
+bool aUnitIndexBuilder::addAcrossBoundary(std::string_view Pair, char Boundary) {
+  const size_t plain = Pair.size() == 2 ? find(Pair) : 0;
+  if (plain == 0 || nodesField[plain].place.offset == 0) return false;
+  const aUnitPlace place = nodesField[plain].place;
+  const size_t at = node(std::string{Pair[0], Boundary, Pair[1]}, true, Boundary);
+  nodesField[at].place = place;
+  nodesField[at].alias = true;
+  return true;
+}
+
 bool aUnitIndexBuilder::hasUnit(std::string_view Symbols) const {
   const size_t at = find(Symbols);
   return at != 0 && nodesField[at].place.offset != 0;
@@ -70,7 +82,7 @@ bool aUnitIndexBuilder::hasUnit(std::string_view Symbols) const {
 
 size_t aUnitIndexBuilder::unitCount() const {
   size_t count = 0;
-  for (const aNode& n : nodesField) count += n.place.offset != 0 ? 1 : 0;
+  for (const aNode& n : nodesField) count += n.place.offset != 0 && !n.alias ? 1 : 0;
   return count;
 }
 

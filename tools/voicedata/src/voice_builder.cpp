@@ -100,10 +100,14 @@ bool BuildVoiceFiles(const aGroupFile& Group, aVoiceFiles& Files, uint32_t Rate,
   // or fallback unit whose plain unit is missing stands in for it.
   for (const aLaterUnit& f : fallbacks)
     if (!Files.index.hasUnit(f.symbols)) Files.index.addUnit(f.symbols, f.place);
+  // A cluster was recorded inside a word: across a word boundary the plain
+  // unit serves ("that ran" was heard as "that track").
   for (const aLaterUnit& c : clusters)
-    if (!Files.index.hasUnit(c.symbols))
+    if (!Files.index.hasUnit(c.symbols)) {
       Files.index.addUnit(c.symbols, c.place);
-    else
+    } else {
       Files.index.addRightVariant(c.symbols, c.rightSet, c.place);
+      if (Phones.wordBoundary != 0) Files.index.addAcrossBoundary(c.symbols, Phones.wordBoundary);
+    }
   return Files.unitCount > 0;
 }

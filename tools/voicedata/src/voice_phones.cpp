@@ -37,7 +37,7 @@ constexpr std::array<aVoicePhone, 41> italianPhones = {{
     {"w", "w", false, false},        {"#", "*", true, false},
 }};
 
-const aPhoneSet kalSet{"kal", kalPhones, "o@a^>W&IeRAiEOYuU"};
+const aPhoneSet kalSet{"kal", kalPhones, "o@a^>W&IeRAiEOYuU", '#'};
 const aPhoneSet italianSet{"italian", italianPhones, ""};
 
 std::string_view WithoutUnderscore(std::string_view Name, bool Leading) {

@@ -2,6 +2,7 @@
 // converted voice, finds a diphone for every join of a phrase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -21,8 +22,10 @@ class VoiceSelectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<aFixtureDiphone> diphones;
-    for (const char* name : {"pau-pau", "pau-t", "t-ae", "ae-n", "n-t", "t-pau", "n-pau", "pau-n", "n-ae", "ae-pau"})
+    for (const char* name : {"pau-pau", "pau-t", "t-ae", "ae-n", "n-t", "t-pau", "n-pau", "pau-n", "n-ae", "ae-pau", "ae-t", "t-n"})
       diphones.push_back(MakeDiphone(name, 5, 150));
+    // A cluster form, told from the plain t-n by its length.
+    diphones.push_back(MakeDiphone("t_-_n", clusterFrames, 150));
     const std::vector<uint8_t> bytes = WriteGroup(diphones);
     aGroupFile group;
     std::string error;
@@ -42,6 +45,41 @@ class VoiceSelectionTest : public ::testing::Test {
     std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
   }
 
+  // The diphones that start at each phoneme of a phrase of Words, silences
+  // included, with their lengths in frames.
+  std::vector<std::pair<std::string, uint32_t>> selected(const std::vector<std::string>& Words) {
+    aTimedTreeBuilder builder;
+    std::vector<aTimedWord> timed;
+    uint32_t t = 100;
+    for (const std::string& letters : Words) {
+      aTimedWord word;
+      for (char s : letters) {
+        word.phonemes.push_back({s, t, 80});
+        t += 80;
+      }
+      word.sonorantStart = 0;
+      word.sonorantEnd = letters.size() - 1;
+      timed.push_back(word);
+    }
+    aMinorPhrase* minor = builder.minorPhrase(0, t + 100, timed);
+    aMessageList messages{true};
+    builder.tree->setMessageHandler(&messages);
+    aGetAIEProcessor processor(tables, nullptr, 0);
+    processor.processMinor(*builder.tree, *minor);
+    EXPECT_EQ(messages.messageCount(), 0u);
+    std::vector<std::pair<std::string, uint32_t>> names;
+    for (anAbstractPhoneme* p = &minor->initialSilence();; p = p->nextAbstractPhoneme()) {
+      for (const anAIESelectionItem* i = p->firstAIESelectionItem(); i != nullptr;
+           i = i == p->lastAIESelectionItem() ? nullptr : static_cast<const anAIESelectionItem*>(i->nextNode())) {
+        EXPECT_NE(i->datum().offset(), 0u) << i->name().text();
+        names.emplace_back(i->name().text(), i->datum().length());
+      }
+      if (p == &minor->finalSilence()) break;
+    }
+    return names;
+  }
+
+  static constexpr uint32_t clusterFrames = 9;
   anIndexTableResource tables;
 };
 
@@ -74,6 +112,21 @@ TEST_F(VoiceSelectionTest, EveryJoinOfAPhraseFindsItsDiphone) {
   }
   const std::vector<std::string> expected = {"*", "*-t", "t-a", "a-n", "n-t", "t-a", "a-*", "*-*"};
   EXPECT_EQ(names, expected);
+}
+
+// A cluster unit serves inside a word before a vowel; across a word
+// boundary the same pair takes the plain unit.
+TEST_F(VoiceSelectionTest, AClusterUnitServesOnlyInsideAWord) {
+  const struct {
+    std::vector<std::string> words;
+    uint32_t frames;
+  } cases[] = {{{"atna"}, clusterFrames}, {{"at", "na"}, 5}, {{"nat", "na"}, 5}};
+  for (const auto& c : cases) {
+    const auto names = selected(c.words);
+    const auto tn = std::find_if(names.begin(), names.end(), [](const auto& n) { return n.first == "t-n"; });
+    ASSERT_NE(tn, names.end()) << c.words.size();
+    EXPECT_EQ(tn->second, c.frames) << c.words.front();
+  }
 }
 
 }  // namespace

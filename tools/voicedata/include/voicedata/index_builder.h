@@ -21,6 +21,12 @@ class aUnitIndexBuilder {
   // A variant of the unit Symbols used when the phoneme after the unit is
   // one of RightSet. The unit itself must have been added.
   bool addRightVariant(std::string_view Symbols, std::string_view RightSet, const aUnitPlace& Place);
+  // The plain unit of the two-phone name Pair also under the name with
+  // Boundary between its phones, ahead of the plain name: the selector then
+  // takes it where a word boundary falls inside the pair, so that a variant
+  // made for one word (a cluster) never serves across two. The unit must
+  // have been added.
+  bool addAcrossBoundary(std::string_view Pair, char Boundary);
 
   bool hasUnit(std::string_view Symbols) const;
   size_t unitCount() const;
@@ -38,10 +44,12 @@ class aUnitIndexBuilder {
     aUnitPlace place;
     std::vector<size_t> children;
     std::vector<aVariant> variants;
+    bool alias = false;  // a second name of a unit already counted
   };
   // The node of Symbols, made when Make is set; 0 (the node above the top)
-  // when it is missing.
-  size_t node(std::string_view Symbols, bool Make);
+  // when it is missing. A node made for Boundary goes first among its
+  // siblings.
+  size_t node(std::string_view Symbols, bool Make, char Boundary = 0);
   size_t find(std::string_view Symbols) const;
 
   std::vector<aNode> nodesField{aNode{}};

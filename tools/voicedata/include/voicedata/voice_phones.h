@@ -21,6 +21,9 @@ struct aPhoneSet {
   // Right neighbours after which a cluster diphone ("s_-_t") replaces the
   // plain one; empty for a set without cluster forms.
   std::string_view clusterVowels;
+  // The engine's word-boundary mark: a pair spelt with it between its
+  // phones is the unit the selector takes across words; 0 for none.
+  char wordBoundary = 0;
 };
 
 const aPhoneSet& KalPhoneSet();
