@@ -4,6 +4,7 @@
 #include "pronounce/letter_to_sound_word.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace letter_learning {
@@ -95,7 +96,7 @@ std::optional<aStressedSaying> SayWithStress(const aRuleSet &Rules, const std::s
     if (rule == nullptr) return std::nullopt;
     const std::string key = "%" + rule->key, value = RuleValue(*rule);
     keyMarks[0] = 0;
-    for (size_t j = 1; j < key.size(); ++j) keyMarks[j] = marks[pos + j - 1];
+    for (size_t j = 1; j < std::min(key.size(), std::size(keyMarks)); ++j) keyMarks[j] = marks[pos + j - 1];
     const int point = StressPoint(key, value, keyMarks, pushed);
     said.rules.push_back(Rules.index(*rule));
     said.before.push_back(VowelNumber(said.sounds, static_cast<int>(said.sounds.size())));
