@@ -25,8 +25,6 @@ const std::set<std::string> &NumberFollowers() {
   return theWords;
 }
 
-bool IsVowel(char c) { return std::string_view("aeiou\xE0\xE8\xE9\xEC\xF2\xF3\xF9").find(c) != std::string_view::npos; }
-
 // One way of saying "1" before the next word: the word the article form
 // fits, by its first letters and its gender.
 struct aNounKind {
@@ -65,9 +63,10 @@ class aNounReader {
   }
 
   bool allowed(const std::string &Text) const {
-    if (Text.size() == 1) return IsVowel(Text[0]) == kind.vowelFirst && (!kind.plainStart || (Text != "z" && Text != "x"));
+    if (Text.size() == 1)
+      return IsItalianArticleVowel(Text[0]) == kind.vowelFirst && (!kind.plainStart || (Text != "z" && Text != "x"));
     if (Text.size() == 2 && kind.plainStart)
-      return !(Text[0] == 's' && !IsVowel(Text[1])) && Text != "gn" && Text != "ps";
+      return !(Text[0] == 's' && !IsItalianArticleVowel(Text[1])) && Text != "gn" && Text != "ps";
     return true;
   }
 

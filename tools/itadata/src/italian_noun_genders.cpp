@@ -10,11 +10,11 @@ constexpr unsigned theFewestNouns = 10;
 constexpr double theLeastShare = 0.85;
 constexpr std::size_t theLongestWord = 6;
 
-bool BeginsWithVowel(const std::string &Word) {
-  return std::string_view("aeiou\xE0\xE8\xE9\xEC\xF2\xF3\xF9").find(Word[0]) != std::string_view::npos;
-}
-
 }  // namespace
+
+bool IsItalianArticleVowel(char Letter) {
+  return std::string_view("aeiou\xE0\xE8\xE9\xEC\xF2\xF3\xF9").find(Letter) != std::string_view::npos;
+}
 
 bool ItalianNounIsFeminine(const anItalianGenderTable &Table, const std::string &Text) {
   for (std::size_t k = Text.size(); k > 0; --k) {
@@ -44,7 +44,7 @@ anItalianGenderTable LearnItalianNounGenders(const std::vector<anItalianEntry> &
     }
   }
   for (const auto &[word, feminine] : nouns)
-    if (word->size() <= theLongestWord && !BeginsWithVowel(*word) &&
+    if (word->size() <= theLongestWord && !IsItalianArticleVowel((*word)[0]) &&
         ItalianNounIsFeminine(table, "^" + *word) != feminine)
       table.emplace("^" + *word, feminine);
   return table;

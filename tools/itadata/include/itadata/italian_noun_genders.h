@@ -10,6 +10,9 @@
 
 #include "itadata/italian_lexicon.h"
 
+// A vowel letter as the article before a word sees it ("un'", "l'").
+bool IsItalianArticleVowel(char Letter);
+
 // Endings, and whole words after a '^', against their last letter: true
 // for feminine.
 using anItalianGenderTable = std::map<std::string, bool>;
