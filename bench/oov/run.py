@@ -3,7 +3,7 @@
 kit, espeak-ng and flite's kal16 in the same run, scored against the
 pronunciations in words.tsv (CMU phones, written for this bench).
 
-    python3 bench/oov/run.py [--build build/release] [--show]
+    python3 bench/oov/run.py [--build build/release] [--show] [--words FILE]
 
 Ours: the kit of the build folder through engdata_pronounce_words (the
 morphological pronouncer, else the letter rules: what the engine says for a
@@ -117,8 +117,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--build', default=os.path.join(ROOT, 'build/release'))
     parser.add_argument('--show', action='store_true', help='every word each engine gets wrong')
+    parser.add_argument('--words', default=os.path.join(HERE, 'words.tsv'),
+                        help='the bench: words.tsv (a check) or tuning.tsv (to tune on)')
     args = parser.parse_args()
-    entries = [line.rstrip('\n').split('\t') for line in open(os.path.join(HERE, 'words.tsv'))]
+    entries = [line.rstrip('\n').split('\t') for line in open(args.words)]
     words = [e[0] for e in entries]
     refs = [plain(e[1].split()) for e in entries]
     stresses = [primary(e[1].split()) for e in entries]
