@@ -3,7 +3,7 @@
 kit, espeak-ng and flite's kal16 in the same run, scored against the
 pronunciations in words.tsv (CMU phones, written for this bench).
 
-    python3 bench/oov/run.py [--build build/release] [--show] [--words FILE]
+    python3 bench/oov/run.py [--build build/release] [--show] [--versus] [--words FILE]
 
 Ours: the kit of the build folder through engdata_pronounce_words (the
 morphological pronouncer, else the letter rules: what the engine says for a
@@ -119,16 +119,20 @@ def main():
     parser.add_argument('--show', action='store_true', help='every word each engine gets wrong')
     parser.add_argument('--words', default=os.path.join(HERE, 'words.tsv'),
                         help='the bench: words.tsv (a check) or tuning.tsv (to tune on)')
+    parser.add_argument('--versus', action='store_true',
+                        help='the words only ours or only espeak-ng says right, with what the other said')
     args = parser.parse_args()
     entries = [line.rstrip('\n').split('\t') for line in open(args.words)]
     words = [e[0] for e in entries]
     refs = [plain(e[1].split()) for e in entries]
     stresses = [primary(e[1].split()) for e in entries]
     total = sum(len(r) for r in refs)
+    saidBy = {}
     for name, run in (('ours', lambda: ours(args.build, words)), ('espeak-ng', lambda: espeak(words)),
                       ('flite kal16', lambda: flite(words))):
         results = run()
         said = [plain(s) for s, _ in results]
+        saidBy[name] = said
         errors = sum(distance(s, r) for s, r in zip(said, refs))
         right = sum(s == r for s, r in zip(said, refs))
         line = f'{name:12s} phoneme error rate {errors / total:.3f}, {right} of {len(words)} words right'
@@ -140,6 +144,12 @@ def main():
             for w, s, r in zip(words, said, refs):
                 if s != r:
                     print(f'    {w}: {" ".join(s)}  (not {" ".join(r)})')
+    if args.versus:
+        for one, other in (('ours', 'espeak-ng'), ('espeak-ng', 'ours')):
+            print(f'right by {one} only:')
+            for w, a, b, r in zip(words, saidBy[one], saidBy[other], refs):
+                if a == r and b != r:
+                    print(f'    {w}: {other} {" ".join(b)}  (not {" ".join(r)})')
 
 
 if __name__ == '__main__':
