@@ -3,11 +3,11 @@
 kit, espeak-ng and flite's kal16 in the same run, scored against the
 pronunciations in words.tsv (CMU phones, written for this bench).
 
-    python3 bench/oov/run.py [--build build/release] [--show] [--kinds] [--versus] [--words FILE]
+    python3 bench/oov/run.py [--build build/release] [--kit DIR] [--show] [--kinds] [--versus] [--words FILE]
 
-Ours: the kit of the build folder through engdata_pronounce_words (the
-morphological pronouncer, else the letter rules: what the engine says for a
-word no dictionary holds). espeak-ng: its en-us IPA mapped to CMU phones.
+Ours: the kit the build folder ships (or --kit's) through
+engdata_pronounce_words (the morphological pronouncer, else the letter
+rules: what the engine says for a word no dictionary holds). espeak-ng: its en-us IPA mapped to CMU phones.
 flite: the segments of `flite -voice kal16 -ps`. Scored without stress; the
 schwa "ax" counts as "ah". Prints the phoneme error rate (edit distance over
 reference phones) and the words exactly right for each; for ours and
@@ -108,9 +108,9 @@ def error_kinds(said, ref, raw):
     return kinds
 
 
-def ours(build, words):
+def ours(build, words, kit=None):
     tool = os.path.join(build, 'tools/engdata/engdata_pronounce_words')
-    kit = os.path.join(build, 'data/languages/engusg')
+    kit = kit or os.path.join(build, 'data/languages/engusg')
     out = subprocess.run([tool, kit], input='\n'.join(words) + '\n', capture_output=True, text=True,
                          check=True).stdout
     said = {}
@@ -141,6 +141,9 @@ def flite(words):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--build', default=os.path.join(ROOT, 'build/release'))
+    parser.add_argument('--kit', help='our kit folder (default: the one the build ships, '
+                                      'BUILD/data/languages/engusg; BUILD/tools/engdata/measuring_kit is the one '
+                                      'without tenth 9 of the lexicon)')
     parser.add_argument('--show', action='store_true', help='every word each engine gets wrong')
     parser.add_argument('--words', default=os.path.join(HERE, 'words.tsv'),
                         help='the bench: words.tsv (a check) or tuning.tsv (to tune on)')
@@ -156,7 +159,7 @@ def main():
     stresses = [primary(e[1].split()) for e in entries]
     total = sum(len(r) for r in refs)
     saidBy = {}
-    for name, run in (('ours', lambda: ours(args.build, words)), ('espeak-ng', lambda: espeak(words)),
+    for name, run in (('ours', lambda: ours(args.build, words, args.kit)), ('espeak-ng', lambda: espeak(words)),
                       ('flite kal16', lambda: flite(words))):
         results = run()
         said = [plain(s) for s, _ in results]

@@ -2,8 +2,10 @@
 // Writes the American data kit into FOLDER; reports every source line it
 // left out; fails when a written file does not read back or, given the
 // phoneme definitions, when a front end does not set up on the kit.
-// "-t TENTH" (0 to 9) measures on another tenth of the lexicon's words than
-// the build's (9).
+// Without "-t" every lexicon word goes into the letter rules and the
+// pronouncer's stems (the kit that ships). "-t TENTH" (0 to 9) leaves that
+// tenth of the words out of both and prints the figures on it (the build
+// measures on 9 in a kit of its own).
 #include <fstream>
 #include <iostream>
 #include <sstream>

@@ -77,7 +77,8 @@ constexpr const char *FirstEntryKey = "%";
 
 std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector<aCmuEntry> &Lexicon,
                                                                std::vector<aLetterSoundWord> &HeldOut,
-                                                               size_t HeldOutTenth, std::string &Notes) {
+                                                               std::optional<size_t> HeldOutTenth,
+                                                               std::string &Notes) {
   std::map<std::string, std::string> table;
   for (auto &[key, value] : SpellingTableEntries(Lexicon)) table[key] = value;
   table[FirstEntryKey] = "";
@@ -243,7 +244,7 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   *Notes += NGramClampsImage(tagger.nGramClamps);
   std::vector<aLetterSoundWord> heldOut;
   const auto speakM = SpeakMEntries(lexicon, heldOut, Sources.heldOutTenth, *Notes);
-  // The pronouncer's stems leave the held-out words out too, so that its
+  // The pronouncer's stems leave any held-out words out too, so that its
   // figures on them are honest; the supplemental dictionary has them all.
   std::set<std::string> heldOutWords;
   for (const aLetterSoundWord &word : heldOut) heldOutWords.insert(word.word);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engdata/spelling_table.h"
@@ -55,16 +56,39 @@ TEST_F(EnglishKitTest, WritesEveryFileAndReportsTheBadLines) {
   EXPECT_NE(cache.find("\nsmith \"smiT\n"), std::string::npos);
   EXPECT_EQ(cache.find("\nlead"), std::string::npos) << "a homograph";
   EXPECT_NE(Fixture((folder / "engusg.NOTICE").string()).find("Test notice."), std::string::npos);
-  // The pronouncer's stems, less the held-out tenth of the words ("seven").
+  // The pronouncer's stems.
   const std::string stems = Fixture((folder / "yengusg.dict_ci").string());
   EXPECT_NE(stems.find("\nrecord \"re-kRd/n r&\"k>rd/v\n"), std::string::npos) << stems;
   EXPECT_NE(stems.find("\nsmith \"smiT\n"), std::string::npos) << stems;
-  EXPECT_EQ(stems.find("\nseven "), std::string::npos) << stems;
   EXPECT_EQ(Fixture((folder / "lengusg.dict_ci.tab").string()).size(), 37908u);
   EXPECT_EQ(Fixture((folder / "lengusg.dict_ci.rym").string()).size(), 135500u);
   EXPECT_EQ(Fixture((folder / "lengusg.ftspec.b").string()), RuleFileStub());
   EXPECT_EQ(RuleFileStub().size(), 48u);
   EXPECT_EQ(RuleFileStub().substr(0, 12), std::string("\x00\x03\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00", 12));
+}
+
+// The kit that ships learns from every word; a measuring kit leaves its
+// tenth out of the stems and the letter rules and reports on it. "seven" is
+// word 9 of the fixture's letter-rule words.
+TEST_F(EnglishKitTest, OnlyAHeldOutTenthIsLeftOutAndMeasured) {
+  const struct {
+    std::optional<size_t> tenth;
+    bool sevenIsAStem;
+  } cases[] = {{std::nullopt, true}, {9, false}, {8, true}};
+  for (const auto &kit : cases) {
+    SCOPED_TRACE(kit.tenth ? std::to_string(*kit.tenth) : "none");
+    sources.heldOutTenth = kit.tenth;
+    sources.phonemeDefinitions = Fixture(TTS_DATA_DIR "/languages/engusg/xengusg.phondef");
+    aLineProblems problems;
+    std::string failure, notes;
+    ASSERT_TRUE(WriteEnglishKit(sources, folder.string(), problems, failure, &notes)) << failure;
+    const std::string stems = Fixture((folder / "yengusg.dict_ci").string());
+    EXPECT_EQ(stems.find("\nseven \"se-v&n\n") != std::string::npos, kit.sevenIsAStem) << stems;
+    EXPECT_NE(stems.find("\nsmith \"smiT\n"), std::string::npos) << stems;
+    // Figures only where words were held out, from the rules and the pronouncer both.
+    EXPECT_EQ(notes.find("letter-to-sound rules: ") != std::string::npos, kit.tenth.has_value()) << notes;
+    EXPECT_EQ(notes.find("pronouncer, then letter rules: ") != std::string::npos, kit.tenth.has_value()) << notes;
+  }
 }
 
 TEST_F(EnglishKitTest, SpellingTableNamesLettersAndDigitsAndCoversEveryLetter) {

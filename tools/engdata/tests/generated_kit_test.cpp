@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -161,6 +162,31 @@ TEST(GeneratedKitTest, LetterRulesSayADoubledXOnce) {
     std::string sounds;
     ASSERT_TRUE(run.frontEnd()->pronunciation.applyLetterToSoundRules(c.word, sounds, false)) << c.word;
     EXPECT_EQ(PlainPhonemes(sounds), c.says) << c.word;
+  }
+}
+
+// The kit that ships has every lexicon word among the pronouncer's stems;
+// the build's measuring kit leaves tenth 9 out (these words are of it).
+TEST(GeneratedKitTest, ShippedStemsHoldTheMeasuredTenth) {
+  const std::string measuringKit = TTS_BINARY_DIR "/tools/engdata/measuring_kit";
+  if (!std::filesystem::exists(theGeneratedKit + "/yengusg.dict_ci")) GTEST_SKIP() << "no generated kit";
+  const auto stemsOf = [](const std::string &Kit) {
+    std::ifstream in(Kit + "/yengusg.dict_ci", std::ios::binary);
+    std::set<std::string> stems;
+    for (std::string line; std::getline(in, line);) stems.insert(line.substr(0, line.find(' ')));
+    return stems;
+  };
+  const std::set<std::string> shipped = stemsOf(theGeneratedKit);
+  const bool measured = std::filesystem::exists(measuringKit + "/yengusg.dict_ci");
+  const std::set<std::string> measuring = measured ? stemsOf(measuringKit) : std::set<std::string>{};
+  for (const char *word : {"recovered", "fictional", "anyway", "buoyancy"}) {
+    EXPECT_EQ(shipped.count(word), 1u) << word;
+    EXPECT_EQ(measuring.count(word), 0u) << word;
+  }
+  if (measured) {
+    EXPECT_TRUE(std::includes(shipped.begin(), shipped.end(), measuring.begin(), measuring.end()));
+    EXPECT_NEAR(static_cast<double>(shipped.size() - measuring.size()), static_cast<double>(shipped.size()) / 10.0,
+                static_cast<double>(shipped.size()) / 100.0);
   }
 }
 

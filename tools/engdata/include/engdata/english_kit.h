@@ -2,6 +2,7 @@
 // reads every tagger file back through the engine's own readers.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,10 +24,12 @@ struct anEnglishKitSources {
   std::string patternRules;        // the pattern-rule source, or empty for an empty rule file
   std::string patternRulesName;
   std::string lexiconAddenda;      // the lexicon's set-up file with its added entries, or empty
-  // Which tenth of the lexicon's words (0 to 9) the letter rules and the
-  // pronouncer's stems leave out to be measured on: another than the
-  // build's lets endings and rules be judged without looking at its tenth.
-  size_t heldOutTenth = 9;
+  // Which tenth of the lexicon's words (0 to 9), if any, the letter rules
+  // and the pronouncer's stems leave out to be measured on. The kit that
+  // ships learns from every word; the build measures on a second kit
+  // without tenth 9, and another tenth lets endings and rules be judged
+  // without looking at the build's.
+  std::optional<size_t> heldOutTenth;
 };
 
 // The kit's files by name: the supplemental dictionary, the spelling table,
@@ -35,14 +38,15 @@ struct anEnglishKitSources {
 // too and an English front end must set up on the folder without an error.
 // Unreadable source lines go to Problems; false when a source cannot be
 // used at all or a written file fails the engine's reader (Failure says why).
-// Notes, when given, gets lines about what was learned (the letter-to-sound
-// rules' accuracy on held-out words).
+// Notes, when given, gets lines about what was learned (with a held-out
+// tenth, the letter-to-sound rules' and the pronouncer's figures on it).
 bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Folder, aLineProblems &Problems,
                      std::string &Failure, std::string *Notes = nullptr);
 
 // The speak.m table's entries: the spelling entries, then the letter rules
-// learned from nine words in ten within what the table leaves; HeldOut gets
-// the tenth HeldOutTenth, on which Notes gets the rules' figures.
+// learned within what the table leaves, from every word but those of the
+// tenth HeldOutTenth when one is given; HeldOut gets that tenth, on which
+// Notes gets the rules' figures.
 std::vector<std::pair<std::string, std::string>> SpeakMEntries(const std::vector<aCmuEntry> &Lexicon,
                                                                std::vector<aLetterSoundWord> &HeldOut,
-                                                               size_t HeldOutTenth, std::string &Notes);
+                                                               std::optional<size_t> HeldOutTenth, std::string &Notes);
