@@ -4,7 +4,9 @@
 # TENTH (0 to 9, default 9 as the build) is the tenth of the lexicon's words
 # left out and measured on; tools/engdata/data/endings_chosen.tsv and
 # compound_limits.tsv were chosen on tenth 8, so judge changes there and
-# report on 9. The kit goes to a scratch folder.
+# report on 9. The kit goes to a scratch folder; with tenth 9 it is the
+# build's measuring kit (build/tools/engdata/measuring_kit, engdata_measure),
+# not the kit that ships, which learns from every word.
 # Word by word: engdata_pronounce_words KIT -l LEXICON TENTH on a kit built
 # with the same tenth.
 set -eu
