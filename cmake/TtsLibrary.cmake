@@ -35,7 +35,7 @@ function(tts_library name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${TTS_UNITY_BUILD}
                                              UNITY_BUILD_BATCH_SIZE ${TTS_UNITY_BATCH})
     if(TTS_ORDER_CODE)
-      target_compile_options(${name} PRIVATE -ffunction-sections)
+      target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections)
     endif()
   endif()
 
