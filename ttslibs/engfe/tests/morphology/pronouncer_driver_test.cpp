@@ -385,6 +385,19 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
   EXPECT_EQ(pronounce("rejected"), "ri\"Jek-tid");
 }
 
+// The schwa the lexicon keeps where a stem's "y" or "le" meets an ending.
+TEST_F(PronouncerDriverTest, AStemsWeakLastSyllableKeepsItsSchwaWhereTheLexiconDoes) {
+  use({"cat \"k@t/n", "heavy \"he,vE/a", "drizzle \"dri,z&l/v", "chuckle \"C^,k&l/v"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"heavily", "\"he-v&.lE"}, {"drizzling", "\"dri.z&-liN"}, {"chuckling", "\"C^.kliN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   debugFlags = 0x40000;
