@@ -398,6 +398,14 @@ TEST_F(PronouncerDriverTest, AStemsWeakLastSyllableKeepsItsSchwaWhereTheLexiconD
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// "-er" after "g" takes the stem without a mute "e" where both are words.
+TEST_F(PronouncerDriverTest, ErAfterGKeepsTheGHardWhereTheStemWithoutEIsAWord) {
+  use({"cat \"k@t/n", "borg \"b>rg", "borge \"b>rJ", "forge \"f>rJ/v"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  EXPECT_EQ(pronounce("borger"), "\"b>r-gR");
+  EXPECT_EQ(pronounce("forger"), "\"f>r-JR");  // no "forg"
+}
+
 TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   debugFlags = 0x40000;
