@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "engfe/endings/endings_table.h"
 #include "engfe/morphology/morph_lists.h"
 #include "engfe/morphology/morphological_pronouncer.h"
 #include "engfe/morphology/prefix_lines.h"
@@ -61,15 +62,21 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
   char first[pronouncer::candidateTextSize + 2];
   char second[pronouncer::candidateTextSize + 2];
   char piece[pronouncer::wordSize + 4];
+  // A name's ending of the table ("hart" + "ford", "bart" + "lett") is no
+  // short second part.
+  letters[n] = '\0';
+  const int nameEndingLength =
+      static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
   // The longest first part first: "hoverboard" is "hover" + "board", not
   // "hove" + "rboard".
-  for (int split = n - shortestSecondPart; split >= 2; --split) {
+  for (int split = n - std::min(shortestSecondPart, shortestWholeSecondPart); split >= 2; --split) {
     // A doubled letter or a vowel across the join reads as one word
     // ("kemmer", "abstraction").
     if (letters[split - 1] == letters[split] || IsVowelLetterOrY(letters[split])) continue;
     // Nor an "h" that makes a digraph with the letter before ("michalik",
     // "godshall"): 2 right of 10 held-out words, the letter rules 5.
     if (letters[split] == 'h' && std::strchr("cgpstw", letters[split - 1]) != nullptr) continue;
+    if (letters[split] == 'k' && letters[split - 1] == 'c') continue;
     std::memcpy(piece, letters, static_cast<size_t>(split));
     piece[split] = '\0';
     int firstLength = prefixReading(piece, first);
@@ -85,6 +92,16 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     int secondLength = 0;
     nounceWhole(piece, second, secondLength);
     if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) continue;
+    // A short second part only as a dictionary word as it stands, after a
+    // first part of a word's length that ends in no "s" of its own ("blue"
+    // + "stone", not "blues" + "tone").
+    if (n - split < shortestSecondPart) {
+      if (prefix || split < shortestFirstBeforeWhole || (letters[split - 1] == 's' && letters[split - 2] != 's') ||
+          nameEndingLength >= n - split)
+        continue;
+      const aPronunciationCandidate& tail = *pronunciationPointer;
+      if (tail.parts != 1 || tail.part[1].e != 0 || tail.scor > wholeWordScore) continue;
+    }
     if (!prefix && split < shortestFirstBeforeEnding) {
       const aPronunciationCandidate& tail = *pronunciationPointer;
       bool ending = false;
