@@ -250,7 +250,7 @@ bool aMorphologicalPronouncer::tryEnding(int kind, int entry, int slot) {
       if (matchEnd == E + overlap) {
         joinAt = E + overlap;
       } else if (plain && matchEnd == E - 1 && E >= 3 && letters[E - 3] == beforeE &&
-                 !InSet("aeiouhjvwxy", beforeE) && InSet("aeiouly", atE)) {
+                 !InSet("aeiouhjvwy", beforeE) && InSet("aeiouly", atE)) {
         mark = 'd', flags = 0x8, joinAt = E - 1;
       } else {
         return false;

@@ -416,6 +416,14 @@ TEST_F(PronouncerDriverTest, AStemsWeakLastSyllableKeepsItsSchwaWhereTheLexiconD
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// A doubled "x" before an ending is one "x" of the stem ("vaxxed").
+TEST_F(PronouncerDriverTest, ADoubledXIsTheStemsX) {
+  use({"cat \"k@t/n", "fax \"faks"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  EXPECT_EQ(pronounce("faxxed"), "\"fakst");
+  EXPECT_EQ(pronounce("faxxing"), "\"fak-siN");
+}
+
 // "-er" after "g" takes the stem without a mute "e" where both are words.
 TEST_F(PronouncerDriverTest, ErAfterGKeepsTheGHardWhereTheStemWithoutEIsAWord) {
   use({"cat \"k@t/n", "borg \"b>rg", "borge \"b>rJ", "forge \"f>rJ/v"});
