@@ -63,10 +63,9 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
   char second[pronouncer::candidateTextSize + 2];
   char piece[pronouncer::wordSize + 4];
   // A name's ending of the table ("hart" + "ford", "bart" + "lett") is no
-  // short second part.
+  // short second part; looked up once, when a short part is first tried.
   letters[n] = '\0';
-  const int nameEndingLength =
-      static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
+  int nameEndingLength = -1;
   // The longest first part first: "hoverboard" is "hover" + "board", not
   // "hove" + "rboard".
   for (int split = n - std::min(shortestSecondPart, shortestWholeSecondPart); split >= 2; --split) {
@@ -77,10 +76,21 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     // "godshall"): 2 right of 10 held-out words, the letter rules 5.
     if (letters[split] == 'h' && std::strchr("cgpstw", letters[split - 1]) != nullptr) continue;
     if (letters[split] == 'k' && letters[split - 1] == 'c') continue;
+    // A short second part only as a dictionary word as it stands, after a
+    // first part of a word's length that ends in no "s" of its own ("blue"
+    // + "stone", not "blues" + "tone").
+    const bool shortSecond = n - split < shortestSecondPart;
+    if (shortSecond) {
+      if (split < shortestFirstBeforeWhole || (letters[split - 1] == 's' && letters[split - 2] != 's')) continue;
+      if (nameEndingLength < 0)
+        nameEndingLength = static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
+      if (nameEndingLength >= n - split) continue;
+    }
     std::memcpy(piece, letters, static_cast<size_t>(split));
     piece[split] = '\0';
     int firstLength = prefixReading(piece, first);
     const bool prefix = firstLength > 0;
+    if (prefix && shortSecond) continue;
     if (!prefix) {
       if (split < shortestFirstPart) continue;
       nounceWhole(piece, first, firstLength);
@@ -92,13 +102,7 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     int secondLength = 0;
     nounceWhole(piece, second, secondLength);
     if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) continue;
-    // A short second part only as a dictionary word as it stands, after a
-    // first part of a word's length that ends in no "s" of its own ("blue"
-    // + "stone", not "blues" + "tone").
-    if (n - split < shortestSecondPart) {
-      if (prefix || split < shortestFirstBeforeWhole || (letters[split - 1] == 's' && letters[split - 2] != 's') ||
-          nameEndingLength >= n - split)
-        continue;
+    if (shortSecond) {
       const aPronunciationCandidate& tail = *pronunciationPointer;
       if (tail.parts != 1 || tail.part[1].e != 0 || tail.scor > wholeWordScore) continue;
     }
