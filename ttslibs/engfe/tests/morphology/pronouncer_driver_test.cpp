@@ -403,33 +403,23 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
   EXPECT_EQ(pronounce("rejected"), "ri\"Jek-tid");
 }
 
-// The schwa the lexicon keeps where a stem's "y" or "le" meets an ending.
-TEST_F(PronouncerDriverTest, AStemsWeakLastSyllableKeepsItsSchwaWhereTheLexiconDoes) {
-  use({"cat \"k@t/n", "heavy \"he,vE/a", "drizzle \"dri,z&l/v", "chuckle \"C^,k&l/v"});
+// Where a stem meets an ending as the lexicon says it: the schwa of a
+// stem's "y" before "-ly" and of its "le" before "-ing" after most
+// consonants, one "x" of a doubled "x", and "-er" after "g" from the stem
+// without a mute "e" where both are words.
+TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
+  use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "drizzle \"dri,z&l/v", "fax \"faks",
+       "forge \"f>rJ/v", "heavy \"he,vE/a"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
     const char* said;
   } cases[] = {
-      {"heavily", "\"he-v&.lE"}, {"drizzling", "\"dri.z&-liN"}, {"chuckling", "\"C^.kliN"},
+      {"heavily", "\"he-v&.lE"},  {"drizzling", "\"dri.z&-liN"}, {"chuckling", "\"C^.kliN"},
+      {"faxxed", "\"fakst"},      {"faxxing", "\"fak-siN"},      {"borger", "\"b>r-gR"},
+      {"forger", "\"f>r-JR"},  // no "forg"
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
-}
-
-// A doubled "x" before an ending is one "x" of the stem ("vaxxed").
-TEST_F(PronouncerDriverTest, ADoubledXIsTheStemsX) {
-  use({"cat \"k@t/n", "fax \"faks"});
-  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
-  EXPECT_EQ(pronounce("faxxed"), "\"fakst");
-  EXPECT_EQ(pronounce("faxxing"), "\"fak-siN");
-}
-
-// "-er" after "g" takes the stem without a mute "e" where both are words.
-TEST_F(PronouncerDriverTest, ErAfterGKeepsTheGHardWhereTheStemWithoutEIsAWord) {
-  use({"cat \"k@t/n", "borg \"b>rg", "borge \"b>rJ", "forge \"f>rJ/v"});
-  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
-  EXPECT_EQ(pronounce("borger"), "\"b>r-gR");
-  EXPECT_EQ(pronounce("forger"), "\"f>r-JR");  // no "forg"
 }
 
 TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {
