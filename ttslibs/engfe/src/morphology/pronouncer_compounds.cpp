@@ -76,12 +76,15 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     // "godshall"): 2 right of 10 held-out words, the letter rules 5.
     if (letters[split] == 'h' && std::strchr("cgpstw", letters[split - 1]) != nullptr) continue;
     if (letters[split] == 'k' && letters[split - 1] == 'c') continue;
+    // No first part that ends in an "s" of its own: "blue" + "stone", not
+    // "blues" + "tone"; "trans" + "mission" is said with the "s" of
+    // "trans" ("tranz" as a word).
+    if (split >= 3 && letters[split - 1] == 's' && letters[split - 2] != 's') continue;
     // A short second part only as a dictionary word as it stands, after a
-    // first part of a word's length that ends in no "s" of its own ("blue"
-    // + "stone", not "blues" + "tone").
+    // first part of a word's length.
     const bool shortSecond = n - split < shortestSecondPart;
     if (shortSecond) {
-      if (split < shortestFirstBeforeWhole || (letters[split - 1] == 's' && letters[split - 2] != 's')) continue;
+      if (split < shortestFirstBeforeWhole) continue;
       if (nameEndingLength < 0)
         nameEndingLength = static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
       if (nameEndingLength >= n - split) continue;

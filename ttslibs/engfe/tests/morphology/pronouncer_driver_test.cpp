@@ -362,12 +362,13 @@ TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
-// A second part of four letters only as a dictionary word, after a first
-// part of four letters with no "s" of its own and where the word does not
-// end in a name's ending of the table.
+// No first part ends in its own "s"; a second part of four letters only as
+// a dictionary word, after a first part of four letters and where the word
+// does not end in a name's ending of the table.
 TEST_F(PronouncerDriverTest, AShortSecondPartIsAWholeWordAfterAWholeFirstPart) {
   use({"blue \"blU", "blues \"blUz", "cat \"k@t/n", "chat \"Cat", "ford \"f>rd", "hart \"hort",
-       "keeper \"kE-pR", "snap \"snap", "stone \"stOn", "tone \"tOn", "touch \"t^C/v", "traffic \"tra-fik"});
+       "keeper \"kE-pR", "snap \"snap", "sticker \"sti-kR", "stone \"stOn", "ticker \"ti-kR", "tone \"tOn",
+       "touch \"t^C/v", "traffic \"tra-fik"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -375,6 +376,7 @@ TEST_F(PronouncerDriverTest, AShortSecondPartIsAWholeWordAfterAWholeFirstPart) {
   } cases[] = {
       {"snapchat", "\"snap.Cat"},   {"catchat", ""},      {"snapchit", ""},  {"snapchats", ""},
       {"bluestone", "\"blU.stOn"},  {"hartford", ""},     // not "blues" + "tone"; "-ford" ends names
+      {"bluesticker", "\"blU.sti-kR"},  // not "blues" + "ticker" either
       {"touchkeeper", "\"t^C.kE-pR"}, {"traffickeeper", ""},  // no split inside "ck"
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
