@@ -3,9 +3,7 @@
 // left out; fails when a written file does not read back or, given the
 // phoneme definitions, when a front end does not set up on the kit.
 // "-t TENTH" (0 to 9) measures on another tenth of the lexicon's words than
-// the build's (9), and the kit's stems leave that tenth out, so that
-// pronounce_words -l measures on it word by word; without it the stems hold
-// every word once the build's tenth is measured.
+// the build's (9).
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -60,7 +58,6 @@ int main(int argc, char **argv) {
       return 2;
     }
     sources.heldOutTenth = static_cast<size_t>(tenth[0] - '0');
-    sources.stemsWithoutTenth = true;
     next += 2;
   }
   for (int i = next; i < argc; ++i) {

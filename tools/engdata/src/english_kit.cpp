@@ -243,12 +243,10 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   *Notes += NGramClampsImage(tagger.nGramClamps);
   std::vector<aLetterSoundWord> heldOut;
   const auto speakM = SpeakMEntries(lexicon, heldOut, Sources.heldOutTenth, *Notes);
-  // While the pronouncer is measured its stems leave the held-out words out
-  // too, so that its figures on them are honest; the kit keeps them all.
-  const bool measured = !Sources.phonemeDefinitions.empty() && !heldOut.empty();
+  // The pronouncer's stems leave the held-out words out too, so that its
+  // figures on them are honest; the supplemental dictionary has them all.
   std::set<std::string> heldOutWords;
-  if (measured)
-    for (const aLetterSoundWord &word : heldOut) heldOutWords.insert(word.word);
+  for (const aLetterSoundWord &word : heldOut) heldOutWords.insert(word.word);
   std::vector<aCmuEntry> stems;
   for (const aCmuEntry &entry : lexicon)
     if (heldOutWords.count(entry.word) == 0) stems.push_back(entry);
@@ -273,14 +271,6 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
     if (!WriteFile(folder / name, bytes, Failure)) return false;
   if (!CheckTaggerFiles(folder, Failure)) return false;
   if (Sources.phonemeDefinitions.empty()) return true;
-  if (!WriteFile(folder / "xengusg.phondef", Sources.phonemeDefinitions, Failure) ||
-      !CheckFrontEndSetsUp(folder, heldOut, *Notes, Failure))
-    return false;
-  if (!measured || Sources.stemsWithoutTenth) return true;
-  // Measured, the pronouncer gets every word of the lexicon as a stem
-  // ("homepage" wants "home").
-  const anAmericanDictionaryFiles whole = AmericanDictionaryKit(lexicon);
-  return WriteFile(folder / "yengusg.dict_ci", whole.main, Failure) &&
-         WriteFile(folder / "lengusg.dict_ci.tab", whole.index, Failure) &&
-         WriteFile(folder / "lengusg.dict_ci.rym", whole.rhyming, Failure);
+  return WriteFile(folder / "xengusg.phondef", Sources.phonemeDefinitions, Failure) &&
+         CheckFrontEndSetsUp(folder, heldOut, *Notes, Failure);
 }

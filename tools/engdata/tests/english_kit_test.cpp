@@ -55,11 +55,11 @@ TEST_F(EnglishKitTest, WritesEveryFileAndReportsTheBadLines) {
   EXPECT_NE(cache.find("\nsmith \"smiT\n"), std::string::npos);
   EXPECT_EQ(cache.find("\nlead"), std::string::npos) << "a homograph";
   EXPECT_NE(Fixture((folder / "engusg.NOTICE").string()).find("Test notice."), std::string::npos);
-  // The pronouncer's stems: every word, the held-out tenth's ("seven") too.
+  // The pronouncer's stems, less the held-out tenth of the words ("seven").
   const std::string stems = Fixture((folder / "yengusg.dict_ci").string());
   EXPECT_NE(stems.find("\nrecord \"re-kRd/n r&\"k>rd/v\n"), std::string::npos) << stems;
   EXPECT_NE(stems.find("\nsmith \"smiT\n"), std::string::npos) << stems;
-  EXPECT_NE(stems.find("\nseven \"se-v&n\n"), std::string::npos) << stems;
+  EXPECT_EQ(stems.find("\nseven "), std::string::npos) << stems;
   EXPECT_EQ(Fixture((folder / "lengusg.dict_ci.tab").string()).size(), 37908u);
   EXPECT_EQ(Fixture((folder / "lengusg.dict_ci.rym").string()).size(), 135500u);
   EXPECT_EQ(Fixture((folder / "lengusg.ftspec.b").string()), RuleFileStub());
@@ -107,12 +107,6 @@ TEST_F(EnglishKitTest, FrontEndSetsUpOnTheKitAndFindsItsWords) {
     run.frontEnd()->auxiliaryDictionaries.has(word.word, word.tag, pronunciation);
     EXPECT_EQ(pronunciation, word.pronunciation) << word.word << " " << word.tag;
   }
-  // Measured without them, the pronouncer keeps the held-out words as stems,
-  // unless the kit is one to measure on.
-  EXPECT_NE(Fixture((folder / "yengusg.dict_ci").string()).find("\nseven \"se-v&n\n"), std::string::npos);
-  sources.stemsWithoutTenth = true;
-  ASSERT_TRUE(WriteEnglishKit(sources, folder.string(), problems, failure)) << failure;
-  EXPECT_EQ(Fixture((folder / "yengusg.dict_ci").string()).find("\nseven "), std::string::npos);
 }
 
 TEST_F(EnglishKitTest, KitOnWhichNoFrontEndSetsUpFails) {

@@ -27,9 +27,6 @@ struct anEnglishKitSources {
   // pronouncer's stems leave out to be measured on: another than the
   // build's lets endings and rules be judged without looking at its tenth.
   size_t heldOutTenth = 9;
-  // Whether the written stems too leave that tenth out (a kit to measure
-  // word by word on); else they hold every word once measured.
-  bool stemsWithoutTenth = false;
 };
 
 // The kit's files by name: the supplemental dictionary, the spelling table,
