@@ -5,7 +5,8 @@
 // compound's first part". For the benchmarks of words outside the lexicon.
 // With "-l", the words are the lexicon's held-out tenth (as the kit built
 // with "-t TENTH" left them out) and each line goes on with the lexicon's
-// phonemes, stressed phonemes and the letter rules' phonemes.
+// phonemes, stressed phonemes, the letter rules' phonemes and the built
+// pronunciation's rating (lower is better; 0 when none was built).
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -57,7 +58,7 @@ int main(int argc, char **argv) {
     for (size_t i = static_cast<size_t>(tenth[0] - '0'); i < words.size(); i += 10) {
       const anUnlistedWord said = Say(pronunciation, words[i].word);
       std::cout << '\t' << words[i].phonemes << '\t' << words[i].stressed << '\t' << PlainPhonemes(said.rules)
-                << '\n';
+                << '\t' << said.score << '\n';
     }
     return 0;
   }

@@ -94,9 +94,10 @@ std::vector<anEndingRow> DeriveEndingRows(const std::vector<aCmuEntry> &Lexicon,
                                           const std::vector<std::string_view> &Spellings,
                                           const std::set<uint16_t> &Skip, const std::map<std::string, bool> &Chosen,
                                           size_t MinimumPairs) {
-  std::unordered_map<std::string, aSounds> words;  // the first reading of each word
+  // Each word's readings, the first first.
+  std::unordered_map<std::string, std::vector<aSounds>> words;
   for (const aCmuEntry &entry : Lexicon)
-    if (IsLetters(entry.word)) words.try_emplace(entry.word, SoundsOf(entry));
+    if (IsLetters(entry.word)) words[entry.word].push_back(SoundsOf(entry));
   // Endings by spelling; a longer word's ending is looked up at every cut.
   std::unordered_map<std::string_view, uint16_t> byspelling;
   size_t longest = 0;
@@ -107,7 +108,8 @@ std::vector<anEndingRow> DeriveEndingRows(const std::vector<aCmuEntry> &Lexicon,
     longest = std::max(longest, Spellings[e].size());
   }
   std::map<uint16_t, aTally> tallies;
-  for (const auto &[word, sounds] : words) {
+  for (const auto &[word, readings] : words) {
+    const aSounds &sounds = readings.front();
     for (size_t length = 2; length <= longest && length + 2 < word.size(); ++length) {
       const std::string_view spelling = std::string_view(word).substr(word.size() - length);
       const auto ending = byspelling.find(spelling);
@@ -115,11 +117,15 @@ std::vector<anEndingRow> DeriveEndingRows(const std::vector<aCmuEntry> &Lexicon,
       for (const std::string &stem : Stems(word.substr(0, word.size() - length))) {
         const auto base = words.find(stem);
         if (base == words.end()) continue;
-        const aSounds &b = base->second;
+        // The stem's reading the word begins with ("estimated" the verb's).
+        const auto reading = std::find_if(base->second.begin(), base->second.end(), [&](const aSounds &b) {
+          return b.phones.size() < sounds.phones.size() &&
+                 std::equal(b.phones.begin(), b.phones.end(), sounds.phones.begin()) &&
+                 std::equal(b.stress.begin(), b.stress.end(), sounds.stress.begin());
+        });
+        if (reading == base->second.end()) continue;
+        const aSounds &b = *reading;
         const size_t n = b.phones.size();
-        if (n >= sounds.phones.size() || !std::equal(b.phones.begin(), b.phones.end(), sounds.phones.begin()) ||
-            !std::equal(b.stress.begin(), b.stress.end(), sounds.stress.begin()))
-          continue;
         // The ending must leave the stress where the stem has it.
         if (std::find(sounds.stress.begin() + static_cast<long>(n), sounds.stress.end(), 1) != sounds.stress.end())
           continue;
@@ -153,9 +159,12 @@ std::vector<anEndingRow> DeriveEndingRows(const std::vector<aCmuEntry> &Lexicon,
     anEndingRow row;
     row.number = number;
     row.pronunciation = sound;
-    size_t tagged = 0;
+    // A stem tag picks among the readings of a stem that has several (only
+    // those carry tags): the one most pairs with a tagged stem took.
+    size_t tagged = 0, anyTag = 0;
     const char stemTag = MostFrequent(tally.stemTags, &tagged);
-    if (2 * tagged >= tally.pairs) row.tags = std::string(1, stemTag);
+    for (const auto &[tag, n] : tally.stemTags) anyTag += n;
+    if (tagged >= 3 && 3 * tagged >= 2 * anyTag) row.tags = std::string(1, stemTag);
     const char derivedTag = MostFrequent(tally.derivedTags, &tagged);
     if (2 * tagged >= tally.pairs) row.derivedTags = std::string(1, derivedTag);
     // The search sets a word's final "s" apart and looks for the ending

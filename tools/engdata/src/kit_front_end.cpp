@@ -61,6 +61,7 @@ anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Wor
   result.built.assign(text, static_cast<size_t>(length));
   Pronunciation.fixUp(result.built);
   const aPronunciationCandidate &chosen = *pronouncer.pronunciationPointer;
+  result.score = chosen.scor;
   for (int p = 1; p <= chosen.parts && p < static_cast<int>(chosen.part.size()); ++p)
     if (chosen.part[p].e > 0) result.endings.push_back(static_cast<uint16_t>(chosen.part[p].e));
   return result;

@@ -72,6 +72,41 @@ TEST(EndingRowsTest, AnEndingSoundsAsMostOfItsWordPairsSay) {
   EXPECT_TRUE(DeriveEndingRows(Lexicon(), {"graph"}, {}, {}, 1).empty());
 }
 
+// Only stems with several readings carry tags; the word's first sounds
+// say which reading it grew from.
+TEST(EndingRowsTest, TheStemTagIsTheReadingTheWordsBeganFrom) {
+  const char *const homographs = R"(("estimate" n (((eh s) 1) ((t ax) 0) ((m ax t) 0)))
+("estimate" v (((eh s) 1) ((t ax) 0) ((m ey t) 0)))
+("estimates" n (((eh s) 1) ((t ax) 0) ((m ax t s) 0)))
+("estimated" nil (((eh s) 1) ((t ax) 0) ((m ey) 0) ((t ih d) 0)))
+("separate" j (((s eh p) 1) ((r ax t) 0)))
+("separate" v (((s eh) 1) ((p er) 0) ((ey t) 0)))
+("separated" nil (((s eh) 1) ((p er) 0) ((ey) 0) ((t ih d) 0)))
+("advocate" n (((ae d) 1) ((v ax) 0) ((k ax t) 0)))
+("advocate" v (((ae d) 1) ((v ax) 0) ((k ey t) 0)))
+("advocated" nil (((ae d) 1) ((v ax) 0) ((k ey) 0) ((t ih d) 0)))
+("walk" nil (((w ao k) 1)))
+("walked" nil (((w ao k t) 1)))
+("call" nil (((k ao l) 1)))
+("called" nil (((k ao l d) 1)))
+("jump" nil (((jh ah m p) 1)))
+("jumped" nil (((jh ah m p t) 1)))
+("play" nil (((p l ey) 1)))
+("played" nil (((p l ey d) 1)))
+)";
+  aLineProblems problems;
+  auto lexicon = ParseCmuLexicon(homographs, "fixture", problems);
+  const auto rows = DeriveEndingRows(lexicon, {"ed"}, {}, {{"ed", true}}, 1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].pronunciation, "d");
+  EXPECT_EQ(rows[0].tags, "v");  // three of seven pairs, every tagged one a verb's
+  // With "separated" and "advocated" gone one tagged stem is too few.
+  std::erase_if(lexicon, [](const aCmuEntry &e) { return e.word == "separated" || e.word == "advocated"; });
+  const auto fewer = DeriveEndingRows(lexicon, {"ed"}, {}, {{"ed", true}}, 1);
+  ASSERT_EQ(fewer.size(), 1u);
+  EXPECT_EQ(fewer[0].tags, "");
+}
+
 TEST(EndingRowsTest, MeasuredChoicesTakeOrLeaveRows) {
   const std::vector<std::string_view> spellings{"ness", "ing", "ed"};
   // "ing" begins with a vowel: taken only when chosen; "ness" left out

@@ -35,6 +35,7 @@ struct anUnlistedWord {
   std::string built;                // the pronouncer's, empty when it builds none
   std::vector<uint16_t> endings;    // the endings the pronouncer joined
   std::string compoundFirst;        // a compound's first part, empty for none
+  int32_t score = 0;                // the built pronunciation's rating (lower is better)
   const std::string &said() const { return built.empty() ? rules : built; }
 };
 

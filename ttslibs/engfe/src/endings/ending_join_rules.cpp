@@ -91,7 +91,8 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
       } else if (text.endsWith("&l")) {
         text.drop(1);
       } else if (last == 'E') {
-        if (lastKind == 3) text.setLast('i');
+        // "y" to "i" before "-ly" is a schwa ("heavily", "hastily").
+        if (lastKind == 3) text.setLast('&');
         else if (letters.endsBefore(E, "ed") && lastStress == 0) return append("i");
       }
       return goOn;

@@ -141,7 +141,11 @@ void aMorphologicalPronouncer::joinSyllabicConsonant() {
   bool drop = false;
   switch (text.last()) {
     case 'l':
-      drop = (muteE ||
+      // "-ing" and "-er" after a mute "e" mostly keep the schwa after a
+      // consonant ("drizzling", "candler"), but not after "k", "p", "r", "h"
+      // ("chuckling", "sampler", "werling") nor after a vowel ("biehler").
+      drop = ((muteE && !(StartsWithAny("ing|er", join.letters, E - 1) && IsTalvoConsonant(before) &&
+                          !InSet("kprh", before))) ||
               (InSet("aeiou", body.firstPhoneme()) && StartsWithAny("ing|er|y", join.letters, E - 1) &&
                InSet("kfs", before)) ||
               letters.endsBefore(E, "ically") || overlap) &&

@@ -37,6 +37,8 @@ aDoubling DoublingOf(const aMorphologicalPronouncer& p) {
   while (runStart >= w.partLetterStart && IsConsonantLetter(Letter(w, runStart))) --runStart;
   ++runStart;
   const char final = Letter(w, stemEnd);
+  // Only new words double an "x" ("vaxxed"); either spelling stands.
+  if (final == 'x' && stemEnd == runStart) return aDoubling::noTest;
   if (stemEnd != runStart || !InSet("bdfglmnprstz", final)) return aDoubling::notExpected;
   int groupStart = runStart - 1;
   while (groupStart >= w.partLetterStart && IsVowelLetter(Letter(w, groupStart))) --groupStart;

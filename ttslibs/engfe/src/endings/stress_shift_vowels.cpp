@@ -17,6 +17,12 @@ namespace {
 // The vowels by number, 1-based: long forms 1 to 6, short forms 7 to 12.
 constexpr std::string_view vowelByNumber = "AEiOUIaeio^iu>@R&";
 
+// Where a syllable's vowel phoneme stands: after a "y" glide the syllable's
+// peak begins with ("cube" "kyUb"), else at the peak.
+int PeakVowel(const char* t, int vowel) {
+  return t[vowel] == 'y' && IsTalvoVowel(t[vowel + 1]) ? vowel + 1 : vowel;
+}
+
 // Consonant letters that follow letters[from] before the next vowel letter.
 int ConsonantRun(const char* letters, int from) {
   int n = 0;
@@ -50,7 +56,7 @@ void aMorphologicalPronouncer::reviseStressedVowel(bool retracted, bool classFou
   int k = join.stressTarget;
   if (k < 1 || k > syllables.count) k = std::max(1, retracted ? n - 1 : n);
   const aSyllableEntry& s = syllables.syllable[static_cast<size_t>(k)];
-  const char V = t[s.vowel];
+  const char V = t[PeakVowel(t, s.vowel)];
   const int gs = s.letterVowel;
   const bool oneLetter = s.letterVowelEnd - gs == 1;
   if (!InSet(talvoClass::reducible, V) && !oneLetter) return;
@@ -69,7 +75,7 @@ void aMorphologicalPronouncer::reviseStressedVowel(bool retracted, bool classFou
   if (join.keptStress != 0 && value <= 6) return;
 
   // The vowel goes over the target vowel; an "R" after it stays.
-  const int v = s.vowel;
+  const int v = PeakVowel(t, s.vowel);
   char vowel[3] = {vowelByNumber[static_cast<size_t>(value - 1)], '\0', '\0'};
   if (value == 5 && gs >= 1 && InSet("bdgptkmn", L[gs - 1]) && !(v >= 1 && t[v - 1] == 'y') && V != 'U' &&
       !lettersBeforeEndingEndIn("ull|ul|bun")) {
@@ -83,7 +89,7 @@ int aMorphologicalPronouncer::revisedVowel(int k, bool retracted, bool closed) {
   char* t = pronunciationPointer->text;
   const char* L = word.letters;
   const aSyllableEntry& s = syllables.syllable[static_cast<size_t>(k)];
-  const int v = s.vowel;
+  const int v = PeakVowel(t, s.vowel);
   const char V = t[v];
   const int gs = s.letterVowel;
   const bool oneLetter = s.letterVowelEnd - gs == 1;
@@ -168,7 +174,10 @@ int aMorphologicalPronouncer::revisedVowel(int k, bool retracted, bool closed) {
         if (!word.capitalised && Begins("eme|ene", L, gs) && !endingBeginsWith("ic|iti|ity")) value = 2;
         break;
       case 9:
-        if (Begins("It", t, v) || Begins("ive|ine|ide|ise|ite", L, gs)) value = 6;
+        // Before "-ity" the "i" stays short ("activity", "divinity").
+        if ((Begins("It", t, v) || Begins("ive|ine|ide|ise|ite", L, gs)) &&
+            !EndingsTable::Entry(ending).spelling.starts_with("it"))
+          value = 6;
         if (Begins("1linea|1rivati|1liv|1riv", L, gs)) value = 9;
         break;
       case 10:

@@ -250,7 +250,7 @@ bool aMorphologicalPronouncer::tryEnding(int kind, int entry, int slot) {
       if (matchEnd == E + overlap) {
         joinAt = E + overlap;
       } else if (plain && matchEnd == E - 1 && E >= 3 && letters[E - 3] == beforeE &&
-                 !InSet("aeiouhjvwxy", beforeE) && InSet("aeiouly", atE)) {
+                 !InSet("aeiouhjvwy", beforeE) && InSet("aeiouly", atE)) {
         mark = 'd', flags = 0x8, joinAt = E - 1;
       } else {
         return false;
@@ -345,6 +345,17 @@ bool aMorphologicalPronouncer::tryEnding(int kind, int entry, int slot) {
     }
     case 9:
       if (!Begins(spelling, "er")) penalize("nounce", 5, ":  mute E + E ending.");
+      // "-er" after "g" keeps the "g" hard where the stem without the "e"
+      // is a word too ("borger" from "borg", not "borge").
+      else if (beforeE == 'g') {
+        for (int s = slotS; s <= slotP3; ++s) {
+          const aFoundLine& other = found[static_cast<size_t>(s)];
+          if (other.line != nullptr && other.length == f.length - 1) {
+            penalize("nounce", 10, ":  mute E + er after g, alt w/o mute E.");
+            break;
+          }
+        }
+      }
       break;
     case 12:
       if (root != nullptr && root->c != 'W') {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "engfe/endings/endings_table.h"
 #include "engfe/morphology/morph_lists.h"
 #include "engfe/morphology/morphological_pronouncer.h"
 #include "engfe/morphology/prefix_lines.h"
@@ -61,19 +62,38 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
   char first[pronouncer::candidateTextSize + 2];
   char second[pronouncer::candidateTextSize + 2];
   char piece[pronouncer::wordSize + 4];
+  // A name's ending of the table ("hart" + "ford", "bart" + "lett") is no
+  // short second part; looked up once, when a short part is first tried.
+  letters[n] = '\0';
+  int nameEndingLength = -1;
   // The longest first part first: "hoverboard" is "hover" + "board", not
   // "hove" + "rboard".
-  for (int split = n - shortestSecondPart; split >= 2; --split) {
+  for (int split = n - std::min(shortestSecondPart, shortestWholeSecondPart); split >= 2; --split) {
     // A doubled letter or a vowel across the join reads as one word
     // ("kemmer", "abstraction").
     if (letters[split - 1] == letters[split] || IsVowelLetterOrY(letters[split])) continue;
     // Nor an "h" that makes a digraph with the letter before ("michalik",
     // "godshall"): 2 right of 10 held-out words, the letter rules 5.
     if (letters[split] == 'h' && std::strchr("cgpstw", letters[split - 1]) != nullptr) continue;
+    if (letters[split] == 'k' && letters[split - 1] == 'c') continue;
+    // No first part that ends in an "s" of its own: "blue" + "stone", not
+    // "blues" + "tone"; "trans" + "mission" is said with the "s" of
+    // "trans" ("tranz" as a word).
+    if (split >= 3 && letters[split - 1] == 's' && letters[split - 2] != 's') continue;
+    // A short second part only as a dictionary word as it stands, after a
+    // first part of a word's length.
+    const bool shortSecond = n - split < shortestSecondPart;
+    if (shortSecond) {
+      if (split < shortestFirstBeforeWhole) continue;
+      if (nameEndingLength < 0)
+        nameEndingLength = static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
+      if (nameEndingLength >= n - split) continue;
+    }
     std::memcpy(piece, letters, static_cast<size_t>(split));
     piece[split] = '\0';
     int firstLength = prefixReading(piece, first);
     const bool prefix = firstLength > 0;
+    if (prefix && shortSecond) continue;
     if (!prefix) {
       if (split < shortestFirstPart) continue;
       nounceWhole(piece, first, firstLength);
@@ -85,6 +105,10 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     int secondLength = 0;
     nounceWhole(piece, second, secondLength);
     if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) continue;
+    if (shortSecond) {
+      const aPronunciationCandidate& tail = *pronunciationPointer;
+      if (tail.parts != 1 || tail.part[1].e != 0 || tail.scor > wholeWordScore) continue;
+    }
     if (!prefix && split < shortestFirstBeforeEnding) {
       const aPronunciationCandidate& tail = *pronunciationPointer;
       bool ending = false;

@@ -363,8 +363,10 @@ TEST_F(EndingJoinTest, TracesMarkTheEntryStepTwentyAndEveryExit) {
 }
 
 // The "e" of "-ed" is a vowel letter but no vowel sound: a syllabic "l"
-// keeps its schwa, as it does not before an ending heard from a vowel
-// ("angling"); a stem's final "R" stays whole before either.
+// keeps its schwa. Before "-ing" and "-er" it keeps it after most
+// consonants ("drizzling"), not after "k", "p", "r", "h" ("sampler"), and
+// before other endings heard from a vowel it goes ("tickly"); a stem's
+// final "R" stays whole before either.
 TEST_F(EndingJoinTest, ASilentVowelLetterLeavesTheStemsLastSyllable) {
   struct aCase {
     const char* word;
@@ -378,7 +380,10 @@ TEST_F(EndingJoinTest, ASilentVowelLetterLeavesTheStemsLastSyllable) {
       {"angled", "aNg&l", "ed", "d", 0x400, "aNg&ld"},
       {"entering", "entR", "ing", "iN", 0, "entRiN"},  // as the lexicon says it
       {"laborer", "lAbR", "er", "R", 0, "lAbRR"},       // two syllables, no "R" said twice
-      {"angling", "aNg&l", "ing", "iN", 0x400, "aNgliN"},
+      {"drizzling", "driz&l", "ing", "iN", 0x400, "driz&liN"},
+      {"candler", "kand&l", "er", "R", 0x400, "kand&lR"},
+      {"sampler", "samp&l", "er", "R", 0x400, "samplR"},
+      {"tickly", "tik&l", "y", "E", 0x400, "tiklE"},
   };
   for (const aCase& c : cases) {
     prepare(c.word, c.stem, std::strlen(c.word) - std::strlen(c.spelling) + 1, 99, false, c.candidateFlags);

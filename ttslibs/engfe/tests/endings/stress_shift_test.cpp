@@ -271,6 +271,18 @@ TEST_F(aStressShiftTest, StressedSchwaTakesItsLettersVowel) {
   }
 }
 
+// The vowel revised is the one after a "y" glide, and an "i" stays short
+// before "-ity".
+TEST_F(aStressShiftTest, TheRevisedVowelFollowsAGlideAndIStaysShortBeforeIty) {
+  prepare("cubic", "\"kyUb", 4, "ik", 1);
+  EXPECT_TRUE(pronouncer.ending2());
+  EXPECT_EQ(text(), "\"kyUb");
+  prepare("active", "\"ak-tiv", 6, "&tE", 1);  // the mute "e" shows again
+  pronouncer.word.currentEnding = 2543;  // "ity"
+  EXPECT_TRUE(pronouncer.ending2());
+  EXPECT_EQ(text(), ".ak\"tiv");
+}
+
 TEST_F(aStressShiftTest, TBeforeIalBecomesSAndTakesTheEndingsFirstPhoneme) {
   prepare("partial", "\"p@rt", 5, "E&l", 1);
   EXPECT_TRUE(pronouncer.ending2());

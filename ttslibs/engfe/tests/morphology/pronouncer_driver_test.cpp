@@ -362,6 +362,26 @@ TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// No first part ends in its own "s"; a second part of four letters only as
+// a dictionary word, after a first part of four letters and where the word
+// does not end in a name's ending of the table.
+TEST_F(PronouncerDriverTest, AShortSecondPartIsAWholeWordAfterAWholeFirstPart) {
+  use({"blue \"blU", "blues \"blUz", "cat \"k@t/n", "chat \"Cat", "ford \"f>rd", "hart \"hort",
+       "keeper \"kE-pR", "snap \"snap", "sticker \"sti-kR", "stone \"stOn", "ticker \"ti-kR", "tone \"tOn",
+       "touch \"t^C/v", "traffic \"tra-fik"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"snapchat", "\"snap.Cat"},   {"catchat", ""},      {"snapchit", ""},  {"snapchats", ""},
+      {"bluestone", "\"blU.stOn"},  {"hartford", ""},     // not "blues" + "tone"; "-ford" ends names
+      {"bluesticker", "\"blU.sti-kR"},  // not "blues" + "ticker" either
+      {"touchkeeper", "\"t^C.kE-pR"}, {"traffickeeper", ""},  // no split inside "ck"
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // A "y" after "a", "o" or "u" is part of the vowel, no ending; a stem's
 // "y" becomes "i" before "es", never before a bare "s".
 TEST_F(PronouncerDriverTest, AYEndingOrAYOfTheStemOnlyWhereSpellingHasOne) {
@@ -383,6 +403,25 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   EXPECT_EQ(pronounce("defeating"), "di\"fE-tiN");
   EXPECT_EQ(pronounce("rejected"), "ri\"Jek-tid");
+}
+
+// Where a stem meets an ending as the lexicon says it: the schwa of a
+// stem's "y" before "-ly" and of its "le" before "-ing" after most
+// consonants, one "x" of a doubled "x", and "-er" after "g" from the stem
+// without a mute "e" where both are words.
+TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
+  use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "drizzle \"dri,z&l/v", "fax \"faks",
+       "forge \"f>rJ/v", "heavy \"he,vE/a"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"heavily", "\"he-v&.lE"},  {"drizzling", "\"dri.z&-liN"}, {"chuckling", "\"C^.kliN"},
+      {"faxxed", "\"fakst"},      {"faxxing", "\"fak-siN"},      {"borger", "\"b>r-gR"},
+      {"forger", "\"f>r-JR"},  // no "forg"
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
 TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {
