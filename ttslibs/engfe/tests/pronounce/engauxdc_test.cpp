@@ -501,6 +501,12 @@ TEST_F(AuxiliaryDictionaryImageTest, OnlyAnImageAsTheKitWroteItSkipsTheWholeChec
          std::memcpy(&image[wordAt(image)], &far, 4);
        },
        true, "from the file's image", nullptr},
+      {"the first sentinel's offset past the text, time given back",
+       [&](std::string& image) {
+         const uint32_t far = 0x7FFFFFFF;
+         std::memcpy(&image[wordAt(image) - 8], &far, 4);
+       },
+       true, "from the file's image", nullptr},
   };
   for (const auto& c : cases) {
     beforeRun = [&](const std::filesystem::path& folder) {
