@@ -20,11 +20,19 @@ class aMessageList;
 // Entries of 20 per block of the hash-code and key indexes.
 constexpr uint32_t TaggerIndexBlock = 20;
 
+// A little-endian 16-bit number read in place, at any byte address.
+struct aLittleEndian16 {
+  uint8_t bytes[2];
+  operator uint32_t() const { return bytes[0] | uint32_t{bytes[1]} << 8; }
+};
+
 // The compacted lexicon: ascending hash codes as 16-bit differences, each
-// with a byte choosing one of 256 entry texts.
+// with a byte choosing one of 256 entry texts. Both are read in place in
+// the mapped file.
 struct aCompactedDisambiguation {
-  std::vector<uint16_t> deltaCodes;
-  std::vector<uint8_t> partCodes;
+  aReadOnlyMapping file;
+  std::span<const aLittleEndian16> deltaCodes;
+  std::span<const uint8_t> partCodes;
   std::vector<std::string> partsOfSpeech;  // 256 entry texts
   std::vector<const char *> partsOfSpeechTexts;
   std::vector<uint32_t> hashCodesIndex;    // N / 20 + 2 block starts
