@@ -3,7 +3,7 @@
 kit, espeak-ng and flite's kal16 in the same run, scored against the
 pronunciations in words.tsv (CMU phones, written for this bench).
 
-    python3 bench/oov/run.py [--build build/release] [--show]
+    python3 bench/oov/run.py [--build build/release] [--show] [--kinds] [--versus] [--words FILE]
 
 Ours: the kit of the build folder through engdata_pronounce_words (the
 morphological pronouncer, else the letter rules: what the engine says for a
@@ -83,6 +83,31 @@ def distance(a, b):
     return row[-1]
 
 
+def error_kinds(said, ref, raw):
+    """The kinds of the edits that make said into ref (raw: ref with its stress digits)."""
+    table = [[i + j if i * j == 0 else 0 for j in range(len(ref) + 1)] for i in range(len(said) + 1)]
+    for i in range(1, len(said) + 1):
+        for j in range(1, len(ref) + 1):
+            table[i][j] = min(table[i - 1][j] + 1, table[i][j - 1] + 1,
+                              table[i - 1][j - 1] + (said[i - 1] != ref[j - 1]))
+    kinds, i, j = [], len(said), len(ref)
+    while i > 0 or j > 0:
+        if i > 0 and j > 0 and table[i][j] == table[i - 1][j - 1] + (said[i - 1] != ref[j - 1]):
+            if said[i - 1] != ref[j - 1]:
+                if said[i - 1] in VOWELS and ref[j - 1] in VOWELS:
+                    kinds.append('stressed vowel' if raw[j - 1][-1] in '12' else 'unstressed vowel')
+                else:
+                    kinds.append('consonant')
+            i, j = i - 1, j - 1
+        elif i > 0 and table[i][j] == table[i - 1][j] + 1:
+            kinds.append('phone added')
+            i -= 1
+        else:
+            kinds.append('phone left out')
+            j -= 1
+    return kinds
+
+
 def ours(build, words):
     tool = os.path.join(build, 'tools/engdata/engdata_pronounce_words')
     kit = os.path.join(build, 'data/languages/engusg')
@@ -117,16 +142,25 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--build', default=os.path.join(ROOT, 'build/release'))
     parser.add_argument('--show', action='store_true', help='every word each engine gets wrong')
+    parser.add_argument('--words', default=os.path.join(HERE, 'words.tsv'),
+                        help='the bench: words.tsv (a check) or tuning.tsv (to tune on)')
+    parser.add_argument('--kinds', action='store_true',
+                        help='each engine\'s phone errors by kind: vowel quality (stressed or not), consonant, '
+                             'phone added or left out')
+    parser.add_argument('--versus', action='store_true',
+                        help='the words only ours or only espeak-ng says right, with what the other said')
     args = parser.parse_args()
-    entries = [line.rstrip('\n').split('\t') for line in open(os.path.join(HERE, 'words.tsv'))]
+    entries = [line.rstrip('\n').split('\t') for line in open(args.words)]
     words = [e[0] for e in entries]
     refs = [plain(e[1].split()) for e in entries]
     stresses = [primary(e[1].split()) for e in entries]
     total = sum(len(r) for r in refs)
+    saidBy = {}
     for name, run in (('ours', lambda: ours(args.build, words)), ('espeak-ng', lambda: espeak(words)),
                       ('flite kal16', lambda: flite(words))):
         results = run()
         said = [plain(s) for s, _ in results]
+        saidBy[name] = said
         errors = sum(distance(s, r) for s, r in zip(said, refs))
         right = sum(s == r for s, r in zip(said, refs))
         line = f'{name:12s} phoneme error rate {errors / total:.3f}, {right} of {len(words)} words right'
@@ -134,10 +168,22 @@ def main():
             with_stress = sum(s == r and st == rs for s, (_, st), r, rs in zip(said, results, refs, stresses))
             line += f', {with_stress} with the primary stress'
         print(line)
+        if args.kinds:
+            counts = {}
+            for s, r, e in zip(said, refs, entries):
+                for kind in error_kinds(s, r, e[1].split()):
+                    counts[kind] = counts.get(kind, 0) + 1
+            print('    ' + ', '.join(f'{kind} {n}' for kind, n in sorted(counts.items(), key=lambda c: -c[1])))
         if args.show:
             for w, s, r in zip(words, said, refs):
                 if s != r:
                     print(f'    {w}: {" ".join(s)}  (not {" ".join(r)})')
+    if args.versus:
+        for one, other in (('ours', 'espeak-ng'), ('espeak-ng', 'ours')):
+            print(f'right by {one} only:')
+            for w, a, b, r in zip(words, saidBy[one], saidBy[other], refs):
+                if a == r and b != r:
+                    print(f'    {w}: {other} {" ".join(b)}  (not {" ".join(r)})')
 
 
 if __name__ == '__main__':

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The byte before the letters a rule pushes back to be matched again.
+constexpr char PushedBackLetters = '\x80';
+
 constexpr std::array<std::pair<char, char>, 45> Codes{{
     {'E', 0x02}, {'i', 0x03}, {'e', 0x04}, {'a', 0x05}, {'o', 0x06}, {'@', 0x06}, {'u', 0x07}, {'U', 0x08},
     {'>', 0x09}, {'O', 0x0A}, {'^', 0x0B}, {'&', 0x0B}, {'R', 0x0C}, {'I', 0x0E}, {'Y', 0x0F}, {'A', 0x10},
@@ -58,5 +61,9 @@ std::vector<std::pair<std::string, std::string>> SpellingTableEntries(const std:
   for (int digit = 0; digit < 10; ++digit)
     name(std::string("*") + static_cast<char>('0' + digit), DigitWords[static_cast<size_t>(digit)]);
   for (const auto &[letters, sound] : OneLetterRules) table[std::string("%") + letters] = *LetterToSoundCodes(sound);
+  // A doubled x is too rare for a learned rule, and most of the lexicon's
+  // words say it once (maxx, exxon, maxxim against boxx, foxx): the first is
+  // silent and the second is read with the letters after it ("vaxxed").
+  table["%xx"] = std::string(1, PushedBackLetters) + "x";
   return {table.begin(), table.end()};
 }

@@ -148,6 +148,22 @@ TEST(GeneratedKitTest, LetterRulesSayTheDigraphs) {
   }
 }
 
+// A doubled x is said once, the second x read with what follows it.
+TEST(GeneratedKitTest, LetterRulesSayADoubledXOnce) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  anEnglishSetupRun run({"-dd", theGeneratedKit});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  const struct {
+    const char *word;
+    const char *says;  // stress aside
+  } cases[] = {{"vaxx", "vaks"}, {"vaxxed", "vakst"}, {"doxxing", "doksiN"}, {"vaxxer", "vaksR"}};
+  for (const auto &c : cases) {
+    std::string sounds;
+    ASSERT_TRUE(run.frontEnd()->pronunciation.applyLetterToSoundRules(c.word, sounds, false)) << c.word;
+    EXPECT_EQ(PlainPhonemes(sounds), c.says) << c.word;
+  }
+}
+
 // A plural the lexicon lacks, of a stem the pronouncer's dictionary has:
 // the cascade asks the pronouncer before the letter rules.
 TEST(GeneratedKitTest, PronouncerBuildsAPluralTheDictionaryLacks) {

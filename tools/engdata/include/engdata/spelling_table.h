@@ -16,6 +16,6 @@
 std::optional<std::string> LetterToSoundCodes(std::string_view AmericanPronunciation);
 
 // "*a" to "*z" from the lexicon's letter words, "*0" to "*9" from "zero" to
-// "nine" (each word's first stressed reading), then the one-letter rules; in
-// key order, as the table's encoder takes them.
+// "nine" (each word's first stressed reading), then the one-letter rules and
+// a rule for a doubled x; in key order, as the table's encoder takes them.
 std::vector<std::pair<std::string, std::string>> SpellingTableEntries(const std::vector<aCmuEntry> &Entries);
