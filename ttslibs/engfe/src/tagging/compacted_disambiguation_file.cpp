@@ -58,7 +58,7 @@ std::unique_ptr<aCompactedDisambiguation> ReadCompactedDisambiguationFile(const 
   assert_header(in, "Delta Hash Codes");
   // A file that cannot be mapped has no sections: the next header fails.
   if (!data->file.open(Path.text())) file.skipToEnd();
-  data->deltaCodes = SectionInPlace<aLittleEndian16>(file, data->file, n);
+  data->deltaCodes = SectionInPlace<anUnalignedWord16>(file, data->file, n);
   assert_header(in, "Part of Speech Codes");
   data->partCodes = SectionInPlace<uint8_t>(file, data->file, n);
   assert_header(in, "Parts of Speech");

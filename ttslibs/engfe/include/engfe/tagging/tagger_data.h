@@ -20,10 +20,15 @@ class aMessageList;
 // Entries of 20 per block of the hash-code and key indexes.
 constexpr uint32_t TaggerIndexBlock = 20;
 
-// A little-endian 16-bit number read in place, at any byte address.
-struct aLittleEndian16 {
+// A 16-bit number in the machine's order (as the kit writes it), read in
+// place at any byte address.
+struct anUnalignedWord16 {
   uint8_t bytes[2];
-  operator uint32_t() const { return bytes[0] | uint32_t{bytes[1]} << 8; }
+  operator uint32_t() const {
+    uint16_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+  }
 };
 
 // The compacted lexicon: ascending hash codes as 16-bit differences, each
@@ -31,7 +36,7 @@ struct aLittleEndian16 {
 // the mapped file.
 struct aCompactedDisambiguation {
   aReadOnlyMapping file;
-  std::span<const aLittleEndian16> deltaCodes;
+  std::span<const anUnalignedWord16> deltaCodes;
   std::span<const uint8_t> partCodes;
   std::vector<std::string> partsOfSpeech;  // 256 entry texts
   std::vector<const char *> partsOfSpeechTexts;
