@@ -34,6 +34,9 @@ function(tts_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${TTS_UNITY_BUILD}
                                              UNITY_BUILD_BATCH_SIZE ${TTS_UNITY_BATCH})
+    if(TTS_ORDER_CODE)
+      target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections)
+    endif()
   endif()
 
   if(TTS_BUILD_TESTS)
