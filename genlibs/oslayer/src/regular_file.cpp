@@ -69,6 +69,16 @@ bool IsMissingOrRegularFile(const std::string &path) {
   return S_ISREG(status.st_mode);
 }
 
+bool SetRegularFileModified(const std::string &path, int64_t modified) {
+  if (path.empty() || modified < 0) return false;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(modified / 1000000000);
+  times[1].tv_nsec = static_cast<long>(modified % 1000000000);
+  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
 bool RegularFileStamp(const std::string &path, uint64_t &size, int64_t &modified) {
   struct stat status {};
   if (path.empty() || stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))

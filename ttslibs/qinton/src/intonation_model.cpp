@@ -5,6 +5,7 @@
 #include "cppbase/data_file.h"
 
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <locale>
 #include <sstream>
@@ -69,14 +70,41 @@ aString ModelFilePath(const aString &Directory, const char *FileName) {
 anIntonationModel::anIntonationModel(const anIntonationFileNames &Files) {
   loadParameterFile(Files.parameterFile);
   classCountsField.fill(4);
-  for (uint32_t type : readingOrder)
-    contourPointsField[type] = ReadContourPointFile(ModelFilePath(Files.directory, typeFiles[type].contour));
-  for (uint32_t type : readingOrder)
-    dependenciesField[type] = ReadDependencyFile(ModelFilePath(Files.directory, typeFiles[type].dependency));
-  for (uint32_t type : readingOrder)
+  // Types share files: each file is read once, at its first type, and a
+  // type whose files were all read by an earlier one takes its tables.
+  auto earlier = [](std::size_t at, auto same) -> int {
+    for (std::size_t i = 0; i < at; ++i)
+      if (same(typeFiles[readingOrder[i]], typeFiles[readingOrder[at]])) return static_cast<int>(readingOrder[i]);
+    return -1;
+  };
+  auto sameName = [](const char *a, const char *b) { return std::strcmp(a, b) == 0; };
+  for (std::size_t at = 0; at < accentGroupTypeCount; ++at) {
+    const uint32_t type = readingOrder[at];
+    const int read = earlier(at, [&](const aTypeFiles &a, const aTypeFiles &b) { return sameName(a.contour, b.contour); });
+    contourPointsField[type] = read >= 0 ? contourPointsField[static_cast<uint32_t>(read)]
+                                         : ReadContourPointFile(ModelFilePath(Files.directory, typeFiles[type].contour));
+  }
+  for (std::size_t at = 0; at < accentGroupTypeCount; ++at) {
+    const uint32_t type = readingOrder[at];
+    const int read =
+        earlier(at, [&](const aTypeFiles &a, const aTypeFiles &b) { return sameName(a.dependency, b.dependency); });
+    dependenciesField[type] = read >= 0 ? dependenciesField[static_cast<uint32_t>(read)]
+                                        : ReadDependencyFile(ModelFilePath(Files.directory, typeFiles[type].dependency));
+  }
+  for (std::size_t at = 0; at < accentGroupTypeCount; ++at) {
+    const uint32_t type = readingOrder[at];
+    // The class counts are alike for every type; the rows and dependencies
+    // come from the other two files.
+    const int read = earlier(at, [&](const aTypeFiles &a, const aTypeFiles &b) {
+      return sameName(a.generation, b.generation) && sameName(a.dependency, b.dependency) &&
+             sameName(a.contour, b.contour);
+    });
     generationField[type] =
-        ReadGenerationFile(ModelFilePath(Files.directory, typeFiles[type].generation), dependenciesField[type],
-                           classCountsField[type], static_cast<uint32_t>(contourPointsField[type].size()));
+        read >= 0 && classCountsField[static_cast<uint32_t>(read)] == classCountsField[type]
+            ? generationField[static_cast<uint32_t>(read)]
+            : ReadGenerationFile(ModelFilePath(Files.directory, typeFiles[type].generation), dependenciesField[type],
+                                 classCountsField[type], static_cast<uint32_t>(contourPointsField[type].size()));
+  }
   prenuclearBaseField = ReadGenerationFile(ModelFilePath(Files.directory, "medgen1.dep.pars.orig"),
                                            dependenciesField[prenuclearGroup], classCountsField[prenuclearGroup],
                                            static_cast<uint32_t>(contourPointsField[prenuclearGroup].size()));

@@ -55,6 +55,29 @@ TEST(IntonationModelTest, StandardModelReadsEveryFile) {
   EXPECT_DOUBLE_EQ(model.generation(declarativeNucleusGroup).element(0, 2, 0), 0.4);
 }
 
+// Types share files, each read once: every type still has the tables of
+// its own files, whichever type read them.
+TEST(IntonationModelTest, EachTypeHasTheTablesOfItsOwnFiles) {
+  aModelFolder folder;
+  folder.files["gen1.dep.pars"] = GenerationFile(0.2, 1.0);
+  folder.files["genQ.pars"] = GenerationFile(0.2, 2.0);
+  folder.write();
+  const anIntonationModel model = Build(folder);
+  const std::vector<double> midMid{0.0, 1.0, 0.0}, question{0.0, 0.5, 1.0};
+  const struct {
+    uint32_t type;
+    double intercept;
+    const std::vector<double> *points;
+  } cases[] = {{0, 1.0, &midMid}, {1, 2.0, &question}, {2, 1.0, &midMid}, {3, 2.0, &question},
+               {prenuclearGroup, -1.0, &midMid}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(model.contourPoints(c.type), *c.points) << c.type;
+    if (c.intercept >= 0) {
+      EXPECT_EQ(model.generation(c.type).intercept, std::vector<double>{c.intercept}) << c.type;
+    }
+  }
+}
+
 TEST(IntonationModelTest, PrenuclearBlendFollowsSteepness) {
   for (double steepness : {0.0, 1.0}) {
     aModelFolder folder;

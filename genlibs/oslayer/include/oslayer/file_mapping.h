@@ -16,6 +16,8 @@ aFileHandle OpenFileForSharedReading(const char *path);
 
 // The size in bytes of an open file; false when it cannot be learned.
 bool FileHandleSize(aFileHandle file, std::uint64_t &size);
+// Its size and last change (nanoseconds since the epoch).
+bool FileHandleStamp(aFileHandle file, std::uint64_t &size, std::int64_t &modified);
 
 // Maps Size bytes of the file from its start, read-only; null on failure
 // and for a size of 0, which has nothing to map. Populated, all its pages

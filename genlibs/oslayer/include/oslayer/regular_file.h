@@ -29,3 +29,6 @@ bool IsMissingOrRegularFile(const std::string &path);
 // what tells a file from its edited self without reading it. False when the
 // path names no regular file.
 bool RegularFileStamp(const std::string &path, uint64_t &size, int64_t &modified);
+// Sets a regular file's last change (nanoseconds since the epoch); false
+// when it cannot be set.
+bool SetRegularFileModified(const std::string &path, int64_t modified);

@@ -37,7 +37,7 @@ std::string OffsetTextImageBytes(const char (&Magic)[8], const anOffsetTextImage
 }
 
 bool ReadOffsetTextImage(const char (&Magic)[8], const uint8_t *Data, std::size_t Size, const anImageWordsCheck &CheckWords,
-                         anOffsetTextImage &Image, std::string &Problem) {
+                         anOffsetTextImage &Image, std::string &Problem, bool AsWritten) {
   if (Size < HeaderSize || std::memcmp(Data, Magic, sizeof Magic) != 0) {
     Problem = "not an image of this kind and version";
     return false;
@@ -62,7 +62,7 @@ bool ReadOffsetTextImage(const char (&Magic)[8], const uint8_t *Data, std::size_
   // the table) would change the speech unnoticed: every byte is hashed.
   uint64_t dataHash;
   std::memcpy(&dataHash, Data + DataHashAt, sizeof dataHash);
-  if (TextHash(reinterpret_cast<const char *>(Data + HeaderSize), Size - HeaderSize) != dataHash) {
+  if (!AsWritten && TextHash(reinterpret_cast<const char *>(Data + HeaderSize), Size - HeaderSize) != dataHash) {
     Problem = "its words or text are not those written";
     return false;
   }
@@ -79,10 +79,9 @@ bool MapOffsetTextImage(const aString &TextFile, const char (&Magic)[8], const a
   const std::string imageName = TextImageName(TextFile.text());
   // A pipe, folder or device in the image's place is refused like any data file's.
   RefuseIrregularDataFile(aString(imageName.c_str()));
-  // Its hash reads every byte.
-  if (!Mapping.open(imageName, true)) return false;
+  if (!Mapping.open(imageName)) return false;
   std::string problem;
-  if (!ReadOffsetTextImage(Magic, Mapping.data(), Mapping.size(), CheckWords, Image, problem)) {
+  if (!ReadOffsetTextImage(Magic, Mapping.data(), Mapping.size(), CheckWords, Image, problem, ImageIsAsWritten(Mapping))) {
     Damaged(imageName, problem);
     return false;
   }

@@ -11,7 +11,7 @@ bool aReadOnlyMapping::open(const std::string& fileName, bool readWhole) {
   const aFileHandle file = OpenFileForSharedReading(fileName.c_str());
   uint64_t size = 0;
   if (file == noFileHandle) return false;
-  if (FileHandleSize(file, size) && size > 0 && size <= SIZE_MAX) {
+  if (FileHandleStamp(file, size, modifiedField) && size > 0 && size <= SIZE_MAX) {
     viewField = MapReadOnlyView(file, static_cast<std::size_t>(size), readWhole);
     if (viewField != nullptr) sizeField = static_cast<std::size_t>(size);
   }

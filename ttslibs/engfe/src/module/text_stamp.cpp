@@ -3,6 +3,7 @@
 
 #include "engfe/module/text_stamp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -19,7 +20,17 @@ uint64_t Mix(uint64_t value) {
   return value ^ (value >> 29);
 }
 
+// Never 0: a file system keeping whole seconds gives 0 to every file.
+int64_t ImageMark(const uint8_t* bytes, std::size_t size) {
+  return 1 + static_cast<int64_t>(TextHash(reinterpret_cast<const char*>(bytes), std::min<std::size_t>(size, 64)) %
+                                  999999999u);
+}
+
 } // namespace
+
+bool ImageIsAsWritten(const aReadOnlyMapping& image) {
+  return image.data() != nullptr && image.modified() % 1000000000 == ImageMark(image.data(), image.size());
+}
 
 std::string TextImageName(const std::string& textFile) { return textFile + ".image"; }
 
@@ -84,12 +95,21 @@ bool WriteImageOfText(const std::string& textFile, const std::string& imageFile,
     problem = textFile + " does not load without messages";
     return false;
   }
-  std::ofstream out(imageFile, std::ios::binary | std::ios::trunc);
-  out.write(image.data(), static_cast<std::streamsize>(image.size()));
-  if (!out.flush()) {
-    problem = "cannot write " + imageFile;
-    return false;
+  {
+    std::ofstream out(imageFile, std::ios::binary | std::ios::trunc);
+    out.write(image.data(), static_cast<std::streamsize>(image.size()));
+    if (!out.flush()) {
+      problem = "cannot write " + imageFile;
+      return false;
+    }
   }
+  // Marked as written; a file system that cannot keep the mark only costs
+  // a check of every byte at each start.
+  uint64_t size = 0;
+  int64_t modified = 0;
+  if (RegularFileStamp(imageFile, size, modified) && modified >= 0)
+    SetRegularFileModified(imageFile, modified - modified % 1000000000 +
+                                          ImageMark(reinterpret_cast<const uint8_t*>(image.data()), image.size()));
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engfe/pronounce/american_dictionaries.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,8 @@ aFile OpenForReading(const char* name, uint16_t number, const char* operation) {
   return file;
 }
 
+bool LittleEndian() { return std::endian::native == std::endian::little; }
+
 // Reads count little-endian words of `size` bytes into out, as many as the
 // file holds; fewer is a failure.
 template <typename Word>
@@ -79,7 +82,9 @@ void FreeMainDictionary(void* object, const aString*, const aString*) {
   read_map::UnmapFile(record->dict, record->dictSize);
   delete record;
 }
-void FreeDictionaryTable(void* object, const aString*, const aString*) { delete[] static_cast<uint16_t*>(object); }
+void FreeDictionaryTable(void* object, const aString*, const aString*) {
+  delete static_cast<aDictionaryTableRecord*>(object);
+}
 void FreeRhymingDictionary(void* object, const aString*, const aString*) {
   delete static_cast<aRhymingDictionaryRecord*>(object);
 }
@@ -109,17 +114,42 @@ void TraceSource(const char* operation, bool read) {
 
 }  // namespace
 
-std::unique_ptr<uint16_t[]> ReadDictionaryTable(const char* name) {
+std::unique_ptr<aDictionaryTableRecord> ReadDictionaryTable(const char* name) {
+  auto record = std::make_unique<aDictionaryTableRecord>();
+  // In place, the table costs no fresh memory: only the file's cached pages.
+  if (LittleEndian() && record->mapping.open(name) &&
+      record->mapping.size() >= sizeof(uint16_t) * AmericanDictionaryFiles::indexWords) {
+    record->words = reinterpret_cast<const uint16_t*>(record->mapping.data());
+    return record;
+  }
   const aFile file = OpenForReading(name, 37128, "initializeDictionaryTable");
   // Read into whole or refused: zeroing first would only cost time.
-  auto table = std::make_unique_for_overwrite<uint16_t[]>(AmericanDictionaryFiles::indexWords);
-  ReadElements(file.get(), table.get(), AmericanDictionaryFiles::indexWords, 37129, "initializeDictionaryTable");
-  return table;
+  record->copy = std::make_unique_for_overwrite<uint16_t[]>(AmericanDictionaryFiles::indexWords);
+  ReadElements(file.get(), record->copy.get(), AmericanDictionaryFiles::indexWords, 37129, "initializeDictionaryTable");
+  record->words = record->copy.get();
+  return record;
 }
 
 std::unique_ptr<aRhymingDictionaryRecord> ReadRhymingDictionary(const char* name) {
-  const aFile file = OpenForReading(name, 37131, "initializeRhymingDictionary");
+  using namespace AmericanDictionaryFiles;
   auto record = std::make_unique<aRhymingDictionaryRecord>();
+  if (LittleEndian() && record->mapping.open(name) &&
+      record->mapping.size() >= sizeof(uint32_t) * (rhymingFirst + rhymingSecond + rhymingThird)) {
+    const auto* first = reinterpret_cast<const uint32_t*>(record->mapping.data());
+    const uint32_t* second = first + rhymingFirst;
+    const uint32_t* third = second + rhymingSecond;
+    // A walk started on a part's last word reads the word after it too.
+    auto closed = [](const uint32_t* part, int count, uint32_t after) {
+      return part[count - 2] == 0 && part[count - 1] == 0 && after == 0;
+    };
+    if (closed(first, rhymingFirst, second[0]) && closed(second, rhymingSecond, third[0])) {
+      std::memcpy(record->third, third, sizeof(uint32_t) * rhymingThird);
+      record->dictRym = first;
+      record->dictRym2 = second;
+      return record;
+    }
+  }
+  const aFile file = OpenForReading(name, 37131, "initializeRhymingDictionary");
   // Two zero words close every part, so each walk ends inside it.
   auto part = [&](int count, uint16_t number) {
     auto words = std::make_unique_for_overwrite<uint32_t[]>(static_cast<std::size_t>(count) + 2);
@@ -127,9 +157,11 @@ std::unique_ptr<aRhymingDictionaryRecord> ReadRhymingDictionary(const char* name
     words[count] = words[count + 1] = 0;
     return words;
   };
-  record->dictRym = part(AmericanDictionaryFiles::rhymingFirst, 37132);
-  record->dictRym2 = part(AmericanDictionaryFiles::rhymingSecond, 37133);
-  record->dictRym1 = part(AmericanDictionaryFiles::rhymingThird, 37134);
+  record->firstCopy = part(rhymingFirst, 37132);
+  record->secondCopy = part(rhymingSecond, 37133);
+  ReadElements(file.get(), record->third, rhymingThird, 37134, "initializeRhymingDictionary");
+  record->dictRym = record->firstCopy.get();
+  record->dictRym2 = record->secondCopy.get();
   return record;
 }
 
@@ -165,12 +197,12 @@ void engartic::initializeRhymingDictionary(const aString& name) {
   const auto* record = static_cast<const aRhymingDictionaryRecord*>(Load(
       *rymHandleField, trace, "initializeRhymingDictionary", name,
       [&] { return ReadRhymingDictionary(name.text()).release(); }, FreeRhymingDictionary, read));
-  dictionariesField.dictRym = record->dictRym.get();
-  dictionariesField.dictRym2 = record->dictRym2.get();
-  dictionariesField.dictRym1 = record->dictRym1.get();
+  dictionariesField.dictRym = record->dictRym;
+  dictionariesField.dictRym2 = record->dictRym2;
+  dictionariesField.dictRym1 = record->third;
   if (trace) {
     TraceSource("initializeRhymingDictionary", read);
-    std::cerr << "   dictRym is at address " << static_cast<const void*>(record->dictRym.get()) << ";\n   it consists of "
+    std::cerr << "   dictRym is at address " << static_cast<const void*>(record->dictRym) << ";\n   it consists of "
               << AmericanDictionaryFiles::rhymingFirst << " elements, each 4 bytes long;" << std::endl;
   }
 }
@@ -180,9 +212,11 @@ void engartic::initializeDictionaryTable(const aString& name) {
   tabHandleField =
       std::make_unique<aReadOnlySharedResource>(EnglishFrontEndResource::DictCITabFile(), SharedResourceName(name));
   bool read = false;
-  dictionariesField.tindex = static_cast<const uint16_t*>(
-      Load(*tabHandleField, trace, "initializeDictionaryTable", name,
-           [&] { return ReadDictionaryTable(name.text()).release(); }, FreeDictionaryTable, read));
+  dictionariesField.tindex = static_cast<const aDictionaryTableRecord*>(
+                                 Load(*tabHandleField, trace, "initializeDictionaryTable", name,
+                                      [&] { return ReadDictionaryTable(name.text()).release(); }, FreeDictionaryTable,
+                                      read))
+                                 ->words;
   if (trace) {
     TraceSource("initializeDictionaryTable", read);
     std::cerr << "   tindex is at address " << static_cast<const void*>(dictionariesField.tindex)

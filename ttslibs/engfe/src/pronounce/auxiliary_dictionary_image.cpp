@@ -2,6 +2,7 @@
 
 #include "engfe/pronounce/auxiliary_dictionary_image.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "cppbase/message_list.h"
@@ -62,7 +63,7 @@ std::string AuxiliaryDictionaryImageBytes(const anAuxiliaryDictionaryResource& d
 }
 
 bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxiliaryDictionaryImageView& view,
-                                  std::string& problem) {
+                                  std::string& problem, bool asWritten) {
   auto refuse = [&](const char* what) {
     problem = what;
     return false;
@@ -86,15 +87,18 @@ bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxil
   const std::size_t offsetsAt = headerSize + Padded(editedSize);
   if (size != offsetsAt + 8 * (static_cast<std::size_t>(view.last) + 1)) return refuse("its length is wrong");
   view.text = reinterpret_cast<const char*>(data + headerSize);
+  view.textSize = editedSize;
   view.offsets = reinterpret_cast<const uint32_t*>(data + offsetsAt);
   // Every string ends inside the text: its last byte is a NUL.
   if (view.text[editedSize - 1] != '\0') return refuse("its text does not end in a NUL");
   const std::size_t offsetCount = 2 * (static_cast<std::size_t>(view.last) + 1);
   bool inside = true;
-  for (std::size_t i = 0; i < offsetCount; ++i) inside &= view.offsets[i] < editedSize;
+  for (std::size_t i = 0; i < offsetCount && !asWritten; ++i) inside &= view.offsets[i] < editedSize;
   if (!inside) return refuse("an element lies outside its text");
+  // Offsets unchecked (an image as written) are kept inside as they are read.
   auto element = [&](uint32_t i) -> anAuxiliaryDictionaryElement {
-    return {view.text + view.offsets[2 * i], view.text + view.offsets[2 * i + 1]};
+    auto at = [&](uint32_t offset) { return view.text + std::min(offset, editedSize - 1); };
+    return {at(view.offsets[2 * i]), at(view.offsets[2 * i + 1])};
   };
   if (element(0).word[0] != '\0' || element(0).pronunciation[0] != '\0' ||
       std::strcmp(element(view.last).word, "\xFF") != 0 || element(view.last).pronunciation[0] != '\0')
@@ -104,7 +108,7 @@ bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxil
   // pronunciation as well as an element out of order).
   uint64_t dataHash;
   std::memcpy(&dataHash, data + dataHashAt, sizeof dataHash);
-  if (TextHash(reinterpret_cast<const char*>(data + headerSize), size - headerSize) != dataHash)
+  if (!asWritten && TextHash(reinterpret_cast<const char*>(data + headerSize), size - headerSize) != dataHash)
     return refuse("its elements or text are not those written: out of order or changed");
   return true;
 }

@@ -376,13 +376,12 @@ anAuxiliaryDictionaryResource* engauxdc::readImage(const aString& fileName, uint
   // folder or device in the image's place is refused like any data file's.
   if (size == 0) return nullptr;
   RefuseIrregularDataFile(aString(imageName.c_str()));
-  // Its hash reads every byte.
-  if (!mapping->open(imageName, true)) return nullptr;
+  if (!mapping->open(imageName)) return nullptr;
   // Damage is told apart from an image of another text or syntax before
   // the text is hashed; either way the text is read as if there were none.
   anAuxiliaryDictionaryImageView view;
   std::string problem;
-  if (!ReadAuxiliaryDictionaryImage(mapping->data(), mapping->size(), view, problem)) {
+  if (!ReadAuxiliaryDictionaryImage(mapping->data(), mapping->size(), view, problem, ImageIsAsWritten(*mapping))) {
     if (frontEndField.messageListField != nullptr)
       frontEndField.messageListField->addMessage(aMessage(
           37230, warningSeverity,
@@ -401,6 +400,7 @@ anAuxiliaryDictionaryResource* engauxdc::readImage(const aString& fileName, uint
   auto dictionary = std::make_unique<anAuxiliaryDictionaryResource>();
   dictionary->indexOfLastDictionaryElement = view.last;
   dictionary->imageText = view.text;
+  dictionary->imageTextSize = view.textSize;
   dictionary->imageOffsets = view.offsets;
   dictionary->mapping = std::move(mapping);
   return dictionary.release();

@@ -8,18 +8,20 @@ namespace {
 constexpr int PartsOfSpeechLines = 256;
 constexpr int LongestLineRead = 255;
 
-// Reads N values of the file's element size, or, when the file holds fewer
-// bytes than that, none: the next section header then fails.
-template <typename T> std::vector<T> ReadCounted(aTaggerInputFile &File, uint32_t N) {
-  std::vector<T> values;
-  if (uint64_t{N} * sizeof(T) > File.bytesLeft()) {
+// N values of the file's element size in place in the mapped file, the
+// stream moved past them; or, when the file holds fewer bytes than that,
+// none: the next section header then fails.
+template <typename T>
+std::span<const T> SectionInPlace(aTaggerInputFile &File, const aReadOnlyMapping &Mapping, uint32_t N) {
+  static_assert(alignof(T) == 1);
+  const long at = std::ftell(File.get());
+  if (uint64_t{N} * sizeof(T) > File.bytesLeft() || at < 0 ||
+      static_cast<uint64_t>(at) + uint64_t{N} * sizeof(T) > Mapping.size()) {
     File.skipToEnd();
-    return values;
+    return {};
   }
-  values.resize(N);
-  const size_t read = std::fread(values.data(), sizeof(T), N, File.get());
-  values.resize(read);
-  return values;
+  std::fseek(File.get(), static_cast<long>(N * sizeof(T)), SEEK_CUR);
+  return {reinterpret_cast<const T *>(Mapping.data() + at), N};
 }
 
 // One line of at most 255 bytes ending in a line feed, without it.
@@ -54,9 +56,11 @@ std::unique_ptr<aCompactedDisambiguation> ReadCompactedDisambiguationFile(const 
   uint32_t n = 0;
   if (std::fread(&n, sizeof n, 1, in) != 1) n = 0;
   assert_header(in, "Delta Hash Codes");
-  data->deltaCodes = ReadCounted<uint16_t>(file, n);
+  // A file that cannot be mapped has no sections: the next header fails.
+  if (!data->file.open(Path.text())) file.skipToEnd();
+  data->deltaCodes = SectionInPlace<anUnalignedWord16>(file, data->file, n);
   assert_header(in, "Part of Speech Codes");
-  data->partCodes = ReadCounted<uint8_t>(file, n);
+  data->partCodes = SectionInPlace<uint8_t>(file, data->file, n);
   assert_header(in, "Parts of Speech");
   data->partsOfSpeech.resize(PartsOfSpeechLines);
   for (int i = 0; i < PartsOfSpeechLines; ++i) {
@@ -71,9 +75,9 @@ std::unique_ptr<aCompactedDisambiguation> ReadCompactedDisambiguationFile(const 
   file.close();
   // A short read of a section is only found at the next header; what was
   // read before the end is kept to the shorter length.
-  if (data->partCodes.size() < data->deltaCodes.size()) data->deltaCodes.resize(data->partCodes.size());
-  data->partCodes.resize(data->deltaCodes.size());
+  if (data->partCodes.size() < data->deltaCodes.size()) data->deltaCodes = data->deltaCodes.first(data->partCodes.size());
+  data->partCodes = data->partCodes.first(data->deltaCodes.size());
   for (const std::string &line : data->partsOfSpeech) data->partsOfSpeechTexts.push_back(line.c_str());
-  data->hashCodesIndex = MakeBlockIndex(std::span<const uint16_t>(data->deltaCodes), 0);
+  data->hashCodesIndex = MakeBlockIndex(data->deltaCodes, 0);
   return data;
 }

@@ -50,16 +50,54 @@ TEST_F(AmericanDictionariesTest, TheThreeFilesAreReadOnceAndShared) {
   EXPECT_EQ(std::string(d.dict, d.dictEnd), kit.text);
   EXPECT_EQ(d.dictSize, static_cast<int32_t>(kit.text.size()));
   EXPECT_TRUE(std::equal(kit.index.begin(), kit.index.end(), d.tindex));
-  EXPECT_TRUE(std::equal(kit.first.begin(), kit.first.end(), d.dictRym));
-  EXPECT_TRUE(std::equal(kit.second.begin(), kit.second.end(), d.dictRym2));
-  EXPECT_EQ(d.dictRym1[2], 0u);
-  EXPECT_EQ(d.dictRym1[3], 0u);
+  // Each part as written, closed by two zero words, and the word after it
+  // reads zero: a walk never leaves its part.
+  for (const auto& [part, read] : {std::pair{&kit.first, d.dictRym}, std::pair{&kit.second, d.dictRym2},
+                                   std::pair{&kit.third, d.dictRym1}}) {
+    const std::size_t count = part->size() - 2;
+    EXPECT_TRUE(std::equal(part->begin(), part->begin() + count, read));
+    EXPECT_EQ(read[count - 2], 0u);
+    EXPECT_EQ(read[count - 1], 0u);
+    EXPECT_EQ(read[count], 0u);
+  }
   auto second = setUp();
   ASSERT_FALSE(second->failed());
   const anAmericanDictionaries& shared = second->frontEnd()->pronunciation.americanDictionaries();
   EXPECT_EQ(shared.dict, d.dict);
   EXPECT_EQ(shared.tindex, d.tindex);
   EXPECT_EQ(shared.dictRym, d.dictRym);
+}
+
+// A file whose parts the search could walk out of (a part's last words, or
+// the word after it, not zero) is read into copies closed by two zeros.
+TEST_F(AmericanDictionariesTest, APartNotClosedInTheFileIsClosedInItsCopy) {
+  const std::size_t firstCount = AmericanDictionaryFiles::rhymingFirst;
+  const std::size_t secondCount = AmericanDictionaryFiles::rhymingSecond;
+  struct {
+    std::vector<uint32_t> anAmericanDictionaryKit::*part;
+    std::size_t at;
+  } const cases[] = {{&anAmericanDictionaryKit::first, firstCount - 1},
+                     {&anAmericanDictionaryKit::first, firstCount - 2},
+                     {&anAmericanDictionaryKit::second, 0},
+                     {&anAmericanDictionaryKit::second, secondCount - 1},
+                     {&anAmericanDictionaryKit::third, 0}};
+  for (const auto& c : cases) {
+    newFolder();
+    anAmericanDictionaryKit changed = kit;
+    (changed.*c.part)[c.at] = 7;
+    changed.write(folder);
+    auto run = setUp();
+    ASSERT_FALSE(run->failed()) << ::testing::PrintToString(run->numbers());
+    const anAmericanDictionaries& d = run->frontEnd()->pronunciation.americanDictionaries();
+    const uint32_t* read[] = {d.dictRym, d.dictRym2, d.dictRym1};
+    const std::vector<uint32_t>* written[] = {&changed.first, &changed.second, &changed.third};
+    for (int p = 0; p < 3; ++p) {
+      const std::size_t count = written[p]->size() - 2;
+      EXPECT_TRUE(std::equal(written[p]->begin(), written[p]->begin() + count, read[p])) << c.at;
+      EXPECT_EQ(read[p][count], 0u) << p << " " << c.at;
+      EXPECT_EQ(read[p][count + 1], 0u) << p << " " << c.at;
+    }
+  }
 }
 
 TEST_F(AmericanDictionariesTest, AShortIndexTableFailsTheSetUp) {

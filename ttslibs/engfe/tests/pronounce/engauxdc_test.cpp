@@ -464,6 +464,83 @@ TEST_F(AuxiliaryDictionaryImageTest, TheTextIsHashedOnlyWhenItsStampChanged) {
   beforeRun = nullptr;
 }
 
+// The kit marks the image it writes by its last change: such an image is
+// not read whole at a start; an image written since is checked whole.
+TEST_F(AuxiliaryDictionaryImageTest, OnlyAnImageAsTheKitWroteItSkipsTheWholeCheck) {
+  const anAuxiliaryDictionarySyntax syntax = start("a  e\n").auxiliaryDictionaries.syntax();
+  // The pronunciation field of element 1, the only entry.
+  auto pronunciationAt = [](const std::string& image) {
+    uint32_t edited = 0, offset = 0;
+    std::memcpy(&edited, &image[64], 4);
+    std::memcpy(&offset, &image[88 + ((edited + 3) & ~3u) + 12], 4);
+    return 88 + offset;
+  };
+  auto wordAt = [](const std::string& image) {
+    uint32_t edited = 0;
+    std::memcpy(&edited, &image[64], 4);
+    return 88 + ((edited + 3) & ~std::size_t{3}) + 8;
+  };
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> change;
+    bool timeKept;
+    const char* source;
+    const char* answer;
+  } cases[] = {
+      {"as written", nullptr, true, "from the file's image", "e"},
+      {"a copy without its times", [](std::string&) {}, false, "from the file's image", "e"},
+      {"a letter changed", [&](std::string& image) { image[pronunciationAt(image)] = 'd'; }, false,
+       "by reading the file", "e"},
+      // What the mark trusts: a change whose writer gave the time back.
+      {"a letter changed, time given back", [&](std::string& image) { image[pronunciationAt(image)] = 'd'; },
+       true, "from the file's image", "d"},
+      // Never read outside the image, even so.
+      {"an offset past the text, time given back",
+       [&](std::string& image) {
+         const uint32_t far = 0x7FFFFFFF;
+         std::memcpy(&image[wordAt(image)], &far, 4);
+       },
+       true, "from the file's image", nullptr},
+      {"the first sentinel's offset past the text, time given back",
+       [&](std::string& image) {
+         const uint32_t far = 0x7FFFFFFF;
+         std::memcpy(&image[wordAt(image) - 8], &far, 4);
+       },
+       true, "from the file's image", nullptr},
+  };
+  for (const auto& c : cases) {
+    beforeRun = [&](const std::filesystem::path& folder) {
+      const std::filesystem::path file = folder / "xengusg.cache";
+      const std::string imageName = TextImageName(file.string());
+      std::string problem;
+      ASSERT_TRUE(WriteAuxiliaryDictionaryImage(file.string(), syntax, problem)) << problem;
+      if (!c.change) return;
+      const auto written = std::filesystem::last_write_time(imageName);
+      std::string image;
+      {
+        std::ifstream in(imageName, std::ios::binary);
+        image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      c.change(image);
+      std::filesystem::remove(imageName);
+      std::ofstream(imageName, std::ios::binary) << image;
+      if (c.timeKept) std::filesystem::last_write_time(imageName, written);
+    };
+    ::testing::internal::CaptureStderr();
+    start("a  e\n", "", {"-dfl", "0x400"});
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find(std::string("The dictionary was obtained ") + c.source), std::string::npos)
+        << c.name << ": " << trace;
+    if (c.answer == nullptr) {
+      for (const char* word : {"a", "b", "\xFE"}) lookUp(word, NoLLCTag);
+      continue;
+    }
+    EXPECT_EQ(HasMessage(run->messages, 37230), std::string(c.source) == "by reading the file") << c.name;
+    EXPECT_EQ(lookUp("a", NoLLCTag), c.answer) << c.name;
+  }
+  beforeRun = nullptr;
+}
+
 TEST(AuxiliaryDictionaryImageWriter, TextsWithMessagesGetNoImage) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("engfe_auxdc_image_" + std::to_string(getpid()) + ".dic");

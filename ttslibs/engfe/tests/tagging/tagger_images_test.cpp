@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -174,5 +175,39 @@ TEST(UncompactedImage, MappedLinesAreTheTextsAndADamagedImageIsNamed) {
     ASSERT_EQ(Numbers(warned), std::vector<uint16_t>{37234}) << c.problem;
     EXPECT_NE(warned.formatMessage(*warned.firstMessage(), false).find(c.problem), std::string::npos)
         << warned.formatMessage(*warned.firstMessage(), false);
+  }
+}
+
+// An image as the kit wrote it (its last change as the kit marked it) is
+// not hashed; its lines are still checked, and any image written since is
+// hashed.
+TEST(UncompactedImage, OnlyTheImageAsWrittenSkipsTheHash) {
+  const std::string path = NewTestFolder("uncompactedmark") + "/xengusg.disamb.unc";
+  WriteTestFile(path, "cat\tNN/3\ndog\tNN/5\tVB/1\n");
+  const std::vector<std::string> lines = {"cat\tNN/3", "dog\tNN/5\tVB/1"};
+  const std::vector<std::string> changed = {"cat\tNN/3", "dog\tNN/5\tVB/7"};
+  std::string problem;
+  ASSERT_TRUE(WriteUncompactedImage(path, problem)) << problem;
+  const std::string image = ReadBytes(TextImageName(path));
+  const auto written = std::filesystem::last_write_time(TextImageName(path));
+  // Past the bytes the mark is taken from.
+  const std::string letterChanged = std::string(image).replace(image.find("VB/1"), 4, "VB/7");
+  const struct {
+    std::string bytes;
+    bool timeGivenBack;
+    const std::vector<std::string> *mapped;  // null: refused, the text read
+  } cases[] = {{letterChanged, true, &changed},
+               {letterChanged, false, nullptr},
+               {std::string(image).replace(48, 4, "\xFF\xFF\xFF\x0F"), true, nullptr},
+               {image, false, &lines}};
+  for (const auto &c : cases) {
+    std::filesystem::remove(TextImageName(path));
+    WriteTestFile(TextImageName(path), c.bytes);
+    if (c.timeGivenBack) std::filesystem::last_write_time(TextImageName(path), written);
+    aMessageList messages(true);
+    const auto read = LoadUncompactedDisambiguation(aString(path.c_str()), messages);
+    EXPECT_EQ(read->image.data() != nullptr, c.mapped != nullptr) << c.timeGivenBack;
+    EXPECT_EQ(Lines(*read), c.mapped != nullptr ? *c.mapped : lines) << c.timeGivenBack;
+    EXPECT_EQ(Numbers(messages).size(), c.mapped != nullptr ? 0u : 1u) << c.timeGivenBack;
   }
 }

@@ -32,11 +32,12 @@ struct anOffsetTextImage {
 std::string OffsetTextImageBytes(const char (&Magic)[8], const anOffsetTextImage &Image);
 
 // Checks an image's structure (magic, sizes, the final NUL), then its
-// words with CheckWords, then the hash of its words and text; false with
-// what is wrong when it is damaged.
+// words with CheckWords, then the hash of its words and text (not of an
+// image as the kit wrote it: ImageIsAsWritten); false with what is wrong
+// when it is damaged.
 using anImageWordsCheck = std::function<bool(const anOffsetTextImage &, std::string &Problem)>;
 bool ReadOffsetTextImage(const char (&Magic)[8], const uint8_t *Data, std::size_t Size, const anImageWordsCheck &CheckWords,
-                         anOffsetTextImage &Image, std::string &Problem);
+                         anOffsetTextImage &Image, std::string &Problem, bool AsWritten = false);
 
 // Maps the image of TextFile and reads it: true when it is sound and made
 // from the text as it is now. A damaged image is given to Damaged (its

@@ -19,8 +19,11 @@ class aReadOnlyMapping {
   bool open(const std::string& fileName, bool readWhole = false);
   const uint8_t* data() const { return static_cast<const uint8_t*>(viewField); }
   std::size_t size() const { return sizeField; }
+  // The file's last change when it was mapped (nanoseconds since the epoch).
+  int64_t modified() const { return modifiedField; }
 
  private:
   const void* viewField = nullptr;
   std::size_t sizeField = 0;
+  int64_t modifiedField = 0;
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 class aMessageList;
+class aReadOnlyMapping;
 
 // The image of a text file: its name and ".image".
 std::string TextImageName(const std::string& textFile);
@@ -43,4 +44,12 @@ using anImageBuilder = std::function<std::string(const std::string& Bytes, const
                                                  aMessageList& Messages)>;
 bool WriteImageOfText(const std::string& textFile, const std::string& imageFile, const anImageBuilder& build,
                       std::string& problem);
+
+// Whether an image is as the kit's step wrote it: the step sets the
+// nanoseconds of the image's last change to a mark taken from its first
+// bytes, and any later writing (an edit, a copy without its times) gives
+// the file another last change. Such an image need not be read whole to
+// be trusted; any other is checked byte by byte. What this trusts: a file
+// damaged without a write (the disk), or written and given back its time.
+bool ImageIsAsWritten(const aReadOnlyMapping& image);
 

@@ -37,6 +37,7 @@ struct anAuxiliaryDictionaryImageView {
   uint32_t last = 0;
   anAuxiliaryDictionarySyntax syntax;
   const char* text = nullptr;
+  uint32_t textSize = 0;
   const uint32_t* offsets = nullptr;
 };
 
@@ -44,8 +45,11 @@ struct anAuxiliaryDictionaryImageView {
 // look-up in it stays inside it, and the hash of its text and offsets so
 // that its elements are those the kit wrote, in order; false with what is
 // wrong when it is damaged. The bytes must be 4-byte aligned (a mapping is).
+// An image as the kit wrote it (ImageIsAsWritten) skips the offsets and
+// the hash, which read it whole: its elements keep each offset inside the
+// text as they are looked up.
 bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxiliaryDictionaryImageView& view,
-                                  std::string& problem);
+                                  std::string& problem, bool asWritten = false);
 
 // Builds the dictionary of a text file and writes its image beside it; the
 // kit's step. False with the reason when the text cannot be read or does

@@ -5,6 +5,7 @@
 // (a custom entry replaces a system entry of the same word and tag), once
 // per process; each front end binds the merged dictionary and looks up in it.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -49,13 +50,17 @@ struct anAuxiliaryDictionaryResource {
   std::vector<char> text;
   const anAuxiliaryDictionaryResource* entriesOf = nullptr;
   const char* imageText = nullptr;
+  uint32_t imageTextSize = 0;
   const uint32_t* imageOffsets = nullptr;
   std::unique_ptr<aReadOnlyMapping> mapping;
 
   anAuxiliaryDictionaryElement element(uint32_t index) const {
     if (entriesOf != nullptr) return entriesOf->element(index);
-    if (imageOffsets != nullptr)
-      return {imageText + imageOffsets[2 * index], imageText + imageOffsets[2 * index + 1]};
+    if (imageOffsets != nullptr) {
+      // An offset past the text (an image not read whole) reads its closing NUL.
+      auto at = [&](uint32_t offset) { return imageText + std::min(offset, imageTextSize - 1); };
+      return {at(imageOffsets[2 * index]), at(imageOffsets[2 * index + 1])};
+    }
     return elements[index];
   }
   // All elements as an array, sentinels included (copied out of an image).

@@ -17,6 +17,7 @@
 class aMessage;
 class aMessageList;
 struct anEndingsTable;
+struct anUnalignedWord16;
 
 // The front end's message list of the moment (each call lends its own);
 // a message posted while there is none is dropped.
@@ -124,7 +125,7 @@ public:
 
   // Shared data in use (null and 0 until loaded).
   uint32_t cdisNumberOfDeltas = 0;
-  const uint16_t *cdisDeltaCodes = nullptr;
+  const anUnalignedWord16 *cdisDeltaCodes = nullptr;
   const uint8_t *cdisPartCodes = nullptr;
   const char *const *cdisPartsOfSpeech = nullptr;
   uint32_t cdisHashCodesIndexSize = 0;

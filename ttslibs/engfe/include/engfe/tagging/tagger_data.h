@@ -20,11 +20,24 @@ class aMessageList;
 // Entries of 20 per block of the hash-code and key indexes.
 constexpr uint32_t TaggerIndexBlock = 20;
 
+// A 16-bit number in the machine's order (as the kit writes it), read in
+// place at any byte address.
+struct anUnalignedWord16 {
+  uint8_t bytes[2];
+  operator uint32_t() const {
+    uint16_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+  }
+};
+
 // The compacted lexicon: ascending hash codes as 16-bit differences, each
-// with a byte choosing one of 256 entry texts.
+// with a byte choosing one of 256 entry texts. Both are read in place in
+// the mapped file.
 struct aCompactedDisambiguation {
-  std::vector<uint16_t> deltaCodes;
-  std::vector<uint8_t> partCodes;
+  aReadOnlyMapping file;
+  std::span<const anUnalignedWord16> deltaCodes;
+  std::span<const uint8_t> partCodes;
   std::vector<std::string> partsOfSpeech;  // 256 entry texts
   std::vector<const char *> partsOfSpeechTexts;
   std::vector<uint32_t> hashCodesIndex;    // N / 20 + 2 block starts
