@@ -31,19 +31,17 @@ aFileHandle OpenFileForSharedReading(const char *path) {
   return file;
 }
 
-bool FileHandleSize(aFileHandle file, std::uint64_t &size) {
-  struct stat status;
-  if (file == noFileHandle || ::fstat(file, &status) != 0 || status.st_size < 0) return false;
-  size = static_cast<std::uint64_t>(status.st_size);
-  return true;
-}
-
 bool FileHandleStamp(aFileHandle file, std::uint64_t &size, std::int64_t &modified) {
   struct stat status;
   if (file == noFileHandle || ::fstat(file, &status) != 0 || status.st_size < 0) return false;
   size = static_cast<std::uint64_t>(status.st_size);
   modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
   return true;
+}
+
+bool FileHandleSize(aFileHandle file, std::uint64_t &size) {
+  std::int64_t modified = 0;
+  return FileHandleStamp(file, size, modified);
 }
 
 const void *MapReadOnlyView(aFileHandle file, std::size_t size, bool populated) {

@@ -71,40 +71,38 @@ anIntonationModel::anIntonationModel(const anIntonationFileNames &Files) {
   loadParameterFile(Files.parameterFile);
   classCountsField.fill(4);
   // Types share files: each file is read once, at its first type, and a
-  // type whose files were all read by an earlier one takes its tables.
-  auto earlier = [](std::size_t at, auto same) -> int {
-    for (std::size_t i = 0; i < at; ++i)
-      if (same(typeFiles[readingOrder[i]], typeFiles[readingOrder[at]])) return static_cast<int>(readingOrder[i]);
-    return -1;
+  // later type sharing it takes that type's table.
+  auto readOnce = [](auto &Tables, auto Same, auto Read) {
+    for (std::size_t at = 0; at < accentGroupTypeCount; ++at) {
+      const uint32_t type = readingOrder[at];
+      std::size_t first = 0;
+      while (first < at && !Same(readingOrder[first], type)) ++first;
+      Tables[type] = first < at ? Tables[readingOrder[first]] : Read(type);
+    }
   };
-  auto sameName = [](const char *a, const char *b) { return std::strcmp(a, b) == 0; };
-  for (std::size_t at = 0; at < accentGroupTypeCount; ++at) {
-    const uint32_t type = readingOrder[at];
-    const int read = earlier(at, [&](const aTypeFiles &a, const aTypeFiles &b) { return sameName(a.contour, b.contour); });
-    contourPointsField[type] = read >= 0 ? contourPointsField[static_cast<uint32_t>(read)]
-                                         : ReadContourPointFile(ModelFilePath(Files.directory, typeFiles[type].contour));
-  }
-  for (std::size_t at = 0; at < accentGroupTypeCount; ++at) {
-    const uint32_t type = readingOrder[at];
-    const int read =
-        earlier(at, [&](const aTypeFiles &a, const aTypeFiles &b) { return sameName(a.dependency, b.dependency); });
-    dependenciesField[type] = read >= 0 ? dependenciesField[static_cast<uint32_t>(read)]
-                                        : ReadDependencyFile(ModelFilePath(Files.directory, typeFiles[type].dependency));
-  }
-  for (std::size_t at = 0; at < accentGroupTypeCount; ++at) {
-    const uint32_t type = readingOrder[at];
-    // The class counts are alike for every type; the rows and dependencies
-    // come from the other two files.
-    const int read = earlier(at, [&](const aTypeFiles &a, const aTypeFiles &b) {
-      return sameName(a.generation, b.generation) && sameName(a.dependency, b.dependency) &&
-             sameName(a.contour, b.contour);
-    });
-    generationField[type] =
-        read >= 0 && classCountsField[static_cast<uint32_t>(read)] == classCountsField[type]
-            ? generationField[static_cast<uint32_t>(read)]
-            : ReadGenerationFile(ModelFilePath(Files.directory, typeFiles[type].generation), dependenciesField[type],
-                                 classCountsField[type], static_cast<uint32_t>(contourPointsField[type].size()));
-  }
+  auto sameFile = [](const char *const aTypeFiles::*Member) {
+    return [Member](uint32_t a, uint32_t b) { return std::strcmp(typeFiles[a].*Member, typeFiles[b].*Member) == 0; };
+  };
+  const auto sameContour = sameFile(&aTypeFiles::contour);
+  const auto sameDependency = sameFile(&aTypeFiles::dependency);
+  const auto sameGeneration = sameFile(&aTypeFiles::generation);
+  readOnce(contourPointsField, sameContour, [&](uint32_t type) {
+    return ReadContourPointFile(ModelFilePath(Files.directory, typeFiles[type].contour));
+  });
+  readOnce(dependenciesField, sameDependency, [&](uint32_t type) {
+    return ReadDependencyFile(ModelFilePath(Files.directory, typeFiles[type].dependency));
+  });
+  // The rows come from all three files and the class counts.
+  readOnce(
+      generationField,
+      [&](uint32_t a, uint32_t b) {
+        return sameGeneration(a, b) && sameDependency(a, b) && sameContour(a, b) &&
+               classCountsField[a] == classCountsField[b];
+      },
+      [&](uint32_t type) {
+        return ReadGenerationFile(ModelFilePath(Files.directory, typeFiles[type].generation), dependenciesField[type],
+                                  classCountsField[type], static_cast<uint32_t>(contourPointsField[type].size()));
+      });
   prenuclearBaseField = ReadGenerationFile(ModelFilePath(Files.directory, "medgen1.dep.pars.orig"),
                                            dependenciesField[prenuclearGroup], classCountsField[prenuclearGroup],
                                            static_cast<uint32_t>(contourPointsField[prenuclearGroup].size()));

@@ -2,7 +2,6 @@
 
 #include "engfe/pronounce/auxiliary_dictionary_image.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "cppbase/message_list.h"
@@ -96,10 +95,7 @@ bool ReadAuxiliaryDictionaryImage(const uint8_t* data, std::size_t size, anAuxil
   for (std::size_t i = 0; i < offsetCount && !asWritten; ++i) inside &= view.offsets[i] < editedSize;
   if (!inside) return refuse("an element lies outside its text");
   // Offsets unchecked (an image as written) are kept inside as they are read.
-  auto element = [&](uint32_t i) -> anAuxiliaryDictionaryElement {
-    auto at = [&](uint32_t offset) { return view.text + std::min(offset, editedSize - 1); };
-    return {at(view.offsets[2 * i]), at(view.offsets[2 * i + 1])};
-  };
+  auto element = [&](uint32_t i) { return ImageElement(view.text, editedSize, view.offsets, i); };
   if (element(0).word[0] != '\0' || element(0).pronunciation[0] != '\0' ||
       std::strcmp(element(view.last).word, "\xFF") != 0 || element(view.last).pronunciation[0] != '\0')
     return refuse("its sentinels are wrong");

@@ -27,6 +27,14 @@ struct anAuxiliaryDictionaryElement {
   const char* pronunciation;
 };
 
+// Element Index of an image: offset pairs into Text (Size bytes, the last a
+// NUL). An offset past the text (an image not read whole) reads that NUL.
+inline anAuxiliaryDictionaryElement ImageElement(const char* Text, uint32_t Size, const uint32_t* Offsets,
+                                                 uint32_t Index) {
+  auto at = [&](uint32_t offset) { return Text + std::min(offset, Size - 1); };
+  return {at(Offsets[2 * Index]), at(Offsets[2 * Index + 1])};
+}
+
 // Words by unsigned bytes, then untagged before tagged, then by tag letter.
 int CompareAuxiliaryDictionaryElements(const anAuxiliaryDictionaryElement& left,
                                        const anAuxiliaryDictionaryElement& right);
@@ -56,11 +64,7 @@ struct anAuxiliaryDictionaryResource {
 
   anAuxiliaryDictionaryElement element(uint32_t index) const {
     if (entriesOf != nullptr) return entriesOf->element(index);
-    if (imageOffsets != nullptr) {
-      // An offset past the text (an image not read whole) reads its closing NUL.
-      auto at = [&](uint32_t offset) { return imageText + std::min(offset, imageTextSize - 1); };
-      return {at(imageOffsets[2 * index]), at(imageOffsets[2 * index + 1])};
-    }
+    if (imageOffsets != nullptr) return ImageElement(imageText, imageTextSize, imageOffsets, index);
     return elements[index];
   }
   // All elements as an array, sentinels included (copied out of an image).
