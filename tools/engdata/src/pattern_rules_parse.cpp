@@ -305,6 +305,8 @@ bool ActionSetting(const std::string &Part, aRuleRecord &Record, std::string &Re
   };
   if (Part == "delete") return add(pars::deleteBit, pars::deleteBit);
   if (Part == "zerogroup") return add(pars::zeroGroupBit, pars::zeroGroupBit);
+  // A plain word takes the word's place: a symbol made a word is read, not skipped.
+  if (Part == "newword") return add(pars::newWordBit, pars::newWordBit);
   const size_t sign = Part.find('=');
   if (sign == std::string::npos || sign == 0) return Reason = "unknown action \"" + Part + "\"", false;
   const char operation = Part[sign - 1] == '+' || Part[sign - 1] == '&' ? Part[sign - 1] : '=';
