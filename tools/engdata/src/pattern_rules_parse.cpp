@@ -205,6 +205,9 @@ bool ElementTest(std::string Test, aRuleElement &Element, std::string &Reason) {
     if (!Number(value, number)) return Reason = "\"" + Test + "\" needs a number", false;
     const uint32_t base = key == "len" ? 0x10000 : 0x400000;  // equal; then reverse, then less, greater
     const uint32_t relationBit = relation == '<' ? base << 4 : relation == '>' ? base << 5 : base;
+    // One number per element: "len>1 len<6" would keep only the last bound.
+    if ((Element.b & (base | base << 4 | base << 5)) != 0)
+      return Reason = "the element has two tests of one kind (a range takes two elements, the first with \"stay\")", false;
     return operand(key == "len" ? pars::sizeBits : pars::numvalBits, number, relationBit, base << 1);
   }
   if (relation != '=') return Reason = "\"" + key + "\" takes \"=\"", false;

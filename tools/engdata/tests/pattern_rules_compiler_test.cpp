@@ -68,6 +68,8 @@ TEST(PatternRulesCompilerTest, RefusesAMalformedLineWithItsNumber) {
       {"node top: num\n", 1, "before the first layer"},
       {"layer a\nnode top: | num\n", 2, "misplaced \"|\""},
       {"layer a\nnode top: num\n  [len=x]\n", 2, "needs a number"},
+      {"layer a\nnode top: [num val>0 val<32]\n", 2, "two tests of one kind"},
+      {"layer a\nnode top: [num len>1 len<6]\n", 2, "two tests of one kind"},
       {"layer a\nnode top: \"\xE2\x80\x93\"\n", 2, "outside Latin-1"},
       {"# nothing\n", 0, "no layer"},
       {"whatever\n", 1, "expected"},
