@@ -101,6 +101,11 @@ TEST_F(RuleReadingsTest, ScaleLettersTimesAndNames) {
       {"Earn \xA3" "2.5m now.", "earn two point five million pounds now ."},
       {"A $3M grant.", "A three million dollar grant ."},
       {"A \xA3" "5bn loss.", "A five billion pound loss ."},
+      {"Pay EUR 2bn now.", "pay two billion euros now ."},
+      {"Pay EUR2.5m now.", "pay two point five million euros now ."},
+      // A trade mark as the client spells it is not said; a real "or" is.
+      {"Acme(TM) soap.", "acme soap ."},
+      {"Tea or TM, fine.", "tea or T M , fine ."},
       {"It costs 99p.", "it costs ninety nine pence ."},
       {"A 1080p screen.", "A ten eighty p screen ."},
       {"A 1:1 ratio.", "A one to one ratio ."},
