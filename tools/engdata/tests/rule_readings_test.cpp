@@ -101,6 +101,7 @@ TEST_F(RuleReadingsTest, ScaleLettersTimesAndNames) {
       {"Earn \xA3" "2.5m now.", "earn two point five million pounds now ."},
       {"A $3M grant.", "A three million dollar grant ."},
       {"A \xA3" "5bn loss.", "A five billion pound loss ."},
+      {"Pay $5k-$10k now.", "pay five thousand dollars to ten thousand dollars now ."},
       {"Pay EUR 2bn now.", "pay two billion euros now ."},
       {"Pay EUR2.5m now.", "pay two point five million euros now ."},
       // A trade mark as the client spells it is not said; a real "or" is.
