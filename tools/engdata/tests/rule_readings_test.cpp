@@ -192,6 +192,7 @@ TEST_F(RuleReadingsTest, Years) {
       {"In the 1990's it rained.", "in the nineteen nineties it rained ."},
       {"In the '90s it rained.", "in the nineties it rained ."},
       {"The 1960s-80s were loud.", "the nineteen sixties to eighties were loud ."},
+      {"The 70s-80s hits.", "the seventies to eighties hits ."},
       {"The 1990s-2000s were loud.", "the nineteen nineties to two thousands were loud ."},
       {"It was 2000s music.", "it was two thousands music ."},
       // Digits after a decimal point stay digits; large counts stay counts.
