@@ -150,6 +150,11 @@ TEST_F(RuleReadingsTest, Dates) {
       {"Open Mar-4 now.", "open March fourth now ."},
       {"Open 1st June now.", "open the first of June now ."},
       {"Open 12/32/2021 now.", "open twelve slash thirty two slash twenty twenty one now ."},
+      // A short weekday before a day of the month, only with its capital; "ca." before a year.
+      {"Due Fri 13 June.", "due Friday the thirteenth of June ."},
+      {"On Tue 5 Nov.", "on Tuesday the fifth of November ."},
+      {"He sat 5 hours.", "he sat five hours ."},
+      {"Born ca. 1720.", "born circa seventeen twenty ."},
   });
 }
 
@@ -177,6 +182,9 @@ TEST_F(RuleReadingsTest, ClockTimes) {
       {"It took 1:05:30.", "it took one hour five minutes thirty seconds ."},
       {"Open 7:30-9:45 pm.", "open seven thirty to nine forty five P M ."},
       {"The score was 3:75 then.", "the score was three : seventy five then ."},
+      // After a word that leads to a time of day, seconds are the time's, not a duration's.
+      {"Come at 23:59:59.", "come at twenty three fifty nine and fifty nine seconds ."},
+      {"Shut by 18:30:05 now.", "shut by eighteen thirty and five seconds now ."},
   });
 }
 
@@ -333,6 +341,9 @@ TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
       {"Go to Apt 4 now.", "go to apartment four now ."},
       {"Springfield, IL 62704 now.", "springfield , Illinois six two seven zero four now ."},
       {"Open Mon-Fri now.", "open Monday to Friday now ."},
+      // A star before a number is a service code; elsewhere the star stays as it was.
+      {"Dial *67 first.", "dial star sixty seven first ."},
+      {"It is 5 * 3 now.", "it is five asterisk three now ."},
   });
 }
 

@@ -2343,6 +2343,8 @@ const anAbbreviationEntry entries[] = {
     {"approx", T1, "approximately", &entries[305]},
     {"govt", T1, "government", &entries[27]},
     {"govts", T1, "governments", nullptr},
+    {"wk", T7, "week:s", &entries[81]},
+    {"wks", T7, "weeks", &entries[362]},
 };
 
 }  // namespace
@@ -2430,7 +2432,7 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, &entries[308], nullptr, &entries[42],
     &entries[9], &entries[174], nullptr, nullptr,
     nullptr, &entries[245], nullptr, &entries[38],
-    nullptr, &entries[81], nullptr, &entries[486],
+    nullptr, &entries[490], nullptr, &entries[486],
     nullptr, nullptr, &entries[198], nullptr,
     nullptr, &entries[21], nullptr, &entries[84],
     nullptr, &entries[20], nullptr, nullptr,
@@ -2462,6 +2464,6 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     &entries[10], nullptr, nullptr, nullptr,
     &entries[131], nullptr, &entries[223], nullptr,
     nullptr, nullptr, &entries[46], &entries[211],
-    nullptr, &entries[23], nullptr, &entries[362],
+    nullptr, &entries[23], nullptr, &entries[491],
     &entries[26],
 };

@@ -228,7 +228,7 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 490);
+  EXPECT_EQ(entries, 492);
   EXPECT_EQ(used, 171);
   EXPECT_EQ(longest, 12u);
 }
@@ -251,6 +251,9 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"It is approx. right.", {"it", "is", "approximately", "right", "."}},
       {"The dept. closed.", {"the", "department", "closed", "."}},
       {"We saw Acme Inc. grow.", {"we", "saw", "Acme", "incorporated", "grow", "."}},
+      {"It took 3 wks.", {"it", "took", "3", "weeks", "."}},
+      {"About 1 wk later.", {"about", "1", "week", "later", "."}},
+      {"Back in 2 wk.", {"back", "in", "2", "weeks", "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
