@@ -70,6 +70,10 @@ TEST_F(RuleReadingsTest, VulgarFractionsAndSlashIdioms) {
       {"Got 3/5 right.", "got three out of five right ."},
       {"About 3/10 of it.", "about three tenths of it ."},
       {"Add 3/4 cup.", "add three quarters cup ."},
+      // "in" after a mixed number is inches, unless a noun phrase follows.
+      {"Trim 2\xBD in off.", "trim two and a half inches off ."},
+      {"It grew 3\xBE in.", "it grew three and three quarters inches ."},
+      {"Put 1\xBD in the pot.", "put one and a half in the pot ."},
   });
 }
 
@@ -130,6 +134,9 @@ TEST_F(RuleReadingsTest, Dates) {
       {"On 1/5/26 we met.", "on January fifth , twenty six we met ."},
       {"On 14/12/2026 we met.", "on the fourteenth of December , twenty twenty six we met ."},
       {"On 2026-12-14 we met.", "on December fourteenth , twenty twenty six we met ."},
+      {"On 2026/12/14 we met.", "on December fourteenth , twenty twenty six we met ."},
+      {"On 2026/13/14 we met.", "on twenty twenty six slash thirteen fourteenths we met ."},
+      {"On 2026/12-14 we met.", "on twenty twenty six slash twelve to fourteen we met ."},
       {"On Dec. 14, 2026 we met.", "on December fourteenth , twenty twenty six we met ."},
       {"On December 14 we met.", "on December fourteenth we met ."},
       {"On 14 December 2026 we met.", "on the fourteenth of December twenty twenty six we met ."},
@@ -244,6 +251,10 @@ TEST_F(RuleReadingsTest, OrdinalsAndFractions) {
       {"He came 21st.", "he came twenty first ."},
       {"He won 1st prize.", "he won first prize ."},
       {"Add 3/4 cup.", "add three quarters cup ."},
+      // "in" after a mixed number is inches, unless a noun phrase follows.
+      {"Trim 2\xBD in off.", "trim two and a half inches off ."},
+      {"It grew 3\xBE in.", "it grew three and three quarters inches ."},
+      {"Put 1\xBD in the pot.", "put one and a half in the pot ."},
       {"Add 1/4 cup.", "add one quarter cup ."},
       {"Add 1/2 cup.", "add one half cup ."},
       {"Add 3/2 cups.", "add three halves cups ."},

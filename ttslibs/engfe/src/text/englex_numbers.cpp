@@ -51,11 +51,13 @@ aCDSWord* englex::orderIsoDate(aCDSWord* year) {
     const uint32_t value = static_cast<uint32_t>(std::atoi(word->orthography));
     return value >= low && value <= high;
   };
-  if (!number(year, 4, 1000, 2099) || !TextIs(parts[1], "-") || !number(parts[2], 2, 1, 12) ||
-      !TextIs(parts[3], "-") || !number(parts[4], 2, 1, 31))
+  // "2026-12-14" or "2026/12/14", one separator twice.
+  const char* separator = TextIs(parts[1], "-") ? "-" : "/";
+  if (!number(year, 4, 1000, 2099) || !TextIs(parts[1], separator) || !number(parts[2], 2, 1, 12) ||
+      !TextIs(parts[3], separator) || !number(parts[4], 2, 1, 31))
     return year;
-  // A longer chain of hyphened numbers is no date.
-  if (parts[4]->next != nullptr && parts[4]->next != &sentinel && TextIs(parts[4]->next, "-")) return year;
+  // A longer chain of such numbers is no date.
+  if (parts[4]->next != nullptr && parts[4]->next != &sentinel && TextIs(parts[4]->next, separator)) return year;
   aCDSWord* day = parts[4];
   aCDSWord* after = day->next != nullptr ? day->next : &sentinel;
   aCDSWord* hyphen = parts[1];
