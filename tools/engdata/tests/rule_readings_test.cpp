@@ -340,6 +340,10 @@ TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
       {"See https://example.com now.", "see example dot com now ."},
       {"The U.S. Army won.", "the U S Army won ."},
       {"It ended.Then we left.", "it ended Then we left ."},
+      // A dot after a space before a word in one case names an ending or a platform.
+      {"Code in .NET now.", "code in dot N E T now ."},
+      {"Get a .com name.", "get a dot com name ."},
+      {"He left .Then she came.", "he left Then she came ."},
       {"Go to 700 W Elm Rd now.", "go to seven hundred west Elm road now ."},
       {"Go to 22 W 4th St now.", "go to twenty two west fourth street now ."},
       {"Go to 1200 W Main St now.", "go to twelve hundred west Main street now ."},

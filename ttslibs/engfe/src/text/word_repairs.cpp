@@ -27,6 +27,24 @@ bool JoinsHostName(const aCDSWord* before, const aCDSWord* next) {
          !IsLatin1UpperCase(next->orthography[0]);
 }
 
+// A period after a space and written close to a word in one case, as a file
+// ending or a platform is named (".com", ".NET"): kept for the reading
+// rules. A capital word after it (" .Then") is a stray sentence end.
+bool LeadsName(const aCDSWord* period, const aCDSWord* sentinel) {
+  const aCDSWord* before = period->last;
+  const aCDSWord* next = period->next;
+  if (before != nullptr && before != sentinel && before->toktype != S_WHITE) return false;
+  if (next == nullptr || next == sentinel || (next->toktype != S_WORD && next->toktype != S_ACRONYM)) return false;
+  const char* text = next->orthography;
+  if (text[0] == '\0' || text[1] == '\0') return false;
+  bool upper = false, lower = false;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (!IsLetter(*c)) return false;
+    (IsLatin1UpperCase(*c) ? upper : lower) = true;
+  }
+  return upper != lower;
+}
+
 bool CountsAsNumber(const aCDSWord* word) {
   if (word->tokflags & (PNUM | SNUM)) return true;
   const std::size_t length = std::strlen(word->orthography);
@@ -108,7 +126,7 @@ aCDSWord* englex::repairPeriod(aCDSWord* period) {
   aCDSWord* before = period->rlast != &sentinel ? period->rlast : nullptr;
   aCDSWord* next = period->rnext;
   // Kept for the reading rules ("dot"), and kept once they named it.
-  if (period->punctword != 0 || JoinsHostName(before, next)) return next;
+  if (period->punctword != 0 || JoinsHostName(before, next) || LeadsName(period, &sentinel)) return next;
   if (next != nullptr &&
       ((next->tokflags & (PNUM | SNUM)) || ((next->tokflags & ALPHANUM) && IsDigit(next->orthography[0]))))
     return next;
