@@ -119,6 +119,12 @@ TEST_F(RuleReadingsTest, ScaleLettersTimesAndNames) {
       {"Due 21-06-2024 now.", "due the twenty first of June , twenty twenty four now ."},
       {"We met on 7/4 then.", "we met on July fourth then ."},
       {"The A320 flew.", "the A three twenty flew ."},
+      // After an article a name and three digits are a model; a count stays a count.
+      {"A Boeing 747 landed.", "A Boeing seven forty seven landed ."},
+      {"The Cessna 172 is slow.", "the Cessna one seventy two is slow ."},
+      {"The Paris 300 people left.", "the Paris three hundred people left ."},
+      {"The Acme 250 of them.", "the Acme two hundred fifty of them ."},
+      {"In London 250 came.", "in London two hundred fifty came ."},
       {"Meet R2-D2 now.", "meet R two D two now ."},
       {"Louis XIV's court.", "Louis the fourteenth's court ."},
   });
