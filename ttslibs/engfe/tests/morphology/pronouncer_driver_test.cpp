@@ -382,6 +382,30 @@ TEST_F(PronouncerDriverTest, AShortSecondPartIsAWholeWordAfterAWholeFirstPart) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// Parts the kit tags as compound parts ("<" second, ">" first) may be
+// shorter: a second part of three letters after a first of five, one
+// after a vowel, a first part of three letters before a short second part
+// or one built with an ending, and a letter said by its name where it
+// begins no syllable with the next letter.
+TEST_F(PronouncerDriverTest, TaggedCompoundPartsMayBeShort) {
+  use({"b \"bE", "book \"buk/<", "box \"boks/<", "cat \"k@t/n", "e \"E", "key \"kE/>", "lock \"lok", "log \"l>g/v",
+       "out \"Wt/<", "pad \"pad/<", "pod \"pod", "red \"red", "tone \"tOn", "touch \"t^C/v", "web \"web",
+       "x \"eks"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"touchpad", "\"t^C.pad"}, {"touchpod", ""}, {"lockbox", ""},  // "lock" too short for "box"
+      {"touchout", "\"t^C.Wt"},  {"lockout", ""},  {"touchred", ""},  // "red" is no compound part
+      {"keytone", "\"kE.tOn"},   {"webtone", ""},                          // only "key" begins compounds
+      {"keylogged", "\"kE.l>gd"}, {"weblogged", ""},
+      {"ebook", "\"E.buk"},      {"ebooks", "\"E.buks"}, {"xbox", "\"eks.boks"},
+      {"bred", ""},  // "br" begins a syllable
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // A "y" after "a", "o" or "u" is part of the vowel, no ending; a stem's
 // "y" becomes "i" before "es", never before a bare "s".
 TEST_F(PronouncerDriverTest, AYEndingOrAYOfTheStemOnlyWhereSpellingHasOne) {
