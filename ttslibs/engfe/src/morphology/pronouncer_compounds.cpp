@@ -29,13 +29,13 @@ bool IsVowelLetterOrY(char c) { return std::strchr("aeiouy", c) != nullptr; }
 // start; a walk reads at most this many lines before them.
 constexpr int walkLimit = 900;
 
-// Whether an entry group ("pron/tags pron/tags") has the tag.
-bool HasPartTag(const char* entries, char tag) {
+// Whether an entry group ("pron/tags pron/tags") has one of the tags.
+bool HasPartTag(const char* entries, std::string_view tags) {
   bool inTags = false;
   for (const char* p = entries; !IsLineEnd(*p); ++p) {
     if (*p == '/') inTags = true;
     else if (*p == ' ' || *p == '!') inTags = false;
-    else if (inTags && *p == tag) return true;
+    else if (inTags && tags.find(*p) != std::string_view::npos) return true;
   }
   return false;
 }
@@ -52,7 +52,7 @@ bool StandsApart(const char* letters) {
 
 }  // namespace
 
-bool aMorphologicalPronouncer::compoundPartTagged(const char* letters, char tag) const {
+bool aMorphologicalPronouncer::compoundPartTagged(const char* letters, std::string_view tags) const {
   const anAmericanDictionaries& d = dictionariesField;
   if (d.dict == nullptr || d.tindex == nullptr) return false;
   const size_t length = std::strlen(letters);
@@ -62,7 +62,7 @@ bool aMorphologicalPronouncer::compoundPartTagged(const char* letters, char tag)
     while (end < d.dictEnd && !IsLineEnd(*end)) ++end;
     size_t same = 0;
     while (same < length && line + same < end && line[same] == letters[same]) ++same;
-    if (same == length && line + same < end && line[same] == ' ') return HasPartTag(line + same, tag);
+    if (same == length && line + same < end && line[same] == ' ') return HasPartTag(line + same, tags);
     // Past the spelling: the line sorts after it.
     if (same < length && line + same < end && static_cast<unsigned char>(line[same]) > static_cast<unsigned char>(letters[same]))
       return false;
@@ -127,16 +127,18 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     // "trans" ("tranz" as a word).
     if (split >= 3 && letters[split - 1] == 's' && letters[split - 2] != 's') continue;
     // Parts the lexicon shows in compounds ("key" + "board", "lock" +
-    // "out") may be shorter and may meet a vowel; looked up when needed.
+    // "out") may be shorter and may meet a vowel; looked up when needed. A
+    // second part may be one the lexicon shows on either side ("pad" begins
+    // "padlock", "padfield" and more); a first part, one that begins them.
     int secondTagged = -1, firstTagged = -1;
     const auto taggedSecond = [&] {
       // A plural's stem carries the tag ("e" + "books").
       if (secondTagged < 0) {
-        secondTagged = compoundPartTagged(letters + split, '<') ? 1 : 0;
+        secondTagged = compoundPartTagged(letters + split, "<>") ? 1 : 0;
         if (secondTagged == 0 && n - split > shortestTaggedSecondPart && letters[n - 1] == 's') {
           std::memcpy(piece, letters + split, static_cast<size_t>(n - split - 1));
           piece[n - split - 1] = '\0';
-          secondTagged = compoundPartTagged(piece, '<') ? 1 : 0;
+          secondTagged = compoundPartTagged(piece, "<>") ? 1 : 0;
         }
       }
       return secondTagged == 1;
@@ -145,7 +147,7 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
       if (firstTagged < 0) {
         std::memcpy(piece, letters, static_cast<size_t>(split));
         piece[split] = '\0';
-        firstTagged = compoundPartTagged(piece, '>') ? 1 : 0;
+        firstTagged = compoundPartTagged(piece, ">") ? 1 : 0;
       }
       return firstTagged == 1;
     };

@@ -383,12 +383,12 @@ TEST_F(PronouncerDriverTest, AShortSecondPartIsAWholeWordAfterAWholeFirstPart) {
 }
 
 // Parts the kit tags as compound parts ("<" second, ">" first) may be
-// shorter: a second part of three letters after a first of five, one
-// after a vowel, a first part of three letters before a short second part
-// or one built with an ending, and a letter said by its name where it
-// begins no syllable with the next letter.
+// shorter: a second part of three letters (tagged either way) after a
+// first of five, one after a vowel, a first part of three letters (tagged
+// ">") before a short second part or one built with an ending, and a
+// letter said by its name where it begins no syllable with the next.
 TEST_F(PronouncerDriverTest, TaggedCompoundPartsMayBeShort) {
-  use({"b \"bE", "book \"buk/<", "box \"boks/<", "cat \"k@t/n", "e \"E", "key \"kE/>", "lock \"lok", "log \"l>g/v",
+  use({"b \"bE", "book \"buk/<", "box \"boks/<", "cat \"k@t/n", "e \"E", "key \"kE/>", "lid \"lid/>", "lock \"lok", "log \"l>g/v",
        "out \"Wt/<", "pad \"pad/<", "pod \"pod", "red \"red", "tone \"tOn", "touch \"t^C/v", "web \"web",
        "x \"eks"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
@@ -396,9 +396,10 @@ TEST_F(PronouncerDriverTest, TaggedCompoundPartsMayBeShort) {
     const char* key;
     const char* said;
   } cases[] = {
-      {"touchpad", "\"t^C.pad"}, {"touchpod", ""}, {"lockbox", ""},  // "lock" too short for "box"
+      {"touchpad", "\"t^C.pad"}, {"touchlid", "\"t^C.lid"}, {"touchpod", ""},
+      {"lockbox", ""},  // "lock" too short for "box"
       {"touchout", "\"t^C.Wt"},  {"lockout", ""},  {"touchred", ""},  // "red" is no compound part
-      {"keytone", "\"kE.tOn"},   {"webtone", ""},                          // only "key" begins compounds
+      {"keytone", "\"kE.tOn"},   {"padtone", ""},   {"webtone", ""},       // "pad" only ends them
       {"keylogged", "\"kE.l>gd"}, {"weblogged", ""},
       {"ebook", "\"E.buk"},      {"ebooks", "\"E.buks"}, {"xbox", "\"eks.boks"},
       {"bred", ""},  // "br" begins a syllable

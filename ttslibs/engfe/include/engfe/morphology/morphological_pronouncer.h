@@ -267,9 +267,9 @@ class aMorphologicalPronouncer {
   // its length, 0 for none.
   int prefixReading(const char* letters, char* out);
   // Whether the main dictionary's line of exactly these letters has a
-  // reading with the tag: ">" a word the lexicon shows as the first part
-  // of compounds, "<" as the second.
-  bool compoundPartTagged(const char* letters, char tag) const;
+  // reading with one of the tags: ">" a word the lexicon shows as the
+  // first part of compounds, "<" as the second.
+  bool compoundPartTagged(const char* letters, std::string_view tags) const;
   // True when there is nothing to pronounce (null, empty, tagged "#").
   bool nounce1(const char* key);
   void nounceWord(const char* key);
