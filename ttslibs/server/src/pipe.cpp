@@ -48,13 +48,13 @@ bool aTTSPacketFileReader::read(void *buffer, size_t length, size_t &countRead) 
   while (countRead < length) {
     if (bufferedStartField < bufferedEndField) {
       const size_t step = std::min(length - countRead, bufferedEndField - bufferedStartField);
-      std::memcpy(at + countRead, bufferedField.data() + bufferedStartField, step);
+      std::memcpy(at + countRead, bufferedField.get() + bufferedStartField, step);
       bufferedStartField += step;
       countRead += step;
       continue;
     }
     // Large data goes straight to its place; short pieces through the buffer.
-    if (length - countRead < bufferedField.size()) {
+    if (length - countRead < bufferSize) {
       if (!fillBuffer())
         return false;
       continue;
@@ -70,7 +70,7 @@ bool aTTSPacketFileReader::read(void *buffer, size_t length, size_t &countRead) 
 }
 
 bool aTTSPacketFileReader::fillBuffer() {
-  const ssize_t got = InterruptibleRead(descriptorField, bufferedField.data(), bufferedField.size(), wakeUpField);
+  const ssize_t got = InterruptibleRead(descriptorField, bufferedField.get(), bufferSize, wakeUpField);
   if (got <= 0) {
     closedField = closedField || got == 0;
     return false;

@@ -164,11 +164,12 @@ class aResLPCCatSynthesizer : public aSampleOutput {
 
  private:
   // A filtered frame's overlap-add: where its rising, flat and falling
-  // parts lie and their weights.
+  // parts lie and their weights. The weights are not cleared: each frame
+  // writes the ones its parts use.
   struct aFrameShape {
     uint32_t marks[4] = {0, 0, 0, 0};
-    std::array<float, weightCapacity> rising{};
-    std::array<float, weightCapacity> falling{};
+    std::array<float, weightCapacity> rising;
+    std::array<float, weightCapacity> falling;
   };
 
   static aVTractFilter::aStretch StretchOf(const aResLPCSynthesisFrame& Frame);

@@ -54,8 +54,11 @@ private:
   const aWakeUpSignal *wakeUpField;
   bool closedField = false;
   // What one system call brought beyond the bytes asked for: a package's
-  // header, body and short data usually come in one read, not three.
-  std::vector<char> bufferedField = std::vector<char>(16 * 1024);
+  // header, body and short data usually come in one read, not three. Not
+  // cleared: only what a read brought is used, so pages are touched only as
+  // input fills them.
+  static constexpr size_t bufferSize = 16 * 1024;
+  std::unique_ptr<char[]> bufferedField = std::make_unique_for_overwrite<char[]>(bufferSize);
   size_t bufferedStartField = 0;
   size_t bufferedEndField = 0;
 };
