@@ -1,3 +1,6 @@
+#include <cstring>
+
+#include "engfe/module/text_stamp.h"
 #include "engfe/tagging/part_of_speech_tag.h"
 #include "engfe/tagging/tagger_data.h"
 #include "tagging/tagger_file_reading.h"
@@ -41,6 +44,20 @@ std::span<const uint8_t> MappedSection(aTaggerInputFile &File, const aReadOnlyMa
   return {Mapping.data() + at, N};
 }
 
+// The block index the file carries after its end (At), read in place: only
+// in a file as the kit wrote it (an index changed since would mislead every
+// look-up) and of exactly its size; else none.
+std::span<const uint32_t> CarriedBlockIndex(const aReadOnlyMapping &Mapping, size_t At, uint32_t D) {
+  const size_t header = std::strlen(NGramBlockIndexHeader) + 1;
+  const size_t slots = size_t{D} / TaggerIndexBlock + 2;
+  const size_t start = (At + header + 3) / 4 * 4;
+  if (At > Mapping.size() || Mapping.size() - At < header || Mapping.size() < start ||
+      Mapping.size() - start != slots * sizeof(uint32_t) ||
+      std::memcmp(Mapping.data() + At, NGramBlockIndexHeader, header) != 0 || !ImageIsAsWritten(Mapping))
+    return {};
+  return {reinterpret_cast<const uint32_t *>(Mapping.data() + start), slots};
+}
+
 } // namespace
 
 std::unique_ptr<aCompactedNGramTables> ReadCompactedNGramFile(const aString &Path) {
@@ -79,6 +96,7 @@ std::unique_ptr<aCompactedNGramTables> ReadCompactedNGramFile(const aString &Pat
   assert_header(in, "Unigram Array");
   tables->uniArray = ReadSection<uint16_t>(file, StatisticalTagCount, 38209);
   assert_header(in, "End of Compact Ngram Table");
+  const long at = std::ftell(in);
   errno = 0;
   if (file.close() != 0) {
     const int error = errno;
@@ -86,6 +104,10 @@ std::unique_ptr<aCompactedNGramTables> ReadCompactedNGramFile(const aString &Pat
                                          TTS_HERE, Path.text(), SignedImage(error), ErrorNumberText(error)))
         .raise();
   }
-  tables->trigramIndex = MakeBlockIndex(tables->deltas, 1);
+  tables->trigramIndex = CarriedBlockIndex(tables->file, static_cast<size_t>(at), d);
+  if (tables->trigramIndex.empty()) {
+    tables->builtTrigramIndex = MakeBlockIndex(tables->deltas, 1);
+    tables->trigramIndex = tables->builtTrigramIndex;
+  }
   return tables;
 }

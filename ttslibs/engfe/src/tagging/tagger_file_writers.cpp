@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engfe/tagging/string_hash_table.h"
+#include "engfe/tagging/tagger_data.h"
 
 namespace {
 
@@ -84,5 +85,10 @@ std::string CompactedNGramBytes(const aCompactedNGramContents &Tables) {
   Header(bytes, "Unigram Array");
   for (uint16_t unigram : Tables.unigrams) Append(bytes, unigram);
   Header(bytes, "End of Compact Ngram Table");
+  // The block index after the table, where other readers stop: from its
+  // 4-byte boundary, read in place by a reader that trusts the file.
+  Header(bytes, NGramBlockIndexHeader);
+  bytes.append((4 - bytes.size() % 4) % 4, '\0');
+  for (uint32_t slot : MakeBlockIndex(std::span<const uint8_t>(deltas), 1)) Append(bytes, slot);
   return bytes;
 }

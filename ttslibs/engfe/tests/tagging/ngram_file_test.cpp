@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engfe/module/text_stamp.h"
 #include "engfe/tagging/tagger_data.h"
 #include "tagging/tagger_fixture.h"
 
@@ -121,5 +125,45 @@ TEST(NGramTables, BlockIndexSumsEveryTwentyDeltas) {
       sum += deltas[i];
     }
     EXPECT_EQ(index.back(), sum + 1) << length;
+  }
+}
+
+TEST(NGramTables, TheCarriedBlockIndexIsReadInPlaceOnlyFromAFileAsTheKitWroteIt) {
+  aCompactedNGramContents tables;
+  for (int i = 0; i < 300; ++i) tables.trigrams[2 + 7 * i] = static_cast<uint8_t>(i);
+  tables.trigrams[200000] = 5;  // fillers
+  const std::string sound = CompactedNGramBytes(tables);
+  const size_t end = sound.find("End of Compact Ngram Table") + 27;
+  std::string wrongIndex = sound;
+  wrongIndex[wrongIndex.size() - 8] ^= 0x40;
+  std::string badHeader = sound;
+  badHeader[end] = 't';
+  const struct {
+    const char *what;
+    std::string bytes;
+    bool marked;
+    bool inPlace;
+  } cases[] = {
+      {"as written", sound, true, true},
+      {"written since", sound, false, false},
+      {"changed index written since", wrongIndex, false, false},
+      {"no index: the older layout", sound.substr(0, end), true, false},
+      {"index cut short", sound.substr(0, sound.size() - 4), true, false},
+      {"index longer", sound + std::string(4, '\0'), true, false},
+      {"another section", badHeader, true, false},
+  };
+  const std::string folder = NewTestFolder("ngramindex");
+  for (const auto &c : cases) {
+    const std::string path = folder + "/l.comngram";
+    std::remove(path.c_str());
+    WriteTestFile(path, c.bytes);
+    if (c.marked) MarkAsWritten(path, c.bytes);
+    const std::unique_ptr<aCompactedNGramTables> read = ReadCompactedNGramFile(aString(path));
+    const uint8_t *at = reinterpret_cast<const uint8_t *>(read->trigramIndex.data());
+    EXPECT_EQ(at >= read->file.data() && at < read->file.data() + read->file.size(), c.inPlace) << c.what;
+    EXPECT_EQ(read->builtTrigramIndex.empty(), c.inPlace) << c.what;
+    const std::vector<uint32_t> expected = MakeBlockIndex(read->deltas, 1);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), read->trigramIndex.begin(), read->trigramIndex.end()))
+        << c.what;
   }
 }

@@ -67,8 +67,14 @@ struct aCompactedNGramTables {
   std::span<const uint8_t> values;
   std::vector<uint8_t> biArray;      // 6400
   std::vector<uint16_t> uniArray;    // 80
-  std::vector<uint32_t> trigramIndex; // D / 20 + 2 block starts
+  // D / 20 + 2 block starts: in place in a file as the kit wrote it (its
+  // index after the table's end), else built into builtTrigramIndex.
+  std::span<const uint32_t> trigramIndex;
+  std::vector<uint32_t> builtTrigramIndex;
 };
+
+// The header of the block index an n-gram file carries after its end.
+constexpr const char *NGramBlockIndexHeader = "Trigram Block Index";
 
 // The endings table: open-addressed slots of two text offsets (the ending's
 // plus one, 0 for an empty slot; its values') over a text of NUL-ended

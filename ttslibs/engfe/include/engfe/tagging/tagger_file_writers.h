@@ -18,6 +18,7 @@ std::string CompactedDisambiguationBytesOfWords(const std::vector<std::pair<std:
 
 // An n-gram file of trigram values by key, and dense bigram (6400) and
 // unigram (80) arrays; keys more than 255 apart get fillers of value 0.
+// After its end the file carries the trigram block index.
 struct aCompactedNGramContents {
   std::map<int32_t, uint8_t> trigrams;
   std::vector<uint8_t> bigrams = std::vector<uint8_t>(6400, 0);
