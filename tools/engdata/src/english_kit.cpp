@@ -271,8 +271,9 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   };
   for (const auto &[name, bytes] : files)
     if (!WriteFile(folder / name, bytes, Failure)) return false;
-  // Its block index is then read in place, not built at each start.
+  // Their block indexes are then read in place, not built at each start.
   MarkAsWritten((folder / "lengusg.comngram").string(), tagger.nGrams);
+  MarkAsWritten((folder / "lengusg.disamb.com").string(), tagger.compacted);
   if (!CheckTaggerFiles(folder, Failure)) return false;
   if (Sources.phonemeDefinitions.empty()) return true;
   return WriteFile(folder / "xengusg.phondef", Sources.phonemeDefinitions, Failure) &&

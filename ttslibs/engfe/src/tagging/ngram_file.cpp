@@ -1,6 +1,3 @@
-#include <cstring>
-
-#include "engfe/module/text_stamp.h"
 #include "engfe/tagging/part_of_speech_tag.h"
 #include "engfe/tagging/tagger_data.h"
 #include "tagging/tagger_file_reading.h"
@@ -42,20 +39,6 @@ std::span<const uint8_t> MappedSection(aTaggerInputFile &File, const aReadOnlyMa
   if (at < 0 || static_cast<uint64_t>(at) + N > Mapping.size() || std::fseek(File.get(), static_cast<long>(N), SEEK_CUR) != 0)
     RaiseReadFailure(Number, N, 1, errno, 0);
   return {Mapping.data() + at, N};
-}
-
-// The block index the file carries after its end (At), read in place: only
-// in a file as the kit wrote it (an index changed since would mislead every
-// look-up) and of exactly its size; else none.
-std::span<const uint32_t> CarriedBlockIndex(const aReadOnlyMapping &Mapping, size_t At, uint32_t D) {
-  const size_t header = std::strlen(NGramBlockIndexHeader) + 1;
-  const size_t slots = size_t{D} / TaggerIndexBlock + 2;
-  const size_t start = (At + header + 3) / 4 * 4;
-  if (At > Mapping.size() || Mapping.size() - At < header || Mapping.size() < start ||
-      Mapping.size() - start != slots * sizeof(uint32_t) ||
-      std::memcmp(Mapping.data() + At, NGramBlockIndexHeader, header) != 0 || !ImageIsAsWritten(Mapping))
-    return {};
-  return {reinterpret_cast<const uint32_t *>(Mapping.data() + start), slots};
 }
 
 } // namespace
@@ -104,7 +87,7 @@ std::unique_ptr<aCompactedNGramTables> ReadCompactedNGramFile(const aString &Pat
                                          TTS_HERE, Path.text(), SignedImage(error), ErrorNumberText(error)))
         .raise();
   }
-  tables->trigramIndex = CarriedBlockIndex(tables->file, static_cast<size_t>(at), d);
+  tables->trigramIndex = CarriedBlockIndex(tables->file, at, NGramBlockIndexHeader, d);
   if (tables->trigramIndex.empty()) {
     tables->builtTrigramIndex = MakeBlockIndex(tables->deltas, 1);
     tables->trigramIndex = tables->builtTrigramIndex;

@@ -40,8 +40,14 @@ struct aCompactedDisambiguation {
   std::span<const uint8_t> partCodes;
   std::vector<std::string> partsOfSpeech;  // 256 entry texts
   std::vector<const char *> partsOfSpeechTexts;
-  std::vector<uint32_t> hashCodesIndex;    // N / 20 + 2 block starts
+  // N / 20 + 2 block starts: in place in a file as the kit wrote it (its
+  // index after the file's end), else built into builtHashCodesIndex.
+  std::span<const uint32_t> hashCodesIndex;
+  std::vector<uint32_t> builtHashCodesIndex;
 };
+
+// The header of the block index a compacted lexicon carries after its end.
+constexpr const char *HashCodesBlockIndexHeader = "Hash Codes Block Index";
 
 // The uncompacted lexicon: the file's text with every line end and dropped
 // line overwritten by NULs, and the offsets of the valid lines ("word",
