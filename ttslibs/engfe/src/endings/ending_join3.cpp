@@ -146,6 +146,11 @@ bool aMorphologicalPronouncer::ending3Steps() {
     } else if (mark == '"') {
       DemoteStressMarks(text.t + attempt.partTextStart, text.n - attempt.partTextStart);
       word.candidateFlags |= 0x20100;
+      // The syllable before a stressed ending is weak ("regulation").
+      if (count >= 2) {
+        reducePretonic(count);
+        parseWord(0, join.stemEndBound, attempt.partTextStart, text.n, 0, 80);
+      }
     } else if (mark == '.' && count > 1 && lastSyllable != nullptr && lastSyllable->stress == 0 &&
                lastSyllable->vowel < text.n && InSet(talvoClass::longVowels, text.t[lastSyllable->vowel]) && !text.endsWith(">N") &&
                !text.endsWith(">r")) {

@@ -82,6 +82,14 @@ void aMorphologicalPronouncer::reviseStressedVowel(bool retracted, bool classFou
     vowel[0] = 'y';
     vowel[1] = 'U';
   }
+  // A syllabic "R" becomes a full vowel and "r" only before the ending's
+  // vowel ("barbaric"; "persian", "affirmative" keep it).
+  if (V == 'R' && vowel[0] != 'R' && vowel[1] == '\0') {
+    int next = v + 1;
+    while (IsTalvoBoundary(t[next])) ++next;
+    if (t[next] != '\0') return;
+    vowel[1] = 'r';
+  }
   if (editStressText(v, v + 1, vowel)) rescanStressText();
 }
 

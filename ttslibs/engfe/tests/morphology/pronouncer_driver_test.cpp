@@ -424,6 +424,26 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// Before an ending that carries the stress ("-ation") the stem's last
+// syllable is weak: its vowel a schwa, a vowel and "r" one "R"; a vowel
+// the ending's vowel follows and "ar" keep theirs. A stem's syllabic "R"
+// that takes the stress before an ending's vowel is a vowel and "r" again
+// ("barbaric"), not before a consonant ("affirmative").
+TEST_F(PronouncerDriverTest, AStressedEndingWeakensTheSyllableBeforeIt) {
+  use({"active \"ak-tiv/j", "affirm &\"fRm/v", "barbary \"b@r-bR,E/n", "cat \"k@t/n", "embark ,em\"b@rk/v",
+       "generalize \"Je-nR-&.lIz/v", "transform ,tran\"sf>rm/v"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"generalization", ".Je-nR-&.l&\"zA-S&n"}, {"activation", ".ak-t&\"vA-S&n"},
+      {"transformation", "-tran.sfR\"mA-S&n"},  {"embarkation", "-em.b@r\"kA-S&n"},
+      {"barbaric", ".b@r\"bar.ik"},              {"affirmative", "&\"fR-m&-tiv"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   debugFlags = 0x40000;

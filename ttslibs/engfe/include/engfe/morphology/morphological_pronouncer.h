@@ -568,6 +568,7 @@ class aMorphologicalPronouncer {
   int protectionVerdict(int syllable);
   int firstSyllableVerdict(int syllable);
   void reduceVowel(int syllable);
+  void reducePretonic(int syllable);
   void unstressSyllable(int syllable);
   // The first syllable of the current part in the syllable table.
   int partFirstSyllable() const;
