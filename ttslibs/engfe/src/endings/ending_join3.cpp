@@ -149,6 +149,9 @@ bool aMorphologicalPronouncer::ending3Steps() {
       // The syllable before a stressed ending is weak ("regulation").
       if (count >= 2) {
         reducePretonic(count);
+        // Two syllables ahead of the stress a weak first syllable is full
+        // again ("declaration", "confrontation").
+        if (count == 2) restoreFirstVowel();
         parseWord(0, join.stemEndBound, attempt.partTextStart, text.n, 0, 80);
       }
     } else if (mark == '.' && count > 1 && lastSyllable != nullptr && lastSyllable->stress == 0 &&

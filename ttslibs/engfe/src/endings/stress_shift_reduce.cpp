@@ -294,3 +294,12 @@ void aMorphologicalPronouncer::reducePretonic(int k) {
   }
   unstressSyllable(k);
 }
+
+void aMorphologicalPronouncer::restoreFirstVowel() {
+  char* t = pronunciationPointer->text;
+  const aSyllableEntry& s = syllables.syllable[1];
+  const char letter = word.letters[s.letterVowel];
+  if (s.vowelEnd - s.vowel == 1 && InSet("&i", t[s.vowel]) && s.letterVowelEnd - s.letterVowel == 1 &&
+      InSet("aeio", letter))
+    t[s.vowel] = letter;
+}

@@ -426,12 +426,13 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
 
 // Before an ending that carries the stress ("-ation") the stem's last
 // syllable is weak: its vowel a schwa, a vowel and "r" one "R"; a vowel
-// the ending's vowel follows and "ar" keep theirs. A stem's syllabic "R"
+// the ending's vowel follows and "ar" keep theirs; a weak first syllable
+// two ahead of the stress is full again. A stem's syllabic "R"
 // that takes the stress before an ending's vowel is a vowel and "r" again
 // ("barbaric"), not before a consonant ("affirmative").
 TEST_F(PronouncerDriverTest, AStressedEndingWeakensTheSyllableBeforeIt) {
-  use({"active \"ak-tiv/j", "affirm &\"fRm/v", "barbary \"b@r-bR,E/n", "cat \"k@t/n", "embark ,em\"b@rk/v",
-       "generalize \"Je-nR-&.lIz/v", "transform ,tran\"sf>rm/v"});
+  use({"active \"ak-tiv/j", "affirm &\"fRm/v", "barbary \"b@r-bR,E/n", "cat \"k@t/n", "declare di\"kler/v",
+       "embark ,em\"b@rk/v", "generalize \"Je-nR-&.lIz/v", "transform ,tran\"sf>rm/v"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -440,6 +441,7 @@ TEST_F(PronouncerDriverTest, AStressedEndingWeakensTheSyllableBeforeIt) {
       {"generalization", ".Je-nR-&.l&\"zA-S&n"}, {"activation", ".ak-t&\"vA-S&n"},
       {"transformation", "-tran.sfR\"mA-S&n"},  {"embarkation", "-em.b@r\"kA-S&n"},
       {"barbaric", ".b@r\"bar.ik"},              {"affirmative", "&\"fR-m&-tiv"},
+      {"declaration", "de.klR\"A-S&n"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
