@@ -88,6 +88,10 @@ bool aMorphologicalPronouncer::ending3Steps() {
     body.remove(0);
   }
 
+  // A stem's "c" said "k" is "s" before an ending's "e", "i" or "y"
+  // ("criticism", "publicity").
+  if (text.last() == 'k' && letters.at(E - 1) == 'c' && InSet("eiy", letters.at(E))) text.setLast('s');
+
   // A consonant on both sides is said once.
   {
     const int first = body.firstPhonemeIndex();

@@ -407,10 +407,11 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
 
 // Where a stem meets an ending as the lexicon says it: the schwa of a
 // stem's "y" before "-ly" and of its "le" before "-ing" after most
-// consonants, one "x" of a doubled "x", and "-er" after "g" from the stem
-// without a mute "e" where both are words.
+// consonants, one "x" of a doubled "x", "-er" after "g" from the stem
+// without a mute "e" where both are words, and a "c" said "s" before "i".
 TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
-  use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "drizzle \"dri,z&l/v", "fax \"faks",
+  use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "critic \"kri-tik/n", "drizzle \"dri,z&l/v",
+       "fax \"faks",
        "forge \"f>rJ/v", "heavy \"he,vE/a"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
@@ -420,6 +421,7 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
       {"heavily", "\"he-v&.lE"},  {"drizzling", "\"dri.z&-liN"}, {"chuckling", "\"C^.kliN"},
       {"faxxed", "\"fakst"},      {"faxxing", "\"fak-siN"},      {"borger", "\"b>r-gR"},
       {"forger", "\"f>r-JR"},  // no "forg"
+      {"criticism", "\"kri-tis-iz-&m"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
