@@ -210,7 +210,7 @@ int aMorphologicalPronouncer::revisedVowel(int k, bool retracted, bool closed) {
 
 void aMorphologicalPronouncer::changeJoinConsonants(bool retracted) {
   char* t = pronunciationPointer->text;
-  const char* L = word.letters;
+  const char* L = lettersWithEnding();
   const int e = word.currentEndingStart - 1;  // the ending's first letter
   const int last = LastPhoneme(t);
   if (last < 0 || e < 1) return;
@@ -237,7 +237,11 @@ void aMorphologicalPronouncer::changeJoinConsonants(bool retracted) {
       "cial|cian|tial|rtial|cious|cia|rtia|ptia|mptia|rsia|ssia|xual|teou|ssio|ction|nction|rction|rtion|ption|"
       "mption|tion|xion|rcion|rction|lsion|nsual",
       L, e);
-  if (voiced != 0) {
+  if (MatchAcrossJoin("ntial|stial|ntian|stian", L, e) != 0) {
+    // "C", as the lexicon says most (23 : 6).
+    t[last] = 'C';
+    dropEndingPhoneme();
+  } else if (voiced != 0) {
     t[last] = 'Z';
     if (voiced <= 2) dropEndingPhoneme();
   } else if (voiceless != 0) {
