@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """How many everyday written forms the front end reads right, beside Flite kal16.
 
-    read.py [--reader PATH] [--kit DIR] [--forms FILE] [--show KIND|all] [--only ours]
+    read.py [--reader PATH] [--kit DIR] [--forms FILE] [--show KIND|all] [--only ours] [--set WORDS]
 
 Each line of forms.txt (beside this script) is a kind, a written form and
 the readings a careful reader would say. Our front end reads every form
@@ -12,6 +12,8 @@ as 16-bit text does), Flite kal16 through
 its phones are those of one of its readings, each reading word said as one
 of the lexicon's pronunciations of it ("word/PH ONES" gives a word one
 pronunciation only). Prints the forms right per kind and in all, for both.
+"--set WORDS" takes only the forms under the comment lines holding WORDS
+(e.g. "--set 'fourth set'", "--set 'kept for checking'").
 
 Not a test: a measure for tuning the front end's reading rules.
 """
@@ -91,12 +93,19 @@ def said(phones, readings, lexicon):
     return False
 
 
-def read_forms(path):
+def read_forms(path, section=""):
     forms = []
+    inside, heading = not section, False
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
-            if not line or line.startswith("#"):
+            if line.startswith("#") and section:
+                # A run of comment lines heads a set; the set runs to the next heading.
+                if not heading:
+                    inside = False
+                inside = inside or section in line
+            heading = line.startswith("#")
+            if not line or heading or not inside:
                 continue
             kind, text, readings = line.split("\t")
             # "word/PH ONES" in a reading: the phones are joined for splitting.
@@ -133,9 +142,10 @@ def main():
     parser.add_argument("--rules", default="", help="pattern-rule source to use instead of the kit's")
     parser.add_argument("--show", default="")
     parser.add_argument("--only", default="")
+    parser.add_argument("--set", default="", help="only the forms under headings holding these words")
     args = parser.parse_args()
     lexicon = load_lexicon()
-    forms = read_forms(args.forms)
+    forms = read_forms(args.forms, args.set)
     texts = [text for _, text, _ in forms]
     our_words, our_phones = ours(args.reader, args.kit, args.rules, texts)
     engines = {"ours": list(zip(our_words, our_phones))}

@@ -205,6 +205,9 @@ bool ElementTest(std::string Test, aRuleElement &Element, std::string &Reason) {
     if (!Number(value, number)) return Reason = "\"" + Test + "\" needs a number", false;
     const uint32_t base = key == "len" ? 0x10000 : 0x400000;  // equal; then reverse, then less, greater
     const uint32_t relationBit = relation == '<' ? base << 4 : relation == '>' ? base << 5 : base;
+    // One number per element: "len>1 len<6" would keep only the last bound.
+    if ((Element.b & (base | base << 4 | base << 5)) != 0)
+      return Reason = "the element has two tests of one kind (a range takes two elements, the first with \"stay\")", false;
     return operand(key == "len" ? pars::sizeBits : pars::numvalBits, number, relationBit, base << 1);
   }
   if (relation != '=') return Reason = "\"" + key + "\" takes \"=\"", false;
@@ -305,6 +308,8 @@ bool ActionSetting(const std::string &Part, aRuleRecord &Record, std::string &Re
   };
   if (Part == "delete") return add(pars::deleteBit, pars::deleteBit);
   if (Part == "zerogroup") return add(pars::zeroGroupBit, pars::zeroGroupBit);
+  // A plain word takes the word's place: a symbol made a word is read, not skipped.
+  if (Part == "newword") return add(pars::newWordBit, pars::newWordBit);
   const size_t sign = Part.find('=');
   if (sign == std::string::npos || sign == 0) return Reason = "unknown action \"" + Part + "\"", false;
   const char operation = Part[sign - 1] == '+' || Part[sign - 1] == '&' ? Part[sign - 1] : '=';

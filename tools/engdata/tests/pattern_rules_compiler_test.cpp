@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engdata/pattern_rules.h"
+#include "engfe/text/english_lexer_token.h"
 #include "engfe/text/pars_file.h"
 #include "rule_reading_fixture.h"
 
@@ -58,6 +59,7 @@ TEST(PatternRulesCompilerTest, RefusesAMalformedLineWithItsNumber) {
       {"layer a\nnode top: [@x num]\nnode x: num\n", 2, "a lower node takes no word tests"},
       {"layer a\nnode top: num @x\nnode x: \"a\" @y\nnode y: @x\n", 4, "reaches itself"},
       {"action a: delete\naction a: delete\n", 2, "declared twice"},
+      {"action a: newword newword\n", 1, "sets \"newword\" twice"},
       {"action a: explode\n", 1, "unknown action \"explode\""},
       {"action a: text \"x\" after \"y\"\n", 1, "two templates"},
       {"action a: punct=99\n", 1, "below 72"},
@@ -66,6 +68,8 @@ TEST(PatternRulesCompilerTest, RefusesAMalformedLineWithItsNumber) {
       {"node top: num\n", 1, "before the first layer"},
       {"layer a\nnode top: | num\n", 2, "misplaced \"|\""},
       {"layer a\nnode top: num\n  [len=x]\n", 2, "needs a number"},
+      {"layer a\nnode top: [num val>0 val<32]\n", 2, "two tests of one kind"},
+      {"layer a\nnode top: [num len>1 len<6]\n", 2, "two tests of one kind"},
       {"layer a\nnode top: \"\xE2\x80\x93\"\n", 2, "outside Latin-1"},
       {"# nothing\n", 0, "no layer"},
       {"whatever\n", 1, "expected"},
@@ -91,6 +95,33 @@ TEST_F(CompiledActionsTest, AfterItemsKeepTheirOrderAndBlanksMakeWords) {
   frontEnd->lexicalAnalysis.patternRules.useData(&rules);
   EXPECT_EQ(read("we go now."), "we zero go one two three now .");
   EXPECT_EQ(read("we stay now."), "we stay now .");
+}
+
+// A symbol given a text is read only as a new plain word: without
+// "newword" it keeps its punctuation kind and is not said.
+TEST_F(CompiledActionsTest, ANewWordTakesASymbolsPlace) {
+  useRules(
+      "action word: newword text \"star\"; before \"a\"\n"
+      "action kept: text \"star\"\n"
+      "layer a\n"
+      "node top: \"~\"->word\n"
+      "node top: \"^\"->kept\n");
+  frontEnd->lexicalAnalysis.patternRules.useData(&rules);
+  EXPECT_EQ(read("we ~ go."), "we a star go .");
+  const struct {
+    const char *text;
+    bool punctuation;
+  } cases[] = {{"we ~ go.", false}, {"we ^ go.", true}};
+  for (const auto &c : cases) {
+    frontEnd->clearTextBuffer();
+    frontEnd->takeText(noTextPosition, c.text, static_cast<uint32_t>(std::string(c.text).size()));
+    const aCDSWord *star = nullptr;
+    for (const aCDSWord *word = frontEnd->lexicalAnalysis.getSentence(); word != nullptr; word = word->next)
+      if (std::string(word->orthography) == "star") star = word;
+    ASSERT_NE(star, nullptr) << c.text;
+    EXPECT_EQ((star->type & PUNCTUATION) != 0, c.punctuation) << c.text;
+    EXPECT_EQ(star->toktype, c.punctuation ? S_PUNCT : S_WORD) << c.text;
+  }
 }
 
 }  // namespace

@@ -54,6 +54,72 @@ TEST_F(RuleReadingsTest, Money) {
   });
 }
 
+// Latin-1 vulgar fractions after a number and alone; slashes that make no
+// fraction: idioms and scores.
+TEST_F(RuleReadingsTest, VulgarFractionsAndSlashIdioms) {
+  expect({
+      {"Add 2\xBD cups.", "add two and a half cups ."},
+      {"Bake 1\xBC hours.", "bake one and a quarter hours ."},
+      {"Wait 4\xBE hours.", "wait four and three quarters hours ."},
+      {"Use \xBC cup.", "use one quarter cup ."},
+      {"It is \xBE done.", "it is three quarters done ."},
+      {"Take \xBD now.", "take one half now ."},
+      {"Open 24/7 now.", "open twenty four seven now ."},
+      {"A 60/40 split.", "A sixty forty split ."},
+      {"I give it 9/10.", "I give it nine out of ten ."},
+      {"Got 3/5 right.", "got three out of five right ."},
+      {"About 3/10 of it.", "about three tenths of it ."},
+      {"Add 3/4 cup.", "add three quarters cup ."},
+  });
+}
+
+// Symbols next to words: hashtags, sharps and flats, squares and cubes,
+// multipliers.
+TEST_F(RuleReadingsTest, SymbolsBesideWords) {
+  expect({
+      {"Try #cooking now.", "try hashtag cooking now ."},
+      {"Try #TBT now.", "try hashtag T B T now ."},
+      {"We are #1 now.", "we are number one now ."},
+      {"Press # now.", "press pound sign now ."},
+      {"I code in C# now.", "I code in C sharp now ."},
+      {"In Eb major.", "in E flat major ."},
+      {"It is 20 m\xB2 wide.", "it is twenty square meters wide ."},
+      {"A 3 m\xB3 box.", "A three cubic meters box ."},
+      {"Find y\xB2 now.", "find y squared now ."},
+      {"It is 5x faster.", "it is five times faster ."},
+      {"Do it x3 now.", "do it times three now ."},
+      {"Buy x86 chips.", "buy x eighty six chips ."},
+      {"Do 4 x 12 reps.", "do four by twelve reps ."},
+  });
+}
+
+// Amounts with a scale letter; times, dates and names in other forms.
+TEST_F(RuleReadingsTest, ScaleLettersTimesAndNames) {
+  expect({
+      {"It cost $7bn.", "it cost seven billion dollars ."},
+      {"Pay $40k now.", "pay forty thousand dollars now ."},
+      {"Earn \xA3" "2.5m now.", "earn two point five million pounds now ."},
+      {"A $3M grant.", "A three million dollar grant ."},
+      {"A \xA3" "5bn loss.", "A five billion pound loss ."},
+      {"Pay $5k-$10k now.", "pay five thousand dollars to ten thousand dollars now ."},
+      {"Pay EUR 2bn now.", "pay two billion euros now ."},
+      {"Pay EUR2.5m now.", "pay two point five million euros now ."},
+      // A trade mark as the client spells it is not said; a real "or" is.
+      {"Acme(TM) soap.", "acme soap ."},
+      {"Tea or TM, fine.", "tea or T M , fine ."},
+      {"It costs 99p.", "it costs ninety nine pence ."},
+      {"A 1080p screen.", "A ten eighty p screen ."},
+      {"A 1:1 ratio.", "A one to one ratio ."},
+      {"Scale 1:100 here.", "scale one to one hundred here ."},
+      {"Start at 09:00:00 now.", "start at nine oclock now ."},
+      {"Due 21-06-2024 now.", "due the twenty first of June , twenty twenty four now ."},
+      {"We met on 7/4 then.", "we met on July fourth then ."},
+      {"The A320 flew.", "the A three twenty flew ."},
+      {"Meet R2-D2 now.", "meet R two D two now ."},
+      {"Louis XIV's court.", "Louis the fourteenth's court ."},
+  });
+}
+
 TEST_F(RuleReadingsTest, Dates) {
   expect({
       {"On 12/14/2026 we met.", "on December fourteenth , twenty twenty six we met ."},
@@ -126,6 +192,7 @@ TEST_F(RuleReadingsTest, Years) {
       {"In the 1990's it rained.", "in the nineteen nineties it rained ."},
       {"In the '90s it rained.", "in the nineties it rained ."},
       {"The 1960s-80s were loud.", "the nineteen sixties to eighties were loud ."},
+      {"The 70s-80s hits.", "the seventies to eighties hits ."},
       {"The 1990s-2000s were loud.", "the nineteen nineties to two thousands were loud ."},
       {"It was 2000s music.", "it was two thousands music ."},
       // Digits after a decimal point stay digits; large counts stay counts.

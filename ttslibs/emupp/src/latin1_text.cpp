@@ -1,81 +1,13 @@
-// Character sets into Latin-1. iconv reads the declared charset into UTF-8;
-// the step to Latin-1 is ours, so that what has a plain spelling keeps it.
+// Character sets into UTF-8 through iconv; the step on to Latin-1 is
+// cppbase's Utf8ToLatin1.
 
 #include "emupp/latin1_text.h"
 
 #include <iconv.h>
 
 #include <cerrno>
-#include <cstdint>
 
 #include "cppbase/text_functions.h"
-
-namespace {
-
-// The plain spelling of a character outside Latin-1; nullptr when it has none.
-const char* PlainSpelling(char32_t code) {
-  struct aSpelling {
-    char32_t code;
-    const char* text;
-  };
-  static constexpr aSpelling spellings[] = {
-      {0x0152, "OE"},  {0x0153, "oe"},  {0x0160, "S"},    {0x0161, "s"},     {0x0178, "Y"},
-      {0x017D, "Z"},   {0x017E, "z"},   {0x0192, "f"},    {0x02C6, "^"},     {0x02DC, "~"},
-      {0x2002, " "},   {0x2003, " "},   {0x2004, " "},    {0x2005, " "},     {0x2006, " "},
-      {0x2007, " "},   {0x2008, " "},   {0x2009, " "},    {0x200A, " "},     {0x200B, ""},
-      {0x200C, ""},    {0x200D, ""},    {0x200E, ""},     {0x200F, ""},      {0x2010, "-"},
-      {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},    {0x2014, " - "},   {0x2015, " - "},
-      {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},    {0x201B, "'"},     {0x201C, "\""},
-      {0x201D, "\""},  {0x201E, "\""},  {0x201F, "\""},   {0x2022, "-"},     {0x2026, "..."},
-      {0x202F, " "},   {0x2032, "'"},   {0x2033, "\""},   {0x2039, "<"},     {0x203A, ">"},
-      {0x2060, ""},    {0x20AC, "EUR"}, {0x2122, "(TM)"}, {0x2212, "-"},     {0xFEFF, ""},
-  };
-  size_t low = 0, high = sizeof spellings / sizeof spellings[0];
-  while (low < high) {
-    const size_t middle = (low + high) / 2;
-    if (spellings[middle].code < code) low = middle + 1;
-    else high = middle;
-  }
-  return low < sizeof spellings / sizeof spellings[0] && spellings[low].code == code
-             ? spellings[low].text
-             : nullptr;
-}
-
-// The next code point of utf8 at position at (advanced); false for an
-// invalid sequence (at then moves past its first byte).
-bool NextCodePoint(const std::string& utf8, size_t& at, char32_t& code) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
-  const unsigned char first = byte(at);
-  size_t length = 0;
-  char32_t minimum = 0;
-  if (first < 0x80) {
-    code = first;
-    ++at;
-    return true;
-  }
-  if (first >= 0xC2 && first <= 0xDF) length = 2, code = first & 0x1Fu, minimum = 0x80;
-  else if (first >= 0xE0 && first <= 0xEF) length = 3, code = first & 0x0Fu, minimum = 0x800;
-  else if (first >= 0xF0 && first <= 0xF4) length = 4, code = first & 0x07u, minimum = 0x10000;
-  if (length == 0 || at + length > utf8.size()) {
-    ++at;
-    return false;
-  }
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0u) != 0x80u) {
-      ++at;
-      return false;
-    }
-    code = (code << 6) | (byte(at + i) & 0x3Fu);
-  }
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    ++at;
-    return false;
-  }
-  at += length;
-  return true;
-}
-
-}  // namespace
 
 bool IsLatin1Charset(const std::string& charset) {
   if (charset.empty()) return true;
@@ -83,24 +15,6 @@ bool IsLatin1Charset(const std::string& charset) {
                            "latin-1", "l1", "iso-ir-100", "cp819", "ansi_x3.4-1968"})
     if (CompareIgnoringCase(charset.c_str(), name) == 0) return true;
   return false;
-}
-
-void AppendUtf8(std::string& utf8, char32_t code) {
-  if (code < 0x80) {
-    utf8 += static_cast<char>(code);
-  } else if (code < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (code >> 6));
-    utf8 += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    utf8 += static_cast<char>(0xE0 | (code >> 12));
-    utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    utf8 += static_cast<char>(0xF0 | (code >> 18));
-    utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 bool ToUtf8(const std::string& bytes, const std::string& charset, std::string& utf8,
@@ -147,30 +61,3 @@ bool ToUtf8(const std::string& bytes, const std::string& charset, std::string& u
   return ok;
 }
 
-std::string Utf8ToLatin1(const std::string& utf8, size_t& dropped) {
-  std::string latin1;
-  latin1.reserve(utf8.size());
-  for (size_t at = 0; at < utf8.size();) {
-    char32_t code = 0;
-    if (!NextCodePoint(utf8, at, code)) {
-      ++dropped;
-    } else if (code < 0x100) {
-      latin1 += static_cast<char>(code);
-    } else if (const char* spelling = PlainSpelling(code)) {
-      latin1 += spelling;
-    } else {
-      ++dropped;
-    }
-  }
-  return latin1;
-}
-
-bool IsUtf8WithNonAscii(const std::string& text) {
-  bool high = false;
-  for (size_t at = 0; at < text.size();) {
-    high = high || static_cast<unsigned char>(text[at]) >= 0x80;
-    char32_t code = 0;
-    if (!NextCodePoint(text, at, code)) return false;
-  }
-  return high;
-}

@@ -171,13 +171,7 @@ TEST(EmuppMailReading, OnlyTheMessageAfterASeparatorIsRead) {
 
 TEST(EmuppLatin1Text, Conversions) {
   size_t dropped = 0;
-  EXPECT_EQ(Utf8ToLatin1("\xE2\x80\x98q\xE2\x80\x99 \xE2\x80\x94 a\xE2\x80\x8B" "b", dropped), "'q'  -  ab");
-  EXPECT_EQ(dropped, 0u);
-  // Overlong forms and surrogates are no characters.
-  EXPECT_EQ(Utf8ToLatin1("\xC0\xAF\xED\xA0\x80x", dropped), "x");
-  EXPECT_EQ(dropped, 5u);
   std::string utf8;
-  dropped = 0;
   EXPECT_TRUE(ToUtf8("\xA4", "ISO-8859-15", utf8, dropped));
   EXPECT_EQ(Utf8ToLatin1(utf8, dropped), "EUR");
   EXPECT_FALSE(ToUtf8("x", "no-such-charset", utf8, dropped));

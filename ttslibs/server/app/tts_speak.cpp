@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "chanpack/package_layout.h"
+#include "cppbase/utf8_text.h"
 #ifdef TTS_LAUNCHER_ENGINE
 #include "engine_words.h"
 #endif
@@ -72,22 +73,21 @@ std::string Header(uint16_t Kind, uint16_t Channel, uint16_t Id) {
   return out;
 }
 
-// Command-line text is UTF-8; the engine reads 8-bit text as Latin-1.
-std::string Latin1(const char* Text) {
+// Command-line text is UTF-8; the engine reads 8-bit text as Latin-1. A
+// set-up file's name must come through unchanged.
+std::string Latin1Name(const char* Name) {
   std::string out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(Text); *p != 0;) {
-    uint32_t c = *p;
-    int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (more < 0) Fail("the text is not UTF-8");
-    c &= more == 0 ? 0x7F : 0x3F >> more;
-    ++p;
-    for (int i = 0; i < more; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) Fail("the text is not UTF-8");
-      c = c << 6 | (*p & 0x3F);
-    }
-    if (c > 0xFF) Fail("the text has a character outside Latin-1");
-    out += char(c);
-  }
+  if (!Utf8ToLatin1Exactly(Name, out)) Fail(std::string("the set-up file name is not Latin-1: ") + Name);
+  return out;
+}
+
+// Typographic characters in a text (curly quotes, dashes, the euro sign ...)
+// take their plain Latin-1 spelling; what has none is left out, with a note.
+std::string Latin1Text(const char* Text) {
+  if (!IsUtf8(Text)) Fail("the text is not UTF-8");
+  size_t dropped = 0;
+  std::string out = Utf8ToLatin1(Text, dropped);
+  if (dropped != 0) std::fprintf(stderr, "characters with no Latin-1 form left out of the text: %zu\n", dropped);
   return out;
 }
 
@@ -337,13 +337,13 @@ int main(int argc, char** argv) {
   const long rate = std::strtol(argv[4], &end, 10);
   if (*argv[4] == '\0' || *end != '\0' || rate <= 0 || rate > 0xFFFFF) Fail(std::string("not a rate: ") + argv[4]);
   ::signal(SIGPIPE, SIG_IGN);  // an engine that has ended is seen at the read
-  const std::string setupFile = Latin1(argv[3]);
+  const std::string setupFile = Latin1Name(argv[3]);
   const std::string engine = EngineBehind(argv[1]);
   bool complete = true;
   for (int i = 5; i + 1 < argc; i += 2) {
     const auto started = std::chrono::steady_clock::now();
     aWaveFile wave(argv[i], uint32_t(rate));
-    Speak(argv[1], engine, argv[2], setupFile, uint32_t(rate), Latin1(argv[i + 1]), wave);
+    Speak(argv[1], engine, argv[2], setupFile, uint32_t(rate), Latin1Text(argv[i + 1]), wave);
     const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!wave.finish()) Fail(std::string("cannot write ") + argv[i]);
     std::printf("%s: %.2f s of audio in %.2f s\n", argv[i], double(wave.bytes()) / 2 / double(rate), taken);

@@ -65,3 +65,16 @@ if grep -q TTS err.txt; then
   cat err.txt
   exit 1
 fi
+# Typographic characters are spelled in Latin-1 (curly quotes, a dash, an
+# ellipsis), one with no Latin-1 form is left out with a note: the same WAV
+# as the plain text. A set-up file's name is never changed.
+"$build/bin/tts_speak" "$build/bin/tts" "" "" 11025 plain.wav "Don't say \"no\" - it's fine..." >/dev/null
+"$build/bin/tts_speak" "$build/bin/tts" "" "" 11025 curly.wav \
+  "Don’t say “no” — it’s fine… 🙂" >/dev/null 2>curly.txt
+cmp plain.wav curly.wav
+grep -q "no Latin-1 form left out of the text: 1" curly.txt || { echo "no note of the character left out"; cat curly.txt; exit 1; }
+if "$build/bin/tts_speak" "$build/bin/tts" "" "xengusg’.chn" 11025 name.wav "Hi." >/dev/null 2>name.txt; then
+  echo "a set-up file name outside Latin-1 was changed and used"
+  exit 1
+fi
+grep -q "not Latin-1" name.txt || { echo "no message for the set-up file name"; cat name.txt; exit 1; }

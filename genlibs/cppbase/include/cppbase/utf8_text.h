@@ -1,0 +1,25 @@
+#pragma once
+// UTF-8 text made into the engine's Latin-1: the usual typographic
+// characters spelled in Latin-1, invisible ones dropped, the rest left out
+// and counted so that the caller can warn.
+
+#include <cstddef>
+#include <string>
+
+// UTF-8 to Latin-1: characters beyond Latin-1 get their plain spelling
+// (quotes, dashes, ellipsis, ...), invisible ones vanish, others are left
+// out and counted in dropped, as are invalid sequences.
+std::string Utf8ToLatin1(const std::string& utf8, size_t& dropped);
+
+// utf8 in Latin-1 character for character; false when it is not valid UTF-8
+// or holds a character beyond Latin-1 (a name must not change).
+bool Utf8ToLatin1Exactly(const std::string& utf8, std::string& latin1);
+
+// True when text is valid UTF-8 throughout (no overlong forms, no surrogates).
+bool IsUtf8(const std::string& text);
+
+// True when text holds a byte above 127 and is valid UTF-8 throughout.
+bool IsUtf8WithNonAscii(const std::string& text);
+
+// One code point appended to utf8 in UTF-8.
+void AppendUtf8(std::string& utf8, char32_t code);
