@@ -572,6 +572,8 @@ class aMorphologicalPronouncer {
   int protectionVerdict(int syllable);
   int firstSyllableVerdict(int syllable);
   void reduceVowel(int syllable);
+  void reducePretonic(int syllable);
+  void restoreFirstVowel();
   void unstressSyllable(int syllable);
   // The first syllable of the current part in the syllable table.
   int partFirstSyllable() const;
@@ -588,6 +590,9 @@ class aMorphologicalPronouncer {
   bool stemEndsIn(std::string_view list) const;
   bool lettersBeforeEndingEndIn(std::string_view list) const;
   bool endingBeginsWith(std::string_view list) const;
+  // The word's letters with the ending's: a restored mute "e" ends the
+  // stem's copy in word.letters.
+  const char* lettersWithEnding() const { return join.restoredE ? join.letters : word.letters; }
   bool greekRootField = false;   // the root was marked a Greek morph by ending2
 
   // [parser]
