@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "engdata/american_pronunciation.h"
+#include "engdata/compound_parts.h"
 #include "engfe/pronounce/american_dictionaries.h"
 #include "engfe/morphology/rhyming_tables.h"
 
@@ -100,11 +102,15 @@ std::string RhymingDictionary(const std::vector<std::pair<std::string, size_t>> 
 
 anAmericanDictionaryFiles AmericanDictionaryKit(const std::vector<aCmuEntry> &Entries) {
   std::map<std::string, std::vector<std::string>> readings;  // byte order
+  const aCompoundParts parts = CompoundParts(Entries, compoundPartPartners);
   for (const aCmuEntry &entry : Entries) {
     if (!IsDictionarySpelling(entry.word)) continue;
     const auto pronunciation = AmericanPronunciation(entry);
     if (!pronunciation) continue;
-    const std::string reading = *pronunciation + TagOf(entry.partOfSpeech);
+    std::string tag = TagOf(entry.partOfSpeech);
+    const bool first = parts.first.count(entry.word) > 0, second = parts.second.count(entry.word) > 0;
+    if (first || second) tag = (tag.empty() ? "/" : tag) + (first ? ">" : "") + (second ? "<" : "");
+    const std::string reading = *pronunciation + tag;
     std::vector<std::string> &known = readings[entry.word];
     if (std::find(known.begin(), known.end(), reading) == known.end()) known.push_back(reading);
   }

@@ -22,6 +22,7 @@
 #include "engdata/tagger_kit.h"
 #include "engfe/module/engfe_module.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/module/text_stamp.h"
 #include "engfe/endings/endings_table.h"
 #include "engfe/morphology/morphological_pronouncer.h"
 #include "engfe/pronounce/engartic.h"
@@ -270,6 +271,9 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   };
   for (const auto &[name, bytes] : files)
     if (!WriteFile(folder / name, bytes, Failure)) return false;
+  // Their block indexes are then read in place, not built at each start.
+  MarkAsWritten((folder / "lengusg.comngram").string(), tagger.nGrams);
+  MarkAsWritten((folder / "lengusg.disamb.com").string(), tagger.compacted);
   if (!CheckTaggerFiles(folder, Failure)) return false;
   if (Sources.phonemeDefinitions.empty()) return true;
   return WriteFile(folder / "xengusg.phondef", Sources.phonemeDefinitions, Failure) &&

@@ -206,6 +206,20 @@ TEST(GeneratedKitTest, PronouncerBuildsAPluralTheDictionaryLacks) {
   EXPECT_NE(trace.find("/d\"Urk-n.obz/ for \"doorknobs\" came from Talvo's code."), std::string::npos) << trace;
 }
 
+// Compounds of short parts that the kit learnt from the lexicon's own
+// compounds ("run" + "time", a letter by its name before "book" and
+// "box"), each stressed on its first part.
+TEST(GeneratedKitTest, PronouncerJoinsShortCompoundPartsTheLexiconShows) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x800000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  const std::string trace = PronunciationTrace(*run.frontEnd(), "Runtime, ebooks and an xbox.");
+  for (const char *said : {"/r\"^n-t.Im/ for \"runtime\" came from Talvo's code.",
+                           "/\"E-b.uks/ for \"ebooks\" came from Talvo's code.",
+                           "/\"eks-b.oks/ for \"xbox\" came from Talvo's code."})
+    EXPECT_NE(trace.find(said), std::string::npos) << said << '\n' << trace;
+}
+
 // Endings beyond the plural, from the rows the build derived from the
 // lexicon's word pairs: "-ness" and "-less" forms the lexicon lacks.
 TEST(GeneratedKitTest, PronouncerBuildsDerivedFormsTheDictionaryLacks) {

@@ -10,6 +10,8 @@
 aPackageError::aPackageError(uint32_t code, const std::string& sentence)
     : std::runtime_error("operationError:" + std::to_string(code) + ":" + sentence), codeField(code) {}
 
+aPackageError aPackageHeaderReadError() { return aPackageError(57101, "The reading of a header failed"); }
+
 anOversizePackageError::anOversizePackageError(const std::string& described, uint32_t length, uint32_t limit)
     : aPackageError(57105, "The reading of data failed for " + described), lengthField(length), limitField(limit) {}
 
@@ -97,7 +99,7 @@ bool aTTSPackage::writeTo(aPackageWriter& writer) const {
 bool aTTSPackage::read(aPackageReader& reader) {
   std::size_t count = 0;
   if (!reader.read(&headerField, packageHeaderSize, count)) {
-    throw aPackageError(57101, "The reading of a header failed");
+    throw aPackageHeaderReadError();
   }
   bool swapped = false;
   if (!checkPackageHeader(headerField, swapped)) {

@@ -1,7 +1,8 @@
 #include "getaie/index_table.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
-#include <vector>
 
 #include "table_words.h"
 
@@ -39,17 +40,29 @@ bool aNdxTable::read(std::istream& Stream, const aCtxTable* Contexts) {
     return false;
   }
   const uint64_t count = static_cast<uint64_t>(end - start) / recordSize;
-  if (count > UINT32_MAX || !allocate(static_cast<uint32_t>(count), Contexts)) return false;
-  std::vector<uint8_t> records(size_t{itemCountField} * recordSize);
-  Stream.read(reinterpret_cast<char*>(records.data()), static_cast<std::streamsize>(records.size()));
+  // Links are steps of 32 bits between items.
+  if (count > INT32_MAX || !allocate(static_cast<uint32_t>(count), Contexts)) return false;
+  // Read a slice at a time into the items: no copy of the whole file.
+  uint8_t slice[170 * recordSize];
+  constexpr uint32_t sliceRecords = sizeof slice / recordSize;
   // The first non-zero inventory-levels field tells the byte order.
   uint32_t levels = 0;
-  for (uint32_t i = 0; Stream && i < itemCountField && levels == 0; ++i) {
-    uint16_t raw;
-    std::memcpy(&raw, &records[size_t{i} * recordSize + 4], sizeof raw);
-    levels = raw;
+  for (uint32_t i = 0; Stream && i < itemCountField && levels == 0; i += sliceRecords) {
+    const uint32_t n = std::min(sliceRecords, itemCountField - i);
+    Stream.read(reinterpret_cast<char*>(slice), std::streamsize{n} * recordSize);
+    for (uint32_t k = 0; Stream && k < n && levels == 0; ++k) {
+      uint16_t raw;
+      std::memcpy(&raw, &slice[size_t{k} * recordSize + 4], sizeof raw);
+      levels = raw;
+    }
   }
-  if (!Stream || !checkHeader(levels) || !resolve(records.data())) {
+  bool sound = Stream && checkHeader(levels);
+  if (sound) Stream.seekg(start);
+  for (uint32_t i = 0; sound && i < itemCountField; i += sliceRecords) {
+    const uint32_t n = std::min(sliceRecords, itemCountField - i);
+    sound = Stream.read(reinterpret_cast<char*>(slice), std::streamsize{n} * recordSize) && resolve(slice, i, n);
+  }
+  if (!sound) {
     reset(notLoadableTableStatus, false);
     return false;
   }
@@ -58,12 +71,12 @@ bool aNdxTable::read(std::istream& Stream, const aCtxTable* Contexts) {
   return true;
 }
 
-bool aNdxTable::resolve(const uint8_t* Records) {
+bool aNdxTable::resolve(const uint8_t* Records, uint32_t First, uint32_t Count) {
   const bool native = nativeByteOrder();
   const bool haveContexts = contextsField != nullptr && contextsField->items() != nullptr;
   const uint32_t contextCount = haveContexts ? contextsField->itemCount() : 0;
-  for (uint32_t i = 0; i < itemCountField; ++i) {
-    const uint8_t* r = Records + size_t{i} * recordSize;
+  for (uint32_t i = First; i < First + Count; ++i) {
+    const uint8_t* r = Records + size_t{i - First} * recordSize;
     aNdxTableItem& item = itemsField[i];
     item.symbol = static_cast<char>(r[0]);
     item.unused1 = r[1];
@@ -75,8 +88,8 @@ bool aNdxTable::resolve(const uint8_t* Records) {
     item.offsetField = TableLong(r + 16, native);
     const uint32_t context = TableLong(r + 20, native);
     if (child >= itemCountField || sibling >= itemCountField) return false;
-    item.child = child != 0 ? &itemsField[child] : nullptr;
-    item.sibling = sibling != 0 ? &itemsField[sibling] : nullptr;
+    item.childStep = child != 0 ? static_cast<int32_t>(int64_t{child} - i) : LITEM::noLink;
+    item.siblingStep = sibling != 0 ? static_cast<int32_t>(int64_t{sibling} - i) : LITEM::noLink;
     item.firstContext = nullptr;
     if (haveContexts && context != 0) {
       if (context >= contextCount) return false;

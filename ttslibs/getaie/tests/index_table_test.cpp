@@ -42,6 +42,40 @@ TEST(IndexTableTest, RecordCountIgnoresRemainderAndEitherByteOrderReadsAlike) {
   }
 }
 
+TEST(IndexTableTest, ALongTableKeepsEveryRecordAndLinkWhereverItsByteOrderFirstShows) {
+  // Many records (read in pieces), links forward and back, the first
+  // non-zero levels field far in, the table after other bytes of the stream.
+  constexpr uint32_t count = 1000;
+  for (bool swapped : {false, true}) {
+    for (uint32_t firstLevels : {0u, 640u, 999u}) {
+      std::vector<anIndexRecord> records(count, anIndexRecord{'x'});
+      for (uint32_t i = 0; i < count; ++i) {
+        records[i] = {char('a' + i % 26), (i * 7 + 3) % count, (count - i) % count, i * 11 + 1,
+                      uint16_t(i % 300), 0};
+        if (i >= firstLevels) records[i].levels = uint16_t(1 + i % 3);
+      }
+      aTestFileWriter w = IndexFile(records, swapped);
+      const std::string prefix = "ahead";
+      std::istringstream in(prefix + std::string(w.bytes.begin(), w.bytes.end()));
+      in.seekg(static_cast<std::streamoff>(prefix.size()));
+      aNdxTable t;
+      ASSERT_TRUE(t.read(in, nullptr)) << swapped << firstLevels;
+      ASSERT_EQ(t.itemCount(), count);
+      for (uint32_t i = 0; i < count; ++i) {
+        const aNdxTableItem& item = t.items()[i];
+        ASSERT_EQ(item.symbol, records[i].symbol) << i;
+        ASSERT_EQ(item.offset(), records[i].offset) << i;
+        ASSERT_EQ(item.length(), records[i].length) << i;
+        ASSERT_EQ(item.inventoryLevels(), records[i].levels) << i;
+        const aNdxTableItem* child = records[i].child != 0 ? &t.items()[records[i].child] : nullptr;
+        const aNdxTableItem* sibling = records[i].sibling != 0 ? &t.items()[records[i].sibling] : nullptr;
+        ASSERT_EQ(item.firstChild(), child) << i;
+        ASSERT_EQ(item.nextSibling(), sibling) << i;
+      }
+    }
+  }
+}
+
 TEST(IndexTableTest, AllLevelsZeroReadsInHostOrder) {
   auto in = Stream(IndexFile({{'*', 1, 0}, {'*', 0, 0, 0x100, 2, 0}}));
   aNdxTable t;

@@ -77,7 +77,7 @@ void aResLPCCatSynthesizer::configure(anAudioFormat AudioFormat, bool LittleEndi
   setHostByteOrder(LittleEndian);
   setFixedFormants(FixedFormants);
   filterField.resize(CoefficientCount);
-  termsField.assign(aVTractFilter::lanes * size_t(frameSampleCapacity), 0.0);
+  termsField = std::make_unique_for_overwrite<double[]>(aVTractFilter::lanes * size_t(frameSampleCapacity));
   poolField = std::make_unique<aResLPCWSFramePool>(parametersField, FrameCount);
 }
 
@@ -195,7 +195,7 @@ uint32_t aResLPCCatSynthesizer::synthesizeFiltered(const aResLPCSynthesisFrame* 
   for (unsigned f = 0; f < Count; ++f) {
     aFrameShape& shape = shapesField[f];
     shapeFrame(*Frames[f], Filtered[f], previous, shape);
-    double* frameTerms = termsField.data() + f * size_t(frameSampleCapacity);
+    double* frameTerms = termsField.get() + f * size_t(frameSampleCapacity);
     termCounts[f] = EnergyTerms(Filtered[f], shape.marks, shape.rising.data(), shape.falling.data(), frameTerms);
     terms[f] = frameTerms;
     previous = std::min(Frames[f]->mainLength, aResLPCSynthesisFrame::mostMainSamples);

@@ -78,12 +78,15 @@ void RunPair(const double* a, anOrder N, const int16_t* const X[2], const uint32
 
 void aFilter::resize(uint16_t N) {
   orderField = N;
-  outputField.assign(lanes * laneSpan(), 0.0f);
-  // The N outputs before the first stay 0 in both.
-  stateField.assign(laneSpan(), 0.0);
-  pairStateField.assign(lanes * laneSpan(), 0.0);
+  outputField = std::make_unique_for_overwrite<float[]>(lanes * laneSpan());
+  stateField = std::make_unique_for_overwrite<double[]>(laneSpan());
+  pairStateField = std::make_unique_for_overwrite<double[]>(lanes * laneSpan());
+  // The N outputs before the first stay 0 in both; every later one is
+  // written before it is read.
+  std::fill_n(stateField.get(), N, 0.0);
+  std::fill_n(pairStateField.get(), lanes * size_t(N), 0.0);
   coefficientsField.assign(lanes * N + N, 0.0);
-  pairInputField.assign(lanes * size_t(frameSampleCapacity), 0);
+  pairInputField = std::make_unique_for_overwrite<int16_t[]>(lanes * size_t(frameSampleCapacity));
 }
 
 void aFilter::clear(const float* Coefficients) {
@@ -93,7 +96,7 @@ void aFilter::clear(const float* Coefficients) {
 
 void aFilter::run(const int16_t* X, uint32_t Count) {
   const double* a = coefficientsField.data();
-  double* state = stateField.data() + orderField + countField;
+  double* state = stateField.get() + orderField + countField;
   float* y = output() + countField;
   if (orderField == usualOrder)
     Recur(a, std::integral_constant<size_t, usualOrder>(), X, Count, state, 1, y);
@@ -111,7 +114,7 @@ void aFilter::runPair(const aStretch& First, const aStretch& Second) {
   double* a = coefficientsField.data();
   for (unsigned l = 0; l < lanes; ++l) {
     const aStretch& s = *stretches[l];
-    int16_t* input = pairInputField.data() + l * size_t(frameSampleCapacity);
+    int16_t* input = pairInputField.get() + l * size_t(frameSampleCapacity);
     std::copy_n(s.leadIn, s.leadInCount, input);
     std::copy_n(s.main, s.mainCount, input + s.leadInCount);
     for (size_t j = 0; j < orderField; ++j) a[lanes * j + l] = s.coefficients[j];
@@ -119,7 +122,7 @@ void aFilter::runPair(const aStretch& First, const aStretch& Second) {
     counts[l] = s.count();
     outputs[l] = output(l);
   }
-  double* state = pairStateField.data() + lanes * size_t(orderField);
+  double* state = pairStateField.get() + lanes * size_t(orderField);
   double* lane = a + lanes * size_t(orderField);
   if (orderField == usualOrder)
     RunPair(a, std::integral_constant<size_t, usualOrder>(), inputs, counts, state, outputs, lane);

@@ -34,6 +34,10 @@ void StopStepsFor(aChannelSequence &channels, aCommandID command, uint16_t chann
   }
 }
 
+void ReportReadFailure(aServer &server, const char *what) {
+  server.report(aMessage(46002, fatalErrorSeverity, "An exception caught on reading from a pipe:%(1)", TTS_HERE, what));
+}
+
 } // namespace
 
 bool aTTSPacketFileReader::read(void *buffer, size_t length, size_t &countRead) {
@@ -44,27 +48,44 @@ bool aTTSPacketFileReader::read(void *buffer, size_t length, size_t &countRead) 
   while (countRead < length) {
     if (bufferedStartField < bufferedEndField) {
       const size_t step = std::min(length - countRead, bufferedEndField - bufferedStartField);
-      std::memcpy(at + countRead, bufferedField.data() + bufferedStartField, step);
+      std::memcpy(at + countRead, bufferedField.get() + bufferedStartField, step);
       bufferedStartField += step;
       countRead += step;
       continue;
     }
     // Large data goes straight to its place; short pieces through the buffer.
-    const bool direct = length - countRead >= bufferedField.size();
-    ssize_t got = direct ? InterruptibleRead(descriptorField, at + countRead, length - countRead, wakeUpField)
-                         : InterruptibleRead(descriptorField, bufferedField.data(), bufferedField.size(), wakeUpField);
+    if (length - countRead < bufferSize) {
+      if (!fillBuffer())
+        return false;
+      continue;
+    }
+    const ssize_t got = InterruptibleRead(descriptorField, at + countRead, length - countRead, wakeUpField);
     if (got <= 0) {
       closedField = closedField || got == 0;
       return false;
     }
-    if (direct) {
-      countRead += static_cast<size_t>(got);
-    } else {
-      bufferedStartField = 0;
-      bufferedEndField = static_cast<size_t>(got);
-    }
+    countRead += static_cast<size_t>(got);
   }
   return true;
+}
+
+bool aTTSPacketFileReader::fillBuffer() {
+  const ssize_t got = InterruptibleRead(descriptorField, bufferedField.get(), bufferSize, wakeUpField);
+  if (got <= 0) {
+    closedField = closedField || got == 0;
+    return false;
+  }
+  bufferedStartField = 0;
+  bufferedEndField = static_cast<size_t>(got);
+  return true;
+}
+
+bool aTTSPacketFileReader::awaitInput() {
+  if (bufferedStartField < bufferedEndField)
+    return true;
+  if (descriptorField < 0 || descriptorField == 1 || descriptorField == 2)
+    return false;
+  return fillBuffer();
 }
 
 bool aTTSPacketFileWriter::write(const void *buffer, size_t length) {
@@ -175,6 +196,13 @@ void anAsynchronousIOPipe::reportError() {
 bool anAsynchronousIOPipe::readPackage(aTTSPackage &package, bool &skipped) {
   skipped = false;
   try {
+    // A clean end of input is no failure to unwind from; its report stays
+    // that of a header that could not be read.
+    if (!readerField->awaitInput()) {
+      if (!readingStopped())
+        ReportReadFailure(serverField, aPackageHeaderReadError().what());
+      return false;
+    }
     return package.readFrom(*readerField);
   } catch (const anOversizePackageError &failure) {
     // Its length came with it: the next package is read as usual.
@@ -186,8 +214,7 @@ bool anAsynchronousIOPipe::readPackage(aTTSPackage &package, bool &skipped) {
                                 std::to_string(failure.limit())));
   } catch (const std::exception &failure) {
     if (!readingStopped())
-      serverField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on reading from a pipe:%(1)",
-                                  TTS_HERE, failure.what()));
+      ReportReadFailure(serverField, failure.what());
   } catch (...) {
     if (!readingStopped())
       serverField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on reading from a pipe", TTS_HERE));
@@ -223,9 +250,9 @@ bool anAsynchronousIOPipe::readFromPipe() {
       return false; // woken on purpose: nothing to report
     if (!readerField->inputClosed())
       serverField.recordFault(); // a stream out of step or a failed read
-    anException(IOError, aMessage(46002, fatalErrorSeverity, "anAsynchronousIOPipe :: readFromPipe failed. Exiting...",
-                                  TTS_HERE))
-        .raise();
+    serverField.report(
+        aMessage(46002, fatalErrorSeverity, "anAsynchronousIOPipe :: readFromPipe failed. Exiting...", TTS_HERE));
+    return false;
   }
   std::unique_ptr<aPacket> packet = createPacketFromPackage(package);
   if (!packet) {

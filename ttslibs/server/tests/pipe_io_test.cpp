@@ -92,6 +92,45 @@ TEST(PipeReaderWriter, AWokenReaderGivesUp) {
   ::close(fds[1]);
 }
 
+TEST(PipeReaderWriter, WaitingForInputKeepsEveryByteAndTellsAnEndFromAWakeUp) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::string data(40000, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 13 % 251);
+  std::thread writing([&] {
+    aTTSPacketFileWriter writer(fds[1], nullptr);
+    EXPECT_TRUE(writer.write(data.data(), data.size()));
+    writer.close();
+    ::close(fds[1]);
+  });
+  aWakeUpSignal wakeUp;
+  aTTSPacketFileReader reader(fds[0], &wakeUp);
+  std::string received;
+  // Waits between short and long pieces: what a wait brought is read first.
+  for (size_t length : {3u, 1u, 30000u, 12u, 9984u}) {
+    ASSERT_TRUE(reader.awaitInput()) << "before a piece of " << length;
+    std::string piece(length, '\0');
+    size_t count = 0;
+    ASSERT_TRUE(reader.read(piece.data(), length, count)) << "piece of " << length;
+    received += piece;
+  }
+  writing.join();
+  EXPECT_TRUE(received == data);
+  EXPECT_FALSE(reader.awaitInput());
+  EXPECT_TRUE(reader.inputClosed()) << "the end of input is told apart";
+  ::close(fds[0]);
+
+  ASSERT_EQ(pipe(fds), 0);
+  aTTSPacketFileReader woken(fds[0], &wakeUp);
+  wakeUp.signal();
+  EXPECT_FALSE(woken.awaitInput());
+  EXPECT_FALSE(woken.inputClosed()) << "woken, the input is still open";
+  ::close(fds[0]);
+  ::close(fds[1]);
+  for (int descriptor : {-1, 1, 2})
+    EXPECT_FALSE(aTTSPacketFileReader(descriptor, nullptr).awaitInput()) << descriptor;
+}
+
 TEST(PipeReaderWriter, DataLargerThanThePipeArrivesWholeAndInOrder) {
   // The writer takes what the pipe holds at each write and waits for room
   // between writes; a slow reader gets every byte in order.

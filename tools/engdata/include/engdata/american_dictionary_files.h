@@ -17,7 +17,9 @@ struct anAmericanDictionaryFiles {
 
 // One line per spelling (lower-case letters and apostrophes), in byte
 // order, with the spelling's distinct readings separated by blanks; a
-// reading the lexicon gives a part of speech is tagged "/n", "/v" or "/j".
+// reading the lexicon gives a part of speech is tagged "/n", "/v" or "/j",
+// and a reading of a compound part (CompoundParts) ">" as a first part and
+// "<" as a second after that.
 // The rhyming lists follow the engine's built-in start tables: a list for
 // a vowel and the letter after it holds lines whose rhyme begins so, the
 // shortest spellings first.

@@ -25,6 +25,10 @@ class aPackageError : public std::runtime_error {
   uint32_t codeField;
 };
 
+// What a read throws when no header could be read (57101); a reader that
+// sees the input end between packages reports it without the throw.
+aPackageError aPackageHeaderReadError();
+
 // A package whose data is longer than its type allows: the data was read
 // and dropped, so the stream stands at the next package. Code and text are
 // those of any failed data read (57105).

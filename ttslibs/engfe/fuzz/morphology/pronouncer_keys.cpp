@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as pronunciation keys (one per line) for the
 // morphological pronouncer over a small dictionary with stems, ending codes,
-// prefixes and names; every answer must fit its buffer and be terminated.
+// prefixes, names and compound parts; every answer must fit its buffer and
+// be terminated.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -17,7 +18,8 @@ namespace {
 struct aFuzzDictionary {
   anAmericanDictionaryKit kit{{"cat k\"@t/n", "box b\">ks/n", "city s\"ItE/n", "make m\"Ak/v", "un .^n/++V",
                                "smith sm\"iT/C", "able \"Ab&l/j", "catalog k\"@t&l>g/n", "cat0A k\"@ts/n",
-                               "neuro n\"Uro/+", "theater T\"E&tR/n", "kiss k\"is/n#"}};
+                               "neuro n\"Uro/+", "theater T\"E&tR/n", "kiss k\"is/n#", "e \"E",
+                               "key k\"E/n>", "out \"Wt/<", "pad p\"@d/n<"}};
   anAmericanDictionaries dictionaries = kit.view();
   aRhymeStartTables starts = kit.starts();
   uint32_t debugFlags = 0;

@@ -63,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       w.ownEnding = FindWordEnding(w.letters, w.length - (w.pluralBit != 0 ? 1 : 0), w.pluralBit);
       local.findWord(w.letters, w.stemLength);
       local.fends2();
+      // The compound step's exact look-up of a tagged part.
+      (void)local.compoundPartTagged(word, "<>");
     }
   return 0;
 }

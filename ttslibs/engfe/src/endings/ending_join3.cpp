@@ -88,6 +88,10 @@ bool aMorphologicalPronouncer::ending3Steps() {
     body.remove(0);
   }
 
+  // A stem's "c" said "k" is "s" before an ending's "e", "i" or "y"
+  // ("criticism", "publicity").
+  if (text.last() == 'k' && letters.at(E - 1) == 'c' && InSet("eiy", letters.at(E))) text.setLast('s');
+
   // A consonant on both sides is said once.
   {
     const int first = body.firstPhonemeIndex();
@@ -146,6 +150,14 @@ bool aMorphologicalPronouncer::ending3Steps() {
     } else if (mark == '"') {
       DemoteStressMarks(text.t + attempt.partTextStart, text.n - attempt.partTextStart);
       word.candidateFlags |= 0x20100;
+      // The syllable before a stressed ending is weak ("regulation").
+      if (count >= 2) {
+        reducePretonic(count);
+        // Two syllables ahead of the stress a weak first syllable is full
+        // again ("declaration", "confrontation").
+        if (count == 2) restoreFirstVowel();
+        parseWord(0, join.stemEndBound, attempt.partTextStart, text.n, 0, 80);
+      }
     } else if (mark == '.' && count > 1 && lastSyllable != nullptr && lastSyllable->stress == 0 &&
                lastSyllable->vowel < text.n && InSet(talvoClass::longVowels, text.t[lastSyllable->vowel]) && !text.endsWith(">N") &&
                !text.endsWith(">r")) {

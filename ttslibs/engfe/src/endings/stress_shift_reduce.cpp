@@ -274,3 +274,32 @@ void aMorphologicalPronouncer::unstressSyllable(int k) {
   setSyllableStress(k, 0);
   if (t[0] == ' ') t[0] = '-';
 }
+
+void aMorphologicalPronouncer::reducePretonic(int k) {
+  char* t = pronunciationPointer->text;
+  const aSyllableEntry& s = syllables.syllable[static_cast<size_t>(k)];
+  const int v = s.vowel;
+  const int after = s.vowelEnd;
+  const int span = after - v;
+  const bool rColoured = t[after - 1] == 'R' || (span == 1 && t[after] == 'r' && !IsTalvoVowel(t[after + 1]));
+  // A vowel the ending's vowel follows keeps its quality ("renunciation"),
+  // and "ar" its "a" ("embarkation": the lexicon 6 : 5).
+  if ((t[after] == '\0' && !rColoured) || (t[v] == '@' && t[after] == 'r')) return;
+  if (rColoured) {
+    if (!editStressText(v, t[after - 1] == 'R' ? after : after + 1, "R")) return;
+  } else if (span == 1 && InSet("AEIOUaeiou>", t[v])) {
+    t[v] = '&';
+  } else {
+    return;
+  }
+  unstressSyllable(k);
+}
+
+void aMorphologicalPronouncer::restoreFirstVowel() {
+  char* t = pronunciationPointer->text;
+  const aSyllableEntry& s = syllables.syllable[1];
+  const char letter = word.letters[s.letterVowel];
+  if (s.vowelEnd - s.vowel == 1 && InSet("&i", t[s.vowel]) && s.letterVowelEnd - s.letterVowel == 1 &&
+      InSet("aeio", letter))
+    t[s.vowel] = letter;
+}

@@ -82,6 +82,14 @@ void aMorphologicalPronouncer::reviseStressedVowel(bool retracted, bool classFou
     vowel[0] = 'y';
     vowel[1] = 'U';
   }
+  // A syllabic "R" becomes a full vowel and "r" only before the ending's
+  // vowel ("barbaric"; "persian", "affirmative" keep it).
+  if (V == 'R' && vowel[0] != 'R' && vowel[1] == '\0') {
+    int next = v + 1;
+    while (IsTalvoBoundary(t[next])) ++next;
+    if (t[next] != '\0') return;
+    vowel[1] = 'r';
+  }
   if (editStressText(v, v + 1, vowel)) rescanStressText();
 }
 
@@ -202,7 +210,7 @@ int aMorphologicalPronouncer::revisedVowel(int k, bool retracted, bool closed) {
 
 void aMorphologicalPronouncer::changeJoinConsonants(bool retracted) {
   char* t = pronunciationPointer->text;
-  const char* L = word.letters;
+  const char* L = lettersWithEnding();
   const int e = word.currentEndingStart - 1;  // the ending's first letter
   const int last = LastPhoneme(t);
   if (last < 0 || e < 1) return;
@@ -229,7 +237,11 @@ void aMorphologicalPronouncer::changeJoinConsonants(bool retracted) {
       "cial|cian|tial|rtial|cious|cia|rtia|ptia|mptia|rsia|ssia|xual|teou|ssio|ction|nction|rction|rtion|ption|"
       "mption|tion|xion|rcion|rction|lsion|nsual",
       L, e);
-  if (voiced != 0) {
+  if (MatchAcrossJoin("ntial|stial|ntian|stian", L, e) != 0) {
+    // "C", as the lexicon says most (23 : 6).
+    t[last] = 'C';
+    dropEndingPhoneme();
+  } else if (voiced != 0) {
     t[last] = 'Z';
     if (voiced <= 2) dropEndingPhoneme();
   } else if (voiceless != 0) {

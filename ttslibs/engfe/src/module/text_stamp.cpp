@@ -103,13 +103,15 @@ bool WriteImageOfText(const std::string& textFile, const std::string& imageFile,
       return false;
     }
   }
-  // Marked as written; a file system that cannot keep the mark only costs
-  // a check of every byte at each start.
+  MarkAsWritten(imageFile, image);
+  return true;
+}
+
+void MarkAsWritten(const std::string& file, const std::string& bytes) {
   uint64_t size = 0;
   int64_t modified = 0;
-  if (RegularFileStamp(imageFile, size, modified) && modified >= 0)
-    SetRegularFileModified(imageFile, modified - modified % 1000000000 +
-                                          ImageMark(reinterpret_cast<const uint8_t*>(image.data()), image.size()));
-  return true;
+  if (RegularFileStamp(file, size, modified) && modified >= 0)
+    SetRegularFileModified(file, modified - modified % 1000000000 +
+                                     ImageMark(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 

@@ -9,6 +9,7 @@
 #include "engfe/endings/endings_table.h"
 #include "engfe/morphology/morphological_pronouncer.h"
 #include "engfe/pronounce/dictionary_line.h"
+#include "morphology/pronouncer_driver.h"
 #include "morphology/pronouncer_letters.h"
 
 namespace {
@@ -73,6 +74,8 @@ struct aLineSource {
   }
 };
 
+}  // namespace
+
 // The main-dictionary walk for the first three letters of s.
 const char* MainWalkStart(const anAmericanDictionaries& d, const char* s) {
   const auto letter = [](char c) { return static_cast<unsigned char>(c); };
@@ -90,9 +93,6 @@ const char* MainWalkStart(const anAmericanDictionaries& d, const char* s) {
   while (p < d.dictEnd && !IsLineEnd(*p)) ++p;
   return p < d.dictEnd ? p + 1 : d.dictEnd;
 }
-
-
-}  // namespace
 
 aMorphologicalPronouncer::aMorphologicalPronouncer(const uint32_t& debugFlags, aMessageList* const& messages,
                                                    const anAmericanDictionaries& dictionaries)

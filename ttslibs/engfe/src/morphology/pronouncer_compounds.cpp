@@ -12,6 +12,8 @@
 #include "engfe/morphology/morph_lists.h"
 #include "engfe/morphology/morphological_pronouncer.h"
 #include "engfe/morphology/prefix_lines.h"
+#include "engfe/morphology/rhyming_tables.h"
+#include "engfe/pronounce/dictionary_line.h"
 #include "morphology/pronouncer_driver.h"
 
 namespace {
@@ -23,7 +25,51 @@ namespace {
 bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 bool IsVowelLetterOrY(char c) { return std::strchr("aeiouy", c) != nullptr; }
 
+// The lines of one spelling sit together, in byte order after the walk's
+// start; a walk reads at most this many lines before them.
+constexpr int walkLimit = 900;
+
+// Whether an entry group ("pron/tags pron/tags") has one of the tags.
+bool HasPartTag(const char* entries, std::string_view tags) {
+  bool inTags = false;
+  for (const char* p = entries; !IsLineEnd(*p); ++p) {
+    if (*p == '/') inTags = true;
+    else if (*p == ' ' || *p == '!') inTags = false;
+    else if (inTags && tags.find(*p) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// A first letter that begins no syllable with the letter after it: a vowel
+// letter, or a consonant that makes no onset with the next ("xb").
+bool StandsApart(const char* letters) {
+  if (VowelClass(letters[0]) != 0 || IsVowelLetterOrY(letters[1])) return VowelClass(letters[0]) != 0;
+  const char pair[3] = {letters[0], letters[1], '\0'};
+  int end = 0;
+  const int onset = OnsetIndex(pair, &end);
+  return onset == 0 || end < 2 || Onsets::Unusual(onset);
+}
+
 }  // namespace
+
+bool aMorphologicalPronouncer::compoundPartTagged(const char* letters, std::string_view tags) const {
+  const anAmericanDictionaries& d = dictionariesField;
+  if (d.dict == nullptr || d.tindex == nullptr) return false;
+  const size_t length = std::strlen(letters);
+  const char* line = MainWalkStart(d, letters);
+  for (int read = 0; read < walkLimit && line < d.dictEnd; ++read) {
+    const char* end = line;
+    while (end < d.dictEnd && !IsLineEnd(*end)) ++end;
+    size_t same = 0;
+    while (same < length && line + same < end && line[same] == letters[same]) ++same;
+    if (same == length && line + same < end && line[same] == ' ') return HasPartTag(line + same, tags);
+    // Past the spelling: the line sorts after it.
+    if (same < length && line + same < end && static_cast<unsigned char>(line[same]) > static_cast<unsigned char>(letters[same]))
+      return false;
+    line = end < d.dictEnd ? end + 1 : d.dictEnd;
+  }
+  return false;
+}
 
 int aMorphologicalPronouncer::prefixReading(const char* letters, char* out) {
   const aListMatch match = MatchForward(compoundPrefixes, letters, 0);
@@ -68,10 +114,10 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
   int nameEndingLength = -1;
   // The longest first part first: "hoverboard" is "hover" + "board", not
   // "hove" + "rboard".
-  for (int split = n - std::min(shortestSecondPart, shortestWholeSecondPart); split >= 2; --split) {
-    // A doubled letter or a vowel across the join reads as one word
-    // ("kemmer", "abstraction").
-    if (letters[split - 1] == letters[split] || IsVowelLetterOrY(letters[split])) continue;
+  const int longestFirst = n - std::min({shortestSecondPart, shortestWholeSecondPart, shortestTaggedSecondPart});
+  for (int split = longestFirst; split >= 1; --split) {
+    // A doubled letter across the join reads as one word ("kemmer").
+    if (letters[split - 1] == letters[split]) continue;
     // Nor an "h" that makes a digraph with the letter before ("michalik",
     // "godshall"): 2 right of 10 held-out words, the letter rules 5.
     if (letters[split] == 'h' && std::strchr("cgpstw", letters[split - 1]) != nullptr) continue;
@@ -80,14 +126,49 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     // "blues" + "tone"; "trans" + "mission" is said with the "s" of
     // "trans" ("tranz" as a word).
     if (split >= 3 && letters[split - 1] == 's' && letters[split - 2] != 's') continue;
+    // Parts the lexicon shows in compounds ("key" + "board", "lock" +
+    // "out") may be shorter and may meet a vowel; looked up when needed. A
+    // second part may be one the lexicon shows on either side ("pad" begins
+    // "padlock", "padfield" and more); a first part, one that begins them.
+    int secondTagged = -1, firstTagged = -1;
+    const auto taggedSecond = [&] {
+      // A plural's stem carries the tag ("e" + "books").
+      if (secondTagged < 0) {
+        secondTagged = compoundPartTagged(letters + split, "<>") ? 1 : 0;
+        if (secondTagged == 0 && n - split > shortestTaggedSecondPart && letters[n - 1] == 's') {
+          std::memcpy(piece, letters + split, static_cast<size_t>(n - split - 1));
+          piece[n - split - 1] = '\0';
+          secondTagged = compoundPartTagged(piece, "<>") ? 1 : 0;
+        }
+      }
+      return secondTagged == 1;
+    };
+    const auto taggedFirst = [&] {
+      if (firstTagged < 0) {
+        std::memcpy(piece, letters, static_cast<size_t>(split));
+        piece[split] = '\0';
+        firstTagged = compoundPartTagged(piece, ">") ? 1 : 0;
+      }
+      return firstTagged == 1;
+    };
+    const int secondLetters = n - split;
+    // A vowel across the join reads as one word ("abstraction"), unless
+    // the second part is a compound part after a word ("log" + "out").
+    if (IsVowelLetterOrY(letters[split]) && (split < shortestFirstBeforeWhole || !taggedSecond())) continue;
+    // A letter alone is said by its name before a compound part where it
+    // cannot begin a syllable with it ("e" + "book", "x" + "box"; not "b" +
+    // "red").
+    if (split == 1 && (secondLetters < shortestTaggedSecondPart || !StandsApart(letters) || !taggedSecond())) continue;
     // A short second part only as a dictionary word as it stands, after a
-    // first part of a word's length.
-    const bool shortSecond = n - split < shortestSecondPart;
-    if (shortSecond) {
-      if (split < shortestFirstBeforeWhole) continue;
+    // first part of a word's length; a shorter one as a compound part after
+    // a longer word; a short first part only as a compound part.
+    const bool shortSecond = secondLetters < shortestSecondPart;
+    if (shortSecond && split > 1) {
+      if (secondLetters < shortestWholeSecondPart && (split < shortestFirstBeforeTagged || !taggedSecond())) continue;
+      if (split < shortestFirstBeforeWhole && !taggedFirst()) continue;
       if (nameEndingLength < 0)
         nameEndingLength = static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
-      if (nameEndingLength >= n - split) continue;
+      if (nameEndingLength >= secondLetters) continue;
     }
     std::memcpy(piece, letters, static_cast<size_t>(split));
     piece[split] = '\0';
@@ -95,7 +176,7 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     const bool prefix = firstLength > 0;
     if (prefix && shortSecond) continue;
     if (!prefix) {
-      if (split < shortestFirstPart) continue;
+      if (split < shortestFirstPart && split > 1) continue;
       nounceWhole(piece, first, firstLength);
       const aPronunciationCandidate& head = *pronunciationPointer;
       if (firstLength == 0 || head.parts != 1 || head.part[1].e != 0 || head.scor > wholeWordScore) continue;
@@ -109,7 +190,7 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
       const aPronunciationCandidate& tail = *pronunciationPointer;
       if (tail.parts != 1 || tail.part[1].e != 0 || tail.scor > wholeWordScore) continue;
     }
-    if (!prefix && split < shortestFirstBeforeEnding) {
+    if (!prefix && split > 1 && split < shortestFirstBeforeEnding && !taggedFirst()) {
       const aPronunciationCandidate& tail = *pronunciationPointer;
       bool ending = false;
       for (int p = 1; p <= tail.parts && p < static_cast<int>(tail.part.size()); ++p) ending = ending || tail.part[p].e > 0;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engfe/pronounce/american_dictionaries.h"
+
 namespace driverTrace {
 constexpr uint32_t pronouncer = 0x40000;  // entries, attempts, penalties
 constexpr uint32_t labels = 0x10000;      // the label lines of nounce
@@ -24,3 +26,7 @@ constexpr std::size_t FinalEndingLength(int number) {
   return (bar == std::string_view::npos ? finalEndings.size() : bar) - from;
 }
 }  // namespace driverLists
+
+// Where a walk of the main dictionary for the first three letters of s
+// begins: at or before the first line with those letters.
+const char* MainWalkStart(const anAmericanDictionaries& d, const char* s);

@@ -72,12 +72,17 @@ std::unique_ptr<aCompactedDisambiguation> ReadCompactedDisambiguationFile(const 
           .raise();
   }
   assert_header(in, "End of Compact Disamb");
+  const long at = std::ftell(in);
   file.close();
   // A short read of a section is only found at the next header; what was
   // read before the end is kept to the shorter length.
   if (data->partCodes.size() < data->deltaCodes.size()) data->deltaCodes = data->deltaCodes.first(data->partCodes.size());
   data->partCodes = data->partCodes.first(data->deltaCodes.size());
   for (const std::string &line : data->partsOfSpeech) data->partsOfSpeechTexts.push_back(line.c_str());
-  data->hashCodesIndex = MakeBlockIndex(data->deltaCodes, 0);
+  data->hashCodesIndex = CarriedBlockIndex(data->file, at, HashCodesBlockIndexHeader, data->deltaCodes.size());
+  if (data->hashCodesIndex.empty()) {
+    data->builtHashCodesIndex = MakeBlockIndex(data->deltaCodes, 0);
+    data->hashCodesIndex = data->builtHashCodesIndex;
+  }
   return data;
 }

@@ -79,6 +79,7 @@ std::unique_ptr<aCompactedNGramTables> ReadCompactedNGramFile(const aString &Pat
   assert_header(in, "Unigram Array");
   tables->uniArray = ReadSection<uint16_t>(file, StatisticalTagCount, 38209);
   assert_header(in, "End of Compact Ngram Table");
+  const long at = std::ftell(in);
   errno = 0;
   if (file.close() != 0) {
     const int error = errno;
@@ -86,6 +87,10 @@ std::unique_ptr<aCompactedNGramTables> ReadCompactedNGramFile(const aString &Pat
                                          TTS_HERE, Path.text(), SignedImage(error), ErrorNumberText(error)))
         .raise();
   }
-  tables->trigramIndex = MakeBlockIndex(tables->deltas, 1);
+  tables->trigramIndex = CarriedBlockIndex(tables->file, at, NGramBlockIndexHeader, d);
+  if (tables->trigramIndex.empty()) {
+    tables->builtTrigramIndex = MakeBlockIndex(tables->deltas, 1);
+    tables->trigramIndex = tables->builtTrigramIndex;
+  }
   return tables;
 }

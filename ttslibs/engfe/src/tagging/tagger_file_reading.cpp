@@ -1,5 +1,11 @@
 #include "tagging/tagger_file_reading.h"
 
+#include <cstring>
+
+#include "engfe/module/read_only_mapping.h"
+#include "engfe/module/text_stamp.h"
+#include "engfe/tagging/tagger_data.h"
+
 #include "cppbase/message_list.h"
 #include "common/frontend/latin1_character_classes.h"
 
@@ -54,4 +60,16 @@ bool aTextLineChecker::dropControls(size_t &P, uint16_t Number, const char *Text
     text[P++] = '\0';
   }
   return P < size;
+}
+
+std::span<const uint32_t> CarriedBlockIndex(const aReadOnlyMapping &Mapping, long At, const char *Header, size_t N) {
+  const size_t header = std::strlen(Header) + 1;
+  const size_t slots = N / TaggerIndexBlock + 2;
+  if (At < 0 || static_cast<size_t>(At) > Mapping.size()) return {};
+  const size_t at = static_cast<size_t>(At);
+  const size_t start = (at + header + 3) / 4 * 4;
+  if (Mapping.size() - at < header || Mapping.size() < start || Mapping.size() - start != slots * sizeof(uint32_t) ||
+      std::memcmp(Mapping.data() + at, Header, header) != 0 || !ImageIsAsWritten(Mapping))
+    return {};
+  return {reinterpret_cast<const uint32_t *>(Mapping.data() + start), slots};
 }

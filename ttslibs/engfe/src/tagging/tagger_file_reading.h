@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "cppbase/astring.h"
@@ -91,6 +92,13 @@ struct aWholeFileMessages {
 std::unique_ptr<char[]> ReadWholeTextFile(const aString &Path, const aWholeFileMessages &Messages, size_t &Size);
 // Bytes already read, held as ReadWholeTextFile holds a file's.
 std::unique_ptr<char[]> TextCopy(const std::string &Bytes);
+
+class aReadOnlyMapping;
+// The block index over N deltas a file carries after its end (At, as ftell
+// gave it): Header, then from a 4-byte boundary N / 20 + 2 words to its
+// end. Read in place only from a file as the kit wrote it (an index changed
+// since would mislead every look-up); else none.
+std::span<const uint32_t> CarriedBlockIndex(const aReadOnlyMapping &Mapping, long At, const char *Header, size_t N);
 
 // The line checks that the tagger's text files share: lines end at a line
 // feed, a carriage return, both, or the end of the text; warnings name the

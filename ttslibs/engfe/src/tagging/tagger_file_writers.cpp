@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engfe/tagging/string_hash_table.h"
+#include "engfe/tagging/tagger_data.h"
 
 namespace {
 
@@ -14,6 +15,14 @@ template <typename T> void Append(std::string &Bytes, T Value) {
 }
 
 void Header(std::string &Bytes, const char *Text) { Bytes.append(Text, std::strlen(Text) + 1); }
+
+// A block index after the file's end, where readers of the file alone stop:
+// from its 4-byte boundary, read in place by a reader that trusts the file.
+void AppendBlockIndex(std::string &Bytes, const char *Name, const std::vector<uint32_t> &Index) {
+  Header(Bytes, Name);
+  Bytes.append((4 - Bytes.size() % 4) % 4, '\0');
+  for (uint32_t slot : Index) Append(Bytes, slot);
+}
 
 } // namespace
 
@@ -48,6 +57,7 @@ std::string CompactedDisambiguationBytes(std::vector<std::pair<uint32_t, std::st
   Header(bytes, "Parts of Speech");
   for (const std::string &line : lines) bytes += line + '\n';
   Header(bytes, "End of Compact Disamb");
+  AppendBlockIndex(bytes, HashCodesBlockIndexHeader, MakeBlockIndex(std::span<const uint16_t>(deltas), 0));
   return bytes;
 }
 
@@ -84,5 +94,6 @@ std::string CompactedNGramBytes(const aCompactedNGramContents &Tables) {
   Header(bytes, "Unigram Array");
   for (uint16_t unigram : Tables.unigrams) Append(bytes, unigram);
   Header(bytes, "End of Compact Ngram Table");
+  AppendBlockIndex(bytes, NGramBlockIndexHeader, MakeBlockIndex(std::span<const uint8_t>(deltas), 1));
   return bytes;
 }

@@ -290,6 +290,29 @@ TEST_F(aStressShiftTest, TBeforeIalBecomesSAndTakesTheEndingsFirstPhoneme) {
   EXPECT_EQ(pronouncer.endingBuffer.view(), "&l");
 }
 
+// A stem with its mute "e" shown again ends the word's letters there; the
+// consonant at the join still sees the ending's letters. After "n" or "s"
+// a "t" before "-ial" is "C".
+TEST_F(aStressShiftTest, AConsonantBeforeIalSeesTheEndingAfterARestoredMuteE) {
+  const struct {
+    const char* stem;
+    const char* word;
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"prudente", "prudential", "prU\"dent", "prU\"denC"},
+      {"parte", "partial", "\"p@rt", "\"p@rS"},
+  };
+  for (const auto& c : cases) {
+    prepare(c.stem, c.text, static_cast<int>(std::strlen(c.stem)), "E&l", 1);
+    std::strcpy(pronouncer.join.letters, c.word);
+    pronouncer.join.restoredE = true;
+    EXPECT_TRUE(pronouncer.ending2());
+    EXPECT_EQ(text(), c.said) << c.word;
+    EXPECT_EQ(pronouncer.endingBuffer.view(), "&l") << c.word;
+  }
+}
+
 TEST_F(aStressShiftTest, AMorphBoundaryBeforeTheSyllableAheadOfTheStressBecomesPlain) {
   // The stress stays on the last syllable: the "_" ahead of the one before it is written "-".
   prepare("parental", "_pe.r&nt", 7, "*&l", 3, "H");

@@ -382,6 +382,31 @@ TEST_F(PronouncerDriverTest, AShortSecondPartIsAWholeWordAfterAWholeFirstPart) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// Parts the kit tags as compound parts ("<" second, ">" first) may be
+// shorter: a second part of three letters (tagged either way) after a
+// first of five, one after a vowel, a first part of three letters (tagged
+// ">") before a short second part or one built with an ending, and a
+// letter said by its name where it begins no syllable with the next.
+TEST_F(PronouncerDriverTest, TaggedCompoundPartsMayBeShort) {
+  use({"b \"bE", "book \"buk/<", "box \"boks/<", "cat \"k@t/n", "e \"E", "key \"kE/>", "lid \"lid/>", "lock \"lok", "log \"l>g/v",
+       "out \"Wt/<", "pad \"pad/<", "pod \"pod", "red \"red", "tone \"tOn", "touch \"t^C/v", "web \"web",
+       "x \"eks"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"touchpad", "\"t^C.pad"}, {"touchlid", "\"t^C.lid"}, {"touchpod", ""},
+      {"lockbox", ""},  // "lock" too short for "box"
+      {"touchout", "\"t^C.Wt"},  {"lockout", ""},  {"touchred", ""},  // "red" is no compound part
+      {"keytone", "\"kE.tOn"},   {"padtone", ""},   {"webtone", ""},       // "pad" only ends them
+      {"keylogged", "\"kE.l>gd"}, {"weblogged", ""},
+      {"ebook", "\"E.buk"},      {"ebooks", "\"E.buks"}, {"xbox", "\"eks.boks"},
+      {"bred", ""},  // "br" begins a syllable
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // A "y" after "a", "o" or "u" is part of the vowel, no ending; a stem's
 // "y" becomes "i" before "es", never before a bare "s".
 TEST_F(PronouncerDriverTest, AYEndingOrAYOfTheStemOnlyWhereSpellingHasOne) {
@@ -407,10 +432,11 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
 
 // Where a stem meets an ending as the lexicon says it: the schwa of a
 // stem's "y" before "-ly" and of its "le" before "-ing" after most
-// consonants, one "x" of a doubled "x", and "-er" after "g" from the stem
-// without a mute "e" where both are words.
+// consonants, one "x" of a doubled "x", "-er" after "g" from the stem
+// without a mute "e" where both are words, and a "c" said "s" before "i".
 TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
-  use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "drizzle \"dri,z&l/v", "fax \"faks",
+  use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "critic \"kri-tik/n", "drizzle \"dri,z&l/v",
+       "fax \"faks",
        "forge \"f>rJ/v", "heavy \"he,vE/a"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
@@ -420,6 +446,29 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
       {"heavily", "\"he-v&.lE"},  {"drizzling", "\"dri.z&-liN"}, {"chuckling", "\"C^.kliN"},
       {"faxxed", "\"fakst"},      {"faxxing", "\"fak-siN"},      {"borger", "\"b>r-gR"},
       {"forger", "\"f>r-JR"},  // no "forg"
+      {"criticism", "\"kri-tis-iz-&m"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
+// Before an ending that carries the stress ("-ation") the stem's last
+// syllable is weak: its vowel a schwa, a vowel and "r" one "R"; a vowel
+// the ending's vowel follows and "ar" keep theirs; a weak first syllable
+// two ahead of the stress is full again. A stem's syllabic "R"
+// that takes the stress before an ending's vowel is a vowel and "r" again
+// ("barbaric"), not before a consonant ("affirmative").
+TEST_F(PronouncerDriverTest, AStressedEndingWeakensTheSyllableBeforeIt) {
+  use({"active \"ak-tiv/j", "affirm &\"fRm/v", "barbary \"b@r-bR,E/n", "cat \"k@t/n", "declare di\"kler/v",
+       "embark ,em\"b@rk/v", "generalize \"Je-nR-&.lIz/v", "transform ,tran\"sf>rm/v"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"generalization", ".Je-nR-&.l&\"zA-S&n"}, {"activation", ".ak-t&\"vA-S&n"},
+      {"transformation", "-tran.sfR\"mA-S&n"},  {"embarkation", "-em.b@r\"kA-S&n"},
+      {"barbaric", ".b@r\"bar.ik"},              {"affirmative", "&\"fR-m&-tiv"},
+      {"declaration", "de.klR\"A-S&n"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "engfe/module/text_stamp.h"
 #include "engfe/tagging/tagger_data.h"
 #include "tagging/tagger_fixture.h"
 
@@ -121,5 +128,83 @@ TEST(NGramTables, BlockIndexSumsEveryTwentyDeltas) {
       sum += deltas[i];
     }
     EXPECT_EQ(index.back(), sum + 1) << length;
+  }
+}
+
+namespace {
+
+// What a reader made of a file's block index.
+struct aReadIndex {
+  std::vector<uint32_t> index;     // as read or built
+  std::vector<uint32_t> expected;  // built from the deltas read
+  bool inPlace = false;
+  bool built = false;
+};
+
+template <typename aTables>
+aReadIndex IndexOf(const aTables &Read, std::span<const uint32_t> Index, const std::vector<uint32_t> &Built,
+                   std::vector<uint32_t> Expected) {
+  const uint8_t *at = reinterpret_cast<const uint8_t *>(Index.data());
+  return {std::vector<uint32_t>(Index.begin(), Index.end()), std::move(Expected),
+          at >= Read.file.data() && at < Read.file.data() + Read.file.size(), !Built.empty()};
+}
+
+} // namespace
+
+TEST(TaggerBlockIndexes, ACarriedIndexIsReadInPlaceOnlyFromAFileAsTheKitWroteIt) {
+  aCompactedNGramContents tables;
+  for (int i = 0; i < 300; ++i) tables.trigrams[2 + 7 * i] = static_cast<uint8_t>(i);
+  tables.trigrams[200000] = 5;  // fillers
+  std::vector<std::pair<uint32_t, std::string>> entries;
+  for (uint32_t i = 0; i < 300; ++i) entries.emplace_back(i * 40000u + 3, i % 2 ? "NN/1" : "VB/1");
+  const struct {
+    const char *file;
+    std::string sound;
+    const char *end;
+    std::function<aReadIndex(const std::string &)> read;
+  } kinds[] = {
+      {"n-grams", CompactedNGramBytes(tables), "End of Compact Ngram Table",
+       [](const std::string &Path) {
+         const auto read = ReadCompactedNGramFile(aString(Path));
+         return IndexOf(*read, read->trigramIndex, read->builtTrigramIndex, MakeBlockIndex(read->deltas, 1));
+       }},
+      {"compacted lexicon", CompactedDisambiguationBytes(entries), "End of Compact Disamb",
+       [](const std::string &Path) {
+         const auto read = ReadCompactedDisambiguationFile(aString(Path));
+         return IndexOf(*read, read->hashCodesIndex, read->builtHashCodesIndex, MakeBlockIndex(read->deltaCodes, 0));
+       }},
+  };
+  const std::string folder = NewTestFolder("blockindex");
+  for (const auto &kind : kinds) {
+    const std::string &sound = kind.sound;
+    const size_t end = sound.find(kind.end) + std::strlen(kind.end) + 1;
+    std::string wrongIndex = sound;
+    wrongIndex[wrongIndex.size() - 8] ^= 0x40;
+    std::string otherSection = sound;
+    otherSection[end] = '~';
+    const struct {
+      const char *what;
+      std::string bytes;
+      bool marked;
+      bool inPlace;
+    } cases[] = {
+        {"as written", sound, true, true},
+        {"written since", sound, false, false},
+        {"changed index written since", wrongIndex, false, false},
+        {"no index: the older layout", sound.substr(0, end), true, false},
+        {"index cut short", sound.substr(0, sound.size() - 4), true, false},
+        {"index longer", sound + std::string(4, '\0'), true, false},
+        {"another section", otherSection, true, false},
+    };
+    for (const auto &c : cases) {
+      const std::string path = folder + "/file";
+      std::remove(path.c_str());
+      WriteTestFile(path, c.bytes);
+      if (c.marked) MarkAsWritten(path, c.bytes);
+      const aReadIndex read = kind.read(path);
+      EXPECT_EQ(read.inPlace, c.inPlace) << kind.file << ": " << c.what;
+      EXPECT_EQ(read.built, !c.inPlace) << kind.file << ": " << c.what;
+      EXPECT_EQ(read.index, read.expected) << kind.file << ": " << c.what;
+    }
   }
 }

@@ -2,6 +2,7 @@
 // The index table: a symbol tree whose paths from the top spell unit names;
 // the node at the end of a path gives the unit's place in the inventory.
 
+#include <climits>
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -10,25 +11,34 @@
 #include "common/tree/aie_datum.h"
 #include "getaie/context_table.h"
 
-// One index record; links already resolved to items (null = none).
+// One index record; the context link resolved to its item (null = none),
+// the child and sibling links to steps from this item within the table's
+// items (smaller than pointers: the items of a voice are many).
 struct LITEM : anAbstractAIEDatum {
+  static constexpr int32_t noLink = INT32_MIN;
+
   char symbol = 0;
   uint8_t unused1 = 0;
   uint16_t lengthField = 0;
   uint16_t inventoryLevelsField = 0;
   uint16_t unused6 = 0;
-  LITEM* child = nullptr;
-  LITEM* sibling = nullptr;
+  int32_t childStep = noLink;
+  int32_t siblingStep = noLink;
   uint32_t offsetField = 0;
   aCtxTableItem* firstContext = nullptr;
 };
 
 class aNdxTableItem : public aRecordDatum<LITEM> {
  public:
-  aNdxTableItem* firstChild() const { return static_cast<aNdxTableItem*>(child); }
-  aNdxTableItem* nextSibling() const { return static_cast<aNdxTableItem*>(sibling); }
+  aNdxTableItem* firstChild() const { return linked(childStep); }
+  aNdxTableItem* nextSibling() const { return linked(siblingStep); }
   // True when the node holds a unit of its own.
   bool hasUnit() const { return offsetField != 0 && lengthField != 0; }
+
+ private:
+  aNdxTableItem* linked(int32_t Step) const {
+    return Step == noLink ? nullptr : const_cast<aNdxTableItem*>(this) + Step;
+  }
 };
 
 class aNdxTable : public aTableStatus {
@@ -53,7 +63,8 @@ class aNdxTable : public aTableStatus {
 
  private:
   bool allocate(uint32_t Count, const aCtxTable* Contexts);
-  bool resolve(const uint8_t* Records);
+  // Items First .. First + Count - 1 from their records.
+  bool resolve(const uint8_t* Records, uint32_t First, uint32_t Count);
 
   std::unique_ptr<aNdxTableItem[]> itemsField;
   uint32_t itemCountField = 0;

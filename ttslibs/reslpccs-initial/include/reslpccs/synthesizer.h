@@ -111,7 +111,7 @@ class aResLPCCatSynthesizer : public aSampleOutput {
 
     void resize(uint16_t N);
     // The outputs since clear() (lane 0), or of runPair()'s Lane, in order.
-    float* output(unsigned Lane = 0) { return outputField.data() + orderField + Lane * laneSpan(); }
+    float* output(unsigned Lane = 0) { return outputField.get() + orderField + Lane * laneSpan(); }
     // A cleared state and the frame's coefficients a1 ... aN.
     void clear(const float* Coefficients);
     // Filters the inputs onto the outputs so far.
@@ -123,11 +123,13 @@ class aResLPCCatSynthesizer : public aSampleOutput {
    private:
     size_t laneSpan() const { return size_t(orderField) + frameSampleCapacity; }
 
-    std::vector<float> outputField;
-    std::vector<double> stateField;
-    std::vector<double> pairStateField;  // both lanes, interleaved
+    // Not cleared beyond the N cleared outputs: each place is written
+    // before it is read, so pages are touched only as samples reach them.
+    std::unique_ptr<float[]> outputField;
+    std::unique_ptr<double[]> stateField;
+    std::unique_ptr<double[]> pairStateField;  // both lanes, interleaved
     std::vector<double> coefficientsField;
-    std::vector<int16_t> pairInputField;  // each lane's stretch, lane after lane
+    std::unique_ptr<int16_t[]> pairInputField;  // each lane's stretch, lane after lane
     uint16_t orderField = 0;
     uint32_t countField = 0;
   };
@@ -162,11 +164,12 @@ class aResLPCCatSynthesizer : public aSampleOutput {
 
  private:
   // A filtered frame's overlap-add: where its rising, flat and falling
-  // parts lie and their weights.
+  // parts lie and their weights. The weights are not cleared: each frame
+  // writes the ones its parts use.
   struct aFrameShape {
     uint32_t marks[4] = {0, 0, 0, 0};
-    std::array<float, weightCapacity> rising{};
-    std::array<float, weightCapacity> falling{};
+    std::array<float, weightCapacity> rising;
+    std::array<float, weightCapacity> falling;
   };
 
   static aVTractFilter::aStretch StretchOf(const aResLPCSynthesisFrame& Frame);
@@ -188,8 +191,9 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   aBookMarkList* bookmarkListField = nullptr;
   std::deque<std::unique_ptr<aBookMarkStreamPoint>> pendingField;
   std::array<aFrameShape, aVTractFilter::lanes> shapesField;
-  // Each frame's weighted squares, summed in order for its energy.
-  std::vector<double> termsField;
+  // Each frame's weighted squares, summed in order for its energy; written
+  // before they are read, so never cleared.
+  std::unique_ptr<double[]> termsField;
   bool frameReversalField;
   bool zeroMeanField = false;
   bool deEmphasisOnField;

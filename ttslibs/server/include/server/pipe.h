@@ -36,6 +36,10 @@ public:
   // Refuses a negative descriptor, 1 or 2, a null buffer and a length of 0;
   // false when the input ends, fails or is woken before the length is complete.
   bool read(void *buffer, size_t length, size_t &countRead) override;
+  // Waits until a byte can be read; false when the input ends, fails or is
+  // woken first. An end between packages is then told apart from a broken
+  // package without a read failing halfway.
+  bool awaitInput();
   // True once a read met the end of the input: the client closed its end.
   bool inputClosed() const { return closedField; }
   // Forgets the descriptor; its stream closes it, once.
@@ -43,12 +47,18 @@ public:
   int descriptor() const { return descriptorField; }
 
 private:
+  // One read into the emptied buffer; false as read gives it.
+  bool fillBuffer();
+
   int descriptorField;
   const aWakeUpSignal *wakeUpField;
   bool closedField = false;
   // What one system call brought beyond the bytes asked for: a package's
-  // header, body and short data usually come in one read, not three.
-  std::vector<char> bufferedField = std::vector<char>(16 * 1024);
+  // header, body and short data usually come in one read, not three. Not
+  // cleared: only what a read brought is used, so pages are touched only as
+  // input fills them.
+  static constexpr size_t bufferSize = 16 * 1024;
+  std::unique_ptr<char[]> bufferedField = std::make_unique_for_overwrite<char[]>(bufferSize);
   size_t bufferedStartField = 0;
   size_t bufferedEndField = 0;
 };
@@ -124,7 +134,7 @@ public:
   virtual bool writePackage(const aTTSPackage &package);
 
   // Reads, makes and routes one packet; true when a packet was routed.
-  // A failed read sets the exit flag and raises 46002; unless the client
+  // A failed read sets the exit flag and reports 46002; unless the client
   // closed its end, the engine ends as failed.
   bool readFromPipe();
   bool writeQueuedPackets();

@@ -52,4 +52,7 @@ bool WriteImageOfText(const std::string& textFile, const std::string& imageFile,
 // be trusted; any other is checked byte by byte. What this trusts: a file
 // damaged without a write (the disk), or written and given back its time.
 bool ImageIsAsWritten(const aReadOnlyMapping& image);
+// Gives a file just written with Bytes the mark ImageIsAsWritten looks for.
+// A file system that cannot keep it only costs a check at each start.
+void MarkAsWritten(const std::string& file, const std::string& bytes);
 

@@ -266,6 +266,10 @@ class aMorphologicalPronouncer {
   // The reading of a built-in prefix that may begin a compound, into out;
   // its length, 0 for none.
   int prefixReading(const char* letters, char* out);
+  // Whether the main dictionary's line of exactly these letters has a
+  // reading with one of the tags: ">" a word the lexicon shows as the
+  // first part of compounds, "<" as the second.
+  bool compoundPartTagged(const char* letters, std::string_view tags) const;
   // True when there is nothing to pronounce (null, empty, tagged "#").
   bool nounce1(const char* key);
   void nounceWord(const char* key);
@@ -568,6 +572,8 @@ class aMorphologicalPronouncer {
   int protectionVerdict(int syllable);
   int firstSyllableVerdict(int syllable);
   void reduceVowel(int syllable);
+  void reducePretonic(int syllable);
+  void restoreFirstVowel();
   void unstressSyllable(int syllable);
   // The first syllable of the current part in the syllable table.
   int partFirstSyllable() const;
@@ -584,6 +590,9 @@ class aMorphologicalPronouncer {
   bool stemEndsIn(std::string_view list) const;
   bool lettersBeforeEndingEndIn(std::string_view list) const;
   bool endingBeginsWith(std::string_view list) const;
+  // The word's letters with the ending's: a restored mute "e" ends the
+  // stem's copy in word.letters.
+  const char* lettersWithEnding() const { return join.restoredE ? join.letters : word.letters; }
   bool greekRootField = false;   // the root was marked a Greek morph by ending2
 
   // [parser]

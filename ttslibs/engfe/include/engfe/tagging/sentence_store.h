@@ -202,11 +202,13 @@ struct aCDSMinorPhrase {
   aCDSPhoneme *phostart;
 };
 
-// A fixed array of records and the number in use.
+// A fixed array of records and the number in use. The number comes first,
+// on the page of the first records: a reset touches no page a sentence
+// would not.
 template <typename aRecord, uint32_t Capacity> struct aCDSStore {
   static constexpr uint32_t capacity = Capacity;
-  aRecord records[Capacity];
   uint32_t count;
+  aRecord records[Capacity];
 };
 
 class engfecds {
@@ -232,15 +234,16 @@ public:
   aCDSWord *newVedorWord();    // emphasis and pscale -1
   aCDSWord *newWord();         // as newVedorWord; the store's first word becomes firstWord
 
-  aCDSStore<aCDSAccent, 600> accentStore;
+  // The small stores and the counts first: a reset touches few pages.
+  aCDSWord *firstWord;
+  uint32_t characterCount;
   aCDSStore<aCDSMajorPhrase, 24> majorStore;
   aCDSStore<aCDSMinorPhrase, 48> minorStore;
-  aCDSStore<aCDSPhoneme, 2400> phonemeStore;
-  aCDSStore<aCDSSyllable, 1200> syllableStore;
+  aCDSStore<aCDSAccent, 600> accentStore;
   aCDSStore<aCDSWord, 600> wordStore;
-  aCDSWord *firstWord;
+  aCDSStore<aCDSSyllable, 1200> syllableStore;
+  aCDSStore<aCDSPhoneme, 2400> phonemeStore;
   char characterStore[characterCapacity];
-  uint32_t characterCount;
 };
 
 // The message list of a unit with none; units keep a reference to their

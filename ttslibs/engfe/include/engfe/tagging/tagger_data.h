@@ -40,8 +40,14 @@ struct aCompactedDisambiguation {
   std::span<const uint8_t> partCodes;
   std::vector<std::string> partsOfSpeech;  // 256 entry texts
   std::vector<const char *> partsOfSpeechTexts;
-  std::vector<uint32_t> hashCodesIndex;    // N / 20 + 2 block starts
+  // N / 20 + 2 block starts: in place in a file as the kit wrote it (its
+  // index after the file's end), else built into builtHashCodesIndex.
+  std::span<const uint32_t> hashCodesIndex;
+  std::vector<uint32_t> builtHashCodesIndex;
 };
+
+// The header of the block index a compacted lexicon carries after its end.
+constexpr const char *HashCodesBlockIndexHeader = "Hash Codes Block Index";
 
 // The uncompacted lexicon: the file's text with every line end and dropped
 // line overwritten by NULs, and the offsets of the valid lines ("word",
@@ -67,8 +73,14 @@ struct aCompactedNGramTables {
   std::span<const uint8_t> values;
   std::vector<uint8_t> biArray;      // 6400
   std::vector<uint16_t> uniArray;    // 80
-  std::vector<uint32_t> trigramIndex; // D / 20 + 2 block starts
+  // D / 20 + 2 block starts: in place in a file as the kit wrote it (its
+  // index after the table's end), else built into builtTrigramIndex.
+  std::span<const uint32_t> trigramIndex;
+  std::vector<uint32_t> builtTrigramIndex;
 };
+
+// The header of the block index an n-gram file carries after its end.
+constexpr const char *NGramBlockIndexHeader = "Trigram Block Index";
 
 // The endings table: open-addressed slots of two text offsets (the ending's
 // plus one, 0 for an empty slot; its values') over a text of NUL-ended

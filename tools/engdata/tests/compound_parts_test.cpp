@@ -1,0 +1,48 @@
+// The words the lexicon shows as parts of compounds: each joins enough
+// different words whose reading is the two readings in a row, stressed on
+// both sides.
+
+#include "engdata/compound_parts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// "key" begins three compounds, "out" ends three; "black" begins two and
+// "board" ends two. "seeing" and "seeout" are "see" + a word in their
+// phonemes but stressed once; "keyed" is no "key" + "ed" in its phonemes.
+const char *const theCompounds = R"(("key" nil (((k iy) 1)))
+("board" nil (((b ao r d) 1)))
+("note" nil (((n ow t) 1)))
+("hole" nil (((hh ow l) 1)))
+("keyboard" nil (((k iy) 1) ((b ao r d) 1)))
+("keynote" nil (((k iy) 1) ((n ow t) 1)))
+("keyhole" nil (((k iy) 1) ((hh ow l) 1)))
+("out" nil (((aw t) 1)))
+("black" nil (((b l ae k) 1)))
+("lock" nil (((l aa k) 1)))
+("walk" nil (((w ao k) 1)))
+("blackout" nil (((b l ae k) 1) ((aw t) 1)))
+("lockout" nil (((l aa k) 1) ((aw t) 1)))
+("walkout" nil (((w ao k) 1) ((aw t) 1)))
+("blackboard" nil (((b l ae k) 1) ((b ao r d) 1)))
+("see" nil (((s iy) 1)))
+("ing" nil (((ih ng) 1)))
+("seeing" nil (((s iy) 1) ((ih ng) 0)))
+("seeout" nil (((s iy) 1) ((aw t) 0)))
+("ed" nil (((eh d) 1)))
+("keyed" nil (((k iy d) 1)))
+)";
+
+TEST(CompoundPartsTest, APartJoinsEnoughWordsReadAsTwoStressedWords) {
+  aLineProblems problems;
+  const std::vector<aCmuEntry> lexicon = ParseCmuLexicon(theCompounds, "fixture", problems);
+  const aCompoundParts three = CompoundParts(lexicon, 3);
+  EXPECT_EQ(three.first, (std::set<std::string>{"key"}));
+  EXPECT_EQ(three.second, (std::set<std::string>{"out"}));
+  const aCompoundParts two = CompoundParts(lexicon, 2);
+  EXPECT_EQ(two.first, (std::set<std::string>{"black", "key"}));
+  EXPECT_EQ(two.second, (std::set<std::string>{"board", "out"}));
+}
+
+}  // namespace
