@@ -79,10 +79,7 @@ std::unique_ptr<aCompactedDisambiguation> ReadCompactedDisambiguationFile(const 
   if (data->partCodes.size() < data->deltaCodes.size()) data->deltaCodes = data->deltaCodes.first(data->partCodes.size());
   data->partCodes = data->partCodes.first(data->deltaCodes.size());
   for (const std::string &line : data->partsOfSpeech) data->partsOfSpeechTexts.push_back(line.c_str());
-  data->hashCodesIndex = CarriedBlockIndex(data->file, at, HashCodesBlockIndexHeader, data->deltaCodes.size());
-  if (data->hashCodesIndex.empty()) {
-    data->builtHashCodesIndex = MakeBlockIndex(data->deltaCodes, 0);
-    data->hashCodesIndex = data->builtHashCodesIndex;
-  }
+  data->hashCodesIndex =
+      BlockIndexOf(data->file, at, HashCodesBlockIndexHeader, data->deltaCodes, 0, data->builtHashCodesIndex);
   return data;
 }

@@ -87,10 +87,6 @@ std::unique_ptr<aCompactedNGramTables> ReadCompactedNGramFile(const aString &Pat
                                          TTS_HERE, Path.text(), SignedImage(error), ErrorNumberText(error)))
         .raise();
   }
-  tables->trigramIndex = CarriedBlockIndex(tables->file, at, NGramBlockIndexHeader, d);
-  if (tables->trigramIndex.empty()) {
-    tables->builtTrigramIndex = MakeBlockIndex(tables->deltas, 1);
-    tables->trigramIndex = tables->builtTrigramIndex;
-  }
+  tables->trigramIndex = BlockIndexOf(tables->file, at, NGramBlockIndexHeader, tables->deltas, 1, tables->builtTrigramIndex);
   return tables;
 }

@@ -10,12 +10,15 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cppbase/astring.h"
 #include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "common/frontend/latin1_character_classes.h"
+#include "engfe/module/read_only_mapping.h"
+#include "engfe/tagging/tagger_data.h"
 
 class aTaggerInputFile {
 public:
@@ -93,12 +96,22 @@ std::unique_ptr<char[]> ReadWholeTextFile(const aString &Path, const aWholeFileM
 // Bytes already read, held as ReadWholeTextFile holds a file's.
 std::unique_ptr<char[]> TextCopy(const std::string &Bytes);
 
-class aReadOnlyMapping;
 // The block index over N deltas a file carries after its end (At, as ftell
 // gave it): Header, then from a 4-byte boundary N / 20 + 2 words to its
 // end. Read in place only from a file as the kit wrote it (an index changed
 // since would mislead every look-up); else none.
 std::span<const uint32_t> CarriedBlockIndex(const aReadOnlyMapping &Mapping, long At, const char *Header, size_t N);
+
+// The block index over Deltas: the one the file carries, or where it
+// carries none to trust, one built into Built.
+template <typename aDelta>
+std::span<const uint32_t> BlockIndexOf(const aReadOnlyMapping &Mapping, long At, const char *Header,
+                                       std::span<const aDelta> Deltas, uint32_t Extra, std::vector<uint32_t> &Built) {
+  const std::span<const uint32_t> carried = CarriedBlockIndex(Mapping, At, Header, Deltas.size());
+  if (!carried.empty()) return carried;
+  Built = MakeBlockIndex(Deltas, Extra);
+  return Built;
+}
 
 // The line checks that the tagger's text files share: lines end at a line
 // feed, a carriage return, both, or the end of the text; warnings name the
