@@ -42,7 +42,7 @@ void ReportReadFailure(aServer &server, const char *what) {
 
 bool aTTSPacketFileReader::read(void *buffer, size_t length, size_t &countRead) {
   countRead = 0;
-  if (descriptorField < 0 || descriptorField == 1 || descriptorField == 2 || buffer == nullptr || length == 0)
+  if (!readableDescriptor() || buffer == nullptr || length == 0)
     return false;
   auto *at = static_cast<char *>(buffer);
   while (countRead < length) {
@@ -83,9 +83,7 @@ bool aTTSPacketFileReader::fillBuffer() {
 bool aTTSPacketFileReader::awaitInput() {
   if (bufferedStartField < bufferedEndField)
     return true;
-  if (descriptorField < 0 || descriptorField == 1 || descriptorField == 2)
-    return false;
-  return fillBuffer();
+  return readableDescriptor() && fillBuffer();
 }
 
 bool aTTSPacketFileWriter::write(const void *buffer, size_t length) {

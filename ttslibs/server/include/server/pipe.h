@@ -49,6 +49,8 @@ public:
 private:
   // One read into the emptied buffer; false as read gives it.
   bool fillBuffer();
+  // Not standard output or error, nor none.
+  bool readableDescriptor() const { return descriptorField >= 0 && descriptorField != 1 && descriptorField != 2; }
 
   int descriptorField;
   const aWakeUpSignal *wakeUpField;
