@@ -48,7 +48,11 @@ std::string IndexTable(const std::vector<std::pair<std::string, size_t>> &Lines,
   }
   for (size_t i = first.size() - 1; i > 0; --i) first[i - 1] = std::min(first[i - 1], first[i]);
   std::string bytes;
-  for (size_t offset : first) PutLittleEndian(bytes, static_cast<uint32_t>(std::min<size_t>(offset / 64 + 2, 0xFFFF)), 2);
+  // A walk skips to the end of the line it lands in, so it must land
+  // before the line's first byte: a line that began on a 64-byte step was
+  // never found.
+  for (size_t offset : first)
+    PutLittleEndian(bytes, static_cast<uint32_t>(std::min<size_t>(offset == 0 ? 2 : (offset - 1) / 64 + 2, 0xFFFF)), 2);
   return bytes;
 }
 
@@ -113,6 +117,17 @@ anAmericanDictionaryFiles AmericanDictionaryKit(const std::vector<aCmuEntry> &En
     const std::string reading = *pronunciation + tag;
     std::vector<std::string> &known = readings[entry.word];
     if (std::find(known.begin(), known.end(), reading) == known.end()) known.push_back(reading);
+  }
+  // A first part's reading in compounds goes last, with the first
+  // reading's tags and ">>" (the compound step's mark; no tag a search asks
+  // for prefers it there).
+  for (const auto &[part, reading] : parts.firstReadings) {
+    const auto line = readings.find(part);
+    if (line == readings.end()) continue;
+    const std::string &own = line->second.front();
+    std::string tags = own.substr(std::min(own.find('/'), own.size()));
+    tags.erase(std::remove_if(tags.begin(), tags.end(), [](char c) { return c == '>' || c == '<'; }), tags.end());
+    line->second.push_back(reading + (tags.empty() ? "/" : tags) + ">>");
   }
   anAmericanDictionaryFiles files;
   std::vector<std::pair<std::string, size_t>> lines;

@@ -84,6 +84,25 @@ TEST(AmericanDictionaryFilesTest, IndexPlacesEveryWalkAtOrBeforeItsPrefix) {
     EXPECT_LE(64 * (v < 2 ? 0 : v - 2), offset) << spelling;
     offset += line.size() + 1;
   }
+  // The walk goes on to the end of the line it lands in, so a line that
+  // begins on a 64-byte step wants a start before it: shifted by a longer
+  // first line, every line begins there once.
+  for (size_t pad = 0; pad < 64; ++pad) {
+    const std::string lexicon = "(\"ab" + std::string(pad, 'a') + "\" nil (((ae b) 1)))\n" + theLexicon;
+    aLineProblems problems;
+    const anAmericanDictionaryFiles padded = AmericanDictionaryKit(ParseCmuLexicon(lexicon, "fixture", problems));
+    const auto starts = Words<uint16_t>(padded.index);
+    size_t at = 0;
+    for (const std::string &line : Lines(padded.main)) {
+      const std::string spelling = line.substr(0, line.find(' '));
+      const auto code = [&](size_t i) -> size_t {
+        return i < spelling.size() && spelling[i] > 96 ? static_cast<size_t>(spelling[i] - 'a' + 1) : 0;
+      };
+      const size_t v = starts[729 * static_cast<size_t>(spelling[0] - 'a') + 27 * code(1) + code(2)];
+      if (at > 0) EXPECT_LT(64 * (v < 2 ? 0 : v - 2), at) << spelling << " after " << pad;
+      at += line.size() + 1;
+    }
+  }
   // A prefix without lines starts where the next one does: "zz" past "zebra".
   EXPECT_EQ(index[729 * 25 + 27 * 26 + 26], files.main.size() / 64 + 2);
 }
