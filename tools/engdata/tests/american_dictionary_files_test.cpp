@@ -99,7 +99,9 @@ TEST(AmericanDictionaryFilesTest, IndexPlacesEveryWalkAtOrBeforeItsPrefix) {
         return i < spelling.size() && spelling[i] > 96 ? static_cast<size_t>(spelling[i] - 'a' + 1) : 0;
       };
       const size_t v = starts[729 * static_cast<size_t>(spelling[0] - 'a') + 27 * code(1) + code(2)];
-      if (at > 0) EXPECT_LT(64 * (v < 2 ? 0 : v - 2), at) << spelling << " after " << pad;
+      if (at > 0) {
+        EXPECT_LT(64 * (v < 2 ? 0 : v - 2), at) << spelling << " after " << pad;
+      }
       at += line.size() + 1;
     }
   }
