@@ -121,14 +121,17 @@ anAmericanDictionaryFiles AmericanDictionaryKit(const std::vector<aCmuEntry> &En
   // A first part's reading in compounds goes last, with the first
   // reading's tags and ">>" (the compound step's mark; no tag a search asks
   // for prefers it there).
-  for (const auto &[part, reading] : parts.firstReadings) {
-    const auto line = readings.find(part);
-    if (line == readings.end()) continue;
+  // A second part's goes last with "<<".
+  const auto addReading = [&](const std::string &Part, const std::string &Reading, const char *Mark) {
+    const auto line = readings.find(Part);
+    if (line == readings.end()) return;
     const std::string &own = line->second.front();
     std::string tags = own.substr(std::min(own.find('/'), own.size()));
     tags.erase(std::remove_if(tags.begin(), tags.end(), [](char c) { return c == '>' || c == '<'; }), tags.end());
-    line->second.push_back(reading + (tags.empty() ? "/" : tags) + ">>");
-  }
+    line->second.push_back(Reading + (tags.empty() ? "/" : tags) + Mark);
+  };
+  for (const auto &[part, reading] : parts.firstReadings) addReading(part, reading, ">>");
+  for (const auto &[part, reading] : parts.secondReadings) addReading(part, reading, "<<");
   anAmericanDictionaryFiles files;
   std::vector<std::pair<std::string, size_t>> lines;
   for (const auto &[spelling, known] : readings) {

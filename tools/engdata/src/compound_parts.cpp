@@ -44,13 +44,31 @@ bool VowelsDiffer(const std::string &Said, const std::string &Own) {
   return true;
 }
 
-// The marked reading up to the Phonemes-th phoneme, without the marks that
-// open the next syllable.
-std::string MarkedHead(const std::string &Marked, size_t Phonemes) {
+// Where the Phonemes-th phoneme of a marked reading ends.
+size_t MarkedSplit(const std::string &Marked, size_t Phonemes) {
   size_t at = 0;
   for (size_t seen = 0; at < Marked.size() && seen < Phonemes; ++at)
     if (!IsMark(Marked[at])) ++seen;
-  return Marked.substr(0, at);
+  return at;
+}
+
+// The marked reading up to the Phonemes-th phoneme, without the marks that
+// open the next syllable.
+std::string MarkedHead(const std::string &Marked, size_t Phonemes) {
+  return Marked.substr(0, MarkedSplit(Marked, Phonemes));
+}
+
+// The marked reading after the Phonemes-th phoneme, with the marks that
+// open its first syllable.
+std::string MarkedTail(const std::string &Marked, size_t Phonemes) {
+  return Marked.substr(MarkedSplit(Marked, Phonemes));
+}
+
+std::string PlainOf(const std::string &Marked) {
+  std::string plain;
+  for (char c : Marked)
+    if (!IsMark(c)) plain += c;
+  return plain;
 }
 
 // Stress and phonemes of a marked reading; both kinds of unstressed
@@ -78,6 +96,9 @@ aCompoundParts CompoundParts(const std::vector<aCmuEntry> &Entries, size_t Partn
   // begins, by its marked reading there: its own, or with other vowels or
   // stress ("tele" "te,lE" as "te-l&" in "telecast", "inter" as "in-tR").
   std::map<std::string, std::map<std::string, std::pair<size_t, std::string>>> headReadings;
+  // How a second part reads after a first part read as its own, stressed
+  // or not ("fell" as "f&l" in "grenfell").
+  std::map<std::string, std::map<std::string, std::pair<size_t, std::string>>> tailReadings;
   // Each part with the other parts it joins, as a first and as a second
   // part; a part of two letters only beside one of three or more.
   std::map<std::string, std::set<std::string>> before, after;
@@ -90,12 +111,16 @@ aCompoundParts CompoundParts(const std::vector<aCmuEntry> &Entries, size_t Partn
       // The two readings one after the other, each part with a stress of
       // its own: "key" + "board", not "see" + "ing".
       bool joined = false;
-      std::string head;
+      std::string head, tail;
       for (const aPlainReading &whole : said)
         for (const aPlainReading &x : a->second)
           for (const aPlainReading &y : b->second) {
             const size_t join = x.phonemes.size();
-            if (whole.phonemes.size() != join + y.phonemes.size() || !StressedOnBothSides(whole, join)) continue;
+            if (whole.phonemes.size() != join + y.phonemes.size()) continue;
+            if (tail.empty() && first.size() >= 3 && second.size() >= 3 && whole.phonemes.compare(0, join, x.phonemes) == 0 &&
+                VowelsDiffer(whole.phonemes.substr(join), y.phonemes))
+              tail = MarkedTail(marked[word][whole.phonemes], join);
+            if (!StressedOnBothSides(whole, join)) continue;
             if (whole.phonemes.compare(join, std::string::npos, y.phonemes) != 0) continue;
             if (whole.phonemes.compare(0, join, x.phonemes) == 0) joined = true;
             if (head.empty() && Syllables(x.phonemes) >= 2 && VowelsDiffer(whole.phonemes.substr(0, join), x.phonemes))
@@ -105,6 +130,11 @@ aCompoundParts CompoundParts(const std::vector<aCmuEntry> &Entries, size_t Partn
         auto &[count, example] = headReadings[first][StressKey(head)];
         ++count;
         example = head;
+      }
+      if (!tail.empty()) {
+        auto &[count, example] = tailReadings[second][StressKey(tail)];
+        ++count;
+        example = tail;
       }
       if (!joined) continue;
       before[first].insert(second);
@@ -133,6 +163,20 @@ aCompoundParts CompoundParts(const std::vector<aCmuEntry> &Entries, size_t Partn
     if (best->first >= Partners && best->first >= 3 * own && marked[part].size() == 1 && !stressAfter &&
         StressKey(marked[part].begin()->second) != StressKey(best->second) && best->second.find('"') != std::string::npos)
       parts.firstReadings.emplace(part, best->second);
+  }
+  // A second part read with other vowels and no primary stress, in enough
+  // compounds and three times as many as with its own phonemes.
+  for (const auto &[part, tails] : tailReadings) {
+    if (marked[part].size() != 1) continue;
+    const std::string own = marked[part].begin()->first;
+    size_t ownCount = 0;
+    const std::pair<size_t, std::string> *best = nullptr;
+    for (const auto &[key, seen] : tails)
+      if (PlainOf(seen.second) == own) ownCount += seen.first;
+      else if (best == nullptr || seen.first > best->first) best = &seen;
+    if (best != nullptr && best->first >= Partners && best->first >= 3 * ownCount &&
+        best->second.find('"') == std::string::npos)
+      parts.secondReadings.emplace(part, best->second);
   }
   return parts;
 }

@@ -78,4 +78,33 @@ TEST(CompoundPartsTest, AFirstPartReadAnotherWayInItsCompoundsKeepsThatReading) 
   EXPECT_EQ(CompoundParts(ParseCmuLexicon(theFirstParts, "fixture", problems), 3).firstReadings.count("kilo"), 1u);
 }
 
+// "fell" ends four words weakened after a first part read as its own;
+// "wood" ends four, one weakened; "cast" four with its own phonemes unstressed.
+const char *const theSecondParts = R"(("fell" nil (((f eh l) 1)))
+("wood" nil (((w uh d) 1)))
+("cast" nil (((k ae s t) 1)))
+("cat" nil (((k ae t) 1)))
+("dog" nil (((d ao g) 1)))
+("sun" nil (((s ah n) 1)))
+("hat" nil (((hh ae t) 1)))
+("catfell" nil (((k ae t) 1) ((f ax l) 0)))
+("dogfell" nil (((d ao g) 1) ((f ax l) 0)))
+("sunfell" nil (((s ah n) 1) ((f ax l) 0)))
+("hatfell" nil (((hh ae t) 1) ((f ax l) 0)))
+("catwood" nil (((k ae t) 1) ((w ax d) 0)))
+("dogwood" nil (((d ao g) 1) ((w uh d) 0)))
+("sunwood" nil (((s ah n) 1) ((w uh d) 0)))
+("hatwood" nil (((hh ae t) 1) ((w uh d) 0)))
+("catcast" nil (((k ae t) 1) ((k ae s t) 0)))
+("dogcast" nil (((d ao g) 1) ((k ae s t) 0)))
+("suncast" nil (((s ah n) 1) ((k ae s t) 0)))
+("hatcast" nil (((hh ae t) 1) ((k ae s t) 0)))
+)";
+
+TEST(CompoundPartsTest, ASecondPartWeakenedInItsCompoundsKeepsThatReading) {
+  aLineProblems problems;
+  const aCompoundParts parts = CompoundParts(ParseCmuLexicon(theSecondParts, "fixture", problems), 4);
+  EXPECT_EQ(parts.secondReadings, (std::map<std::string, std::string>{{"fell", "-f&l"}}));
+}
+
 }  // namespace

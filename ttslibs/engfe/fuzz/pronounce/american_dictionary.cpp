@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       // part's reading in compounds.
       (void)local.compoundPartTagged(word, "<>");
       char reading[pronouncer::candidateTextSize + 2];
-      (void)local.compoundFirstReading(word, reading);
+      (void)local.compoundPartReading(word, ">>", reading);
+      (void)local.compoundPartReading(word, "<<", reading);
     }
   return 0;
 }

@@ -30,13 +30,20 @@ bool IsVowelLetterOrY(char c) { return std::strchr("aeiouy", c) != nullptr; }
 // start; a walk reads at most this many lines before them.
 constexpr int walkLimit = 900;
 
-// Whether an entry group ("pron/tags pron/tags") has one of the tags.
+// Whether an entry group ("pron/tags pron/tags") has one of the tags. A
+// reading marked "<<" (how names and compounds weaken a second part, "fell"
+// as "f&l") makes no compound part; one marked ">>" begins compounds.
 bool HasPartTag(const char* entries, std::string_view tags) {
-  bool inTags = false;
-  for (const char* p = entries; !IsLineEnd(*p); ++p) {
-    if (*p == '/') inTags = true;
-    else if (*p == ' ' || *p == '!') inTags = false;
-    else if (inTags && tags.find(*p) != std::string_view::npos) return true;
+  for (const char* p = entries; !IsLineEnd(*p);) {
+    while (*p == ' ' || *p == '!') ++p;
+    const char* end = p;
+    while (!IsLineEnd(*end) && *end != ' ' && *end != '!') ++end;
+    const char* slash = p;
+    while (slash < end && *slash != '/') ++slash;
+    const std::string_view group(slash, static_cast<size_t>(end - slash));
+    if (group.find("<<") == std::string_view::npos && group.find_first_of(tags) != std::string_view::npos)
+      return true;
+    p = end;
   }
   return false;
 }
@@ -77,11 +84,11 @@ bool aMorphologicalPronouncer::compoundPartTagged(const char* letters, std::stri
   return entries != nullptr && HasPartTag(entries, tags);
 }
 
-int aMorphologicalPronouncer::compoundFirstReading(const char* letters, char* out) const {
+int aMorphologicalPronouncer::compoundPartReading(const char* letters, std::string_view mark, char* out) const {
   const char* entries = compoundPartEntries(letters);
   if (entries == nullptr) return 0;
-  // A reading after the first tagged ">>": the kit puts there how the
-  // lexicon's compounds read the part ("tele" "te-l&").
+  // A reading after the first tagged ">>" (or "<<"): the kit puts there how
+  // the lexicon's compounds read the part ("tele" "te-l&", "fell" "f&l").
   const char* chosen = nullptr;
   bool first = true;
   for (const char* p = entries; !IsLineEnd(*p);) {
@@ -91,7 +98,7 @@ int aMorphologicalPronouncer::compoundFirstReading(const char* letters, char* ou
     while (!IsLineEnd(*p) && *p != ' ' && *p != '!') ++p;
     const char* slash = reading;
     while (slash < p && *slash != '/') ++slash;
-    if (!first && std::string_view(slash, static_cast<size_t>(p - slash)).find(">>") != std::string_view::npos)
+    if (!first && std::string_view(slash, static_cast<size_t>(p - slash)).find(mark) != std::string_view::npos)
       chosen = reading;
     first = false;
   }
@@ -215,22 +222,26 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
       nounceWhole(piece, first, firstLength);
       const aPronunciationCandidate& head = *pronunciationPointer;
       if (firstLength == 0 || head.parts != 1 || head.part[1].e != 0 || head.scor > wholeWordScore) continue;
-      if (const int learnt = compoundFirstReading(piece, first); learnt > 0) firstLength = learnt;
+      if (const int learnt = compoundPartReading(piece, ">>", first); learnt > 0) firstLength = learnt;
     }
     std::memcpy(piece, letters + split, static_cast<size_t>(n - split));
     std::memcpy(piece + n - split, tag, static_cast<size_t>(tagLength) + 1);
     int secondLength = 0;
     nounceWhole(piece, second, secondLength);
     if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) continue;
-    if (shortSecond) {
-      const aPronunciationCandidate& tail = *pronunciationPointer;
-      if (tail.parts != 1 || tail.part[1].e != 0 || tail.scor > wholeWordScore) continue;
-    }
+    const aPronunciationCandidate& built = *pronunciationPointer;
+    const bool wholeSecond = built.parts == 1 && built.part[1].e == 0 && built.scor <= wholeWordScore;
+    if (shortSecond && !wholeSecond) continue;
     if (!prefix && split > 1 && split < shortestFirstBeforeEnding && !taggedFirst()) {
       const aPronunciationCandidate& tail = *pronunciationPointer;
       bool ending = false;
       for (int p = 1; p <= tail.parts && p < static_cast<int>(tail.part.size()); ++p) ending = ending || tail.part[p].e > 0;
       if (ending) continue;
+    }
+    // A whole word after a word, as the lexicon's compounds read it.
+    if (wholeSecond && !prefix && tagLength == 0) {
+      std::memcpy(piece, letters + split, static_cast<size_t>(n - split) + 1);
+      if (const int learnt = compoundPartReading(piece, "<<", second); learnt > 0) secondLength = learnt;
     }
     // One primary stress, the first part's; a prefix has none.
     if (!prefix)
