@@ -489,6 +489,22 @@ TEST_F(PronouncerDriverTest, NameEndingsAndIzeIstMeetTheirStemsAsTheLexiconSaysT
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// Before "-ia", "-ian" and "-ial" the stem's last syllable takes the stress:
+// a syllabic "R" there is "ir" after "e", "er" after "a" (so is a vowel
+// before "r"), "sia" after a vowel "Z&", "tian" "S&n".
+TEST_F(PronouncerDriverTest, AStemBeforeIaTakesTheStressWithTheLexiconsVowelAndConsonant) {
+  use({"alger \"al-JR", "ambrose \"am-brOz", "cat \"k@t/n", "kaspar \"kas-p@r", "tit \"tit/n"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"algeria", ".al\"Ji-rE-&"},   {"algerian", ".al\"Ji-rE-&n"}, {"kasparian", ".kas\"pe-rE-&n"},
+      {"ambrosia", ".am\"brO-Z&"},  {"titian", "\"ti-S&n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   debugFlags = 0x40000;
