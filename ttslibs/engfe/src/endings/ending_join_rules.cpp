@@ -204,6 +204,17 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
     case 45: case 46:  // ski, sky
       if (text.endsWith("Ow")) text.replaceTail(2, "W");
       return goOn;
+    case 48:  // al: "-ental", "-antal" stress the stem's last syllable, its vowel full
+      if (letters.endsBefore(E, "ent") || letters.endsBefore(E, "ant")) {
+        const int v = text.lastVowel();
+        if (v < 0) return goOn;
+        if (text.t[v] == '&' || text.t[v] == 'i') text.t[v] = before == 't' && letters.at(E - 3) == 'a' ? 'a' : 'e';
+        for (int i = 0; i < v; ++i)
+          if (text.t[i] == '"') text.t[i] = '.';  // the stem's stress is secondary now
+        if (!insertStressMark(v, text.n, '"')) return anOutcome::refused;
+        join.stressTarget = syllables.count;
+      }
+      return goOn;
     default:
       return goOn;
   }

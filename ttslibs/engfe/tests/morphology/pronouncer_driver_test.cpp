@@ -436,7 +436,7 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
 // without a mute "e" where both are words, and a "c" said "s" before "i".
 TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
   use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "critic \"kri-tik/n", "drizzle \"dri,z&l/v",
-       "fax \"faks",
+       "detriment \"de-tr&-m&nt/n", "fax \"faks",
        "forge \"f>rJ/v", "heavy \"he,vE/a"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
@@ -447,6 +447,7 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
       {"faxxed", "\"fakst"},      {"faxxing", "\"fak-siN"},      {"borger", "\"b>r-gR"},
       {"forger", "\"f>r-JR"},  // no "forg"
       {"criticism", "\"kri-tis-iz-&m"},
+      {"detrimental", ".de-tr&\"men-t&l"},  // "-ental" stressed, as the lexicon's 27
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
