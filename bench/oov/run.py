@@ -147,6 +147,9 @@ def main():
     parser.add_argument('--show', action='store_true', help='every word each engine gets wrong')
     parser.add_argument('--words', default=os.path.join(HERE, 'words.tsv'),
                         help='the bench: words.tsv (a check) or tuning.tsv (to tune on)')
+    parser.add_argument('--half', choices=('tune', 'kept'),
+                        help='only the 1st, 3rd, 5th ... words of the list (tune) or the others (kept): '
+                             'fresh.tsv is tuned on one half and checked on the other')
     parser.add_argument('--kinds', action='store_true',
                         help='each engine\'s phone errors by kind: vowel quality (stressed or not), consonant, '
                              'phone added or left out')
@@ -154,6 +157,8 @@ def main():
                         help='the words only ours or only espeak-ng says right, with what the other said')
     args = parser.parse_args()
     entries = [line.rstrip('\n').split('\t') for line in open(args.words)]
+    if args.half:
+        entries = entries[0 if args.half == 'tune' else 1::2]
     words = [e[0] for e in entries]
     refs = [plain(e[1].split()) for e in entries]
     stresses = [primary(e[1].split()) for e in entries]
