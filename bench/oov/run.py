@@ -123,6 +123,33 @@ def ours(build, words, kit=None):
     return [said.get(w, ([], None)) for w in words]
 
 
+SYMBOLS = "&^ao>WIeRAiEOYuUCDJNSTZhbdfgklmnprstvwyz@"
+
+
+def ours_in_text(build, words, kit, capital):
+    """Each word alone as a text, as a user types it (capitalised with
+    --text capital): the front end tags it and may take it for a name."""
+    tool = os.path.join(build, 'tools/engdata/engdata_read_aloud')
+    kit = kit or os.path.join(build, 'data/languages/engusg')
+    lines = [w[:1].upper() + w[1:] if capital else w for w in words]
+    out = subprocess.run([tool, kit], input='\n'.join(lines) + '\n', capture_output=True, text=True,
+                         check=True).stdout.splitlines()
+    said = []
+    for line in out:
+        spoken = ''.join(line.split('/')[1::2])
+        phones, stressed, pending = [], None, False
+        for c in spoken.replace('@', 'o').replace('&', '^'):
+            if c == '"' and stressed is None:
+                pending = True
+            elif c in SYMBOLS:
+                phone = OURS.get(c, c)
+                if pending and phone in VOWELS:
+                    stressed, pending = sum(p in VOWELS for p in phones), False
+                phones.append(phone)
+        said.append((phones, stressed))
+    return said + [([], None)] * (len(words) - len(said))
+
+
 def espeak(words):
     return [ipa_to_cmu(subprocess.run(['espeak-ng', '-q', '--ipa', '--sep= ', '-v', 'en-us', w],
                                       capture_output=True, text=True).stdout) for w in words]
@@ -150,6 +177,9 @@ def main():
     parser.add_argument('--half', choices=('tune', 'kept'),
                         help='only the 1st, 3rd, 5th ... words of the list (tune) or the others (kept): '
                              'fresh.tsv is tuned on one half and checked on the other')
+    parser.add_argument('--text', choices=('lower', 'capital'),
+                        help='ours through the whole front end, each word a text of its own as written '
+                             '(lower case) or capitalised as a name, instead of the bare word')
     parser.add_argument('--kinds', action='store_true',
                         help='each engine\'s phone errors by kind: vowel quality (stressed or not), consonant, '
                              'phone added or left out')
@@ -164,8 +194,11 @@ def main():
     stresses = [primary(e[1].split()) for e in entries]
     total = sum(len(r) for r in refs)
     saidBy = {}
-    for name, run in (('ours', lambda: ours(args.build, words, args.kit)), ('espeak-ng', lambda: espeak(words)),
-                      ('flite kal16', lambda: flite(words))):
+    said_by_ours = ((lambda: ours_in_text(args.build, words, args.kit, args.text == 'capital')) if args.text else
+                    (lambda: ours(args.build, words, args.kit)))
+    typed = [w[:1].upper() + w[1:] for w in words] if args.text == 'capital' else words
+    for name, run in (('ours', said_by_ours), ('espeak-ng', lambda: espeak(typed)),
+                      ('flite kal16', lambda: flite(typed))):
         results = run()
         said = [plain(s) for s, _ in results]
         saidBy[name] = said
