@@ -132,8 +132,9 @@ def ours_in_text(build, words, kit, capital):
     tool = os.path.join(build, 'tools/engdata/engdata_read_aloud')
     kit = kit or os.path.join(build, 'data/languages/engusg')
     lines = [w[:1].upper() + w[1:] if capital else w for w in words]
-    out = subprocess.run([tool, kit], input='\n'.join(lines) + '\n', capture_output=True, text=True,
-                         check=True).stdout.splitlines()
+    # UTF-8 in, as a user's text reaches the server; the words come back in 8-bit text.
+    out = subprocess.run([tool, kit, '-u'], input=('\n'.join(lines) + '\n').encode('utf-8'), capture_output=True,
+                         check=True).stdout.decode('latin-1').splitlines()
     said = []
     for line in out:
         spoken = ''.join(line.split('/')[1::2])
