@@ -2,8 +2,8 @@
 // the first method of the cascade that knows it, and its phonemes and
 // syllables are built from it.
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <iostream>
 
 #include "common/frontend/latin1_character_classes.h"
