@@ -237,6 +237,28 @@ TEST(GeneratedKitTest, ANameThePronouncerCannotBuildIsSaidAsTheBareWord) {
   }
 }
 
+// A word is said alike whatever word came before it: a break-up that
+// counted a revised tag group with no ending after it left the count to
+// the next word, whose join then parsed its stem as changed ("diastolic"
+// said "dIastelik" after "diario"). The measuring kit lacks the words of
+// its tenth, so the pronouncer builds them.
+TEST(GeneratedKitTest, AWordIsSaidAlikeWhateverTheWordBefore) {
+  const std::string measuringKit = TTS_BINARY_DIR "/tools/engdata/measuring_kit";
+  if (!std::filesystem::exists(measuringKit + "/xengusg.phondef")) GTEST_SKIP() << "no measuring kit";
+  std::string failure;
+  const auto kit = aKitFrontEnd::SetUp(measuringKit, failure);
+  ASSERT_NE(kit, nullptr) << failure;
+  engartic &pronunciation = kit->english().pronunciation;
+  const struct {
+    const char *before, *word;
+  } pairs[] = {{"diario", "diastolic"}, {"tetreault", "remarkably"}, {"reintroduce", "wahlers"}};
+  for (const auto &pair : pairs) {
+    const std::string first = PronounceUnlisted(pronunciation, pair.word).said();
+    PronounceUnlisted(pronunciation, pair.before);
+    EXPECT_EQ(PronounceUnlisted(pronunciation, pair.word).said(), first) << pair.before << ", " << pair.word;
+  }
+}
+
 // Endings beyond the plural, from the rows the build derived from the
 // lexicon's word pairs: "-ness" and "-less" forms the lexicon lacks.
 TEST(GeneratedKitTest, PronouncerBuildsDerivedFormsTheDictionaryLacks) {
