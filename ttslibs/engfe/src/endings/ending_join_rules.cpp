@@ -172,7 +172,19 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
       return adjustLeEnding();
     case 35:  // le
       return adjustLeEnding();
-    case 36: case 37: case 38: case 39: case 40:  // y, ey, on, en, ie
+    case 39: case 47:  // en, an: a name ending
+      if (body.at(0) == '&' && body.at(1) == 'n' && body.at(2) == '\0') {
+        // The lexicon keeps a stem's "g" hard before them ("borgen", "sagan":
+        // gen 74 : 30, gan 150 : 0), an "s" voiceless before "-en" (231 : 21,
+        // "larsen") and the "g" of "ng" before "-an" ("dungan").
+        const bool g = before == 'g' || (before == 'e' && letters.at(E - 2) == 'g');
+        if (last == 'J' && g) text.setLast('g');
+        else if (rule == 39 && last == 'z' && before == 's') text.setLast('s');
+        else if (rule == 47 && last == 'N' && before == 'g' && !text.append("g")) return anOutcome::refused;
+      }
+      if (rule == 47) return goOn;
+      [[fallthrough]];
+    case 36: case 37: case 38: case 40:  // y, ey, on, ie
       if ((text.endsWith("&l") || text.endsWith("~l")) &&
           (letters.endsBefore(E, "le") || letters.endsBefore(E, "e")))
         text.replaceTail(2, "l");
@@ -191,6 +203,17 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
       [[fallthrough]];
     case 45: case 46:  // ski, sky
       if (text.endsWith("Ow")) text.replaceTail(2, "W");
+      return goOn;
+    case 48:  // al: "-ental", "-antal" stress the stem's last syllable, its vowel full
+      if (letters.endsBefore(E, "ent") || letters.endsBefore(E, "ant")) {
+        const int v = text.lastVowel();
+        if (v < 0) return goOn;
+        if (text.t[v] == '&' || text.t[v] == 'i') text.t[v] = before == 't' && letters.at(E - 3) == 'a' ? 'a' : 'e';
+        for (int i = 0; i < v; ++i)
+          if (text.t[i] == '"') text.t[i] = '.';  // the stem's stress is secondary now
+        if (!insertStressMark(v, text.n, '"')) return anOutcome::refused;
+        join.stressTarget = syllables.count;
+      }
       return goOn;
     default:
       return goOn;

@@ -59,6 +59,20 @@ void aMorphologicalPronouncer::reviseStressedVowel(bool retracted, bool classFou
   const char V = t[PeakVowel(t, s.vowel)];
   const int gs = s.letterVowel;
   const bool oneLetter = s.letterVowelEnd - gs == 1;
+  // A stem's last "r" syllable that takes the stress before "-ia", "-ian",
+  // "-ial" has the vowel the lexicon gives it there: "-eria" "ir" (29 : 13),
+  // "-arian" "er" (43 : 11), "-oria" ">r", "-uria" "ur".
+  const int E0 = word.currentEndingStart;
+  if (k == n && E0 >= 3 && L[E0 - 2] == 'r' && endingBeginsWith("ia")) {
+    const char letter = L[E0 - 3];
+    const char* full = letter == 'e' ? "ir" : letter == 'a' ? "er" : letter == 'o' ? ">r" : letter == 'u' ? "ur" : nullptr;
+    const int v = PeakVowel(t, s.vowel);
+    const bool syllabic = V == 'R';
+    if (full != nullptr && (syllabic || (IsTalvoVowel(V) && t[v + 1] == 'r'))) {
+      if (editStressText(v, v + (syllabic ? 1 : 2), full)) rescanStressText();
+      return;
+    }
+  }
   if (!InSet(talvoClass::reducible, V) && !oneLetter) return;
   const int E = word.currentEndingStart;
   if ((E - 1) - s.letterVowelEnd > 2 && (word.candidateFlags & 0x10) == 0) {
@@ -232,9 +246,11 @@ void aMorphologicalPronouncer::changeJoinConsonants(bool retracted) {
     }
     return;
   }
-  const int voiced = MatchAcrossJoin("sial|sian|sion|sual|rsion", L, e);
+  // "sia" is "Z&" but after "s" ("asia", "russia"); "tian" is "S&n".
+  const int voicedSia = MatchAcrossJoin("sial|sian|sia|sion|sual|rsion", L, e);
+  const int voiced = voicedSia == 3 && e >= 2 && L[e - 2] == 's' ? 0 : voicedSia;
   const int voiceless = MatchAcrossJoin(
-      "cial|cian|tial|rtial|cious|cia|rtia|ptia|mptia|rsia|ssia|xual|teou|ssio|ction|nction|rction|rtion|ption|"
+      "cial|cian|tial|tian|rtial|cious|cia|rtia|ptia|mptia|rsia|ssia|xual|teou|ssio|ction|nction|rction|rtion|ption|"
       "mption|tion|xion|rcion|rction|lsion|nsual",
       L, e);
   if (MatchAcrossJoin("ntial|stial|ntian|stian", L, e) != 0) {
@@ -243,11 +259,11 @@ void aMorphologicalPronouncer::changeJoinConsonants(bool retracted) {
     dropEndingPhoneme();
   } else if (voiced != 0) {
     t[last] = 'Z';
-    if (voiced <= 2) dropEndingPhoneme();
+    if (voiced <= 3) dropEndingPhoneme();
   } else if (voiceless != 0) {
     t[last] = 'S';
-    if (!endingBeginsWith("ialit|ianit") && voiceless < 10) dropEndingPhoneme();
-    else if (voiceless <= 11 && endingFirst != 'E') append("E");
+    if (!endingBeginsWith("ialit|ianit") && voiceless < 11) dropEndingPhoneme();
+    else if (voiceless <= 12 && endingFirst != 'E') append("E");
   } else if (MatchBackward("cia", L, word.length - 1) != 0) {
     t[last] = 'S';
   } else if (MatchAcrossJoin("lio|llio|nion", L, e) != 0) {

@@ -328,6 +328,17 @@ bool aMorphologicalPronouncer::tryEnding(int kind, int entry, int slot) {
     }
     case 6:
       if (E >= 5 && std::strncmp(letters + E - 5, "ity", 3) == 0) penalize("nounce", 20, ":  Y => final IE.");
+      // Before "-ish", "-ist", "-ize", "-ic", "-ism" the stem without the
+      // "e" wins where it is a word too: the lexicon's pairs 60 : 15.
+      if (BeginsWithAny(spelling, "ish|ist|iz|ic|ism")) {
+        for (int s = slotS; s <= slotP3; ++s) {
+          const aFoundLine& other = found[static_cast<size_t>(s)];
+          if (other.line != nullptr && other.length == f.length) {
+            penalize("nounce", 10, ":  Mute E + end, alt w/o mute E.");
+            break;
+          }
+        }
+      }
       break;
     case 8: {
       const int from = E + word.partLetterStart - 2;

@@ -436,7 +436,7 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
 // without a mute "e" where both are words, and a "c" said "s" before "i".
 TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
   use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "critic \"kri-tik/n", "drizzle \"dri,z&l/v",
-       "fax \"faks",
+       "detriment \"de-tr&-m&nt/n", "fax \"faks",
        "forge \"f>rJ/v", "heavy \"he,vE/a"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
@@ -447,6 +447,7 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
       {"faxxed", "\"fakst"},      {"faxxing", "\"fak-siN"},      {"borger", "\"b>r-gR"},
       {"forger", "\"f>r-JR"},  // no "forg"
       {"criticism", "\"kri-tis-iz-&m"},
+      {"detrimental", ".de-tr&\"men-t&l"},  // "-ental" stressed, as the lexicon's 27
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
@@ -469,6 +470,43 @@ TEST_F(PronouncerDriverTest, AStressedEndingWeakensTheSyllableBeforeIt) {
       {"transformation", "-tran.sfR\"mA-S&n"},  {"embarkation", "-em.b@r\"kA-S&n"},
       {"barbaric", ".b@r\"bar.ik"},              {"affirmative", "&\"fR-m&-tiv"},
       {"declaration", "de.klR\"A-S&n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
+// The name endings "-en" and "-an" keep a stem's "g" hard and the "g" of
+// "ng" ("-an"), and "-en" an "s" voiceless, as the lexicon's names do;
+// "-as" is "&z" (the lexicon 224 : 48); the rows of "-ize" and "-ist"
+// leave the stem's stress where it is, and take the stem without a mute "e"
+// where both are words.
+TEST_F(PronouncerDriverTest, NameEndingsAndIzeIstMeetTheirStemsAsTheLexiconSaysThem) {
+  use({"borge \"b>rJ", "cat \"k@t/n", "dung \"d^N/n", "final \"fI-n&l/j", "finale f&\"na-lE/n", "lars \"l@rz",
+       "modern \"mo-dRn/j", "nickle \"ni-k&l/n",
+       "sage \"sAJ/n", "violin ,vI-&\"lin/n"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"borgen", "\"b>r-g&n"},      {"sagan", "\"sA-g&n"},          {"dungan", "\"d^N-g&n"},
+      {"larsen", "\"l@r-s&n"},      {"modernize", "\"mo-dR.nIz"},  {"violinist", ".vI-&\"li-nist"},
+      {"nicklas", "\"ni-kl&z"},     {"finalize", "\"fI-n&.lIz"},  // from "final", not "finale"
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
+// Before "-ia", "-ian" and "-ial" the stem's last syllable takes the stress:
+// a syllabic "R" there is "ir" after "e", "er" after "a" (so is a vowel
+// before "r"), "sia" after a vowel "Z&", "tian" "S&n".
+TEST_F(PronouncerDriverTest, AStemBeforeIaTakesTheStressWithTheLexiconsVowelAndConsonant) {
+  use({"alger \"al-JR", "ambrose \"am-brOz", "cat \"k@t/n", "kaspar \"kas-p@r", "tit \"tit/n"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"algeria", ".al\"Ji-rE-&"},   {"algerian", ".al\"Ji-rE-&n"}, {"kasparian", ".kas\"pe-rE-&n"},
+      {"ambrosia", ".am\"brO-Z&"},  {"titian", "\"ti-S&n"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
