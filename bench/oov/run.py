@@ -123,6 +123,34 @@ def ours(build, words, kit=None):
     return [said.get(w, ([], None)) for w in words]
 
 
+SYMBOLS = "&^ao>WIeRAiEOYuUCDJNSTZhbdfgklmnprstvwyz@"
+
+
+def ours_in_text(build, words, kit, capital):
+    """Each word alone as a text, as a user types it (capitalised with
+    --text capital): the front end tags it and may take it for a name."""
+    tool = os.path.join(build, 'tools/engdata/engdata_read_aloud')
+    kit = kit or os.path.join(build, 'data/languages/engusg')
+    lines = [w[:1].upper() + w[1:] if capital else w for w in words]
+    # UTF-8 in, as a user's text reaches the server; the words come back in 8-bit text.
+    out = subprocess.run([tool, kit, '-u'], input=('\n'.join(lines) + '\n').encode('utf-8'), capture_output=True,
+                         check=True).stdout.decode('latin-1').splitlines()
+    said = []
+    for line in out:
+        spoken = ''.join(line.split('/')[1::2])
+        phones, stressed, pending = [], None, False
+        for c in spoken.replace('@', 'o').replace('&', '^'):
+            if c == '"' and stressed is None:
+                pending = True
+            elif c in SYMBOLS:
+                phone = OURS.get(c, c)
+                if pending and phone in VOWELS:
+                    stressed, pending = sum(p in VOWELS for p in phones), False
+                phones.append(phone)
+        said.append((phones, stressed))
+    return said + [([], None)] * (len(words) - len(said))
+
+
 def espeak(words):
     return [ipa_to_cmu(subprocess.run(['espeak-ng', '-q', '--ipa', '--sep= ', '-v', 'en-us', w],
                                       capture_output=True, text=True).stdout) for w in words]
@@ -147,6 +175,12 @@ def main():
     parser.add_argument('--show', action='store_true', help='every word each engine gets wrong')
     parser.add_argument('--words', default=os.path.join(HERE, 'words.tsv'),
                         help='the bench: words.tsv (a check) or tuning.tsv (to tune on)')
+    parser.add_argument('--half', choices=('tune', 'kept'),
+                        help='only the 1st, 3rd, 5th ... words of the list (tune) or the others (kept): '
+                             'fresh.tsv is tuned on one half and checked on the other')
+    parser.add_argument('--text', choices=('lower', 'capital'),
+                        help='ours through the whole front end, each word a text of its own as written '
+                             '(lower case) or capitalised as a name, instead of the bare word')
     parser.add_argument('--kinds', action='store_true',
                         help='each engine\'s phone errors by kind: vowel quality (stressed or not), consonant, '
                              'phone added or left out')
@@ -154,13 +188,18 @@ def main():
                         help='the words only ours or only espeak-ng says right, with what the other said')
     args = parser.parse_args()
     entries = [line.rstrip('\n').split('\t') for line in open(args.words)]
+    if args.half:
+        entries = entries[0 if args.half == 'tune' else 1::2]
     words = [e[0] for e in entries]
     refs = [plain(e[1].split()) for e in entries]
     stresses = [primary(e[1].split()) for e in entries]
     total = sum(len(r) for r in refs)
     saidBy = {}
-    for name, run in (('ours', lambda: ours(args.build, words, args.kit)), ('espeak-ng', lambda: espeak(words)),
-                      ('flite kal16', lambda: flite(words))):
+    said_by_ours = ((lambda: ours_in_text(args.build, words, args.kit, args.text == 'capital')) if args.text else
+                    (lambda: ours(args.build, words, args.kit)))
+    typed = [w[:1].upper() + w[1:] for w in words] if args.text == 'capital' else words
+    for name, run in (('ours', said_by_ours), ('espeak-ng', lambda: espeak(typed)),
+                      ('flite kal16', lambda: flite(typed))):
         results = run()
         said = [plain(s) for s, _ in results]
         saidBy[name] = said

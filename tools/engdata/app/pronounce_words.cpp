@@ -1,4 +1,4 @@
-// pronounce_words KIT_FOLDER [-l LEXICON TENTH] < WORDS
+// pronounce_words KIT_FOLDER [-n] [-l LEXICON TENTH] < WORDS
 // For each word (one a line, lower-case letters), what a front end set up
 // on the kit says when no dictionary holds it: "word TAB phonemes TAB
 // stressed phonemes TAB pronouncer|rules TAB the endings it joined TAB a
@@ -7,6 +7,8 @@
 // with "-t TENTH" left them out) and each line goes on with the lexicon's
 // phonemes, stressed phonemes, the letter rules' phonemes and the built
 // pronunciation's rating (lower is better; 0 when none was built).
+// With "-n", each word is said as the front end says a word of a text that
+// it takes for a name: capitalised, tagged a proper noun.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -20,8 +22,8 @@
 
 namespace {
 
-anUnlistedWord Say(engartic &Pronunciation, const std::string &Word) {
-  anUnlistedWord said = PronounceUnlisted(Pronunciation, Word);
+anUnlistedWord Say(engartic &Pronunciation, const std::string &Word, bool AsName) {
+  anUnlistedWord said = PronounceUnlisted(Pronunciation, Word, AsName);
   std::cout << Word << '\t' << PlainPhonemes(said.said()) << '\t' << StressedPhonemes(said.said()) << '\t'
             << (said.built.empty() ? "rules" : "pronouncer") << '\t';
   for (uint16_t ending : said.endings) std::cout << '-' << EndingsTable::Entry(ending).spelling;
@@ -32,9 +34,14 @@ anUnlistedWord Say(engartic &Pronunciation, const std::string &Word) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  const bool asName = argc > 2 && std::string(argv[2]) == "-n";
+  if (asName) {
+    for (int i = 2; i + 1 < argc; ++i) argv[i] = argv[i + 1];
+    --argc;
+  }
   const bool lexicon = argc == 5 && std::string(argv[2]) == "-l";
   if (argc != 2 && !lexicon) {
-    std::cerr << "usage: pronounce_words KIT_FOLDER [-l LEXICON TENTH] < WORDS\n";
+    std::cerr << "usage: pronounce_words KIT_FOLDER [-n] [-l LEXICON TENTH] < WORDS\n";
     return 2;
   }
   std::string failure;
@@ -56,7 +63,7 @@ int main(int argc, char **argv) {
     aLineProblems problems;
     const auto words = LetterSoundWords(ParseCmuLexicon(text.str(), argv[3], problems));
     for (size_t i = static_cast<size_t>(tenth[0] - '0'); i < words.size(); i += 10) {
-      const anUnlistedWord said = Say(pronunciation, words[i].word);
+      const anUnlistedWord said = Say(pronunciation, words[i].word, asName);
       std::cout << '\t' << words[i].phonemes << '\t' << words[i].stressed << '\t' << PlainPhonemes(said.rules)
                 << '\t' << said.score << '\n';
     }
@@ -66,7 +73,7 @@ int main(int argc, char **argv) {
   while (std::getline(std::cin, word)) {
     if (!word.empty() && word.back() == '\r') word.pop_back();
     if (word.empty()) continue;
-    Say(pronunciation, word);
+    Say(pronunciation, word, asName);
     std::cout << '\n';
   }
   return 0;

@@ -104,7 +104,13 @@ int main(int argc, char **argv) {
     std::streambuf *saved = std::cerr.rdbuf(captured.rdbuf());
     frontEnd->clearTextBuffer();
     frontEnd->takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
-    for (int sentence = 0; sentence < 50 && frontEnd->execute(); ++sentence) frontEnd->tree()->clear(true, false);
+    // Every call starts from an empty tree, as the channel's module runs it;
+    // the last call's words were left in it and filled its levels after
+    // about ten thousand lines.
+    for (int sentence = 0; sentence < 50; ++sentence) {
+      frontEnd->tree()->clear(true, false);
+      if (!frontEnd->execute()) break;
+    }
     std::cerr.rdbuf(saved);
     if (traceOptions != nullptr) std::cerr << captured.str();
     std::cout << WordsOfTrace(captured.str()) << std::endl;

@@ -151,9 +151,12 @@ std::string EndingLines(const std::map<uint16_t, anEndingTally> &Tallies) {
 // the pronouncer's word where it builds one, else the letter rules'; then
 // the same per ending.
 std::string PronouncerReport(engartic &Pronunciation, const std::vector<aLetterSoundWord> &HeldOut) {
-  aHeldOutScore rules, score, cascade;
+  aHeldOutScore rules, score, cascade, names;
   std::map<uint16_t, anEndingTally> endings;
   for (const aLetterSoundWord &word : HeldOut) {
+    // A text's word the front end takes for a name (most unknown words).
+    const anUnlistedWord name = PronounceUnlisted(Pronunciation, word.word, true);
+    names.add(PlainPhonemes(name.said()), word.phonemes, StressedPhonemes(name.said()), word.stressed);
     const anUnlistedWord said = PronounceUnlisted(Pronunciation, word.word);
     const std::string plainRules = PlainPhonemes(said.rules);
     rules.add(plainRules, word.phonemes, StressedPhonemes(said.rules), word.stressed);
@@ -179,7 +182,8 @@ std::string PronouncerReport(engartic &Pronunciation, const std::vector<aLetterS
   std::snprintf(line, sizeof line, "morphological pronouncer: builds %zu of %zu held-out words (%.1f%%); ", score.words,
                 HeldOut.size(), 100.0 * static_cast<double>(score.words) / static_cast<double>(HeldOut.size()));
   return "letter-to-sound rules of the engine: " + rules.image() + "\n" + line + score.image() +
-         "\npronouncer, then letter rules: " + cascade.image() + "\nheld-out words by the ending joined or the compound:\n" +
+         "\npronouncer, then letter rules: " + cascade.image() + "\nthe same, said as names: " + names.image() +
+         "\nheld-out words by the ending joined or the compound:\n" +
          EndingLines(endings);
 }
 

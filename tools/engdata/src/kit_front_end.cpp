@@ -44,7 +44,7 @@ std::unique_ptr<aKitFrontEnd> aKitFrontEnd::SetUp(const std::string &Folder, std
   return std::unique_ptr<aKitFrontEnd>(new aKitFrontEnd(std::move(parts)));
 }
 
-anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Word) {
+anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Word, bool AsName) {
   anUnlistedWord result;
   // Both fixed up, as the engine does with either.
   if (!Pronunciation.applyLetterToSoundRules(Word, result.rules, false)) result.rules.clear();
@@ -52,9 +52,14 @@ anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Wor
   char text[pronouncer::candidateTextSize + 2];
   int length = 0;
   aMorphologicalPronouncer &pronouncer = Pronunciation.morphologicalPronouncer();
-  pronouncer.nounceWhole(Word.c_str(), text, length);
+  std::string key = Word;
+  if (AsName && !key.empty()) {
+    key[0] = static_cast<char>(key[0] >= 'a' && key[0] <= 'z' ? key[0] - 'a' + 'A' : key[0]);
+    key += "$C";
+  }
+  pronouncer.nounceWhole(key.c_str(), text, length);
   if (length == 0) {
-    pronouncer.nounceCompound(Word.c_str(), text, length);
+    pronouncer.nounceCompound(key.c_str(), text, length);
     if (length == 0) return result;
     result.compoundFirst = Word.substr(0, static_cast<size_t>(pronouncer.compoundSplit));
   }

@@ -88,6 +88,7 @@ TEST_F(EnglishKitTest, OnlyAHeldOutTenthIsLeftOutAndMeasured) {
     // Figures only where words were held out, from the rules and the pronouncer both.
     EXPECT_EQ(notes.find("letter-to-sound rules: ") != std::string::npos, kit.tenth.has_value()) << notes;
     EXPECT_EQ(notes.find("pronouncer, then letter rules: ") != std::string::npos, kit.tenth.has_value()) << notes;
+    EXPECT_EQ(notes.find("the same, said as names: ") != std::string::npos, kit.tenth.has_value()) << notes;
   }
 }
 

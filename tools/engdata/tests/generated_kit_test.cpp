@@ -15,6 +15,7 @@
 #include "common/tree/tts_tree.h"
 #include "engdata/american_pronunciation.h"
 #include "engdata/cmu_lexicon.h"
+#include "engdata/kit_front_end.h"
 #include "engdata/letter_rules.h"
 #include "engfe/tagging/part_of_speech_tag.h"
 #include "module/engfe_test_support.h"
@@ -218,6 +219,44 @@ TEST(GeneratedKitTest, PronouncerJoinsShortCompoundPartsTheLexiconShows) {
                            "/\"E-b.uks/ for \"ebooks\" came from Talvo's code.",
                            "/\"eks-b.oks/ for \"xbox\" came from Talvo's code."})
     EXPECT_NE(trace.find(said), std::string::npos) << said << '\n' << trace;
+}
+
+// A name of a text (as the front end hands most unknown words to the
+// pronouncer) that the first pass does not build is said as the bare word
+// is, not rebuilt on a rhyming dictionary word that loses its letters'
+// sounds ("Panettone" as "p'Antw^n").
+TEST(GeneratedKitTest, ANameThePronouncerCannotBuildIsSaidAsTheBareWord) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  std::string failure;
+  const auto kit = aKitFrontEnd::SetUp(theGeneratedKit, failure);
+  ASSERT_NE(kit, nullptr) << failure;
+  engartic &pronunciation = kit->english().pronunciation;
+  for (const char *word : {"doja", "ruto", "panettone", "kharkiv"}) {
+    const std::string bare = PronounceUnlisted(pronunciation, word).said();
+    EXPECT_EQ(PronounceUnlisted(pronunciation, word, true).said(), bare) << word;
+  }
+}
+
+// A word is said alike whatever word came before it: a break-up that
+// counted a revised tag group with no ending after it left the count to
+// the next word, whose join then parsed its stem as changed ("diastolic"
+// said "dIastelik" after "diario"). The measuring kit lacks the words of
+// its tenth, so the pronouncer builds them.
+TEST(GeneratedKitTest, AWordIsSaidAlikeWhateverTheWordBefore) {
+  const std::string measuringKit = TTS_BINARY_DIR "/tools/engdata/measuring_kit";
+  if (!std::filesystem::exists(measuringKit + "/xengusg.phondef")) GTEST_SKIP() << "no measuring kit";
+  std::string failure;
+  const auto kit = aKitFrontEnd::SetUp(measuringKit, failure);
+  ASSERT_NE(kit, nullptr) << failure;
+  engartic &pronunciation = kit->english().pronunciation;
+  const struct {
+    const char *before, *word;
+  } pairs[] = {{"diario", "diastolic"}, {"tetreault", "remarkably"}, {"reintroduce", "wahlers"}};
+  for (const auto &pair : pairs) {
+    const std::string first = PronounceUnlisted(pronunciation, pair.word).said();
+    PronounceUnlisted(pronunciation, pair.before);
+    EXPECT_EQ(PronounceUnlisted(pronunciation, pair.word).said(), first) << pair.before << ", " << pair.word;
+  }
 }
 
 // Endings beyond the plural, from the rows the build derived from the

@@ -39,5 +39,7 @@ struct anUnlistedWord {
   const std::string &said() const { return built.empty() ? rules : built; }
 };
 
-// The word (lower-case letters) through the pronouncer and the letter rules.
-anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Word);
+// The word (lower-case letters) through the pronouncer and the letter rules;
+// AsName: capitalised and tagged a proper noun, as the front end hands the
+// pronouncer a word of a text that it takes for a name.
+anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Word, bool AsName = false);

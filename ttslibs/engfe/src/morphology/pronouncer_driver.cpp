@@ -45,19 +45,15 @@ void aMorphologicalPronouncer::nounceWhole(const char* key, char* out, int& leng
   if (nounce1(key)) return;
   while (!runPass()) {
     pronunciationPointer->scor = pronouncer::noScore;
-    if (!word.capitalised && attempt.tagCharacter != 'C') break;
-    const int mode = attempt.tryMode++;
-    if (mode == 0) {
-      if (traces(driverTrace::pronouncer)) std::cerr << "[engartic.nounce] TRY FOR RHYME" << std::endl;
-      word.rhymeMode = true;
-    } else if (mode == 1) {
-      word.rhymeMode = false;
-      word.capitalised = false;
-      word.candidateFlags &= ~0x80000u;
-      attempt.tagCharacter = InSet("vnj", keyTag) ? keyTag : 0;
-    } else {
-      break;
-    }
+    if ((!word.capitalised && attempt.tagCharacter != 'C') || attempt.tryMode != 0) break;
+    // A name the first pass did not build is tried as an ordinary word, not
+    // rebuilt on a rhyming dictionary word: said as names, held-out lexicon
+    // words came out right 163 in 10,546 less often that way, often with a
+    // sound of their letters lost ("warmer" w>mR, "newsgroups" nUsgrUz).
+    attempt.tryMode = 2;
+    word.capitalised = false;
+    word.candidateFlags &= ~0x80000u;
+    attempt.tagCharacter = InSet("vnj", keyTag) ? keyTag : 0;
   }
   char scratch[pronouncer::candidateTextSize + 2];
   length = selectFinal(out != nullptr ? out : scratch);

@@ -149,6 +149,9 @@ void aMorphologicalPronouncer::clearPronouncerState() {
   attempt.completed = 0;
   attempt.attempt = 0;
   attempt.lineFlags = 0;
+  // The last word's break-up may have left it counting a revised tag group
+  // that no ending reset: its next join then parsed its stem as changed.
+  attempt.changeCounter = 0;
   attempt.tagCounts.fill(0);
   attempt.doubleHashCount = 0;
   attempt.rootTags[0] = '\0';

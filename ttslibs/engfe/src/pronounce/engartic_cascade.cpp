@@ -3,6 +3,7 @@
 // syllables are built from it.
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 
 #include "common/frontend/latin1_character_classes.h"
@@ -55,6 +56,29 @@ char TagCharacter(const aCDSWord& word) {
 
 void LowerCaseUpperLetters(std::string& text) {
   for (char& c : text) c = Latin1LowerCase(c);
+}
+
+// Latin-1 letters with a mark as the letters without it: the dictionaries,
+// the pronouncer's stems and the letter rules hold none, so such a word was
+// spelt ("Beyonc\xe9") or cut short at the mark ("M\xe9ndez" said "em").
+// False when the text has none.
+bool FoldMarkedLetters(std::string& text) {
+  // From 0xC0 on; the two signs among them stay.
+  static constexpr std::array<const char*, 64> plain{
+      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+      "D", "N", "O", "O", "O", "O", "O", nullptr, "O", "U", "U", "U", "U", "Y", "Th", "ss",
+      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+      "d", "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "th", "y"};
+  bool folded = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0xC0 || plain[c - 0xC0] == nullptr) continue;
+    const std::string_view letters = plain[c - 0xC0];
+    text.replace(i, 1, letters);
+    i += letters.size() - 1;
+    folded = true;
+  }
+  return folded;
 }
 
 }  // namespace
@@ -232,10 +256,14 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
 
   if (frontEndField.auxiliaryDictionaries.has(bare, TagCharacter(*word), Pronunciation))
     return FromTheAuxiliaryDictionary;
+  // "caf\xe9" is the dictionary's "cafe".
+  if (FoldMarkedLetters(bare) && frontEndField.auxiliaryDictionaries.has(bare, TagCharacter(*word), Pronunciation))
+    return FromTheAuxiliaryDictionary;
   if (AllMethods && word->numword == 0 && pronounceHomograph(word, Pronunciation)) return FromHomographProcessing;
   if (frontEndField.EnglishVariant == AmericanEnglish) {
     // The pronouncer takes the key with its tag.
     letterTextField.assign(Spelling);
+    FoldMarkedLetters(letterTextField);
     char talvo[pronouncer::candidateTextSize + 2];
     int length = 0;
     pronouncerField->nounce(letterTextField.c_str(), talvo, length);
@@ -263,6 +291,7 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
     }
     if (!letters.empty() && IsLatin1UpperCase(letters[0])) LowerCaseUpperLetters(letters);
   }
+  FoldMarkedLetters(letters);
 
   uint32_t vowels = 0;
   uint32_t consonants = 0;

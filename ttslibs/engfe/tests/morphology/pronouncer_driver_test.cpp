@@ -532,18 +532,25 @@ TEST_F(PronouncerDriverTest, AStemBeforeIaTakesTheStressWithTheLexiconsVowelAndC
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
-TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedByRhymeThenAsAnOrdinaryWord) {
+// A name the first pass does not build is tried as an ordinary word, not
+// rebuilt on the rhyme of a dictionary word ("Zat" is no "cat" with a new
+// onset): such rhymes lost sounds of the name's own letters.
+TEST_F(PronouncerDriverTest, ANameThatFailsIsTriedAsAnOrdinaryWordNotByRhyme) {
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   debugFlags = 0x40000;
   testing::internal::CaptureStderr();
   const std::string unknown = pronounce("Qzxv");
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_EQ(unknown, "");
-  const std::size_t rhyme = trace.find("[engartic.nounce] TRY FOR RHYME");
-  ASSERT_NE(rhyme, std::string::npos);
+  EXPECT_EQ(trace.find("TRY FOR RHYME"), std::string::npos);
   // The ordinary-word pass searches the main dictionary once more.
-  EXPECT_NE(trace.find("[engartic.nounce] FINDWD: qzxv", rhyme), std::string::npos);
+  const std::size_t first = trace.find("[engartic.nounce] FINDWD: qzxv");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(trace.find("[engartic.nounce] FINDWD: qzxv", first + 1), std::string::npos);
+  debugFlags = 0;
   EXPECT_EQ(pronounce("qzxv"), "");
+  for (const char* key : {"Zat", "Zat$C"}) EXPECT_EQ(pronounce(key), "") << key;
+  EXPECT_EQ(pronounce("Cat"), "\"k@t");
 }
 
 }  // namespace

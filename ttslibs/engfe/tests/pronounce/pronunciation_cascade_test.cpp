@@ -17,7 +17,10 @@ const char* const theDictionary =
     "the  D&\n"
     "apple  \"a-p&l\n"
     "pear  \"per\n"
-    "two  \"tU\n";
+    "two  \"tU\n"
+    "cafe  k@\"fA\n"
+    "rose  \"rOz\n"
+    "ros\xe9  rO\"zA\n";
 
 class PronunciationCascadeTest : public aPronunciationFixture {
  protected:
@@ -76,6 +79,33 @@ TEST_F(PronunciationCascadeTest, TheAuxiliaryDictionaryComesFirst) {
   aCDSWord* two = word("two", K_CD);
   two->numword = 2;
   EXPECT_EQ(cascade(two).pronunciation, "\"tU");
+}
+
+// A letter with a mark is the letter without it, where no line holds the
+// word as written: the dictionary's "cafe", the rules' "smith" (no rule
+// knows a marked letter: "Sm\xeeth" was spelt, the pronouncer cut a word
+// short at one).
+TEST_F(PronunciationCascadeTest, MarkedLettersAreSaidAsTheLettersWithoutTheirMarks) {
+  const struct {
+    const char* text;
+    aPartOfSpeechTag tag;
+    anArticulationMethod method;
+    const char* pronunciation;
+  } cases[] = {
+      {"caf\xe9", K_NN, FromTheAuxiliaryDictionary, "k@\"fA"},
+      {"CAF\xc9", K_NN, FromTheAuxiliaryDictionary, "k@\"fA"},
+      {"\xe0pple", K_NN, FromTheAuxiliaryDictionary, "\"a-p&l"},
+      {"ros\xe9", K_NN, FromTheAuxiliaryDictionary, "rO\"zA"},  // as written first
+      {"Sm\xeeth", K_NP, FromTadrinsLetterToSoundRules, "sm\"iT"},
+      {"Smi\xfe", K_NP, FromTadrinsLetterToSoundRules, "sm\"iT"},  // one letter, two
+      {"p\xdft", K_NN, FromTadrinsSpelling, "pE-*-es-*-es-*-tE"},
+  };
+  for (const auto& c : cases) {
+    newSentence();
+    const aResult result = cascade(word(c.text, c.tag));
+    EXPECT_EQ(result.method, c.method) << c.text;
+    EXPECT_EQ(result.pronunciation, c.pronunciation) << c.text;
+  }
 }
 
 TEST_F(PronunciationCascadeTest, LongConsonantRunsAreSpelled) {

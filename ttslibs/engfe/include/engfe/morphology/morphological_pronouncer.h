@@ -154,7 +154,7 @@ struct anAttemptState {
   int minimumEndingStart = 3;
   int retries = 0;                  // restarts at L10, at most 8
   int completed = 0;                // rated candidates of the pass, at most 4
-  int tryMode = 0;                  // 0 first pass, 1 rhyme pass, 2 ordinary-word pass
+  int tryMode = 0;                  // 0 first pass, 2 ordinary-word pass (1 the rhyme pass, not run)
   int attempt = 0;                  // the attempt that produced the last stem (1 to 15)
   char tagFilter[pronouncer::tagFilterSize] = {};
   char tagCharacter = 0;            // the key's tag after "$" or "#", 0 for none
