@@ -178,9 +178,10 @@ def main():
     parser.add_argument('--half', choices=('tune', 'kept'),
                         help='only the 1st, 3rd, 5th ... words of the list (tune) or the others (kept): '
                              'fresh.tsv is tuned on one half and checked on the other')
-    parser.add_argument('--text', choices=('lower', 'capital'),
-                        help='ours through the whole front end, each word a text of its own as written '
-                             '(lower case) or capitalised as a name, instead of the bare word')
+    parser.add_argument('--text', choices=('lower', 'written', 'capital'),
+                        help='ours through the whole front end, each word a text of its own as the list '
+                             'writes it (lower or written: the same, kept case and all) or with its first '
+                             'letter capitalised as a name, instead of the bare word')
     parser.add_argument('--kinds', action='store_true',
                         help='each engine\'s phone errors by kind: vowel quality (stressed or not), consonant, '
                              'phone added or left out')

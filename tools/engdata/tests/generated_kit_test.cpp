@@ -150,6 +150,38 @@ TEST(GeneratedKitTest, LetterRulesSayTheDigraphs) {
   }
 }
 
+// Words written with inner capitals, each a text of its own: said by their
+// parts where the whole lower-cased word would read a sound across a
+// capital ("bereal" b-er-, "zothub" with "th"); a word the dictionary holds
+// as written stays whole.
+TEST(GeneratedKitTest, InnerCapitalsPartAWordTheDictionaryLacks) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  anEnglishFrontEnd &frontEnd = *run.frontEnd();
+  const auto said = [&](const std::string &Word) {
+    const std::string trace = PronunciationTrace(frontEnd, Word + ".", 2);
+    const size_t end = trace.find("/ for \"" + Word);
+    const size_t start = trace.rfind('/', end == std::string::npos || end == 0 ? 0 : end - 1);
+    return end == std::string::npos || start == std::string::npos ? "?" + trace
+                                                                    : PlainPhonemes(trace.substr(start + 1, end - start - 1));
+  };
+  const struct {
+    const char *written;
+    const char *heard;  // stress aside
+  } cases[] = {
+      {"BeReal", "bErEl"},       {"PostHog", "pOsthog"},    {"CatHealth", "kathelT"},
+      {"ZotHub", "zoth^b"},      {"McDonald", ""},          {"iPhone", ""},
+      {"YouTube", ""},           {"MacBook", "makbuk"},
+  };
+  for (const auto &c : cases) {
+    std::string lower = c.written;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char l) { return std::tolower(l); });
+    // "": as the dictionary says the word in lower case.
+    EXPECT_EQ(said(c.written), *c.heard != '\0' ? std::string(c.heard) : said(lower)) << c.written;
+  }
+}
+
 // A doubled x is said once, the second x read with what follows it.
 TEST(GeneratedKitTest, LetterRulesSayADoubledXOnce) {
   if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";

@@ -21,6 +21,13 @@ constexpr uint32_t cascadeTrace = 0x800000;
 constexpr uint32_t resultTrace = 0x4000000;
 constexpr uint32_t unpronouncedTypes = PUNCTUATION | ESCAPE | BOUNDARY | TONE;
 
+// "BeReal", "GitHub": a capital after a small letter starts a part of its own.
+bool HasInnerCapital(std::string_view spelling) {
+  for (std::size_t i = 1; i < spelling.size() && spelling[i] != '$'; ++i)
+    if (IsLatin1UpperCase(spelling[i]) && HasLatin1Class(spelling[i - 1], latin1LowerCaseClass)) return true;
+  return false;
+}
+
 struct aMethodText {
   const char* name;
   const char* description;
@@ -260,6 +267,11 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
   if (FoldMarkedLetters(bare) && frontEndField.auxiliaryDictionaries.has(bare, TagCharacter(*word), Pronunciation))
     return FromTheAuxiliaryDictionary;
   if (AllMethods && word->numword == 0 && pronounceHomograph(word, Pronunciation)) return FromHomographProcessing;
+  // The pronouncer reads the letters lower-cased, so it may read a sound
+  // across the capital ("bereal" b-er-); the parts are said first.
+  const bool partsFirst =
+      AllMethods && frontEndField.EnglishVariant == AmericanEnglish && HasInnerCapital(Spelling);
+  if (partsFirst && trySegmentalDecomposition(word, Pronunciation)) return FromSegmentalDecomposition;
   if (frontEndField.EnglishVariant == AmericanEnglish) {
     // The pronouncer takes the key with its tag.
     letterTextField.assign(Spelling);
@@ -277,7 +289,7 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
     if (const anArticulationMethod method = searchBritish(*word, bare, Pronunciation); method != NoArticulationMethod)
       return method;
   }
-  if (AllMethods && trySegmentalDecomposition(word, Pronunciation)) return FromSegmentalDecomposition;
+  if (AllMethods && !partsFirst && trySegmentalDecomposition(word, Pronunciation)) return FromSegmentalDecomposition;
   // The decomposition's own cascades used the working texts.
   std::string& letters = letterTextField;
   letters.assign(Spelling);

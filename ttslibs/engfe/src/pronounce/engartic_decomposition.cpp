@@ -29,6 +29,16 @@ constexpr aFixedPrefix trailingPrefixes[] = {{"ex", 7, ""}, {"re", 7, "rE-"}, {"
 bool IsUpper(char c) { return IsLatin1UpperCase(c); }
 bool IsLetter(char c) { return HasLatin1Class(c, latin1UpperCaseClass | latin1LowerCaseClass); }
 
+// Two letters the letter rules read as one sound ("th" of "GitHub", "sh"
+// of "HotShot"), or two vowels.
+bool IsOneSound(char first, char second) {
+  const char a = Latin1LowerCase(first);
+  const char b = Latin1LowerCase(second);
+  const auto vowel = [](char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; };
+  if (b == 'h') return a == 't' || a == 's' || a == 'c' || a == 'p' || a == 'g';
+  return (a == 'n' && b == 'g') || (vowel(a) && vowel(b));
+}
+
 }  // namespace
 
 bool engartic::tryMorphemicDecomposition(std::string_view spelling, int partOfSpeech, int variant,
@@ -156,6 +166,9 @@ bool engartic::trySegmentalDecomposition(const aCDSWord* word, std::string& resu
 
   // Segment starts; a segment's case is that of its first letter.
   std::size_t starts[maximumSegments + 1];
+  // The whole word's letter rules would read a sound across a capital, so
+  // its parts may be read by them.
+  bool splitSound = false;
   std::size_t segments = 1;
   starts[0] = 0;
   for (std::size_t i = 1; i < W.size(); ++i) {
@@ -177,6 +190,7 @@ bool engartic::trySegmentalDecomposition(const aCDSWord* word, std::string& resu
     if (IsUpper(W[i]) != IsUpper(W[i - 1])) {
       if (segments == maximumSegments) return failed("decoposition requires more than 20 segments.");
       starts[segments++] = i;
+      if (IsUpper(W[i]) && IsOneSound(W[i - 1], W[i])) splitSound = true;
     }
   }
   if (segments == 1) return failed("the spelling \"" + W + "\" has only a single segment.");
@@ -190,7 +204,7 @@ bool engartic::trySegmentalDecomposition(const aCDSWord* word, std::string& resu
     part.assign(letters);
     for (char& c : part) c = Latin1LowerCase(c);
     const anArticulationMethod method = createPronunciation(word, part, false, pronounced);
-    return method != FromTadrinsLetterToSoundRules && method != FromTadrinsSpelling;
+    return method != FromTadrinsSpelling && (splitSound || method != FromTadrinsLetterToSoundRules);
   };
   const auto matched = [&](const std::string& pattern) {
     if (trace)

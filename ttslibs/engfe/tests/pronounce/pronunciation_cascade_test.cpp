@@ -297,4 +297,41 @@ TEST_F(BritishPronunciationTest, TheFixUpDropsCodesTheBritishInventoryDoesNotDef
   EXPECT_EQ(numbers(), (std::vector<uint16_t>{37153, 37153, 37153, 37153, 37122}));
 }
 
+// A capital after a small letter begins a part; read whole, the lower-cased
+// letters may make one sound across it ("t" + "h" of "SmitHub"). Such a
+// word is said by its parts first, and where a sound would straddle the
+// capital, a part may come from the letter rules.
+class InnerCapitalTest : public aPronunciationFixture {
+ protected:
+  void SetUp() override {
+    aSpeakMEntryList table = theSmithTable;
+    table.insert(table.end(), {{"%t", "\x21"}, {"%h", "\x2B"}, {"%u", "\x0B"}, {"%b", "\x1D"}});
+    start(table,
+          "mcsmith  m&k\"smiT\n"
+          "hub  \"h^b\n"
+          "sit  \"sit\n");
+  }
+};
+
+TEST_F(InnerCapitalTest, PartsAreSaidFirstAndMayComeFromTheRulesAtASplitSound) {
+  const struct {
+    const char* text;
+    anArticulationMethod method;
+    const char* pronunciation;
+  } cases[] = {
+      {"SitHub$C", FromSegmentalDecomposition, "\"sit#\"h^b"},  // dictionary parts
+      {"SmitHub$C", FromSegmentalDecomposition, "sm\"it#\"h^b"},  // "th" split: rules' parts
+      {"SmitSub$C", FromTadrinsLetterToSoundRules, "sm\"its&b"},  // nothing split: whole
+      {"Smithub$C", FromTadrinsLetterToSoundRules, "sm\"iT&b"},  // no inner capital
+      {"McSmith$C", FromTheAuxiliaryDictionary, "m&k\"smiT"},    // a word known as written
+      {"SMITHUB$C", FromTadrinsLetterToSoundRules, "sm\"iT&b"},  // capitals only
+  };
+  for (const auto& c : cases) {
+    newSentence();
+    const aResult result = cascade(word(c.text, K_NP, LEX_MARKED_AS_PROPER_NOUN));
+    EXPECT_EQ(result.method, c.method) << c.text;
+    EXPECT_EQ(result.pronunciation, c.pronunciation) << c.text;
+  }
+}
+
 }  // namespace
