@@ -270,6 +270,22 @@ TEST(GeneratedKitTest, ANamesEndingMeetsItsStemAsAWordsDoes) {
     check(measuringKit, {{"papery", "pApRE"}, {"choosy", "CUzE"}, {"lynxes", "liNksiz"}, {"altos", "altOz"}});
 }
 
+// A name the first pass builds only with a name's penalties is tried as an
+// ordinary word; that pass's better rating of the same derivation counts
+// ("Traced" from "trace", not "trast" from a worse one the first pass kept).
+TEST(GeneratedKitTest, ANameKeepsTheBetterRatingOfASecondPass) {
+  const std::string measuringKit = TTS_BINARY_DIR "/tools/engdata/measuring_kit";
+  if (!std::filesystem::exists(measuringKit + "/xengusg.phondef")) GTEST_SKIP() << "no measuring kit";
+  std::string failure;
+  const auto kit = aKitFrontEnd::SetUp(measuringKit, failure);
+  ASSERT_NE(kit, nullptr) << failure;
+  engartic &pronunciation = kit->english().pronunciation;
+  const struct {
+    const char *word, *said;
+  } cases[] = {{"traced", "\"trAst"}, {"ranged", "\"rAnJd"}, {"loathed", "\"lODd"}};
+  for (const auto &c : cases) EXPECT_EQ(PronounceUnlisted(pronunciation, c.word, true).said(), c.said) << c.word;
+}
+
 // A word is said alike whatever word came before it: a break-up that
 // counted a revised tag group with no ending after it left the count to
 // the next word, whose join then parsed its stem as changed ("diastolic"
