@@ -48,7 +48,11 @@ std::string IndexTable(const std::vector<std::pair<std::string, size_t>> &Lines,
   }
   for (size_t i = first.size() - 1; i > 0; --i) first[i - 1] = std::min(first[i - 1], first[i]);
   std::string bytes;
-  for (size_t offset : first) PutLittleEndian(bytes, static_cast<uint32_t>(std::min<size_t>(offset / 64 + 2, 0xFFFF)), 2);
+  // A walk skips to the end of the line it lands in, so it must land
+  // before the line's first byte: a line that began on a 64-byte step was
+  // never found.
+  for (size_t offset : first)
+    PutLittleEndian(bytes, static_cast<uint32_t>(std::min<size_t>(offset == 0 ? 2 : (offset - 1) / 64 + 2, 0xFFFF)), 2);
   return bytes;
 }
 
@@ -114,6 +118,20 @@ anAmericanDictionaryFiles AmericanDictionaryKit(const std::vector<aCmuEntry> &En
     std::vector<std::string> &known = readings[entry.word];
     if (std::find(known.begin(), known.end(), reading) == known.end()) known.push_back(reading);
   }
+  // A first part's reading in compounds goes last, with the first
+  // reading's tags and ">>" (the compound step's mark; no tag a search asks
+  // for prefers it there).
+  // A second part's goes last with "<<".
+  const auto addReading = [&](const std::string &Part, const std::string &Reading, const char *Mark) {
+    const auto line = readings.find(Part);
+    if (line == readings.end()) return;
+    const std::string &own = line->second.front();
+    std::string tags = own.substr(std::min(own.find('/'), own.size()));
+    tags.erase(std::remove_if(tags.begin(), tags.end(), [](char c) { return c == '>' || c == '<'; }), tags.end());
+    line->second.push_back(Reading + (tags.empty() ? "/" : tags) + Mark);
+  };
+  for (const auto &[part, reading] : parts.firstReadings) addReading(part, reading, ">>");
+  for (const auto &[part, reading] : parts.secondReadings) addReading(part, reading, "<<");
   anAmericanDictionaryFiles files;
   std::vector<std::pair<std::string, size_t>> lines;
   for (const auto &[spelling, known] : readings) {

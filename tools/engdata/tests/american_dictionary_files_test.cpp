@@ -69,20 +69,40 @@ TEST(AmericanDictionaryFilesTest, OneSortedLinePerSpellingWithItsReadingsAndTags
   EXPECT_EQ(files.rhyming.size(), (33255u + 618 + 2) * 4);
 }
 
-// Every spelling's index word starts the walk at or before its line, and
-// no earlier than the line before it.
-TEST(AmericanDictionaryFilesTest, IndexPlacesEveryWalkAtOrBeforeItsPrefix) {
-  const anAmericanDictionaryFiles files = AmericanDictionaryKit(Lexicon());
-  const auto index = Words<uint16_t>(files.index);
+// Each line's offset with the byte its index word starts a walk at.
+std::vector<std::pair<size_t, size_t>> WalkStarts(const anAmericanDictionaryFiles &Files) {
+  const auto index = Words<uint16_t>(Files.index);
+  std::vector<std::pair<size_t, size_t>> starts;
   size_t offset = 0;
-  for (const std::string &line : Lines(files.main)) {
+  for (const std::string &line : Lines(Files.main)) {
     const std::string spelling = line.substr(0, line.find(' '));
     const auto code = [&](size_t at) -> size_t {
       return at < spelling.size() && spelling[at] > 96 ? static_cast<size_t>(spelling[at] - 'a' + 1) : 0;
     };
     const size_t v = index[729 * static_cast<size_t>(spelling[0] - 'a') + 27 * code(1) + code(2)];
-    EXPECT_LE(64 * (v < 2 ? 0 : v - 2), offset) << spelling;
+    starts.emplace_back(offset, 64 * (v < 2 ? 0 : v - 2));
     offset += line.size() + 1;
+  }
+  return starts;
+}
+
+// Every spelling's index word starts the walk before its line (the walk
+// goes on to the end of the line it lands in), at the first line at its
+// first byte. Shifted by a longer first line, every line begins on a
+// 64-byte step once, where a start at the step itself missed it.
+TEST(AmericanDictionaryFilesTest, IndexPlacesEveryWalkAtOrBeforeItsPrefix) {
+  const anAmericanDictionaryFiles files = AmericanDictionaryKit(Lexicon());
+  const auto index = Words<uint16_t>(files.index);
+  for (size_t pad = 0; pad < 64; ++pad) {
+    const std::string lexicon = "(\"ab" + std::string(pad, 'a') + "\" nil (((ae b) 1)))\n" + theLexicon;
+    aLineProblems problems;
+    for (const auto &[offset, start] : WalkStarts(AmericanDictionaryKit(ParseCmuLexicon(lexicon, "fixture", problems)))) {
+      if (offset == 0) {
+        EXPECT_EQ(start, 0u) << pad;
+      } else {
+        EXPECT_LT(start, offset) << offset << " after " << pad;
+      }
+    }
   }
   // A prefix without lines starts where the next one does: "zz" past "zebra".
   EXPECT_EQ(index[729 * 25 + 27 * 26 + 26], files.main.size() / 64 + 2);

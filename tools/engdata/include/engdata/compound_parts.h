@@ -6,6 +6,7 @@
 // which lets the compound step take them as short parts.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@
 
 struct aCompoundParts {
   std::set<std::string> first, second;
+  // A first part's reading in the lexicon's compounds where it is not the
+  // part's own ("tele": "te-l&"); the kit adds it to the part's line.
+  std::map<std::string, std::string> firstReadings;
+  // A second part's reading in them where they read it with other vowels
+  // and no primary stress ("fell": "f&l" in "grenfell").
+  std::map<std::string, std::string> secondReadings;
 };
 
 // The spellings that join at least Partners different words so.

@@ -63,8 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       w.ownEnding = FindWordEnding(w.letters, w.length - (w.pluralBit != 0 ? 1 : 0), w.pluralBit);
       local.findWord(w.letters, w.stemLength);
       local.fends2();
-      // The compound step's exact look-up of a tagged part.
+      // The compound step's exact look-ups of a tagged part and of a first
+      // part's reading in compounds.
       (void)local.compoundPartTagged(word, "<>");
+      char reading[pronouncer::candidateTextSize + 2];
+      (void)local.compoundPartReading(word, ">>", reading);
+      (void)local.compoundPartReading(word, "<<", reading);
     }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "engfe/morphology/prefix_lines.h"
 #include "engfe/morphology/rhyming_tables.h"
 #include "engfe/pronounce/dictionary_line.h"
+#include "engfe/pronounce/talvobet.h"
 #include "morphology/pronouncer_driver.h"
 
 namespace {
@@ -29,13 +30,20 @@ bool IsVowelLetterOrY(char c) { return std::strchr("aeiouy", c) != nullptr; }
 // start; a walk reads at most this many lines before them.
 constexpr int walkLimit = 900;
 
-// Whether an entry group ("pron/tags pron/tags") has one of the tags.
+// Whether an entry group ("pron/tags pron/tags") has one of the tags. A
+// reading marked "<<" (how names and compounds weaken a second part, "fell"
+// as "f&l") makes no compound part; one marked ">>" begins compounds.
 bool HasPartTag(const char* entries, std::string_view tags) {
-  bool inTags = false;
-  for (const char* p = entries; !IsLineEnd(*p); ++p) {
-    if (*p == '/') inTags = true;
-    else if (*p == ' ' || *p == '!') inTags = false;
-    else if (inTags && tags.find(*p) != std::string_view::npos) return true;
+  for (const char* p = entries; !IsLineEnd(*p);) {
+    while (*p == ' ' || *p == '!') ++p;
+    const char* end = p;
+    while (!IsLineEnd(*end) && *end != ' ' && *end != '!') ++end;
+    const char* slash = p;
+    while (slash < end && *slash != '/') ++slash;
+    const std::string_view group(slash, static_cast<size_t>(end - slash));
+    if (group.find("<<") == std::string_view::npos && group.find_first_of(tags) != std::string_view::npos)
+      return true;
+    p = end;
   }
   return false;
 }
@@ -52,9 +60,9 @@ bool StandsApart(const char* letters) {
 
 }  // namespace
 
-bool aMorphologicalPronouncer::compoundPartTagged(const char* letters, std::string_view tags) const {
+const char* aMorphologicalPronouncer::compoundPartEntries(const char* letters) const {
   const anAmericanDictionaries& d = dictionariesField;
-  if (d.dict == nullptr || d.tindex == nullptr) return false;
+  if (d.dict == nullptr || d.tindex == nullptr) return nullptr;
   const size_t length = std::strlen(letters);
   const char* line = MainWalkStart(d, letters);
   for (int read = 0; read < walkLimit && line < d.dictEnd; ++read) {
@@ -62,13 +70,47 @@ bool aMorphologicalPronouncer::compoundPartTagged(const char* letters, std::stri
     while (end < d.dictEnd && !IsLineEnd(*end)) ++end;
     size_t same = 0;
     while (same < length && line + same < end && line[same] == letters[same]) ++same;
-    if (same == length && line + same < end && line[same] == ' ') return HasPartTag(line + same, tags);
+    if (same == length && line + same < end && line[same] == ' ') return line + same;
     // Past the spelling: the line sorts after it.
     if (same < length && line + same < end && static_cast<unsigned char>(line[same]) > static_cast<unsigned char>(letters[same]))
-      return false;
+      return nullptr;
     line = end < d.dictEnd ? end + 1 : d.dictEnd;
   }
-  return false;
+  return nullptr;
+}
+
+bool aMorphologicalPronouncer::compoundPartTagged(const char* letters, std::string_view tags) const {
+  const char* entries = compoundPartEntries(letters);
+  return entries != nullptr && HasPartTag(entries, tags);
+}
+
+int aMorphologicalPronouncer::compoundPartReading(const char* letters, std::string_view mark, char* out) const {
+  const char* entries = compoundPartEntries(letters);
+  if (entries == nullptr) return 0;
+  // A reading after the first tagged ">>" (or "<<"): the kit puts there how
+  // the lexicon's compounds read the part ("tele" "te-l&", "fell" "f&l").
+  const char* chosen = nullptr;
+  bool first = true;
+  for (const char* p = entries; !IsLineEnd(*p);) {
+    while (*p == ' ') ++p;
+    if (IsLineEnd(*p) || *p == '!') break;
+    const char* reading = p;
+    while (!IsLineEnd(*p) && *p != ' ' && *p != '!') ++p;
+    const char* slash = reading;
+    while (slash < p && *slash != '/') ++slash;
+    if (!first && std::string_view(slash, static_cast<size_t>(p - slash)).find(mark) != std::string_view::npos)
+      chosen = reading;
+    first = false;
+  }
+  if (chosen == nullptr) return 0;
+  int length = 0;
+  if (!IsTalvoBoundary(*chosen)) out[length++] = '-';
+  for (const char* c = chosen; *c != '/' && *c != ' ' && !IsLineEnd(*c) && length < pronouncer::candidateTextSize - 1; ++c) {
+    if (!IsTalvoBoundary(*c) && TalvobetSymbol(*c) == nullptr) return 0;
+    out[length++] = *c;
+  }
+  out[length] = '\0';
+  return length;
 }
 
 int aMorphologicalPronouncer::prefixReading(const char* letters, char* out) {
@@ -180,21 +222,26 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
       nounceWhole(piece, first, firstLength);
       const aPronunciationCandidate& head = *pronunciationPointer;
       if (firstLength == 0 || head.parts != 1 || head.part[1].e != 0 || head.scor > wholeWordScore) continue;
+      if (const int learnt = compoundPartReading(piece, ">>", first); learnt > 0) firstLength = learnt;
     }
     std::memcpy(piece, letters + split, static_cast<size_t>(n - split));
     std::memcpy(piece + n - split, tag, static_cast<size_t>(tagLength) + 1);
     int secondLength = 0;
     nounceWhole(piece, second, secondLength);
     if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) continue;
-    if (shortSecond) {
-      const aPronunciationCandidate& tail = *pronunciationPointer;
-      if (tail.parts != 1 || tail.part[1].e != 0 || tail.scor > wholeWordScore) continue;
-    }
+    const aPronunciationCandidate& built = *pronunciationPointer;
+    const bool wholeSecond = built.parts == 1 && built.part[1].e == 0 && built.scor <= wholeWordScore;
+    if (shortSecond && !wholeSecond) continue;
     if (!prefix && split > 1 && split < shortestFirstBeforeEnding && !taggedFirst()) {
       const aPronunciationCandidate& tail = *pronunciationPointer;
       bool ending = false;
       for (int p = 1; p <= tail.parts && p < static_cast<int>(tail.part.size()); ++p) ending = ending || tail.part[p].e > 0;
       if (ending) continue;
+    }
+    // A whole word after a word, as the lexicon's compounds read it.
+    if (wholeSecond && !prefix && tagLength == 0) {
+      std::memcpy(piece, letters + split, static_cast<size_t>(n - split) + 1);
+      if (const int learnt = compoundPartReading(piece, "<<", second); learnt > 0) secondLength = learnt;
     }
     // One primary stress, the first part's; a prefix has none.
     if (!prefix)

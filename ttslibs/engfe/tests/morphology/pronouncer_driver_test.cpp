@@ -407,6 +407,27 @@ TEST_F(PronouncerDriverTest, TaggedCompoundPartsMayBeShort) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// A first part takes the reading the kit marks ">>" after its own, a whole
+// second part the one marked "<<" (how the lexicon's compounds read them);
+// a word said alone, a reading merely tagged ">" and a part without such a
+// reading keep their own. A "<<" reading makes no compound part ("e" +
+// "fell").
+TEST_F(PronouncerDriverTest, ACompoundPartTakesTheReadingItHasInCompounds) {
+  use({"cat \"k@t/n", "phone \"fOn", "check \"Cek/<", "inter in\"tR/> \"in-tR/>>", "tele \"te,lE \"te-l&/>>",
+       "house \"hWs/n> \"hWz/v>", "boat \"bOt/<", "video \"vi,dE.O", "fell \"fel -f&l/<<", "grand \"grand",
+       "e \"E"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"telephone", "\"te-l&.fOn"}, {"telecheck", "\"te-l&.Cek"}, {"intercheck", "\"in-tR.Cek"},
+      {"houseboat", "\"hWs.bOt"},   {"videophone", "\"vi-dE.O.fOn"}, {"tele", "\"te.lE"},
+      {"grandfell", "\"grand-f&l"}, {"fell", "\"fel"},                 {"efell", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // A "y" after "a", "o" or "u" is part of the vowel, no ending; a stem's
 // "y" becomes "i" before "es", never before a bare "s".
 TEST_F(PronouncerDriverTest, AYEndingOrAYOfTheStemOnlyWhereSpellingHasOne) {

@@ -266,6 +266,12 @@ class aMorphologicalPronouncer {
   // The reading of a built-in prefix that may begin a compound, into out;
   // its length, 0 for none.
   int prefixReading(const char* letters, char* out);
+  // The entries of the dictionary line of a spelling, or nullptr.
+  const char* compoundPartEntries(const char* letters) const;
+  // The reading the kit gives a part as a compound's first part (mark
+  // ">>") or second part ("<<") where it differs from its own, copied into
+  // out; its length, else 0.
+  int compoundPartReading(const char* letters, std::string_view mark, char* out) const;
   // Whether the main dictionary's line of exactly these letters has a
   // reading with one of the tags: ">" a word the lexicon shows as the
   // first part of compounds, "<" as the second.
