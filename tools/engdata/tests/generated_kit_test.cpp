@@ -241,7 +241,9 @@ TEST(GeneratedKitTest, ANameThePronouncerCannotBuildIsSaidAsTheBareWord) {
 // A name's ending meets its stem as the lexicon's words do: a plural "s"
 // after "o" is "z" (122 lexicon words to 28), "-es" after "x" a syllable,
 // "-ed" after a stem's "s" made voiceless "t", and a stem's "er" keeps its
-// vowel before "-y". Said bare and as names alike.
+// vowel before "-y". Said bare and as names alike: a name the first pass
+// builds only with a name's penalties is tried as an ordinary word, and
+// that pass's better rating of a derivation counts ("traced" from "trace").
 TEST(GeneratedKitTest, ANamesEndingMeetsItsStemAsAWordsDoes) {
   struct aCase {
     const char *word, *said;
@@ -267,23 +269,8 @@ TEST(GeneratedKitTest, ANamesEndingMeetsItsStemAsAWordsDoes) {
   check(theGeneratedKit, {{"espressos", "espresOz"}, {"jukeboxes", "JUkboksiz"}, {"goosed", "gUst"}});
   // Words of the measuring kit's held-out tenth.
   if (std::filesystem::exists(measuringKit + "/xengusg.phondef"))
-    check(measuringKit, {{"papery", "pApRE"}, {"choosy", "CUzE"}, {"lynxes", "liNksiz"}, {"altos", "altOz"}});
-}
-
-// A name the first pass builds only with a name's penalties is tried as an
-// ordinary word; that pass's better rating of the same derivation counts
-// ("Traced" from "trace", not "trast" from a worse one the first pass kept).
-TEST(GeneratedKitTest, ANameKeepsTheBetterRatingOfASecondPass) {
-  const std::string measuringKit = TTS_BINARY_DIR "/tools/engdata/measuring_kit";
-  if (!std::filesystem::exists(measuringKit + "/xengusg.phondef")) GTEST_SKIP() << "no measuring kit";
-  std::string failure;
-  const auto kit = aKitFrontEnd::SetUp(measuringKit, failure);
-  ASSERT_NE(kit, nullptr) << failure;
-  engartic &pronunciation = kit->english().pronunciation;
-  const struct {
-    const char *word, *said;
-  } cases[] = {{"traced", "\"trAst"}, {"ranged", "\"rAnJd"}, {"loathed", "\"lODd"}};
-  for (const auto &c : cases) EXPECT_EQ(PronounceUnlisted(pronunciation, c.word, true).said(), c.said) << c.word;
+    check(measuringKit, {{"papery", "pApRE"}, {"choosy", "CUzE"}, {"lynxes", "liNksiz"}, {"altos", "altOz"},
+                         {"traced", "trAst"}, {"ranged", "rAnJd"}, {"loathed", "lODd"}});
 }
 
 // A word is said alike whatever word came before it: a break-up that
