@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <set>
@@ -267,6 +268,41 @@ TEST(GeneratedKitTest, ANameThePronouncerCannotBuildIsSaidAsTheBareWord) {
     const std::string bare = PronounceUnlisted(pronunciation, word).said();
     EXPECT_EQ(PronounceUnlisted(pronunciation, word, true).said(), bare) << word;
   }
+}
+
+// A name's ending meets its stem as the lexicon's words do: a plural "s"
+// after "o" is "z" (122 lexicon words to 28), "-es" after "x" a syllable,
+// "-ed" after a stem's "s" made voiceless "t", and a stem's "er" keeps its
+// vowel before "-y". Said bare and as names alike: a name the first pass
+// builds only with a name's penalties is tried as an ordinary word, and
+// that pass's better rating of a derivation counts ("traced" from "trace").
+TEST(GeneratedKitTest, ANamesEndingMeetsItsStemAsAWordsDoes) {
+  struct aCase {
+    const char *word, *said;
+  };
+  const auto check = [](const std::string &Kit, std::initializer_list<aCase> Cases) {
+    std::string failure;
+    const auto kit = aKitFrontEnd::SetUp(Kit, failure);
+    ASSERT_NE(kit, nullptr) << failure;
+    engartic &pronunciation = kit->english().pronunciation;
+    // The sounds, without stress and syllable marks.
+    const auto sounds = [&pronunciation](const char *Word, bool AsName) {
+      std::string said = PronounceUnlisted(pronunciation, Word, AsName).said();
+      std::erase_if(said, [](char c) { return std::strchr("\"'.-,", c) != nullptr; });
+      return said;
+    };
+    for (const aCase &c : Cases) {
+      EXPECT_EQ(sounds(c.word, true), c.said) << c.word;
+      EXPECT_EQ(sounds(c.word, false), c.said) << c.word;
+    }
+  };
+  const std::string measuringKit = TTS_BINARY_DIR "/tools/engdata/measuring_kit";
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  check(theGeneratedKit, {{"espressos", "espresOz"}, {"jukeboxes", "JUkboksiz"}, {"goosed", "gUst"}});
+  // Words of the measuring kit's held-out tenth.
+  if (std::filesystem::exists(measuringKit + "/xengusg.phondef"))
+    check(measuringKit, {{"papery", "pApRE"}, {"choosy", "CUzE"}, {"lynxes", "liNksiz"}, {"altos", "altOz"},
+                         {"traced", "trAst"}, {"ranged", "rAnJd"}, {"loathed", "lODd"}});
 }
 
 // A word is said alike whatever word came before it: a break-up that

@@ -118,7 +118,11 @@ bool aMorphologicalPronouncer::ending3Steps() {
       const bool kept = StartsWithAny("an|ber|bur|brook|el|er|lan|le|low|man|men|mond|vil|wel|worth|2osey|3aus|"
                                       "3alse|3olse|3ulse|3rnse|3inse|3ewse|2esw|2nsw",
                                       join.letters, E - 1);
-      if (voiceless && !kept) text.setLast('s');
+      if (voiceless && !kept) {
+        text.setLast('s');
+        // "-ed" was joined to the voiced "z".
+        if (join.joinRule == 4 && body.view() == "d" && !body.set("t")) return false;
+      }
     }
     if (text.last() == 'N' && letters.endsBefore(E, "ng") && vowelEnding &&
         !StartsWithAny("er|en|ham|3inget", join.letters, E - 1) && !text.append("g"))
@@ -181,8 +185,6 @@ bool aMorphologicalPronouncer::ending3Steps() {
     if (InSet("aeou", last)) text.setLast(static_cast<char>(last - 'a' + 'A'));
     if (name && text.endsWith("&r")) text.replaceTail(2, "r");
   }
-  if (name && text.last() == 'R' && (IsTalvoVowel(body.firstPhoneme()) || IsTalvoBoundary(body.at(0))))
-    text.setLast('r');
 
   // A phoneme said twice; "RR" is two syllables ("treasurer").
   if (body.firstPhoneme() != '\0' && body.firstPhoneme() != 'R' && body.firstPhoneme() == text.last() &&

@@ -46,7 +46,6 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
       return goOn;
     case 5: case 6:  // s, es
       if ((name || hashTags) && before != '\'') {
-        if ((last == '&' && InSet("ao", before)) || (last == 'O' && before == 'o')) return goOn;
         if (last == 'C' && letters.has(E - 2, "chs")) {
           text.setLast('k');
           return goOn;
@@ -55,7 +54,7 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
           text.setLast('i');
           return goOn;
         }
-        if (last == 's' && before != 'e') return goOn;
+        if (last == 's' && before != 'e' && before != 'x') return goOn;
       }
       if (!(letters.at(E) == 's' && before == 's')) {
         if (InSet("ptkfT", last)) return setBody("s");

@@ -117,7 +117,7 @@ bool aMorphologicalPronouncer::checkStemJoin() {
     fits = IsVowelLetter(before) || ((last == '>' || last == 'O') && before == 'w');
   }
   if (!fits) return Refuse(*this, "qend", "QEND: FALSE MUTE E");
-  if (EndingBegins(c, "y") && !word.capitalised) {
+  if (EndingBegins(c, "y") && (!word.capitalised || Letter(word, E - 1) == 's')) {
     penalize("qend", 10, ":   Mute E  + Y ?");
     return DoublingFits(*this);
   }

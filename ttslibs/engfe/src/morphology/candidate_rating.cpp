@@ -203,7 +203,15 @@ void aMorphologicalPronouncer::fileCandidate(aPronunciationCandidate& P) {
       --j;
     }
     const aPronunciationCandidate* leftOver = i == 1 && j == 0 ? &P : i == 0 && j == 1 ? &entry : nullptr;
-    if ((i == 0 && j == 0) || (leftOver != nullptr && leftOver->part[2].w == 1 && leftOver->part[2].c == 'r')) return;
+    if ((i == 0 && j == 0) || (leftOver != nullptr && leftOver->part[2].w == 1 && leftOver->part[2].c == 'r')) {
+      // A later pass (a name tried as an ordinary word) may rate the same
+      // derivation better: it keeps the better rating.
+      if (P.scor < entry.scor) {
+        entry.scor = P.scor;
+        for (int at = b; at > 0 && best[at].scor < best[at - 1].scor; --at) std::swap(best[at], best[at - 1]);
+      }
+      return;
+    }
     const int32_t s1 = P.scor, s2 = entry.scor;
     if (s1 == 0 || s2 == 0 || s1 + 5 <= 0 || s2 + 5 <= 0) {
       if (trace) std::cerr << "[engartic.rate] ADJSCOR:  got Zero arg.  s1 = " << s1 << ", S2 = " << s2 << std::endl;
