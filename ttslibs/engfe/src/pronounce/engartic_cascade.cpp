@@ -21,13 +21,6 @@ constexpr uint32_t cascadeTrace = 0x800000;
 constexpr uint32_t resultTrace = 0x4000000;
 constexpr uint32_t unpronouncedTypes = PUNCTUATION | ESCAPE | BOUNDARY | TONE;
 
-// "BeReal", "GitHub": a capital after a small letter starts a part of its own.
-bool HasInnerCapital(std::string_view spelling) {
-  for (std::size_t i = 1; i < spelling.size() && spelling[i] != '$'; ++i)
-    if (IsLatin1UpperCase(spelling[i]) && HasLatin1Class(spelling[i - 1], latin1LowerCaseClass)) return true;
-  return false;
-}
-
 struct aMethodText {
   const char* name;
   const char* description;
@@ -268,9 +261,9 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
     return FromTheAuxiliaryDictionary;
   if (AllMethods && word->numword == 0 && pronounceHomograph(word, Pronunciation)) return FromHomographProcessing;
   // The pronouncer reads the letters lower-cased, so it may read a sound
-  // across the capital ("bereal" b-er-); the parts are said first.
+  // across a capital ("bereal" b-er-); such a word's parts are said first.
   const bool partsFirst =
-      AllMethods && frontEndField.EnglishVariant == AmericanEnglish && HasInnerCapital(Spelling);
+      AllMethods && frontEndField.EnglishVariant == AmericanEnglish && SplitsASoundAtACapital(Spelling);
   if (partsFirst && trySegmentalDecomposition(word, Pronunciation)) return FromSegmentalDecomposition;
   if (frontEndField.EnglishVariant == AmericanEnglish) {
     // The pronouncer takes the key with its tag.

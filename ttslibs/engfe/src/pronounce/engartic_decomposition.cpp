@@ -30,13 +30,13 @@ bool IsUpper(char c) { return IsLatin1UpperCase(c); }
 bool IsLetter(char c) { return HasLatin1Class(c, latin1UpperCaseClass | latin1LowerCaseClass); }
 
 // Two letters the letter rules read as one sound ("th" of "GitHub", "sh"
-// of "HotShot"), or two vowels.
+// of "HotShot", "er" of "BeReal"), or two vowels.
 bool IsOneSound(char first, char second) {
   const char a = Latin1LowerCase(first);
   const char b = Latin1LowerCase(second);
   const auto vowel = [](char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; };
   if (b == 'h') return a == 't' || a == 's' || a == 'c' || a == 'p' || a == 'g';
-  return (a == 'n' && b == 'g') || (vowel(a) && vowel(b));
+  return (a == 'n' && b == 'g') || (vowel(a) && (vowel(b) || b == 'r'));
 }
 
 }  // namespace
@@ -141,6 +141,14 @@ bool engartic::tryMorphemicDecomposition(std::string_view spelling, int partOfSp
   }
   if (trace)
     std::cerr << "[engartic.tryMorphemicDecomposition] Failed:  no morphemic decomposition rule applies." << std::endl;
+  return false;
+}
+
+bool engartic::SplitsASoundAtACapital(std::string_view spelling) {
+  for (std::size_t i = 1; i < spelling.size() && spelling[i] != '$'; ++i)
+    if (IsUpper(spelling[i]) && HasLatin1Class(spelling[i - 1], latin1LowerCaseClass) &&
+        IsOneSound(spelling[i - 1], spelling[i]))
+      return true;
   return false;
 }
 

@@ -152,6 +152,9 @@ class engartic {
                                  std::string& result);
   // A mixed-case word split at its capitals ("IBMs", "McDonald").
   bool trySegmentalDecomposition(const aCDSWord* word, std::string& result);
+  // A capital after a small letter where the two, lower-cased, read as one
+  // sound ("GitHub", "BeReal"); the spelling ends at its first '$'.
+  static bool SplitsASoundAtACapital(std::string_view spelling);
 
  private:
   void report(const aMessage& message) const;
