@@ -26,26 +26,42 @@ namespace {
 bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 bool IsVowelLetterOrY(char c) { return std::strchr("aeiouy", c) != nullptr; }
 
+// A part built as one dictionary word with no ending, rated as such.
+bool BuiltWhole(const aPronunciationCandidate& Built) {
+  return Built.parts == 1 && Built.part[1].e == 0 && Built.scor <= wholeWordScore;
+}
+
 // The lines of one spelling sit together, in byte order after the walk's
 // start; a walk reads at most this many lines before them.
 constexpr int walkLimit = 900;
+
+// Each reading of an entry group ("pron/tags pron/tags"), up to a "!" or
+// the line's end as the path pronouncer reads it: its first byte and its
+// tags from the "/", until Visit answers true.
+template <typename aVisit>
+void ForEachReading(const char* entries, aVisit Visit) {
+  for (const char* p = entries;;) {
+    while (*p == ' ') ++p;
+    if (IsLineEnd(*p) || *p == '!') return;
+    const char* end = p;
+    while (!IsLineEnd(*end) && *end != ' ' && *end != '!') ++end;
+    const char* slash = p;
+    while (slash < end && *slash != '/') ++slash;
+    if (Visit(p, std::string_view(slash, static_cast<size_t>(end - slash)))) return;
+    p = end;
+  }
+}
 
 // Whether an entry group ("pron/tags pron/tags") has one of the tags. A
 // reading marked "<<" (how names and compounds weaken a second part, "fell"
 // as "f&l") makes no compound part; one marked ">>" begins compounds.
 bool HasPartTag(const char* entries, std::string_view tags) {
-  for (const char* p = entries; !IsLineEnd(*p);) {
-    while (*p == ' ' || *p == '!') ++p;
-    const char* end = p;
-    while (!IsLineEnd(*end) && *end != ' ' && *end != '!') ++end;
-    const char* slash = p;
-    while (slash < end && *slash != '/') ++slash;
-    const std::string_view group(slash, static_cast<size_t>(end - slash));
-    if (group.find("<<") == std::string_view::npos && group.find_first_of(tags) != std::string_view::npos)
-      return true;
-    p = end;
-  }
-  return false;
+  bool tagged = false;
+  ForEachReading(entries, [&](const char*, std::string_view group) {
+    tagged = group.find("<<") == std::string_view::npos && group.find_first_of(tags) != std::string_view::npos;
+    return tagged;
+  });
+  return tagged;
 }
 
 // A first letter that begins no syllable with the letter after it: a vowel
@@ -91,17 +107,11 @@ int aMorphologicalPronouncer::compoundPartReading(const char* letters, std::stri
   // the lexicon's compounds read the part ("tele" "te-l&", "fell" "f&l").
   const char* chosen = nullptr;
   bool first = true;
-  for (const char* p = entries; !IsLineEnd(*p);) {
-    while (*p == ' ') ++p;
-    if (IsLineEnd(*p) || *p == '!') break;
-    const char* reading = p;
-    while (!IsLineEnd(*p) && *p != ' ' && *p != '!') ++p;
-    const char* slash = reading;
-    while (slash < p && *slash != '/') ++slash;
-    if (!first && std::string_view(slash, static_cast<size_t>(p - slash)).find(mark) != std::string_view::npos)
-      chosen = reading;
+  ForEachReading(entries, [&](const char* reading, std::string_view group) {
+    if (!first && group.find(mark) != std::string_view::npos) chosen = reading;
     first = false;
-  }
+    return false;
+  });
   if (chosen == nullptr) return 0;
   int length = 0;
   if (!IsTalvoBoundary(*chosen)) out[length++] = '-';
@@ -220,8 +230,7 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     if (!prefix) {
       if (split < shortestFirstPart && split > 1) continue;
       nounceWhole(piece, first, firstLength);
-      const aPronunciationCandidate& head = *pronunciationPointer;
-      if (firstLength == 0 || head.parts != 1 || head.part[1].e != 0 || head.scor > wholeWordScore) continue;
+      if (firstLength == 0 || !BuiltWhole(*pronunciationPointer)) continue;
       if (const int learnt = compoundPartReading(piece, ">>", first); learnt > 0) firstLength = learnt;
     }
     std::memcpy(piece, letters + split, static_cast<size_t>(n - split));
@@ -230,12 +239,11 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     nounceWhole(piece, second, secondLength);
     if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) continue;
     const aPronunciationCandidate& built = *pronunciationPointer;
-    const bool wholeSecond = built.parts == 1 && built.part[1].e == 0 && built.scor <= wholeWordScore;
+    const bool wholeSecond = BuiltWhole(built);
     if (shortSecond && !wholeSecond) continue;
     if (!prefix && split > 1 && split < shortestFirstBeforeEnding && !taggedFirst()) {
-      const aPronunciationCandidate& tail = *pronunciationPointer;
       bool ending = false;
-      for (int p = 1; p <= tail.parts && p < static_cast<int>(tail.part.size()); ++p) ending = ending || tail.part[p].e > 0;
+      for (int p = 1; p <= built.parts && p < static_cast<int>(built.part.size()); ++p) ending = ending || built.part[p].e > 0;
       if (ending) continue;
     }
     // A whole word after a word, as the lexicon's compounds read it.
