@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "engdata/american_pronunciation.h"
 
@@ -33,7 +34,9 @@ bool StressedOnBothSides(const aPlainReading &Reading, size_t Join) {
   return Reading.stressed.size() >= 2 && Reading.stressed.front() < Join && Reading.stressed.back() + 2 >= Join;
 }
 
-bool IsVowel(char c) { return std::string_view("aeiouAEIOUWY^&@>R").find(c) != std::string_view::npos; }
+constexpr std::string_view vowelCodes = "aeiouAEIOUWY^&@>R";
+
+bool IsVowel(char c) { return vowelCodes.find(c) != std::string_view::npos; }
 
 // Whether a part's reading in a compound is its own reading with other
 // vowels only ("tele" "telE" read "tel&" in "telecast").
@@ -64,13 +67,6 @@ std::string MarkedTail(const std::string &Marked, size_t Phonemes) {
   return Marked.substr(MarkedSplit(Marked, Phonemes));
 }
 
-std::string PlainOf(const std::string &Marked) {
-  std::string plain;
-  for (char c : Marked)
-    if (!IsMark(c)) plain += c;
-  return plain;
-}
-
 // Stress and phonemes of a marked reading; both kinds of unstressed
 // syllable break read alike.
 std::string StressKey(std::string Marked) {
@@ -89,8 +85,9 @@ aCompoundParts CompoundParts(const std::vector<aCmuEntry> &Entries, size_t Partn
   std::map<std::string, std::map<std::string, std::string>> marked;  // word: plain to marked
   for (const aCmuEntry &entry : Entries)
     if (const auto reading = AmericanPronunciation(entry)) {
-      readings[entry.word].insert(Plain(*reading));
-      marked[entry.word].emplace(Plain(*reading).phonemes, *reading);
+      aPlainReading plain = Plain(*reading);
+      marked[entry.word].emplace(plain.phonemes, *reading);
+      readings[entry.word].insert(std::move(plain));
     }
   // How a first part of two syllables or more reads in the compounds it
   // begins, by its marked reading there: its own, or with other vowels or
@@ -158,7 +155,7 @@ aCompoundParts CompoundParts(const std::vector<aCmuEntry> &Entries, size_t Partn
       if (best == nullptr || seen.first > best->first) best = &seen;
     // A stress mark after the last vowel opens the next part's syllable
     // ("biz-ni.s" of "business" + "phones"): no reading of the part.
-    const size_t lastVowel = best->second.find_last_of("aeiouAEIOUWY^&@>R");
+    const size_t lastVowel = best->second.find_last_of(vowelCodes);
     const bool stressAfter = best->second.find_first_of("\".", lastVowel) != std::string::npos;
     if (best->first >= Partners && best->first >= 3 * own && marked[part].size() == 1 && !stressAfter &&
         StressKey(marked[part].begin()->second) != StressKey(best->second) && best->second.find('"') != std::string::npos)
@@ -172,7 +169,7 @@ aCompoundParts CompoundParts(const std::vector<aCmuEntry> &Entries, size_t Partn
     size_t ownCount = 0;
     const std::pair<size_t, std::string> *best = nullptr;
     for (const auto &[key, seen] : tails)
-      if (PlainOf(seen.second) == own) ownCount += seen.first;
+      if (Plain(seen.second).phonemes == own) ownCount += seen.first;
       else if (best == nullptr || seen.first > best->first) best = &seen;
     if (best != nullptr && best->first >= Partners && best->first >= 3 * ownCount &&
         best->second.find('"') == std::string::npos)
