@@ -174,9 +174,6 @@ bool engartic::trySegmentalDecomposition(const aCDSWord* word, std::string& resu
 
   // Segment starts; a segment's case is that of its first letter.
   std::size_t starts[maximumSegments + 1];
-  // The whole word's letter rules would read a sound across a capital, so
-  // its parts may be read by them.
-  bool splitSound = false;
   std::size_t segments = 1;
   starts[0] = 0;
   for (std::size_t i = 1; i < W.size(); ++i) {
@@ -198,11 +195,13 @@ bool engartic::trySegmentalDecomposition(const aCDSWord* word, std::string& resu
     if (IsUpper(W[i]) != IsUpper(W[i - 1])) {
       if (segments == maximumSegments) return failed("decoposition requires more than 20 segments.");
       starts[segments++] = i;
-      if (IsUpper(W[i]) && IsOneSound(W[i - 1], W[i])) splitSound = true;
     }
   }
   if (segments == 1) return failed("the spelling \"" + W + "\" has only a single segment.");
   starts[segments] = W.size();
+  // The whole word's letter rules would read a sound across a capital, so
+  // its parts may be read by them.
+  const bool splitSound = SplitsASoundAtACapital(W);
   const auto segment = [&](std::size_t k) { return std::string_view(W).substr(starts[k], starts[k + 1] - starts[k]); };
   const auto upper = [&](std::size_t k) { return IsUpper(W[starts[k]]); };
 
