@@ -214,6 +214,13 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
         join.stressTarget = syllables.count;
       }
       return goOn;
+    case 49:  // ity: "-ility" is "ilitE" (the lexicon 64 : 44, "-ality" 25 : 50);
+      // a stem's syllabic "l" is "il" again ("noble", "nobility")
+      if (!letters.endsBefore(E, "il")) return goOn;
+      if (text.endsWith("&l")) text.replaceTail(2, "il");
+      else if (last == 'l' && IsTalvoConsonant(text.last(2)) && !text.replaceTail(1, "il")) return anOutcome::refused;
+      if (body.at(0) == '&') body.setAt(0, 'i');
+      return goOn;
     default:
       return goOn;
   }

@@ -532,6 +532,24 @@ TEST_F(PronouncerDriverTest, AStemBeforeIaTakesTheStressWithTheLexiconsVowelAndC
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// "-ity" and "-ic" stress the stem's last syllable; the stem's stressed
+// syllable just before is weak when its spelt "a" or short "e" stands
+// before one consonant sound, full before two. "-ility" is "ilitE", and a
+// stem's syllabic "l" is "il" again.
+TEST_F(PronouncerDriverTest, AStressMovedOnByItyOrIcWeakensTheSyllableBefore) {
+  use({"acid \"a-sid/j", "active \"ak-tiv/j", "magnet \"mag-n&t/n", "satan \"sA-t&n/n", "stabile \"stA-bil/j",
+       "timid \"ti-mid/j", "cat \"k@t/n"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"acidity", ".&\"si-d&-tE"},      {"satanic", ".s&\"ta-nik"},   {"stability", ".st&\"bi-lit-E"},
+      {"activity", ".ak\"ti-v&-tE"},    {"magnetic", ".mag\"ne-tik"},  {"timidity", ".ti\"mi-d&-tE"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // A name the first pass does not build is tried as an ordinary word, not
 // rebuilt on the rhyme of a dictionary word ("Zat" is no "cat" with a new
 // onset): such rhymes lost sounds of the name's own letters.
