@@ -307,6 +307,13 @@ void aMorphologicalPronouncer::reduceBeforeShiftedStress(int k) {
   const int lv = s.letterVowel;
   if (s.vowelEnd - v != 1 || s.letterVowelEnd - lv != 1) return;
   const char V = t[v];
+  // Before "-ski", "-sky" any such vowel is weak, an "e" as "i" ("lubinsky",
+  // "levitsky").
+  if (EndingsTable::Entry(word.currentEnding).spelling.starts_with("sk")) {
+    if (InSet("AEIOUaeio>", V)) t[v] = L[lv] == 'e' ? 'i' : '&';
+    unstressSyllable(k);
+    return;
+  }
   if (!((L[lv] == 'a' && (V == 'A' || V == 'a')) || (L[lv] == 'e' && V == 'e'))) return;
   int after = lv + 1;
   if (!IsConsonantLetter(L[after]) || L[after] == 'x') return;
