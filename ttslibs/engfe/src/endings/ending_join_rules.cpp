@@ -119,6 +119,7 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
       if (before == 'e' && IsTalvoConsonant(last) && !text.endsWith("&l")) return append("&");
       return goOn;
     case 17: case 18:  // er, r: "laborer" keeps both "R"s, as the lexicon says it
+      readGermanVowelPair(lastSyllable);
       return goOn;
     case 19:  // ative
       if (lastStress == 0 && !text.endsWith("SE") && !text.endsWith("Jin") &&
@@ -172,6 +173,7 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
     case 35:  // le
       return adjustLeEnding();
     case 39: case 47:  // en, an: a name ending
+      if (rule == 39) readGermanVowelPair(lastSyllable);
       if (body.at(0) == '&' && body.at(1) == 'n' && body.at(2) == '\0') {
         // The lexicon keeps a stem's "g" hard before them ("borgen", "sagan":
         // gen 74 : 30, gan 150 : 0), an "s" voiceless before "-en" (231 : 21,
@@ -224,6 +226,21 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
     default:
       return goOn;
   }
+}
+
+// Before "-er" and "-en" a stem's last "ei" read "E" or "A" is "I", its
+// "ie" read "I" is "E" ("kreiner", "dieter", "feigen": the lexicon's pairs
+// 57 : 6); "eigh" and "cei" keep theirs ("freighter", "receiver").
+void aMorphologicalPronouncer::readGermanVowelPair(const aSyllableEntry* last) {
+  if (last == nullptr || last->letterVowelEnd - last->letterVowel != 2 || last->vowelEnd - last->vowel != 1) return;
+  const char* L = word.letters;
+  const int lv = last->letterVowel;
+  char& V = pronunciationPointer->text[last->vowel];
+  if (L[lv] == 'e' && L[lv + 1] == 'i' && (V == 'E' || V == 'A') && !(lv >= 1 && L[lv - 1] == 'c') &&
+      !(L[lv + 2] == 'g' && L[lv + 3] == 'h'))
+    V = 'I';
+  else if (L[lv] == 'i' && L[lv + 1] == 'e' && V == 'I')
+    V = 'E';
 }
 
 anOutcome aMorphologicalPronouncer::adjustLeEnding() {

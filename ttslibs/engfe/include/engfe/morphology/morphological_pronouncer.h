@@ -580,6 +580,7 @@ class aMorphologicalPronouncer {
   void reduceVowel(int syllable);
   void reducePretonic(int syllable);
   void reduceBeforeShiftedStress(int syllable);
+  void readGermanVowelPair(const aSyllableEntry* last);
   void restoreFirstVowel();
   void unstressSyllable(int syllable);
   // The first syllable of the current part in the syllable table.
