@@ -229,6 +229,10 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
       else if (last == 'l' && IsTalvoConsonant(text.last(2)) && !text.replaceTail(1, "il")) return anOutcome::refused;
       if (body.at(0) == '&') body.setAt(0, 'i');
       return goOn;
+    case 50:  // or: a name's "-cor" is "k>r" (the lexicon 12 : 3, "delcor", "pricor")
+      if (before != 'c' || body.view() != "R") return goOn;
+      if (last == 's') text.setLast('k');
+      return setBody(">r");
     default:
       return goOn;
   }

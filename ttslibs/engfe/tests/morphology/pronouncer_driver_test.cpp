@@ -498,13 +498,13 @@ TEST_F(PronouncerDriverTest, AStressedEndingWeakensTheSyllableBeforeIt) {
 // The name endings "-en" and "-an" keep a stem's "g" hard and the "g" of
 // "ng" ("-an"), and "-en" an "s" voiceless, as the lexicon's names do;
 // "-as" is "&z" (the lexicon 224 : 48); before "-er", "-en" a stem's "ei"
-// is "I", its "ie" "E", save "cei" ("receiver"); the rows of "-ize" and "-ist"
-// leave the stem's stress where it is, and take the stem without a mute "e"
-// where both are words.
+// is "I", its "ie" "E", save "cei" ("receiver"); "-cor" is "k>r"; the rows
+// of "-ize" and "-ist" leave the stem's stress where it is, and take the stem
+// without a mute "e" where both are words.
 TEST_F(PronouncerDriverTest, NameEndingsAndIzeIstMeetTheirStemsAsTheLexiconSaysThem) {
   use({"borge \"b>rJ", "cat \"k@t/n", "dung \"d^N/n", "final \"fI-n&l/j", "finale f&\"na-lE/n", "lars \"l@rz",
        "modern \"mo-dRn/j", "nickle \"ni-k&l/n", "feig \"fEg/n", "fried \"frId/v", "krein \"krAn/n",
-       "receive r&\"sEv/v", "sage \"sAJ/n", "violin ,vI-&\"lin/n"});
+       "price \"prIs/n", "receive r&\"sEv/v", "sage \"sAJ/n", "violin ,vI-&\"lin/n"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -514,7 +514,7 @@ TEST_F(PronouncerDriverTest, NameEndingsAndIzeIstMeetTheirStemsAsTheLexiconSaysT
       {"larsen", "\"l@r-s&n"},      {"modernize", "\"mo-dR.nIz"},  {"violinist", ".vI-&\"li-nist"},
       {"nicklas", "\"ni-kl&z"},     {"finalize", "\"fI-n&.lIz"},  // from "final", not "finale"
       {"kreiner", "\"krI-nR"},     {"feigen", "\"fI-g&n"},        {"frieder", "\"frE-dR"},
-      {"receiver", "r&\"sE-vR"},
+      {"receiver", "r&\"sE-vR"},   {"pricor", "\"prI-k>r"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
