@@ -454,11 +454,12 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
 // Where a stem meets an ending as the lexicon says it: the schwa of a
 // stem's "y" before "-ly" and of its "le" before "-ing" after most
 // consonants, one "x" of a doubled "x", "-er" after "g" from the stem
-// without a mute "e" where both are words, and a "c" said "s" before "i".
+// without a mute "e" where both are words, a "c" said "s" before "i", and
+// the "R" of "ire" opened before a vowel only.
 TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
   use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "critic \"kri-tik/n", "drizzle \"dri,z&l/v",
        "detriment \"de-tr&-m&nt/n", "fax \"faks",
-       "forge \"f>rJ/v", "heavy \"he,vE/a"});
+       "forge \"f>rJ/v", "heavy \"he,vE/a", "tire \"tI-R/v"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -469,6 +470,7 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
       {"forger", "\"f>r-JR"},  // no "forg"
       {"criticism", "\"kri-tis-iz-&m"},
       {"detrimental", ".de-tr&\"men-t&l"},  // "-ental" stressed, as the lexicon's 27
+      {"tiring", "\"tI-riN"},    {"tired", "\"tI-Rd"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
