@@ -199,8 +199,7 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
   for (const aCombiningForm& form : combiningForms) {
     const int letterCount = static_cast<int>(form.letters.size());
     if (letterCount > formSplit && letterCount + shortestSecondAfterForm <= n &&
-        std::string_view(letters, static_cast<size_t>(letterCount)) == form.letters &&
-        !IsVowelLetterOrY(letters[letterCount]))
+        std::string_view(letters, static_cast<size_t>(letterCount)) == form.letters)
       formSplit = letterCount;
   }
   const auto join = [&](int split) {
@@ -228,6 +227,9 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     };
     const int secondLetters = n - split;
     const bool shortSecond = !form && secondLetters < shortestSecondPart;
+    // A vowel after a form only as a word that stands whole ("cyber" +
+    // "attack").
+    const bool vowelAfterForm = form && IsVowelLetterOrY(letters[split]);
     if (!form) {
       // A doubled letter across the join reads as one word ("kemmer").
       if (letters[split - 1] == letters[split]) return false;
@@ -283,7 +285,7 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) return false;
     const aPronunciationCandidate& built = *pronunciationPointer;
     const bool wholeSecond = BuiltWhole(built);
-    if (shortSecond && !wholeSecond) return false;
+    if ((shortSecond || vowelAfterForm) && !wholeSecond) return false;
     if (!prefix && !form && split > 1 && split < shortestFirstBeforeEnding && !taggedFirst()) {
       bool ending = false;
       for (int p = 1; p <= built.parts && p < static_cast<int>(built.part.size()); ++p) ending = ending || built.part[p].e > 0;
