@@ -188,6 +188,7 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
       out += static_cast<char>(g == 1 ? 0x25 : 0x29);
       found = true;
     } else {
+      RewritePlainSpellings(w);
       MarkLetters(w, g);
       if (w.overflow) return false;
       if (trace) {
@@ -215,6 +216,7 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
         out[i + 2] = primaryStressCode;
       }
     ConvertToAmericanAlphabet(out);
+    if (!spell) RepairRuleSounds(out);
   }
   return produced;
 }

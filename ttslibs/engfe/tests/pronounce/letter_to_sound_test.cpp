@@ -67,6 +67,46 @@ TEST(LetterPassesTest, SplitPairsFoldCaseAndSkipNonLetters) {
   for (const auto& c : cases) EXPECT_EQ(IsSplitPair(c.first, c.second), c.splits) << c.first << c.second;
 }
 
+TEST(LetterPassesTest, SpellingsTheLexiconReadsOneWayAreRewritten) {
+  const struct {
+    const char* word;
+    const char* rewritten;
+  } cases[] = {
+      {"kharkiv", "karkiv"}, {"bhutto", "butto"}, {"dhaka", "daka"},
+      {"khmer", "khmer"},    // no vowel after the h
+      {"ghent", "ghent"},    // without its h the g would turn soft
+      {"lyft", "lift"},      {"gym", "gim"},     {"nyx", "nix"},    {"zyskowski", "ziskowski"},
+      {"cycle", "cycle"},    // a consonant and l before a vowel: the syllable is open
+      {"hydra", "hydra"},    {"python", "python"},
+      {"martyr", "martyr"},  // not the first vowel
+      {"yst", "yst"},        // no consonant before it
+      {"sky", "sky"},        // nothing after it
+  };
+  for (const auto& c : cases) {
+    aLetterToSoundWord w;
+    ASSERT_TRUE(w.load(c.word));
+    RewritePlainSpellings(w);
+    EXPECT_EQ(w.text(), c.rewritten) << c.word;
+  }
+}
+
+TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
+  const struct {
+    const char* said;
+    const char* repaired;
+  } cases[] = {
+      {"savvE", "savE"},      {"b\"ukk", "b\"uk"},    {"k ka", "k a"},     // a consonant said twice
+      {"wiE", "wE"},          {"wi\"E", "w\"E"},      {"mi 'E^", "m 'E^"},  // ih before iy
+      {"EE", "EE"},           {"aa", "aa"},           {"ii", "ii"},        // vowels otherwise stay
+      {"iE", "E"},            {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string said = c.said;
+    RepairRuleSounds(said);
+    EXPECT_EQ(said, c.repaired) << c.said;
+  }
+}
+
 class LetterToSoundTest : public aPronunciationFixture {
  protected:
   // The rules' answer in the American alphabet; "-" when they give none.
@@ -120,6 +160,16 @@ TEST_F(LetterToSoundTest, RulesConsumeTheMarkedWord) {
       {"p-t", false, "-"},                 // no vowel and not all letters
   };
   for (const auto& c : cases) EXPECT_EQ(rules(c.word, c.removeDollarSuffix), c.pronunciation) << c.word;
+}
+
+TEST_F(LetterToSoundTest, NewWordsAreRewrittenBeforeTheRulesAndRepairedAfter) {
+  start({{"%", ""},         {"%#", ""},         {"%a", "\x05"},     {"%f", "\x36"}, {"%h", "\x2B"},
+         {"%i", "\x03"},    {"%ii", "\x03\x02"}, {"%k", "\x2E"},     {"%l", "\x13"}, {"%n", "\x17"},
+         {"%q", "\x2E"},    {"%t", "\x21"},     {"%w", "\x14"},     {"%y", "\x02"}});
+  EXPECT_EQ(rules("khan"), "k\"an");
+  EXPECT_EQ(rules("lyft"), "l\"ift");
+  EXPECT_EQ(rules("wii"), "w\"E");
+  EXPECT_EQ(rules("aqqa"), "\"aka");
 }
 
 TEST_F(LetterToSoundTest, ThePlaceholderFollowsTheStressedLetterOfAGroup) {

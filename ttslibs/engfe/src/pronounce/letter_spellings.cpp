@@ -1,0 +1,53 @@
+// Spellings of new words (names, brands, loanwords) that the learnt rules
+// misread although the lexicon reads them one way, and sound sequences the
+// rules make that no lexicon word has.
+
+#include <string>
+
+#include "pronounce/letter_to_sound_word.h"
+
+namespace {
+
+bool IsConsonantLetter(char c) { return c >= 'a' && c <= 'z' && !IsVowelLetter(c); }
+
+// Whether the y at k, the word's first vowel letter, closes its syllable:
+// a consonant before it and a final consonant or two consonants after it,
+// not a consonant with l, r or h before a vowel (cycle, hydra, python).
+bool IsClosedFirstY(const aLetterToSoundWord& w, int k) {
+  if (w.at(k) != 'y' || k == 0 || !IsConsonantLetter(w.at(k - 1)) || !IsConsonantLetter(w.at(k + 1))) return false;
+  for (int j = 0; j < k; ++j)
+    if (IsVowelLetter(w.at(j))) return false;
+  const char next = w.at(k + 2);
+  return next == '\0' || (IsConsonantLetter(next) && !(IsOneOf(next, "lrh") && w.at(k + 3) != '\0'));
+}
+
+}  // namespace
+
+void RewritePlainSpellings(aLetterToSoundWord& w) {
+  // bh, dh, kh opening a word: the h is silent (khaki, bhutto, dhaka; every
+  // lexicon word so spelt).
+  if (w.length > 2 && IsOneOf(w.at(0), "bdk") && w.at(1) == 'h' && IsVowelLetter(w.at(2))) w.erase(1);
+  // The lexicon reads such a y as in "gym" or "cycle", never as in "key".
+  for (int k = 1; k + 1 < w.length; ++k)
+    if (IsClosedFirstY(w, k)) w.set(k, 'i');
+}
+
+void RepairRuleSounds(std::string& said) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    const char c = said[i];
+    // The sound before, over stress marks and placeholders.
+    std::size_t p = n;
+    while (p > 0 && IsOneOf(said[p - 1], "\"' ")) --p;
+    const char before = p > 0 ? said[p - 1] : '\0';
+    // One consonant said twice in a row (savvy, raqqa).
+    if (before == c && IsOneOf(c, "CDJNSTZhbdfgklmnprstvwyz")) continue;
+    // "ih" before "iy" is one "iy" (wii, miyako): the "ih" goes, the marks stay.
+    if (before == 'i' && c == 'E') {
+      for (std::size_t k = p - 1; k + 1 < n; ++k) said[k] = said[k + 1];
+      --n;
+    }
+    said[n++] = c;
+  }
+  said.resize(n);
+}
