@@ -163,13 +163,16 @@ TEST_F(LetterToSoundTest, RulesConsumeTheMarkedWord) {
 }
 
 TEST_F(LetterToSoundTest, NewWordsAreRewrittenBeforeTheRulesAndRepairedAfter) {
-  start({{"%", ""},         {"%#", ""},         {"%a", "\x05"},     {"%f", "\x36"}, {"%h", "\x2B"},
+  start({{"%", ""},         {"%#", ""},         {"%a", "\x05"},     {"%e", "\x04"}, {"%f", "\x36"}, {"%h", "\x2B"},
          {"%i", "\x03"},    {"%ii", "\x03\x02"}, {"%k", "\x2E"},     {"%l", "\x13"}, {"%n", "\x17"},
          {"%q", "\x2E"},    {"%t", "\x21"},     {"%w", "\x14"},     {"%y", "\x02"}});
   EXPECT_EQ(rules("khan"), "k\"an");
   EXPECT_EQ(rules("lyft"), "l\"ift");
   EXPECT_EQ(rules("wii"), "w\"E");
   EXPECT_EQ(rules("aqqa"), "\"aka");
+  // A y between a consonant and a vowel after the first vowel is a consonant.
+  EXPECT_EQ(rules("kenya"), "k\"enya");
+  EXPECT_EQ(rules("ayat"), "a\"Eat");  // a vowel before it
 }
 
 TEST_F(LetterToSoundTest, ThePlaceholderFollowsTheStressedLetterOfAGroup) {
