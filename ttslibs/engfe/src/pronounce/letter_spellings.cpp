@@ -2,6 +2,7 @@
 // misread although the lexicon reads them one way, and sound sequences the
 // rules make that no lexicon word has.
 
+#include <cstring>
 #include <string>
 
 #include "pronounce/letter_to_sound_word.h"
@@ -50,4 +51,23 @@ void RepairRuleSounds(std::string& said) {
     said[n++] = c;
   }
   said.resize(n);
+}
+
+void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {
+  constexpr char ayCode = 0x0E;
+  constexpr char yCode = 0x15;
+  std::memset(sounds, 0, aLetterToSoundWord::bufferSize);
+  bool vowelBefore = IsVowelLetter(w.at(0));
+  for (int k = 1; k + 1 < w.length; ++k) {
+    const bool y = LowerLetter(w.at(k)) == 'y';
+    if (y && IsConsonantLetter(LowerLetter(w.at(k - 1)))) {
+      const char next = LowerLetter(w.at(k + 1));
+      // After the first vowel and before a vowel: a consonant (canyon, kenya).
+      if (vowelBefore && IsOneOf(next, "aeiou")) sounds[aLetterToSoundWord::wordStart + k] = yCode;
+      // The first vowel, its syllable open: as in "cycle" (rybelsus).
+      if (!vowelBefore && IsConsonantLetter(next) && IsOneOf(LowerLetter(w.at(k + 2)), "aeiou"))
+        sounds[aLetterToSoundWord::wordStart + k] = ayCode;
+    }
+    vowelBefore = vowelBefore || IsVowelLetter(w.at(k));
+  }
 }

@@ -16,7 +16,6 @@ constexpr uint32_t rulesTrace = 0x40;
 constexpr char stressPlaceholder = 'V';
 constexpr char primaryStressCode = 0x22;
 constexpr char iyCode = 0x02;
-constexpr char yCode = 0x15;
 // A rule set that stops advancing ends the word after this many rules.
 constexpr int maximumRuleSteps = 4 * aLetterToSoundWord::bufferSize;
 constexpr std::size_t maximumRuleKey = 32;
@@ -232,16 +231,8 @@ bool engartic::runRules(aLetterToSoundWord& w, std::string& out) const {
   w.set(w.length, '#');
   w.set(w.length + 1, '\0');
   uint8_t pushedMarks[maximumRuleKey];
-  // A y between a consonant and a vowel after the word's first vowel is a
-  // consonant (canyon, kenya); the rules learnt it as the vowel of "-y".
-  bool consonantY[aLetterToSoundWord::bufferSize] = {};
-  for (int k = 1, vowels = IsVowelLetter(w.at(0)) ? 1 : 0; k + 1 < w.length; ++k) {
-    const char before = LowerLetter(w.at(k - 1));
-    if (w.at(k) == 'y' && vowels > 0 && before >= 'a' && before <= 'z' && !IsVowelLetter(before) &&
-        IsOneOf(LowerLetter(w.at(k + 1)), "aeiou"))
-      consonantY[aLetterToSoundWord::wordStart + k] = true;
-    if (IsVowelLetter(w.at(k))) ++vowels;
-  }
+  char ySounds[aLetterToSoundWord::bufferSize];
+  MarkYSounds(w, ySounds);
   for (int steps = 0; t[u] != '\0'; ++steps) {
     if (u < 1 || steps == maximumRuleSteps || speakMField == nullptr) return false;
     t[u - 1] = '%';
@@ -254,11 +245,11 @@ bool engartic::runRules(aLetterToSoundWord& w, std::string& out) const {
     const std::string_view key = speakMField->key(rule);
     const char* value = speakMField->value(rule);
     const int n = FindStressInsertionPoint(key, value, stress + u - 1, pushedMarks);
-    const bool yAsConsonant = consonantY[u] && t[u] == 'y' && value[0] == iyCode;
+    const char ySound = LowerLetter(t[u]) == 'y' && value[0] == iyCode ? ySounds[u] : '\0';
     u += static_cast<int>(key.size()) - 1;
     int j = 0;
     for (; value[j] != '\0' && !IsTopBitByte(value[j]); ++j) {
-      out += j == 0 && yAsConsonant ? yCode : value[j];
+      out += j == 0 && ySound != '\0' ? ySound : value[j];
       if (j == n) out += stressPlaceholder;
     }
     if (value[j] == '\0') continue;

@@ -100,6 +100,10 @@ void RewritePlainSpellings(aLetterToSoundWord& w);
 // The rules' American phonemes (stress marks in place) with sound
 // sequences no lexicon word has made plain.
 void RepairRuleSounds(std::string& said);
+// For each y of the marked word whose learnt rule gives "iy" where the
+// lexicon never has it, the sound code said instead; 0 elsewhere (sounds
+// is indexed like the word's buffer).
+void MarkYSounds(const aLetterToSoundWord& w, char* sounds);
 // The letter passes one by one.
 void MarkIonEndings(aLetterToSoundWord& w);
 void MarkIcStress(aLetterToSoundWord& w);

@@ -164,7 +164,7 @@ TEST_F(LetterToSoundTest, RulesConsumeTheMarkedWord) {
 
 TEST_F(LetterToSoundTest, NewWordsAreRewrittenBeforeTheRulesAndRepairedAfter) {
   start({{"%", ""},         {"%#", ""},         {"%a", "\x05"},     {"%e", "\x04"}, {"%f", "\x36"}, {"%h", "\x2B"},
-         {"%i", "\x03"},    {"%ii", "\x03\x02"}, {"%k", "\x2E"},     {"%l", "\x13"}, {"%n", "\x17"},
+         {"%i", "\x03"},    {"%ii", "\x03\x02"}, {"%k", "\x2E"},     {"%l", "\x13"}, {"%m", "\x16"}, {"%n", "\x17"},
          {"%q", "\x2E"},    {"%t", "\x21"},     {"%w", "\x14"},     {"%y", "\x02"}});
   EXPECT_EQ(rules("khan"), "k\"an");
   EXPECT_EQ(rules("lyft"), "l\"ift");
@@ -173,6 +173,9 @@ TEST_F(LetterToSoundTest, NewWordsAreRewrittenBeforeTheRulesAndRepairedAfter) {
   // A y between a consonant and a vowel after the first vowel is a consonant.
   EXPECT_EQ(rules("kenya"), "k\"enya");
   EXPECT_EQ(rules("ayat"), "a\"Eat");  // a vowel before it
+  // A first-vowel y in an open syllable is said as in "cycle".
+  EXPECT_EQ(rules("wyman"), "w\"Iman");
+  EXPECT_EQ(rules("wymman"), "w\"iman");  // closed: as in "gym"
 }
 
 TEST_F(LetterToSoundTest, ThePlaceholderFollowsTheStressedLetterOfAGroup) {
