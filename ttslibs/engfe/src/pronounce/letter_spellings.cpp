@@ -33,7 +33,24 @@ void RewritePlainSpellings(aLetterToSoundWord& w) {
     if (IsClosedFirstY(w, k)) w.set(k, 'i');
 }
 
-void RepairRuleSounds(std::string& said) {
+void RepairRuleSounds(std::string& said, std::string_view spelling) {
+  // The plural and past endings after the sounds that take them as a
+  // syllable or voiceless (benches, bashed): "ch z" and "sh d" end no
+  // lexicon word.
+  std::size_t letters = spelling.size();
+  if (letters >= 2 && spelling[letters - 2] == '$') letters -= 2;
+  const auto endsWith = [&](const char* ending) {
+    const std::size_t size = std::strlen(ending);
+    if (letters < size + 2) return false;
+    for (std::size_t i = 0; i < size; ++i)
+      if (LowerLetter(spelling[letters - size + i]) != ending[i]) return false;
+    return true;
+  };
+  const std::size_t size = said.size();
+  if (size >= 2 && said[size - 1] == 'z' && IsOneOf(said[size - 2], "CJSZsz") && endsWith("es"))
+    said.insert(size - 1, 1, 'i');
+  else if (size >= 2 && said[size - 1] == 'd' && IsOneOf(said[size - 2], "CSTfkps") && endsWith("ed"))
+    said[size - 1] = 't';
   std::size_t n = 0;
   for (std::size_t i = 0; i < said.size(); ++i) {
     const char c = said[i];

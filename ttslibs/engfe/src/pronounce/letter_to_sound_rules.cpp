@@ -217,7 +217,7 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
         out[i + 2] = primaryStressCode;
       }
     ConvertToAmericanAlphabet(out);
-    if (!spell) RepairRuleSounds(out);
+    if (!spell) RepairRuleSounds(out, word);
   }
   return produced;
 }

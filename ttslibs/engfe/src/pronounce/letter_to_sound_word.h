@@ -97,9 +97,9 @@ void MarkLetters(aLetterToSoundWord& w, int pluralSuffix);
 // lexicon reads them: before the letter passes, in the engine only (the
 // learner's table stays as learnt).
 void RewritePlainSpellings(aLetterToSoundWord& w);
-// The rules' American phonemes (stress marks in place) with sound
-// sequences no lexicon word has made plain.
-void RepairRuleSounds(std::string& said);
+// The rules' American phonemes (stress marks in place) for the word
+// spelling with sound sequences no lexicon word has made plain.
+void RepairRuleSounds(std::string& said, std::string_view spelling);
 // For each y of the marked word whose learnt rule gives "iy" where the
 // lexicon never has it, the sound code said instead; 0 elsewhere (sounds
 // is indexed like the word's buffer).

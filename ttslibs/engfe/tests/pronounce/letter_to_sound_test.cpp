@@ -92,18 +92,25 @@ TEST(LetterPassesTest, SpellingsTheLexiconReadsOneWayAreRewritten) {
 
 TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
   const struct {
+    const char* spelling;
     const char* said;
     const char* repaired;
   } cases[] = {
-      {"savvE", "savE"},      {"b\"ukk", "b\"uk"},    {"k ka", "k a"},     // a consonant said twice
-      {"wiE", "wE"},          {"wi\"E", "w\"E"},      {"mi 'E^", "m 'E^"},  // ih before iy
-      {"EE", "EE"},           {"aa", "aa"},           {"ii", "ii"},        // vowels otherwise stay
-      {"iE", "E"},            {"", ""},
+      {"savvy", "savvE", "savE"},      {"bukk", "b\"ukk", "b\"uk"},   {"kka", "k ka", "k a"},  // a consonant twice
+      {"wii", "wiE", "wE"},            {"wii", "wi\"E", "w\"E"},      {"miyo", "mi 'EO", "m 'EO"},  // ih before iy
+      {"word", "EE", "EE"},            {"word", "aa", "aa"},          {"word", "ii", "ii"},  // vowels otherwise stay
+      {"benches", "b\"enCz", "b\"enCiz"},  {"Ledges$C", "l\"eJz", "l\"eJiz"},  {"fizzes", "f\"izz", "f\"iziz"},
+      {"bashed", "b\"aSd", "b\"aSt"},      {"fixed", "f\"iksd", "f\"ikst"},
+      {"benchs", "b\"enCz", "b\"enCz"},    // no "-es"
+      {"es", "Cz", "Cz"},                  // no stem before it
+      {"bashed", "b\"aSed", "b\"aSed"},    // the ending said as a syllable
+      {"bagged", "b\"agd", "b\"agd"},      // voiced
+      {"", "", ""},
   };
   for (const auto& c : cases) {
     std::string said = c.said;
-    RepairRuleSounds(said);
-    EXPECT_EQ(said, c.repaired) << c.said;
+    RepairRuleSounds(said, c.spelling);
+    EXPECT_EQ(said, c.repaired) << c.spelling << " " << c.said;
   }
 }
 
