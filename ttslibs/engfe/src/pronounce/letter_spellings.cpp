@@ -28,6 +28,8 @@ void RewritePlainSpellings(aLetterToSoundWord& w) {
   // bh, dh, kh opening a word: the h is silent (khaki, bhutto, dhaka; every
   // lexicon word so spelt).
   if (w.length > 2 && IsOneOf(w.at(0), "bdk") && w.at(1) == 'h' && IsVowelLetter(w.at(2))) w.erase(1);
+  // ps, pn, pt opening a word: the p is silent (psych, pneumonia, ptolemy).
+  if (w.length > 2 && w.at(0) == 'p' && IsOneOf(w.at(1), "snt") && IsVowelLetter(w.at(2))) w.erase(0);
   // The lexicon reads such a y as in "gym" or "cycle", never as in "key".
   for (int k = 1; k + 1 < w.length; ++k)
     if (IsClosedFirstY(w, k)) w.set(k, 'i');

@@ -75,6 +75,8 @@ TEST(LetterPassesTest, SpellingsTheLexiconReadsOneWayAreRewritten) {
       {"kharkiv", "karkiv"}, {"bhutto", "butto"}, {"dhaka", "daka"},
       {"khmer", "khmer"},    // no vowel after the h
       {"ghent", "ghent"},    // without its h the g would turn soft
+      {"psalm", "salm"},     {"pneuma", "neuma"}, {"ptolemy", "tolemy"},
+      {"pst", "pst"},        {"spa", "spa"},
       {"lyft", "lift"},      {"gym", "gim"},     {"nyx", "nix"},    {"zyskowski", "ziskowski"},
       {"cycle", "cycle"},    // a consonant and l before a vowel: the syllable is open
       {"hydra", "hydra"},    {"python", "python"},
