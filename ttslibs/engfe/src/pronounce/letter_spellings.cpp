@@ -53,6 +53,9 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
     said.insert(size - 1, 1, 'i');
   else if (size >= 2 && said[size - 1] == 'd' && IsOneOf(said[size - 2], "CSTfkps") && endsWith("ed"))
     said[size - 1] = 't';
+  // A final "rr" is one r, after an "er" too (fiverr, kerr).
+  else if (size >= 2 && said[size - 1] == 'r' && said[size - 2] == 'R' && endsWith("rr"))
+    said.resize(size - 1);
   std::size_t n = 0;
   for (std::size_t i = 0; i < said.size(); ++i) {
     const char c = said[i];

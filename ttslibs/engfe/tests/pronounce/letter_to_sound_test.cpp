@@ -107,6 +107,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"es", "Cz", "Cz"},                  // no stem before it
       {"bashed", "b\"aSed", "b\"aSed"},    // the ending said as a syllable
       {"bagged", "b\"agd", "b\"agd"},      // voiced
+      {"fiverr", "f\"ivRr", "f\"ivR"},      {"fiver", "f\"ivRr", "f\"ivRr"},
       {"", "", ""},
   };
   for (const auto& c : cases) {
