@@ -16,6 +16,7 @@ first "1" vowel (flite's segments carry no stress).
 """
 import argparse
 import os
+import re
 import subprocess
 import sys
 
@@ -151,6 +152,18 @@ def ours_in_text(build, words, kit, capital):
     return said + [([], None)] * (len(words) - len(said))
 
 
+def ours_bare_or_typed(build, words, kit):
+    """The bare word where it is one in lower-case letters; a word with
+    capitals, digits, marks or accents goes through the whole front end as
+    written, since the bare-word tool takes only lower-case letters."""
+    bare = [w for w in words if re.fullmatch('[a-z]+', w)]
+    typed = [w for w in words if not re.fullmatch('[a-z]+', w)]
+    said = dict(zip(bare, ours(build, bare, kit))) if bare else {}
+    if typed:
+        said.update(zip(typed, ours_in_text(build, typed, kit, False)))
+    return [said[w] for w in words]
+
+
 def espeak(words):
     return [ipa_to_cmu(subprocess.run(['espeak-ng', '-q', '--ipa', '--sep= ', '-v', 'en-us', w],
                                       capture_output=True, text=True).stdout) for w in words]
@@ -197,7 +210,7 @@ def main():
     total = sum(len(r) for r in refs)
     saidBy = {}
     said_by_ours = ((lambda: ours_in_text(args.build, words, args.kit, args.text == 'capital')) if args.text else
-                    (lambda: ours(args.build, words, args.kit)))
+                    (lambda: ours_bare_or_typed(args.build, words, args.kit)))
     typed = [w[:1].upper() + w[1:] for w in words] if args.text == 'capital' else words
     for name, run in (('ours', said_by_ours), ('espeak-ng', lambda: espeak(typed)),
                       ('flite kal16', lambda: flite(typed))):

@@ -125,9 +125,10 @@ struct anEndingTally {
   size_t built = 0, right = 0, rulesRight = 0;
 };
 
-// Compounds are tallied under these two numbers, past the table's.
+// Compounds are tallied under these numbers, past the table's.
 constexpr uint16_t compoundOfAPrefix = EndingsTable::count + 1;
 constexpr uint16_t compoundOfAWord = EndingsTable::count + 2;
+constexpr uint16_t compoundOfAForm = EndingsTable::count + 3;
 
 std::string EndingLines(const std::map<uint16_t, anEndingTally> &Tallies) {
   std::vector<std::pair<uint16_t, anEndingTally>> rows(Tallies.begin(), Tallies.end());
@@ -137,6 +138,7 @@ std::string EndingLines(const std::map<uint16_t, anEndingTally> &Tallies) {
   for (const auto &[number, tally] : rows) {
     const std::string name = number == compoundOfAPrefix ? "compound: a prefix, then a built part"
                              : number == compoundOfAWord ? "compound: a dictionary word, then a built part"
+                             : number == compoundOfAForm ? "compound: a combining form, then a built part"
                                                          : "ending " + std::to_string(number) + " \"" +
                                                                std::string(EndingsTable::Entry(number).spelling) + "\"";
     std::snprintf(line, sizeof line, "  %s: built %zu, right %zu, letter rules right %zu\n", name.c_str(), tally.built,
@@ -167,9 +169,10 @@ std::string PronouncerReport(engartic &Pronunciation, const std::vector<aLetterS
     std::vector<uint16_t> kinds = said.endings;
     if (!said.compoundFirst.empty()) {
       char reading[pronouncer::candidateTextSize + 2];
-      kinds = {Pronunciation.morphologicalPronouncer().prefixReading(said.compoundFirst.c_str(), reading) > 0
-                   ? compoundOfAPrefix
-                   : compoundOfAWord};
+      aMorphologicalPronouncer &pronouncer = Pronunciation.morphologicalPronouncer();
+      kinds = {pronouncer.prefixReading(said.compoundFirst.c_str(), reading) > 0           ? compoundOfAPrefix
+               : pronouncer.combiningFormReading(said.compoundFirst.c_str(), reading) > 0 ? compoundOfAForm
+                                                                                         : compoundOfAWord};
     }
     for (uint16_t number : kinds) {
       anEndingTally &tally = endings[number];

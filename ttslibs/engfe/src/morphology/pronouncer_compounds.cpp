@@ -22,6 +22,24 @@ namespace {
 // The shortest parts, the prefixes that may stand for a first part
 // ("retweeted") and the score of a whole dictionary word, as measured.
 #include "compound_limits.inc"
+#include "combining_forms.inc"
+
+// A form's reading: phoneme symbols and syllable marks with one primary
+// stress, so that a slip in the list fails the build.
+constexpr bool ReadsAsAForm(std::string_view reading) {
+  int primary = 0;
+  for (char c : reading) {
+    if (std::string_view("&^ao>WIeRAiEOYuU@CDJNSTZhbdfgklmnprstvwyz-.,\"").find(c) == std::string_view::npos) return false;
+    primary += c == '"';
+  }
+  return primary == 1;
+}
+constexpr bool FormsReadAsForms() {
+  for (const aCombiningForm& form : combiningForms)
+    if (form.letters.empty() || !ReadsAsAForm(form.reading)) return false;
+  return true;
+}
+static_assert(FormsReadAsForms(), "tools/engdata/data/combining_forms.tsv: a reading is no reading of talvobet symbols with one primary stress");
 
 bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 bool IsVowelLetterOrY(char c) { return std::strchr("aeiouy", c) != nullptr; }
@@ -139,6 +157,16 @@ int aMorphologicalPronouncer::prefixReading(const char* letters, char* out) {
   return 0;
 }
 
+int aMorphologicalPronouncer::combiningFormReading(const char* letters, char* out) const {
+  for (const aCombiningForm& form : combiningForms)
+    if (form.letters == letters) {
+      std::memcpy(out, form.reading.data(), form.reading.size());
+      out[form.reading.size()] = '\0';
+      return static_cast<int>(form.reading.size());
+    }
+  return 0;
+}
+
 void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& length) {
   length = 0;
   compoundSplit = 0;
@@ -164,24 +192,18 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
   // short second part; looked up once, when a short part is first tried.
   letters[n] = '\0';
   int nameEndingLength = -1;
-  // The longest first part first: "hoverboard" is "hover" + "board", not
-  // "hove" + "rboard".
-  const int longestFirst = n - std::min({shortestSecondPart, shortestWholeSecondPart, shortestTaggedSecondPart});
-  for (int split = longestFirst; split >= 1; --split) {
-    // A doubled letter across the join reads as one word ("kemmer").
-    if (letters[split - 1] == letters[split]) continue;
-    // Nor an "h" that makes a digraph with the letter before ("michalik",
-    // "godshall"): 2 right of 10 held-out words, the letter rules 5.
-    if (letters[split] == 'h' && std::strchr("cgpstw", letters[split - 1]) != nullptr) continue;
-    if (letters[split] == 'k' && letters[split - 1] == 'c') continue;
-    // No first part that ends in an "s" of its own: "blue" + "stone", not
-    // "blues" + "tone"; "trans" + "mission" is said with the "s" of
-    // "trans" ("tranz" as a word).
-    if (split >= 3 && letters[split - 1] == 's' && letters[split - 2] != 's') continue;
-    // Parts the lexicon shows in compounds ("key" + "board", "lock" +
-    // "out") may be shorter and may meet a vowel; looked up when needed. A
-    // second part may be one the lexicon shows on either side ("pad" begins
-    // "padlock", "padfield" and more); a first part, one that begins them.
+  // A combining form of the list ("giga" + "byte", "peta" + "flop") is
+  // tried first, read as the list says, before a second part the search
+  // builds that begins with a consonant.
+  int formSplit = 0;
+  for (const aCombiningForm& form : combiningForms) {
+    const int letterCount = static_cast<int>(form.letters.size());
+    if (letterCount > formSplit && letterCount + shortestSecondAfterForm <= n &&
+        std::string_view(letters, static_cast<size_t>(letterCount)) == form.letters)
+      formSplit = letterCount;
+  }
+  const auto join = [&](int split) {
+    const bool form = split == formSplit;
     int secondTagged = -1, firstTagged = -1;
     const auto taggedSecond = [&] {
       // A plural's stem carries the tag ("e" + "books").
@@ -204,47 +226,70 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
       return firstTagged == 1;
     };
     const int secondLetters = n - split;
-    // A vowel across the join reads as one word ("abstraction"), unless
-    // the second part is a compound part after a word ("log" + "out").
-    if (IsVowelLetterOrY(letters[split]) && (split < shortestFirstBeforeWhole || !taggedSecond())) continue;
-    // A letter alone is said by its name before a compound part where it
-    // cannot begin a syllable with it ("e" + "book", "x" + "box"; not "b" +
-    // "red").
-    if (split == 1 && (secondLetters < shortestTaggedSecondPart || !StandsApart(letters) || !taggedSecond())) continue;
-    // A short second part only as a dictionary word as it stands, after a
-    // first part of a word's length; a shorter one as a compound part after
-    // a longer word; a short first part only as a compound part.
-    const bool shortSecond = secondLetters < shortestSecondPart;
-    if (shortSecond && split > 1) {
-      if (secondLetters < shortestWholeSecondPart && (split < shortestFirstBeforeTagged || !taggedSecond())) continue;
-      if (split < shortestFirstBeforeWhole && !taggedFirst()) continue;
-      if (nameEndingLength < 0)
-        nameEndingLength = static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
-      if (nameEndingLength >= secondLetters) continue;
+    const bool shortSecond = !form && secondLetters < shortestSecondPart;
+    // A vowel after a form only as a word that stands whole ("cyber" +
+    // "attack").
+    const bool vowelAfterForm = form && IsVowelLetterOrY(letters[split]);
+    if (!form) {
+      // A doubled letter across the join reads as one word ("kemmer").
+      if (letters[split - 1] == letters[split]) return false;
+      // Nor an "h" that makes a digraph with the letter before
+      // ("michalik", "godshall"): 2 right of 10 held-out words, the letter
+      // rules 5.
+      if (letters[split] == 'h' && std::strchr("cgpstw", letters[split - 1]) != nullptr) return false;
+      if (letters[split] == 'k' && letters[split - 1] == 'c') return false;
+      // No first part that ends in an "s" of its own: "blue" + "stone",
+      // not "blues" + "tone"; "trans" + "mission" is said with the "s" of
+      // "trans" ("tranz" as a word).
+      if (split >= 3 && letters[split - 1] == 's' && letters[split - 2] != 's') return false;
+      // Parts the lexicon shows in compounds ("key" + "board", "lock" +
+      // "out") may be shorter and may meet a vowel; looked up when needed.
+      // A second part may be one the lexicon shows on either side ("pad"
+      // begins "padlock", "padfield" and more); a first part, one that
+      // begins them.
+      // A vowel across the join reads as one word ("abstraction"), unless
+      // the second part is a compound part after a word ("log" + "out").
+      if (IsVowelLetterOrY(letters[split]) && (split < shortestFirstBeforeWhole || !taggedSecond())) return false;
+      // A letter alone is said by its name before a compound part where it
+      // cannot begin a syllable with it ("e" + "book", "x" + "box"; not "b"
+      // + "red").
+      if (split == 1 && (secondLetters < shortestTaggedSecondPart || !StandsApart(letters) || !taggedSecond()))
+        return false;
+      // A short second part only as a dictionary word as it stands, after a
+      // first part of a word's length; a shorter one as a compound part
+      // after a longer word; a short first part only as a compound part.
+      if (shortSecond && split > 1) {
+        if (secondLetters < shortestWholeSecondPart && (split < shortestFirstBeforeTagged || !taggedSecond()))
+          return false;
+        if (split < shortestFirstBeforeWhole && !taggedFirst()) return false;
+        if (nameEndingLength < 0)
+          nameEndingLength = static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
+        if (nameEndingLength >= secondLetters) return false;
+      }
     }
     std::memcpy(piece, letters, static_cast<size_t>(split));
     piece[split] = '\0';
-    int firstLength = prefixReading(piece, first);
-    const bool prefix = firstLength > 0;
-    if (prefix && shortSecond) continue;
-    if (!prefix) {
-      if (split < shortestFirstPart && split > 1) continue;
+    int firstLength = form ? combiningFormReading(piece, first) : prefixReading(piece, first);
+    const bool prefix = !form && firstLength > 0;
+    if (prefix && shortSecond) return false;
+    if (!prefix && !form) {
+      if (split < shortestFirstPart && split > 1) return false;
       nounceWhole(piece, first, firstLength);
-      if (firstLength == 0 || !BuiltWhole(*pronunciationPointer)) continue;
+      if (firstLength == 0 || !BuiltWhole(*pronunciationPointer)) return false;
       if (const int learnt = compoundPartReading(piece, ">>", first); learnt > 0) firstLength = learnt;
     }
     std::memcpy(piece, letters + split, static_cast<size_t>(n - split));
     std::memcpy(piece + n - split, tag, static_cast<size_t>(tagLength) + 1);
     int secondLength = 0;
     nounceWhole(piece, second, secondLength);
-    if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) continue;
+    if (secondLength == 0 || firstLength + secondLength > pronouncer::candidateTextSize - 1) return false;
     const aPronunciationCandidate& built = *pronunciationPointer;
     const bool wholeSecond = BuiltWhole(built);
-    if (shortSecond && !wholeSecond) continue;
-    if (!prefix && split > 1 && split < shortestFirstBeforeEnding && !taggedFirst()) {
+    if ((shortSecond || vowelAfterForm) && !wholeSecond) return false;
+    if (!prefix && !form && split > 1 && split < shortestFirstBeforeEnding && !taggedFirst()) {
       bool ending = false;
       for (int p = 1; p <= built.parts && p < static_cast<int>(built.part.size()); ++p) ending = ending || built.part[p].e > 0;
-      if (ending) continue;
+      if (ending) return false;
     }
     // A whole word after a word, as the lexicon's compounds read it.
     if (wholeSecond && !prefix && tagLength == 0) {
@@ -261,6 +306,12 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     out[length] = '\0';
     compoundSplit = split;
     if (traces(driverTrace::pronouncer)) std::cerr << "[engartic.nounce] COMPOUND " << out << std::endl;
-    return;
-  }
+    return true;
+  };
+  if (formSplit > 0 && join(formSplit)) return;
+  // The longest first part first: "hoverboard" is "hover" + "board", not
+  // "hove" + "rboard". A combining form is no dictionary word here.
+  const int longestFirst = n - std::min({shortestSecondPart, shortestWholeSecondPart, shortestTaggedSecondPart});
+  for (int split = longestFirst; split >= 1; --split)
+    if (split != formSplit && join(split)) return;
 }

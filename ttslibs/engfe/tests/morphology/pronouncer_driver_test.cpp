@@ -428,6 +428,24 @@ TEST_F(PronouncerDriverTest, ACompoundPartTakesTheReadingItHasInCompounds) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// A combining form of the kit's list is read as the list says before a
+// word the search builds, even a short one or one with an ending; the same
+// letters as a word of the dictionary keep its reading, and a form meets a
+// vowel only as a word that stands whole ("cyber" + "attack").
+TEST_F(PronouncerDriverTest, ACombiningFormIsReadAsTheListSaysBeforeAWord) {
+  use({"cat \"k@t/n", "peta \"pE-t&", "byte \"bIt", "bit \"bit", "tube \"tUb", "oat \"Ot", "flop \"flop"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"petabyte", "\"pe-t&.bIt"}, {"gigabit", "\"gi-g&.bit"}, {"gigabits", "\"gi-g&.bits"},
+      {"nanotube", "\"na-nO.tUb"}, {"peta", "\"pE-t&"},        {"gigaoat", "\"gi-g&.Ot"},
+      {"gigaoats", ""},             {"giga", ""},                {"petabix", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // A "y" after "a", "o" or "u" is part of the vowel, no ending; a stem's
 // "y" becomes "i" before "es", never before a bare "s".
 TEST_F(PronouncerDriverTest, AYEndingOrAYOfTheStemOnlyWhereSpellingHasOne) {

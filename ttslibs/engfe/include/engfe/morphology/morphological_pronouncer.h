@@ -266,6 +266,10 @@ class aMorphologicalPronouncer {
   // The reading of a built-in prefix that may begin a compound, into out;
   // its length, 0 for none.
   int prefixReading(const char* letters, char* out);
+  // The reading of a combining form of the kit's list ("giga" "gi-g&")
+  // that the compound step reads before a word, into out; its length, 0
+  // for none.
+  int combiningFormReading(const char* letters, char* out) const;
   // The entries of the dictionary line of a spelling, or nullptr.
   const char* compoundPartEntries(const char* letters) const;
   // The reading the kit gives a part as a compound's first part (mark
