@@ -560,7 +560,7 @@ TEST_F(PronouncerDriverTest, AStemBeforeIaTakesTheStressWithTheLexiconsVowelAndC
 // "e" stands before one consonant sound, full before two, and always before
 // "-ski", "-sky" ("e" as "i"). "-ility" is "ilitE", "-arity" "eritE".
 TEST_F(PronouncerDriverTest, AStressMovedOnByAnEndingWeakensTheSyllableBefore) {
-  use({"acid \"a-sid/j", "active \"ak-tiv/j", "levit \"le-vit/n", "lubin \"lU-bin/n", "magnet \"mag-n&t/n",
+  use({"acid \"a-sid/j", "active \"ak-tiv/j", "fragile \"fra-J&l/j", "levit \"le-vit/n", "lubin \"lU-bin/n", "magnet \"mag-n&t/n",
        "satan \"sA-t&n/n", "stabile \"stA-bil/j", "timid \"ti-mid/j", "vulgar \"v^l-gR/j", "cat \"k@t/n"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
@@ -570,6 +570,7 @@ TEST_F(PronouncerDriverTest, AStressMovedOnByAnEndingWeakensTheSyllableBefore) {
       {"acidity", ".&\"si-d&-tE"},      {"satanic", ".s&\"ta-nik"},   {"stability", ".st&\"bi-lit-E"},
       {"activity", ".ak\"ti-v&-tE"},    {"magnetic", ".mag\"ne-tik"},  {"timidity", ".ti\"mi-d&-tE"},
       {"lubinsky", ".l&\"bin-skE"},     {"levitsky", ".li\"vit-skE"},  {"vulgarity", ".v^l\"ge-r&-tE"},
+      {"fragility", ".fr&\"Ji-lit-E"},  // the syllabic "l" is "il" before the stress moves
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
