@@ -22,6 +22,33 @@ bool IsClosedFirstY(const aLetterToSoundWord& w, int k) {
   return next == '\0' || (IsConsonantLetter(next) && !(IsOneOf(next, "lrh") && w.at(k + 3) != '\0'));
 }
 
+bool IsVowelSound(char c) { return IsOneOf(c, "EieaouU>O^&RIYAW"); }
+
+// Two full "ae"/"eh" syllables in a row, the first stressed: the lexicon
+// says the second as a schwa (catapult, appetizer, celebrate) about 60
+// times to one. Not where that syllable is the last but one of a word
+// ending in a vowel, which the lexicon stresses (ferrero, elektra).
+void ReduceAfterStress(std::string& said) {
+  // The first mark stresses the first vowel after it; later marks and
+  // placeholders stand between sounds.
+  std::size_t stressed = said.find('"');
+  while (stressed < said.size() && !IsVowelSound(said[stressed])) ++stressed;
+  if (stressed >= said.size() || !IsOneOf(said[stressed], "ae")) return;
+  std::size_t next = stressed + 1;
+  int consonants = 0;
+  for (; next < said.size() && !IsVowelSound(said[next]); ++next)
+    if (!IsOneOf(said[next], "\"' ")) ++consonants;
+  if (consonants != 1 || next >= said.size() || !IsOneOf(said[next], "ae")) return;
+  std::size_t after = next + 1;
+  while (after < said.size() && !IsVowelSound(said[after])) ++after;
+  if (after < said.size()) {
+    std::size_t rest = after + 1;
+    while (rest < said.size() && IsOneOf(said[rest], "\"' ")) ++rest;
+    if (rest == said.size()) return;
+  }
+  said[next] = '&';
+}
+
 }  // namespace
 
 void RewritePlainSpellings(aLetterToSoundWord& w) {
@@ -73,6 +100,7 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
     said[n++] = c;
   }
   said.resize(n);
+  ReduceAfterStress(said);
 }
 
 void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {
