@@ -25,8 +25,8 @@ bool IsClosedFirstY(const aLetterToSoundWord& w, int k) {
 bool IsVowelSound(char c) { return IsOneOf(c, "EieaouU>O^&RIYAW"); }
 
 // Two full "ae"/"eh" syllables in a row, the first stressed: the lexicon
-// says the second as a schwa (catapult, appetizer, celebrate) about 60
-// times to one. Not where that syllable is the last but one of a word
+// says the second as a schwa or "ih" (catapult, appetizer, celebrate),
+// 9,362 times to 115. Not where that syllable is the last but one of a word
 // ending in a vowel, which the lexicon stresses (ferrero, elektra).
 void ReduceAfterStress(std::string& said) {
   // The first mark stresses the first vowel after it; later marks and
@@ -47,6 +47,19 @@ void ReduceAfterStress(std::string& said) {
     if (rest == said.size()) return;
   }
   said[next] = '&';
+}
+
+// An "ae" one consonant before the stressed vowel: the lexicon says it as a
+// schwa (agenda, magenta) 9,441 times to 74.
+void ReduceBeforeStress(std::string& said) {
+  std::size_t stressed = said.find('"');
+  while (stressed < said.size() && !IsVowelSound(said[stressed])) ++stressed;
+  if (stressed >= said.size()) return;
+  std::size_t before = stressed;
+  int consonants = 0;
+  for (; before > 0 && !IsVowelSound(said[before - 1]); --before)
+    if (!IsOneOf(said[before - 1], "\"' ")) ++consonants;
+  if (consonants == 1 && before > 0 && said[before - 1] == 'a') said[before - 1] = '&';
 }
 
 }  // namespace
@@ -101,6 +114,7 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
   }
   said.resize(n);
   ReduceAfterStress(said);
+  ReduceBeforeStress(said);
 }
 
 void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {

@@ -117,6 +117,10 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"ferrero", "f\"ererO", "f\"ererO"},      // the last but one of a word ending in a vowel
       {"elektra", "\"elektr&", "\"elektr&"},     {"cezan", "s&z\"an", "s&z\"an"},  // no stress before
       {"amap", "\"amap\"a", "\"amap\"a"},
+      // An ae one consonant before the stressed vowel is a schwa.
+      {"magenta", "ma\"Jent&", "m&\"Jent&"},  {"adobo", "a \"dObO", "& \"dObO"},
+      {"alpaca", "al\"pak&", "al\"pak&"},     // two consonants
+      {"deco", "de\"kO", "de\"kO"},           // eh
       {"", "", ""},
   };
   for (const auto& c : cases) {
