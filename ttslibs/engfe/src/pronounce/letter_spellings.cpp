@@ -62,6 +62,22 @@ void ReduceBeforeStress(std::string& said) {
   if (consonants == 1 && before > 0 && said[before - 1] == 'a') said[before - 1] = '&';
 }
 
+// A word ending in i, one consonant and o says the i as in "casino": the
+// lexicon 420 times to 14 (nino, rico, tito; not after a vowel: leino).
+void SayIBeforeAFinalO(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 3 || LowerLetter(letters[n - 1]) != 'o' || !IsOneOf(LowerLetter(letters[n - 2]), "bcdfgklmnprstvz") ||
+      LowerLetter(letters[n - 3]) != 'i' || (n > 3 && IsVowelLetter(letters[n - 4])))
+    return;
+  std::size_t k = said.size();
+  const auto back = [&] {
+    while (k > 0 && IsOneOf(said[k - 1], "\"' ")) --k;
+    return k > 0 ? said[--k] : '\0';
+  };
+  if (!IsOneOf(back(), "O&ao") || IsVowelSound(back()) || back() != 'I') return;
+  said[k] = 'E';
+}
+
 }  // namespace
 
 void RewritePlainSpellings(aLetterToSoundWord& w) {
@@ -115,6 +131,7 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
   said.resize(n);
   ReduceAfterStress(said);
   ReduceBeforeStress(said);
+  SayIBeforeAFinalO(said, spelling.substr(0, letters));
 }
 
 void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {

@@ -121,6 +121,9 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"magenta", "ma\"Jent&", "m&\"Jent&"},  {"adobo", "a \"dObO", "& \"dObO"},
       {"alpaca", "al\"pak&", "al\"pak&"},     // two consonants
       {"deco", "de\"kO", "de\"kO"},           // eh
+      // i, one consonant and a final o: the i as in "casino".
+      {"nino", "n\"InO", "n\"EnO"},  {"Tito$C", "t\"I tO", "t\"E tO"},
+      {"leino", "l\"InO", "l\"InO"},  {"typo", "t\"IpO", "t\"IpO"},  {"libro", "l\"IbrO", "l\"IbrO"},
       {"", "", ""},
   };
   for (const auto& c : cases) {
