@@ -219,8 +219,9 @@ bool aMorphologicalPronouncer::joinSteps() {
       syllables.syllable[static_cast<size_t>(syllables.count)].stress == 1 && text.endsWith("yUz"))
     text.setLast('s');
 
-  // The join rule.
-  if ((joinRow->flags & 0x800) != 0) {
+  // The join rule; "-or" looks for its own ("-cor") without the flag's
+  // other effects.
+  if ((joinRow->flags & 0x800) != 0 || joinRow->spelling == "or") {
     char spelled[pronouncer::wordSize + 3] = {};
     const int length = std::min(word.length, pronouncer::wordSize);
     std::memcpy(spelled, join.letters, static_cast<size_t>(length));

@@ -119,6 +119,7 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
       if (before == 'e' && IsTalvoConsonant(last) && !text.endsWith("&l")) return append("&");
       return goOn;
     case 17: case 18:  // er, r: "laborer" keeps both "R"s, as the lexicon says it
+      readGermanVowelPair(lastSyllable);
       return goOn;
     case 19:  // ative
       if (lastStress == 0 && !text.endsWith("SE") && !text.endsWith("Jin") &&
@@ -172,6 +173,7 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
     case 35:  // le
       return adjustLeEnding();
     case 39: case 47:  // en, an: a name ending
+      if (rule == 39) readGermanVowelPair(lastSyllable);
       if (body.at(0) == '&' && body.at(1) == 'n' && body.at(2) == '\0') {
         // The lexicon keeps a stem's "g" hard before them ("borgen", "sagan":
         // gen 74 : 30, gan 150 : 0), an "s" voiceless before "-en" (231 : 21,
@@ -214,9 +216,41 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
         join.stressTarget = syllables.count;
       }
       return goOn;
+    case 49:  // ity: "-ility" is "ilitE" (the lexicon 64 : 44, "-ality" 25 : 50);
+      // a stem's syllabic "l" is "il" again ("noble", "nobility")
+      // "-arity" is "eritE" (the lexicon 19 : 5, "vulgarity").
+      if (letters.endsBefore(E, "ar")) {
+        if (last == 'R') return text.replaceTail(1, "er") ? goOn : anOutcome::refused;
+        if (last == 'r' && InSet("@oa&", text.last(2))) text.t[text.n - 2] = 'e';
+        return goOn;
+      }
+      if (!letters.endsBefore(E, "il")) return goOn;
+      if (text.endsWith("&l")) text.replaceTail(2, "il");
+      else if (last == 'l' && IsTalvoConsonant(text.last(2)) && !text.replaceTail(1, "il")) return anOutcome::refused;
+      if (body.at(0) == '&') body.setAt(0, 'i');
+      return goOn;
+    case 50:  // or: a name's "-cor" is "k>r" (the lexicon 12 : 3, "delcor", "pricor")
+      if (before != 'c' || body.view() != "R") return goOn;
+      if (last == 's') text.setLast('k');
+      return setBody(">r");
     default:
       return goOn;
   }
+}
+
+// Before "-er" and "-en" a stem's last "ei" read "E" or "A" is "I", its
+// "ie" read "I" is "E" ("kreiner", "dieter", "feigen": the lexicon's pairs
+// 57 : 6); "eigh" and "cei" keep theirs ("freighter", "receiver").
+void aMorphologicalPronouncer::readGermanVowelPair(const aSyllableEntry* last) {
+  if (last == nullptr || last->letterVowelEnd - last->letterVowel != 2 || last->vowelEnd - last->vowel != 1) return;
+  const char* L = word.letters;
+  const int lv = last->letterVowel;
+  char& V = pronunciationPointer->text[last->vowel];
+  if (L[lv] == 'e' && L[lv + 1] == 'i' && (V == 'E' || V == 'A') && !(lv >= 1 && L[lv - 1] == 'c') &&
+      !(L[lv + 2] == 'g' && L[lv + 3] == 'h'))
+    V = 'I';
+  else if (L[lv] == 'i' && L[lv + 1] == 'e' && V == 'I')
+    V = 'E';
 }
 
 anOutcome aMorphologicalPronouncer::adjustLeEnding() {

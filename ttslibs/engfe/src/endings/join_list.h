@@ -9,6 +9,6 @@
 namespace endingJoins {
 constexpr std::string_view joinList =
     "ary|arie|'|ed |s |es |sm|fy|fie|ly|lie|lih|ally|cati|ry|rie|er|r|ative|abl|abil|son|sen|sson|ssen|ham|ton|ur|"
-    "ti|id|ica|mer|sey|les |le |y|ey |on|en|ie|ar|han|hus|ia|ski|sky|an |al ";
+    "ti|id|ica|mer|sey|les |le |y|ey |on|en|ie|ar|han|hus|ia|ski|sky|an |al |ity|or ";
 constexpr unsigned joinRuleFlag = 0x800;
 }  // namespace endingJoins

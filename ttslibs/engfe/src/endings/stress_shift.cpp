@@ -354,6 +354,11 @@ void aMorphologicalPronouncer::placeStress(bool retracted) {
   end = static_cast<int>(std::strlen(t));
   if (insertStressMark(s.vowel, end, laterPrimary ? '.' : '"')) rescanStressText();
   parseWord(0, join.stemEndBound, pts, end, 0, 43);
+  const std::string_view endingSpelling = EndingsTable::Entry(word.currentEnding).spelling;
+  if (primary >= 1 && primary == target - 1 && (endingSpelling.starts_with('i') || endingSpelling.starts_with("sk"))) {
+    reduceBeforeShiftedStress(primary);
+    parseWord(0, join.stemEndBound, pts, static_cast<int>(std::strlen(t)), 0, 43);
+  }
   if (join.pendingStressTarget >= 1) {
     reduce(join.pendingStressTarget, 1);
     parseWord(0, join.stemEndBound, pts, static_cast<int>(std::strlen(t)), 0, 431);

@@ -295,6 +295,34 @@ void aMorphologicalPronouncer::reducePretonic(int k) {
   unstressSyllable(k);
 }
 
+// The stem's stressed syllable just before a stress moved by "-ity", "-ic",
+// "-ian" ("stability", "fragility", "genetic"): a spelt "a", or a short "e",
+// before one consonant sound is weak (the lexicon's pairs 36 : 5); before
+// two consonants it keeps its vowel ("activity", "festivity").
+void aMorphologicalPronouncer::reduceBeforeShiftedStress(int k) {
+  char* t = pronunciationPointer->text;
+  const char* L = word.letters;
+  const aSyllableEntry& s = syllables.syllable[static_cast<size_t>(k)];
+  const int v = s.vowel;
+  const int lv = s.letterVowel;
+  if (s.vowelEnd - v != 1 || s.letterVowelEnd - lv != 1) return;
+  const char V = t[v];
+  // Before "-ski", "-sky" any such vowel is weak, an "e" as "i" ("lubinsky",
+  // "levitsky").
+  if (EndingsTable::Entry(word.currentEnding).spelling.starts_with("sk")) {
+    if (InSet("AEIOUaeio>", V)) t[v] = L[lv] == 'e' ? 'i' : '&';
+    unstressSyllable(k);
+    return;
+  }
+  if (!((L[lv] == 'a' && (V == 'A' || V == 'a')) || (L[lv] == 'e' && V == 'e'))) return;
+  int after = lv + 1;
+  if (!IsConsonantLetter(L[after]) || L[after] == 'x') return;
+  if (L[after + 1] == L[after]) ++after;
+  if (!IsVowelLetter(L[after + 1])) return;
+  t[v] = '&';
+  unstressSyllable(k);
+}
+
 void aMorphologicalPronouncer::restoreFirstVowel() {
   char* t = pronunciationPointer->text;
   const aSyllableEntry& s = syllables.syllable[1];

@@ -15,6 +15,7 @@ namespace {
 constexpr uint32_t rulesTrace = 0x40;
 constexpr char stressPlaceholder = 'V';
 constexpr char primaryStressCode = 0x22;
+constexpr char iyCode = 0x02;
 // A rule set that stops advancing ends the word after this many rules.
 constexpr int maximumRuleSteps = 4 * aLetterToSoundWord::bufferSize;
 constexpr std::size_t maximumRuleKey = 32;
@@ -188,6 +189,7 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
       out += static_cast<char>(g == 1 ? 0x25 : 0x29);
       found = true;
     } else {
+      RewritePlainSpellings(w);
       MarkLetters(w, g);
       if (w.overflow) return false;
       if (trace) {
@@ -215,6 +217,7 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
         out[i + 2] = primaryStressCode;
       }
     ConvertToAmericanAlphabet(out);
+    if (!spell) RepairRuleSounds(out, word);
   }
   return produced;
 }
@@ -228,6 +231,8 @@ bool engartic::runRules(aLetterToSoundWord& w, std::string& out) const {
   w.set(w.length, '#');
   w.set(w.length + 1, '\0');
   uint8_t pushedMarks[maximumRuleKey];
+  char ySounds[aLetterToSoundWord::bufferSize];
+  MarkYSounds(w, ySounds);
   for (int steps = 0; t[u] != '\0'; ++steps) {
     if (u < 1 || steps == maximumRuleSteps || speakMField == nullptr) return false;
     t[u - 1] = '%';
@@ -240,10 +245,11 @@ bool engartic::runRules(aLetterToSoundWord& w, std::string& out) const {
     const std::string_view key = speakMField->key(rule);
     const char* value = speakMField->value(rule);
     const int n = FindStressInsertionPoint(key, value, stress + u - 1, pushedMarks);
+    const char ySound = LowerLetter(t[u]) == 'y' && value[0] == iyCode ? ySounds[u] : '\0';
     u += static_cast<int>(key.size()) - 1;
     int j = 0;
     for (; value[j] != '\0' && !IsTopBitByte(value[j]); ++j) {
-      out += value[j];
+      out += j == 0 && ySound != '\0' ? ySound : value[j];
       if (j == n) out += stressPlaceholder;
     }
     if (value[j] == '\0') continue;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "common/frontend/latin1_character_classes.h"
@@ -61,6 +62,14 @@ class aLetterToSoundWord {
     ++length;
   }
   void append(char c) { insert(length, c); }
+  // Removes the letter at k and its mark, moving the rest left.
+  void erase(int k) {
+    const int i = wordStart + k;
+    const int end = wordStart + length + 1;  // the NUL moves too
+    std::memmove(t + i, t + i + 1, static_cast<std::size_t>(end - i - 1));
+    std::memmove(stress + i, stress + i + 1, static_cast<std::size_t>(end - i - 1));
+    --length;
+  }
   void truncate(int newLength) {
     std::memset(t + wordStart + newLength, 0, static_cast<std::size_t>(length - newLength));
     length = newLength;
@@ -84,6 +93,17 @@ int StripPluralSuffix(aLetterToSoundWord& w);
 // The letter passes in their order, the plural s put back when
 // pluralSuffix (StripPluralSuffix's answer) is not 0, then the stress.
 void MarkLetters(aLetterToSoundWord& w, int pluralSuffix);
+// Spellings the learnt rules misread in new words, rewritten as the
+// lexicon reads them: before the letter passes, in the engine only (the
+// learner's table stays as learnt).
+void RewritePlainSpellings(aLetterToSoundWord& w);
+// The rules' American phonemes (stress marks in place) for the word
+// spelling with sound sequences no lexicon word has made plain.
+void RepairRuleSounds(std::string& said, std::string_view spelling);
+// For each y of the marked word whose learnt rule gives "iy" where the
+// lexicon never has it, the sound code said instead; 0 elsewhere (sounds
+// is indexed like the word's buffer).
+void MarkYSounds(const aLetterToSoundWord& w, char* sounds);
 // The letter passes one by one.
 void MarkIonEndings(aLetterToSoundWord& w);
 void MarkIcStress(aLetterToSoundWord& w);

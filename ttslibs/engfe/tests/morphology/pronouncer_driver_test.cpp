@@ -516,13 +516,14 @@ TEST_F(PronouncerDriverTest, AStressedEndingWeakensTheSyllableBeforeIt) {
 
 // The name endings "-en" and "-an" keep a stem's "g" hard and the "g" of
 // "ng" ("-an"), and "-en" an "s" voiceless, as the lexicon's names do;
-// "-as" is "&z" (the lexicon 224 : 48); the rows of "-ize" and "-ist"
-// leave the stem's stress where it is, and take the stem without a mute "e"
-// where both are words.
+// "-as" is "&z" (the lexicon 224 : 48); before "-er", "-en" a stem's "ei"
+// is "I", its "ie" "E", save "cei" ("receiver"); "-cor" is "k>r"; the rows
+// of "-ize" and "-ist" leave the stem's stress where it is, and take the stem
+// without a mute "e" where both are words.
 TEST_F(PronouncerDriverTest, NameEndingsAndIzeIstMeetTheirStemsAsTheLexiconSaysThem) {
   use({"borge \"b>rJ", "cat \"k@t/n", "dung \"d^N/n", "final \"fI-n&l/j", "finale f&\"na-lE/n", "lars \"l@rz",
-       "modern \"mo-dRn/j", "nickle \"ni-k&l/n",
-       "sage \"sAJ/n", "violin ,vI-&\"lin/n"});
+       "modern \"mo-dRn/j", "nickle \"ni-k&l/n", "feig \"fEg/n", "fried \"frId/v", "krein \"krAn/n",
+       "price \"prIs/n", "receive r&\"sEv/v", "sage \"sAJ/n", "violin ,vI-&\"lin/n"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -531,6 +532,8 @@ TEST_F(PronouncerDriverTest, NameEndingsAndIzeIstMeetTheirStemsAsTheLexiconSaysT
       {"borgen", "\"b>r-g&n"},      {"sagan", "\"sA-g&n"},          {"dungan", "\"d^N-g&n"},
       {"larsen", "\"l@r-s&n"},      {"modernize", "\"mo-dR.nIz"},  {"violinist", ".vI-&\"li-nist"},
       {"nicklas", "\"ni-kl&z"},     {"finalize", "\"fI-n&.lIz"},  // from "final", not "finale"
+      {"kreiner", "\"krI-nR"},     {"feigen", "\"fI-g&n"},        {"frieder", "\"frE-dR"},
+      {"receiver", "r&\"sE-vR"},   {"pricor", "\"prI-k>r"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
@@ -547,6 +550,25 @@ TEST_F(PronouncerDriverTest, AStemBeforeIaTakesTheStressWithTheLexiconsVowelAndC
   } cases[] = {
       {"algeria", ".al\"Ji-rE-&"},   {"algerian", ".al\"Ji-rE-&n"}, {"kasparian", ".kas\"pe-rE-&n"},
       {"ambrosia", ".am\"brO-Z&"},  {"titian", "\"ti-S&n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
+// "-ity", "-ic", "-ski" and "-sky" stress the stem's last syllable; the
+// stem's stressed syllable just before is weak when its spelt "a" or short
+// "e" stands before one consonant sound, full before two, and always before
+// "-ski", "-sky" ("e" as "i"). "-ility" is "ilitE", "-arity" "eritE".
+TEST_F(PronouncerDriverTest, AStressMovedOnByAnEndingWeakensTheSyllableBefore) {
+  use({"acid \"a-sid/j", "active \"ak-tiv/j", "levit \"le-vit/n", "lubin \"lU-bin/n", "magnet \"mag-n&t/n",
+       "satan \"sA-t&n/n", "stabile \"stA-bil/j", "timid \"ti-mid/j", "vulgar \"v^l-gR/j", "cat \"k@t/n"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"acidity", ".&\"si-d&-tE"},      {"satanic", ".s&\"ta-nik"},   {"stability", ".st&\"bi-lit-E"},
+      {"activity", ".ak\"ti-v&-tE"},    {"magnetic", ".mag\"ne-tik"},  {"timidity", ".ti\"mi-d&-tE"},
+      {"lubinsky", ".l&\"bin-skE"},     {"levitsky", ".li\"vit-skE"},  {"vulgarity", ".v^l\"ge-r&-tE"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }

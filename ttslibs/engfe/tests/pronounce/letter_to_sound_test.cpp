@@ -67,6 +67,56 @@ TEST(LetterPassesTest, SplitPairsFoldCaseAndSkipNonLetters) {
   for (const auto& c : cases) EXPECT_EQ(IsSplitPair(c.first, c.second), c.splits) << c.first << c.second;
 }
 
+TEST(LetterPassesTest, SpellingsTheLexiconReadsOneWayAreRewritten) {
+  const struct {
+    const char* word;
+    const char* rewritten;
+  } cases[] = {
+      {"kharkiv", "karkiv"}, {"bhutto", "butto"}, {"dhaka", "daka"},
+      {"khmer", "khmer"},    // no vowel after the h
+      {"ghent", "ghent"},    // without its h the g would turn soft
+      {"psalm", "salm"},     {"pneuma", "neuma"}, {"ptolemy", "tolemy"},
+      {"pst", "pst"},        {"spa", "spa"},
+      {"lyft", "lift"},      {"gym", "gim"},     {"nyx", "nix"},    {"zyskowski", "ziskowski"},
+      {"cycle", "cycle"},    // a consonant and l before a vowel: the syllable is open
+      {"hydra", "hydra"},    {"python", "python"},
+      {"martyr", "martyr"},  // not the first vowel
+      {"yst", "yst"},        // no consonant before it
+      {"sky", "sky"},        // nothing after it
+  };
+  for (const auto& c : cases) {
+    aLetterToSoundWord w;
+    ASSERT_TRUE(w.load(c.word));
+    RewritePlainSpellings(w);
+    EXPECT_EQ(w.text(), c.rewritten) << c.word;
+  }
+}
+
+TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
+  const struct {
+    const char* spelling;
+    const char* said;
+    const char* repaired;
+  } cases[] = {
+      {"savvy", "savvE", "savE"},      {"bukk", "b\"ukk", "b\"uk"},   {"kka", "k ka", "k a"},  // a consonant twice
+      {"wii", "wiE", "wE"},            {"wii", "wi\"E", "w\"E"},      {"miyo", "mi 'EO", "m 'EO"},  // ih before iy
+      {"word", "EE", "EE"},            {"word", "aa", "aa"},          {"word", "ii", "ii"},  // vowels otherwise stay
+      {"benches", "b\"enCz", "b\"enCiz"},  {"Ledges$C", "l\"eJz", "l\"eJiz"},  {"fizzes", "f\"izz", "f\"iziz"},
+      {"bashed", "b\"aSd", "b\"aSt"},      {"fixed", "f\"iksd", "f\"ikst"},
+      {"benchs", "b\"enCz", "b\"enCz"},    // no "-es"
+      {"es", "Cz", "Cz"},                  // no stem before it
+      {"bashed", "b\"aSed", "b\"aSed"},    // the ending said as a syllable
+      {"bagged", "b\"agd", "b\"agd"},      // voiced
+      {"fiverr", "f\"ivRr", "f\"ivR"},      {"fiver", "f\"ivRr", "f\"ivRr"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string said = c.said;
+    RepairRuleSounds(said, c.spelling);
+    EXPECT_EQ(said, c.repaired) << c.spelling << " " << c.said;
+  }
+}
+
 class LetterToSoundTest : public aPronunciationFixture {
  protected:
   // The rules' answer in the American alphabet; "-" when they give none.
@@ -120,6 +170,22 @@ TEST_F(LetterToSoundTest, RulesConsumeTheMarkedWord) {
       {"p-t", false, "-"},                 // no vowel and not all letters
   };
   for (const auto& c : cases) EXPECT_EQ(rules(c.word, c.removeDollarSuffix), c.pronunciation) << c.word;
+}
+
+TEST_F(LetterToSoundTest, NewWordsAreRewrittenBeforeTheRulesAndRepairedAfter) {
+  start({{"%", ""},         {"%#", ""},         {"%a", "\x05"},     {"%e", "\x04"}, {"%f", "\x36"}, {"%h", "\x2B"},
+         {"%i", "\x03"},    {"%ii", "\x03\x02"}, {"%k", "\x2E"},     {"%l", "\x13"}, {"%m", "\x16"}, {"%n", "\x17"},
+         {"%q", "\x2E"},    {"%t", "\x21"},     {"%w", "\x14"},     {"%y", "\x02"}});
+  EXPECT_EQ(rules("khan"), "k\"an");
+  EXPECT_EQ(rules("lyft"), "l\"ift");
+  EXPECT_EQ(rules("wii"), "w\"E");
+  EXPECT_EQ(rules("aqqa"), "\"aka");
+  // A y between a consonant and a vowel after the first vowel is a consonant.
+  EXPECT_EQ(rules("kenya"), "k\"enya");
+  EXPECT_EQ(rules("ayat"), "a\"Eat");  // a vowel before it
+  // A first-vowel y in an open syllable is said as in "cycle".
+  EXPECT_EQ(rules("wyman"), "w\"Iman");
+  EXPECT_EQ(rules("wymman"), "w\"iman");  // closed: as in "gym"
 }
 
 TEST_F(LetterToSoundTest, ThePlaceholderFollowsTheStressedLetterOfAGroup) {

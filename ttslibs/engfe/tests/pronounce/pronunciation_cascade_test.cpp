@@ -113,7 +113,8 @@ TEST_F(PronunciationCascadeTest, LongConsonantRunsAreSpelled) {
   newSentence();
   const aResult ruled = cascade(word((nine + "ith").c_str(), K_NN));
   EXPECT_EQ(ruled.method, FromTadrinsLetterToSoundRules);
-  EXPECT_EQ(ruled.pronunciation, nine + "\"iT");
+  // The rules say each s; one consonant said twice in a row is said once.
+  EXPECT_EQ(ruled.pronunciation, "s\"iT");
   newSentence();
   const aResult spelled = cascade(word(("s" + nine + "ith").c_str(), K_NN));
   EXPECT_EQ(spelled.method, FromTadrinsSpelling);

@@ -583,6 +583,8 @@ class aMorphologicalPronouncer {
   int firstSyllableVerdict(int syllable);
   void reduceVowel(int syllable);
   void reducePretonic(int syllable);
+  void reduceBeforeShiftedStress(int syllable);
+  void readGermanVowelPair(const aSyllableEntry* last);
   void restoreFirstVowel();
   void unstressSyllable(int syllable);
   // The first syllable of the current part in the syllable table.

@@ -1,0 +1,95 @@
+// Spellings of new words (names, brands, loanwords) that the learnt rules
+// misread although the lexicon reads them one way, and sound sequences the
+// rules make that no lexicon word has.
+
+#include <cstring>
+#include <string>
+
+#include "pronounce/letter_to_sound_word.h"
+
+namespace {
+
+bool IsConsonantLetter(char c) { return c >= 'a' && c <= 'z' && !IsVowelLetter(c); }
+
+// Whether the y at k, the word's first vowel letter, closes its syllable:
+// a consonant before it and a final consonant or two consonants after it,
+// not a consonant with l, r or h before a vowel (cycle, hydra, python).
+bool IsClosedFirstY(const aLetterToSoundWord& w, int k) {
+  if (w.at(k) != 'y' || k == 0 || !IsConsonantLetter(w.at(k - 1)) || !IsConsonantLetter(w.at(k + 1))) return false;
+  for (int j = 0; j < k; ++j)
+    if (IsVowelLetter(w.at(j))) return false;
+  const char next = w.at(k + 2);
+  return next == '\0' || (IsConsonantLetter(next) && !(IsOneOf(next, "lrh") && w.at(k + 3) != '\0'));
+}
+
+}  // namespace
+
+void RewritePlainSpellings(aLetterToSoundWord& w) {
+  // bh, dh, kh opening a word: the h is silent (khaki, bhutto, dhaka; every
+  // lexicon word so spelt).
+  if (w.length > 2 && IsOneOf(w.at(0), "bdk") && w.at(1) == 'h' && IsVowelLetter(w.at(2))) w.erase(1);
+  // ps, pn, pt opening a word: the p is silent (psych, pneumonia, ptolemy).
+  if (w.length > 2 && w.at(0) == 'p' && IsOneOf(w.at(1), "snt") && IsVowelLetter(w.at(2))) w.erase(0);
+  // The lexicon reads such a y as in "gym" or "cycle", never as in "key".
+  for (int k = 1; k + 1 < w.length; ++k)
+    if (IsClosedFirstY(w, k)) w.set(k, 'i');
+}
+
+void RepairRuleSounds(std::string& said, std::string_view spelling) {
+  // The plural and past endings after the sounds that take them as a
+  // syllable or voiceless (benches, bashed): "ch z" and "sh d" end no
+  // lexicon word.
+  std::size_t letters = spelling.size();
+  if (letters >= 2 && spelling[letters - 2] == '$') letters -= 2;
+  const auto endsWith = [&](const char* ending) {
+    const std::size_t size = std::strlen(ending);
+    if (letters < size + 2) return false;
+    for (std::size_t i = 0; i < size; ++i)
+      if (LowerLetter(spelling[letters - size + i]) != ending[i]) return false;
+    return true;
+  };
+  const std::size_t size = said.size();
+  if (size >= 2 && said[size - 1] == 'z' && IsOneOf(said[size - 2], "CJSZsz") && endsWith("es"))
+    said.insert(size - 1, 1, 'i');
+  else if (size >= 2 && said[size - 1] == 'd' && IsOneOf(said[size - 2], "CSTfkps") && endsWith("ed"))
+    said[size - 1] = 't';
+  // A final "rr" is one r, after an "er" too (fiverr, kerr).
+  else if (size >= 2 && said[size - 1] == 'r' && said[size - 2] == 'R' && endsWith("rr"))
+    said.resize(size - 1);
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    const char c = said[i];
+    // The sound before, over stress marks and placeholders.
+    std::size_t p = n;
+    while (p > 0 && IsOneOf(said[p - 1], "\"' ")) --p;
+    const char before = p > 0 ? said[p - 1] : '\0';
+    // One consonant said twice in a row (savvy, raqqa).
+    if (before == c && IsOneOf(c, "CDJNSTZhbdfgklmnprstvwyz")) continue;
+    // "ih" before "iy" is one "iy" (wii, miyako): the "ih" goes, the marks stay.
+    if (before == 'i' && c == 'E') {
+      for (std::size_t k = p - 1; k + 1 < n; ++k) said[k] = said[k + 1];
+      --n;
+    }
+    said[n++] = c;
+  }
+  said.resize(n);
+}
+
+void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {
+  constexpr char ayCode = 0x0E;
+  constexpr char yCode = 0x15;
+  std::memset(sounds, 0, aLetterToSoundWord::bufferSize);
+  bool vowelBefore = IsVowelLetter(w.at(0));
+  for (int k = 1; k + 1 < w.length; ++k) {
+    const bool y = LowerLetter(w.at(k)) == 'y';
+    if (y && IsConsonantLetter(LowerLetter(w.at(k - 1)))) {
+      const char next = LowerLetter(w.at(k + 1));
+      // After the first vowel and before a vowel: a consonant (canyon, kenya).
+      if (vowelBefore && IsOneOf(next, "aeiou")) sounds[aLetterToSoundWord::wordStart + k] = yCode;
+      // The first vowel, its syllable open: as in "cycle" (rybelsus).
+      if (!vowelBefore && IsConsonantLetter(next) && IsOneOf(LowerLetter(w.at(k + 2)), "aeiou"))
+        sounds[aLetterToSoundWord::wordStart + k] = ayCode;
+    }
+    vowelBefore = vowelBefore || IsVowelLetter(w.at(k));
+  }
+}
