@@ -22,6 +22,62 @@ bool IsClosedFirstY(const aLetterToSoundWord& w, int k) {
   return next == '\0' || (IsConsonantLetter(next) && !(IsOneOf(next, "lrh") && w.at(k + 3) != '\0'));
 }
 
+bool IsVowelSound(char c) { return IsOneOf(c, "EieaouU>O^&RIYAW"); }
+
+// Two full "ae"/"eh" syllables in a row, the first stressed: the lexicon
+// says the second as a schwa or "ih" (catapult, appetizer, celebrate),
+// 9,362 times to 115. Not where that syllable is the last but one of a word
+// ending in a vowel, which the lexicon stresses (ferrero, elektra).
+void ReduceAfterStress(std::string& said) {
+  // The first mark stresses the first vowel after it; later marks and
+  // placeholders stand between sounds.
+  std::size_t stressed = said.find('"');
+  while (stressed < said.size() && !IsVowelSound(said[stressed])) ++stressed;
+  if (stressed >= said.size() || !IsOneOf(said[stressed], "ae")) return;
+  std::size_t next = stressed + 1;
+  int consonants = 0;
+  for (; next < said.size() && !IsVowelSound(said[next]); ++next)
+    if (!IsOneOf(said[next], "\"' ")) ++consonants;
+  if (consonants != 1 || next >= said.size() || !IsOneOf(said[next], "ae")) return;
+  std::size_t after = next + 1;
+  while (after < said.size() && !IsVowelSound(said[after])) ++after;
+  if (after < said.size()) {
+    std::size_t rest = after + 1;
+    while (rest < said.size() && IsOneOf(said[rest], "\"' ")) ++rest;
+    if (rest == said.size()) return;
+  }
+  said[next] = '&';
+}
+
+// An "ae" one consonant before the stressed vowel: the lexicon says it as a
+// schwa (agenda, magenta) 9,441 times to 74.
+void ReduceBeforeStress(std::string& said) {
+  std::size_t stressed = said.find('"');
+  while (stressed < said.size() && !IsVowelSound(said[stressed])) ++stressed;
+  if (stressed >= said.size()) return;
+  std::size_t before = stressed;
+  int consonants = 0;
+  for (; before > 0 && !IsVowelSound(said[before - 1]); --before)
+    if (!IsOneOf(said[before - 1], "\"' ")) ++consonants;
+  if (consonants == 1 && before > 0 && said[before - 1] == 'a') said[before - 1] = '&';
+}
+
+// A word ending in i, one consonant and o says the i as in "casino": the
+// lexicon 420 times to 14 (nino, rico, tito; not after a vowel: leino).
+void SayIBeforeAFinalO(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 3 || LowerLetter(letters[n - 1]) != 'o' || !IsOneOf(LowerLetter(letters[n - 2]), "bcdfgklmnprstvz") ||
+      LowerLetter(letters[n - 3]) != 'i' || (n > 3 && IsVowelLetter(letters[n - 4])))
+    return;
+  std::size_t k = said.size();
+  const auto back = [&] {
+    while (k > 0 && IsOneOf(said[k - 1], "\"' ")) --k;
+    return k > 0 ? said[--k] : '\0';
+  };
+  if (!IsOneOf(back(), "O&ao") || IsVowelSound(back()) || back() != 'I') return;
+  said[k] = 'E';
+}
+
 }  // namespace
 
 void RewritePlainSpellings(aLetterToSoundWord& w) {
@@ -73,6 +129,9 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
     said[n++] = c;
   }
   said.resize(n);
+  ReduceAfterStress(said);
+  ReduceBeforeStress(said);
+  SayIBeforeAFinalO(said, spelling.substr(0, letters));
 }
 
 void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {

@@ -105,9 +105,25 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"bashed", "b\"aSd", "b\"aSt"},      {"fixed", "f\"iksd", "f\"ikst"},
       {"benchs", "b\"enCz", "b\"enCz"},    // no "-es"
       {"es", "Cz", "Cz"},                  // no stem before it
-      {"bashed", "b\"aSed", "b\"aSed"},    // the ending said as a syllable
+      {"bashed", "b\"aSed", "b\"aS&d"},    // the ending said as a syllable, reduced
       {"bagged", "b\"agd", "b\"agd"},      // voiced
       {"fiverr", "f\"ivRr", "f\"ivR"},      {"fiver", "f\"ivRr", "f\"ivRr"},
+      // An unstressed ae or eh one consonant after a stressed one is a schwa;
+      // later marks and placeholders count for nothing.
+      {"catapult", "k\"atap&lt", "k\"at&p&lt"},  {"appetizer", "\"apetIzR", "\"ap&tIzR"},
+      {"celebrate", "\"se\"leb\"rA t", "\"se\"l&b\"rA t"},  {"hatchet", "h\"aCet", "h\"aC&t"},
+      {"catnap", "k\"atnap", "k\"atnap"},       // two consonants
+      {"bilat", "b\"ilat", "b\"ilat"},          // stressed ih
+      {"ferrero", "f\"ererO", "f\"ererO"},      // the last but one of a word ending in a vowel
+      {"elektra", "\"elektr&", "\"elektr&"},     {"cezan", "s&z\"an", "s&z\"an"},  // no stress before
+      {"amap", "\"amap\"a", "\"amap\"a"},
+      // An ae one consonant before the stressed vowel is a schwa.
+      {"magenta", "ma\"Jent&", "m&\"Jent&"},  {"adobo", "a \"dObO", "& \"dObO"},
+      {"alpaca", "al\"pak&", "al\"pak&"},     // two consonants
+      {"deco", "de\"kO", "de\"kO"},           // eh
+      // i, one consonant and a final o: the i as in "casino".
+      {"nino", "n\"InO", "n\"EnO"},  {"Tito$C", "t\"I tO", "t\"E tO"},
+      {"leino", "l\"InO", "l\"InO"},  {"typo", "t\"IpO", "t\"IpO"},  {"libro", "l\"IbrO", "l\"IbrO"},
       {"", "", ""},
   };
   for (const auto& c : cases) {
@@ -179,7 +195,8 @@ TEST_F(LetterToSoundTest, NewWordsAreRewrittenBeforeTheRulesAndRepairedAfter) {
   EXPECT_EQ(rules("khan"), "k\"an");
   EXPECT_EQ(rules("lyft"), "l\"ift");
   EXPECT_EQ(rules("wii"), "w\"E");
-  EXPECT_EQ(rules("aqqa"), "\"aka");
+  EXPECT_EQ(rules("aqqa"), "\"ak&");  // one k, then the a after the stressed one is a schwa
+  EXPECT_EQ(rules("kattak"), "k\"at&k");
   // A y between a consonant and a vowel after the first vowel is a consonant.
   EXPECT_EQ(rules("kenya"), "k\"enya");
   EXPECT_EQ(rules("ayat"), "a\"Eat");  // a vowel before it
