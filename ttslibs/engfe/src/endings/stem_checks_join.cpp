@@ -98,7 +98,8 @@ bool aMorphologicalPronouncer::checkStemJoin() {
           !EndingBegins(c, "abil|abl|age|ant"))
         return Refuse(*this, "qend", "QEND: SHOULD BE MUTE E");
       // No vowel of its own: the "e" before it is heard ("legend", "contend").
-      if (EndingBegins(c, "th |nd ")) return Refuse(*this, "qend", "QEND: NO VOWELLESS ENDING ON WORD ENDING E");
+      if (EndingBegins(c, "th ")) return Refuse(*this, "qend", "QEND: NO ENDING TH ON WORD ENDING E");
+      if (EndingBegins(c, "nd ")) return Refuse(*this, "qend", "QEND: NO ENDING ND ON WORD ENDING E");
       if (IsTalvoConsonant(last) && IsConsonantLetter(atE) && !IsConsonantLetter(Letter(word, E - 2)) &&
           !(E >= 4 && MatchBackward("gue|que", word.letters, E - 2) != 0))
         penalize("qend", 30, ":  MUTE E not deleted -- suspect");

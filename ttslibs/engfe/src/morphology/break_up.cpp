@@ -231,7 +231,7 @@ void aMorphologicalPronouncer::breakUpClose() {
       else if (!InSet("&~", t[i])) schwa = -2;
     }
     if (vowels > 0 && schwa >= 0) {
-      if (word.letters[word.length - 1] == 'y' && vowels > 1 && InSet("&~", t[P.length - 1])) t[P.length - 1] = 'I';
+      if (word.length > 0 && word.letters[word.length - 1] == 'y' && vowels > 1 && InSet("&~", t[P.length - 1])) t[P.length - 1] = 'I';
       t[schwa] = '^';
       penalize("breakUp", 20, ":   Promoting schwa-ending");
     }

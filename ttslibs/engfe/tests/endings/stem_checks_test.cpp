@@ -109,10 +109,10 @@ TEST_F(StemChecksTest, AKeptMuteEIsCheckedByTheEnding) {
     const char* refusal;
   } const cases[] = {
       {"hopeable", "\"hOp", endingAble, 5, true, 0, nullptr},   // "abl" keeps the "e"
-      {"hopeth", "\"hOp", endingTh, 5, false, 0, "QEND: NO VOWELLESS ENDING ON WORD ENDING E"},
+      {"hopeth", "\"hOp", endingTh, 5, false, 0, "QEND: NO ENDING TH ON WORD ENDING E"},
       // the lexicon hears the "e" before "-nd" ("legend"): not "back" + "-nd"
-      {"backend", "\"bak", endingNd, 6, false, 0, "QEND: NO VOWELLESS ENDING ON WORD ENDING E"},
-      {"legend", "\"lEJ", endingNd, 5, false, 0, "QEND: NO VOWELLESS ENDING ON WORD ENDING E"},
+      {"backend", "\"bak", endingNd, 6, false, 0, "QEND: NO ENDING ND ON WORD ENDING E"},
+      {"legend", "\"lEJ", endingNd, 5, false, 0, "QEND: NO ENDING ND ON WORD ENDING E"},
       {"hopeful", "\"hOp", 1353, 5, true, 0, nullptr},         // "pe": a consonant before the "e"
       {"boeful", "\"bOt", 1353, 4, true, 30, nullptr},         // a vowel before it: suspect
       {"vogueful", "\"vOg", 1353, 6, true, 0, nullptr},        // "gue" keeps its "e"
