@@ -78,6 +78,15 @@ void SayIBeforeAFinalO(std::string& said, std::string_view letters) {
   said[k] = 'E';
 }
 
+// The first vowel in an open syllable, opening the word or after a k
+// sound: the lexicon says "y uw" 194 times to 48 (unite, kubica, cuny).
+bool SaysYBeforeU(const aLetterToSoundWord& w, int k) {
+  if (k > 0 && !IsOneOf(LowerLetter(w.at(k - 1)), "ck")) return false;
+  for (int j = 0; j < k; ++j)
+    if (IsVowelLetter(w.at(j))) return false;
+  return IsConsonantLetter(LowerLetter(w.at(k + 1))) && IsOneOf(LowerLetter(w.at(k + 2)), "aeiouy");
+}
+
 }  // namespace
 
 void RewritePlainSpellings(aLetterToSoundWord& w) {
@@ -151,4 +160,6 @@ void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {
     }
     vowelBefore = vowelBefore || IsVowelLetter(w.at(k));
   }
+  for (int k = 0; k + 2 < w.length; ++k)
+    if (LowerLetter(w.at(k)) == 'u' && SaysYBeforeU(w, k)) sounds[aLetterToSoundWord::wordStart + k] = yCode;
 }

@@ -205,6 +205,26 @@ TEST_F(LetterToSoundTest, NewWordsAreRewrittenBeforeTheRulesAndRepairedAfter) {
   EXPECT_EQ(rules("wymman"), "w\"iman");  // closed: as in "gym"
 }
 
+TEST_F(LetterToSoundTest, AFirstUInAnOpenSyllableAtTheStartOrAfterAKSoundIsSaidYU) {
+  // "cu" is read by one rule, so the y goes before the u's sound, not the k's
+  // (an open u is marked U).
+  start({{"%", ""},      {"%#", ""},      {"%a", "\x05"}, {"%c", "\x2E"}, {"%cu", "\x2E\x08"}, {"%cU", "\x2E\x08"},
+         {"%k", "\x2E"}, {"%m", "\x16"}, {"%n", "\x17"}, {"%t", "\x21"}, {"%u", "\x08"},       {"%U", "\x08"}});
+  const struct {
+    const char* word;
+    const char* pronunciation;
+  } cases[] = {
+      {"utan", "y\"Utan"},
+      {"kuta", "ky\"Uta"},
+      {"cuta", "ky\"Uta"},
+      {"utta", "\"Uta"},      // closed
+      {"ut", "\"Ut"},         // closed at the end
+      {"muta", "m\"Uta"},     // not after a k sound
+      {"akuta", "&k\"Uta"},  // not the first vowel
+  };
+  for (const auto& c : cases) EXPECT_EQ(rules(c.word), c.pronunciation) << c.word;
+}
+
 TEST_F(LetterToSoundTest, ThePlaceholderFollowsTheStressedLetterOfAGroup) {
   start({{"%", ""}, {"%#", ""}, {"%ae", "\x02\x04"}, {"%c", "\x2E"}, {"%i", "\x03"}, {"%t", "\x21"}, {"%|", ""}});
   // "aet": the stress is on the e, the last letter of the group "ae".
