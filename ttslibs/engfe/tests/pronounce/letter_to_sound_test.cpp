@@ -124,6 +124,10 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       // i, one consonant and a final o: the i as in "casino".
       {"nino", "n\"InO", "n\"EnO"},  {"Tito$C", "t\"I tO", "t\"E tO"},
       {"leino", "l\"InO", "l\"InO"},  {"typo", "t\"IpO", "t\"IpO"},  {"libro", "l\"IbrO", "l\"IbrO"},
+      // A final -ette stressed, the vowel before it reduced.
+      {"gazette", "g\"az&t", "g&z\"et"},  {"Godette$C", "g\"odet", "g&d\"et"},  {"chelette", "C\"el&t", "Cil\"et"},
+      {"barrette", "b&r\"et", "b&r\"et"},  // stressed already
+      {"ette", "\"et", "\"et"},           {"gazettes", "g\"az&ts", "g\"az&ts"},
       {"", "", ""},
   };
   for (const auto& c : cases) {
