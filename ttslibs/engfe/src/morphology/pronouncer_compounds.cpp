@@ -189,7 +189,8 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
   char second[pronouncer::candidateTextSize + 2];
   char piece[pronouncer::wordSize + 4];
   // A name's ending of the table ("hart" + "ford", "bart" + "lett") is no
-  // short second part; looked up once, when a short part is first tried.
+  // short second part unless the kit tags it "<"; looked up once, when a
+  // short part is first tried.
   letters[n] = '\0';
   int nameEndingLength = -1;
   // A combining form of the list ("giga" + "byte", "peta" + "flop") is
@@ -264,7 +265,9 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
         if (split < shortestFirstBeforeWhole && !taggedFirst()) return false;
         if (nameEndingLength < 0)
           nameEndingLength = static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
-        if (nameEndingLength >= secondLetters) return false;
+        // Unless the lexicon's compounds end with the part, stressed ("owner"
+        // + "ship", "china" + "town"; "ford" ends names weakened).
+        if (nameEndingLength >= secondLetters && !compoundPartTagged(letters + split, "<")) return false;
       }
     }
     std::memcpy(piece, letters, static_cast<size_t>(split));

@@ -368,7 +368,7 @@ TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
 TEST_F(PronouncerDriverTest, AShortSecondPartIsAWholeWordAfterAWholeFirstPart) {
   use({"blue \"blU", "blues \"blUz", "cat \"k@t/n", "chat \"Cat", "ford \"f>rd", "hart \"hort",
        "keeper \"kE-pR", "snap \"snap", "sticker \"sti-kR", "stone \"stOn", "ticker \"ti-kR", "tone \"tOn",
-       "touch \"t^C/v", "traffic \"tra-fik"});
+       "touch \"t^C/v", "traffic \"tra-fik", "town \"tWn/<", "china \"CI-n&"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -378,6 +378,7 @@ TEST_F(PronouncerDriverTest, AShortSecondPartIsAWholeWordAfterAWholeFirstPart) {
       {"bluestone", "\"blU.stOn"},  {"hartford", ""},     // not "blues" + "tone"; "-ford" ends names
       {"bluesticker", "\"blU.sti-kR"},  // not "blues" + "ticker" either
       {"touchkeeper", "\"t^C.kE-pR"}, {"traffickeeper", ""},  // no split inside "ck"
+      {"chinatown", "\"CI-n&.tWn"},  // "-town" ends names, but the lexicon's compounds end with it too
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
