@@ -78,6 +78,35 @@ void SayIBeforeAFinalO(std::string& said, std::string_view letters) {
   said[k] = 'E';
 }
 
+// A final "-ette" is stressed, the vowel before it reduced (gazette,
+// godette): the lexicon says "eh1 t" in 218 of its 246 such words.
+void StressAFinalEtte(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 5 || said.size() < 2 || said.back() != 't') return;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (LowerLetter(letters[n - 4 + i]) != "ette"[i]) return;
+  std::size_t e = said.size() - 1;
+  while (e > 0 && IsOneOf(said[e - 1], "\"' ")) --e;
+  if (e == 0 || !IsOneOf(said[--e], "&^e")) return;
+  if (said[e] == 'e' && e > 0 && said[e - 1] == '"') return;
+  said[e] = 'e';
+  std::size_t before = e;
+  while (before > 0 && !IsVowelSound(said[before - 1])) --before;
+  if (before > 0 && IsOneOf(said[before - 1], "aoOe")) said[before - 1] = said[before - 1] == 'e' ? 'i' : '&';
+  said.insert(e, 1, '"');
+  const std::size_t mark = said.find('"');
+  if (mark != e) said.erase(mark, 1);
+}
+
+// The first vowel in an open syllable, opening the word or after a k
+// sound: the lexicon says "y uw" 194 times to 48 (unite, kubica, cuny).
+bool SaysYBeforeU(const aLetterToSoundWord& w, int k) {
+  if (k > 0 && !IsOneOf(LowerLetter(w.at(k - 1)), "ck")) return false;
+  for (int j = 0; j < k; ++j)
+    if (IsVowelLetter(w.at(j))) return false;
+  return IsConsonantLetter(LowerLetter(w.at(k + 1))) && IsOneOf(LowerLetter(w.at(k + 2)), "aeiouy");
+}
+
 }  // namespace
 
 void RewritePlainSpellings(aLetterToSoundWord& w) {
@@ -132,6 +161,7 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
   ReduceAfterStress(said);
   ReduceBeforeStress(said);
   SayIBeforeAFinalO(said, spelling.substr(0, letters));
+  StressAFinalEtte(said, spelling.substr(0, letters));
 }
 
 void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {
@@ -151,4 +181,6 @@ void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {
     }
     vowelBefore = vowelBefore || IsVowelLetter(w.at(k));
   }
+  for (int k = 0; k + 2 < w.length; ++k)
+    if (LowerLetter(w.at(k)) == 'u' && SaysYBeforeU(w, k)) sounds[aLetterToSoundWord::wordStart + k] = yCode;
 }

@@ -16,6 +16,8 @@ constexpr uint32_t rulesTrace = 0x40;
 constexpr char stressPlaceholder = 'V';
 constexpr char primaryStressCode = 0x22;
 constexpr char iyCode = 0x02;
+constexpr char uwCode = 0x08;
+constexpr char yCode = 0x15;
 // A rule set that stops advancing ends the word after this many rules.
 constexpr int maximumRuleSteps = 4 * aLetterToSoundWord::bufferSize;
 constexpr std::size_t maximumRuleKey = 32;
@@ -246,9 +248,14 @@ bool engartic::runRules(aLetterToSoundWord& w, std::string& out) const {
     const char* value = speakMField->value(rule);
     const int n = FindStressInsertionPoint(key, value, stress + u - 1, pushedMarks);
     const char ySound = LowerLetter(t[u]) == 'y' && value[0] == iyCode ? ySounds[u] : '\0';
+    // The rule may read the u with the consonant before it (cu, ku).
+    bool yBeforeU = false;
+    for (int d = 0; d + 1 < static_cast<int>(key.size()); ++d)
+      if (LowerLetter(t[u + d]) == 'u' && ySounds[u + d] == yCode) yBeforeU = true;
     u += static_cast<int>(key.size()) - 1;
     int j = 0;
     for (; value[j] != '\0' && !IsTopBitByte(value[j]); ++j) {
+      if (yBeforeU && value[j] == uwCode) out += yCode;
       out += j == 0 && ySound != '\0' ? ySound : value[j];
       if (j == n) out += stressPlaceholder;
     }

@@ -102,7 +102,8 @@ void RewritePlainSpellings(aLetterToSoundWord& w);
 void RepairRuleSounds(std::string& said, std::string_view spelling);
 // For each y of the marked word whose learnt rule gives "iy" where the
 // lexicon never has it, the sound code said instead; 0 elsewhere (sounds
-// is indexed like the word's buffer).
+// is indexed like the word's buffer). For each u whose "uw" the lexicon
+// says "y uw", the y's code.
 void MarkYSounds(const aLetterToSoundWord& w, char* sounds);
 // The letter passes one by one.
 void MarkIonEndings(aLetterToSoundWord& w);

@@ -124,6 +124,10 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       // i, one consonant and a final o: the i as in "casino".
       {"nino", "n\"InO", "n\"EnO"},  {"Tito$C", "t\"I tO", "t\"E tO"},
       {"leino", "l\"InO", "l\"InO"},  {"typo", "t\"IpO", "t\"IpO"},  {"libro", "l\"IbrO", "l\"IbrO"},
+      // A final -ette stressed, the vowel before it reduced.
+      {"gazette", "g\"az&t", "g&z\"et"},  {"Godette$C", "g\"odet", "g&d\"et"},  {"chelette", "C\"el&t", "Cil\"et"},
+      {"barrette", "b&r\"et", "b&r\"et"},  // stressed already
+      {"ette", "\"et", "\"et"},           {"gazettes", "g\"az&ts", "g\"az&ts"},
       {"", "", ""},
   };
   for (const auto& c : cases) {
@@ -203,6 +207,26 @@ TEST_F(LetterToSoundTest, NewWordsAreRewrittenBeforeTheRulesAndRepairedAfter) {
   // A first-vowel y in an open syllable is said as in "cycle".
   EXPECT_EQ(rules("wyman"), "w\"Iman");
   EXPECT_EQ(rules("wymman"), "w\"iman");  // closed: as in "gym"
+}
+
+TEST_F(LetterToSoundTest, AFirstUInAnOpenSyllableAtTheStartOrAfterAKSoundIsSaidYU) {
+  // "cu" is read by one rule, so the y goes before the u's sound, not the k's
+  // (an open u is marked U).
+  start({{"%", ""},      {"%#", ""},      {"%a", "\x05"}, {"%c", "\x2E"}, {"%cu", "\x2E\x08"}, {"%cU", "\x2E\x08"},
+         {"%k", "\x2E"}, {"%m", "\x16"}, {"%n", "\x17"}, {"%t", "\x21"}, {"%u", "\x08"},       {"%U", "\x08"}});
+  const struct {
+    const char* word;
+    const char* pronunciation;
+  } cases[] = {
+      {"utan", "y\"Utan"},
+      {"kuta", "ky\"Uta"},
+      {"cuta", "ky\"Uta"},
+      {"utta", "\"Uta"},      // closed
+      {"ut", "\"Ut"},         // closed at the end
+      {"muta", "m\"Uta"},     // not after a k sound
+      {"akuta", "&k\"Uta"},  // not the first vowel
+  };
+  for (const auto& c : cases) EXPECT_EQ(rules(c.word), c.pronunciation) << c.word;
 }
 
 TEST_F(LetterToSoundTest, ThePlaceholderFollowsTheStressedLetterOfAGroup) {
