@@ -149,8 +149,13 @@ bool aMorphologicalPronouncer::joinSteps() {
     }
   }
 
-  // A mute "e".
+  // A mute "e"; before a vowel a stem's "ire" opens its "R" ("tiring":
+  // the lexicon 21 : 5).
   if (muteE && text.last() == 'E' && !((flags & 0x800) != 0 && IsVowelLetter(letters.at(E - 1)))) text.drop(1);
+  if (muteE && letters.endsBefore(E, "ir") && body.soundsVowelFirst()) {
+    if (text.endsWith("IR")) text.setLast('r');
+    else if (text.endsWith("I-R")) text.replaceTail(3, "Ir");
+  }
 
   // A changed final "y".
   if ((flags & 0x200000) != 0) {

@@ -216,18 +216,14 @@ anOutcome aMorphologicalPronouncer::adjustForRule(int rule) {
         join.stressTarget = syllables.count;
       }
       return goOn;
-    case 49:  // ity: "-ility" is "ilitE" (the lexicon 64 : 44, "-ality" 25 : 50);
-      // a stem's syllabic "l" is "il" again ("noble", "nobility")
+    case 49:  // ity: "-ility" is "ilitE" (the lexicon 64 : 44, "-ality" 25 : 50)
       // "-arity" is "eritE" (the lexicon 19 : 5, "vulgarity").
       if (letters.endsBefore(E, "ar")) {
         if (last == 'R') return text.replaceTail(1, "er") ? goOn : anOutcome::refused;
         if (last == 'r' && InSet("@oa&", text.last(2))) text.t[text.n - 2] = 'e';
         return goOn;
       }
-      if (!letters.endsBefore(E, "il")) return goOn;
-      if (text.endsWith("&l")) text.replaceTail(2, "il");
-      else if (last == 'l' && IsTalvoConsonant(text.last(2)) && !text.replaceTail(1, "il")) return anOutcome::refused;
-      if (body.at(0) == '&') body.setAt(0, 'i');
+      if (letters.endsBefore(E, "il") && body.at(0) == '&') body.setAt(0, 'i');
       return goOn;
     case 50:  // or: a name's "-cor" is "k>r" (the lexicon 12 : 3, "delcor", "pricor")
       if (before != 'c' || body.view() != "R") return goOn;

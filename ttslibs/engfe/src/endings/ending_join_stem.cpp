@@ -16,7 +16,7 @@ namespace {
 // Endings and rules named by number.
 constexpr uint16_t endingIve = 819, endingOry = 2523, endingY = 2332, endingAtory = 2524, endingAtive = 827,
                    endingIcative = 828, endingIcatory = 2525;
-enum : int { ruleUr = 28, ruleTi = 29, ruleId = 30, ruleIca = 31, ruleMer = 32 };
+enum : int { ruleUr = 28, ruleTi = 29, ruleId = 30, ruleIca = 31, ruleMer = 32, ruleIty = 49 };
 
 // Mark kinds of the last three syllables, the last one lowest.
 bool LastKinds(uint32_t pattern, uint32_t a, uint32_t b, uint32_t c) {
@@ -121,6 +121,19 @@ bool aMorphologicalPronouncer::joinListRule(int rule) {
       if (v > 0 && IsTalvoSyllableMark(text.t[v - 1])) join.endingClass = 3;
       return true;
     }
+    case ruleIty:
+      // Before the stress moves: a stem's syllabic "l" is "il" again in
+      // "-ility" ("noble", "nobility").
+      if (!letters.endsBefore(E, "il")) return true;
+      if (text.endsWith("&l")) {
+        text.replaceTail(2, "il");
+      } else if (text.last() == 'l' && IsTalvoConsonant(text.last(2))) {
+        if (!text.replaceTail(1, "il")) return false;
+      } else {
+        return true;
+      }
+      ++attempt.changeCounter;
+      return true;
     default:
       return true;
   }

@@ -477,11 +477,12 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
 // Where a stem meets an ending as the lexicon says it: the schwa of a
 // stem's "y" before "-ly" and of its "le" before "-ing" after most
 // consonants, one "x" of a doubled "x", "-er" after "g" from the stem
-// without a mute "e" where both are words, and a "c" said "s" before "i".
+// without a mute "e" where both are words, a "c" said "s" before "i", and
+// the "R" of "ire" opened before a vowel only.
 TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
   use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "critic \"kri-tik/n", "drizzle \"dri,z&l/v",
        "detriment \"de-tr&-m&nt/n", "fax \"faks",
-       "forge \"f>rJ/v", "heavy \"he,vE/a"});
+       "forge \"f>rJ/v", "heavy \"he,vE/a", "tire \"tI-R/v"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -492,6 +493,7 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
       {"forger", "\"f>r-JR"},  // no "forg"
       {"criticism", "\"kri-tis-iz-&m"},
       {"detrimental", ".de-tr&\"men-t&l"},  // "-ental" stressed, as the lexicon's 27
+      {"tiring", "\"tI-riN"},    {"tired", "\"tI-Rd"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
@@ -563,7 +565,7 @@ TEST_F(PronouncerDriverTest, AStemBeforeIaTakesTheStressWithTheLexiconsVowelAndC
 // "e" stands before one consonant sound, full before two, and always before
 // "-ski", "-sky" ("e" as "i"). "-ility" is "ilitE", "-arity" "eritE".
 TEST_F(PronouncerDriverTest, AStressMovedOnByAnEndingWeakensTheSyllableBefore) {
-  use({"acid \"a-sid/j", "active \"ak-tiv/j", "levit \"le-vit/n", "lubin \"lU-bin/n", "magnet \"mag-n&t/n",
+  use({"acid \"a-sid/j", "active \"ak-tiv/j", "fragile \"fra-J&l/j", "levit \"le-vit/n", "lubin \"lU-bin/n", "magnet \"mag-n&t/n",
        "satan \"sA-t&n/n", "stabile \"stA-bil/j", "timid \"ti-mid/j", "vulgar \"v^l-gR/j", "cat \"k@t/n"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
@@ -573,6 +575,7 @@ TEST_F(PronouncerDriverTest, AStressMovedOnByAnEndingWeakensTheSyllableBefore) {
       {"acidity", ".&\"si-d&-tE"},      {"satanic", ".s&\"ta-nik"},   {"stability", ".st&\"bi-lit-E"},
       {"activity", ".ak\"ti-v&-tE"},    {"magnetic", ".mag\"ne-tik"},  {"timidity", ".ti\"mi-d&-tE"},
       {"lubinsky", ".l&\"bin-skE"},     {"levitsky", ".li\"vit-skE"},  {"vulgarity", ".v^l\"ge-r&-tE"},
+      {"fragility", ".fr&\"Ji-lit-E"},  // the syllabic "l" is "il" before the stress moves
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
