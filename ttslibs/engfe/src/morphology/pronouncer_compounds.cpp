@@ -167,7 +167,7 @@ int aMorphologicalPronouncer::combiningFormReading(const char* letters, char* ou
   return 0;
 }
 
-void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& length) {
+void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& length, bool formFirst) {
   length = 0;
   compoundSplit = 0;
   if (key == nullptr) return;
@@ -289,6 +289,12 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     const aPronunciationCandidate& built = *pronunciationPointer;
     const bool wholeSecond = BuiltWhole(built);
     if ((shortSecond || vowelAfterForm) && !wholeSecond) return false;
+    // Before the search, only a form of a word's length ("exa" + "mined"
+    // is "examined") and a second part no plural ("mega" + "houses" as the
+    // search builds it, "megahouse" + "s").
+    if (formFirst && (!wholeSecond || secondLetters < shortestWholeSecondPart || split < shortestFirstBeforeWhole ||
+                      letters[n - 1] == 's'))
+      return false;
     if (!prefix && !form && split > 1 && split < shortestFirstBeforeEnding && !taggedFirst()) {
       bool ending = false;
       for (int p = 1; p <= built.parts && p < static_cast<int>(built.part.size()); ++p) ending = ending || built.part[p].e > 0;
@@ -312,6 +318,7 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     return true;
   };
   if (formSplit > 0 && join(formSplit)) return;
+  if (formFirst) return;
   // The longest first part first: "hoverboard" is "hover" + "board", not
   // "hove" + "rboard". A combining form is no dictionary word here.
   const int longestFirst = n - std::min({shortestSecondPart, shortestWholeSecondPart, shortestTaggedSecondPart});

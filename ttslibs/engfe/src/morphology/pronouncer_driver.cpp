@@ -32,6 +32,12 @@ constexpr uint32_t keptFlags = 0xff9be867;
 }  // namespace
 
 void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
+  // A listed combining form before a whole word comes before the search's
+  // own break-up ("mega" + "city", not "megac" + "ity").
+  if (out != nullptr) {
+    nounceCompound(key, out, length, true);
+    if (length > 0) return;
+  }
   nounceWhole(key, out, length);
   if (length == 0 && out != nullptr) nounceCompound(key, out, length);
 }

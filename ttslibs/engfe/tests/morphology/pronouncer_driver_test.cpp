@@ -432,9 +432,12 @@ TEST_F(PronouncerDriverTest, ACompoundPartTakesTheReadingItHasInCompounds) {
 // A combining form of the kit's list is read as the list says before a
 // word the search builds, even a short one or one with an ending; the same
 // letters as a word of the dictionary keep its reading, and a form meets a
-// vowel only as a word that stands whole ("cyber" + "attack").
+// vowel only as a word that stands whole ("cyber" + "attack"). Before a
+// whole word a form of a word's length comes before the search's break-up
+// ("megac" + "ity"); "exa" does not ("examined").
 TEST_F(PronouncerDriverTest, ACombiningFormIsReadAsTheListSaysBeforeAWord) {
-  use({"cat \"k@t/n", "peta \"pE-t&", "byte \"bIt", "bit \"bit", "tube \"tUb", "oat \"Ot", "flop \"flop"});
+  use({"cat \"k@t/n", "peta \"pE-t&", "byte \"bIt", "bit \"bit", "tube \"tUb", "oat \"Ot", "flop \"flop",
+       "city \"si-tE/n", "mined \"mInd/v", "examine ig\"za-m&n/v", "megace \"mE-g&s/n"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -443,6 +446,7 @@ TEST_F(PronouncerDriverTest, ACombiningFormIsReadAsTheListSaysBeforeAWord) {
       {"petabyte", "\"pe-t&.bIt"}, {"gigabit", "\"gi-g&.bit"}, {"gigabits", "\"gi-g&.bits"},
       {"nanotube", "\"na-nO.tUb"}, {"peta", "\"pE-t&"},        {"gigaoat", "\"gi-g&.Ot"},
       {"gigaoats", ""},             {"giga", ""},                {"petabix", ""},
+      {"megacity", "\"me-g&.si-tE"}, {"megacities", "\"me-g&.si-tEz"}, {"examined", "ig\"za-m&nd"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }

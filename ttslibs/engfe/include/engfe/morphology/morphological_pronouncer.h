@@ -258,8 +258,9 @@ class aMorphologicalPronouncer {
   // A word the search does not build, as two parts: the first a dictionary
   // word as it stands or a built-in prefix, the second anything the search
   // builds, its primary stress made secondary after a word
-  // (pronouncer_compounds.cpp).
-  void nounceCompound(const char* key, char* out, int& length);
+  // (pronouncer_compounds.cpp). With formFirst, only a listed combining
+  // form before a whole dictionary word, tried before the search.
+  void nounceCompound(const char* key, char* out, int& length, bool formFirst = false);
   // The letters of the last compound's first part, 0 when nounceCompound
   // built none (for the held-out figures per kind of compound).
   int compoundSplit = 0;
