@@ -98,6 +98,29 @@ void StressAFinalEtte(std::string& said, std::string_view letters) {
   if (mark != e) said.erase(mark, 1);
 }
 
+// A final "-ee" after b, f, g, l, p or t takes no stress where the lexicon
+// marks one (buzbee, griffee, portee): 98 of its 106 two-syllable such words
+// stress the first. Not after "mc", a syllable of its own (mcfee).
+void StressBeforeAFinalEe(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 4 || LowerLetter(letters[n - 1]) != 'e' || LowerLetter(letters[n - 2]) != 'e' ||
+      !IsOneOf(LowerLetter(letters[n - 3]), "bfglpt") ||
+      (LowerLetter(letters[0]) == 'm' && LowerLetter(letters[1]) == 'c'))
+    return;
+  // Only where the first mark stresses the final "iy" and a vowel is before it.
+  const std::size_t mark = said.find('"');
+  if (said.empty() || said.back() != 'E' || mark == std::string::npos) return;
+  bool vowelBefore = false;
+  for (std::size_t i = 0; i + 1 < said.size(); ++i) {
+    if (!IsVowelSound(said[i])) continue;
+    if (i > mark) return;
+    vowelBefore = true;
+  }
+  if (!vowelBefore) return;
+  said.erase(mark, 1);
+  said.insert(0, 1, '"');
+}
+
 // The first vowel in an open syllable, opening the word or after a k
 // sound: the lexicon says "y uw" 194 times to 48 (unite, kubica, cuny).
 bool SaysYBeforeU(const aLetterToSoundWord& w, int k) {
@@ -162,6 +185,7 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
   ReduceBeforeStress(said);
   SayIBeforeAFinalO(said, spelling.substr(0, letters));
   StressAFinalEtte(said, spelling.substr(0, letters));
+  StressBeforeAFinalEe(said, spelling.substr(0, letters));
 }
 
 void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {

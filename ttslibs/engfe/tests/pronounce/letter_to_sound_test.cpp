@@ -128,6 +128,14 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"gazette", "g\"az&t", "g&z\"et"},  {"Godette$C", "g\"odet", "g&d\"et"},  {"chelette", "C\"el&t", "Cil\"et"},
       {"barrette", "b&r\"et", "b&r\"et"},  // stressed already
       {"ette", "\"et", "\"et"},           {"gazettes", "g\"az&ts", "g\"az&ts"},
+      // A final -ee after b, f, g, l, p or t gives its stress to the first vowel.
+      {"buzbee", "b^z\"bE", "\"b^zbE"},  {"Griffee$C", "grif\"E", "\"grifE"},  {"galilee", "g&lil\"E", "\"g&lilE"},
+      {"jubilee", "J\"Ubil\"E", "J\"Ubil\"E"},  // the first mark stresses another vowel
+      {"mcfee", "m&k\"fE", "m&k\"fE"},  // mc is a syllable of its own
+      {"dundee", "d^n\"dE", "d^n\"dE"},  {"decree", "dE\"krE", "dE\"krE"},  // not after d or r
+      {"portee", "\"p>rtE", "\"p>rtE"},  // stressed first already
+      {"flee", "fl\"E", "fl\"E"},        {"bee", "\"bE", "\"bE"},  // no vowel before
+      {"pottees", "p&t\"Ez", "p&t\"Ez"},  // not final
       {"", "", ""},
   };
   for (const auto& c : cases) {
