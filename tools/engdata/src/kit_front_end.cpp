@@ -57,13 +57,8 @@ anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Wor
     key[0] = static_cast<char>(key[0] >= 'a' && key[0] <= 'z' ? key[0] - 'a' + 'A' : key[0]);
     key += "$C";
   }
-  // In the engine's order (aMorphologicalPronouncer::nounce).
-  pronouncer.nounceCompound(key.c_str(), text, length, true);
-  if (length == 0) pronouncer.nounceWhole(key.c_str(), text, length);
-  if (length == 0) {
-    pronouncer.nounceCompound(key.c_str(), text, length);
-    if (length == 0) return result;
-  }
+  pronouncer.nounce(key.c_str(), text, length);
+  if (length == 0) return result;
   if (pronouncer.compoundSplit > 0) result.compoundFirst = Word.substr(0, static_cast<size_t>(pronouncer.compoundSplit));
   result.built.assign(text, static_cast<size_t>(length));
   Pronunciation.fixUp(result.built);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engfe/morphology/morph_lists.h"
 #include "pronounce/letter_to_sound_word.h"
 
 namespace {
@@ -22,28 +23,41 @@ bool IsClosedFirstY(const aLetterToSoundWord& w, int k) {
   return next == '\0' || (IsConsonantLetter(next) && !(IsOneOf(next, "lrh") && w.at(k + 3) != '\0'));
 }
 
-bool IsVowelSound(char c) { return IsOneOf(c, "EieaouU>O^&RIYAW"); }
+// Stress marks and placeholders stand between sounds.
+bool IsMark(char c) { return IsOneOf(c, "\"' "); }
+
+// The vowel the first stress mark stresses; said.size() or more for none.
+std::size_t FirstStressedVowel(const std::string& said) {
+  std::size_t at = said.find('"');
+  while (at < said.size() && !IsTalvoVowel(said[at])) ++at;
+  return at;
+}
+
+// Whether the letters end in ending (lower case), case aside.
+bool EndsWithLetters(std::string_view letters, std::string_view ending) {
+  if (letters.size() < ending.size()) return false;
+  for (std::size_t i = 0; i < ending.size(); ++i)
+    if (LowerLetter(letters[letters.size() - ending.size() + i]) != ending[i]) return false;
+  return true;
+}
 
 // Two full "ae"/"eh" syllables in a row, the first stressed: the lexicon
 // says the second as a schwa or "ih" (catapult, appetizer, celebrate),
 // 9,362 times to 115. Not where that syllable is the last but one of a word
 // ending in a vowel, which the lexicon stresses (ferrero, elektra).
 void ReduceAfterStress(std::string& said) {
-  // The first mark stresses the first vowel after it; later marks and
-  // placeholders stand between sounds.
-  std::size_t stressed = said.find('"');
-  while (stressed < said.size() && !IsVowelSound(said[stressed])) ++stressed;
+  const std::size_t stressed = FirstStressedVowel(said);
   if (stressed >= said.size() || !IsOneOf(said[stressed], "ae")) return;
   std::size_t next = stressed + 1;
   int consonants = 0;
-  for (; next < said.size() && !IsVowelSound(said[next]); ++next)
-    if (!IsOneOf(said[next], "\"' ")) ++consonants;
+  for (; next < said.size() && !IsTalvoVowel(said[next]); ++next)
+    if (!IsMark(said[next])) ++consonants;
   if (consonants != 1 || next >= said.size() || !IsOneOf(said[next], "ae")) return;
   std::size_t after = next + 1;
-  while (after < said.size() && !IsVowelSound(said[after])) ++after;
+  while (after < said.size() && !IsTalvoVowel(said[after])) ++after;
   if (after < said.size()) {
     std::size_t rest = after + 1;
-    while (rest < said.size() && IsOneOf(said[rest], "\"' ")) ++rest;
+    while (rest < said.size() && IsMark(said[rest])) ++rest;
     if (rest == said.size()) return;
   }
   said[next] = '&';
@@ -52,13 +66,12 @@ void ReduceAfterStress(std::string& said) {
 // An "ae" one consonant before the stressed vowel: the lexicon says it as a
 // schwa (agenda, magenta) 9,441 times to 74.
 void ReduceBeforeStress(std::string& said) {
-  std::size_t stressed = said.find('"');
-  while (stressed < said.size() && !IsVowelSound(said[stressed])) ++stressed;
+  const std::size_t stressed = FirstStressedVowel(said);
   if (stressed >= said.size()) return;
   std::size_t before = stressed;
   int consonants = 0;
-  for (; before > 0 && !IsVowelSound(said[before - 1]); --before)
-    if (!IsOneOf(said[before - 1], "\"' ")) ++consonants;
+  for (; before > 0 && !IsTalvoVowel(said[before - 1]); --before)
+    if (!IsMark(said[before - 1])) ++consonants;
   if (consonants == 1 && before > 0 && said[before - 1] == 'a') said[before - 1] = '&';
 }
 
@@ -71,10 +84,10 @@ void SayIBeforeAFinalO(std::string& said, std::string_view letters) {
     return;
   std::size_t k = said.size();
   const auto back = [&] {
-    while (k > 0 && IsOneOf(said[k - 1], "\"' ")) --k;
+    while (k > 0 && IsMark(said[k - 1])) --k;
     return k > 0 ? said[--k] : '\0';
   };
-  if (!IsOneOf(back(), "O&ao") || IsVowelSound(back()) || back() != 'I') return;
+  if (!IsOneOf(back(), "O&ao") || IsTalvoVowel(back()) || back() != 'I') return;
   said[k] = 'E';
 }
 
@@ -82,16 +95,14 @@ void SayIBeforeAFinalO(std::string& said, std::string_view letters) {
 // godette): the lexicon says "eh1 t" in 218 of its 246 such words.
 void StressAFinalEtte(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
-  if (n < 5 || said.size() < 2 || said.back() != 't') return;
-  for (std::size_t i = 0; i < 4; ++i)
-    if (LowerLetter(letters[n - 4 + i]) != "ette"[i]) return;
+  if (n < 5 || said.size() < 2 || said.back() != 't' || !EndsWithLetters(letters, "ette")) return;
   std::size_t e = said.size() - 1;
-  while (e > 0 && IsOneOf(said[e - 1], "\"' ")) --e;
+  while (e > 0 && IsMark(said[e - 1])) --e;
   if (e == 0 || !IsOneOf(said[--e], "&^e")) return;
   if (said[e] == 'e' && e > 0 && said[e - 1] == '"') return;
   said[e] = 'e';
   std::size_t before = e;
-  while (before > 0 && !IsVowelSound(said[before - 1])) --before;
+  while (before > 0 && !IsTalvoVowel(said[before - 1])) --before;
   if (before > 0 && IsOneOf(said[before - 1], "aoOe")) said[before - 1] = said[before - 1] == 'e' ? 'i' : '&';
   said.insert(e, 1, '"');
   const std::size_t mark = said.find('"');
@@ -103,8 +114,7 @@ void StressAFinalEtte(std::string& said, std::string_view letters) {
 // stress the first. Not after "mc", a syllable of its own (mcfee).
 void StressBeforeAFinalEe(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
-  if (n < 4 || LowerLetter(letters[n - 1]) != 'e' || LowerLetter(letters[n - 2]) != 'e' ||
-      !IsOneOf(LowerLetter(letters[n - 3]), "bfglpt") ||
+  if (n < 4 || !EndsWithLetters(letters, "ee") || !IsOneOf(LowerLetter(letters[n - 3]), "bfglpt") ||
       (LowerLetter(letters[0]) == 'm' && LowerLetter(letters[1]) == 'c'))
     return;
   // Only where the first mark stresses the final "iy" and a vowel is before it.
@@ -112,7 +122,7 @@ void StressBeforeAFinalEe(std::string& said, std::string_view letters) {
   if (said.empty() || said.back() != 'E' || mark == std::string::npos) return;
   bool vowelBefore = false;
   for (std::size_t i = 0; i + 1 < said.size(); ++i) {
-    if (!IsVowelSound(said[i])) continue;
+    if (!IsTalvoVowel(said[i])) continue;
     if (i > mark) return;
     vowelBefore = true;
   }
@@ -147,14 +157,12 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
   // The plural and past endings after the sounds that take them as a
   // syllable or voiceless (benches, bashed): "ch z" and "sh d" end no
   // lexicon word.
-  std::size_t letters = spelling.size();
-  if (letters >= 2 && spelling[letters - 2] == '$') letters -= 2;
-  const auto endsWith = [&](const char* ending) {
-    const std::size_t size = std::strlen(ending);
-    if (letters < size + 2) return false;
-    for (std::size_t i = 0; i < size; ++i)
-      if (LowerLetter(spelling[letters - size + i]) != ending[i]) return false;
-    return true;
+  // The letters without a name's "$C".
+  const std::string_view letters =
+      spelling.substr(0, spelling.size() >= 2 && spelling[spelling.size() - 2] == '$' ? spelling.size() - 2 : spelling.size());
+  // An ending after a stem of two letters at least.
+  const auto endsWith = [&](std::string_view ending) {
+    return letters.size() >= ending.size() + 2 && EndsWithLetters(letters, ending);
   };
   const std::size_t size = said.size();
   if (size >= 2 && said[size - 1] == 'z' && IsOneOf(said[size - 2], "CJSZsz") && endsWith("es"))
@@ -169,10 +177,10 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
     const char c = said[i];
     // The sound before, over stress marks and placeholders.
     std::size_t p = n;
-    while (p > 0 && IsOneOf(said[p - 1], "\"' ")) --p;
+    while (p > 0 && IsMark(said[p - 1])) --p;
     const char before = p > 0 ? said[p - 1] : '\0';
     // One consonant said twice in a row (savvy, raqqa).
-    if (before == c && IsOneOf(c, "CDJNSTZhbdfgklmnprstvwyz")) continue;
+    if (before == c && IsTalvoConsonant(c)) continue;
     // "ih" before "iy" is one "iy" (wii, miyako): the "ih" goes, the marks stay.
     if (before == 'i' && c == 'E') {
       for (std::size_t k = p - 1; k + 1 < n; ++k) said[k] = said[k + 1];
@@ -183,9 +191,9 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
   said.resize(n);
   ReduceAfterStress(said);
   ReduceBeforeStress(said);
-  SayIBeforeAFinalO(said, spelling.substr(0, letters));
-  StressAFinalEtte(said, spelling.substr(0, letters));
-  StressBeforeAFinalEe(said, spelling.substr(0, letters));
+  SayIBeforeAFinalO(said, letters);
+  StressAFinalEtte(said, letters);
+  StressBeforeAFinalEe(said, letters);
 }
 
 void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {
