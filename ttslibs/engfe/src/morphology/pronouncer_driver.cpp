@@ -29,6 +29,21 @@ constexpr int32_t firstBound = 22;  // acceptance in the first pass
 constexpr int32_t laterBound = 30;  // in the rhyme and ordinary-word passes
 constexpr uint32_t keptFlags = 0xff9be867;
 
+// A prefix or a word before a word in "-ted" or "-ded": the end is "id", as
+// the lexicon says such words (un- 96 of 101, re- 47 of 58, a word first
+// 113 of 144), though it says the words alone with "&d" as often as not
+// ("charted", "uncharted").
+void SayJoinedTedAsId(const char* key, char* text, int length) {
+  int n = 0;
+  while (key[n] != '\0' && key[n] != '$') ++n;
+  const auto lower = [&](int i) { return static_cast<char>(key[i] >= 'A' && key[i] <= 'Z' ? key[i] - 'A' + 'a' : key[i]); };
+  if (n < 4 || lower(n - 1) != 'd' || lower(n - 2) != 'e' || (lower(n - 3) != 't' && lower(n - 3) != 'd')) return;
+  if (length < 3 || text[length - 1] != 'd' || text[length - 2] != '&') return;
+  int k = length - 3;
+  while (k >= 0 && IsTalvoBoundary(text[k])) --k;
+  if (k >= 0 && (text[k] == 't' || text[k] == 'd')) text[length - 2] = 'i';
+}
+
 }  // namespace
 
 void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
@@ -36,10 +51,19 @@ void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
   // own break-up ("mega" + "city", not "megac" + "ity").
   if (out != nullptr) {
     nounceCompound(key, out, length, true);
-    if (length > 0) return;
+    if (length > 0) {
+      SayJoinedTedAsId(key, out, length);
+      return;
+    }
   }
   nounceWhole(key, out, length);
-  if (length == 0 && out != nullptr) nounceCompound(key, out, length);
+  const aPronunciationCandidate& P = *pronunciationPointer;
+  bool joined = length > 0 && P.parts >= 2 && P.part[1].c == 'p';
+  if (length == 0 && out != nullptr) {
+    nounceCompound(key, out, length);
+    joined = length > 0;
+  }
+  if (joined && out != nullptr) SayJoinedTedAsId(key, out, length);
 }
 
 void aMorphologicalPronouncer::nounceWhole(const char* key, char* out, int& length) {

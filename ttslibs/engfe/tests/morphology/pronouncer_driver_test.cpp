@@ -451,6 +451,23 @@ TEST_F(PronouncerDriverTest, ACombiningFormIsReadAsTheListSaysBeforeAWord) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// A word in "-ted" or "-ded" after a prefix or a word ends "id", however
+// the word alone ends; a word the search builds alone keeps its own.
+TEST_F(PronouncerDriverTest, AJoinedWordInTedOrDedEndsId) {
+  use({"cat \"k@t/n", "charted \"Cor-t&d/v", "accounted &\"kWn-t&d/v", "funded \"f^n-d&d/v", "over \"O-vR",
+       "hunted \"h^n-tid/v", "gigabit \"gi-g&.bit/n", "parted \"por-t&d/v", "coated \"kO-t&d/v"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"uncharted", ".^n\"Cor-tid"},     {"unaccounted", ".^n-&\"kWn-tid"}, {"overfunded", "\"O-vR.f^n-did"},
+      {"unhunted", ".^n\"h^n-tid"},      {"megacoated", "\"me-g&.kO-tid"},  {"charted", "\"Cor-t&d"},
+      {"parteds", "\"por-t&dz"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // A "y" after "a", "o" or "u" is part of the vowel, no ending; a stem's
 // "y" becomes "i" before "es", never before a bare "s".
 TEST_F(PronouncerDriverTest, AYEndingOrAYOfTheStemOnlyWhereSpellingHasOne) {
