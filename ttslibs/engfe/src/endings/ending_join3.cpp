@@ -91,6 +91,9 @@ bool aMorphologicalPronouncer::ending3Steps() {
   // A stem's "c" said "k" is "s" before an ending's "e", "i" or "y"
   // ("criticism", "publicity").
   if (text.last() == 'k' && letters.at(E - 1) == 'c' && InSet("eiy", letters.at(E))) text.setLast('s');
+  // And its "c" said "s" is "k" before an "a", "o" or "u" ("edifice",
+  // "edification"; "practice", "practical").
+  if (text.last() == 's' && letters.at(E - 1) == 'c' && InSet("aou", letters.at(E))) text.setLast('k');
 
   // A consonant on both sides is said once.
   {

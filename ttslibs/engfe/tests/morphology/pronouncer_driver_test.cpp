@@ -499,7 +499,7 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
 TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
   use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "critic \"kri-tik/n", "drizzle \"dri,z&l/v",
        "detriment \"de-tr&-m&nt/n", "fax \"faks",
-       "forge \"f>rJ/v", "heavy \"he,vE/a", "tire \"tI-R/v"});
+       "forge \"f>rJ/v", "heavy \"he,vE/a", "tire \"tI-R/v", "practice \"prak-tis/n"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -511,6 +511,7 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
       {"criticism", "\"kri-tis-iz-&m"},
       {"detrimental", ".de-tr&\"men-t&l"},  // "-ental" stressed, as the lexicon's 27
       {"tiring", "\"tI-riN"},    {"tired", "\"tI-Rd"},
+      {"practical", "\"prak-tik-&l"},  // a "c" said "s" is "k" before "a"
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
