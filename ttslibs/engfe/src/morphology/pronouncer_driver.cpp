@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "cppbase/message_list.h"
 #include "engfe/morphology/morph_lists.h"
@@ -44,6 +45,26 @@ void SayJoinedTedAsId(const char* key, char* text, int length) {
   if (k >= 0 && (text[k] == 't' || text[k] == 'd')) text[length - 2] = 'i';
 }
 
+// "-ionate" and "-torate" end in a weak "&t", as in every such word of the
+// lexicon ("passionate", "doctorate"); a word before "ate" said "At" is not.
+void SayIonateAndTorateWeak(const char* key, char* text, int length) {
+  int n = 0;
+  while (key[n] != '\0' && key[n] != '$') ++n;
+  const auto ends = [&](std::string_view tail) {
+    if (n < static_cast<int>(tail.size())) return false;
+    for (size_t i = 0; i < tail.size(); ++i) {
+      const char c = key[n - static_cast<int>(tail.size()) + static_cast<int>(i)];
+      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != tail[i]) return false;
+    }
+    return true;
+  };
+  if (!ends("ionate") && !ends("torate")) return;
+  if (length < 3 || text[length - 1] != 't' || text[length - 2] != 'A') return;
+  text[length - 2] = '&';
+  const char mark = text[length - 3];
+  if (IsTalvoBoundary(mark) && mark != '"') text[length - 3] = '-';
+}
+
 }  // namespace
 
 void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
@@ -53,6 +74,7 @@ void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
     nounceCompound(key, out, length, true);
     if (length > 0) {
       SayJoinedTedAsId(key, out, length);
+      SayIonateAndTorateWeak(key, out, length);
       return;
     }
   }
@@ -64,6 +86,7 @@ void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
     joined = length > 0;
   }
   if (joined && out != nullptr) SayJoinedTedAsId(key, out, length);
+  if (length > 0 && out != nullptr) SayIonateAndTorateWeak(key, out, length);
 }
 
 void aMorphologicalPronouncer::nounceWhole(const char* key, char* out, int& length) {

@@ -468,6 +468,19 @@ TEST_F(PronouncerDriverTest, AJoinedWordInTedOrDedEndsId) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// "-ionate" and "-torate" end weak, however "ate" is said alone.
+TEST_F(PronouncerDriverTest, IonateAndTorateEndWeak) {
+  use({"cat \"k@t/n", "doctor \"dok-tR/n", "extortion ik\"st>r-S&n/n", "ate \"At/<", "sulphur \"s^l-fR/n"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"doctorate", "\"dok-tR-&t"}, {"extortionate", "ik\"st>r-S&n-&t"}, {"sulphurate", "\"s^l-fR.At"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // A "y" after "a", "o" or "u" is part of the vowel, no ending; a stem's
 // "y" becomes "i" before "es", never before a bare "s".
 TEST_F(PronouncerDriverTest, AYEndingOrAYOfTheStemOnlyWhereSpellingHasOne) {
