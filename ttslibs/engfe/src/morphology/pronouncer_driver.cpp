@@ -30,15 +30,23 @@ constexpr int32_t firstBound = 22;  // acceptance in the first pass
 constexpr int32_t laterBound = 30;  // in the rhyme and ordinary-word passes
 constexpr uint32_t keptFlags = 0xff9be867;
 
+// Whether the key's letters (before its "$" tag) end with tail, in any case.
+bool KeyEndsWith(const char* key, std::string_view tail) {
+  int n = 0;
+  while (key[n] != '\0' && key[n] != '$') ++n;
+  if (n < static_cast<int>(tail.size())) return false;
+  const char* at = key + n - static_cast<int>(tail.size());
+  for (size_t i = 0; i < tail.size(); ++i)
+    if ((at[i] >= 'A' && at[i] <= 'Z' ? static_cast<char>(at[i] - 'A' + 'a') : at[i]) != tail[i]) return false;
+  return true;
+}
+
 // A prefix or a word before a word in "-ted" or "-ded": the end is "id", as
 // the lexicon says such words (un- 96 of 101, re- 47 of 58, a word first
 // 113 of 144), though it says the words alone with "&d" as often as not
 // ("charted", "uncharted").
 void SayJoinedTedAsId(const char* key, char* text, int length) {
-  int n = 0;
-  while (key[n] != '\0' && key[n] != '$') ++n;
-  const auto lower = [&](int i) { return static_cast<char>(key[i] >= 'A' && key[i] <= 'Z' ? key[i] - 'A' + 'a' : key[i]); };
-  if (n < 4 || lower(n - 1) != 'd' || lower(n - 2) != 'e' || (lower(n - 3) != 't' && lower(n - 3) != 'd')) return;
+  if (!KeyEndsWith(key, "ted") && !KeyEndsWith(key, "ded")) return;
   if (length < 3 || text[length - 1] != 'd' || text[length - 2] != '&') return;
   int k = length - 3;
   while (k >= 0 && IsTalvoBoundary(text[k])) --k;
@@ -48,17 +56,7 @@ void SayJoinedTedAsId(const char* key, char* text, int length) {
 // "-ionate" and "-torate" end in a weak "&t", as in every such word of the
 // lexicon ("passionate", "doctorate"); a word before "ate" said "At" is not.
 void SayIonateAndTorateWeak(const char* key, char* text, int length) {
-  int n = 0;
-  while (key[n] != '\0' && key[n] != '$') ++n;
-  const auto ends = [&](std::string_view tail) {
-    if (n < static_cast<int>(tail.size())) return false;
-    for (size_t i = 0; i < tail.size(); ++i) {
-      const char c = key[n - static_cast<int>(tail.size()) + static_cast<int>(i)];
-      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != tail[i]) return false;
-    }
-    return true;
-  };
-  if (!ends("ionate") && !ends("torate")) return;
+  if (!KeyEndsWith(key, "ionate") && !KeyEndsWith(key, "torate")) return;
   if (length < 3 || text[length - 1] != 't' || text[length - 2] != 'A') return;
   text[length - 2] = '&';
   const char mark = text[length - 3];
