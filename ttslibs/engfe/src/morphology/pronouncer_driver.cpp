@@ -44,13 +44,16 @@ bool KeyEndsWith(const char* key, std::string_view tail) {
 // A prefix or a word before a word in "-ted" or "-ded": the end is "id", as
 // the lexicon says such words (un- 96 of 101, re- 47 of 58, a word first
 // 113 of 144), though it says the words alone with "&d" as often as not
-// ("charted", "uncharted").
+// ("charted", "uncharted"). A name's promoted schwa ("^") too, unless the
+// syllable is stressed.
 void SayJoinedTedAsId(const char* key, char* text, int length) {
   if (!KeyEndsWith(key, "ted") && !KeyEndsWith(key, "ded")) return;
-  if (length < 3 || text[length - 1] != 'd' || text[length - 2] != '&') return;
+  if (length < 3 || text[length - 1] != 'd' || (text[length - 2] != '&' && text[length - 2] != '^')) return;
   int k = length - 3;
   while (k >= 0 && IsTalvoBoundary(text[k])) --k;
-  if (k >= 0 && (text[k] == 't' || text[k] == 'd')) text[length - 2] = 'i';
+  if (k < 0 || (text[k] != 't' && text[k] != 'd')) return;
+  if (text[length - 2] == '^' && k > 0 && IsTalvoSyllableMark(text[k - 1])) return;
+  text[length - 2] = 'i';
 }
 
 // "-ionate" and "-torate" end in a weak "&t", as in every such word of the

@@ -455,7 +455,7 @@ TEST_F(PronouncerDriverTest, ACombiningFormIsReadAsTheListSaysBeforeAWord) {
 // the word alone ends; a word the search builds alone keeps its own.
 TEST_F(PronouncerDriverTest, AJoinedWordInTedOrDedEndsId) {
   use({"cat \"k@t/n", "charted \"Cor-t&d/v", "accounted &\"kWn-t&d/v", "funded \"f^n-d&d/v", "over \"O-vR",
-       "hunted \"h^n-tid/v", "gigabit \"gi-g&.bit/n", "parted \"por-t&d/v", "coated \"kO-t&d/v"});
+       "hunted \"h^n-tid/v", "chart \"Cort/v", "gigabit \"gi-g&.bit/n", "parted \"por-t&d/v", "coated \"kO-t&d/v"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -463,7 +463,7 @@ TEST_F(PronouncerDriverTest, AJoinedWordInTedOrDedEndsId) {
   } cases[] = {
       {"uncharted", ".^n\"Cor-tid"},     {"unaccounted", ".^n-&\"kWn-tid"}, {"overfunded", "\"O-vR.f^n-did"},
       {"unhunted", ".^n\"h^n-tid"},      {"megacoated", "\"me-g&.kO-tid"},  {"charted", "\"Cor-t&d"},
-      {"parteds", "\"por-t&dz"},
+      {"parteds", "\"por-t&dz"},         {"Overcharted$C", "\"O-vR.Cor-tid"},  // a name's promoted schwa
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
