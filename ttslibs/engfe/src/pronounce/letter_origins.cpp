@@ -1,0 +1,160 @@
+// Names that look Italian, Spanish, Portuguese or Japanese (a final a, i or
+// o after a consonant, and only letters such spellings use): the lexicon
+// stresses the syllable before the last and reads their vowels by origin
+// (adora "od'>r^", albini "olb'EnE"), where the learnt rules read English.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engfe/morphology/morph_lists.h"
+#include "pronounce/letter_to_sound_word.h"
+
+namespace {
+
+// Longer words are left to the rules.
+constexpr std::size_t longestOriginWord = 24;
+
+// Letter sequences such spellings do not have (English, Slavic, Dutch...).
+constexpr std::string_view unromanceSequences[] = {"th", "ph", "ck", "sz", "cz", "kh", "dh", "bh", "wh", "rh",
+                                                   "tch", "ght", "ee", "oo", "ea", "ou", "ay", "ey", "oy", "ie",
+                                                   "ui", "ua", "ue", "uo"};
+
+// A vowel pair said as one sound.
+constexpr std::string_view originDiphthongs[] = {"ai", "au", "ei", "oi", "eu", "ae"};
+
+bool IsOriginVowel(char c) { return IsOneOf(c, "aeiou"); }
+
+// The word in lower case without a name's "$C"; empty when it is not all
+// letters a to z or too long.
+std::string OriginLetters(std::string_view spelling) {
+  if (spelling.size() >= 2 && spelling[spelling.size() - 2] == '$') spelling.remove_suffix(2);
+  std::string letters;
+  if (spelling.size() > longestOriginWord) return letters;
+  for (const char c : spelling) {
+    const char lower = LowerLetter(c);
+    if (lower < 'a' || lower > 'z') return {};
+    letters += lower;
+  }
+  return letters;
+}
+
+bool LooksRomance(const std::string& w) {
+  const std::size_t n = w.size();
+  if (n < 4 || !IsOneOf(w[n - 1], "aio") || IsOneOf(w[n - 2], "aeiouy")) return false;
+  if (w.find_first_of("wx") != std::string::npos) return false;
+  for (const std::string_view sequence : unromanceSequences)
+    if (w.find(sequence) != std::string::npos) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (w[i] == 'q' && (i + 1 == n || w[i + 1] != 'u')) return false;
+  // Polish names, and -io, -ia, which the lexicon reads as English.
+  const std::string_view end = std::string_view(w).substr(n - 3);
+  if (end == "ski" || end.substr(1) == "io" || end.substr(1) == "ia") return false;
+  int groups = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (IsOneOf(w[i], "aeiouy") && (i == 0 || !IsOneOf(w[i - 1], "aeiouy"))) ++groups;
+  return groups >= 2;
+}
+
+// A syllable's vowel letters: from first to last, the letter when it is
+// one (a pair or a y leaves it 0).
+struct anOriginNucleus {
+  std::size_t first;
+  std::size_t last;
+  char letter;
+};
+
+// The vowel nuclei as such a spelling has them: an i after c or g before
+// a, o or u only softens them (ciano, giusti), a u after q or before
+// g's e or i is not said apart, a y before a vowel is a consonant.
+// Answers how many, or 0 when there are more than the array holds.
+std::size_t OriginNuclei(const std::string& w, std::array<anOriginNucleus, longestOriginWord>& nuclei) {
+  const std::size_t n = w.size();
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = w[i];
+    const char before = i > 0 ? w[i - 1] : '\0';
+    const char after = i + 1 < n ? w[i + 1] : '\0';
+    if (c == 'y') {
+      if (IsOriginVowel(after)) continue;
+    } else if (!IsOriginVowel(c)) {
+      continue;
+    } else if (c == 'i' && IsOneOf(before, "cg") && IsOneOf(after, "aou")) {
+      continue;
+    } else if (c == 'u' && (before == 'q' || (before == 'g' && IsOneOf(after, "ei")))) {
+      continue;
+    }
+    if (count == nuclei.size()) return 0;
+    anOriginNucleus& nucleus = nuclei[count++];
+    nucleus = {i, i, c == 'y' ? '\0' : c};
+    if (c == 'y' || i + 1 == n) continue;
+    for (const std::string_view pair : originDiphthongs)
+      if (w.compare(i, 2, pair) == 0) {
+        nucleus.last = ++i;
+        nucleus.letter = '\0';
+        break;
+      }
+  }
+  return count;
+}
+
+// The vowel the lexicon says for a nucleus's letter in its place; 0 where
+// the rules' own vowel stays. Chosen by counting such names' readings.
+char OriginVowel(char letter, bool open, bool first, bool stressed) {
+  switch (letter) {
+    case 'a':
+      // A first a before the stress or stressed before two consonants is
+      // said either way (alanna, banta).
+      return first && open != stressed ? '\0' : 'o';
+    case 'i':
+      return open && (stressed || !first) ? 'E' : '\0';
+    case 'o':
+      return 'O';
+    case 'u':
+      return !open && stressed && !first ? 'U' : '\0';
+    default:
+      return '\0';
+  }
+}
+
+}  // namespace
+
+void ReadByOrigin(std::string& said, std::string_view spelling) {
+  const std::string w = OriginLetters(spelling);
+  if (!LooksRomance(w)) return;
+  std::array<anOriginNucleus, longestOriginWord> nuclei{};
+  const std::size_t count = OriginNuclei(w, nuclei);
+  // The rules' vowels, one for each nucleus, or the word is left alone.
+  std::array<std::size_t, longestOriginWord> vowels{};
+  std::size_t saidVowels = 0;
+  for (std::size_t i = 0; i < said.size(); ++i)
+    if (IsTalvoVowel(said[i])) {
+      if (saidVowels == count) return;
+      vowels[saidVowels++] = i;
+    }
+  if (count < 2 || saidVowels != count) return;
+  const std::size_t stressed = count - 2;
+  for (std::size_t v = 0; v + 1 < count; ++v) {
+    const std::size_t end = nuclei[v].last + 1;
+    const std::size_t between = nuclei[v + 1].first - end;
+    // Not before r, whose vowels the lexicon says as English (carlo, forni).
+    if (w[end] == 'r') continue;
+    const bool open = between <= 1 || (between == 2 && IsOneOf(w[end + 1], "rl") && !IsOneOf(w[end], "rl"));
+    const char origin = OriginVowel(nuclei[v].letter, open, v == 0, v == stressed);
+    if (origin != '\0') said[vowels[v]] = origin;
+  }
+  // The stress on the syllable before the last: no mark before its vowel
+  // but one right in front of it.
+  const std::size_t vowel = vowels[stressed];
+  std::size_t kept = 0;
+  std::size_t at = vowel;
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    if (said[i] == '"' && i < vowel) {
+      --at;
+      continue;
+    }
+    said[kept++] = said[i];
+  }
+  said.resize(kept);
+  said.insert(at, 1, '"');
+}

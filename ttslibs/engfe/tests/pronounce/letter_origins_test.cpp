@@ -1,0 +1,45 @@
+// Names read by the look of their origin after the letter rules: which
+// words are taken for such names, and what changes in their vowels and
+// stress.
+
+#include <gtest/gtest.h>
+
+#include "pronounce/letter_to_sound_word.h"
+
+namespace {
+
+TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTheirVowelsRead) {
+  const struct {
+    const char* spelling;
+    const char* said;  // the rules' answer
+    const char* read;
+  } cases[] = {
+      // The stress moves to the syllable before the last; a and i as the lexicon reads them there.
+      {"albini", "\"albinE", "olb\"EnE"},
+      {"Adinolfi$C", "&d\"inOlfE", "&dEn\"OlfE"},  // a name, an open first a before the stress kept
+      {"castellucci", "k\"ast&lUCE", "kost&l\"UCE"},  // a closed u stressed, the unstressed e kept
+      {"takashima", "t&k\"aSEm&", "t&koS\"Em&"},     // sh closes the syllable
+      {"lamberti", "l&mb\"RtE", "lomb\"RtE"},        // nothing before r
+      {"mazzoni", "m\"az&nE", "moz\"OnE"},
+      {"Ciano", "C\"EonO", "C\"EonO"},                // the i after c is no vowel: the rules' three are left
+      {"sofa", "s\"Of&", "s\"Of&"},                   // read alike
+      {"scaletta", "sk&l\"et&", "sk&l\"et&"},
+      // Marks before the stressed vowel go, later ones stay.
+      {"bonomini", "\"bon\"Om in\"E", "bOnOm \"En\"E"},
+      // Not taken for such names.
+      {"gotha", "g\"OT&", "g\"OT&"},           {"kowalski", "k&w\"olskE", "k&w\"olskE"},
+      {"studio", "st\"UdEO", "st\"UdEO"},      {"mafia", "m\"ofE&", "m\"ofE&"},
+      {"jacko", "J\"akO", "J\"akO"},           {"taxi", "t\"aksE", "t\"aksE"},
+      {"bakeo", "b\"AkEO", "b\"AkEO"},         // a vowel before the final one
+      {"amo", "\"amO", "\"amO"},               {"brno", "b&rn\"O", "b&rn\"O"},  // too short, one vowel
+      {"tequila", "t&k\"El&", "t&k\"El&"},     {"deniro2", "d&n\"irO", "d&n\"irO"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string said = c.said;
+    ReadByOrigin(said, c.spelling);
+    EXPECT_EQ(said, c.read) << c.spelling << " " << c.said;
+  }
+}
+
+}  // namespace
