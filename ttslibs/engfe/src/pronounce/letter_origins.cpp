@@ -117,6 +117,18 @@ char OriginVowel(char letter, bool open, bool first, bool stressed) {
   }
 }
 
+// Whether the consonants before nucleus end in a c softened by an e or i
+// (not sc): the lexicon says such a c inside a name as in "cello"
+// (bonacci, barcelo, annunciata).
+bool HasSoftC(const std::string& w, const anOriginNucleus& nucleus) {
+  std::size_t c = nucleus.first;
+  if (!IsOneOf(w[c], "ei")) {
+    if (c < 2 || w[c - 1] != 'i') return false;
+    --c;
+  }
+  return c >= 2 && w[c - 1] == 'c' && w[c - 2] != 's';
+}
+
 }  // namespace
 
 void ReadByOrigin(std::string& said, std::string_view spelling) {
@@ -142,6 +154,14 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
     const bool open = between <= 1 || (between == 2 && IsOneOf(w[end + 1], "rl") && !IsOneOf(w[end], "rl"));
     const char origin = OriginVowel(nuclei[v].letter, open, v == 0, v == stressed);
     if (origin != '\0') said[vowels[v]] = origin;
+  }
+  for (std::size_t v = 1; v < count; ++v) {
+    if (!HasSoftC(w, nuclei[v])) continue;
+    for (std::size_t i = vowels[v]; i > vowels[v - 1]; --i)
+      if (IsOneOf(said[i - 1], "sS")) {
+        said[i - 1] = 'C';
+        break;
+      }
   }
   // The stress on the syllable before the last: no mark before its vowel
   // but one right in front of it.

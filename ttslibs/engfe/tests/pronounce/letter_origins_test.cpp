@@ -24,6 +24,11 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"Ciano", "C\"EonO", "C\"EonO"},                // the i after c is no vowel: the rules' three are left
       {"sofa", "s\"Of&", "s\"Of&"},                   // read alike
       {"scaletta", "sk&l\"et&", "sk&l\"et&"},
+      // A c softened by e or i inside the name is said as in "cello".
+      {"barcelo", "b>rs\"elO", "b>rC\"elO"},
+      {"annunciata", "&n^nS\"ot&", "on^nC\"ot&"},  // the i only softens it
+      {"crescenzi", "kr&s\"enzE", "kr&s\"enzE"},    // not after s
+      {"cellini", "s&l\"EnE", "s&l\"EnE"},          // not at the start
       // Marks before the stressed vowel go, later ones stay.
       {"bonomini", "\"bon\"Om in\"E", "bOnOm \"En\"E"},
       // Not taken for such names.
