@@ -129,6 +129,38 @@ bool HasSoftC(const std::string& w, const anOriginNucleus& nucleus) {
   return c >= 2 && w[c - 1] == 'c' && w[c - 2] != 's';
 }
 
+// Where the rules said a vowel for an i that only softens the c or g
+// before it (giordano "g'I>rdonO", cacciola): the vowel goes and the
+// consonant is said soft (J, C, or S after s). Only where the rules' vowels
+// are the nuclei and those i's, one for one.
+void DropSofteningIs(std::string& said, const std::string& w,
+                     const std::array<anOriginNucleus, longestOriginWord>& nuclei, std::size_t count) {
+  std::size_t softening = 0;
+  for (std::size_t i = 1; i + 1 < w.size(); ++i)
+    softening += w[i] == 'i' && IsOneOf(w[i - 1], "cg") && IsOneOf(w[i + 1], "aou");
+  std::size_t saidVowels = 0;
+  for (const char c : said) saidVowels += IsTalvoVowel(c);
+  if (softening == 0 || saidVowels != count + softening) return;
+  // Said vowels and letters in step: each i that softens, each nucleus.
+  std::size_t v = said.size();
+  std::size_t nucleus = count;
+  for (std::size_t i = w.size(); i-- > 0;) {
+    const bool softens = i > 0 && i + 1 < w.size() && w[i] == 'i' && IsOneOf(w[i - 1], "cg") && IsOneOf(w[i + 1], "aou");
+    if (!softens && (nucleus == 0 || nuclei[nucleus - 1].first != i)) continue;
+    do --v;
+    while (!IsTalvoVowel(said[v]));
+    if (!softens) {
+      --nucleus;
+      continue;
+    }
+    std::size_t before = v;
+    while (before > 0 && IsOneOf(said[before - 1], "\" ")) --before;
+    if (before > 0 && IsTalvoConsonant(said[before - 1]))
+      said[before - 1] = w[i - 1] == 'g' ? 'J' : i >= 2 && w[i - 2] == 's' ? 'S' : 'C';
+    said.erase(v, 1);
+  }
+}
+
 }  // namespace
 
 void ReadByOrigin(std::string& said, std::string_view spelling) {
@@ -136,6 +168,7 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
   if (!LooksRomance(w)) return;
   std::array<anOriginNucleus, longestOriginWord> nuclei{};
   const std::size_t count = OriginNuclei(w, nuclei);
+  DropSofteningIs(said, w, nuclei, count);
   // The rules' vowels, one for each nucleus, or the word is left alone.
   std::array<std::size_t, longestOriginWord> vowels{};
   std::size_t saidVowels = 0;

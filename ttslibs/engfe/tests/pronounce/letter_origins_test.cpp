@@ -21,7 +21,6 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"takashima", "t&k\"aSEm&", "t&koS\"Em&"},     // sh closes the syllable
       {"lamberti", "l&mb\"RtE", "lomb\"RtE"},        // nothing before r
       {"mazzoni", "m\"az&nE", "moz\"OnE"},
-      {"Ciano", "C\"EonO", "C\"EonO"},                // the i after c is no vowel: the rules' three are left
       {"sofa", "s\"Of&", "s\"Of&"},                   // read alike
       {"scaletta", "sk&l\"et&", "sk&l\"et&"},
       // A c softened by e or i inside the name is said as in "cello".
@@ -29,6 +28,12 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"annunciata", "&n^nS\"ot&", "on^nC\"ot&"},  // the i only softens it
       {"crescenzi", "kr&s\"enzE", "kr&s\"enzE"},    // not after s
       {"cellini", "s&l\"EnE", "s&l\"EnE"},          // not at the start
+      // An i that only softens c or g: its vowel goes, the consonant is soft.
+      {"giordano", "g\"I>rdonO", "J>rd\"onO"},
+      {"cacciola", "k\"asEOl&", "koC\"Ol&"},
+      {"sciandra", "s\"Iandr&", "S\"andr&"},
+      {"Ciano", "C\"EonO", "C\"onO"},
+      {"Giusti$C", "g\"I^stEE", "g\"I^stEE"},  // the vowels do not match one for one
       // Marks before the stressed vowel go, later ones stay.
       {"bonomini", "\"bon\"Om in\"E", "bOnOm \"En\"E"},
       // Not taken for such names.
