@@ -210,4 +210,10 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
   }
   said.resize(kept);
   said.insert(at, 1, '"');
+  // A stressed e before r keeps its own sound (berti, malerba).
+  const anOriginNucleus& e = nuclei[stressed];
+  if (e.letter == 'e' && w[e.last + 1] == 'r' && said[at + 1] == 'R') {
+    said[at + 1] = 'e';
+    said.insert(at + 2, 1, 'r');
+  }
 }
