@@ -185,7 +185,10 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
     // Not before r, whose vowels the lexicon says as English (carlo, forni).
     if (w[end] == 'r') continue;
     const bool open = between <= 1 || (between == 2 && IsOneOf(w[end + 1], "rl") && !IsOneOf(w[end], "rl"));
-    const char origin = OriginVowel(nuclei[v].letter, open, v == 0, v == stressed);
+    // An i before another vowel is "E", not "ay" (biasi, friona).
+    const char origin = between == 0 && nuclei[v].letter == 'i'
+                            ? 'E'
+                            : OriginVowel(nuclei[v].letter, open, v == 0, v == stressed);
     if (origin != '\0') said[vowels[v]] = origin;
   }
   for (std::size_t v = 1; v < count; ++v) {

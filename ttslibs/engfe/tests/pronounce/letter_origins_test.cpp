@@ -22,6 +22,7 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"lamberti", "l&mb\"RtE", "lomb\"ertE"},       // a stressed e keeps its sound before r
       {"bernardo", "bRn\"ordO", "bRn\"ordO"},        // other vowels before r are left
       {"mazzoni", "m\"az&nE", "moz\"OnE"},
+      {"biasi", "bI\"osE", "bE\"osE"},               // an i before a vowel
       {"sofa", "s\"Of&", "s\"Of&"},                   // read alike
       {"scaletta", "sk&l\"et&", "sk&l\"et&"},
       // A c softened by e or i inside the name is said as in "cello".
