@@ -25,35 +25,39 @@ constexpr std::string_view originDiphthongs[] = {"ai", "au", "ei", "oi", "eu", "
 
 bool IsOriginVowel(char c) { return IsOneOf(c, "aeiou"); }
 
-// The word in lower case without a name's "$C"; empty when it is not all
-// letters a to z or too long.
-std::string OriginLetters(std::string_view spelling) {
+// The word in lower case without a name's "$C", in letters' room (no
+// allocation per word); empty when it is not all letters a to z or too long.
+using anOriginWordRoom = std::array<char, longestOriginWord>;
+std::string_view OriginLetters(std::string_view spelling, anOriginWordRoom& room) {
   if (spelling.size() >= 2 && spelling[spelling.size() - 2] == '$') spelling.remove_suffix(2);
-  std::string letters;
-  if (spelling.size() > longestOriginWord) return letters;
-  for (const char c : spelling) {
-    const char lower = LowerLetter(c);
-    if (lower < 'a' || lower > 'z') return {};
-    letters += lower;
+  if (spelling.size() > room.size()) return {};
+  for (std::size_t i = 0; i < spelling.size(); ++i) {
+    room[i] = LowerLetter(spelling[i]);
+    if (room[i] < 'a' || room[i] > 'z') return {};
   }
-  return letters;
+  return {room.data(), spelling.size()};
 }
 
-bool LooksRomance(const std::string& w) {
+bool LooksRomance(std::string_view w) {
   const std::size_t n = w.size();
   if (n < 4 || !IsOneOf(w[n - 1], "aio") || IsOneOf(w[n - 2], "aeiouy")) return false;
-  if (w.find_first_of("wx") != std::string::npos) return false;
+  if (w.find_first_of("wx") != std::string_view::npos) return false;
   for (const std::string_view sequence : unromanceSequences)
-    if (w.find(sequence) != std::string::npos) return false;
+    if (w.find(sequence) != std::string_view::npos) return false;
   for (std::size_t i = 0; i < n; ++i)
     if (w[i] == 'q' && (i + 1 == n || w[i + 1] != 'u')) return false;
   // Polish names, and -io, -ia, which the lexicon reads as English.
-  const std::string_view end = std::string_view(w).substr(n - 3);
+  const std::string_view end = w.substr(n - 3);
   if (end == "ski" || end.substr(1) == "io" || end.substr(1) == "ia") return false;
   int groups = 0;
   for (std::size_t i = 0; i < n; ++i)
     if (IsOneOf(w[i], "aeiouy") && (i == 0 || !IsOneOf(w[i - 1], "aeiouy"))) ++groups;
   return groups >= 2;
+}
+
+// Whether the i at i (ciano, giusti) only softens the c or g before it.
+bool SoftensOnly(std::string_view w, std::size_t i) {
+  return i > 0 && i + 1 < w.size() && w[i] == 'i' && IsOneOf(w[i - 1], "cg") && IsOneOf(w[i + 1], "aou");
 }
 
 // A syllable's vowel letters: from first to last, the letter when it is
@@ -64,11 +68,10 @@ struct anOriginNucleus {
   char letter;
 };
 
-// The vowel nuclei as such a spelling has them: an i after c or g before
-// a, o or u only softens them (ciano, giusti), a u after q or before
-// g's e or i is not said apart, a y before a vowel is a consonant.
-// Answers how many, or 0 when there are more than the array holds.
-std::size_t OriginNuclei(const std::string& w, std::array<anOriginNucleus, longestOriginWord>& nuclei) {
+// The vowel nuclei as such a spelling has them: an i that only softens is
+// none, a u after q or before g's e or i is not said apart, a y before a
+// vowel is a consonant. Answers how many, or 0 when there are more than the array holds.
+std::size_t OriginNuclei(std::string_view w, std::array<anOriginNucleus, longestOriginWord>& nuclei) {
   const std::size_t n = w.size();
   std::size_t count = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -79,7 +82,7 @@ std::size_t OriginNuclei(const std::string& w, std::array<anOriginNucleus, longe
       if (IsOriginVowel(after)) continue;
     } else if (!IsOriginVowel(c)) {
       continue;
-    } else if (c == 'i' && IsOneOf(before, "cg") && IsOneOf(after, "aou")) {
+    } else if (SoftensOnly(w, i)) {
       continue;
     } else if (c == 'u' && (before == 'q' || (before == 'g' && IsOneOf(after, "ei")))) {
       continue;
@@ -120,7 +123,7 @@ char OriginVowel(char letter, bool open, bool first, bool stressed) {
 // Whether the consonants before nucleus end in a c softened by an e or i
 // (not sc): the lexicon says such a c inside a name as in "cello"
 // (bonacci, barcelo, annunciata).
-bool HasSoftC(const std::string& w, const anOriginNucleus& nucleus) {
+bool HasSoftC(std::string_view w, const anOriginNucleus& nucleus) {
   std::size_t c = nucleus.first;
   if (!IsOneOf(w[c], "ei")) {
     if (c < 2 || w[c - 1] != 'i') return false;
@@ -133,11 +136,10 @@ bool HasSoftC(const std::string& w, const anOriginNucleus& nucleus) {
 // before it (giordano "g'I>rdonO", cacciola): the vowel goes and the
 // consonant is said soft (J, C, or S after s). Only where the rules' vowels
 // are the nuclei and those i's, one for one.
-void DropSofteningIs(std::string& said, const std::string& w,
+void DropSofteningIs(std::string& said, std::string_view w,
                      const std::array<anOriginNucleus, longestOriginWord>& nuclei, std::size_t count) {
   std::size_t softening = 0;
-  for (std::size_t i = 1; i + 1 < w.size(); ++i)
-    softening += w[i] == 'i' && IsOneOf(w[i - 1], "cg") && IsOneOf(w[i + 1], "aou");
+  for (std::size_t i = 0; i < w.size(); ++i) softening += SoftensOnly(w, i);
   std::size_t saidVowels = 0;
   for (const char c : said) saidVowels += IsTalvoVowel(c);
   if (softening == 0 || saidVowels != count + softening) return;
@@ -145,7 +147,7 @@ void DropSofteningIs(std::string& said, const std::string& w,
   std::size_t v = said.size();
   std::size_t nucleus = count;
   for (std::size_t i = w.size(); i-- > 0;) {
-    const bool softens = i > 0 && i + 1 < w.size() && w[i] == 'i' && IsOneOf(w[i - 1], "cg") && IsOneOf(w[i + 1], "aou");
+    const bool softens = SoftensOnly(w, i);
     if (!softens && (nucleus == 0 || nuclei[nucleus - 1].first != i)) continue;
     do --v;
     while (!IsTalvoVowel(said[v]));
@@ -164,10 +166,12 @@ void DropSofteningIs(std::string& said, const std::string& w,
 }  // namespace
 
 void ReadByOrigin(std::string& said, std::string_view spelling) {
-  const std::string w = OriginLetters(spelling);
+  anOriginWordRoom room{};
+  const std::string_view w = OriginLetters(spelling, room);
   if (!LooksRomance(w)) return;
   std::array<anOriginNucleus, longestOriginWord> nuclei{};
   const std::size_t count = OriginNuclei(w, nuclei);
+  if (count < 2) return;
   DropSofteningIs(said, w, nuclei, count);
   // The rules' vowels, one for each nucleus, or the word is left alone.
   std::array<std::size_t, longestOriginWord> vowels{};
@@ -177,7 +181,7 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
       if (saidVowels == count) return;
       vowels[saidVowels++] = i;
     }
-  if (count < 2 || saidVowels != count) return;
+  if (saidVowels != count) return;
   const std::size_t stressed = count - 2;
   for (std::size_t v = 0; v + 1 < count; ++v) {
     const std::size_t end = nuclei[v].last + 1;
