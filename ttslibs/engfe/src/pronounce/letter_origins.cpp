@@ -1,6 +1,6 @@
 // Names that look Italian, Spanish, Portuguese or Japanese (a final a, i or
 // o after a consonant, and only letters such spellings use): the lexicon
-// stresses the syllable before the last and reads their vowels by origin
+// stresses the syllable before the last (-ica one earlier) and reads their vowels by origin
 // (adora "od'>r^", albini "olb'EnE"), where the learnt rules read English.
 
 #include <array>
@@ -182,8 +182,13 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
       vowels[saidVowels++] = i;
     }
   if (saidVowels != count) return;
-  const std::size_t stressed = count - 2;
+  // -ica, -ico are stressed a syllable earlier, their i as in "pick"
+  // (attica, bonica, atlantico).
+  const std::size_t n = w.size();
+  const bool ica = count >= 3 && w.substr(n - 3) == "ica";
+  const std::size_t stressed = ica ? count - 3 : count - 2;
   for (std::size_t v = 0; v + 1 < count; ++v) {
+    if (ica && v + 2 == count) continue;
     const std::size_t end = nuclei[v].last + 1;
     const std::size_t between = nuclei[v + 1].first - end;
     // Not before r, whose vowels the lexicon says as English (carlo, forni).
@@ -203,14 +208,15 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
         break;
       }
   }
-  // The stress on the syllable before the last: no mark before its vowel
-  // but one right in front of it.
+  // The stress moved: the rules' first mark and every mark before the
+  // stressed vowel go, one goes right in front of it.
   const std::size_t vowel = vowels[stressed];
+  const std::size_t firstMark = said.find('"');
   std::size_t kept = 0;
   std::size_t at = vowel;
   for (std::size_t i = 0; i < said.size(); ++i) {
-    if (said[i] == '"' && i < vowel) {
-      --at;
+    if (said[i] == '"' && (i < vowel || i == firstMark)) {
+      at -= i < vowel;
       continue;
     }
     said[kept++] = said[i];

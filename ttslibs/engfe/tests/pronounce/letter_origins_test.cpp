@@ -38,6 +38,9 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"Giusti$C", "g\"I^stEE", "g\"I^stEE"},  // the vowels do not match one for one
       // Marks before the stressed vowel go, later ones stay.
       {"bonomini", "\"bon\"Om in\"E", "bOnOm \"En\"E"},
+      // -ica is stressed a syllable earlier, its i kept; the rules' stress goes.
+      {"kubica", "kyUb\"ik&", "ky\"Ubik&"},
+      {"kubico", "kyUb\"ikO", "kyUb\"EkO"},
       // Not taken for such names.
       {"gotha", "g\"OT&", "g\"OT&"},           {"kowalski", "k&w\"olskE", "k&w\"olskE"},
       {"studio", "st\"UdEO", "st\"UdEO"},      {"mafia", "m\"ofE&", "m\"ofE&"},
