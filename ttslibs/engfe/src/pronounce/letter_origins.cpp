@@ -114,7 +114,8 @@ char OriginVowel(char letter, bool open, bool first, bool stressed) {
     case 'o':
       return 'O';
     case 'u':
-      return !open && stressed && !first ? 'U' : '\0';
+      // Not a first u stressed before two consonants (lumbo, as in "up").
+      return !open && !(stressed && first) ? 'U' : '\0';
     default:
       return '\0';
   }

@@ -18,6 +18,7 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"albini", "\"albinE", "olb\"EnE"},
       {"Adinolfi$C", "&d\"inOlfE", "&dEn\"OlfE"},  // a name, an open first a before the stress kept
       {"castellucci", "k\"ast&lUCE", "kost&l\"UCE"},  // a closed u stressed, the unstressed e kept
+      {"lumbo", "l\"^mbO", "l\"^mbO"},              // but not a first one stressed
       {"takashima", "t&k\"aSEm&", "t&koS\"Em&"},     // sh closes the syllable
       {"lamberti", "l&mb\"RtE", "lomb\"ertE"},       // a stressed e keeps its sound before r
       {"bernardo", "bRn\"ordO", "bRn\"ordO"},        // other vowels before r are left
@@ -27,7 +28,7 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"scaletta", "sk&l\"et&", "sk&l\"et&"},
       // A c softened by e or i inside the name is said as in "cello".
       {"barcelo", "b>rs\"elO", "b>rC\"elO"},
-      {"annunciata", "&n^nS\"ot&", "on^nC\"ot&"},  // the i only softens it
+      {"annunciata", "&n^nS\"ot&", "onUnC\"ot&"},  // the i only softens it; a closed u
       {"crescenzi", "kr&s\"enzE", "kr&s\"enzE"},    // not after s
       {"cellini", "s&l\"EnE", "s&l\"EnE"},          // not at the start
       // An i that only softens c or g: its vowel goes, the consonant is soft.
