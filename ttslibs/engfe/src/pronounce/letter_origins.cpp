@@ -194,7 +194,10 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
     const std::size_t between = nuclei[v + 1].first - end;
     // Not before r, whose vowels the lexicon says as English (carlo, forni).
     if (w[end] == 'r') continue;
-    const bool open = between <= 1 || (between == 2 && IsOneOf(w[end + 1], "rl") && !IsOneOf(w[end], "rl"));
+    // A consonant with r or l after it opens the syllable, but not a
+    // stressed one (cibro, magro as in "rib", "bag").
+    const bool open =
+        between <= 1 || (v != stressed && between == 2 && IsOneOf(w[end + 1], "rl") && !IsOneOf(w[end], "rl"));
     // An i before another vowel is "E", not "ay" (biasi, friona).
     const char origin = between == 0 && nuclei[v].letter == 'i'
                             ? 'E'

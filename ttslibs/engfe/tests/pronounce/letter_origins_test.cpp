@@ -24,6 +24,8 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"bernardo", "bRn\"ordO", "bRn\"ordO"},        // other vowels before r are left
       {"mazzoni", "m\"az&nE", "moz\"OnE"},
       {"biasi", "bI\"osE", "bE\"osE"},               // an i before a vowel
+      {"cibro", "s\"ibrO", "s\"ibrO"},               // a stressed i before br is closed
+      {"tabrini", "t&br\"inE", "t&br\"EnE"},          // an unstressed a before br is open
       {"sofa", "s\"Of&", "s\"Of&"},                   // read alike
       {"scaletta", "sk&l\"et&", "sk&l\"et&"},
       // A c softened by e or i inside the name is said as in "cello".
