@@ -202,9 +202,7 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
     const char origin = between == 0 && nuclei[v].letter == 'i'
                             ? 'E'
                             : OriginVowel(nuclei[v].letter, open, v == 0, v == stressed);
-    // A stressed a before nd or nt is said as in "band" (alessandra, galanti).
-    const bool band = v == stressed && nuclei[v].letter == 'a' && w[end] == 'n' && IsOneOf(w[end + 1], "dt");
-    if (origin != '\0' && !band) said[vowels[v]] = origin;
+    if (origin != '\0') said[vowels[v]] = origin;
   }
   for (std::size_t v = 1; v < count; ++v) {
     if (!HasSoftC(w, nuclei[v])) continue;

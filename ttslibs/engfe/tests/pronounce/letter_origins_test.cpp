@@ -25,8 +25,6 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"mazzoni", "m\"az&nE", "moz\"OnE"},
       {"biasi", "bI\"osE", "bE\"osE"},               // an i before a vowel
       {"cibro", "s\"ibrO", "s\"ibrO"},               // a stressed i before br is closed
-      {"galanti", "g&l\"antE", "g&l\"antE"},          // a stressed a before nd or nt as in "band"
-      {"galampi", "g&l\"ampE", "g&l\"ompE"},
       {"tabrini", "t&br\"inE", "t&br\"EnE"},          // an unstressed a before br is open
       {"sofa", "s\"Of&", "s\"Of&"},                   // read alike
       {"scaletta", "sk&l\"et&", "sk&l\"et&"},
