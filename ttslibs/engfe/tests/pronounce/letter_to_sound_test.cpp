@@ -129,13 +129,19 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"barrette", "b&r\"et", "b&r\"et"},  // stressed already
       {"ette", "\"et", "\"et"},           {"gazettes", "g\"az&ts", "g\"az&ts"},
       // A final -ee after b, f, g, l, p or t gives its stress to the first vowel.
-      {"buzbee", "b^z\"bE", "\"b^zbE"},  {"Griffee$C", "grif\"E", "\"grifE"},  {"galilee", "g&lil\"E", "\"g&lilE"},
+      {"buzbee", "b^z\"bE", "\"b^zbE"},  {"Griffee$C", "grif\"E", "\"grifE"},  {"galilee", "g&lil\"E", "\"galilE"},
       {"jubilee", "J\"Ubil\"E", "J\"Ubil\"E"},  // the first mark stresses another vowel
       {"mcfee", "m&k\"fE", "m&k\"fE"},  // mc is a syllable of its own
       {"dundee", "d^n\"dE", "d^n\"dE"},  {"decree", "dE\"krE", "dE\"krE"},  // not after d or r
       {"portee", "\"p>rtE", "\"p>rtE"},  // stressed first already
       {"flee", "fl\"E", "fl\"E"},        {"bee", "\"bE", "\"bE"},  // no vowel before
       {"pottees", "p&t\"Ez", "p&t\"Ez"},  // not final
+      // A stressed schwa spelt a, e or o is the letter's short vowel.
+      {"band", "b\"&nd", "b\"and"},  {"Tent$C", "t\"^nt", "t\"ent"},  {"conch", "k\"^nC", "k\"onC"},
+      {"bun", "b\"^n", "b\"^n"},     // u
+      {"love", "l\"^v", "l\"^v"},    {"mother", "m\"^DR", "m\"^DR"},  {"comes", "k\"^mz", "k\"^mz"},
+      {"bessel", "b&s\"&l", "b&s\"&l"},  // an e after the first vowel
+      {"bandana", "b\"&nd&", "b\"&nd&"},  // vowels and letters do not match
       {"", "", ""},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,100 @@
+// Vowel sounds of the rules' answer read against the word's vowel letters,
+// for repairs that need to know which letters a stressed or reduced vowel
+// spells.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engfe/morphology/morph_lists.h"
+#include "pronounce/letter_to_sound_word.h"
+
+namespace {
+
+// The vowel letter groups of a word, one per vowel sound the lexicon would
+// give it: a y opening a group before a vowel is a consonant (kenya), a
+// final e and the e of a final "-es"/"-ed" are silent.
+struct aVowelGroups {
+  static constexpr int most = 48;
+  std::array<uint16_t, most> start{};
+  std::array<uint8_t, most> length{};
+  int count = 0;
+};
+
+bool FindVowelGroups(std::string_view letters, aVowelGroups& g) {
+  const std::size_t n = letters.size();
+  for (std::size_t i = 0; i < n;) {
+    if (!IsVowelLetter(letters[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < n && IsVowelLetter(letters[end])) ++end;
+    std::size_t from = i;
+    if (LowerLetter(letters[i]) == 'y' && end - i > 1) ++from;
+    if (g.count == aVowelGroups::most || end - from > 255) return false;
+    g.start[g.count] = static_cast<uint16_t>(from);
+    g.length[g.count] = static_cast<uint8_t>(end - from);
+    ++g.count;
+    i = end;
+  }
+  if (g.count > 1) {
+    const std::size_t s = g.start[g.count - 1];
+    const bool lone = g.length[g.count - 1] == 1 && LowerLetter(letters[s]) == 'e';
+    const bool finalE = s + 1 == n;
+    const bool esEd = s + 2 == n && IsOneOf(LowerLetter(letters[n - 1]), "sd");
+    if (lone && (finalE || esEd)) --g.count;
+  }
+  return true;
+}
+
+// The vowel the first primary mark stresses, counted among the vowel
+// sounds; -1 for none.
+int StressedVowelIndex(const std::string& said, std::size_t& at) {
+  const std::size_t mark = said.find('"');
+  if (mark == std::string::npos) return -1;
+  int index = 0;
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    if (!IsTalvoVowel(said[i])) continue;
+    if (i > mark) {
+      at = i;
+      return index;
+    }
+    ++index;
+  }
+  return -1;
+}
+
+int CountVowelSounds(const std::string& said) {
+  int count = 0;
+  for (char c : said) count += IsTalvoVowel(c);
+  return count;
+}
+
+// The rules give an unstressed reading to a letter the stress then falls
+// on (band, conch, tent): a stressed schwa spelt a, e or o is the letter's
+// short vowel, as the lexicon says it. Not an o before v or th or in a
+// final "-ome" (love, other, come: the lexicon's 14 stressed "-ome" with
+// that vowel have none with "aa"), nor an e after the first vowel
+// (musselman).
+void SayStressedSchwaFull(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  const int k = StressedVowelIndex(said, at);
+  if (k < 0 || !IsOneOf(said[at], "&^") || g.length[k] != 1) return;
+  const std::size_t s = g.start[k];
+  const char letter = LowerLetter(letters[s]);
+  const auto next = [&](std::size_t d) { return s + d < letters.size() ? LowerLetter(letters[s + d]) : '\0'; };
+  if (letter == 'e' && k != 0) return;
+  const bool finalOme = next(1) == 'm' && next(2) == 'e' && (next(3) == '\0' || (next(3) == 's' && next(4) == '\0'));
+  if (letter == 'o' && (next(1) == 'v' || (next(1) == 't' && next(2) == 'h') || finalOme)) return;
+  if (letter == 'a' || letter == 'e') said[at] = letter;
+  if (letter == 'o') said[at] = 'o';
+}
+
+}  // namespace
+
+void RepairStressedVowels(std::string& said, std::string_view letters) {
+  aVowelGroups g;
+  if (!FindVowelGroups(letters, g) || g.count == 0 || g.count != CountVowelSounds(said)) return;
+  SayStressedSchwaFull(said, letters, g);
+}
