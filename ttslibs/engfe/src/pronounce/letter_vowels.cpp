@@ -72,19 +72,25 @@ int CountVowelSounds(const std::string& said) {
 }
 
 // The rules give an unstressed reading to a letter the stress then falls
-// on (band, conch, tent): a stressed schwa spelt a, e or o is the letter's
-// short vowel, as the lexicon says it. Not an o before v or th or in a
-// final "-ome" (love, other, come: the lexicon's 14 stressed "-ome" with
-// that vowel have none with "aa"), nor an e after the first vowel
-// (musselman).
-void SayStressedSchwaFull(std::string& said, std::string_view letters, const aVowelGroups& g) {
+// on (band, tent, conch, expert): a stressed schwa spelt a, e or o, or a
+// stressed "ih" spelt e, is the letter's short vowel, as the lexicon says
+// it. Not an o before v or th or in a final "-ome" (love, other, come: the
+// lexicon's 14 stressed "-ome" with that vowel have none with "aa"), nor a
+// schwa spelt e after the first vowel (musselman), nor an "ih" spelt e
+// before r (sphere) or in "ex" before h or a vowel (exhaust, exact).
+void SayStressedReducedVowelFull(std::string& said, std::string_view letters, const aVowelGroups& g) {
   std::size_t at = 0;
   const int k = StressedVowelIndex(said, at);
-  if (k < 0 || !IsOneOf(said[at], "&^") || g.length[k] != 1) return;
+  if (k < 0 || g.length[k] != 1) return;
   const std::size_t s = g.start[k];
   const char letter = LowerLetter(letters[s]);
   const auto next = [&](std::size_t d) { return s + d < letters.size() ? LowerLetter(letters[s + d]) : '\0'; };
-  if (letter == 'e' && k != 0) return;
+  if (said[at] == 'i') {
+    const bool exBeforeVowel = next(1) == 'x' && (next(2) == 'h' || IsVowelLetter(next(2)));
+    if (letter == 'e' && next(1) != 'r' && !exBeforeVowel) said[at] = 'e';
+    return;
+  }
+  if (!IsOneOf(said[at], "&^") || (letter == 'e' && k != 0)) return;
   const bool finalOme = next(1) == 'm' && next(2) == 'e' && (next(3) == '\0' || (next(3) == 's' && next(4) == '\0'));
   if (letter == 'o' && (next(1) == 'v' || (next(1) == 't' && next(2) == 'h') || finalOme)) return;
   if (letter == 'a' || letter == 'e') said[at] = letter;
@@ -96,5 +102,5 @@ void SayStressedSchwaFull(std::string& said, std::string_view letters, const aVo
 void RepairStressedVowels(std::string& said, std::string_view letters) {
   aVowelGroups g;
   if (!FindVowelGroups(letters, g) || g.count == 0 || g.count != CountVowelSounds(said)) return;
-  SayStressedSchwaFull(said, letters, g);
+  SayStressedReducedVowelFull(said, letters, g);
 }

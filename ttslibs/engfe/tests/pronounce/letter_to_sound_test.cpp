@@ -136,8 +136,11 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"portee", "\"p>rtE", "\"p>rtE"},  // stressed first already
       {"flee", "fl\"E", "fl\"E"},        {"bee", "\"bE", "\"bE"},  // no vowel before
       {"pottees", "p&t\"Ez", "p&t\"Ez"},  // not final
-      // A stressed schwa spelt a, e or o is the letter's short vowel.
+      // A stressed schwa spelt a, e or o, or a stressed ih spelt e, is the
+      // letter's short vowel.
       {"band", "b\"&nd", "b\"and"},  {"Tent$C", "t\"^nt", "t\"ent"},  {"conch", "k\"^nC", "k\"onC"},
+      {"expert", "\"ikspRt", "\"ekspRt"},
+      {"sphere", "sf\"ir", "sf\"ir"},  {"exhort", "\"igz>rt", "\"igz>rt"},  // before r, ex before h
       {"bun", "b\"^n", "b\"^n"},     // u
       {"love", "l\"^v", "l\"^v"},    {"mother", "m\"^DR", "m\"^DR"},  {"comes", "k\"^mz", "k\"^mz"},
       {"bessel", "b&s\"&l", "b&s\"&l"},  // an e after the first vowel
