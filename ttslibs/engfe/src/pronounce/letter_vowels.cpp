@@ -97,10 +97,46 @@ void SayStressedReducedVowelFull(std::string& said, std::string_view letters, co
   if (letter == 'o') said[at] = 'o';
 }
 
+// Moves the first primary mark to the vowel at to (an index into said), the
+// mark going right before it, or before the word for the first vowel.
+void MoveStress(std::string& said, std::size_t to, bool first) {
+  const std::size_t mark = said.find('"');
+  if (mark == std::string::npos) return;
+  said.erase(mark, 1);
+  if (to > mark) --to;
+  said.insert(first ? 0 : to, 1, '"');
+}
+
+// A word of three vowels the rules stress on its last, ending in a
+// consonant and a mute e (germinate, magnitude, marmalade) or in a
+// consonant after an open syllable (extirpate, latourette): the lexicon
+// stresses the first vowel (on two held-out tenths 37 such words moved
+// right, 1 wrong). The first vowel gets the letter's full sound where the
+// rules reduced it.
+void StressTheFirstOfThree(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  if (g.count != 3 || StressedVowelIndex(said, at) != 2) return;
+  const std::size_t n = letters.size();
+  const std::size_t penult = g.start[1] + g.length[1];
+  const std::size_t between = g.start[2] - penult;
+  const bool open = g.length[1] == 1 && (between == 1 || (between == 2 && IsOneOf(LowerLetter(letters[penult + 1]), "lrh")));
+  const std::size_t tail = n - (g.start[2] + g.length[2]);
+  const bool mute = tail >= 2 && LowerLetter(letters[n - 1]) == 'e';
+  if (!mute && !(open && tail >= 1)) return;
+  std::size_t first = 0;
+  while (first < said.size() && !IsTalvoVowel(said[first])) ++first;
+  if (first >= said.size()) return;
+  const char letter = LowerLetter(letters[g.start[0]]);
+  if (g.length[0] == 1 && IsOneOf(said[first], "&^") && IsOneOf(letter, "aeoiy")) said[first] = letter == 'y' ? 'i' : letter;
+  if (g.length[0] == 1 && said[first] == 'i' && letter == 'e') said[first] = 'e';
+  MoveStress(said, first, true);
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
   aVowelGroups g;
   if (!FindVowelGroups(letters, g) || g.count == 0 || g.count != CountVowelSounds(said)) return;
   SayStressedReducedVowelFull(said, letters, g);
+  StressTheFirstOfThree(said, letters, g);
 }

@@ -141,6 +141,12 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"band", "b\"&nd", "b\"and"},  {"Tent$C", "t\"^nt", "t\"ent"},  {"conch", "k\"^nC", "k\"onC"},
       {"expert", "\"ikspRt", "\"ekspRt"},
       {"sphere", "sf\"ir", "sf\"ir"},  {"exhort", "\"igz>rt", "\"igz>rt"},  // before r, ex before h
+      // Three vowels stressed on the last, a mute e or an open syllable
+      // before the last consonant: the first is stressed.
+      {"germinate", "JRm&n\"At", "\"JRm&nAt"},  {"anemone", "&nim\"On", "\"animOn"},  {"latourette", "l&tUr\"et", "\"latUret"},
+      {"kangaroo", "kaNg&r\"U", "kaNg&r\"U"},  // no consonant after the last vowel
+      {"umbrella", "^mbr\"el&", "^mbr\"el&"},  // the last not stressed
+      {"interval", "intR\"val", "intR\"val"},  // a closed syllable before it
       {"bun", "b\"^n", "b\"^n"},     // u
       {"love", "l\"^v", "l\"^v"},    {"mother", "m\"^DR", "m\"^DR"},  {"comes", "k\"^mz", "k\"^mz"},
       {"bessel", "b&s\"&l", "b&s\"&l"},  // an e after the first vowel
