@@ -132,6 +132,42 @@ void StressTheFirstOfThree(std::string& said, std::string_view letters, const aV
   MoveStress(said, first, true);
 }
 
+// Three vowels ending in "-tion", "-sion", "-cion" or "-xion" the rules
+// stress on the first (constriction, procession): the lexicon stresses the
+// one before the ending and says an o before it as a schwa.
+void StressBeforeIon(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  std::string_view stem = letters;
+  if (!stem.empty() && LowerLetter(stem.back()) == 's') stem.remove_suffix(1);
+  if (g.count != 3 || stem.size() < 5 || !IsOneOf(LowerLetter(stem[stem.size() - 4]), "tscx") ||
+      LowerLetter(stem[stem.size() - 3]) != 'i' || LowerLetter(stem[stem.size() - 2]) != 'o' ||
+      LowerLetter(stem.back()) != 'n' || StressedVowelIndex(said, at) != 0)
+    return;
+  std::size_t second = at + 1;
+  while (second < said.size() && !IsTalvoVowel(said[second])) ++second;
+  if (second >= said.size()) return;
+  if (g.length[0] == 1 && LowerLetter(letters[g.start[0]]) == 'o' && said[at] == 'o') said[at] = '&';
+  MoveStress(said, second, false);
+}
+
+// A final "-il" or "-yl" after one consonant, or a doubled one, unstressed:
+// the lexicon says a schwa (civil, fossil, sibyl; 57 : 22 over such words
+// of two vowels, whose "ih" ones mostly have two consonants before it).
+void ReduceAFinalIl(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  const std::size_t n = letters.size();
+  if (g.count < 2 || n < 4 || LowerLetter(letters[n - 1]) != 'l' || static_cast<std::size_t>(g.start[g.count - 1]) + 2 != n ||
+      g.length[g.count - 1] != 1 || !IsOneOf(LowerLetter(letters[n - 2]), "iy"))
+    return;
+  const std::size_t before = g.start[g.count - 2] + g.length[g.count - 2];
+  const std::size_t between = n - 2 - before;
+  if (between != 1 && !(between == 2 && LowerLetter(letters[before]) == LowerLetter(letters[before + 1]))) return;
+  std::size_t at = 0;
+  if (StressedVowelIndex(said, at) == g.count - 1) return;
+  std::size_t last = said.size();
+  while (last > 0 && !IsTalvoVowel(said[last - 1])) --last;
+  if (last > 0 && said[last - 1] == 'i') said[last - 1] = '&';
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
@@ -139,4 +175,6 @@ void RepairStressedVowels(std::string& said, std::string_view letters) {
   if (!FindVowelGroups(letters, g) || g.count == 0 || g.count != CountVowelSounds(said)) return;
   SayStressedReducedVowelFull(said, letters, g);
   StressTheFirstOfThree(said, letters, g);
+  StressBeforeIon(said, letters, g);
+  ReduceAFinalIl(said, letters, g);
 }

@@ -147,6 +147,14 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"kangaroo", "kaNg&r\"U", "kaNg&r\"U"},  // no consonant after the last vowel
       {"umbrella", "^mbr\"el&", "^mbr\"el&"},  // the last not stressed
       {"interval", "intR\"val", "intR\"val"},  // a closed syllable before it
+      // Three vowels in -tion stressed on the first: the second is stressed.
+      {"constrictions", "k\"onstrikS&nz", "k&nstr\"ikS&nz"},  {"abstraction", "\"abstrakS&n", "abstr\"akS&n"},
+      {"fiction", "f\"ikS&n", "f\"ikS&n"},  // two vowels
+      {"champion", "C\"ampE&n", "C\"ampE&n"},  // no t, s, c or x before it
+      // A final -il or -yl after one consonant, unstressed, is a schwa.
+      {"civil", "s\"ivil", "s\"iv&l"},  {"Sibyl$C", "s\"ibil", "s\"ib&l"},  {"fossil", "f\"osil", "f\"os&l"},
+      {"anctil", "\"aNktil", "\"aNktil"},  // two consonants
+      {"refil", "r&f\"il", "r&f\"il"},     // stressed
       {"bun", "b\"^n", "b\"^n"},     // u
       {"love", "l\"^v", "l\"^v"},    {"mother", "m\"^DR", "m\"^DR"},  {"comes", "k\"^mz", "k\"^mz"},
       {"bessel", "b&s\"&l", "b&s\"&l"},  // an e after the first vowel
