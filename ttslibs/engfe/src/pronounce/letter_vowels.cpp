@@ -107,6 +107,29 @@ void MoveStress(std::string& said, std::size_t to, bool first) {
   said.insert(first ? 0 : to, 1, '"');
 }
 
+// The position in said of vowel k; said.size() for none.
+std::size_t VowelAt(const std::string& said, int k) {
+  for (std::size_t i = 0; i < said.size(); ++i)
+    if (IsTalvoVowel(said[i]) && k-- == 0) return i;
+  return said.size();
+}
+
+// Gives the first primary stress to vowel k, said with its letter's full
+// sound where the rules reduced a lone vowel letter; with reduceOld, a lone
+// a, o or e that loses the stress is said as a schwa.
+void Restress(std::string& said, std::string_view letters, const aVowelGroups& g, int k, bool reduceOld) {
+  std::size_t from = 0;
+  const int old = StressedVowelIndex(said, from);
+  const std::size_t to = VowelAt(said, k);
+  if (old < 0 || old == k || to >= said.size()) return;
+  const char letter = LowerLetter(letters[g.start[k]]);
+  if (g.length[k] == 1 && IsOneOf(said[to], "&^") && IsOneOf(letter, "aeoiy")) said[to] = letter == 'y' ? 'i' : letter;
+  if (g.length[k] == 1 && said[to] == 'i' && letter == 'e') said[to] = 'e';
+  const char was = LowerLetter(letters[g.start[old]]);
+  if (reduceOld && g.length[old] == 1 && IsOneOf(was, "aoe") && said[from] == (was == 'e' ? 'e' : was)) said[from] = '&';
+  MoveStress(said, to, k == 0);
+}
+
 // A word of three vowels the rules stress on its last, ending in a
 // consonant and a mute e (germinate, magnitude, marmalade) or in a
 // consonant after an open syllable (extirpate, latourette): the lexicon
@@ -123,13 +146,7 @@ void StressTheFirstOfThree(std::string& said, std::string_view letters, const aV
   const std::size_t tail = n - (g.start[2] + g.length[2]);
   const bool mute = tail >= 2 && LowerLetter(letters[n - 1]) == 'e';
   if (!mute && !(open && tail >= 1)) return;
-  std::size_t first = 0;
-  while (first < said.size() && !IsTalvoVowel(said[first])) ++first;
-  if (first >= said.size()) return;
-  const char letter = LowerLetter(letters[g.start[0]]);
-  if (g.length[0] == 1 && IsOneOf(said[first], "&^") && IsOneOf(letter, "aeoiy")) said[first] = letter == 'y' ? 'i' : letter;
-  if (g.length[0] == 1 && said[first] == 'i' && letter == 'e') said[first] = 'e';
-  MoveStress(said, first, true);
+  Restress(said, letters, g, 0, false);
 }
 
 // Three vowels ending in "-tion", "-sion", "-cion" or "-xion" the rules
@@ -168,6 +185,28 @@ void ReduceAFinalIl(std::string& said, std::string_view letters, const aVowelGro
   if (last > 0 && said[last - 1] == 'i') said[last - 1] = '&';
 }
 
+// Endings of names whose stress the lexicon all but always puts on one
+// vowel (the first the lexicon marks): "-ski", "-cki", "-sky", "-cky" of
+// three vowels on the second (613 of 637 such lexicon words: kopczynski),
+// "-son" of three on the first (493 of 506: richelson), "-ay" of two on the
+// first (195 of 244: salay).
+void StressByNameEnding(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  const int stressed = StressedVowelIndex(said, at);
+  const auto ends = [&](std::string_view e) {
+    if (letters.size() < e.size()) return false;
+    for (std::size_t i = 0; i < e.size(); ++i)
+      if (LowerLetter(letters[letters.size() - e.size() + i]) != e[i]) return false;
+    return true;
+  };
+  if (g.count == 3 && stressed == 0 && (ends("ski") || ends("cki") || ends("sky") || ends("cky")))
+    Restress(said, letters, g, 1, true);
+  else if (g.count == 3 && stressed == 1 && ends("son"))
+    Restress(said, letters, g, 0, true);
+  else if (g.count == 2 && stressed == 1 && ends("ay"))
+    Restress(said, letters, g, 0, true);
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
@@ -177,4 +216,5 @@ void RepairStressedVowels(std::string& said, std::string_view letters) {
   StressTheFirstOfThree(said, letters, g);
   StressBeforeIon(said, letters, g);
   ReduceAFinalIl(said, letters, g);
+  StressByNameEnding(said, letters, g);
 }

@@ -155,6 +155,9 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"civil", "s\"ivil", "s\"iv&l"},  {"Sibyl$C", "s\"ibil", "s\"ib&l"},  {"fossil", "f\"osil", "f\"os&l"},
       {"anctil", "\"aNktil", "\"aNktil"},  // two consonants
       {"refil", "r&f\"il", "r&f\"il"},     // stressed
+      // Name endings that put the stress on one vowel.
+      {"kopetski", "k\"op&tskE", "k&p\"etskE"},  {"Tillotson$C", "til\"ots&n", "\"til&ts&n"},  {"salay", "s&l\"A", "\"salA"},
+      {"ski", "sk\"E", "sk\"E"},  {"bronson", "br\"ons&n", "br\"ons&n"},  // stressed as the lexicon does
       {"bun", "b\"^n", "b\"^n"},     // u
       {"love", "l\"^v", "l\"^v"},    {"mother", "m\"^DR", "m\"^DR"},  {"comes", "k\"^mz", "k\"^mz"},
       {"bessel", "b&s\"&l", "b&s\"&l"},  // an e after the first vowel
