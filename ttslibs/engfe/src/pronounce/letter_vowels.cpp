@@ -2,6 +2,7 @@
 // for repairs that need to know which letters a stressed or reduced vowel
 // spells.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,18 @@
 #include "pronounce/letter_to_sound_word.h"
 
 namespace {
+
+#include "stress_endings.inc"
+
+constexpr bool StressEndingsSorted() {
+  for (std::size_t i = 1; i < std::size(stressEndings); ++i) {
+    const aStressEnding& a = stressEndings[i - 1];
+    const aStressEnding& b = stressEndings[i];
+    if (!(a.letters < b.letters || (a.letters == b.letters && a.vowels < b.vowels))) return false;
+  }
+  return true;
+}
+static_assert(StressEndingsSorted(), "stress_endings.tsv must be sorted by ending, then vowels");
 
 // The vowel letter groups of a word, one per vowel sound the lexicon would
 // give it: a y opening a group before a vowel is a consonant (kenya), a
@@ -207,14 +220,41 @@ void StressByNameEnding(std::string& said, std::string_view letters, const aVowe
     Restress(said, letters, g, 0, true);
 }
 
+// The lexicon's stress for the word's longest listed ending, among words of
+// as many vowels (germination, kowalczyk): the rules' stress moved there,
+// the vowel said full where the rules reduced a lone letter.
+void StressByEnding(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  const int stressed = StressedVowelIndex(said, at);
+  if (stressed < 0) return;
+  for (std::size_t size = 5; size >= 2; --size) {
+    if (letters.size() < size) continue;
+    char ending[5];
+    for (std::size_t i = 0; i < size; ++i) ending[i] = LowerLetter(letters[letters.size() - size + i]);
+    const aStressEnding key{std::string_view(ending, size), g.count, 0};
+    const aStressEnding* found = std::lower_bound(
+        std::begin(stressEndings), std::end(stressEndings), key, [](const aStressEnding& a, const aStressEnding& b) {
+          return a.letters < b.letters || (a.letters == b.letters && a.vowels < b.vowels);
+        });
+    if (found == std::end(stressEndings) || found->letters != key.letters || found->vowels != key.vowels) continue;
+    const int k = g.count + found->stressed;
+    if (k >= 0 && k != stressed) Restress(said, letters, g, k, false);
+    return;
+  }
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
   aVowelGroups g;
   if (!FindVowelGroups(letters, g) || g.count == 0 || g.count != CountVowelSounds(said)) return;
+  std::size_t at = 0;
+  const int rulesStress = StressedVowelIndex(said, at);
   SayStressedReducedVowelFull(said, letters, g);
   StressTheFirstOfThree(said, letters, g);
   StressBeforeIon(said, letters, g);
   ReduceAFinalIl(said, letters, g);
   StressByNameEnding(said, letters, g);
+  // The endings' table where no repair above has moved the stress.
+  if (StressedVowelIndex(said, at) == rulesStress) StressByEnding(said, letters, g);
 }

@@ -114,13 +114,15 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"celebrate", "\"se\"leb\"rA t", "\"se\"l&b\"rA t"},  {"hatchet", "h\"aCet", "h\"aC&t"},
       {"catnap", "k\"atnap", "k\"atnap"},       // two consonants
       {"bilat", "b\"ilat", "b\"ilat"},          // stressed ih
-      {"ferrero", "f\"ererO", "f\"ererO"},      // the last but one of a word ending in a vowel
-      {"elektra", "\"elektr&", "\"elektr&"},     {"cezan", "s&z\"an", "s&z\"an"},  // no stress before
+      // Spellings with endings the stress table does not list (ferreroh),
+      // so that only the reduction shows.
+      {"ferreroh", "f\"ererO", "f\"ererO"},      // the last but one of a word ending in a vowel
+      {"elektrah", "\"elektr&", "\"elektr&"},     {"cezanh", "s&z\"an", "s&z\"an"},  // no stress before
       {"amap", "\"amap\"a", "\"amap\"a"},
       // An ae one consonant before the stressed vowel is a schwa.
       {"magenta", "ma\"Jent&", "m&\"Jent&"},  {"adobo", "a \"dObO", "& \"dObO"},
       {"alpaca", "al\"pak&", "al\"pak&"},     // two consonants
-      {"deco", "de\"kO", "de\"kO"},           // eh
+      {"dekoh", "de\"kO", "de\"kO"},          // eh
       // i, one consonant and a final o: the i as in "casino".
       {"nino", "n\"InO", "n\"EnO"},  {"Tito$C", "t\"I tO", "t\"E tO"},
       {"leino", "l\"InO", "l\"InO"},  {"typo", "t\"IpO", "t\"IpO"},  {"libro", "l\"IbrO", "l\"IbrO"},
@@ -158,9 +160,13 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       // Name endings that put the stress on one vowel.
       {"kopetski", "k\"op&tskE", "k&p\"etskE"},  {"Tillotson$C", "til\"ots&n", "\"til&ts&n"},  {"salay", "s&l\"A", "\"salA"},
       {"ski", "sk\"E", "sk\"E"},  {"bronson", "br\"ons&n", "br\"ons&n"},  // stressed as the lexicon does
+      // The lexicon's stress for a listed ending among words of as many vowels.
+      {"vladeck", "vl&d\"ek", "\"vladek"},  {"Harbeck$C", "h>rb\"ek", "\"h>rbek"},
+      {"harbeck", "\"h>rbek", "\"h>rbek"},  // stressed there already
+      {"vladux", "vl&d\"^ks", "vl&d\"^ks"},  // no listed ending
       {"bun", "b\"^n", "b\"^n"},     // u
       {"love", "l\"^v", "l\"^v"},    {"mother", "m\"^DR", "m\"^DR"},  {"comes", "k\"^mz", "k\"^mz"},
-      {"bessel", "b&s\"&l", "b&s\"&l"},  // an e after the first vowel
+      {"bessell", "b&s\"&l", "b&s\"&l"},  // an e after the first vowel
       {"bandana", "b\"&nd&", "b\"&nd&"},  // vowels and letters do not match
       {"", "", ""},
   };
