@@ -2,7 +2,8 @@
 """Writes tools/engdata/data/stress_endings.tsv: word endings (2 to 5 letters)
 after which the lexicon, for words of a given number of vowels, puts its first
 stress on one vowel in at least 90 % of 25 words or more, counting only
-words with one stressed vowel. The engine's
+words with one stressed vowel; a longer ending whose words split is listed
+with 0, so that the shorter one does not apply to it. The engine's
 letter rules give such a word that stress. Words of the held-out tenths 7, 8
 and 9 are left out of the counts, so that the figures measured on them stay
 honest.
@@ -61,15 +62,25 @@ def main():
                     counts[(word[-size:], len(stresses))][first] += 1
     print('# Word endings after which the lexicon\'s words of one stressed vowel stress')
     print('# one vowel, for words of that many vowels: "ending TAB vowels TAB stressed (-1 the last')
-    print('# vowel) TAB words so stressed TAB words". Written by bench/oov/stress_endings.py')
+    print('# vowel; 0 where the words split, for the rules\' own stress) TAB words so')
+    print('# stressed TAB words". Written by bench/oov/stress_endings.py')
     print('# from the lexicon without its held-out tenths 7 to 9 (at least %d words, %d %%);'
           % (LEAST_WORDS, LEAST_SHARE * 100))
     print('# the build compiles it into the letter rules\' stress repair (ttslibs/engfe')
     print('# letter_vowels.cpp).')
-    for (ending, vowels), where in sorted(counts.items()):
+    rows = {}
+    for (ending, vowels), where in counts.items():
         words = sum(where.values())
         stressed, so = where.most_common(1)[0]
-        if words >= LEAST_WORDS and so >= LEAST_SHARE * words:
+        if words >= LEAST_WORDS:
+            rows[(ending, vowels)] = (stressed if so >= LEAST_SHARE * words else 0, so, words)
+    # A longer ending whose words split keeps a shorter one from applying
+    # (career is not stressed as "-er" words are): it stays as a row of its
+    # own with 0, where a shorter ending of it has a stress.
+    def shorter_stressed(ending, vowels):
+        return any(rows.get((ending[-size:], vowels), (0,))[0] for size in range(2, len(ending)))
+    for (ending, vowels), (stressed, so, words) in sorted(rows.items()):
+        if stressed or shorter_stressed(ending, vowels):
             print('%s\t%d\t%d\t%d\t%d' % (ending, vowels, stressed, so, words))
     return 0
 

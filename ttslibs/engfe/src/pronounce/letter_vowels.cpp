@@ -222,7 +222,8 @@ void StressByNameEnding(std::string& said, std::string_view letters, const aVowe
 
 // The lexicon's stress for the word's longest listed ending, among words of
 // as many vowels (germination, kowalczyk): the rules' stress moved there,
-// the vowel said full where the rules reduced a lone letter.
+// the vowel said full where the rules reduced a lone letter. An ending
+// listed with 0 splits in the lexicon and keeps the rules' stress.
 void StressByEnding(std::string& said, std::string_view letters, const aVowelGroups& g) {
   std::size_t at = 0;
   const int stressed = StressedVowelIndex(said, at);
@@ -238,7 +239,7 @@ void StressByEnding(std::string& said, std::string_view letters, const aVowelGro
         });
     if (found == std::end(stressEndings) || found->letters != key.letters || found->vowels != key.vowels) continue;
     const int k = g.count + found->stressed;
-    if (k >= 0 && k != stressed) Restress(said, letters, g, k, false);
+    if (found->stressed != 0 && k >= 0 && k != stressed) Restress(said, letters, g, k, false);
     return;
   }
 }

@@ -164,6 +164,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"vladeck", "vl&d\"ek", "\"vladek"},  {"Harbeck$C", "h>rb\"ek", "\"h>rbek"},
       {"harbeck", "\"h>rbek", "\"h>rbek"},  // stressed there already
       {"vladux", "vl&d\"^ks", "vl&d\"^ks"},  // no listed ending
+      {"kathleen", "kaTl\"En", "kaTl\"En"},  // "-een" splits, so "-en" does not apply
       {"bun", "b\"^n", "b\"^n"},     // u
       {"love", "l\"^v", "l\"^v"},    {"mother", "m\"^DR", "m\"^DR"},  {"comes", "k\"^mz", "k\"^mz"},
       {"bessell", "b&s\"&l", "b&s\"&l"},  // an e after the first vowel
