@@ -220,6 +220,7 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
       }
     ConvertToAmericanAlphabet(out);
     if (!spell) RepairRuleSounds(out, word);
+    if (!spell) ReadByOrigin(out, word);
   }
   return produced;
 }

@@ -100,6 +100,9 @@ void RewritePlainSpellings(aLetterToSoundWord& w);
 // The rules' American phonemes (stress marks in place) for the word
 // spelling with sound sequences no lexicon word has made plain.
 void RepairRuleSounds(std::string& said, std::string_view spelling);
+// The same for a name that looks Italian, Spanish, Portuguese or Japanese:
+// its vowels and stress as the lexicon reads such names.
+void ReadByOrigin(std::string& said, std::string_view spelling);
 // Vowels of the rules' answer the stress makes wrong, read against the
 // word's vowel letters (letters without a name's "$C").
 void RepairStressedVowels(std::string& said, std::string_view letters);
