@@ -219,7 +219,10 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
         out[i + 2] = primaryStressCode;
       }
     ConvertToAmericanAlphabet(out);
-    if (!spell) RepairRuleSounds(out, word);
+    if (!spell) {
+      RepairRuleSounds(out, word);
+      RepairRuleConsonants(out, word);
+    }
   }
   return produced;
 }

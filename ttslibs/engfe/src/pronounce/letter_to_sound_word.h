@@ -100,6 +100,8 @@ void RewritePlainSpellings(aLetterToSoundWord& w);
 // The rules' American phonemes (stress marks in place) for the word
 // spelling with sound sequences no lexicon word has made plain.
 void RepairRuleSounds(std::string& said, std::string_view spelling);
+// The same for consonants the rules say otherwise than the lexicon would.
+void RepairRuleConsonants(std::string& said, std::string_view spelling);
 // For each y of the marked word whose learnt rule gives "iy" where the
 // lexicon never has it, the sound code said instead; 0 elsewhere (sounds
 // is indexed like the word's buffer). For each u whose "uw" the lexicon

@@ -145,6 +145,26 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
   }
 }
 
+TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
+  const struct {
+    const char* spelling;
+    const char* said;
+    const char* repaired;
+  } cases[] = {
+      // A final "re" after a stop, f or v is a syllable.
+      {"fibre", "f\"Ibr", "f\"IbR"},  {"Spectre$C", "sp\"ektr", "sp\"ektR"},  {"cambre", "k\"amb r", "k\"amb R"},
+      {"wire", "w\"Ir", "w\"Ir"},      // after a vowel
+      {"lyre", "l\"Ir", "l\"Ir"},      {"acre", "\"Akr", "\"AkR"},
+      {"fibres", "f\"Ibrz", "f\"Ibrz"},  // not final
+      {"re", "r", "r"},                  {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string said = c.said;
+    RepairRuleConsonants(said, c.spelling);
+    EXPECT_EQ(said, c.repaired) << c.spelling << " " << c.said;
+  }
+}
+
 class LetterToSoundTest : public aPronunciationFixture {
  protected:
   // The rules' answer in the American alphabet; "-" when they give none.

@@ -1,0 +1,45 @@
+// Consonants of new words that the learnt rules say where the lexicon says
+// another sound, or leave without the vowel the lexicon gives them.
+
+#include <string>
+
+#include "engfe/morphology/morph_lists.h"
+#include "pronounce/letter_to_sound_word.h"
+
+namespace {
+
+bool IsSoundMark(char c) { return IsOneOf(c, "\"' "); }
+
+// Whether the letters end in ending (lower case), case aside.
+bool LettersEndIn(std::string_view letters, std::string_view ending) {
+  if (letters.size() < ending.size()) return false;
+  for (std::size_t i = 0; i < ending.size(); ++i)
+    if (LowerLetter(letters[letters.size() - ending.size() + i]) != ending[i]) return false;
+  return true;
+}
+
+// The last sound at or before end, over marks; said.size() for none.
+std::size_t SoundBefore(const std::string& said, std::size_t end) {
+  while (end > 0 && IsSoundMark(said[end - 1])) --end;
+  return end > 0 ? end - 1 : said.size();
+}
+
+// A final "re" after a stop or f, v: the r is a syllable of its own (fibre,
+// spectre, cambre), as every such lexicon word says it.
+void SayAFinalReAsASyllable(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 4 || !LettersEndIn(letters, "re") || !IsOneOf(LowerLetter(letters[n - 3]), "bcdfgkptv")) return;
+  const std::size_t r = SoundBefore(said, said.size());
+  if (r >= said.size() || said[r] != 'r') return;
+  const std::size_t before = SoundBefore(said, r);
+  if (before < said.size() && IsTalvoConsonant(said[before])) said[r] = 'R';
+}
+
+}  // namespace
+
+void RepairRuleConsonants(std::string& said, std::string_view spelling) {
+  // The letters without a name's "$C".
+  const std::string_view letters =
+      spelling.substr(0, spelling.size() >= 2 && spelling[spelling.size() - 2] == '$' ? spelling.size() - 2 : spelling.size());
+  SayAFinalReAsASyllable(said, letters);
+}
