@@ -35,6 +35,29 @@ void SayAFinalReAsASyllable(std::string& said, std::string_view letters) {
   if (before < said.size() && IsTalvoConsonant(said[before])) said[r] = 'R';
 }
 
+// "-sia" and "-sian" after a vowel but o: "zh" and one schwa where the rules
+// say "s iy ah" (asia, amnesia, caucasian): the lexicon 36 times to 16.
+void SayAFinalSiaAsZh(std::string& said, std::string_view letters) {
+  std::size_t n = letters.size();
+  const bool plural = n > 0 && LowerLetter(letters[n - 1]) == 's';
+  if (plural) --n;
+  const bool an = n > 0 && LowerLetter(letters[n - 1]) == 'n';
+  if (an) --n;
+  if (n < 4 || !LettersEndIn(letters.substr(0, n), "sia") || !IsVowelLetter(letters[n - 4]) ||
+      LowerLetter(letters[n - 4]) == 'o')
+    return;
+  std::size_t k = SoundBefore(said, said.size());
+  if (k < said.size() && IsOneOf(said[k], "sz") && plural) k = SoundBefore(said, k);
+  if (k < said.size() && said[k] == 'n' && an) k = SoundBefore(said, k);
+  if (k >= said.size() || !IsOneOf(said[k], "^&")) return;
+  const std::size_t iy = SoundBefore(said, k);
+  if (iy >= said.size() || !IsOneOf(said[iy], "Ei")) return;
+  const std::size_t s = SoundBefore(said, iy);
+  if (s >= said.size() || !IsOneOf(said[s], "sz")) return;
+  said[s] = 'Z';
+  said.erase(iy, 1);
+}
+
 }  // namespace
 
 void RepairRuleConsonants(std::string& said, std::string_view spelling) {
@@ -42,4 +65,5 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   const std::string_view letters =
       spelling.substr(0, spelling.size() >= 2 && spelling[spelling.size() - 2] == '$' ? spelling.size() - 2 : spelling.size());
   SayAFinalReAsASyllable(said, letters);
+  SayAFinalSiaAsZh(said, letters);
 }

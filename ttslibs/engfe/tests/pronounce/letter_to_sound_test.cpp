@@ -157,6 +157,14 @@ TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
       {"lyre", "l\"Ir", "l\"Ir"},      {"acre", "\"Akr", "\"AkR"},
       {"fibres", "f\"Ibrz", "f\"Ibrz"},  // not final
       {"re", "r", "r"},                  {"", "", ""},
+      // "-sia", "-sian" after a vowel but o: "zh" and one schwa.
+      {"asia", "\"AsE&", "\"AZ&"},  {"Caucasian$C", "k>k\"AsE^n", "k>k\"AZ^n"},  {"asians", "\"AzE^nz", "\"AZ^nz"},
+      {"asias", "\"AsE^z", "\"AZ^z"},
+      {"tunisia", "tUn\"i s\"E^", "tUn\"i Z\"^"},  // a mark on the iy stays for the syllable
+      {"nicosia", "nik\"OsE^", "nik\"OsE^"},        // after o
+      {"persia", "p\"RsE^", "p\"RsE^"},              // after a consonant
+      {"asia", "\"AsE", "\"AsE"},     {"asian", "\"AsEn", "\"AsEn"},  // no schwa
+      {"sia", "sE^", "sE^"},
   };
   for (const auto& c : cases) {
     std::string said = c.said;
