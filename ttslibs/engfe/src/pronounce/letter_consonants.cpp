@@ -58,6 +58,25 @@ void SayAFinalSiaAsZh(std::string& said, std::string_view letters) {
   said.erase(iy, 1);
 }
 
+// A final "-cki" after a vowel in a name of six letters or more: "ts k iy"
+// (bielecki, bilicki), the lexicon 70 times to 29, most of those shorter
+// (nicki, jacki).
+void SayAFinalCkiAsTsk(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 6 || !LettersEndIn(letters, "cki") || !IsVowelLetter(letters[n - 4])) return;
+  const std::size_t iy = SoundBefore(said, said.size());
+  if (iy >= said.size() || said[iy] != 'E') return;
+  const std::size_t k = SoundBefore(said, iy);
+  if (k >= said.size() || said[k] != 'k') return;
+  const std::size_t vowel = SoundBefore(said, k);
+  if (vowel >= said.size() || !IsTalvoVowel(said[vowel])) return;
+  said.insert(vowel + 1, "ts");
+  // Its a and o as "aa" and "ow" (bernacki, potocki): 14 of 16 and 6 of 7.
+  const char letter = LowerLetter(letters[n - 4]);
+  if (letter == 'a' && said[vowel] == 'a') said[vowel] = 'o';
+  if (letter == 'o' && said[vowel] == 'o') said[vowel] = 'O';
+}
+
 }  // namespace
 
 void RepairRuleConsonants(std::string& said, std::string_view spelling) {
@@ -66,4 +85,5 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
       spelling.substr(0, spelling.size() >= 2 && spelling[spelling.size() - 2] == '$' ? spelling.size() - 2 : spelling.size());
   SayAFinalReAsASyllable(said, letters);
   SayAFinalSiaAsZh(said, letters);
+  SayAFinalCkiAsTsk(said, letters);
 }

@@ -165,6 +165,12 @@ TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
       {"persia", "p\"RsE^", "p\"RsE^"},              // after a consonant
       {"asia", "\"AsE", "\"AsE"},     {"asian", "\"AsEn", "\"AsEn"},  // no schwa
       {"sia", "sE^", "sE^"},
+      // A final "-cki" after a vowel in a name of six letters or more.
+      {"bielecki", "bE\"lekE", "bE\"letskE"},  {"Bernacki$C", "bR\"nakE", "bR\"notskE"},
+      {"potocki", "pO\"tokE", "pO\"tOtskE"},   {"sobecki", "sO\"bek E", "sO\"betsk E"},
+      {"nicki", "n\"ikE", "n\"ikE"},           // shorter
+      {"boyncki", "b\"YnkE", "b\"YnkE"},       // after a consonant
+      {"bielecky", "bE\"lekE", "bE\"lekE"},    {"bielecki", "bE\"lekI", "bE\"lekI"},
   };
   for (const auto& c : cases) {
     std::string said = c.said;
