@@ -77,6 +77,55 @@ void SayAFinalCkiAsTsk(std::string& said, std::string_view letters) {
   if (letter == 'o' && said[vowel] == 'o') said[vowel] = 'O';
 }
 
+// A final "-wicz" after a vowel: "ax v ih ch", stressed on the syllable
+// before (markiewicz, urbanowicz): 38 of the lexicon's 47 such names. The
+// rules say the w as "w", in a vowel with the one before ("ow", "uw") or
+// leave that vowel out.
+void SayAFinalWiczAsViCh(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 6 || !LettersEndIn(letters, "wicz") || !IsVowelLetter(letters[n - 5])) return;
+  const std::size_t ch = SoundBefore(said, said.size());
+  if (ch >= said.size() || said[ch] != 'C') return;
+  const std::size_t ih = SoundBefore(said, ch);
+  if (ih >= said.size() || said[ih] != 'i') return;
+  std::size_t w = SoundBefore(said, ih);
+  if (w >= said.size()) return;
+  std::size_t vowel = w;
+  if (said[w] == 'w') {
+    vowel = SoundBefore(said, w);
+    if (vowel >= said.size()) return;
+    said[w] = 'v';
+    // The vowel letter left unsaid (jurewicz).
+    if (!IsTalvoVowel(said[vowel])) said.insert(vowel = w, 1, '&');
+  } else if (IsOneOf(said[w], "OUW")) {
+    said.insert(w + 1, 1, 'v');
+  } else {
+    return;
+  }
+  said[vowel] = '&';
+  // The primary stress on the vowel before the schwa.
+  std::size_t stressed = SoundBefore(said, vowel);
+  while (stressed < said.size() && !IsTalvoVowel(said[stressed])) stressed = SoundBefore(said, stressed);
+  const std::size_t mark = said.find('"');
+  if (stressed >= said.size() || mark == std::string::npos) return;
+  said.erase(mark, 1);
+  if (mark < stressed) --stressed;
+  said.insert(stressed, 1, '"');
+}
+
+// A final "-owiak": "aw iy ae k" where the rules say "ow" (janowiak), as
+// all 13 of the lexicon's such names.
+void SayAFinalOwiakWithAw(std::string& said, std::string_view letters) {
+  if (letters.size() < 7 || !LettersEndIn(letters, "owiak")) return;
+  std::size_t k = SoundBefore(said, said.size());
+  const char expected[] = {'k', 'a', 'E', 'O'};
+  for (int i = 0; i < 4; ++i) {
+    if (k >= said.size() || said[k] != expected[i]) return;
+    if (i < 3) k = SoundBefore(said, k);
+  }
+  said[k] = 'W';
+}
+
 }  // namespace
 
 void RepairRuleConsonants(std::string& said, std::string_view spelling) {
@@ -86,4 +135,6 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SayAFinalReAsASyllable(said, letters);
   SayAFinalSiaAsZh(said, letters);
   SayAFinalCkiAsTsk(said, letters);
+  SayAFinalWiczAsViCh(said, letters);
+  SayAFinalOwiakWithAw(said, letters);
 }

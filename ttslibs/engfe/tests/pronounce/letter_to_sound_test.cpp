@@ -171,6 +171,14 @@ TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
       {"nicki", "n\"ikE", "n\"ikE"},           // shorter
       {"boyncki", "b\"YnkE", "b\"YnkE"},       // after a consonant
       {"bielecky", "bE\"lekE", "bE\"lekE"},    {"bielecki", "bE\"lekI", "bE\"lekI"},
+      // A final "-wicz" after a vowel: a schwa, v, and the stress before it.
+      {"markiewicz", "m\"orkEwiC", "m\"ork&viC"},  {"mazurkiewicz", "mazRk\"EwiC", "maz\"Rk&viC"},
+      {"Urbanowicz$C", "Rb^n\"OiC", "Rb\"^n&viC"},  {"jurewicz", "J\"urwiC", "J\"ur&viC"},
+      {"kucewicz", "kyUswiC", "kyUs&viC"},           // no stress mark to move
+      {"sienkwicz", "s\"EnkwiC", "s\"EnkwiC"},     // after a consonant letter
+      {"markiewicz", "m\"orkEwis", "m\"orkEwis"},  {"wicz", "wiC", "wiC"},
+      // A final "-owiak": "aw" for the rules' "ow".
+      {"janowiak", "J^n\"OEak", "J^n\"WEak"},      {"janowiak", "J^n\"OEok", "J^n\"OEok"},
   };
   for (const auto& c : cases) {
     std::string said = c.said;
