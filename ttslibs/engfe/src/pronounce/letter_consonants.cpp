@@ -126,6 +126,21 @@ void SayAFinalOwiakWithAw(std::string& said, std::string_view letters) {
   said[k] = 'W';
 }
 
+// A final "-ewski": "eh f s k iy" (olszewski, wisniewski), 57 of the
+// lexicon's 64, where the rules say "uw s k iy" or "w s k iy".
+void SayAFinalEwskiWithEf(std::string& said, std::string_view letters) {
+  if (letters.size() < 7 || !LettersEndIn(letters, "ewski")) return;
+  std::size_t k = SoundBefore(said, said.size());
+  const char expected[] = {'E', 'k', 's'};
+  for (char c : expected) {
+    if (k >= said.size() || said[k] != c) return;
+    k = SoundBefore(said, k);
+  }
+  if (k >= said.size() || !IsOneOf(said[k], "Uw")) return;
+  said[k] = 'e';
+  said.insert(k + 1, 1, 'f');
+}
+
 }  // namespace
 
 void RepairRuleConsonants(std::string& said, std::string_view spelling) {
@@ -137,4 +152,5 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SayAFinalCkiAsTsk(said, letters);
   SayAFinalWiczAsViCh(said, letters);
   SayAFinalOwiakWithAw(said, letters);
+  SayAFinalEwskiWithEf(said, letters);
 }

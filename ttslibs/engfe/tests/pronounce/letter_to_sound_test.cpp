@@ -177,6 +177,9 @@ TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
       {"kucewicz", "kyUswiC", "kyUs&viC"},           // no stress mark to move
       {"sienkwicz", "s\"EnkwiC", "s\"EnkwiC"},     // after a consonant letter
       {"markiewicz", "m\"orkEwis", "m\"orkEwis"},  {"wicz", "wiC", "wiC"},
+      // A final "-ewski": "eh f" for the rules' "uw" or "w".
+      {"olszewski", "OlS\"UskE", "OlS\"efskE"},  {"wisniewski", "wisn\"EwskE", "wisn\"EefskE"},
+      {"olszewski", "OlS\"UskI", "OlS\"UskI"},  {"ewski", "UskE", "UskE"},
       // A final "-owiak": "aw" for the rules' "ow".
       {"janowiak", "J^n\"OEak", "J^n\"WEak"},      {"janowiak", "J^n\"OEok", "J^n\"OEok"},
   };
