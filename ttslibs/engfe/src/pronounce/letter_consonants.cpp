@@ -141,6 +141,21 @@ void SayAFinalEwskiWithEf(std::string& said, std::string_view letters) {
   said.insert(k + 1, 1, 'f');
 }
 
+// A final "gn" after a vowel: the g is silent and "ign" says "ay n"
+// (invisalign, reign; every such lexicon word, "-ign" 13 of 17).
+void SilenceAFinalGn(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 4 || !LettersEndIn(letters, "gn") || !IsVowelLetter(letters[n - 3])) return;
+  const std::size_t nasal = SoundBefore(said, said.size());
+  if (nasal >= said.size() || said[nasal] != 'n') return;
+  const std::size_t g = SoundBefore(said, nasal);
+  if (g >= said.size() || said[g] != 'g') return;
+  said.erase(g, 1);
+  const std::size_t vowel = SoundBefore(said, g);
+  if (vowel < said.size() && said[vowel] == 'i' && LowerLetter(letters[n - 3]) == 'i' && !IsVowelLetter(letters[n - 4]))
+    said[vowel] = 'I';
+}
+
 }  // namespace
 
 void RepairRuleConsonants(std::string& said, std::string_view spelling) {
@@ -153,4 +168,5 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SayAFinalWiczAsViCh(said, letters);
   SayAFinalOwiakWithAw(said, letters);
   SayAFinalEwskiWithEf(said, letters);
+  SilenceAFinalGn(said, letters);
 }

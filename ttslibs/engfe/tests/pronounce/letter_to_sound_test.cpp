@@ -180,6 +180,10 @@ TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
       // A final "-ewski": "eh f" for the rules' "uw" or "w".
       {"olszewski", "OlS\"UskE", "OlS\"efskE"},  {"wisniewski", "wisn\"EwskE", "wisn\"EefskE"},
       {"olszewski", "OlS\"UskI", "OlS\"UskI"},  {"ewski", "UskE", "UskE"},
+      // A final "gn" after a vowel: the g silent, "ign" as "ay n".
+      {"invisalign", "inv\"is&lign", "inv\"is&lIn"},  {"reign", "r\"Agn", "r\"An"},
+      {"foreign", "f\">rign", "f\">rin"},           // "eign": the vowel stays
+      {"signs", "s\"ignz", "s\"ignz"},              {"gn", "gn", "gn"},
       // A final "-owiak": "aw" for the rules' "ow".
       {"janowiak", "J^n\"OEak", "J^n\"WEak"},      {"janowiak", "J^n\"OEok", "J^n\"OEok"},
   };
