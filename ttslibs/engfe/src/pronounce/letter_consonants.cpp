@@ -156,6 +156,45 @@ void SilenceAFinalGn(std::string& said, std::string_view letters) {
     said[vowel] = 'I';
 }
 
+// Replaces the word's last sounds, marks between them aside, when they are
+// from ('V' any vowel) by to; false when they are not.
+bool ReplaceLastSounds(std::string& said, std::string_view from, std::string_view to) {
+  std::size_t at = said.size();
+  for (std::size_t i = from.size(); i > 0; --i) {
+    at = SoundBefore(said, at);
+    if (at >= said.size()) return false;
+    const char want = from[i - 1];
+    if (want == 'V' ? !IsTalvoVowel(said[at]) : said[at] != want) return false;
+  }
+  std::string rest;
+  for (std::size_t i = at; i < said.size(); ++i)
+    if (IsSoundMark(said[i])) rest += said[i];
+  said.replace(at, std::string::npos, std::string(to));
+  // The marks that stood between the sounds stay in front of them.
+  said.insert(at, rest);
+  return true;
+}
+
+// Final letters the lexicon leaves silent where the rules say them: French
+// names' "-ais", "-ois", "-aux", "-eux" (calais 30 of 33, artois 21 of 25,
+// boudreaux 43 of 43, lamoureux 11 of 14; the others plurals or names of
+// four letters and fewer) and the l of "-alk" (chalk, salk: 27 of 28).
+void SilenceFinalLetters(std::string& said, std::string_view letters) {
+  static constexpr struct {
+    const char* ending;
+    std::size_t shortest;
+    const char* said;
+    const char* as;
+  } rows[] = {
+      {"ais", 6, "Az", "A"},   {"ais", 6, "As", "A"},   {"ois", 6, "Yz", "wo"}, {"ois", 6, "Ys", "wo"},
+      {"ois", 6, "woz", "wo"}, {"ois", 6, "wos", "wo"}, {"aux", 6, "Vks", "O"}, {"eux", 6, "Vks", "O"},
+      {"alk", 4, "Vlk", ">k"}, {"alks", 5, "Vlks", ">ks"},
+  };
+  for (const auto& row : rows)
+    if (letters.size() >= row.shortest && LettersEndIn(letters, row.ending) && ReplaceLastSounds(said, row.said, row.as))
+      return;
+}
+
 }  // namespace
 
 void RepairRuleConsonants(std::string& said, std::string_view spelling) {
@@ -169,4 +208,5 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SayAFinalOwiakWithAw(said, letters);
   SayAFinalEwskiWithEf(said, letters);
   SilenceAFinalGn(said, letters);
+  SilenceFinalLetters(said, letters);
 }

@@ -184,6 +184,13 @@ TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
       {"invisalign", "inv\"is&lign", "inv\"is&lIn"},  {"reign", "r\"Agn", "r\"An"},
       {"foreign", "f\">rign", "f\">rin"},           // "eign": the vowel stays
       {"signs", "s\"ignz", "s\"ignz"},              {"gn", "gn", "gn"},
+      // Final letters the lexicon leaves silent; marks between the sounds stay.
+      {"calais", "k&l\"Az", "k&l\"A"},      {"Servais$C", "sRv\"As", "sRv\"A"},   {"artois", "ort\"Yz", "ort\"wo"},
+      {"courtois", "k>rt\"wos", "k>rt\"wo"},  {"boudreaux", "b\"Udr>ks", "b\"UdrO"}, {"leleux", "l\"el^k s", "l\"el O"},
+      {"salk", "s\"alk", "s\">k"},          {"sidewalks", "s\"Idwo lks", "s\"Idw >ks"},
+      {"dais", "d\"Az", "d\"Az"},           // four letters
+      {"calais", "k&l\"Ez", "k&l\"Ez"},     // not the sounds the row repairs
+      {"flax", "fl\"aks", "fl\"aks"},       {"alk", "alk", "alk"},
       // A final "-owiak": "aw" for the rules' "ow".
       {"janowiak", "J^n\"OEak", "J^n\"WEak"},      {"janowiak", "J^n\"OEok", "J^n\"OEok"},
   };
