@@ -195,6 +195,17 @@ void SilenceFinalLetters(std::string& said, std::string_view letters) {
       return;
 }
 
+// "r y uw" is in three lexicon words of 130,000 (cruse, peruse): the y goes.
+void DropAYAfterR(std::string& said) {
+  for (std::size_t i = 1; i + 1 < said.size(); ++i) {
+    std::size_t next = i + 1;
+    while (next < said.size() && IsSoundMark(said[next])) ++next;
+    if (said[i] != 'y' || next == said.size() || !IsOneOf(said[next], "Uu")) continue;
+    const std::size_t r = SoundBefore(said, i);
+    if (r < said.size() && said[r] == 'r') said.erase(i, 1);
+  }
+}
+
 }  // namespace
 
 void RepairRuleConsonants(std::string& said, std::string_view spelling) {
@@ -209,4 +220,5 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SayAFinalEwskiWithEf(said, letters);
   SilenceAFinalGn(said, letters);
   SilenceFinalLetters(said, letters);
+  DropAYAfterR(said);
 }

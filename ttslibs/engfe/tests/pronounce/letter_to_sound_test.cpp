@@ -191,6 +191,9 @@ TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
       {"dais", "d\"Az", "d\"Az"},           // four letters
       {"calais", "k&l\"Ez", "k&l\"Ez"},     // not the sounds the row repairs
       {"flax", "fl\"aks", "fl\"aks"},       {"alk", "alk", "alk"},
+      // No y between r and uw.
+      {"cruse", "kry\"Uz", "kr\"Uz"},  {"runion", "ryUny&n", "rUny&n"},
+      {"mural", "my\"ur&l", "my\"ur&l"},  {"roya", "r\"Oy&", "r\"Oy&"},  // after another sound, before another vowel
       // A final "-owiak": "aw" for the rules' "ow".
       {"janowiak", "J^n\"OEak", "J^n\"WEak"},      {"janowiak", "J^n\"OEok", "J^n\"OEok"},
   };
