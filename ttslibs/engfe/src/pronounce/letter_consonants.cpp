@@ -206,6 +206,35 @@ void DropAYAfterR(std::string& said) {
   }
 }
 
+// Two sounds in a row that no more than two of the lexicon's words have
+// (counted over 21,000 of them), said as those words say the letters:
+// "dj" a "jh" (djakarta, gordji), "sj" an "sh" (sjogren), "ao er" as
+// "ao r" (cor, bors), "aw v" as "uw v" (nouvel, souveroff).
+void MendRarePairs(std::string& said) {
+  static constexpr struct {
+    char first, second;
+    const char* as;
+  } pairs[] = {{'d', 'J', "J"}, {'s', 'J', "S"}, {'>', 'R', ">r"}, {'W', 'v', "Uv"}};
+  for (std::size_t i = 0; i + 1 < said.size(); ++i) {
+    std::size_t next = i + 1;
+    while (next < said.size() && IsSoundMark(said[next])) ++next;
+    if (next == said.size()) break;
+    for (const auto& pair : pairs) {
+      if (said[i] != pair.first || said[next] != pair.second) continue;
+      const std::string_view as = pair.as;
+      // The first sound takes the pair's first, the second its last.
+      if (as.size() == 1) {
+        said.erase(next, 1);
+        said[i] = as[0];
+      } else {
+        said[i] = as[0];
+        said[next] = as[1];
+      }
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void RepairRuleConsonants(std::string& said, std::string_view spelling) {
@@ -221,4 +250,5 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SilenceAFinalGn(said, letters);
   SilenceFinalLetters(said, letters);
   DropAYAfterR(said);
+  MendRarePairs(said);
 }

@@ -194,6 +194,10 @@ TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
       // No y between r and uw.
       {"cruse", "kry\"Uz", "kr\"Uz"},  {"runion", "ryUny&n", "rUny&n"},
       {"mural", "my\"ur&l", "my\"ur&l"},  {"roya", "r\"Oy&", "r\"Oy&"},  // after another sound, before another vowel
+      // Pairs of sounds the lexicon hardly has, over marks.
+      {"gordji", "g\">rdJE", "g\">rJE"},  {"djakarta", "d\"Jokort&", "J\"okort&"},  {"sjogren", "s\"JOgren", "S\"Ogren"},
+      {"cor", "k\">R", "k\">r"},          {"nouvel", "n\"Wv&l", "n\"Uv&l"},       {"hedge", "h\"eJ", "h\"eJ"},
+      {"d", "d", "d"},
       // A final "-owiak": "aw" for the rules' "ow".
       {"janowiak", "J^n\"OEak", "J^n\"WEak"},      {"janowiak", "J^n\"OEok", "J^n\"OEok"},
   };
