@@ -219,6 +219,11 @@ void MendRarePairs(std::string& said) {
     std::size_t next = i + 1;
     while (next < said.size() && IsSoundMark(said[next])) ++next;
     if (next == said.size()) break;
+    // An h before a consonant but y, w or r: none of them (lehtinen, pohjola).
+    if (said[i] == 'h' && IsTalvoConsonant(said[next]) && !IsOneOf(said[next], "ywr")) {
+      said.erase(i--, 1);
+      continue;
+    }
     for (const auto& pair : pairs) {
       if (said[i] != pair.first || said[next] != pair.second) continue;
       const std::string_view as = pair.as;

@@ -198,6 +198,8 @@ TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
       {"gordji", "g\">rdJE", "g\">rJE"},  {"djakarta", "d\"Jokort&", "J\"okort&"},  {"sjogren", "s\"JOgren", "S\"Ogren"},
       {"cor", "k\">R", "k\">r"},          {"nouvel", "n\"Wv&l", "n\"Uv&l"},       {"hedge", "h\"eJ", "h\"eJ"},
       {"d", "d", "d"},
+      {"lehtinen", "l\"ehtin&n", "l\"etin&n"},  {"pohjola", "pOh\"JOl&", "pO\"JOl&"},  {"hjort", "hJ\">rt", "J\">rt"},
+      {"ahoy", "&h\"Y", "&h\"Y"},  {"mayhew", "m\"AhyU", "m\"AhyU"},  {"rohwer", "r\"OhwR", "r\"OhwR"},  // before a vowel, y or w
       // A final "-owiak": "aw" for the rules' "ow".
       {"janowiak", "J^n\"OEak", "J^n\"WEak"},      {"janowiak", "J^n\"OEok", "J^n\"OEok"},
   };
