@@ -25,11 +25,14 @@ std::size_t SoundBefore(const std::string& said, std::size_t end) {
 }
 
 // A final "re" after a stop or f, v: the r is a syllable of its own (fibre,
-// spectre, cambre), as every such lexicon word says it.
+// spectre, cambre), as every such lexicon word says it; "-res" so in 13 of
+// 21 (despres, munkres).
 void SayAFinalReAsASyllable(std::string& said, std::string_view letters) {
-  const std::size_t n = letters.size();
-  if (n < 4 || !LettersEndIn(letters, "re") || !IsOneOf(LowerLetter(letters[n - 3]), "bcdfgkptv")) return;
-  const std::size_t r = SoundBefore(said, said.size());
+  const bool plural = LettersEndIn(letters, "res");
+  const std::size_t n = letters.size() - (plural ? 1 : 0);
+  if (n < 4 || !LettersEndIn(letters.substr(0, n), "re") || !IsOneOf(LowerLetter(letters[n - 3]), "bcdfgkptv")) return;
+  std::size_t r = SoundBefore(said, said.size());
+  if (plural && r < said.size() && IsOneOf(said[r], "sz")) r = SoundBefore(said, r);
   if (r >= said.size() || said[r] != 'r') return;
   const std::size_t before = SoundBefore(said, r);
   if (before < said.size() && IsTalvoConsonant(said[before])) said[r] = 'R';

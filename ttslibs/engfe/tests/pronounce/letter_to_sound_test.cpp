@@ -155,7 +155,9 @@ TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
       {"fibre", "f\"Ibr", "f\"IbR"},  {"Spectre$C", "sp\"ektr", "sp\"ektR"},  {"cambre", "k\"amb r", "k\"amb R"},
       {"wire", "w\"Ir", "w\"Ir"},      // after a vowel
       {"lyre", "l\"Ir", "l\"Ir"},      {"acre", "\"Akr", "\"AkR"},
-      {"fibres", "f\"Ibrz", "f\"Ibrz"},  // not final
+      {"fibres", "f\"Ibrz", "f\"IbRz"},  {"Despres$C", "d\"esprz", "d\"espRz"},
+      {"fibrez", "f\"Ibrz", "f\"Ibrz"},  // not "-res"
+      {"fibrest", "f\"Ibrst", "f\"Ibrst"},  // not final
       {"re", "r", "r"},                  {"", "", ""},
       // "-sia", "-sian" after a vowel but o: "zh" and one schwa.
       {"asia", "\"AsE&", "\"AZ&"},  {"Caucasian$C", "k>k\"AsE^n", "k>k\"AZ^n"},  {"asians", "\"AzE^nz", "\"AZ^nz"},
