@@ -1,6 +1,7 @@
 // Consonants of new words that the learnt rules say where the lexicon says
 // another sound, or leave without the vowel the lexicon gives them.
 
+#include <initializer_list>
 #include <string>
 
 #include "engfe/morphology/morph_lists.h"
@@ -24,6 +25,22 @@ std::size_t SoundBefore(const std::string& said, std::size_t end) {
   return end > 0 ? end - 1 : said.size();
 }
 
+// Whether the word's last sounds, marks aside, are each one of its set in
+// sets ("V" any vowel), first to last; at gets their positions.
+bool EndsInSounds(const std::string& said, std::initializer_list<const char*> sets, std::size_t* at) {
+  std::size_t k = said.size();
+  std::size_t i = sets.size();
+  for (auto set = sets.end(); set != sets.begin();) {
+    --set;
+    k = SoundBefore(said, k);
+    if (k >= said.size()) return false;
+    const std::string_view allowed = *set;
+    if (allowed == "V" ? !IsTalvoVowel(said[k]) : allowed.find(said[k]) == std::string_view::npos) return false;
+    at[--i] = k;
+  }
+  return true;
+}
+
 // A final "re" after a stop or f, v: the r is a syllable of its own (fibre,
 // spectre, cambre), as every such lexicon word says it; "-res" so in 13 of
 // 21 (despres, munkres).
@@ -31,11 +48,9 @@ void SayAFinalReAsASyllable(std::string& said, std::string_view letters) {
   const bool plural = LettersEndIn(letters, "res");
   const std::size_t n = letters.size() - (plural ? 1 : 0);
   if (n < 4 || !LettersEndIn(letters.substr(0, n), "re") || !IsOneOf(LowerLetter(letters[n - 3]), "bcdfgkptv")) return;
-  std::size_t r = SoundBefore(said, said.size());
-  if (plural && r < said.size() && IsOneOf(said[r], "sz")) r = SoundBefore(said, r);
-  if (r >= said.size() || said[r] != 'r') return;
-  const std::size_t before = SoundBefore(said, r);
-  if (before < said.size() && IsTalvoConsonant(said[before])) said[r] = 'R';
+  std::size_t at[3];
+  const bool found = plural ? EndsInSounds(said, {"bdfgkptv", "r", "sz"}, at) : EndsInSounds(said, {"bdfgkptv", "r"}, at);
+  if (found) said[at[1]] = 'R';
 }
 
 // "-sia" and "-sian" after a vowel but o: "zh" and one schwa where the rules
@@ -49,16 +64,14 @@ void SayAFinalSiaAsZh(std::string& said, std::string_view letters) {
   if (n < 4 || !LettersEndIn(letters.substr(0, n), "sia") || !IsVowelLetter(letters[n - 4]) ||
       LowerLetter(letters[n - 4]) == 'o')
     return;
-  std::size_t k = SoundBefore(said, said.size());
-  if (k < said.size() && IsOneOf(said[k], "sz") && plural) k = SoundBefore(said, k);
-  if (k < said.size() && said[k] == 'n' && an) k = SoundBefore(said, k);
-  if (k >= said.size() || !IsOneOf(said[k], "^&")) return;
-  const std::size_t iy = SoundBefore(said, k);
-  if (iy >= said.size() || !IsOneOf(said[iy], "Ei")) return;
-  const std::size_t s = SoundBefore(said, iy);
-  if (s >= said.size() || !IsOneOf(said[s], "sz")) return;
-  said[s] = 'Z';
-  said.erase(iy, 1);
+  std::size_t at[5];
+  const bool found = plural && an ? EndsInSounds(said, {"sz", "Ei", "^&", "n", "sz"}, at)
+                     : an         ? EndsInSounds(said, {"sz", "Ei", "^&", "n"}, at)
+                     : plural     ? EndsInSounds(said, {"sz", "Ei", "^&", "sz"}, at)
+                                  : EndsInSounds(said, {"sz", "Ei", "^&"}, at);
+  if (!found) return;
+  said[at[0]] = 'Z';
+  said.erase(at[1], 1);
 }
 
 // A final "-cki" after a vowel in a name of six letters or more: "ts k iy"
@@ -66,13 +79,10 @@ void SayAFinalSiaAsZh(std::string& said, std::string_view letters) {
 // (nicki, jacki).
 void SayAFinalCkiAsTsk(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
-  if (n < 6 || !LettersEndIn(letters, "cki") || !IsVowelLetter(letters[n - 4])) return;
-  const std::size_t iy = SoundBefore(said, said.size());
-  if (iy >= said.size() || said[iy] != 'E') return;
-  const std::size_t k = SoundBefore(said, iy);
-  if (k >= said.size() || said[k] != 'k') return;
-  const std::size_t vowel = SoundBefore(said, k);
-  if (vowel >= said.size() || !IsTalvoVowel(said[vowel])) return;
+  std::size_t at[3];
+  if (n < 6 || !LettersEndIn(letters, "cki") || !IsVowelLetter(letters[n - 4]) || !EndsInSounds(said, {"V", "k", "E"}, at))
+    return;
+  const std::size_t vowel = at[0];
   said.insert(vowel + 1, "ts");
   // Its a and o as "aa" and "ow" (bernacki, potocki): 14 of 16 and 6 of 7.
   const char letter = LowerLetter(letters[n - 4]);
@@ -86,22 +96,19 @@ void SayAFinalCkiAsTsk(std::string& said, std::string_view letters) {
 // leave that vowel out.
 void SayAFinalWiczAsViCh(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
+  std::size_t at[4];
   if (n < 6 || !LettersEndIn(letters, "wicz") || !IsVowelLetter(letters[n - 5])) return;
-  const std::size_t ch = SoundBefore(said, said.size());
-  if (ch >= said.size() || said[ch] != 'C') return;
-  const std::size_t ih = SoundBefore(said, ch);
-  if (ih >= said.size() || said[ih] != 'i') return;
-  std::size_t w = SoundBefore(said, ih);
-  if (w >= said.size()) return;
-  std::size_t vowel = w;
-  if (said[w] == 'w') {
-    vowel = SoundBefore(said, w);
-    if (vowel >= said.size()) return;
-    said[w] = 'v';
+  std::size_t vowel = 0;
+  if (EndsInSounds(said, {"V", "w", "i", "C"}, at)) {
+    vowel = at[0];
+    said[at[1]] = 'v';
+  } else if (EndsInSounds(said, {"w", "i", "C"}, at) && SoundBefore(said, at[0]) < said.size()) {
     // The vowel letter left unsaid (jurewicz).
-    if (!IsTalvoVowel(said[vowel])) said.insert(vowel = w, 1, '&');
-  } else if (IsOneOf(said[w], "OUW")) {
-    said.insert(w + 1, 1, 'v');
+    said[at[0]] = 'v';
+    said.insert(vowel = at[0], 1, '&');
+  } else if (EndsInSounds(said, {"OUW", "i", "C"}, at)) {
+    vowel = at[0];
+    said.insert(vowel + 1, 1, 'v');
   } else {
     return;
   }
@@ -119,42 +126,29 @@ void SayAFinalWiczAsViCh(std::string& said, std::string_view letters) {
 // A final "-owiak": "aw iy ae k" where the rules say "ow" (janowiak), as
 // all 13 of the lexicon's such names.
 void SayAFinalOwiakWithAw(std::string& said, std::string_view letters) {
-  if (letters.size() < 7 || !LettersEndIn(letters, "owiak")) return;
-  std::size_t k = SoundBefore(said, said.size());
-  const char expected[] = {'k', 'a', 'E', 'O'};
-  for (int i = 0; i < 4; ++i) {
-    if (k >= said.size() || said[k] != expected[i]) return;
-    if (i < 3) k = SoundBefore(said, k);
-  }
-  said[k] = 'W';
+  std::size_t at[4];
+  if (letters.size() >= 7 && LettersEndIn(letters, "owiak") && EndsInSounds(said, {"O", "E", "a", "k"}, at))
+    said[at[0]] = 'W';
 }
 
 // A final "-ewski": "eh f s k iy" (olszewski, wisniewski), 57 of the
 // lexicon's 64, where the rules say "uw s k iy" or "w s k iy".
 void SayAFinalEwskiWithEf(std::string& said, std::string_view letters) {
-  if (letters.size() < 7 || !LettersEndIn(letters, "ewski")) return;
-  std::size_t k = SoundBefore(said, said.size());
-  const char expected[] = {'E', 'k', 's'};
-  for (char c : expected) {
-    if (k >= said.size() || said[k] != c) return;
-    k = SoundBefore(said, k);
-  }
-  if (k >= said.size() || !IsOneOf(said[k], "Uw")) return;
-  said[k] = 'e';
-  said.insert(k + 1, 1, 'f');
+  std::size_t at[4];
+  if (letters.size() < 7 || !LettersEndIn(letters, "ewski") || !EndsInSounds(said, {"Uw", "s", "k", "E"}, at)) return;
+  said[at[0]] = 'e';
+  said.insert(at[0] + 1, 1, 'f');
 }
 
 // A final "gn" after a vowel: the g is silent and "ign" says "ay n"
 // (invisalign, reign; every such lexicon word, "-ign" 13 of 17).
 void SilenceAFinalGn(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
-  if (n < 4 || !LettersEndIn(letters, "gn") || !IsVowelLetter(letters[n - 3])) return;
-  const std::size_t nasal = SoundBefore(said, said.size());
-  if (nasal >= said.size() || said[nasal] != 'n') return;
-  const std::size_t g = SoundBefore(said, nasal);
-  if (g >= said.size() || said[g] != 'g') return;
-  said.erase(g, 1);
-  const std::size_t vowel = SoundBefore(said, g);
+  std::size_t at[2];
+  if (n < 4 || !LettersEndIn(letters, "gn") || !IsVowelLetter(letters[n - 3]) || !EndsInSounds(said, {"g", "n"}, at))
+    return;
+  said.erase(at[0], 1);
+  const std::size_t vowel = SoundBefore(said, at[0]);
   if (vowel < said.size() && said[vowel] == 'i' && LowerLetter(letters[n - 3]) == 'i' && !IsVowelLetter(letters[n - 4]))
     said[vowel] = 'I';
 }
