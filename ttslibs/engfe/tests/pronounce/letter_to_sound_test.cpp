@@ -136,21 +136,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"portee", "\"p>rtE", "\"p>rtE"},  // stressed first already
       {"flee", "fl\"E", "fl\"E"},        {"bee", "\"bE", "\"bE"},  // no vowel before
       {"pottees", "p&t\"Ez", "p&t\"Ez"},  // not final
-      {"", "", ""},
-  };
-  for (const auto& c : cases) {
-    std::string said = c.said;
-    RepairRuleSounds(said, c.spelling);
-    EXPECT_EQ(said, c.repaired) << c.spelling << " " << c.said;
-  }
-}
-
-TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
-  const struct {
-    const char* spelling;
-    const char* said;
-    const char* repaired;
-  } cases[] = {
+      // Consonants the lexicon says otherwise.
       // A final "re" after a stop, f or v is a syllable.
       {"fibre", "f\"Ibr", "f\"IbR"},  {"Spectre$C", "sp\"ektr", "sp\"ektR"},  {"cambre", "k\"amb r", "k\"amb R"},
       {"wire", "w\"Ir", "w\"Ir"},      // after a vowel
@@ -158,7 +144,7 @@ TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
       {"fibres", "f\"Ibrz", "f\"IbRz"},  {"Despres$C", "d\"esprz", "d\"espRz"},
       {"fibrez", "f\"Ibrz", "f\"Ibrz"},  // not "-res"
       {"fibrest", "f\"Ibrst", "f\"Ibrst"},  // not final
-      {"re", "r", "r"},                  {"", "", ""},
+      {"re", "r", "r"},
       // "-sia", "-sian" after a vowel but o: "zh" and one schwa.
       {"asia", "\"AsE&", "\"AZ&"},  {"Caucasian$C", "k>k\"AsE^n", "k>k\"AZ^n"},  {"asians", "\"AzE^nz", "\"AZ^nz"},
       {"asias", "\"AsE^z", "\"AZ^z"},
@@ -204,9 +190,11 @@ TEST(LetterPassesTest, ConsonantsTheLexiconSaysOtherwiseAreRepaired) {
       {"ahoy", "&h\"Y", "&h\"Y"},  {"mayhew", "m\"AhyU", "m\"AhyU"},  {"rohwer", "r\"OhwR", "r\"OhwR"},  // before a vowel, y or w
       // A final "-owiak": "aw" for the rules' "ow".
       {"janowiak", "J^n\"OEak", "J^n\"WEak"},      {"janowiak", "J^n\"OEok", "J^n\"OEok"},
+      {"", "", ""},
   };
   for (const auto& c : cases) {
     std::string said = c.said;
+    RepairRuleSounds(said, c.spelling);
     RepairRuleConsonants(said, c.spelling);
     EXPECT_EQ(said, c.repaired) << c.spelling << " " << c.said;
   }
