@@ -221,6 +221,7 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
     ConvertToAmericanAlphabet(out);
     if (!spell) {
       RepairRuleSounds(out, word);
+      ReadByOrigin(out, word);
       RepairRuleConsonants(out, word);
     }
   }

@@ -100,7 +100,10 @@ void RewritePlainSpellings(aLetterToSoundWord& w);
 // The rules' American phonemes (stress marks in place) for the word
 // spelling with sound sequences no lexicon word has made plain.
 void RepairRuleSounds(std::string& said, std::string_view spelling);
-// The same for consonants the rules say otherwise than the lexicon would.
+// The same for a name that looks Italian, Spanish, Portuguese or Japanese:
+// its vowels and stress as the lexicon reads such names.
+void ReadByOrigin(std::string& said, std::string_view spelling);
+// Consonants the rules say otherwise than the lexicon would, mended likewise.
 void RepairRuleConsonants(std::string& said, std::string_view spelling);
 // For each y of the marked word whose learnt rule gives "iy" where the
 // lexicon never has it, the sound code said instead; 0 elsewhere (sounds

@@ -270,6 +270,8 @@ TEST_F(LetterToSoundTest, NewWordsAreRewrittenBeforeTheRulesAndRepairedAfter) {
   // A first-vowel y in an open syllable is said as in "cycle".
   EXPECT_EQ(rules("wyman"), "w\"Iman");
   EXPECT_EQ(rules("wymman"), "w\"iman");  // closed: as in "gym"
+  // A name of Italian look, read by its origin last.
+  EXPECT_EQ(rules("kamini"), "k&m\"Eni");  // the stressed i as in "machine"
 }
 
 TEST_F(LetterToSoundTest, AFirstUInAnOpenSyllableAtTheStartOrAfterAKSoundIsSaidYU) {

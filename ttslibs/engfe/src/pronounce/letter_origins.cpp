@@ -1,0 +1,236 @@
+// Names that look Italian, Spanish, Portuguese or Japanese (a final a, i or
+// o after a consonant, and only letters such spellings use): the lexicon
+// stresses the syllable before the last (-ica one earlier) and reads their vowels by origin
+// (adora "od'>r^", albini "olb'EnE"), where the learnt rules read English.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engfe/morphology/morph_lists.h"
+#include "pronounce/letter_to_sound_word.h"
+
+namespace {
+
+// Longer words are left to the rules.
+constexpr std::size_t longestOriginWord = 24;
+
+// Letter sequences such spellings do not have (English, Slavic, Dutch...).
+constexpr std::string_view unromanceSequences[] = {"th", "ph", "ck", "sz", "cz", "kh", "dh", "bh", "wh", "rh",
+                                                   "tch", "ght", "ee", "oo", "ea", "ou", "ay", "ey", "oy", "ie",
+                                                   "ui", "ua", "ue", "uo"};
+
+// A vowel pair said as one sound.
+constexpr std::string_view originDiphthongs[] = {"ai", "au", "ei", "oi", "eu", "ae"};
+
+bool IsOriginVowel(char c) { return IsOneOf(c, "aeiou"); }
+
+// The word in lower case without a name's "$C", in letters' room (no
+// allocation per word); empty when it is not all letters a to z or too long.
+using anOriginWordRoom = std::array<char, longestOriginWord>;
+std::string_view OriginLetters(std::string_view spelling, anOriginWordRoom& room) {
+  if (spelling.size() >= 2 && spelling[spelling.size() - 2] == '$') spelling.remove_suffix(2);
+  if (spelling.size() > room.size()) return {};
+  for (std::size_t i = 0; i < spelling.size(); ++i) {
+    room[i] = LowerLetter(spelling[i]);
+    if (room[i] < 'a' || room[i] > 'z') return {};
+  }
+  return {room.data(), spelling.size()};
+}
+
+bool LooksRomance(std::string_view w) {
+  const std::size_t n = w.size();
+  if (n < 4 || !IsOneOf(w[n - 1], "aio") || IsOneOf(w[n - 2], "aeiouy")) return false;
+  if (w.find_first_of("wx") != std::string_view::npos) return false;
+  for (const std::string_view sequence : unromanceSequences)
+    if (w.find(sequence) != std::string_view::npos) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (w[i] == 'q' && (i + 1 == n || w[i + 1] != 'u')) return false;
+  // Polish names, and -io, -ia, which the lexicon reads as English.
+  const std::string_view end = w.substr(n - 3);
+  if (end == "ski" || end.substr(1) == "io" || end.substr(1) == "ia") return false;
+  int groups = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (IsOneOf(w[i], "aeiouy") && (i == 0 || !IsOneOf(w[i - 1], "aeiouy"))) ++groups;
+  return groups >= 2;
+}
+
+// Whether the i at i (ciano, giusti) only softens the c or g before it.
+bool SoftensOnly(std::string_view w, std::size_t i) {
+  return i > 0 && i + 1 < w.size() && w[i] == 'i' && IsOneOf(w[i - 1], "cg") && IsOneOf(w[i + 1], "aou");
+}
+
+// A syllable's vowel letters: from first to last, the letter when it is
+// one (a pair or a y leaves it 0).
+struct anOriginNucleus {
+  std::size_t first;
+  std::size_t last;
+  char letter;
+};
+
+// The vowel nuclei as such a spelling has them: an i that only softens is
+// none, a u after q or before g's e or i is not said apart, a y before a
+// vowel is a consonant. Answers how many, or 0 when there are more than the array holds.
+std::size_t OriginNuclei(std::string_view w, std::array<anOriginNucleus, longestOriginWord>& nuclei) {
+  const std::size_t n = w.size();
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = w[i];
+    const char before = i > 0 ? w[i - 1] : '\0';
+    const char after = i + 1 < n ? w[i + 1] : '\0';
+    if (c == 'y') {
+      if (IsOriginVowel(after)) continue;
+    } else if (!IsOriginVowel(c)) {
+      continue;
+    } else if (SoftensOnly(w, i)) {
+      continue;
+    } else if (c == 'u' && (before == 'q' || (before == 'g' && IsOneOf(after, "ei")))) {
+      continue;
+    }
+    if (count == nuclei.size()) return 0;
+    anOriginNucleus& nucleus = nuclei[count++];
+    nucleus = {i, i, c == 'y' ? '\0' : c};
+    if (c == 'y' || i + 1 == n) continue;
+    for (const std::string_view pair : originDiphthongs)
+      if (w.compare(i, 2, pair) == 0) {
+        nucleus.last = ++i;
+        nucleus.letter = '\0';
+        break;
+      }
+  }
+  return count;
+}
+
+// The vowel the lexicon says for a nucleus's letter in its place; 0 where
+// the rules' own vowel stays. Chosen by counting such names' readings.
+char OriginVowel(char letter, bool open, bool first, bool stressed) {
+  switch (letter) {
+    case 'a':
+      // A first a before the stress or stressed before two consonants is
+      // said either way (alanna, banta).
+      return first && open != stressed ? '\0' : 'o';
+    case 'i':
+      return open && (stressed || !first) ? 'E' : '\0';
+    case 'o':
+      return 'O';
+    case 'u':
+      // Not a first u stressed before two consonants (lumbo, as in "up").
+      return !open && !(stressed && first) ? 'U' : '\0';
+    default:
+      return '\0';
+  }
+}
+
+// Whether the consonants before nucleus end in a c softened by an e or i
+// (not sc): the lexicon says such a c inside a name as in "cello"
+// (bonacci, barcelo, annunciata).
+bool HasSoftC(std::string_view w, const anOriginNucleus& nucleus) {
+  std::size_t c = nucleus.first;
+  if (!IsOneOf(w[c], "ei")) {
+    if (c < 2 || w[c - 1] != 'i') return false;
+    --c;
+  }
+  return c >= 2 && w[c - 1] == 'c' && w[c - 2] != 's';
+}
+
+// Where the rules said a vowel for an i that only softens the c or g
+// before it (giordano "g'I>rdonO", cacciola): the vowel goes and the
+// consonant is said soft (J, C, or S after s). Only where the rules' vowels
+// are the nuclei and those i's, one for one.
+void DropSofteningIs(std::string& said, std::string_view w,
+                     const std::array<anOriginNucleus, longestOriginWord>& nuclei, std::size_t count) {
+  std::size_t softening = 0;
+  for (std::size_t i = 0; i < w.size(); ++i) softening += SoftensOnly(w, i);
+  std::size_t saidVowels = 0;
+  for (const char c : said) saidVowels += IsTalvoVowel(c);
+  if (softening == 0 || saidVowels != count + softening) return;
+  // Said vowels and letters in step: each i that softens, each nucleus.
+  std::size_t v = said.size();
+  std::size_t nucleus = count;
+  for (std::size_t i = w.size(); i-- > 0;) {
+    const bool softens = SoftensOnly(w, i);
+    if (!softens && (nucleus == 0 || nuclei[nucleus - 1].first != i)) continue;
+    do --v;
+    while (!IsTalvoVowel(said[v]));
+    if (!softens) {
+      --nucleus;
+      continue;
+    }
+    std::size_t before = v;
+    while (before > 0 && IsOneOf(said[before - 1], "\" ")) --before;
+    if (before > 0 && IsTalvoConsonant(said[before - 1]))
+      said[before - 1] = w[i - 1] == 'g' ? 'J' : i >= 2 && w[i - 2] == 's' ? 'S' : 'C';
+    said.erase(v, 1);
+  }
+}
+
+}  // namespace
+
+void ReadByOrigin(std::string& said, std::string_view spelling) {
+  anOriginWordRoom room{};
+  const std::string_view w = OriginLetters(spelling, room);
+  if (!LooksRomance(w)) return;
+  std::array<anOriginNucleus, longestOriginWord> nuclei{};
+  const std::size_t count = OriginNuclei(w, nuclei);
+  if (count < 2) return;
+  DropSofteningIs(said, w, nuclei, count);
+  // The rules' vowels, one for each nucleus, or the word is left alone.
+  std::array<std::size_t, longestOriginWord> vowels{};
+  std::size_t saidVowels = 0;
+  for (std::size_t i = 0; i < said.size(); ++i)
+    if (IsTalvoVowel(said[i])) {
+      if (saidVowels == count) return;
+      vowels[saidVowels++] = i;
+    }
+  if (saidVowels != count) return;
+  // -ica, -ico are stressed a syllable earlier, their i as in "pick"
+  // (attica, bonica, atlantico).
+  const std::size_t n = w.size();
+  const bool ica = count >= 3 && w.substr(n - 3) == "ica";
+  const std::size_t stressed = ica ? count - 3 : count - 2;
+  for (std::size_t v = 0; v + 1 < count; ++v) {
+    if (ica && v + 2 == count) continue;
+    const std::size_t end = nuclei[v].last + 1;
+    const std::size_t between = nuclei[v + 1].first - end;
+    // Not before r, whose vowels the lexicon says as English (carlo, forni).
+    if (w[end] == 'r') continue;
+    // A consonant with r or l after it opens the syllable, but not a
+    // stressed one (cibro, magro as in "rib", "bag").
+    const bool open =
+        between <= 1 || (v != stressed && between == 2 && IsOneOf(w[end + 1], "rl") && !IsOneOf(w[end], "rl"));
+    // An i before another vowel is "E", not "ay" (biasi, friona).
+    const char origin = between == 0 && nuclei[v].letter == 'i'
+                            ? 'E'
+                            : OriginVowel(nuclei[v].letter, open, v == 0, v == stressed);
+    if (origin != '\0') said[vowels[v]] = origin;
+  }
+  for (std::size_t v = 1; v < count; ++v) {
+    if (!HasSoftC(w, nuclei[v])) continue;
+    for (std::size_t i = vowels[v]; i > vowels[v - 1]; --i)
+      if (IsOneOf(said[i - 1], "sS")) {
+        said[i - 1] = 'C';
+        break;
+      }
+  }
+  // The stress moved: the rules' first mark and every mark before the
+  // stressed vowel go, one goes right in front of it.
+  const std::size_t vowel = vowels[stressed];
+  const std::size_t firstMark = said.find('"');
+  std::size_t kept = 0;
+  std::size_t at = vowel;
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    if (said[i] == '"' && (i < vowel || i == firstMark)) {
+      at -= i < vowel;
+      continue;
+    }
+    said[kept++] = said[i];
+  }
+  said.resize(kept);
+  said.insert(at, 1, '"');
+  // A stressed e before r keeps its own sound (berti, malerba).
+  const anOriginNucleus& e = nuclei[stressed];
+  if (e.letter == 'e' && w[e.last + 1] == 'r' && said[at + 1] == 'R') {
+    said[at + 1] = 'e';
+    said.insert(at + 2, 1, 'r');
+  }
+}

@@ -1,0 +1,63 @@
+// Names read by the look of their origin after the letter rules: which
+// words are taken for such names, and what changes in their vowels and
+// stress.
+
+#include <gtest/gtest.h>
+
+#include "pronounce/letter_to_sound_word.h"
+
+namespace {
+
+TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTheirVowelsRead) {
+  const struct {
+    const char* spelling;
+    const char* said;  // the rules' answer
+    const char* read;
+  } cases[] = {
+      // The stress moves to the syllable before the last; a and i as the lexicon reads them there.
+      {"albini", "\"albinE", "olb\"EnE"},
+      {"Adinolfi$C", "&d\"inOlfE", "&dEn\"OlfE"},  // a name, an open first a before the stress kept
+      {"castellucci", "k\"ast&lUCE", "kost&l\"UCE"},  // a closed u stressed, the unstressed e kept
+      {"lumbo", "l\"^mbO", "l\"^mbO"},              // but not a first one stressed
+      {"takashima", "t&k\"aSEm&", "t&koS\"Em&"},     // sh closes the syllable
+      {"lamberti", "l&mb\"RtE", "lomb\"ertE"},       // a stressed e keeps its sound before r
+      {"bernardo", "bRn\"ordO", "bRn\"ordO"},        // other vowels before r are left
+      {"mazzoni", "m\"az&nE", "moz\"OnE"},
+      {"biasi", "bI\"osE", "bE\"osE"},               // an i before a vowel
+      {"cibro", "s\"ibrO", "s\"ibrO"},               // a stressed i before br is closed
+      {"tabrini", "t&br\"inE", "t&br\"EnE"},          // an unstressed a before br is open
+      {"sofa", "s\"Of&", "s\"Of&"},                   // read alike
+      {"scaletta", "sk&l\"et&", "sk&l\"et&"},
+      // A c softened by e or i inside the name is said as in "cello".
+      {"barcelo", "b>rs\"elO", "b>rC\"elO"},
+      {"annunciata", "&n^nS\"ot&", "onUnC\"ot&"},  // the i only softens it; a closed u
+      {"crescenzi", "kr&s\"enzE", "kr&s\"enzE"},    // not after s
+      {"cellini", "s&l\"EnE", "s&l\"EnE"},          // not at the start
+      // An i that only softens c or g: its vowel goes, the consonant is soft.
+      {"giordano", "g\"I>rdonO", "J>rd\"onO"},
+      {"cacciola", "k\"asEOl&", "koC\"Ol&"},
+      {"sciandra", "s\"Iandr&", "S\"andr&"},
+      {"Ciano", "C\"EonO", "C\"onO"},
+      {"Giusti$C", "g\"I^stEE", "g\"I^stEE"},  // the vowels do not match one for one
+      // Marks before the stressed vowel go, later ones stay.
+      {"bonomini", "\"bon\"Om in\"E", "bOnOm \"En\"E"},
+      // -ica is stressed a syllable earlier, its i kept; the rules' stress goes.
+      {"kubica", "kyUb\"ik&", "ky\"Ubik&"},
+      {"kubico", "kyUb\"ikO", "kyUb\"EkO"},
+      // Not taken for such names.
+      {"gotha", "g\"OT&", "g\"OT&"},           {"kowalski", "k&w\"olskE", "k&w\"olskE"},
+      {"studio", "st\"UdEO", "st\"UdEO"},      {"mafia", "m\"ofE&", "m\"ofE&"},
+      {"jacko", "J\"akO", "J\"akO"},           {"taxi", "t\"aksE", "t\"aksE"},
+      {"bakeo", "b\"AkEO", "b\"AkEO"},         // a vowel before the final one
+      {"amo", "\"amO", "\"amO"},               {"brno", "b&rn\"O", "b&rn\"O"},  // too short, one vowel
+      {"tequila", "t&k\"El&", "t&k\"El&"},     {"deniro2", "d&n\"irO", "d&n\"irO"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string said = c.said;
+    ReadByOrigin(said, c.spelling);
+    EXPECT_EQ(said, c.read) << c.spelling << " " << c.said;
+  }
+}
+
+}  // namespace
