@@ -42,7 +42,8 @@ bool EndsInSounds(const std::string& said, std::initializer_list<const char*> se
 }
 
 // A final "re" after a stop or f, v: the r is a syllable of its own (fibre,
-// spectre, cambre), as every such lexicon word says it; "-res" so in 13 of
+// spectre, cambre), as 56 of the lexicon's 87 such words say it (the rest
+// mostly with a vowel after the r, one with a bare r); "-res" so in 13 of
 // 21 (despres, munkres).
 void SayAFinalReAsASyllable(std::string& said, std::string_view letters) {
   const bool plural = LettersEndIn(letters, "res");
@@ -75,8 +76,7 @@ void SayAFinalSiaAsZh(std::string& said, std::string_view letters) {
 }
 
 // A final "-cki" after a vowel in a name of six letters or more: "ts k iy"
-// (bielecki, bilicki), the lexicon 70 times to 29, most of those shorter
-// (nicki, jacki).
+// (bielecki, bilicki), the lexicon's such names 70 times to 24.
 void SayAFinalCkiAsTsk(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
   std::size_t at[3];
@@ -132,7 +132,7 @@ void SayAFinalOwiakWithAw(std::string& said, std::string_view letters) {
 }
 
 // A final "-ewski": "eh f s k iy" (olszewski, wisniewski), 57 of the
-// lexicon's 64, where the rules say "uw s k iy" or "w s k iy".
+// lexicon's 63, where the rules say "uw s k iy" or "w s k iy".
 void SayAFinalEwskiWithEf(std::string& said, std::string_view letters) {
   std::size_t at[4];
   if (letters.size() < 7 || !LettersEndIn(letters, "ewski") || !EndsInSounds(said, {"Uw", "s", "k", "E"}, at)) return;
@@ -141,7 +141,8 @@ void SayAFinalEwskiWithEf(std::string& said, std::string_view letters) {
 }
 
 // A final "gn" after a vowel: the g is silent and "ign" says "ay n"
-// (invisalign, reign; every such lexicon word, "-ign" 13 of 17).
+// (invisalign, reign): all 20 such lexicon words; "ay n" in 12 of the 13
+// with a consonant before the i.
 void SilenceAFinalGn(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
   std::size_t at[2];
