@@ -193,7 +193,8 @@ void SilenceFinalLetters(std::string& said, std::string_view letters) {
       return;
 }
 
-// "r y uw" is in three lexicon words of 130,000 (cruse, peruse): the y goes.
+// "r y uw" is in three of the lexicon's 106,000 words: the y goes (cruse,
+// peruse).
 void DropAYAfterR(std::string& said) {
   for (std::size_t i = 1; i + 1 < said.size(); ++i) {
     std::size_t next = i + 1;
