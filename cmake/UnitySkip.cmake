@@ -74,6 +74,7 @@ set(TTS_UNITY_SKIP
   ttslibs/engfe/src/pronounce/engartic_trie.cpp
   ttslibs/engfe/src/pronounce/engauxdc.cpp
   ttslibs/engfe/src/pronounce/letter_spellings.cpp
+  ttslibs/engfe/src/pronounce/letter_vowels.cpp
   ttslibs/engfe/src/tagging/tag_search.cpp
   ttslibs/engfe/src/tagging/uncompacted_disambiguation_file.cpp
   ttslibs/engfe/src/text/pars_elements.cpp

@@ -194,6 +194,7 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
   SayIBeforeAFinalO(said, letters);
   StressAFinalEtte(said, letters);
   StressBeforeAFinalEe(said, letters);
+  RepairStressedVowels(said, letters);
 }
 
 void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {

@@ -114,13 +114,15 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"celebrate", "\"se\"leb\"rA t", "\"se\"l&b\"rA t"},  {"hatchet", "h\"aCet", "h\"aC&t"},
       {"catnap", "k\"atnap", "k\"atnap"},       // two consonants
       {"bilat", "b\"ilat", "b\"ilat"},          // stressed ih
-      {"ferrero", "f\"ererO", "f\"ererO"},      // the last but one of a word ending in a vowel
-      {"elektra", "\"elektr&", "\"elektr&"},     {"cezan", "s&z\"an", "s&z\"an"},  // no stress before
+      // Spellings with endings the stress table does not list (ferreroh),
+      // so that only the reduction shows.
+      {"ferreroh", "f\"ererO", "f\"ererO"},      // the last but one of a word ending in a vowel
+      {"elektrah", "\"elektr&", "\"elektr&"},     {"cezanh", "s&z\"an", "s&z\"an"},  // no stress before
       {"amap", "\"amap\"a", "\"amap\"a"},
       // An ae one consonant before the stressed vowel is a schwa.
       {"magenta", "ma\"Jent&", "m&\"Jent&"},  {"adobo", "a \"dObO", "& \"dObO"},
       {"alpaca", "al\"pak&", "al\"pak&"},     // two consonants
-      {"deco", "de\"kO", "de\"kO"},           // eh
+      {"dekoh", "de\"kO", "de\"kO"},          // eh
       // i, one consonant and a final o: the i as in "casino".
       {"nino", "n\"InO", "n\"EnO"},  {"Tito$C", "t\"I tO", "t\"E tO"},
       {"leino", "l\"InO", "l\"InO"},  {"typo", "t\"IpO", "t\"IpO"},  {"libro", "l\"IbrO", "l\"IbrO"},
@@ -129,13 +131,44 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"barrette", "b&r\"et", "b&r\"et"},  // stressed already
       {"ette", "\"et", "\"et"},           {"gazettes", "g\"az&ts", "g\"az&ts"},
       // A final -ee after b, f, g, l, p or t gives its stress to the first vowel.
-      {"buzbee", "b^z\"bE", "\"b^zbE"},  {"Griffee$C", "grif\"E", "\"grifE"},  {"galilee", "g&lil\"E", "\"g&lilE"},
+      {"buzbee", "b^z\"bE", "\"b^zbE"},  {"Griffee$C", "grif\"E", "\"grifE"},  {"galilee", "g&lil\"E", "\"galilE"},
       {"jubilee", "J\"Ubil\"E", "J\"Ubil\"E"},  // the first mark stresses another vowel
       {"mcfee", "m&k\"fE", "m&k\"fE"},  // mc is a syllable of its own
       {"dundee", "d^n\"dE", "d^n\"dE"},  {"decree", "dE\"krE", "dE\"krE"},  // not after d or r
       {"portee", "\"p>rtE", "\"p>rtE"},  // stressed first already
       {"flee", "fl\"E", "fl\"E"},        {"bee", "\"bE", "\"bE"},  // no vowel before
       {"pottees", "p&t\"Ez", "p&t\"Ez"},  // not final
+      // A stressed schwa spelt a, e or o, or a stressed ih spelt e, is the
+      // letter's short vowel.
+      {"band", "b\"&nd", "b\"and"},  {"Tent$C", "t\"^nt", "t\"ent"},  {"conch", "k\"^nC", "k\"onC"},
+      {"expert", "\"ikspRt", "\"ekspRt"},
+      {"sphere", "sf\"ir", "sf\"ir"},  {"exhort", "\"igz>rt", "\"igz>rt"},  // before r, ex before h
+      // Three vowels stressed on the last, a mute e or an open syllable
+      // before the last consonant: the first is stressed.
+      {"germinate", "JRm&n\"At", "\"JRm&nAt"},  {"anemone", "&nim\"On", "\"animOn"},  {"latourette", "l&tUr\"et", "\"latUret"},
+      {"kangaroo", "kaNg&r\"U", "kaNg&r\"U"},  // no consonant after the last vowel
+      {"umbrella", "^mbr\"el&", "^mbr\"el&"},  // the last not stressed
+      {"interval", "intR\"val", "intR\"val"},  // a closed syllable before it
+      // Three vowels in -tion stressed on the first: the second is stressed.
+      {"constrictions", "k\"onstrikS&nz", "k&nstr\"ikS&nz"},  {"abstraction", "\"abstrakS&n", "abstr\"akS&n"},
+      {"fiction", "f\"ikS&n", "f\"ikS&n"},  // two vowels
+      {"champion", "C\"ampE&n", "C\"ampE&n"},  // no t, s, c or x before it
+      // A final -il or -yl after one consonant, unstressed, is a schwa.
+      {"civil", "s\"ivil", "s\"iv&l"},  {"Sibyl$C", "s\"ibil", "s\"ib&l"},  {"fossil", "f\"osil", "f\"os&l"},
+      {"anctil", "\"aNktil", "\"aNktil"},  // two consonants
+      {"refil", "r&f\"il", "r&f\"il"},     // stressed
+      // Name endings that put the stress on one vowel.
+      {"kopetski", "k\"op&tskE", "k&p\"etskE"},  {"Tillotson$C", "til\"ots&n", "\"til&ts&n"},  {"salay", "s&l\"A", "\"salA"},
+      {"ski", "sk\"E", "sk\"E"},  {"bronson", "br\"ons&n", "br\"ons&n"},  // stressed as the lexicon does
+      // The lexicon's stress for a listed ending among words of as many vowels.
+      {"vladeck", "vl&d\"ek", "\"vladek"},  {"Harbeck$C", "h>rb\"ek", "\"h>rbek"},
+      {"harbeck", "\"h>rbek", "\"h>rbek"},  // stressed there already
+      {"vladux", "vl&d\"^ks", "vl&d\"^ks"},  // no listed ending
+      {"kathleen", "kaTl\"En", "kaTl\"En"},  // "-een" splits, so "-en" does not apply
+      {"bun", "b\"^n", "b\"^n"},     // u
+      {"love", "l\"^v", "l\"^v"},    {"mother", "m\"^DR", "m\"^DR"},  {"comes", "k\"^mz", "k\"^mz"},
+      {"bessell", "b&s\"&l", "b&s\"&l"},  // an e after the first vowel
+      {"bandana", "b\"&nd&", "b\"&nd&"},  // vowels and letters do not match
       // Consonants the lexicon says otherwise.
       // A final "re" after a stop, f or v is a syllable.
       {"fibre", "f\"Ibr", "f\"IbR"},  {"Spectre$C", "sp\"ektr", "sp\"ektR"},  {"cambre", "k\"amb r", "k\"amb R"},
@@ -183,7 +216,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"cruse", "kry\"Uz", "kr\"Uz"},  {"runion", "ryUny&n", "rUny&n"},
       {"mural", "my\"ur&l", "my\"ur&l"},  {"roya", "r\"Oy&", "r\"Oy&"},  // after another sound, before another vowel
       // Pairs of sounds the lexicon hardly has, over marks.
-      {"gordji", "g\">rdJE", "g\">rJE"},  {"djakarta", "d\"Jokort&", "J\"okort&"},  {"sjogren", "s\"JOgren", "S\"Ogren"},
+      {"gordji", "g\">rdJE", "g\">rJE"},  {"djerba", "d\"JRb&", "J\"Rb&"},  {"sjogren", "s\"JOgren", "S\"Ogren"},
       {"cor", "k\">R", "k\">r"},          {"nouvel", "n\"Wv&l", "n\"Uv&l"},       {"hedge", "h\"eJ", "h\"eJ"},
       {"d", "d", "d"},
       {"lehtinen", "l\"ehtin&n", "l\"etin&n"},  {"pohjola", "pOh\"JOl&", "pO\"JOl&"},  {"hjort", "hJ\">rt", "J\">rt"},

@@ -1,0 +1,261 @@
+// Vowel sounds of the rules' answer read against the word's vowel letters,
+// for repairs that need to know which letters a stressed or reduced vowel
+// spells.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engfe/morphology/morph_lists.h"
+#include "pronounce/letter_to_sound_word.h"
+
+namespace {
+
+#include "stress_endings.inc"
+
+constexpr bool StressEndingsSorted() {
+  for (std::size_t i = 1; i < std::size(stressEndings); ++i) {
+    const aStressEnding& a = stressEndings[i - 1];
+    const aStressEnding& b = stressEndings[i];
+    if (!(a.letters < b.letters || (a.letters == b.letters && a.vowels < b.vowels))) return false;
+  }
+  return true;
+}
+static_assert(StressEndingsSorted(), "stress_endings.tsv must be sorted by ending, then vowels");
+
+// The vowel letter groups of a word, one per vowel sound the lexicon would
+// give it: a y opening a group before a vowel is a consonant (kenya), a
+// final e and the e of a final "-es"/"-ed" are silent.
+struct aVowelGroups {
+  static constexpr int most = 48;
+  std::array<uint16_t, most> start{};
+  std::array<uint8_t, most> length{};
+  int count = 0;
+};
+
+bool FindVowelGroups(std::string_view letters, aVowelGroups& g) {
+  const std::size_t n = letters.size();
+  for (std::size_t i = 0; i < n;) {
+    if (!IsVowelLetter(letters[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < n && IsVowelLetter(letters[end])) ++end;
+    std::size_t from = i;
+    if (LowerLetter(letters[i]) == 'y' && end - i > 1) ++from;
+    if (g.count == aVowelGroups::most || end - from > 255) return false;
+    g.start[g.count] = static_cast<uint16_t>(from);
+    g.length[g.count] = static_cast<uint8_t>(end - from);
+    ++g.count;
+    i = end;
+  }
+  if (g.count > 1) {
+    const std::size_t s = g.start[g.count - 1];
+    const bool lone = g.length[g.count - 1] == 1 && LowerLetter(letters[s]) == 'e';
+    const bool finalE = s + 1 == n;
+    const bool esEd = s + 2 == n && IsOneOf(LowerLetter(letters[n - 1]), "sd");
+    if (lone && (finalE || esEd)) --g.count;
+  }
+  return true;
+}
+
+// The vowel the first primary mark stresses, counted among the vowel
+// sounds; -1 for none.
+int StressedVowelIndex(const std::string& said, std::size_t& at) {
+  const std::size_t mark = said.find('"');
+  if (mark == std::string::npos) return -1;
+  int index = 0;
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    if (!IsTalvoVowel(said[i])) continue;
+    if (i > mark) {
+      at = i;
+      return index;
+    }
+    ++index;
+  }
+  return -1;
+}
+
+int CountVowelSounds(const std::string& said) {
+  int count = 0;
+  for (char c : said) count += IsTalvoVowel(c);
+  return count;
+}
+
+// The rules give an unstressed reading to a letter the stress then falls
+// on (band, tent, conch, expert): a stressed schwa spelt a, e or o, or a
+// stressed "ih" spelt e, is the letter's short vowel, as the lexicon says
+// it. Not an o before v or th or in a final "-ome" (love, other, come: the
+// lexicon's 14 stressed "-ome" with that vowel have none with "aa"), nor a
+// schwa spelt e after the first vowel (musselman), nor an "ih" spelt e
+// before r (sphere) or in "ex" before h or a vowel (exhaust, exact).
+void SayStressedReducedVowelFull(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  const int k = StressedVowelIndex(said, at);
+  if (k < 0 || g.length[k] != 1) return;
+  const std::size_t s = g.start[k];
+  const char letter = LowerLetter(letters[s]);
+  const auto next = [&](std::size_t d) { return s + d < letters.size() ? LowerLetter(letters[s + d]) : '\0'; };
+  if (said[at] == 'i') {
+    const bool exBeforeVowel = next(1) == 'x' && (next(2) == 'h' || IsVowelLetter(next(2)));
+    if (letter == 'e' && next(1) != 'r' && !exBeforeVowel) said[at] = 'e';
+    return;
+  }
+  if (!IsOneOf(said[at], "&^") || (letter == 'e' && k != 0)) return;
+  const bool finalOme = next(1) == 'm' && next(2) == 'e' && (next(3) == '\0' || (next(3) == 's' && next(4) == '\0'));
+  if (letter == 'o' && (next(1) == 'v' || (next(1) == 't' && next(2) == 'h') || finalOme)) return;
+  if (letter == 'a' || letter == 'e') said[at] = letter;
+  if (letter == 'o') said[at] = 'o';
+}
+
+// Moves the first primary mark to the vowel at to (an index into said), the
+// mark going right before it, or before the word for the first vowel.
+void MoveStress(std::string& said, std::size_t to, bool first) {
+  const std::size_t mark = said.find('"');
+  if (mark == std::string::npos) return;
+  said.erase(mark, 1);
+  if (to > mark) --to;
+  said.insert(first ? 0 : to, 1, '"');
+}
+
+// The position in said of vowel k; said.size() for none.
+std::size_t VowelAt(const std::string& said, int k) {
+  for (std::size_t i = 0; i < said.size(); ++i)
+    if (IsTalvoVowel(said[i]) && k-- == 0) return i;
+  return said.size();
+}
+
+// Gives the first primary stress to vowel k, said with its letter's full
+// sound where the rules reduced a lone vowel letter; with reduceOld, a lone
+// a, o or e that loses the stress is said as a schwa.
+void Restress(std::string& said, std::string_view letters, const aVowelGroups& g, int k, bool reduceOld) {
+  std::size_t from = 0;
+  const int old = StressedVowelIndex(said, from);
+  const std::size_t to = VowelAt(said, k);
+  if (old < 0 || old == k || to >= said.size()) return;
+  const char letter = LowerLetter(letters[g.start[k]]);
+  if (g.length[k] == 1 && IsOneOf(said[to], "&^") && IsOneOf(letter, "aeoiy")) said[to] = letter == 'y' ? 'i' : letter;
+  if (g.length[k] == 1 && said[to] == 'i' && letter == 'e') said[to] = 'e';
+  const char was = LowerLetter(letters[g.start[old]]);
+  if (reduceOld && g.length[old] == 1 && IsOneOf(was, "aoe") && said[from] == (was == 'e' ? 'e' : was)) said[from] = '&';
+  MoveStress(said, to, k == 0);
+}
+
+// A word of three vowels the rules stress on its last, ending in a
+// consonant and a mute e (germinate, magnitude, marmalade) or in a
+// consonant after an open syllable (extirpate, latourette): the lexicon
+// stresses the first vowel (on two held-out tenths 37 such words moved
+// right, 1 wrong). The first vowel gets the letter's full sound where the
+// rules reduced it.
+void StressTheFirstOfThree(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  if (g.count != 3 || StressedVowelIndex(said, at) != 2) return;
+  const std::size_t n = letters.size();
+  const std::size_t penult = g.start[1] + g.length[1];
+  const std::size_t between = g.start[2] - penult;
+  const bool open = g.length[1] == 1 && (between == 1 || (between == 2 && IsOneOf(LowerLetter(letters[penult + 1]), "lrh")));
+  const std::size_t tail = n - (g.start[2] + g.length[2]);
+  const bool mute = tail >= 2 && LowerLetter(letters[n - 1]) == 'e';
+  if (!mute && !(open && tail >= 1)) return;
+  Restress(said, letters, g, 0, false);
+}
+
+// Three vowels ending in "-tion", "-sion", "-cion" or "-xion" the rules
+// stress on the first (constriction, procession): the lexicon stresses the
+// one before the ending and says an o before it as a schwa.
+void StressBeforeIon(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  std::string_view stem = letters;
+  if (!stem.empty() && LowerLetter(stem.back()) == 's') stem.remove_suffix(1);
+  if (g.count != 3 || stem.size() < 5 || !IsOneOf(LowerLetter(stem[stem.size() - 4]), "tscx") ||
+      LowerLetter(stem[stem.size() - 3]) != 'i' || LowerLetter(stem[stem.size() - 2]) != 'o' ||
+      LowerLetter(stem.back()) != 'n' || StressedVowelIndex(said, at) != 0)
+    return;
+  std::size_t second = at + 1;
+  while (second < said.size() && !IsTalvoVowel(said[second])) ++second;
+  if (second >= said.size()) return;
+  if (g.length[0] == 1 && LowerLetter(letters[g.start[0]]) == 'o' && said[at] == 'o') said[at] = '&';
+  MoveStress(said, second, false);
+}
+
+// A final "-il" or "-yl" after one consonant, or a doubled one, unstressed:
+// the lexicon says a schwa (civil, fossil, sibyl; 57 : 22 over such words
+// of two vowels, whose "ih" ones mostly have two consonants before it).
+void ReduceAFinalIl(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  const std::size_t n = letters.size();
+  if (g.count < 2 || n < 4 || LowerLetter(letters[n - 1]) != 'l' || static_cast<std::size_t>(g.start[g.count - 1]) + 2 != n ||
+      g.length[g.count - 1] != 1 || !IsOneOf(LowerLetter(letters[n - 2]), "iy"))
+    return;
+  const std::size_t before = g.start[g.count - 2] + g.length[g.count - 2];
+  const std::size_t between = n - 2 - before;
+  if (between != 1 && !(between == 2 && LowerLetter(letters[before]) == LowerLetter(letters[before + 1]))) return;
+  std::size_t at = 0;
+  if (StressedVowelIndex(said, at) == g.count - 1) return;
+  std::size_t last = said.size();
+  while (last > 0 && !IsTalvoVowel(said[last - 1])) --last;
+  if (last > 0 && said[last - 1] == 'i') said[last - 1] = '&';
+}
+
+// Endings of names whose stress the lexicon all but always puts on one
+// vowel (the first the lexicon marks): "-ski", "-cki", "-sky", "-cky" of
+// three vowels on the second (613 of 637 such lexicon words: kopczynski),
+// "-son" of three on the first (493 of 506: richelson), "-ay" of two on the
+// first (195 of 244: salay).
+void StressByNameEnding(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  const int stressed = StressedVowelIndex(said, at);
+  const auto ends = [&](std::string_view e) {
+    if (letters.size() < e.size()) return false;
+    for (std::size_t i = 0; i < e.size(); ++i)
+      if (LowerLetter(letters[letters.size() - e.size() + i]) != e[i]) return false;
+    return true;
+  };
+  if (g.count == 3 && stressed == 0 && (ends("ski") || ends("cki") || ends("sky") || ends("cky")))
+    Restress(said, letters, g, 1, true);
+  else if (g.count == 3 && stressed == 1 && ends("son"))
+    Restress(said, letters, g, 0, true);
+  else if (g.count == 2 && stressed == 1 && ends("ay"))
+    Restress(said, letters, g, 0, true);
+}
+
+// The lexicon's stress for the word's longest listed ending, among words of
+// as many vowels (germination, kowalczyk): the rules' stress moved there,
+// the vowel said full where the rules reduced a lone letter. An ending
+// listed with 0 splits in the lexicon and keeps the rules' stress.
+void StressByEnding(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  const int stressed = StressedVowelIndex(said, at);
+  if (stressed < 0) return;
+  for (std::size_t size = 5; size >= 2; --size) {
+    if (letters.size() < size) continue;
+    char ending[5];
+    for (std::size_t i = 0; i < size; ++i) ending[i] = LowerLetter(letters[letters.size() - size + i]);
+    const aStressEnding key{std::string_view(ending, size), g.count, 0};
+    const aStressEnding* found = std::lower_bound(
+        std::begin(stressEndings), std::end(stressEndings), key, [](const aStressEnding& a, const aStressEnding& b) {
+          return a.letters < b.letters || (a.letters == b.letters && a.vowels < b.vowels);
+        });
+    if (found == std::end(stressEndings) || found->letters != key.letters || found->vowels != key.vowels) continue;
+    const int k = g.count + found->stressed;
+    if (found->stressed != 0 && k >= 0 && k != stressed) Restress(said, letters, g, k, false);
+    return;
+  }
+}
+
+}  // namespace
+
+void RepairStressedVowels(std::string& said, std::string_view letters) {
+  aVowelGroups g;
+  if (!FindVowelGroups(letters, g) || g.count == 0 || g.count != CountVowelSounds(said)) return;
+  std::size_t at = 0;
+  const int rulesStress = StressedVowelIndex(said, at);
+  SayStressedReducedVowelFull(said, letters, g);
+  StressTheFirstOfThree(said, letters, g);
+  StressBeforeIon(said, letters, g);
+  ReduceAFinalIl(said, letters, g);
+  StressByNameEnding(said, letters, g);
+  // The endings' table where no repair above has moved the stress.
+  if (StressedVowelIndex(said, at) == rulesStress) StressByEnding(said, letters, g);
+}
