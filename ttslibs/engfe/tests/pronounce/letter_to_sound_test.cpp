@@ -324,7 +324,7 @@ TEST_F(LetterToSoundTest, AFirstUInAnOpenSyllableAtTheStartOrAfterAKSoundIsSaidY
       {"ut", "\"Ut"},         // closed at the end
       {"muta", "m\"Uta"},     // not after a k sound
       {"akuta", "&k\"Uta"},  // not the first vowel
-      // One syllable closed by a silent e, after b, f, g, h, m or p.
+      // One syllable closed by a silent e, after b, f, g, h or m.
       {"mute", "my\"Ut"},
       {"nute", "n\"Ut"},     // not after n
       {"amute", "&m\"Ut"},   // not the first letters
