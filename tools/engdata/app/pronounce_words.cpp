@@ -6,13 +6,16 @@
 // With "-l", the words are the lexicon's held-out tenth (as the kit built
 // with "-t TENTH" left them out) and each line goes on with the lexicon's
 // phonemes, stressed phonemes, the letter rules' phonemes and the built
-// pronunciation's rating (lower is better; 0 when none was built).
+// pronunciation's rating (lower is better; 0 when none was built) and its
+// parts ("letters:score:class" joined by "+").
 // With "-n", each word is said as the front end says a word of a text that
 // it takes for a name: capitalised, tagged a proper noun.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engdata/cmu_lexicon.h"
 #include "engdata/kit_front_end.h"
@@ -45,7 +48,13 @@ int main(int argc, char **argv) {
     return 2;
   }
   std::string failure;
-  const auto kit = aKitFrontEnd::SetUp(argv[1], failure);
+  // PRONOUNCE_WORDS_TRACE="-debugflags 0x40000" adds front-end options (the pronouncer's trace).
+  std::vector<std::string> options;
+  if (const char *more = std::getenv("PRONOUNCE_WORDS_TRACE"); more != nullptr) {
+    std::istringstream words(more);
+    for (std::string option; words >> option;) options.push_back(option);
+  }
+  const auto kit = aKitFrontEnd::SetUp(argv[1], failure, options);
   if (kit == nullptr) {
     std::cerr << "pronounce_words: " << failure << '\n';
     return 1;
@@ -65,7 +74,7 @@ int main(int argc, char **argv) {
     for (size_t i = static_cast<size_t>(tenth[0] - '0'); i < words.size(); i += 10) {
       const anUnlistedWord said = Say(pronunciation, words[i].word, asName);
       std::cout << '\t' << words[i].phonemes << '\t' << words[i].stressed << '\t' << PlainPhonemes(said.rules)
-                << '\t' << said.score << '\n';
+                << '\t' << said.score << '\t' << said.parts << '\n';
     }
     return 0;
   }

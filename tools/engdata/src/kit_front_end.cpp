@@ -1,5 +1,7 @@
 #include "engdata/kit_front_end.h"
 
+#include <algorithm>
+
 #include "chanpack/information_packet.h"
 #include "cppbase/message_list.h"
 #include "engdata/letter_rules.h"
@@ -64,7 +66,13 @@ anUnlistedWord PronounceUnlisted(engartic &Pronunciation, const std::string &Wor
   Pronunciation.fixUp(result.built);
   const aPronunciationCandidate &chosen = *pronouncer.pronunciationPointer;
   result.score = chosen.scor;
-  for (int p = 1; p <= chosen.parts && p < static_cast<int>(chosen.part.size()); ++p)
-    if (chosen.part[p].e > 0) result.endings.push_back(static_cast<uint16_t>(chosen.part[p].e));
+  for (int p = 1; p <= chosen.parts && p + 1 < static_cast<int>(chosen.part.size()); ++p) {
+    const aCandidatePart &part = chosen.part[p];
+    if (part.e > 0) result.endings.push_back(static_cast<uint16_t>(part.e));
+    const int from = part.w - 1, to = std::min<int>(chosen.part[p + 1].w - 1, static_cast<int>(Word.size()));
+    if (!result.parts.empty()) result.parts += '+';
+    if (from >= 0 && from < to) result.parts += Word.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    result.parts += ':' + std::to_string(part.t) + ':' + (part.c == 0 ? '0' : part.c);
+  }
   return result;
 }

@@ -36,6 +36,7 @@ struct anUnlistedWord {
   std::vector<uint16_t> endings;    // the endings the pronouncer joined
   std::string compoundFirst;        // a compound's first part, empty for none
   int32_t score = 0;                // the built pronunciation's rating (lower is better)
+  std::string parts;                // the built word's parts: "letters:score:class" joined by "+"
   const std::string &said() const { return built.empty() ? rules : built; }
 };
 

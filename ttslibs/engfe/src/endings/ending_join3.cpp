@@ -91,6 +91,15 @@ bool aMorphologicalPronouncer::ending3Steps() {
   // A stem's "c" said "k" is "s" before an ending's "e", "i" or "y"
   // ("criticism", "publicity").
   if (text.last() == 'k' && letters.at(E - 1) == 'c' && InSet("eiy", letters.at(E))) text.setLast('s');
+  // And its "c" said "s" is "k", its "g" said "J" is "g", before an "a",
+  // "o" or "u" ("edifice", "edification"; "practice", "practical"; "lege",
+  // "legal").
+  if (letters.at(E - 1) == 'c' && text.last() == 's' && InSet("aou", letters.at(E))) text.setLast('k');
+  if (letters.at(E - 1) == 'g' && text.last() == 'J' && InSet("aou", letters.at(E))) text.setLast('g');
+  // "tz" before "-er" is "tz" ("spitzer", "seltzer": the lexicon 52 : 19).
+  if (letters.at(E - 2) == 't' && letters.at(E - 1) == 'z' && letters.at(E) == 'e' && letters.at(E + 1) == 'r' &&
+      text.endsWith("ts"))
+    text.setLast('z');
 
   // A consonant on both sides is said once.
   {

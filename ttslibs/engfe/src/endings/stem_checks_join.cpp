@@ -64,10 +64,34 @@ aDoubling DoublingOf(const aMorphologicalPronouncer& p) {
   return EndingBegins(c, "olog") || TextEndsWith(t, length, "at") ? aDoubling::noTest : aDoubling::expected;
 }
 
+// A stem of one short vowel letter and one consonant before a vowel ending,
+// the consonant not doubled ("tak" + "en", "sat" + "ed", "pat" + "y"): the
+// spelling says the vowel is long, as in the stem with a mute "e".
+bool UndoubledShortStem(const aMorphologicalPronouncer& p) {
+  const aPronouncerWord& w = p.word;
+  const int E = p.stemCheck.start;
+  if ((w.candidateFlags & doubledConsonant) != 0 || !IsVowelLetter(Letter(w, E))) return false;
+  const int last = E - 1;
+  const char final = Letter(w, last);
+  if (!IsConsonantLetter(final) || InSet("hwxy", final)) return false;
+  if (last - 1 < w.partLetterStart || !IsVowelLetter(Letter(w, last - 1)) || Letter(w, last - 1) == 'y') return false;
+  for (int i = w.partLetterStart; i < last - 1; ++i)
+    if (IsVowelLetter(Letter(w, i)) && !(i == w.partLetterStart && Letter(w, i) == 'y')) return false;
+  if (p.syllables.count != 1) return false;
+  const aSyllableEntry& s = p.syllables.syllable[1];
+  return !InSet(talvoClass::longVowels, p.pronunciationPointer->text[s.vowel]);
+}
+
 bool DoublingFits(const aMorphologicalPronouncer& p) {
   const aDoubling doubling = DoublingOf(p);
   const bool doubled = (p.word.candidateFlags & doubledConsonant) != 0;
-  if (doubling == aDoubling::noTest || (doubling == aDoubling::expected) == doubled) return true;
+  if (doubling == aDoubling::noTest || (doubling == aDoubling::expected) == doubled) {
+    // Endings that shorten the vowel before them ("sonic", "sedative",
+    // "sanity", "titian") and "able", which takes either, keep a short stem.
+    if (UndoubledShortStem(p) && !EndingBegins(p.stemCheck, "ic|ativ|ity|ia|io|iu|able|abil|ible|ibil"))
+      return Refuse(p, "qend", "QEND: SHORT VOWEL BEFORE AN UNDOUBLED CONSONANT");
+    return true;
+  }
   if (doubling == aDoubling::expected && EndingBegins(p.stemCheck, "able|abil|ible|ibil|ologic|ist|ism")) return true;
   return Refuse(p, "qend", "QEND: FAILED DOUBLED CONSONANT TEST");
 }

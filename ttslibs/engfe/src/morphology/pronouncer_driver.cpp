@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "cppbase/message_list.h"
 #include "engfe/morphology/morph_lists.h"
@@ -29,6 +30,42 @@ constexpr int32_t firstBound = 22;  // acceptance in the first pass
 constexpr int32_t laterBound = 30;  // in the rhyme and ordinary-word passes
 constexpr uint32_t keptFlags = 0xff9be867;
 
+// Whether the key's letters (before its "$" tag) end with tail, in any case.
+bool KeyEndsWith(const char* key, std::string_view tail) {
+  int n = 0;
+  while (key[n] != '\0' && key[n] != '$') ++n;
+  if (n < static_cast<int>(tail.size())) return false;
+  const char* at = key + n - static_cast<int>(tail.size());
+  for (size_t i = 0; i < tail.size(); ++i)
+    if ((at[i] >= 'A' && at[i] <= 'Z' ? static_cast<char>(at[i] - 'A' + 'a') : at[i]) != tail[i]) return false;
+  return true;
+}
+
+// A prefix or a word before a word in "-ted" or "-ded": the end is "id", as
+// the lexicon says such words (un- 96 of 101, re- 47 of 58, a word first
+// 113 of 144), though it says the words alone with "&d" as often as not
+// ("charted", "uncharted"). A name's promoted schwa ("^") too, unless the
+// syllable is stressed.
+void SayJoinedTedAsId(const char* key, char* text, int length) {
+  if (!KeyEndsWith(key, "ted") && !KeyEndsWith(key, "ded")) return;
+  if (length < 3 || text[length - 1] != 'd' || (text[length - 2] != '&' && text[length - 2] != '^')) return;
+  int k = length - 3;
+  while (k >= 0 && IsTalvoBoundary(text[k])) --k;
+  if (k < 0 || (text[k] != 't' && text[k] != 'd')) return;
+  if (text[length - 2] == '^' && k > 0 && IsTalvoSyllableMark(text[k - 1])) return;
+  text[length - 2] = 'i';
+}
+
+// "-ionate" and "-torate" end in a weak "&t", as in every such word of the
+// lexicon ("passionate", "doctorate"); a word before "ate" said "At" is not.
+void SayIonateAndTorateWeak(const char* key, char* text, int length) {
+  if (!KeyEndsWith(key, "ionate") && !KeyEndsWith(key, "torate")) return;
+  if (length < 3 || text[length - 1] != 't' || text[length - 2] != 'A') return;
+  text[length - 2] = '&';
+  const char mark = text[length - 3];
+  if (IsTalvoBoundary(mark) && mark != '"') text[length - 3] = '-';
+}
+
 }  // namespace
 
 void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
@@ -36,10 +73,21 @@ void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
   // own break-up ("mega" + "city", not "megac" + "ity").
   if (out != nullptr) {
     nounceCompound(key, out, length, true);
-    if (length > 0) return;
+    if (length > 0) {
+      SayJoinedTedAsId(key, out, length);
+      SayIonateAndTorateWeak(key, out, length);
+      return;
+    }
   }
   nounceWhole(key, out, length);
-  if (length == 0 && out != nullptr) nounceCompound(key, out, length);
+  const aPronunciationCandidate& P = *pronunciationPointer;
+  bool joined = length > 0 && P.parts >= 2 && P.part[1].c == 'p';
+  if (length == 0 && out != nullptr) {
+    nounceCompound(key, out, length);
+    joined = length > 0;
+  }
+  if (joined && out != nullptr) SayJoinedTedAsId(key, out, length);
+  if (length > 0 && out != nullptr) SayIonateAndTorateWeak(key, out, length);
 }
 
 void aMorphologicalPronouncer::nounceWhole(const char* key, char* out, int& length) {

@@ -20,6 +20,8 @@ constexpr uint16_t endingAble = 679;
 constexpr uint16_t endingAtive = 827;  // "?&tiv"
 constexpr uint16_t endingTh = 1024;
 constexpr uint16_t endingNd = 528;  // a consonant-only ending, as "-th"
+constexpr uint16_t endingEn = 1467;
+constexpr uint16_t endingIc = 376;
 
 // A stem text before an ending, with the candidate flags of the join.
 struct aJoinCase {
@@ -183,6 +185,28 @@ TEST_F(StemChecksTest, AFinalConsonantDoublesAfterAStressedShortVowel) {
           {"hopative", "\"hap", endingAtive, 4, 0, true},   // stress-moving, not "e"
       },
       "QEND: FAILED DOUBLED CONSONANT TEST");
+}
+
+TEST_F(StemChecksTest, AShortVowelBeforeAnUndoubledConsonantIsRefused) {
+  // The spelling gives a single consonant after a single vowel letter only
+  // when the vowel is long: "taken" is "take" + "n", never "tak" + "en".
+  expectJoins(
+      {
+          {"taken", "\"tak", endingEn, 4, 0, false},     // "k" is never doubled
+          {"taken", "\"tAk", endingEn, 4, 0, true},      // the long vowel
+          {"sated", "\"sat", endingEd, 4, 0, false},     // "at" escapes the doubling test
+          {"faced", "\"fak", endingEd, 4, 0, false},
+          {"paty", "\"pat", endingY, 4, 0, false},
+          {"polen", "\"p>l", endingEn, 4, 0, false},     // ">" is not a long vowel
+          {"sonic", "\"san", endingIc, 4, 0, true},      // "-ic" shortens the vowel
+          {"sedative", "\"sed", endingAtive, 4, 0, true},
+          {"hopable", "\"hap", endingAble, 4, 0, true},  // "able" takes either
+          {"fixed", "\"fiks", endingEd, 4, 0, true},     // "x" is never doubled
+          {"cowed", "\"kW", endingEd, 4, 0, true},       // "w" ends a vowel
+          {"blacken", "\"blak", endingEn, 6, 0, true},   // two consonant letters
+          {"visited", "v\"iz&t", endingEd, 6, 0, true},  // two syllables
+      },
+      "QEND: SHORT VOWEL BEFORE AN UNDOUBLED CONSONANT");
 }
 
 // ---- compounds and an empty stem

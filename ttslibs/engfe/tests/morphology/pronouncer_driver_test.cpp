@@ -451,6 +451,36 @@ TEST_F(PronouncerDriverTest, ACombiningFormIsReadAsTheListSaysBeforeAWord) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// A word in "-ted" or "-ded" after a prefix or a word ends "id", however
+// the word alone ends; a word the search builds alone keeps its own.
+TEST_F(PronouncerDriverTest, AJoinedWordInTedOrDedEndsId) {
+  use({"cat \"k@t/n", "charted \"Cor-t&d/v", "accounted &\"kWn-t&d/v", "funded \"f^n-d&d/v", "over \"O-vR",
+       "hunted \"h^n-tid/v", "chart \"Cort/v", "gigabit \"gi-g&.bit/n", "parted \"por-t&d/v", "coated \"kO-t&d/v"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"uncharted", ".^n\"Cor-tid"},     {"unaccounted", ".^n-&\"kWn-tid"}, {"overfunded", "\"O-vR.f^n-did"},
+      {"unhunted", ".^n\"h^n-tid"},      {"megacoated", "\"me-g&.kO-tid"},  {"charted", "\"Cor-t&d"},
+      {"parteds", "\"por-t&dz"},         {"Overcharted$C", "\"O-vR.Cor-tid"},  // a name's promoted schwa
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
+// "-ionate" and "-torate" end weak, however "ate" is said alone.
+TEST_F(PronouncerDriverTest, IonateAndTorateEndWeak) {
+  use({"cat \"k@t/n", "doctor \"dok-tR/n", "extortion ik\"st>r-S&n/n", "ate \"At/<", "sulphur \"s^l-fR/n"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"doctorate", "\"dok-tR-&t"}, {"extortionate", "ik\"st>r-S&n-&t"}, {"sulphurate", "\"s^l-fR.At"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // A "y" after "a", "o" or "u" is part of the vowel, no ending; a stem's
 // "y" becomes "i" before "es", never before a bare "s".
 TEST_F(PronouncerDriverTest, AYEndingOrAYOfTheStemOnlyWhereSpellingHasOne) {
@@ -482,7 +512,7 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
 TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
   use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "critic \"kri-tik/n", "drizzle \"dri,z&l/v",
        "detriment \"de-tr&-m&nt/n", "fax \"faks",
-       "forge \"f>rJ/v", "heavy \"he,vE/a", "tire \"tI-R/v"});
+       "forge \"f>rJ/v", "heavy \"he,vE/a", "tire \"tI-R/v", "practice \"prak-tis/n", "lege \"lEJ/n", "spitz \"spits/n"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -494,6 +524,9 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
       {"criticism", "\"kri-tis-iz-&m"},
       {"detrimental", ".de-tr&\"men-t&l"},  // "-ental" stressed, as the lexicon's 27
       {"tiring", "\"tI-riN"},    {"tired", "\"tI-Rd"},
+      {"practical", "\"prak-tik-&l"},  // a "c" said "s" is "k" before "a"
+      {"legal", "\"lE-g&l"},  // a "g" said "J" is "g"
+      {"spitzer", "\"spit-zR"},  // "tz" before "-er"
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
