@@ -261,9 +261,28 @@ void ShortenACheckedFirstO(std::string& said, std::string_view letters, const aV
   said[at] = 'o';
 }
 
+// A final "-le" after a vowel letter (coile, misrule, schiele): the rules
+// add a syllable, a schwa after the vowel before the l, the lexicon none.
+void DropASchwaAfterAVowelBeforeLe(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 4 || LowerLetter(letters[n - 1]) != 'e' || LowerLetter(letters[n - 2]) != 'l' || !IsVowelLetter(letters[n - 3]))
+    return;
+  // Placeholders (spaces) may sit between the sounds.
+  std::size_t at[3];
+  std::size_t i = said.size();
+  for (std::size_t& a : at) {
+    while (i > 0 && said[i - 1] == ' ') --i;
+    if (i == 0) return;
+    a = --i;
+  }
+  if (said[at[0]] != 'l' || !IsOneOf(said[at[1]], "&^") || !IsTalvoVowel(said[at[2]])) return;
+  said.erase(at[1], 1);
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
+  DropASchwaAfterAVowelBeforeLe(said, letters);
   aVowelGroups g;
   if (!FindVowelGroups(letters, g) || g.count == 0 || g.count != CountVowelSounds(said)) return;
   std::size_t at = 0;
