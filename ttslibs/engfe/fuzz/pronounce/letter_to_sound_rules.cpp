@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engartic& pronunciation = frontEnd->pronunciation;
   pronunciation.useSpeakMTable(table);
   std::string out;
-  for (const char* fixed : {"smith", "Nation", "walking", "flies", "box", "NATO", "a'b", "graphical$C", "Annunciata$C"}) {
+  for (const char* fixed : {"smith", "Nation", "walking", "flies", "box", "NATO", "a'b", "graphical$C", "Annunciata$C",
+                            "Markiewicz$C", "calais"}) {
     pronunciation.applyLetterToSoundRules(fixed, out, true);
     pronunciation.fixUp(out);
   }

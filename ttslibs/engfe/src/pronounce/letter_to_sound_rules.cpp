@@ -219,8 +219,11 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
         out[i + 2] = primaryStressCode;
       }
     ConvertToAmericanAlphabet(out);
-    if (!spell) RepairRuleSounds(out, word);
-    if (!spell) ReadByOrigin(out, word);
+    if (!spell) {
+      RepairRuleSounds(out, word);
+      ReadByOrigin(out, word);
+      RepairRuleConsonants(out, word);
+    }
   }
   return produced;
 }

@@ -106,6 +106,8 @@ void ReadByOrigin(std::string& said, std::string_view spelling);
 // Vowels of the rules' answer the stress makes wrong, read against the
 // word's vowel letters (letters without a name's "$C").
 void RepairStressedVowels(std::string& said, std::string_view letters);
+// Consonants the rules say otherwise than the lexicon would, mended likewise.
+void RepairRuleConsonants(std::string& said, std::string_view spelling);
 // For each y of the marked word whose learnt rule gives "iy" where the
 // lexicon never has it, the sound code said instead; 0 elsewhere (sounds
 // is indexed like the word's buffer). For each u whose "uw" the lexicon

@@ -178,11 +178,66 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"love", "l\"^v", "l\"^v"},    {"mother", "m\"^DR", "m\"^DR"},  {"comes", "k\"^mz", "k\"^mz"},
       {"bessell", "b&s\"&l", "b&s\"&l"},  // an e after the first vowel
       {"bandana", "b\"&nd&", "b\"&nd&"},  // vowels and letters do not match
+      // Consonants the lexicon says otherwise.
+      // A final "re" after a stop, f or v is a syllable.
+      {"fibre", "f\"Ibr", "f\"IbR"},  {"Spectre$C", "sp\"ektr", "sp\"ektR"},  {"cambre", "k\"amb r", "k\"amb R"},
+      {"wire", "w\"Ir", "w\"Ir"},      // after a vowel
+      {"lyre", "l\"Ir", "l\"Ir"},      {"acre", "\"Akr", "\"AkR"},
+      {"fibres", "f\"Ibrz", "f\"IbRz"},  {"Despres$C", "d\"esprz", "d\"espRz"},
+      {"fibrez", "f\"Ibrz", "f\"Ibrz"},  // not "-res"
+      {"fibrest", "f\"Ibrst", "f\"Ibrst"},  // not final
+      {"re", "r", "r"},
+      // "-sia", "-sian" after a vowel but o: "zh" and one schwa.
+      {"asia", "\"AsE&", "\"AZ&"},  {"Caucasian$C", "k>k\"AsE^n", "k>k\"AZ^n"},  {"asians", "\"AzE^nz", "\"AZ^nz"},
+      {"asias", "\"AsE^z", "\"AZ^z"},
+      {"tunisia", "tUn\"i s\"E^", "tUn\"i Z\"^"},  // a mark on the iy stays for the syllable
+      {"nicosia", "nik\"OsE^", "nik\"OsE^"},        // after o
+      {"persia", "p\"RsE^", "p\"RsE^"},              // after a consonant
+      {"asia", "\"AsE", "\"AsE"},     {"asian", "\"AsEn", "\"AsEn"},  // no schwa
+      {"sia", "sE^", "sE^"},
+      // A final "-cki" after a vowel in a name of six letters or more.
+      {"bielecki", "bE\"lekE", "bE\"letskE"},  {"Bernacki$C", "bR\"nakE", "bR\"notskE"},
+      {"potocki", "pO\"tokE", "pO\"tOtskE"},   {"sobecki", "sO\"bek E", "sO\"betsk E"},
+      {"nicki", "n\"ikE", "n\"ikE"},           // shorter
+      {"boyncki", "b\"YnkE", "b\"YnkE"},       // after a consonant
+      {"bielecky", "bE\"lekE", "bE\"lekE"},    {"bielecki", "bE\"lekI", "bE\"lekI"},
+      // A final "-wicz" after a vowel: a schwa, v, and the stress before it.
+      {"markiewicz", "m\"orkEwiC", "m\"ork&viC"},  {"mazurkiewicz", "mazRk\"EwiC", "maz\"Rk&viC"},
+      {"Urbanowicz$C", "Rb^n\"OiC", "Rb\"^n&viC"},  {"jurewicz", "J\"urwiC", "J\"ur&viC"},
+      {"kucewicz", "kyUswiC", "kyUs&viC"},           // no stress mark to move
+      {"sienkwicz", "s\"EnkwiC", "s\"EnkwiC"},     // after a consonant letter
+      {"markiewicz", "m\"orkEwis", "m\"orkEwis"},  {"wicz", "wiC", "wiC"},
+      // A final "-ewski": "eh f" for the rules' "uw" or "w".
+      {"olszewski", "OlS\"UskE", "OlS\"efskE"},  {"wisniewski", "wisn\"EwskE", "wisn\"EefskE"},
+      {"olszewski", "OlS\"UskI", "OlS\"UskI"},  {"ewski", "UskE", "UskE"},
+      // A final "gn" after a vowel: the g silent, "ign" as "ay n".
+      {"invisalign", "inv\"is&lign", "inv\"is&lIn"},  {"reign", "r\"Agn", "r\"An"},
+      {"foreign", "f\">rign", "f\">rin"},           // "eign": the vowel stays
+      {"signs", "s\"ignz", "s\"ignz"},              {"gn", "gn", "gn"},
+      // Final letters the lexicon leaves silent; marks between the sounds stay.
+      {"calais", "k&l\"Az", "k&l\"A"},      {"Servais$C", "sRv\"As", "sRv\"A"},   {"artois", "ort\"Yz", "ort\"wo"},
+      {"courtois", "k>rt\"wos", "k>rt\"wo"},  {"boudreaux", "b\"Udr>ks", "b\"UdrO"}, {"leleux", "l\"el^k s", "l\"el O"},
+      {"salk", "s\"alk", "s\">k"},          {"sidewalks", "s\"Idwo lks", "s\"Idw >ks"},
+      {"dais", "d\"Az", "d\"Az"},           // four letters
+      {"calais", "k&l\"Ez", "k&l\"Ez"},     // not the sounds the row repairs
+      {"flax", "fl\"aks", "fl\"aks"},       {"alk", "alk", "alk"},
+      // No y between r and uw.
+      {"cruse", "kry\"Uz", "kr\"Uz"},  {"runion", "ryUny&n", "rUny&n"},
+      {"mural", "my\"ur&l", "my\"ur&l"},  {"roya", "r\"Oy&", "r\"Oy&"},  // after another sound, before another vowel
+      // Pairs of sounds the lexicon hardly has, over marks.
+      {"gordji", "g\">rdJE", "g\">rJE"},  {"djerba", "d\"JRb&", "J\"Rb&"},  {"sjogren", "s\"JOgren", "S\"Ogren"},
+      {"cor", "k\">R", "k\">r"},          {"nouvel", "n\"Wv&l", "n\"Uv&l"},       {"hedge", "h\"eJ", "h\"eJ"},
+      {"d", "d", "d"},
+      {"lehtinen", "l\"ehtin&n", "l\"etin&n"},  {"pohjola", "pOh\"JOl&", "pO\"JOl&"},  {"hjort", "hJ\">rt", "J\">rt"},
+      {"ahoy", "&h\"Y", "&h\"Y"},  {"mayhew", "m\"AhyU", "m\"AhyU"},  {"rohwer", "r\"OhwR", "r\"OhwR"},  // before a vowel, y or w
+      // A final "-owiak": "aw" for the rules' "ow".
+      {"janowiak", "J^n\"OEak", "J^n\"WEak"},      {"janowiak", "J^n\"OEok", "J^n\"OEok"},
       {"", "", ""},
   };
   for (const auto& c : cases) {
     std::string said = c.said;
     RepairRuleSounds(said, c.spelling);
+    RepairRuleConsonants(said, c.spelling);
     EXPECT_EQ(said, c.repaired) << c.spelling << " " << c.said;
   }
 }

@@ -1,0 +1,258 @@
+// Consonants of new words that the learnt rules say where the lexicon says
+// another sound, or leave without the vowel the lexicon gives them.
+
+#include <initializer_list>
+#include <string>
+
+#include "engfe/morphology/morph_lists.h"
+#include "pronounce/letter_to_sound_word.h"
+
+namespace {
+
+bool IsSoundMark(char c) { return IsOneOf(c, "\"' "); }
+
+// Whether the letters end in ending (lower case), case aside.
+bool LettersEndIn(std::string_view letters, std::string_view ending) {
+  if (letters.size() < ending.size()) return false;
+  for (std::size_t i = 0; i < ending.size(); ++i)
+    if (LowerLetter(letters[letters.size() - ending.size() + i]) != ending[i]) return false;
+  return true;
+}
+
+// The last sound at or before end, over marks; said.size() for none.
+std::size_t SoundBefore(const std::string& said, std::size_t end) {
+  while (end > 0 && IsSoundMark(said[end - 1])) --end;
+  return end > 0 ? end - 1 : said.size();
+}
+
+// Whether the word's last sounds, marks aside, are each one of its set in
+// sets ("V" any vowel), first to last; at gets their positions.
+bool EndsInSounds(const std::string& said, std::initializer_list<const char*> sets, std::size_t* at) {
+  std::size_t k = said.size();
+  std::size_t i = sets.size();
+  for (auto set = sets.end(); set != sets.begin();) {
+    --set;
+    k = SoundBefore(said, k);
+    if (k >= said.size()) return false;
+    const std::string_view allowed = *set;
+    if (allowed == "V" ? !IsTalvoVowel(said[k]) : allowed.find(said[k]) == std::string_view::npos) return false;
+    at[--i] = k;
+  }
+  return true;
+}
+
+// A final "re" after a stop or f, v: the r is a syllable of its own (fibre,
+// spectre, cambre), as 56 of the lexicon's 87 such words say it (the rest
+// mostly with a vowel after the r, one with a bare r); "-res" so in 13 of
+// 21 (despres, munkres).
+void SayAFinalReAsASyllable(std::string& said, std::string_view letters) {
+  const bool plural = LettersEndIn(letters, "res");
+  const std::size_t n = letters.size() - (plural ? 1 : 0);
+  if (n < 4 || !LettersEndIn(letters.substr(0, n), "re") || !IsOneOf(LowerLetter(letters[n - 3]), "bcdfgkptv")) return;
+  std::size_t at[3];
+  const bool found = plural ? EndsInSounds(said, {"bdfgkptv", "r", "sz"}, at) : EndsInSounds(said, {"bdfgkptv", "r"}, at);
+  if (found) said[at[1]] = 'R';
+}
+
+// "-sia" and "-sian" after a vowel but o: "zh" and one schwa where the rules
+// say "s iy ah" (asia, amnesia, caucasian): the lexicon 36 times to 16.
+void SayAFinalSiaAsZh(std::string& said, std::string_view letters) {
+  std::size_t n = letters.size();
+  const bool plural = n > 0 && LowerLetter(letters[n - 1]) == 's';
+  if (plural) --n;
+  const bool an = n > 0 && LowerLetter(letters[n - 1]) == 'n';
+  if (an) --n;
+  if (n < 4 || !LettersEndIn(letters.substr(0, n), "sia") || !IsVowelLetter(letters[n - 4]) ||
+      LowerLetter(letters[n - 4]) == 'o')
+    return;
+  std::size_t at[5];
+  const bool found = plural && an ? EndsInSounds(said, {"sz", "Ei", "^&", "n", "sz"}, at)
+                     : an         ? EndsInSounds(said, {"sz", "Ei", "^&", "n"}, at)
+                     : plural     ? EndsInSounds(said, {"sz", "Ei", "^&", "sz"}, at)
+                                  : EndsInSounds(said, {"sz", "Ei", "^&"}, at);
+  if (!found) return;
+  said[at[0]] = 'Z';
+  said.erase(at[1], 1);
+}
+
+// A final "-cki" after a vowel in a name of six letters or more: "ts k iy"
+// (bielecki, bilicki), the lexicon's such names 70 times to 24.
+void SayAFinalCkiAsTsk(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  std::size_t at[3];
+  if (n < 6 || !LettersEndIn(letters, "cki") || !IsVowelLetter(letters[n - 4]) || !EndsInSounds(said, {"V", "k", "E"}, at))
+    return;
+  const std::size_t vowel = at[0];
+  said.insert(vowel + 1, "ts");
+  // Its a and o as "aa" and "ow" (bernacki, potocki): 14 of 16 and 6 of 7.
+  const char letter = LowerLetter(letters[n - 4]);
+  if (letter == 'a' && said[vowel] == 'a') said[vowel] = 'o';
+  if (letter == 'o' && said[vowel] == 'o') said[vowel] = 'O';
+}
+
+// A final "-wicz" after a vowel: "ax v ih ch", stressed on the syllable
+// before (markiewicz, urbanowicz): 38 of the lexicon's 47 such names. The
+// rules say the w as "w", in a vowel with the one before ("ow", "uw") or
+// leave that vowel out.
+void SayAFinalWiczAsViCh(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  std::size_t at[4];
+  if (n < 6 || !LettersEndIn(letters, "wicz") || !IsVowelLetter(letters[n - 5])) return;
+  std::size_t vowel = 0;
+  if (EndsInSounds(said, {"V", "w", "i", "C"}, at)) {
+    vowel = at[0];
+    said[at[1]] = 'v';
+  } else if (EndsInSounds(said, {"w", "i", "C"}, at) && SoundBefore(said, at[0]) < said.size()) {
+    // The vowel letter left unsaid (jurewicz).
+    said[at[0]] = 'v';
+    said.insert(vowel = at[0], 1, '&');
+  } else if (EndsInSounds(said, {"OUW", "i", "C"}, at)) {
+    vowel = at[0];
+    said.insert(vowel + 1, 1, 'v');
+  } else {
+    return;
+  }
+  said[vowel] = '&';
+  // The primary stress on the vowel before the schwa.
+  std::size_t stressed = SoundBefore(said, vowel);
+  while (stressed < said.size() && !IsTalvoVowel(said[stressed])) stressed = SoundBefore(said, stressed);
+  const std::size_t mark = said.find('"');
+  if (stressed >= said.size() || mark == std::string::npos) return;
+  said.erase(mark, 1);
+  if (mark < stressed) --stressed;
+  said.insert(stressed, 1, '"');
+}
+
+// A final "-owiak": "aw iy ae k" where the rules say "ow" (janowiak), as
+// all 13 of the lexicon's such names.
+void SayAFinalOwiakWithAw(std::string& said, std::string_view letters) {
+  std::size_t at[4];
+  if (letters.size() >= 7 && LettersEndIn(letters, "owiak") && EndsInSounds(said, {"O", "E", "a", "k"}, at))
+    said[at[0]] = 'W';
+}
+
+// A final "-ewski": "eh f s k iy" (olszewski, wisniewski), 57 of the
+// lexicon's 63, where the rules say "uw s k iy" or "w s k iy".
+void SayAFinalEwskiWithEf(std::string& said, std::string_view letters) {
+  std::size_t at[4];
+  if (letters.size() < 7 || !LettersEndIn(letters, "ewski") || !EndsInSounds(said, {"Uw", "s", "k", "E"}, at)) return;
+  said[at[0]] = 'e';
+  said.insert(at[0] + 1, 1, 'f');
+}
+
+// A final "gn" after a vowel: the g is silent and "ign" says "ay n"
+// (invisalign, reign): all 20 such lexicon words; "ay n" in 12 of the 13
+// with a consonant before the i.
+void SilenceAFinalGn(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  std::size_t at[2];
+  if (n < 4 || !LettersEndIn(letters, "gn") || !IsVowelLetter(letters[n - 3]) || !EndsInSounds(said, {"g", "n"}, at))
+    return;
+  said.erase(at[0], 1);
+  const std::size_t vowel = SoundBefore(said, at[0]);
+  if (vowel < said.size() && said[vowel] == 'i' && LowerLetter(letters[n - 3]) == 'i' && !IsVowelLetter(letters[n - 4]))
+    said[vowel] = 'I';
+}
+
+// Replaces the word's last sounds, marks between them aside, when they are
+// from ('V' any vowel) by to; false when they are not.
+bool ReplaceLastSounds(std::string& said, std::string_view from, std::string_view to) {
+  std::size_t at = said.size();
+  for (std::size_t i = from.size(); i > 0; --i) {
+    at = SoundBefore(said, at);
+    if (at >= said.size()) return false;
+    const char want = from[i - 1];
+    if (want == 'V' ? !IsTalvoVowel(said[at]) : said[at] != want) return false;
+  }
+  std::string rest;
+  for (std::size_t i = at; i < said.size(); ++i)
+    if (IsSoundMark(said[i])) rest += said[i];
+  said.replace(at, std::string::npos, std::string(to));
+  // The marks that stood between the sounds stay in front of them.
+  said.insert(at, rest);
+  return true;
+}
+
+// Final letters the lexicon leaves silent where the rules say them: French
+// names' "-ais", "-ois", "-aux", "-eux" (calais 30 of 33, artois 21 of 25,
+// boudreaux 43 of 43, lamoureux 11 of 14; the others plurals or names of
+// four letters and fewer) and the l of "-alk" (chalk, salk: 27 of 28).
+void SilenceFinalLetters(std::string& said, std::string_view letters) {
+  static constexpr struct {
+    const char* ending;
+    std::size_t shortest;
+    const char* said;
+    const char* as;
+  } rows[] = {
+      {"ais", 6, "Az", "A"},   {"ais", 6, "As", "A"},   {"ois", 6, "Yz", "wo"}, {"ois", 6, "Ys", "wo"},
+      {"ois", 6, "woz", "wo"}, {"ois", 6, "wos", "wo"}, {"aux", 6, "Vks", "O"}, {"eux", 6, "Vks", "O"},
+      {"alk", 4, "Vlk", ">k"}, {"alks", 5, "Vlks", ">ks"},
+  };
+  for (const auto& row : rows)
+    if (letters.size() >= row.shortest && LettersEndIn(letters, row.ending) && ReplaceLastSounds(said, row.said, row.as))
+      return;
+}
+
+// "r y uw" is in three of the lexicon's 106,000 words: the y goes (cruse,
+// peruse).
+void DropAYAfterR(std::string& said) {
+  for (std::size_t i = 1; i + 1 < said.size(); ++i) {
+    std::size_t next = i + 1;
+    while (next < said.size() && IsSoundMark(said[next])) ++next;
+    if (said[i] != 'y' || next == said.size() || !IsOneOf(said[next], "Uu")) continue;
+    const std::size_t r = SoundBefore(said, i);
+    if (r < said.size() && said[r] == 'r') said.erase(i, 1);
+  }
+}
+
+// Two sounds in a row that no more than two of the lexicon's words have
+// (counted over 21,000 of them), said as those words say the letters:
+// "dj" a "jh" (djakarta, gordji), "sj" an "sh" (sjogren), "ao er" as
+// "ao r" (cor, bors), "aw v" as "uw v" (nouvel, souveroff).
+void MendRarePairs(std::string& said) {
+  static constexpr struct {
+    char first, second;
+    const char* as;
+  } pairs[] = {{'d', 'J', "J"}, {'s', 'J', "S"}, {'>', 'R', ">r"}, {'W', 'v', "Uv"}};
+  for (std::size_t i = 0; i + 1 < said.size(); ++i) {
+    std::size_t next = i + 1;
+    while (next < said.size() && IsSoundMark(said[next])) ++next;
+    if (next == said.size()) break;
+    // An h before a consonant but y, w or r: none of them (lehtinen, pohjola).
+    if (said[i] == 'h' && IsTalvoConsonant(said[next]) && !IsOneOf(said[next], "ywr")) {
+      said.erase(i--, 1);
+      continue;
+    }
+    for (const auto& pair : pairs) {
+      if (said[i] != pair.first || said[next] != pair.second) continue;
+      const std::string_view as = pair.as;
+      // The first sound takes the pair's first, the second its last.
+      if (as.size() == 1) {
+        said.erase(next, 1);
+        said[i] = as[0];
+      } else {
+        said[i] = as[0];
+        said[next] = as[1];
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void RepairRuleConsonants(std::string& said, std::string_view spelling) {
+  // The letters without a name's "$C".
+  const std::string_view letters =
+      spelling.substr(0, spelling.size() >= 2 && spelling[spelling.size() - 2] == '$' ? spelling.size() - 2 : spelling.size());
+  SayAFinalReAsASyllable(said, letters);
+  SayAFinalSiaAsZh(said, letters);
+  SayAFinalCkiAsTsk(said, letters);
+  SayAFinalWiczAsViCh(said, letters);
+  SayAFinalOwiakWithAw(said, letters);
+  SayAFinalEwskiWithEf(said, letters);
+  SilenceAFinalGn(said, letters);
+  SilenceFinalLetters(said, letters);
+  DropAYAfterR(said);
+  MendRarePairs(said);
+}
