@@ -246,8 +246,8 @@ void StressByEnding(std::string& said, std::string_view letters, const aVowelGro
 
 // A stressed first o the rules say long before two consonant letters
 // (dokken, gosnell, pozner): the lexicon mostly says it short. Not before
-// l, w or h (cold, bowl, bohle), "st" (posner) or a consonant and a final
-// "-le" (koble).
+// l, w or h (cold, bowl, bohle), a consonant and l or r (sjogren), "st"
+// (postal) or a consonant and a final "-le" (koble).
 void ShortenACheckedFirstO(std::string& said, std::string_view letters, const aVowelGroups& g) {
   std::size_t at = 0;
   if (g.count < 2 || g.length[0] != 1 || StressedVowelIndex(said, at) != 0 || said[at] != 'O') return;
@@ -256,7 +256,8 @@ void ShortenACheckedFirstO(std::string& said, std::string_view letters, const aV
   if (LowerLetter(letters[s]) != 'o' || s + 3 > n) return;
   const char c1 = LowerLetter(letters[s + 1]);
   const char c2 = LowerLetter(letters[s + 2]);
-  if (IsVowelLetter(c1) || IsVowelLetter(c2) || IsOneOf(c1, "lwhr") || (c1 == 's' && c2 == 't')) return;
+  // A consonant and l or r open the syllable (sjogren).
+  if (IsVowelLetter(c1) || IsVowelLetter(c2) || IsOneOf(c1, "lwhr") || IsOneOf(c2, "lr") || (c1 == 's' && c2 == 't')) return;
   if (s + 5 == n && LowerLetter(letters[n - 2]) == 'l' && LowerLetter(letters[n - 1]) == 'e') return;
   said[at] = 'o';
 }
