@@ -1,7 +1,8 @@
 // Names that look Italian, Spanish, Portuguese or Japanese (a final a, i or
 // o after a consonant, and only letters such spellings use): the lexicon
-// stresses the syllable before the last (-ica one earlier) and reads their vowels by origin
+// stresses the syllable before the last (-ica and -io one earlier) and reads their vowels by origin
 // (adora "od'>r^", albini "olb'EnE"), where the learnt rules read English.
+// Some -one and -ante names are read so too, their final e said.
 
 #include <array>
 #include <string>
@@ -40,24 +41,45 @@ std::string_view OriginLetters(std::string_view spelling, anOriginWordRoom& room
 
 bool LooksRomance(std::string_view w) {
   const std::size_t n = w.size();
-  if (n < 4 || !IsOneOf(w[n - 1], "aio") || IsOneOf(w[n - 2], "aeiouy")) return false;
+  if (n < 4 || !IsOneOf(w[n - 1], "aio")) return false;
+  const bool io = w.ends_with("io") && !IsOneOf(w[n - 3], "aeiouy");
+  if (!io && IsOneOf(w[n - 2], "aeiouy")) return false;
   if (w.find_first_of("wx") != std::string_view::npos) return false;
   for (const std::string_view sequence : unromanceSequences)
     if (w.find(sequence) != std::string_view::npos) return false;
   for (std::size_t i = 0; i < n; ++i)
     if (w[i] == 'q' && (i + 1 == n || w[i + 1] != 'u')) return false;
-  // Polish names, and -io, -ia, which the lexicon reads as English.
+  // Polish names, and -ia, which the lexicon reads as English.
   const std::string_view end = w.substr(n - 3);
-  if (end == "ski" || end.substr(1) == "io" || end.substr(1) == "ia") return false;
+  if (end == "ski" || end.substr(1) == "ia") return false;
   int groups = 0;
   for (std::size_t i = 0; i < n; ++i)
     if (IsOneOf(w[i], "aeiouy") && (i == 0 || !IsOneOf(w[i - 1], "aeiouy"))) ++groups;
   return groups >= 2;
 }
 
+// Names ending -ante, or -one after an i or two consonants (martone,
+// marrone, mangione, escalante): the lexicon says their final e ("OnE").
+// Not -stone, -llone, -hone, which it reads as English.
+bool LooksRomanceWithFinalE(std::string_view w) {
+  const std::size_t n = w.size();
+  if (n < 6 || w.find_first_of("wxk") != std::string_view::npos) return false;
+  for (const std::string_view sequence : unromanceSequences)
+    if (w.find(sequence) != std::string_view::npos) return false;
+  if (w.ends_with("ante")) return true;
+  if (!w.ends_with("one")) return false;
+  const char last = w[n - 4];
+  const char before = w[n - 5];
+  if (last == 'i') return !IsOneOf(before, "aeiou");
+  if (IsOneOf(last, "aeiouyhl") || IsOneOf(before, "aeiouy")) return false;
+  return last == before || IsOneOf(before, "rln");
+}
+
 // Whether the i at i (ciano, giusti) only softens the c or g before it.
+// A final -io keeps its i (riccio "r'ECEO").
 bool SoftensOnly(std::string_view w, std::size_t i) {
-  return i > 0 && i + 1 < w.size() && w[i] == 'i' && IsOneOf(w[i - 1], "cg") && IsOneOf(w[i + 1], "aou");
+  if (i == 0 || i + 1 >= w.size() || w[i] != 'i' || !IsOneOf(w[i - 1], "cg")) return false;
+  return IsOneOf(w[i + 1], "au") || (w[i + 1] == 'o' && i + 2 < w.size());
 }
 
 // A syllable's vowel letters: from first to last, the letter when it is
@@ -169,25 +191,29 @@ void DropSofteningIs(std::string& said, std::string_view w,
 void ReadByOrigin(std::string& said, std::string_view spelling) {
   anOriginWordRoom room{};
   const std::string_view w = OriginLetters(spelling, room);
-  if (!LooksRomance(w)) return;
+  const bool finalE = LooksRomanceWithFinalE(w);
+  if (!finalE && !LooksRomance(w)) return;
   std::array<anOriginNucleus, longestOriginWord> nuclei{};
   const std::size_t count = OriginNuclei(w, nuclei);
-  if (count < 2) return;
+  if (count < (finalE ? 3 : 2)) return;
+  if (finalE) said.push_back('E');
   DropSofteningIs(said, w, nuclei, count);
   // The rules' vowels, one for each nucleus, or the word is left alone.
   std::array<std::size_t, longestOriginWord> vowels{};
   std::size_t saidVowels = 0;
   for (std::size_t i = 0; i < said.size(); ++i)
-    if (IsTalvoVowel(said[i])) {
-      if (saidVowels == count) return;
-      vowels[saidVowels++] = i;
-    }
-  if (saidVowels != count) return;
+    if (IsTalvoVowel(said[i]) && saidVowels++ < count) vowels[saidVowels - 1] = i;
+  if (saidVowels != count) {
+    if (finalE) said.pop_back();
+    return;
+  }
   // -ica, -ico are stressed a syllable earlier, their i as in "pick"
   // (attica, bonica, atlantico).
   const std::size_t n = w.size();
   const bool ica = count >= 3 && w.substr(n - 3) == "ica";
-  const std::size_t stressed = ica ? count - 3 : count - 2;
+  // A final i-o said apart (aurelio) is stressed like -ica.
+  const bool io = count >= 3 && nuclei[count - 2].first == n - 2;
+  const std::size_t stressed = ica || io ? count - 3 : count - 2;
   for (std::size_t v = 0; v + 1 < count; ++v) {
     if (ica && v + 2 == count) continue;
     const std::size_t end = nuclei[v].last + 1;
@@ -212,6 +238,13 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
         break;
       }
   }
+  // So is a g before a final -io (reggio "r'eJEO").
+  if (io && w[n - 3] == 'g')
+    for (std::size_t i = vowels[count - 2]; i > vowels[count - 3]; --i)
+      if (said[i - 1] == 'g') {
+        said[i - 1] = 'J';
+        break;
+      }
   // The stress moved: the rules' first mark and every mark before the
   // stressed vowel go, one goes right in front of it.
   const std::size_t vowel = vowels[stressed];

@@ -44,9 +44,26 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       // -ica is stressed a syllable earlier, its i kept; the rules' stress goes.
       {"kubica", "kyUb\"ik&", "ky\"Ubik&"},
       {"kubico", "kyUb\"ikO", "kyUb\"EkO"},
+      // -ante, and -one after an i or two consonants: the final e is said.
+      {"martone", "mort\"On", "mort\"OnE"},
+      {"mangione", "manJE\"On", "monJ\"OnE"},
+      {"escalante", "esk\"al&nt", "eskol\"ontE"},
+      {"marrone", "m\"orOnE", "m\"orOnE"},  // the vowels do not match one for one: left alone
+      {"millstone", "milst\"On", "milst\"On"},
+      {"avallone", "&v\"al&n", "&v\"al&n"},
+      {"mcelhone", "m\"ak&lhOn", "m\"ak&lhOn"},
+      {"milone", "mil\"On", "mil\"On"},
+      {"brione", "br\"IOn", "brE\"OnE"},  // -ione
+      // A final i-o said apart: stressed a syllable earlier, its i kept after a
+      // soft c or g.
+      {"pinocchio", "pin\"okEO", "pin\"OkEO"},
+      {"galluccio", "g\"alUCEO", "gol\"UCEO"},
+      {"reggio", "r\"egEO", "r\"eJEO"},
+      {"fabio", "f\"AbEO", "f\"obEO"},
+      {"studio", "st\"UdEO", "st\"UdEO"},  // read alike
       // Not taken for such names.
       {"gotha", "g\"OT&", "g\"OT&"},           {"kowalski", "k&w\"olskE", "k&w\"olskE"},
-      {"studio", "st\"UdEO", "st\"UdEO"},      {"mafia", "m\"ofE&", "m\"ofE&"},
+      {"mafia", "m\"ofE&", "m\"ofE&"},
       {"jacko", "J\"akO", "J\"akO"},           {"taxi", "t\"aksE", "t\"aksE"},
       {"bakeo", "b\"AkEO", "b\"AkEO"},         // a vowel before the final one
       {"amo", "\"amO", "\"amO"},               {"brno", "b&rn\"O", "b&rn\"O"},  // too short, one vowel
