@@ -1,8 +1,7 @@
 // Names that look Italian, Spanish, Portuguese or Japanese (a final a, i or
 // o after a consonant, and only letters such spellings use): the lexicon
-// stresses the syllable before the last (-ica and -io one earlier) and reads their vowels by origin
+// stresses the syllable before the last (-ica one earlier) and reads their vowels by origin
 // (adora "od'>r^", albini "olb'EnE"), where the learnt rules read English.
-// Some -one and -ante names are read so too, their final e said.
 
 #include <array>
 #include <string>
@@ -41,17 +40,15 @@ std::string_view OriginLetters(std::string_view spelling, anOriginWordRoom& room
 
 bool LooksRomance(std::string_view w) {
   const std::size_t n = w.size();
-  if (n < 4 || !IsOneOf(w[n - 1], "aio")) return false;
-  const bool io = w.ends_with("io") && !IsOneOf(w[n - 3], "aeiouy");
-  if (!io && IsOneOf(w[n - 2], "aeiouy")) return false;
+  if (n < 4 || !IsOneOf(w[n - 1], "aio") || IsOneOf(w[n - 2], "aeiouy")) return false;
   if (w.find_first_of("wx") != std::string_view::npos) return false;
   for (const std::string_view sequence : unromanceSequences)
     if (w.find(sequence) != std::string_view::npos) return false;
   for (std::size_t i = 0; i < n; ++i)
     if (w[i] == 'q' && (i + 1 == n || w[i + 1] != 'u')) return false;
-  // Polish names, and -ia, which the lexicon reads as English.
+  // Polish names, and -io, -ia, which the lexicon reads as English.
   const std::string_view end = w.substr(n - 3);
-  if (end == "ski" || end.substr(1) == "ia") return false;
+  if (end == "ski" || end.substr(1) == "io" || end.substr(1) == "ia") return false;
   int groups = 0;
   for (std::size_t i = 0; i < n; ++i)
     if (IsOneOf(w[i], "aeiouy") && (i == 0 || !IsOneOf(w[i - 1], "aeiouy"))) ++groups;
@@ -76,10 +73,8 @@ bool LooksRomanceWithFinalE(std::string_view w) {
 }
 
 // Whether the i at i (ciano, giusti) only softens the c or g before it.
-// A final -io keeps its i (riccio "r'ECEO").
 bool SoftensOnly(std::string_view w, std::size_t i) {
-  if (i == 0 || i + 1 >= w.size() || w[i] != 'i' || !IsOneOf(w[i - 1], "cg")) return false;
-  return IsOneOf(w[i + 1], "au") || (w[i + 1] == 'o' && i + 2 < w.size());
+  return i > 0 && i + 1 < w.size() && w[i] == 'i' && IsOneOf(w[i - 1], "cg") && IsOneOf(w[i + 1], "aou");
 }
 
 // A syllable's vowel letters: from first to last, the letter when it is
@@ -211,9 +206,7 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
   // (attica, bonica, atlantico).
   const std::size_t n = w.size();
   const bool ica = count >= 3 && w.substr(n - 3) == "ica";
-  // A final i-o said apart (aurelio) is stressed like -ica.
-  const bool io = count >= 3 && nuclei[count - 2].first == n - 2;
-  const std::size_t stressed = ica || io ? count - 3 : count - 2;
+  const std::size_t stressed = ica ? count - 3 : count - 2;
   for (std::size_t v = 0; v + 1 < count; ++v) {
     if (ica && v + 2 == count) continue;
     const std::size_t end = nuclei[v].last + 1;
@@ -238,13 +231,6 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
         break;
       }
   }
-  // So is a g before a final -io (reggio "r'eJEO").
-  if (io && w[n - 3] == 'g')
-    for (std::size_t i = vowels[count - 2]; i > vowels[count - 3]; --i)
-      if (said[i - 1] == 'g') {
-        said[i - 1] = 'J';
-        break;
-      }
   // The stress moved: the rules' first mark and every mark before the
   // stressed vowel go, one goes right in front of it.
   const std::size_t vowel = vowels[stressed];

@@ -54,16 +54,9 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"mcelhone", "m\"ak&lhOn", "m\"ak&lhOn"},
       {"milone", "mil\"On", "mil\"On"},
       {"brione", "br\"IOn", "brE\"OnE"},  // -ione
-      // A final i-o said apart: stressed a syllable earlier, its i kept after a
-      // soft c or g.
-      {"pinocchio", "pin\"okEO", "pin\"OkEO"},
-      {"galluccio", "g\"alUCEO", "gol\"UCEO"},
-      {"reggio", "r\"egEO", "r\"eJEO"},
-      {"fabio", "f\"AbEO", "f\"obEO"},
-      {"studio", "st\"UdEO", "st\"UdEO"},  // read alike
       // Not taken for such names.
       {"gotha", "g\"OT&", "g\"OT&"},           {"kowalski", "k&w\"olskE", "k&w\"olskE"},
-      {"mafia", "m\"ofE&", "m\"ofE&"},
+      {"studio", "st\"UdEO", "st\"UdEO"},      {"mafia", "m\"ofE&", "m\"ofE&"},
       {"jacko", "J\"akO", "J\"akO"},           {"taxi", "t\"aksE", "t\"aksE"},
       {"bakeo", "b\"AkEO", "b\"AkEO"},         // a vowel before the final one
       {"amo", "\"amO", "\"amO"},               {"brno", "b&rn\"O", "b&rn\"O"},  // too short, one vowel
