@@ -55,6 +55,23 @@ bool LooksRomance(std::string_view w) {
   return groups >= 2;
 }
 
+// Names ending -ante, or -one after an i or two consonants (martone,
+// marrone, mangione, escalante): the lexicon says their final e ("OnE").
+// Not -stone, -llone, -hone, which it reads as English.
+bool LooksRomanceWithFinalE(std::string_view w) {
+  const std::size_t n = w.size();
+  if (n < 6 || w.find_first_of("wxk") != std::string_view::npos) return false;
+  for (const std::string_view sequence : unromanceSequences)
+    if (w.find(sequence) != std::string_view::npos) return false;
+  if (w.ends_with("ante")) return true;
+  if (!w.ends_with("one")) return false;
+  const char last = w[n - 4];
+  const char before = w[n - 5];
+  if (last == 'i') return !IsOneOf(before, "aeiou");
+  if (IsOneOf(last, "aeiouyhl") || IsOneOf(before, "aeiouy")) return false;
+  return last == before || IsOneOf(before, "rln");
+}
+
 // Whether the i at i (ciano, giusti) only softens the c or g before it.
 bool SoftensOnly(std::string_view w, std::size_t i) {
   return i > 0 && i + 1 < w.size() && w[i] == 'i' && IsOneOf(w[i - 1], "cg") && IsOneOf(w[i + 1], "aou");
@@ -169,20 +186,22 @@ void DropSofteningIs(std::string& said, std::string_view w,
 void ReadByOrigin(std::string& said, std::string_view spelling) {
   anOriginWordRoom room{};
   const std::string_view w = OriginLetters(spelling, room);
-  if (!LooksRomance(w)) return;
+  const bool finalE = LooksRomanceWithFinalE(w);
+  if (!finalE && !LooksRomance(w)) return;
   std::array<anOriginNucleus, longestOriginWord> nuclei{};
   const std::size_t count = OriginNuclei(w, nuclei);
-  if (count < 2) return;
+  if (count < (finalE ? 3 : 2)) return;
+  if (finalE) said.push_back('E');
   DropSofteningIs(said, w, nuclei, count);
   // The rules' vowels, one for each nucleus, or the word is left alone.
   std::array<std::size_t, longestOriginWord> vowels{};
   std::size_t saidVowels = 0;
   for (std::size_t i = 0; i < said.size(); ++i)
-    if (IsTalvoVowel(said[i])) {
-      if (saidVowels == count) return;
-      vowels[saidVowels++] = i;
-    }
-  if (saidVowels != count) return;
+    if (IsTalvoVowel(said[i]) && saidVowels++ < count) vowels[saidVowels - 1] = i;
+  if (saidVowels != count) {
+    if (finalE) said.pop_back();
+    return;
+  }
   // -ica, -ico are stressed a syllable earlier, their i as in "pick"
   // (attica, bonica, atlantico).
   const std::size_t n = w.size();

@@ -244,14 +244,52 @@ void StressByEnding(std::string& said, std::string_view letters, const aVowelGro
   }
 }
 
+// A stressed first o the rules say long before two consonant letters
+// (dokken, gosnell, pozner): the lexicon mostly says it short. Not before
+// l, w or h (cold, bowl, bohle), a consonant and l or r (sjogren), "st"
+// (postal) or a consonant and a final "-le" (koble).
+void ShortenACheckedFirstO(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  if (g.count < 2 || g.length[0] != 1 || StressedVowelIndex(said, at) != 0 || said[at] != 'O') return;
+  const std::size_t s = g.start[0];
+  const std::size_t n = letters.size();
+  if (LowerLetter(letters[s]) != 'o' || s + 3 > n) return;
+  const char c1 = LowerLetter(letters[s + 1]);
+  const char c2 = LowerLetter(letters[s + 2]);
+  // A consonant and l or r open the syllable (sjogren).
+  if (IsVowelLetter(c1) || IsVowelLetter(c2) || IsOneOf(c1, "lwhr") || IsOneOf(c2, "lr") || (c1 == 's' && c2 == 't')) return;
+  if (s + 5 == n && LowerLetter(letters[n - 2]) == 'l' && LowerLetter(letters[n - 1]) == 'e') return;
+  said[at] = 'o';
+}
+
+// A final "-le" after a vowel letter (coile, misrule, schiele): the rules
+// add a syllable, a schwa after the vowel before the l, the lexicon none.
+void DropASchwaAfterAVowelBeforeLe(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 4 || LowerLetter(letters[n - 1]) != 'e' || LowerLetter(letters[n - 2]) != 'l' || !IsVowelLetter(letters[n - 3]))
+    return;
+  // Placeholders (spaces) may sit between the sounds.
+  std::size_t at[3];
+  std::size_t i = said.size();
+  for (std::size_t& a : at) {
+    while (i > 0 && said[i - 1] == ' ') --i;
+    if (i == 0) return;
+    a = --i;
+  }
+  if (said[at[0]] != 'l' || !IsOneOf(said[at[1]], "&^") || !IsTalvoVowel(said[at[2]])) return;
+  said.erase(at[1], 1);
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
+  DropASchwaAfterAVowelBeforeLe(said, letters);
   aVowelGroups g;
   if (!FindVowelGroups(letters, g) || g.count == 0 || g.count != CountVowelSounds(said)) return;
   std::size_t at = 0;
   const int rulesStress = StressedVowelIndex(said, at);
   SayStressedReducedVowelFull(said, letters, g);
+  ShortenACheckedFirstO(said, letters, g);
   StressTheFirstOfThree(said, letters, g);
   StressBeforeIon(said, letters, g);
   ReduceAFinalIl(said, letters, g);

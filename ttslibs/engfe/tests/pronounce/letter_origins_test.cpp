@@ -44,6 +44,16 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       // -ica is stressed a syllable earlier, its i kept; the rules' stress goes.
       {"kubica", "kyUb\"ik&", "ky\"Ubik&"},
       {"kubico", "kyUb\"ikO", "kyUb\"EkO"},
+      // -ante, and -one after an i or two consonants: the final e is said.
+      {"martone", "mort\"On", "mort\"OnE"},
+      {"mangione", "manJE\"On", "monJ\"OnE"},
+      {"escalante", "esk\"al&nt", "eskol\"ontE"},
+      {"marrone", "m\"orOnE", "m\"orOnE"},  // the vowels do not match one for one: left alone
+      {"millstone", "milst\"On", "milst\"On"},
+      {"avallone", "&v\"al&n", "&v\"al&n"},
+      {"mcelhone", "m\"ak&lhOn", "m\"ak&lhOn"},
+      {"milone", "mil\"On", "mil\"On"},
+      {"brione", "br\"IOn", "brE\"OnE"},  // -ione
       // Not taken for such names.
       {"gotha", "g\"OT&", "g\"OT&"},           {"kowalski", "k&w\"olskE", "k&w\"olskE"},
       {"studio", "st\"UdEO", "st\"UdEO"},      {"mafia", "m\"ofE&", "m\"ofE&"},

@@ -165,6 +165,15 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"harbeck", "\"h>rbek", "\"h>rbek"},  // stressed there already
       {"vladux", "vl&d\"^ks", "vl&d\"^ks"},  // no listed ending
       {"kathleen", "kaTl\"En", "kaTl\"En"},  // "-een" splits, so "-en" does not apply
+      // A stressed first o before two consonant letters is short.
+      {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
+      {"bolster", "b\"OlstR", "b\"OlstR"},  {"bohlen", "b\"Ol&n", "b\"Ol&n"},  // before l or h
+      {"postal", "p\"Ost&l", "p\"Ost&l"},  {"koble", "k\"Ob&l", "k\"Ob&l"},  // "st", a final "-le"
+      {"hoben", "h\"Ob&n", "h\"Ob&n"},  // one consonant
+      // A final -le after a vowel letter adds no schwa.
+      {"coile", "k\"Y&l", "k\"Yl"},  {"Misrule$C", "misr\"U &l", "misr\"U l"},  {"sayle", "s\"A^l ", "s\"Al "},
+      {"hunkele", "h\"^Nk&l", "h\"^Nk&l"},  {"bohle", "b\"O&l", "b\"O&l"},  // a consonant letter before the l
+      {"yule", "&l", "&l"},  // no vowel before the schwa
       {"bun", "b\"^n", "b\"^n"},     // u
       {"love", "l\"^v", "l\"^v"},    {"mother", "m\"^DR", "m\"^DR"},  {"comes", "k\"^mz", "k\"^mz"},
       {"bessell", "b&s\"&l", "b&s\"&l"},  // an e after the first vowel
