@@ -134,6 +134,12 @@ void StressBeforeAFinalEe(std::string& said, std::string_view letters) {
 // The first vowel in an open syllable, opening the word or after a k
 // sound: the lexicon says "y uw" 194 times to 48 (unite, kubica, cuny).
 bool SaysYBeforeU(const aLetterToSoundWord& w, int k) {
+  // One syllable closed by a silent e after b, f, g, h or m: 18 of 19
+  // lexicon words say "y uw" (huge, fume, hupe).
+  if (k == 1 && IsOneOf(LowerLetter(w.at(0)), "bfghm") && IsConsonantLetter(LowerLetter(w.at(2))) &&
+      !IsOneOf(LowerLetter(w.at(2)), "rswxy") && LowerLetter(w.at(3)) == 'e' &&
+      w.at(4) == '|' && (w.length == 5 || (w.length == 6 && IsOneOf(LowerLetter(w.at(5)), "ds"))))
+    return true;
   if (k > 0 && !IsOneOf(LowerLetter(w.at(k - 1)), "ck")) return false;
   for (int j = 0; j < k; ++j)
     if (IsVowelLetter(w.at(j))) return false;

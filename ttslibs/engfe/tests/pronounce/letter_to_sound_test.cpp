@@ -320,7 +320,8 @@ TEST_F(LetterToSoundTest, AFirstUInAnOpenSyllableAtTheStartOrAfterAKSoundIsSaidY
   // "cu" is read by one rule, so the y goes before the u's sound, not the k's
   // (an open u is marked U).
   start({{"%", ""},      {"%#", ""},      {"%a", "\x05"}, {"%c", "\x2E"}, {"%cu", "\x2E\x08"}, {"%cU", "\x2E\x08"},
-         {"%k", "\x2E"}, {"%m", "\x16"}, {"%n", "\x17"}, {"%t", "\x21"}, {"%u", "\x08"},       {"%U", "\x08"}});
+         {"%k", "\x2E"}, {"%m", "\x16"}, {"%n", "\x17"}, {"%t", "\x21"}, {"%u", "\x08"},       {"%U", "\x08"},
+         {"%e", ""},     {"%e|", ""},    {"%|", ""}});
   const struct {
     const char* word;
     const char* pronunciation;
@@ -332,6 +333,10 @@ TEST_F(LetterToSoundTest, AFirstUInAnOpenSyllableAtTheStartOrAfterAKSoundIsSaidY
       {"ut", "\"Ut"},         // closed at the end
       {"muta", "m\"Uta"},     // not after a k sound
       {"akuta", "&k\"Uta"},  // not the first vowel
+      // One syllable closed by a silent e, after b, f, g, h or m.
+      {"mute", "my\"Ut"},
+      {"nute", "n\"Ut"},     // not after n
+      {"amute", "&m\"Ut"},   // not the first letters
   };
   for (const auto& c : cases) EXPECT_EQ(rules(c.word), c.pronunciation) << c.word;
 }
