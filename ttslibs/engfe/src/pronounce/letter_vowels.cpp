@@ -280,6 +280,37 @@ void DropASchwaAfterAVowelBeforeLe(std::string& said, std::string_view letters) 
   said.erase(at[1], 1);
 }
 
+// A long word the rules stress late before a learned ending (calibration,
+// convocation, systematic): the lexicon's first stress falls two vowels
+// earlier, said full, with the vowel between reduced; not a stressed "R"
+// (exhilaration).
+void StressTwoBeforeALearnedEnding(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  const int k = StressedVowelIndex(said, at);
+  if (k < 2) return;
+  std::size_t n = letters.size();
+  const auto ends = [&](std::string_view e) {
+    if (n < e.size()) return false;
+    for (std::size_t i = 0; i < e.size(); ++i)
+      if (LowerLetter(letters[n - e.size() + i]) != e[i]) return false;
+    return true;
+  };
+  if (ends("ions") || ends("ics")) --n;
+  if (said[at] == 'R' || (!ends("tion") && !ends("sion") && !ends("ity") && !ends("ic") && !ends("ary") && !ends("ous")))
+    return;
+  // "-ification" stresses the vowel before "-ifi-" (notification).
+  if (ends("ification")) {
+    if (k >= 3) Restress(said, letters, g, k - 3, false);
+    return;
+  }
+  const std::size_t between = VowelAt(said, k - 1);
+  const char letter = LowerLetter(letters[g.start[k - 1]]);
+  if (g.length[k - 1] == 1 && IsOneOf(letter, "aeiou") && !IsOneOf(said[between], "^&R") &&
+      !(letter == 'i' && said[between] == 'i'))
+    said[between] = '&';
+  Restress(said, letters, g, k - 2, false);
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
@@ -296,4 +327,5 @@ void RepairStressedVowels(std::string& said, std::string_view letters) {
   StressByNameEnding(said, letters, g);
   // The endings' table where no repair above has moved the stress.
   if (StressedVowelIndex(said, at) == rulesStress) StressByEnding(said, letters, g);
+  StressTwoBeforeALearnedEnding(said, letters, g);
 }
