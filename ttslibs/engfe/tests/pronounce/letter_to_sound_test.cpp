@@ -171,6 +171,10 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"vacillation", "v&sil\"AS&n", "\"vasilAS&n"},    // an i said "ih" stays
       {"notifications", "nOt&f&k\"AS&nz", "\"nOt&f&kAS&nz"},  // "-ification": three earlier
       {"exhilaration", "igzil\"RAS&n", "igzil\"RAS&n"},  // a stressed "R"
+      // Five vowels or more stressed on a first "de", "e" or "re": the second is stressed, the first "ih".
+      {"elimination", "\"elim&nAS&n", "il\"im&nAS&n"},  {"Deliberations$C", "d\"elibRAS&nz", "dil\"ibRAS&nz"},
+      {"elevation", "\"el&vAS&n", "\"el&vAS&n"},  // four vowels
+      {"eastimination", "\"Estim&nAS&n", "\"Estim&nAS&n"},  // two vowel letters
       {"rotation", "rOt\"AS&n", "rOt\"AS&n"},  {"alabama", "&l&b\"om&", "&l&b\"om&"},  // one vowel before; no such ending
       // A stressed first o before two consonant letters is short.
       {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
