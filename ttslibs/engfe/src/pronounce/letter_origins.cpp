@@ -253,3 +253,47 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
     said.insert(at + 2, 1, 'r');
   }
 }
+
+namespace {
+
+// Endings of Polish names (kowalski, bielecki, markiewicz, kaczmarczyk).
+constexpr std::string_view slavicEndings[] = {"ski", "cki", "ska", "cka", "wicz", "czyk", "czak"};
+
+bool LooksSlavic(std::string_view w) {
+  for (const std::string_view ending : slavicEndings)
+    if (w.size() > ending.size() + 2 && w.substr(w.size() - ending.size()) == ending) return true;
+  return false;
+}
+
+}  // namespace
+
+void ReadSlavicVowels(std::string& said, std::string_view spelling) {
+  anOriginWordRoom room{};
+  const std::string_view w = OriginLetters(spelling, room);
+  if (!LooksSlavic(w)) return;
+  const std::size_t stress = said.find('"');
+  // Before the stress the lexicon reduces such names' vowels: an "ow" to
+  // "ax" (kotarski, potocki), "ao r" or "aa r" before a consonant to "er"
+  // (borkowski, garczynski); not a first "ow" (olkowski).
+  bool consonant = false;
+  for (std::size_t i = 0; i < stress && i < said.size(); ++i) {
+    consonant = consonant || IsTalvoConsonant(said[i]);
+    if (said[i] == 'O' && consonant) said[i] = '&';
+    if (IsOneOf(said[i], ">o") && i + 2 < stress && said[i + 1] == 'r' && IsTalvoConsonant(said[i + 2])) {
+      said[i] = 'R';
+      said.erase(i + 1, 1);
+    }
+  }
+  // A dz is "jh" (niedzielski, rudzinski); else the j of -ski, -cki is "y"
+  // (trojanowski).
+  if (w.find("dz") != std::string_view::npos) {
+    for (std::size_t i = 0; i + 1 < said.size(); ++i)
+      if (said[i] == 'd' && said[i + 1] == 'z') {
+        said[i] = 'J';
+        said.erase(i + 1, 1);
+      }
+  } else if (w.substr(w.size() - 3, 2) == "sk" || w.substr(w.size() - 3, 2) == "ck") {
+    for (char& c : said)
+      if (c == 'J') c = 'y';
+  }
+}

@@ -70,4 +70,39 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
   }
 }
 
+TEST(ReadSlavicVowelsTest, PolishNamesHaveTheirVowelsBeforeTheStressReducedAndDzJSaidAsThatSpelling) {
+  const struct {
+    const char* spelling;
+    const char* said;  // the rules' answer
+    const char* read;
+  } cases[] = {
+      // An "ow" before the stress is reduced; not a stressed one, nor one that begins the word.
+      {"kotarski", "kOt\"orskE", "k&t\"orskE"},
+      {"potocki", "pOt\"OtskE", "p&t\"OtskE"},
+      {"Kozikowski$C", "kOzik\">fskE", "k&zik\">fskE"},  // a name
+      {"olkowski", "Olk\">fskE", "Olk\">fskE"},
+      // An "ao r" or "aa r" before a consonant and the stress is "er".
+      {"borkowski", "b>rk\">fskE", "bRk\">fskE"},
+      {"garczynski", "gorC\"inskE", "gRC\"inskE"},
+      {"korenski", "k>r\"enskE", "k>r\"enskE"},  // not before the stressed vowel
+      // A dz is "jh", and then a j is left.
+      {"niedzielski", "nEdz\"ElskE", "nEJ\"ElskE"},
+      {"jagodzinski", "J&godz\"inskE", "J&goJ\"inskE"},
+      // Without dz, the j of -ski and -cki is "y", not of -wicz.
+      {"trojanowski", "trOJ&n\">fskE", "tr&y&n\">fskE"},
+      {"jurkowski", "JRk\">fskE", "yRk\">fskE"},
+      {"jurewicz", "J\"ur&viC", "J\"ur&viC"},
+      // Other endings are left alone.
+      {"kotaro", "kOt\"orO", "kOt\"orO"},
+      {"borkow", "b>rk\"W", "b>rk\"W"},
+      {"ski", "sk\"E", "sk\"E"},  // too short
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string said = c.said;
+    ReadSlavicVowels(said, c.spelling);
+    EXPECT_EQ(said, c.read) << c.spelling << " " << c.said;
+  }
+}
+
 }  // namespace
