@@ -296,4 +296,7 @@ void ReadSlavicVowels(std::string& said, std::string_view spelling) {
     for (char& c : said)
       if (c == 'J') c = 'y';
   }
+  // A first w before a vowel is "v" (wisinski, winnicki).
+  const std::size_t first = said.find_first_not_of("\"' ");
+  if (w[0] == 'w' && IsOneOf(w[1], "aeiouy") && first < said.size() && said[first] == 'w') said[first] = 'v';
 }

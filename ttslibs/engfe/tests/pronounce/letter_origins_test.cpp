@@ -92,7 +92,13 @@ TEST(ReadSlavicVowelsTest, PolishNamesHaveTheirVowelsBeforeTheStressReducedAndDz
       {"trojanowski", "trOJ&n\">fskE", "tr&y&n\">fskE"},
       {"jurkowski", "JRk\">fskE", "yRk\">fskE"},
       {"jurewicz", "J\"ur&viC", "J\"ur&viC"},
+      // A first w before a vowel is "v"; not one before a consonant, nor one inside.
+      {"wisinski", "wis\"inskE", "vis\"inskE"},
+      {"Winnicki$C", "w&n\"itskE", "v&n\"itskE"},
+      {"wrobelski", "rOb\"elskE", "r&b\"elskE"},
+      {"zawacki", "z&w\"otskE", "z&w\"otskE"},
       // Other endings are left alone.
+      {"wilson", "w\"ils&n", "w\"ils&n"},
       {"kotaro", "kOt\"orO", "kOt\"orO"},
       {"borkow", "b>rk\"W", "b>rk\"W"},
       {"ski", "sk\"E", "sk\"E"},  // too short
