@@ -296,6 +296,17 @@ void ReadSlavicVowels(std::string& said, std::string_view spelling) {
     for (char& c : said)
       if (c == 'J') c = 'y';
   }
+  // A ch is "h" (pacholski, zuchowski), when the rules said each ch "ch"
+  // and no other letters so.
+  if (w.find("cz") == std::string_view::npos && w.find("tch") == std::string_view::npos) {
+    std::size_t chs = 0;
+    for (std::size_t at = w.find("ch"); at != std::string_view::npos; at = w.find("ch", at + 2)) ++chs;
+    std::size_t saidChs = 0;
+    for (const char c : said) saidChs += c == 'C';
+    if (chs > 0 && saidChs == chs)
+      for (char& c : said)
+        if (c == 'C') c = 'h';
+  }
   // A first w before a vowel is "v" (wisinski, winnicki).
   const std::size_t first = said.find_first_not_of("\"' ");
   if (w[0] == 'w' && IsOneOf(w[1], "aeiouy") && first < said.size() && said[first] == 'w') said[first] = 'v';

@@ -97,6 +97,17 @@ TEST(ReadSlavicVowelsTest, PolishNamesHaveTheirVowelsBeforeTheStressReducedAndDz
       {"Winnicki$C", "w&n\"itskE", "v&n\"itskE"},
       {"wrobelski", "rOb\"elskE", "r&b\"elskE"},
       {"zawacki", "z&w\"otskE", "z&w\"otskE"},
+      // A ch is "h" when the rules said each ch "ch", and no other letters so.
+      {"pacholski", "p&C\"OlskE", "p&h\"OlskE"},
+      {"wachowski", "w&C\">fskE", "v&h\">fskE"},
+      {"chichowski", "CEC\">fskE", "hEh\">fskE"},
+      {"chlebowski", "hl&b\">fskE", "hl&b\">fskE"},
+      {"kochanczyk", "kOC\"anCik", "k&C\"anCik"},  // not with cz
+      {"rachelski", "r&C\"elSkE", "r&h\"elSkE"},
+      {"chekski", "C\"ekskE", "h\"ekskE"},
+      {"cechski", "sekC\"EskE", "sekh\"EskE"},
+      {"czechski", "Cek\"EskE", "Cek\"EskE"},
+      {"cicholski", "CiC\"OlskE", "CiC\"OlskE"},  // a C said for other letters too
       // Other endings are left alone.
       {"wilson", "w\"ils&n", "w\"ils&n"},
       {"kotaro", "kOt\"orO", "kOt\"orO"},
