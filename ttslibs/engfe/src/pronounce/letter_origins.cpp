@@ -307,6 +307,12 @@ void ReadSlavicVowels(std::string& said, std::string_view spelling) {
       for (char& c : said)
         if (c == 'C') c = 'h';
   }
+  // A final -czak is "ch ae k" (franczak, stanczak), as in all 26 of the
+  // lexicon's such names but two.
+  const std::size_t n = said.size();
+  if (w.substr(w.size() - 4) == "czak" && n >= 3 && said[n - 1] == 'k' && IsOneOf(said[n - 2], "&^") &&
+      said[n - 3] == 'C')
+    said[n - 2] = 'a';
   // A first w before a vowel is "v" (wisinski, winnicki).
   const std::size_t first = said.find_first_not_of("\"' ");
   if (w[0] == 'w' && IsOneOf(w[1], "aeiouy") && first < said.size() && said[first] == 'w') said[first] = 'v';

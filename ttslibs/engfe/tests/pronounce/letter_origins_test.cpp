@@ -108,6 +108,11 @@ TEST(ReadSlavicVowelsTest, PolishNamesHaveTheirVowelsBeforeTheStressReducedAndDz
       {"cechski", "sekC\"EskE", "sekh\"EskE"},
       {"czechski", "Cek\"EskE", "Cek\"EskE"},
       {"cicholski", "CiC\"OlskE", "CiC\"OlskE"},  // a C said for other letters too
+      // A final -czak is "ch ae k".
+      {"franczak", "fr\"anC&k", "fr\"anCak"},
+      {"szymczak", "S\"im&C^k", "S\"im&Cak"},
+      {"kiszczak", "k\"iSk&k", "k\"iSk&k"},  // not when the rules said no ch
+      {"blaszak", "bl\"aS&k", "bl\"aS&k"},   // nor -szak
       // Other endings are left alone.
       {"wilson", "w\"ils&n", "w\"ils&n"},
       {"kotaro", "kOt\"orO", "kOt\"orO"},
