@@ -271,17 +271,19 @@ void ReadSlavicVowels(std::string& said, std::string_view spelling) {
   anOriginWordRoom room{};
   const std::string_view w = OriginLetters(spelling, room);
   if (!LooksSlavic(w)) return;
-  const std::size_t stress = said.find('"');
+  std::size_t stress = said.find('"');
+  if (stress == std::string::npos) return;
   // Before the stress the lexicon reduces such names' vowels: an "ow" to
   // "ax" (kotarski, potocki), "ao r" or "aa r" before a consonant to "er"
   // (borkowski, garczynski); not a first "ow" (olkowski).
   bool consonant = false;
-  for (std::size_t i = 0; i < stress && i < said.size(); ++i) {
+  for (std::size_t i = 0; i < stress; ++i) {
     consonant = consonant || IsTalvoConsonant(said[i]);
     if (said[i] == 'O' && consonant) said[i] = '&';
     if (IsOneOf(said[i], ">o") && i + 2 < stress && said[i + 1] == 'r' && IsTalvoConsonant(said[i + 2])) {
       said[i] = 'R';
       said.erase(i + 1, 1);
+      --stress;
     }
   }
   // A dz is "jh" (niedzielski, rudzinski); else the j of -ski, -cki is "y"
@@ -306,6 +308,13 @@ void ReadSlavicVowels(std::string& said, std::string_view spelling) {
     if (chs > 0 && saidChs == chs)
       for (char& c : said)
         if (c == 'C') c = 'h';
+  }
+  // A stressed a before "s k" or "l s k" is "aa" (domzalski, switalski), as
+  // 25 of the lexicon's 32 such names say it.
+  stress = said.find('"');
+  if (stress + 3 < said.size() && said[stress + 1] == 'a') {
+    const std::string_view after = std::string_view(said).substr(stress + 2);
+    if (after.substr(0, 2) == "sk" || after.substr(0, 3) == "lsk") said[stress + 1] = 'o';
   }
   // A final -czak is "ch ae k" (franczak, stanczak), as in all 26 of the
   // lexicon's such names but two.

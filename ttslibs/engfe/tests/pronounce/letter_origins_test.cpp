@@ -85,6 +85,13 @@ TEST(ReadSlavicVowelsTest, PolishNamesHaveTheirVowelsBeforeTheStressReducedAndDz
       {"borkowski", "b>rk\">fskE", "bRk\">fskE"},
       {"garczynski", "gorC\"inskE", "gRC\"inskE"},
       {"korenski", "k>r\"enskE", "k>r\"enskE"},  // not before the stressed vowel
+      {"borkortski", "b>rk>rt\"OskE", "bRkRt\"OskE"},  // the stressed "ow" kept after two
+      {"kotski", "kOtskE", "kOtskE"},                  // no stress mark: left alone
+      // A stressed a before "s k" or "l s k" is "aa"; not before other sounds.
+      {"domzalski", "d&mz\"alskE", "d&mz\"olskE"},
+      {"laskowska", "l\"ask>fsk&", "l\"osk>fsk&"},
+      {"kubacka", "k&b\"atsk&", "k&b\"atsk&"},
+      {"zabinski", "z&b\"inskE", "z&b\"inskE"},
       // A dz is "jh", and then a j is left.
       {"niedzielski", "nEdz\"ElskE", "nEJ\"ElskE"},
       {"jagodzinski", "J&godz\"inskE", "J&goJ\"inskE"},
