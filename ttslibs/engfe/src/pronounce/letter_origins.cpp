@@ -273,13 +273,13 @@ void ReadSlavicVowels(std::string& said, std::string_view spelling) {
   if (!LooksSlavic(w)) return;
   std::size_t stress = said.find('"');
   if (stress == std::string::npos) return;
-  // Before the stress the lexicon reduces such names' vowels: an "ow" to
-  // "ax" (kotarski, potocki), "ao r" or "aa r" before a consonant to "er"
-  // (borkowski, garczynski); not a first "ow" (olkowski).
+  // Before the stress the lexicon reduces such names' vowels: an "ow" or
+  // "ae" to "ax" (kotarski, potocki, tomaszewski), "ao r" or "aa r" before a consonant to "er"
+  // (borkowski, garczynski); not a first vowel (olkowski).
   bool consonant = false;
   for (std::size_t i = 0; i < stress; ++i) {
     consonant = consonant || IsTalvoConsonant(said[i]);
-    if (said[i] == 'O' && consonant) said[i] = '&';
+    if (IsOneOf(said[i], "Oa") && consonant) said[i] = '&';
     if (IsOneOf(said[i], ">o") && i + 2 < stress && said[i + 1] == 'r' && IsTalvoConsonant(said[i + 2])) {
       said[i] = 'R';
       said.erase(i + 1, 1);

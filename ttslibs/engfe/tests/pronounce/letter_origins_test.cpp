@@ -81,6 +81,8 @@ TEST(ReadSlavicVowelsTest, PolishNamesHaveTheirVowelsBeforeTheStressReducedAndDz
       {"potocki", "pOt\"OtskE", "p&t\"OtskE"},
       {"Kozikowski$C", "kOzik\">fskE", "k&zik\">fskE"},  // a name
       {"olkowski", "Olk\">fskE", "Olk\">fskE"},
+      {"tomaszewski", "t&maS\"efskE", "t&m&S\"efskE"},  // an "ae" as well
+      {"adamowski", "ad&m\">fskE", "ad&m\">fskE"},
       // An "ao r" or "aa r" before a consonant and the stress is "er".
       {"borkowski", "b>rk\">fskE", "bRk\">fskE"},
       {"garczynski", "gorC\"inskE", "gRC\"inskE"},
