@@ -259,6 +259,14 @@ namespace {
 // Endings of Polish names (kowalski, bielecki, markiewicz, kaczmarczyk).
 constexpr std::string_view slavicEndings[] = {"ski", "cki", "ska", "cka", "wicz", "czyk", "czak"};
 
+// The first vowel after the stress mark at stress (which may stand inside
+// the syllable's first consonants, "b\"la"); said.size() for none.
+std::size_t StressedVowel(const std::string& said, std::size_t stress) {
+  for (std::size_t i = stress; i < said.size(); ++i)
+    if (IsTalvoVowel(said[i])) return i;
+  return said.size();
+}
+
 bool LooksSlavic(std::string_view w) {
   for (const std::string_view ending : slavicEndings)
     if (w.size() > ending.size() + 2 && w.substr(w.size() - ending.size()) == ending) return true;
@@ -270,9 +278,16 @@ bool LooksSlavic(std::string_view w) {
 void ReadSlavicVowels(std::string& said, std::string_view spelling) {
   anOriginWordRoom room{};
   const std::string_view w = OriginLetters(spelling, room);
-  if (!LooksSlavic(w)) return;
   std::size_t stress = said.find('"');
   if (stress == std::string::npos) return;
+  // A stressed a before the "sh" of sz or the "ch" of cz is "aa" (kaczor,
+  // staszak), in any name so spelt.
+  std::size_t vowel = StressedVowel(said, stress);
+  const std::size_t next = said.find_first_not_of("\"' ", vowel + 1);
+  if (next < said.size() && said[vowel] == 'a' && IsOneOf(said[next], "SC") &&
+      (w.find("asz") != std::string_view::npos || w.find("acz") != std::string_view::npos))
+    said[vowel] = 'o';
+  if (!LooksSlavic(w)) return;
   // Before the stress the lexicon reduces such names' vowels: an "ow" or
   // "ae" to "ax" (kotarski, potocki, tomaszewski), "ao r" or "aa r" before a consonant to "er"
   // (borkowski, garczynski); not a first vowel (olkowski).
@@ -311,10 +326,10 @@ void ReadSlavicVowels(std::string& said, std::string_view spelling) {
   }
   // A stressed a before "s k" or "l s k" is "aa" (domzalski, switalski), as
   // 25 of the lexicon's 32 such names say it.
-  stress = said.find('"');
-  if (stress + 3 < said.size() && said[stress + 1] == 'a') {
-    const std::string_view after = std::string_view(said).substr(stress + 2);
-    if (after.substr(0, 2) == "sk" || after.substr(0, 3) == "lsk") said[stress + 1] = 'o';
+  vowel = StressedVowel(said, said.find('"'));
+  if (vowel < said.size() && said[vowel] == 'a') {
+    const std::string_view after = std::string_view(said).substr(vowel + 1);
+    if (after.substr(0, 2) == "sk" || after.substr(0, 3) == "lsk") said[vowel] = 'o';
   }
   // A final -czak is "ch ae k" (franczak, stanczak), as in all 26 of the
   // lexicon's such names but two.

@@ -94,6 +94,13 @@ TEST(ReadSlavicVowelsTest, PolishNamesHaveTheirVowelsBeforeTheStressReducedAndDz
       {"laskowska", "l\"ask>fsk&", "l\"osk>fsk&"},
       {"kubacka", "k&b\"atsk&", "k&b\"atsk&"},
       {"zabinski", "z&b\"inskE", "z&b\"inskE"},
+      {"slaski", "s\"laskE", "s\"loskE"},  // the mark inside the first consonants
+      // A stressed a before the sh of sz or the ch of cz is "aa", whatever the ending.
+      {"blaszak", "b\"la S&k", "b\"lo S&k"},
+      {"kaczor", "k\"aCR", "k\"oCR"},
+      {"kotacz", "kOt\"aC", "kOt\"oC"},  // nothing else of such names read
+      {"machek", "m\"aCek", "m\"aCek"},  // a ch
+      {"kasza", "k&S\"a", "k&S\"a"},     // an a after the sh
       // A dz is "jh", and then a j is left.
       {"niedzielski", "nEdz\"ElskE", "nEJ\"ElskE"},
       {"jagodzinski", "J&godz\"inskE", "J&goJ\"inskE"},
@@ -121,7 +128,7 @@ TEST(ReadSlavicVowelsTest, PolishNamesHaveTheirVowelsBeforeTheStressReducedAndDz
       {"franczak", "fr\"anC&k", "fr\"anCak"},
       {"szymczak", "S\"im&C^k", "S\"im&Cak"},
       {"kiszczak", "k\"iSk&k", "k\"iSk&k"},  // not when the rules said no ch
-      {"blaszak", "bl\"aS&k", "bl\"aS&k"},   // nor -szak
+      {"grzeszak", "grz\"eS&k", "grz\"eS&k"},  // nor -szak
       // Other endings are left alone.
       {"wilson", "w\"ils&n", "w\"ils&n"},
       {"kotaro", "kOt\"orO", "kOt\"orO"},
