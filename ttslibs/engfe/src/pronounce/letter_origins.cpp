@@ -2,6 +2,8 @@
 // o after a consonant, and only letters such spellings use): the lexicon
 // stresses the syllable before the last (-ica one earlier) and reads their vowels by origin
 // (adora "od'>r^", albini "olb'EnE"), where the learnt rules read English.
+// Names that look Polish (-ski, -cki, -wicz, -czak...): vowels before the
+// stress reduced, and some letters said as that spelling says them.
 
 #include <array>
 #include <string>
@@ -289,8 +291,9 @@ void ReadSlavicVowels(std::string& said, std::string_view spelling) {
     said[vowel] = 'o';
   if (!LooksSlavic(w)) return;
   // Before the stress the lexicon reduces such names' vowels: an "ow" or
-  // "ae" to "ax" (kotarski, potocki, tomaszewski), "ao r" or "aa r" before a consonant to "er"
-  // (borkowski, garczynski); not a first vowel (olkowski).
+  // "ae" to "ax" (kotarski, potocki, tomaszewski), "ao r" or "aa r" before
+  // a consonant to "er" (borkowski, garczynski); not a first vowel
+  // (olkowski).
   bool consonant = false;
   for (std::size_t i = 0; i < stress; ++i) {
     consonant = consonant || IsTalvoConsonant(said[i]);
@@ -331,8 +334,8 @@ void ReadSlavicVowels(std::string& said, std::string_view spelling) {
     const std::string_view after = std::string_view(said).substr(vowel + 1);
     if (after.substr(0, 2) == "sk" || after.substr(0, 3) == "lsk") said[vowel] = 'o';
   }
-  // A final -czak is "ch ae k" (franczak, stanczak), as in all 26 of the
-  // lexicon's such names but two.
+  // A final -czak is "ch ae k" (franczak, stanczak), as 24 of the lexicon's
+  // 26 such names say it.
   const std::size_t n = said.size();
   if (w.substr(w.size() - 4) == "czak" && n >= 3 && said[n - 1] == 'k' && IsOneOf(said[n - 2], "&^") &&
       said[n - 3] == 'C')
