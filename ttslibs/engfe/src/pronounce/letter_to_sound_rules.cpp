@@ -223,6 +223,7 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
       RepairRuleSounds(out, word);
       ReadByOrigin(out, word);
       RepairRuleConsonants(out, word);
+      ReadSlavicVowels(out, word);
     }
   }
   return produced;

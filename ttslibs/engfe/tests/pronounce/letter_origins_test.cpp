@@ -70,4 +70,77 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
   }
 }
 
+TEST(ReadSlavicVowelsTest, PolishNamesHaveTheirVowelsBeforeTheStressReducedAndDzJSaidAsThatSpelling) {
+  const struct {
+    const char* spelling;
+    const char* said;  // the rules' answer
+    const char* read;
+  } cases[] = {
+      // An "ow" before the stress is reduced; not a stressed one, nor one that begins the word.
+      {"kotarski", "kOt\"orskE", "k&t\"orskE"},
+      {"potocki", "pOt\"OtskE", "p&t\"OtskE"},
+      {"Kozikowski$C", "kOzik\">fskE", "k&zik\">fskE"},  // a name
+      {"olkowski", "Olk\">fskE", "Olk\">fskE"},
+      {"tomaszewski", "t&maS\"efskE", "t&m&S\"efskE"},  // an "ae" as well
+      {"adamowski", "ad&m\">fskE", "ad&m\">fskE"},
+      // An "ao r" or "aa r" before a consonant and the stress is "er".
+      {"borkowski", "b>rk\">fskE", "bRk\">fskE"},
+      {"garczynski", "gorC\"inskE", "gRC\"inskE"},
+      {"korenski", "k>r\"enskE", "k>r\"enskE"},  // not before the stressed vowel
+      {"borkortski", "b>rk>rt\"OskE", "bRkRt\"OskE"},  // the stressed "ow" kept after two
+      {"kotski", "kOtskE", "kOtskE"},                  // no stress mark: left alone
+      // A stressed a before "s k" or "l s k" is "aa"; not before other sounds.
+      {"domzalski", "d&mz\"alskE", "d&mz\"olskE"},
+      {"laskowska", "l\"ask>fsk&", "l\"osk>fsk&"},
+      {"kubacka", "k&b\"atsk&", "k&b\"atsk&"},
+      {"zabinski", "z&b\"inskE", "z&b\"inskE"},
+      {"slaski", "s\"laskE", "s\"loskE"},  // the mark inside the first consonants
+      // A stressed a before the sh of sz or the ch of cz is "aa", whatever the ending.
+      {"blaszak", "b\"la S&k", "b\"lo S&k"},
+      {"kaczor", "k\"aCR", "k\"oCR"},
+      {"kotacz", "kOt\"aC", "kOt\"oC"},  // nothing else of such names read
+      {"machek", "m\"aCek", "m\"aCek"},  // a ch
+      {"kasza", "k&S\"a", "k&S\"a"},     // an a after the sh
+      // A dz is "jh", and then a j is left.
+      {"niedzielski", "nEdz\"ElskE", "nEJ\"ElskE"},
+      {"jagodzinski", "J&godz\"inskE", "J&goJ\"inskE"},
+      // Without dz, the j of -ski and -cki is "y", not of -wicz.
+      {"trojanowski", "trOJ&n\">fskE", "tr&y&n\">fskE"},
+      {"jurkowski", "JRk\">fskE", "yRk\">fskE"},
+      {"jurewicz", "J\"ur&viC", "J\"ur&viC"},
+      // A first w before a vowel is "v"; not one before a consonant, nor one inside.
+      {"wisinski", "wis\"inskE", "vis\"inskE"},
+      {"Winnicki$C", "w&n\"itskE", "v&n\"itskE"},
+      {"wrobelski", "rOb\"elskE", "r&b\"elskE"},
+      {"zawacki", "z&w\"otskE", "z&w\"otskE"},
+      // A ch is "h" when the rules said each ch "ch", and no other letters so.
+      {"pacholski", "p&C\"OlskE", "p&h\"OlskE"},
+      {"wachowski", "w&C\">fskE", "v&h\">fskE"},
+      {"chichowski", "CEC\">fskE", "hEh\">fskE"},
+      {"chlebowski", "hl&b\">fskE", "hl&b\">fskE"},
+      {"kochanczyk", "kOC\"anCik", "k&C\"anCik"},  // not with cz
+      {"rachelski", "r&C\"elSkE", "r&h\"elSkE"},
+      {"chekski", "C\"ekskE", "h\"ekskE"},
+      {"cechski", "sekC\"EskE", "sekh\"EskE"},
+      {"czechski", "Cek\"EskE", "Cek\"EskE"},
+      {"cicholski", "CiC\"OlskE", "CiC\"OlskE"},  // a C said for other letters too
+      // A final -czak is "ch ae k".
+      {"franczak", "fr\"anC&k", "fr\"anCak"},
+      {"szymczak", "S\"im&C^k", "S\"im&Cak"},
+      {"kiszczak", "k\"iSk&k", "k\"iSk&k"},  // not when the rules said no ch
+      {"grzeszak", "grz\"eS&k", "grz\"eS&k"},  // nor -szak
+      // Other endings are left alone.
+      {"wilson", "w\"ils&n", "w\"ils&n"},
+      {"kotaro", "kOt\"orO", "kOt\"orO"},
+      {"borkow", "b>rk\"W", "b>rk\"W"},
+      {"ski", "sk\"E", "sk\"E"},  // too short
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string said = c.said;
+    ReadSlavicVowels(said, c.spelling);
+    EXPECT_EQ(said, c.read) << c.spelling << " " << c.said;
+  }
+}
+
 }  // namespace
