@@ -280,6 +280,61 @@ void DropASchwaAfterAVowelBeforeLe(std::string& said, std::string_view letters) 
   said.erase(at[1], 1);
 }
 
+bool EndsIn(std::string_view letters, std::string_view e) {
+  if (letters.size() < e.size()) return false;
+  for (std::size_t i = 0; i < e.size(); ++i)
+    if (LowerLetter(letters[letters.size() - e.size() + i]) != e[i]) return false;
+  return true;
+}
+
+// "-tion", "-sion", "-ity", "-ic", "-ary" or "-ous", or "-ions", "-ics".
+bool LearnedEnding(std::string_view letters) {
+  if (EndsIn(letters, "ions") || EndsIn(letters, "ics")) letters.remove_suffix(1);
+  for (std::string_view e : {"tion", "sion", "ity", "ic", "ary", "ous"})
+    if (EndsIn(letters, e)) return true;
+  return false;
+}
+
+// A first "de", "e" or "re" before one consonant letter and a vowel letter
+// (deliberation, elimination).
+bool UnstressedPrefix(std::string_view letters) {
+  std::size_t i = 0;
+  if (letters.size() > 2 && IsOneOf(LowerLetter(letters[0]), "dr") && LowerLetter(letters[1]) == 'e') i = 1;
+  if (letters.size() < i + 3 || LowerLetter(letters[i]) != 'e') return false;
+  return !IsVowelLetter(letters[i + 1]) && IsVowelLetter(letters[i + 2]);
+}
+
+// A long word the rules stress late before a learned ending (calibration,
+// convocation, systematic): the lexicon's first stress falls two vowels
+// earlier, said full, with the vowel between reduced; not a stressed "R"
+// (exhilaration). One of five vowels or more stressed on a first "de",
+// "e" or "re" before one consonant: the second vowel is stressed, the
+// first said "ih" (elimination).
+void StressTwoBeforeALearnedEnding(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  const int k = StressedVowelIndex(said, at);
+  if (k < 0) return;
+  if (k == 0 && g.count >= 5 && LearnedEnding(letters) && UnstressedPrefix(letters)) {
+    Restress(said, letters, g, 1, false);
+    const std::size_t first = VowelAt(said, 0);
+    if (g.length[0] == 1 && first < said.size() && said[first] == 'e') said[first] = 'i';
+    return;
+  }
+  if (k < 2 || said[at] == 'R' || !LearnedEnding(letters)) return;
+  // "-ification" stresses the vowel before "-ifi-" (notification).
+  const bool plural = EndsIn(letters, "ions");
+  if (EndsIn(plural ? letters.substr(0, letters.size() - 1) : letters, "ification")) {
+    if (k >= 3) Restress(said, letters, g, k - 3, false);
+    return;
+  }
+  const std::size_t between = VowelAt(said, k - 1);
+  const char letter = LowerLetter(letters[g.start[k - 1]]);
+  if (g.length[k - 1] == 1 && IsOneOf(letter, "aeiou") && !IsOneOf(said[between], "^&R") &&
+      !(letter == 'i' && said[between] == 'i'))
+    said[between] = '&';
+  Restress(said, letters, g, k - 2, false);
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
@@ -296,4 +351,5 @@ void RepairStressedVowels(std::string& said, std::string_view letters) {
   StressByNameEnding(said, letters, g);
   // The endings' table where no repair above has moved the stress.
   if (StressedVowelIndex(said, at) == rulesStress) StressByEnding(said, letters, g);
+  StressTwoBeforeALearnedEnding(said, letters, g);
 }

@@ -165,6 +165,17 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"harbeck", "\"h>rbek", "\"h>rbek"},  // stressed there already
       {"vladux", "vl&d\"^ks", "vl&d\"^ks"},  // no listed ending
       {"kathleen", "kaTl\"En", "kaTl\"En"},  // "-een" splits, so "-en" does not apply
+      // Stressed late before a learned ending: two vowels earlier, the one between reduced.
+      {"calibration", "k&lIbr\"AS&n", "\"kal&brAS&n"},  {"Systematics$C", "sistem\"atiks", "\"sist&matiks"},
+      {"convocation", "k&nv&k\"AS&n", "\"konv&kAS&n"},  {"philanthropic", "filanTr\"opik", "\"fil&nTropik"},
+      {"vacillation", "v&sil\"AS&n", "\"vasilAS&n"},    // an i said "ih" stays
+      {"notifications", "nOt&f&k\"AS&nz", "\"nOt&f&kAS&nz"},  // "-ification": three earlier
+      {"exhilaration", "igzil\"RAS&n", "igzil\"RAS&n"},  // a stressed "R"
+      // Five vowels or more stressed on a first "de", "e" or "re": the second is stressed, the first "ih".
+      {"elimination", "\"elim&nAS&n", "il\"im&nAS&n"},  {"Deliberations$C", "d\"elibRAS&nz", "dil\"ibRAS&nz"},
+      {"elevation", "\"el&vAS&n", "\"el&vAS&n"},  // four vowels
+      {"eastimination", "\"Estim&nAS&n", "\"Estim&nAS&n"},  // two vowel letters
+      {"rotation", "rOt\"AS&n", "rOt\"AS&n"},  {"alabama", "&l&b\"om&", "&l&b\"om&"},  // one vowel before; no such ending
       // A stressed first o before two consonant letters is short.
       {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
       {"bolster", "b\"OlstR", "b\"OlstR"},  {"bohlen", "b\"Ol&n", "b\"Ol&n"},  // before l or h
