@@ -127,6 +127,15 @@ std::size_t VowelAt(const std::string& said, int k) {
   return said.size();
 }
 
+// Vowel k said with its letter's full sound where the rules reduced it.
+void SayFull(std::string& said, std::string_view letters, const aVowelGroups& g, int k) {
+  const std::size_t to = VowelAt(said, k);
+  if (to >= said.size()) return;
+  const char letter = LowerLetter(letters[g.start[k]]);
+  if (g.length[k] == 1 && IsOneOf(said[to], "&^") && IsOneOf(letter, "aeoiy")) said[to] = letter == 'y' ? 'i' : letter;
+  if (g.length[k] == 1 && said[to] == 'i' && letter == 'e') said[to] = 'e';
+}
+
 // Gives the first primary stress to vowel k, said with its letter's full
 // sound where the rules reduced a lone vowel letter; with reduceOld, a lone
 // a, o or e that loses the stress is said as a schwa.
@@ -135,9 +144,7 @@ void Restress(std::string& said, std::string_view letters, const aVowelGroups& g
   const int old = StressedVowelIndex(said, from);
   const std::size_t to = VowelAt(said, k);
   if (old < 0 || old == k || to >= said.size()) return;
-  const char letter = LowerLetter(letters[g.start[k]]);
-  if (g.length[k] == 1 && IsOneOf(said[to], "&^") && IsOneOf(letter, "aeoiy")) said[to] = letter == 'y' ? 'i' : letter;
-  if (g.length[k] == 1 && said[to] == 'i' && letter == 'e') said[to] = 'e';
+  SayFull(said, letters, g, k);
   const char was = LowerLetter(letters[g.start[old]]);
   if (reduceOld && g.length[old] == 1 && IsOneOf(was, "aoe") && said[from] == (was == 'e' ? 'e' : was)) said[from] = '&';
   MoveStress(said, to, k == 0);
@@ -307,7 +314,9 @@ bool UnstressedPrefix(std::string_view letters) {
 // A long word the rules stress late before a learned ending (calibration,
 // convocation, systematic): the lexicon's first stress falls two vowels
 // earlier, said full, with the vowel between reduced; not a stressed "R"
-// (exhilaration). One of five vowels or more stressed on a first "de",
+// (exhilaration). Before "-ary" and "-ous" that is the main stress
+// (hereditary); before "-tion", "-sion", "-ity" and "-ic" it is a secondary
+// one, so the main stress stays late and only the vowels change. One of five vowels or more stressed on a first "de",
 // "e" or "re" before one consonant: the second vowel is stressed, the
 // first said "ih" (elimination).
 void StressTwoBeforeALearnedEnding(std::string& said, std::string_view letters, const aVowelGroups& g) {
@@ -324,7 +333,7 @@ void StressTwoBeforeALearnedEnding(std::string& said, std::string_view letters, 
   // "-ification" stresses the vowel before "-ifi-" (notification).
   const bool plural = EndsIn(letters, "ions");
   if (EndsIn(plural ? letters.substr(0, letters.size() - 1) : letters, "ification")) {
-    if (k >= 3) Restress(said, letters, g, k - 3, false);
+    if (k >= 3) SayFull(said, letters, g, k - 3);
     return;
   }
   const std::size_t between = VowelAt(said, k - 1);
@@ -332,7 +341,10 @@ void StressTwoBeforeALearnedEnding(std::string& said, std::string_view letters, 
   if (g.length[k - 1] == 1 && IsOneOf(letter, "aeiou") && !IsOneOf(said[between], "^&R") &&
       !(letter == 'i' && said[between] == 'i'))
     said[between] = '&';
-  Restress(said, letters, g, k - 2, false);
+  if (EndsIn(letters, "ary") || EndsIn(letters, "ous"))
+    Restress(said, letters, g, k - 2, false);
+  else
+    SayFull(said, letters, g, k - 2);
 }
 
 }  // namespace

@@ -165,11 +165,13 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"harbeck", "\"h>rbek", "\"h>rbek"},  // stressed there already
       {"vladux", "vl&d\"^ks", "vl&d\"^ks"},  // no listed ending
       {"kathleen", "kaTl\"En", "kaTl\"En"},  // "-een" splits, so "-en" does not apply
-      // Stressed late before a learned ending: two vowels earlier, the one between reduced.
-      {"calibration", "k&lIbr\"AS&n", "\"kal&brAS&n"},  {"Systematics$C", "sistem\"atiks", "\"sist&matiks"},
-      {"convocation", "k&nv&k\"AS&n", "\"konv&kAS&n"},  {"philanthropic", "filanTr\"opik", "\"fil&nTropik"},
-      {"vacillation", "v&sil\"AS&n", "\"vasilAS&n"},    // an i said "ih" stays
-      {"notifications", "nOt&f&k\"AS&nz", "\"nOt&f&kAS&nz"},  // "-ification": three earlier
+      // Stressed late before a learned ending: two vowels earlier said full, the
+      // one between reduced; the main stress moves there only before -ary, -ous.
+      {"hereditary", "hRed&t\"erE", "hR\"ed&terE"},
+      {"calibration", "k&lIbr\"AS&n", "kal&br\"AS&n"},  {"Systematics$C", "sistem\"atiks", "sist&m\"atiks"},
+      {"convocation", "k&nv&k\"AS&n", "konv&k\"AS&n"},  {"philanthropic", "filanTr\"opik", "fil&nTr\"opik"},
+      {"vacillation", "v&sil\"AS&n", "vasil\"AS&n"},    // an i said "ih" stays
+      {"notifications", "nOt&f&k\"AS&nz", "nOt&f&k\"AS&nz"},  // "-ification": three earlier
       {"exhilaration", "igzil\"RAS&n", "igzil\"RAS&n"},  // a stressed "R"
       // Five vowels or more stressed on a first "de", "e" or "re": the second is stressed, the first "ih".
       {"elimination", "\"elim&nAS&n", "il\"im&nAS&n"},  {"Deliberations$C", "d\"elibRAS&nz", "dil\"ibRAS&nz"},
