@@ -9,16 +9,6 @@
 
 namespace {
 
-bool IsSoundMark(char c) { return IsOneOf(c, "\"' "); }
-
-// Whether the letters end in ending (lower case), case aside.
-bool LettersEndIn(std::string_view letters, std::string_view ending) {
-  if (letters.size() < ending.size()) return false;
-  for (std::size_t i = 0; i < ending.size(); ++i)
-    if (LowerLetter(letters[letters.size() - ending.size() + i]) != ending[i]) return false;
-  return true;
-}
-
 // The last sound at or before end, over marks; said.size() for none.
 std::size_t SoundBefore(const std::string& said, std::size_t end) {
   while (end > 0 && IsSoundMark(said[end - 1])) --end;
@@ -46,9 +36,9 @@ bool EndsInSounds(const std::string& said, std::initializer_list<const char*> se
 // mostly with a vowel after the r, one with a bare r); "-res" so in 13 of
 // 21 (despres, munkres).
 void SayAFinalReAsASyllable(std::string& said, std::string_view letters) {
-  const bool plural = LettersEndIn(letters, "res");
+  const bool plural = EndsWithLetters(letters, "res");
   const std::size_t n = letters.size() - (plural ? 1 : 0);
-  if (n < 4 || !LettersEndIn(letters.substr(0, n), "re") || !IsOneOf(LowerLetter(letters[n - 3]), "bcdfgkptv")) return;
+  if (n < 4 || !EndsWithLetters(letters.substr(0, n), "re") || !IsOneOf(LowerLetter(letters[n - 3]), "bcdfgkptv")) return;
   std::size_t at[3];
   const bool found = plural ? EndsInSounds(said, {"bdfgkptv", "r", "sz"}, at) : EndsInSounds(said, {"bdfgkptv", "r"}, at);
   if (found) said[at[1]] = 'R';
@@ -62,7 +52,7 @@ void SayAFinalSiaAsZh(std::string& said, std::string_view letters) {
   if (plural) --n;
   const bool an = n > 0 && LowerLetter(letters[n - 1]) == 'n';
   if (an) --n;
-  if (n < 4 || !LettersEndIn(letters.substr(0, n), "sia") || !IsVowelLetter(letters[n - 4]) ||
+  if (n < 4 || !EndsWithLetters(letters.substr(0, n), "sia") || !IsVowelLetter(letters[n - 4]) ||
       LowerLetter(letters[n - 4]) == 'o')
     return;
   std::size_t at[5];
@@ -80,7 +70,7 @@ void SayAFinalSiaAsZh(std::string& said, std::string_view letters) {
 void SayAFinalCkiAsTsk(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
   std::size_t at[3];
-  if (n < 6 || !LettersEndIn(letters, "cki") || !IsVowelLetter(letters[n - 4]) || !EndsInSounds(said, {"V", "k", "E"}, at))
+  if (n < 6 || !EndsWithLetters(letters, "cki") || !IsVowelLetter(letters[n - 4]) || !EndsInSounds(said, {"V", "k", "E"}, at))
     return;
   const std::size_t vowel = at[0];
   said.insert(vowel + 1, "ts");
@@ -97,7 +87,7 @@ void SayAFinalCkiAsTsk(std::string& said, std::string_view letters) {
 void SayAFinalWiczAsViCh(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
   std::size_t at[4];
-  if (n < 6 || !LettersEndIn(letters, "wicz") || !IsVowelLetter(letters[n - 5])) return;
+  if (n < 6 || !EndsWithLetters(letters, "wicz") || !IsVowelLetter(letters[n - 5])) return;
   std::size_t vowel = 0;
   if (EndsInSounds(said, {"V", "w", "i", "C"}, at)) {
     vowel = at[0];
@@ -127,7 +117,7 @@ void SayAFinalWiczAsViCh(std::string& said, std::string_view letters) {
 // all 13 of the lexicon's such names.
 void SayAFinalOwiakWithAw(std::string& said, std::string_view letters) {
   std::size_t at[4];
-  if (letters.size() >= 7 && LettersEndIn(letters, "owiak") && EndsInSounds(said, {"O", "E", "a", "k"}, at))
+  if (letters.size() >= 7 && EndsWithLetters(letters, "owiak") && EndsInSounds(said, {"O", "E", "a", "k"}, at))
     said[at[0]] = 'W';
 }
 
@@ -135,7 +125,7 @@ void SayAFinalOwiakWithAw(std::string& said, std::string_view letters) {
 // lexicon's 63, where the rules say "uw s k iy" or "w s k iy".
 void SayAFinalEwskiWithEf(std::string& said, std::string_view letters) {
   std::size_t at[4];
-  if (letters.size() < 7 || !LettersEndIn(letters, "ewski") || !EndsInSounds(said, {"Uw", "s", "k", "E"}, at)) return;
+  if (letters.size() < 7 || !EndsWithLetters(letters, "ewski") || !EndsInSounds(said, {"Uw", "s", "k", "E"}, at)) return;
   said[at[0]] = 'e';
   said.insert(at[0] + 1, 1, 'f');
 }
@@ -146,7 +136,7 @@ void SayAFinalEwskiWithEf(std::string& said, std::string_view letters) {
 void SilenceAFinalGn(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
   std::size_t at[2];
-  if (n < 4 || !LettersEndIn(letters, "gn") || !IsVowelLetter(letters[n - 3]) || !EndsInSounds(said, {"g", "n"}, at))
+  if (n < 4 || !EndsWithLetters(letters, "gn") || !IsVowelLetter(letters[n - 3]) || !EndsInSounds(said, {"g", "n"}, at))
     return;
   said.erase(at[0], 1);
   const std::size_t vowel = SoundBefore(said, at[0]);
@@ -189,7 +179,7 @@ void SilenceFinalLetters(std::string& said, std::string_view letters) {
       {"alk", 4, "Vlk", ">k"}, {"alks", 5, "Vlks", ">ks"},
   };
   for (const auto& row : rows)
-    if (letters.size() >= row.shortest && LettersEndIn(letters, row.ending) && ReplaceLastSounds(said, row.said, row.as))
+    if (letters.size() >= row.shortest && EndsWithLetters(letters, row.ending) && ReplaceLastSounds(said, row.said, row.as))
       return;
 }
 
@@ -242,9 +232,7 @@ void MendRarePairs(std::string& said) {
 }  // namespace
 
 void RepairRuleConsonants(std::string& said, std::string_view spelling) {
-  // The letters without a name's "$C".
-  const std::string_view letters =
-      spelling.substr(0, spelling.size() >= 2 && spelling[spelling.size() - 2] == '$' ? spelling.size() - 2 : spelling.size());
+  const std::string_view letters = WithoutNameMark(spelling);
   SayAFinalReAsASyllable(said, letters);
   SayAFinalSiaAsZh(said, letters);
   SayAFinalCkiAsTsk(said, letters);

@@ -31,7 +31,7 @@ bool IsOriginVowel(char c) { return IsOneOf(c, "aeiou"); }
 // allocation per word); empty when it is not all letters a to z or too long.
 using anOriginWordRoom = std::array<char, longestOriginWord>;
 std::string_view OriginLetters(std::string_view spelling, anOriginWordRoom& room) {
-  if (spelling.size() >= 2 && spelling[spelling.size() - 2] == '$') spelling.remove_suffix(2);
+  spelling = WithoutNameMark(spelling);
   if (spelling.size() > room.size()) return {};
   for (std::size_t i = 0; i < spelling.size(); ++i) {
     room[i] = LowerLetter(spelling[i]);

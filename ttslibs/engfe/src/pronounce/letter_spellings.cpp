@@ -23,22 +23,12 @@ bool IsClosedFirstY(const aLetterToSoundWord& w, int k) {
   return next == '\0' || (IsConsonantLetter(next) && !(IsOneOf(next, "lrh") && w.at(k + 3) != '\0'));
 }
 
-// Stress marks and placeholders stand between sounds.
-bool IsMark(char c) { return IsOneOf(c, "\"' "); }
 
 // The vowel the first stress mark stresses; said.size() or more for none.
 std::size_t FirstStressedVowel(const std::string& said) {
   std::size_t at = said.find('"');
   while (at < said.size() && !IsTalvoVowel(said[at])) ++at;
   return at;
-}
-
-// Whether the letters end in ending (lower case), case aside.
-bool EndsWithLetters(std::string_view letters, std::string_view ending) {
-  if (letters.size() < ending.size()) return false;
-  for (std::size_t i = 0; i < ending.size(); ++i)
-    if (LowerLetter(letters[letters.size() - ending.size() + i]) != ending[i]) return false;
-  return true;
 }
 
 // Two full "ae"/"eh" syllables in a row, the first stressed: the lexicon
@@ -51,13 +41,13 @@ void ReduceAfterStress(std::string& said) {
   std::size_t next = stressed + 1;
   int consonants = 0;
   for (; next < said.size() && !IsTalvoVowel(said[next]); ++next)
-    if (!IsMark(said[next])) ++consonants;
+    if (!IsSoundMark(said[next])) ++consonants;
   if (consonants != 1 || next >= said.size() || !IsOneOf(said[next], "ae")) return;
   std::size_t after = next + 1;
   while (after < said.size() && !IsTalvoVowel(said[after])) ++after;
   if (after < said.size()) {
     std::size_t rest = after + 1;
-    while (rest < said.size() && IsMark(said[rest])) ++rest;
+    while (rest < said.size() && IsSoundMark(said[rest])) ++rest;
     if (rest == said.size()) return;
   }
   said[next] = '&';
@@ -71,7 +61,7 @@ void ReduceBeforeStress(std::string& said) {
   std::size_t before = stressed;
   int consonants = 0;
   for (; before > 0 && !IsTalvoVowel(said[before - 1]); --before)
-    if (!IsMark(said[before - 1])) ++consonants;
+    if (!IsSoundMark(said[before - 1])) ++consonants;
   if (consonants == 1 && before > 0 && said[before - 1] == 'a') said[before - 1] = '&';
 }
 
@@ -84,7 +74,7 @@ void SayIBeforeAFinalO(std::string& said, std::string_view letters) {
     return;
   std::size_t k = said.size();
   const auto back = [&] {
-    while (k > 0 && IsMark(said[k - 1])) --k;
+    while (k > 0 && IsSoundMark(said[k - 1])) --k;
     return k > 0 ? said[--k] : '\0';
   };
   if (!IsOneOf(back(), "O&ao") || IsTalvoVowel(back()) || back() != 'I') return;
@@ -97,7 +87,7 @@ void StressAFinalEtte(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
   if (n < 5 || said.size() < 2 || said.back() != 't' || !EndsWithLetters(letters, "ette")) return;
   std::size_t e = said.size() - 1;
-  while (e > 0 && IsMark(said[e - 1])) --e;
+  while (e > 0 && IsSoundMark(said[e - 1])) --e;
   if (e == 0 || !IsOneOf(said[--e], "&^e")) return;
   if (said[e] == 'e' && e > 0 && said[e - 1] == '"') return;
   said[e] = 'e';
@@ -163,9 +153,7 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
   // The plural and past endings after the sounds that take them as a
   // syllable or voiceless (benches, bashed): "ch z" and "sh d" end no
   // lexicon word.
-  // The letters without a name's "$C".
-  const std::string_view letters =
-      spelling.substr(0, spelling.size() >= 2 && spelling[spelling.size() - 2] == '$' ? spelling.size() - 2 : spelling.size());
+  const std::string_view letters = WithoutNameMark(spelling);
   // An ending after a stem of two letters at least.
   const auto endsWith = [&](std::string_view ending) {
     return letters.size() >= ending.size() + 2 && EndsWithLetters(letters, ending);
@@ -183,7 +171,7 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
     const char c = said[i];
     // The sound before, over stress marks and placeholders.
     std::size_t p = n;
-    while (p > 0 && IsMark(said[p - 1])) --p;
+    while (p > 0 && IsSoundMark(said[p - 1])) --p;
     const char before = p > 0 ? said[p - 1] : '\0';
     // One consonant said twice in a row (savvy, raqqa).
     if (before == c && IsTalvoConsonant(c)) continue;

@@ -85,6 +85,19 @@ class aLetterToSoundWord {
 inline bool IsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 inline char LowerLetter(char c) { return Latin1LowerCase(c); }
 inline bool IsVowelLetter(char c) { return IsOneOf(LowerLetter(c), "aeiouy"); }
+// In the rules' answer, stress marks and placeholders stand between sounds.
+inline bool IsSoundMark(char c) { return IsOneOf(c, "\"' "); }
+// Whether the letters end in ending (lower case), case aside.
+inline bool EndsWithLetters(std::string_view letters, std::string_view ending) {
+  if (letters.size() < ending.size()) return false;
+  for (std::size_t i = 0; i < ending.size(); ++i)
+    if (LowerLetter(letters[letters.size() - ending.size() + i]) != ending[i]) return false;
+  return true;
+}
+// The spelling without a name's "$C".
+inline std::string_view WithoutNameMark(std::string_view spelling) {
+  return spelling.substr(0, spelling.size() >= 2 && spelling[spelling.size() - 2] == '$' ? spelling.size() - 2 : spelling.size());
+}
 
 // Drops a plural "s" (and an apostrophe before it) and turns a final "ie"
 // into "y"; answers 0 when no s was dropped, 2 when the stem ends in a

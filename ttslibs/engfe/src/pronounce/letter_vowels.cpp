@@ -287,18 +287,11 @@ void DropASchwaAfterAVowelBeforeLe(std::string& said, std::string_view letters) 
   said.erase(at[1], 1);
 }
 
-bool EndsIn(std::string_view letters, std::string_view e) {
-  if (letters.size() < e.size()) return false;
-  for (std::size_t i = 0; i < e.size(); ++i)
-    if (LowerLetter(letters[letters.size() - e.size() + i]) != e[i]) return false;
-  return true;
-}
-
 // "-tion", "-sion", "-ity", "-ic", "-ary" or "-ous", or "-ions", "-ics".
 bool LearnedEnding(std::string_view letters) {
-  if (EndsIn(letters, "ions") || EndsIn(letters, "ics")) letters.remove_suffix(1);
+  if (EndsWithLetters(letters, "ions") || EndsWithLetters(letters, "ics")) letters.remove_suffix(1);
   for (std::string_view e : {"tion", "sion", "ity", "ic", "ary", "ous"})
-    if (EndsIn(letters, e)) return true;
+    if (EndsWithLetters(letters, e)) return true;
   return false;
 }
 
@@ -331,8 +324,8 @@ void StressTwoBeforeALearnedEnding(std::string& said, std::string_view letters, 
   }
   if (k < 2 || said[at] == 'R' || !LearnedEnding(letters)) return;
   // "-ification" stresses the vowel before "-ifi-" (notification).
-  const bool plural = EndsIn(letters, "ions");
-  if (EndsIn(plural ? letters.substr(0, letters.size() - 1) : letters, "ification")) {
+  const bool plural = EndsWithLetters(letters, "ions");
+  if (EndsWithLetters(plural ? letters.substr(0, letters.size() - 1) : letters, "ification")) {
     if (k >= 3) SayFull(said, letters, g, k - 3);
     return;
   }
@@ -341,7 +334,7 @@ void StressTwoBeforeALearnedEnding(std::string& said, std::string_view letters, 
   if (g.length[k - 1] == 1 && IsOneOf(letter, "aeiou") && !IsOneOf(said[between], "^&R") &&
       !(letter == 'i' && said[between] == 'i'))
     said[between] = '&';
-  if (EndsIn(letters, "ary") || EndsIn(letters, "ous"))
+  if (EndsWithLetters(letters, "ary") || EndsWithLetters(letters, "ous"))
     Restress(said, letters, g, k - 2, false);
   else
     SayFull(said, letters, g, k - 2);
