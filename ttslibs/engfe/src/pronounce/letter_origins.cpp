@@ -185,6 +185,12 @@ void DropSofteningIs(std::string& said, std::string_view w,
 
 }  // namespace
 
+bool LooksOfRomanceOrigin(std::string_view spelling) {
+  anOriginWordRoom room{};
+  const std::string_view w = OriginLetters(spelling, room);
+  return LooksRomanceWithFinalE(w) || LooksRomance(w);
+}
+
 void ReadByOrigin(std::string& said, std::string_view spelling) {
   anOriginWordRoom room{};
   const std::string_view w = OriginLetters(spelling, room);

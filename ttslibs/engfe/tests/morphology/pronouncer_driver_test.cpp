@@ -383,6 +383,25 @@ TEST_F(PronouncerDriverTest, AShortSecondPartIsAWholeWordAfterAWholeFirstPart) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// A name of Italian or Spanish look is left to the letter rules, which read
+// it by its origin, but a first part in -o that begins the lexicon's
+// compounds still begins one ("geo" + "data"), and the same parts make a
+// compound where the word has no such look.
+TEST_F(PronouncerDriverTest, ANameOfRomanceLookIsNoCompound) {
+  use({"cat \"k@t/n", "monte \"mon,tE", "sano \"sa-nO", "san \"san/>", "dora \"d>-r&", "geo \"JE,O/>", "data \"dA-t&/>",
+       "bell \"bel", "tone \"tOn", "cola \"kO-l&"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"montesano", ""},  {"montesano$C", ""}, {"sandora", ""},  {"belltone", ""},  {"sandata", ""},
+      {"geodata", "\"JE.O.dA-t&"}, {"montecolas", "\"mon.tE.kO-l&z"}, {"montetone", "\"mon.tE.tOn"},
+      {"sandora$n", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // Parts the kit tags as compound parts ("<" second, ">" first) may be
 // shorter: a second part of three letters (tagged either way) after a
 // first of five, one after a vowel, a first part of three letters (tagged
