@@ -526,12 +526,14 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
 // Where a stem meets an ending as the lexicon says it: the schwa of a
 // stem's "y" before "-ly" and of its "le" before "-ing" after most
 // consonants, one "x" of a doubled "x", "-er" after "g" from the stem
-// without a mute "e" where both are words, a "c" said "s" before "i", and
-// the "R" of "ire" opened before a vowel only.
+// without a mute "e" where both are words, a "c" said "s" before "i", the
+// "R" of "ire" opened before a vowel only, and "-singer" after a stem as
+// "sinJR".
 TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
   use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "critic \"kri-tik/n", "drizzle \"dri,z&l/v",
        "detriment \"de-tr&-m&nt/n", "fax \"faks",
-       "forge \"f>rJ/v", "heavy \"he,vE/a", "tire \"tI-R/v", "practice \"prak-tis/n", "lege \"lEJ/n", "spitz \"spits/n"});
+       "forge \"f>rJ/v", "heavy \"he,vE/a", "tire \"tI-R/v", "practice \"prak-tis/n", "lege \"lEJ/n", "spitz \"spits/n",
+       "hessing \"he-siN/n", "sing \"siN/v", "bess \"bes"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -546,6 +548,8 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
       {"practical", "\"prak-tik-&l"},  // a "c" said "s" is "k" before "a"
       {"legal", "\"lE-g&l"},  // a "g" said "J" is "g"
       {"spitzer", "\"spit-zR"},  // "tz" before "-er"
+      {"hessinger", "\"he-sin-JR"}, {"singer", "\"si-NR"},  // "-singer" but "singer"
+      {"bessinger", "\"be-sin-JR"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
