@@ -111,6 +111,13 @@ bool aMorphologicalPronouncer::ending3Steps() {
     if (!text.append("J")) return false;
   }
 
+  // A name's "-eson" after a consonant says its "e" ("matteson",
+  // "eagleson": the lexicon 27 : 2), a syllabic "l" before it as "l".
+  if (row.spelling == "son" && letters.at(E - 1) == 'e' && IsConsonantLetter(letters.at(E - 2)) &&
+      IsTalvoConsonant(text.last())) {
+    if (!(text.endsWith("&l") ? text.replaceTail(2, "li") : text.append("i"))) return false;
+  }
+
   // A consonant on both sides is said once.
   {
     const int first = body.firstPhonemeIndex();

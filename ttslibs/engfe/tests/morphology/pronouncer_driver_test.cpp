@@ -527,13 +527,13 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
 // stem's "y" before "-ly" and of its "le" before "-ing" after most
 // consonants, one "x" of a doubled "x", "-er" after "g" from the stem
 // without a mute "e" where both are words, a "c" said "s" before "i", the
-// "R" of "ire" opened before a vowel only, and "-singer" after a stem as
-// "sinJR".
+// "R" of "ire" opened before a vowel only, "-singer" after a stem as
+// "sinJR" and the "e" of "-eson" heard.
 TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
   use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "critic \"kri-tik/n", "drizzle \"dri,z&l/v",
        "detriment \"de-tr&-m&nt/n", "fax \"faks",
        "forge \"f>rJ/v", "heavy \"he,vE/a", "tire \"tI-R/v", "practice \"prak-tis/n", "lege \"lEJ/n", "spitz \"spits/n",
-       "hessing \"he-siN/n", "sing \"siN/v", "bess \"bes"});
+       "hessing \"he-siN/n", "sing \"siN/v", "bess \"bes", "matte \"mat", "eagle \"E-g&l/n", "carl \"k@rl"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -550,6 +550,7 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
       {"spitzer", "\"spit-zR"},  // "tz" before "-er"
       {"hessinger", "\"he-sin-JR"}, {"singer", "\"si-NR"},  // "-singer" but "singer"
       {"bessinger", "\"be-sin-JR"},
+      {"matteson", "\"ma-tis-&n"}, {"eagleson", "\"E-glis-&n"}, {"carlson", "\"k@rl-s&n"},  // "-eson" says its "e"
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
