@@ -16,7 +16,7 @@
 #include "engfe/pronounce/dictionary_line.h"
 #include "engfe/pronounce/talvobet.h"
 #include "morphology/pronouncer_driver.h"
-#include "pronounce/letter_to_sound_word.h"
+#include "pronounce/letter_origins.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engfe/morphology/morph_lists.h"
+#include "pronounce/letter_origins.h"
 #include "pronounce/letter_to_sound_word.h"
 
 namespace {

@@ -116,8 +116,6 @@ void RepairRuleSounds(std::string& said, std::string_view spelling);
 // The same for a name that looks Italian, Spanish, Portuguese or Japanese:
 // its vowels and stress as the lexicon reads such names.
 void ReadByOrigin(std::string& said, std::string_view spelling);
-// Whether ReadByOrigin takes the word (its look, not its sounds).
-bool LooksOfRomanceOrigin(std::string_view spelling);
 // The same for a name that looks Polish (-ski, -cki, -wicz...): the vowels
 // before its stress reduced, its dz and j as that spelling says them.
 void ReadSlavicVowels(std::string& said, std::string_view spelling);
