@@ -120,21 +120,43 @@ std::size_t OriginNuclei(std::string_view w, std::array<anOriginNucleus, longest
   return count;
 }
 
-// The vowel the lexicon says for a nucleus's letter in its place; 0 where
-// the rules' own vowel stays. Chosen by counting such names' readings.
-char OriginVowel(char letter, bool open, bool first, bool stressed) {
+// A nucleus's place: open, the first, how many nuclei before the stress
+// (0 stressed, negative after it), the letters after it.
+struct anOriginPlace {
+  bool open;
+  bool first;
+  std::ptrdiff_t beforeStress;
+  std::string_view after;
+};
+
+// The vowel the lexicon says for a nucleus's letter in its place, given
+// the rules' own; 0 where the rules' vowel stays. Chosen by counting such
+// names' readings.
+char OriginVowel(char letter, const anOriginPlace& place, char ruled) {
+  const bool stressed = place.beforeStress == 0;
+  const bool open = place.open;
   switch (letter) {
     case 'a':
-      // A first a before the stress or stressed before two consonants is
-      // said either way (alanna, banta).
-      return first && open != stressed ? '\0' : 'o';
+      // A first open a two syllables or more before the stress is full
+      // (caterino, bacigalupo); right before it and before one consonant,
+      // reduced (canasta, not madruga), not as in "cat"; either way read
+      // when the rules said "o" (alanna, casola).
+      if (place.first && open && place.beforeStress >= 2) return 'o';
+      if (place.first && open && place.beforeStress == 1)
+        return ruled == 'a' && place.after.size() > 1 && IsOriginVowel(place.after[1]) ? '&' : '\0';
+      // A first a stressed before two consonants is said either way (banta).
+      return place.first && open != stressed ? '\0' : 'o';
     case 'i':
-      return open && (stressed || !first) ? 'E' : '\0';
+      // Stressed before tt, zz, cc inside the word (petitto, polizzi).
+      if (stressed && !place.first && place.after.size() >= 2 && place.after[0] == place.after[1] &&
+          IsOneOf(place.after[0], "tzc"))
+        return 'E';
+      return open && (stressed || !place.first) ? 'E' : '\0';
     case 'o':
       return 'O';
     case 'u':
       // Not a first u stressed before two consonants (lumbo, as in "up").
-      return !open && !(stressed && first) ? 'U' : '\0';
+      return !open && !(stressed && place.first) ? 'U' : '\0';
     default:
       return '\0';
   }
@@ -220,9 +242,10 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
     const bool open =
         between <= 1 || (v != stressed && between == 2 && IsOneOf(w[end + 1], "rl") && !IsOneOf(w[end], "rl"));
     // An i before another vowel is "E", not "ay" (biasi, friona).
-    const char origin = between == 0 && nuclei[v].letter == 'i'
-                            ? 'E'
-                            : OriginVowel(nuclei[v].letter, open, v == 0, v == stressed);
+    const anOriginPlace place{open, v == 0, static_cast<std::ptrdiff_t>(stressed) - static_cast<std::ptrdiff_t>(v),
+                              w.substr(end)};
+    const char origin =
+        between == 0 && nuclei[v].letter == 'i' ? 'E' : OriginVowel(nuclei[v].letter, place, said[vowels[v]]);
     if (origin != '\0') said[vowels[v]] = origin;
   }
   for (std::size_t v = 1; v < count; ++v) {

@@ -16,10 +16,18 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
   } cases[] = {
       // The stress moves to the syllable before the last; a and i as the lexicon reads them there.
       {"albini", "\"albinE", "olb\"EnE"},
-      {"Adinolfi$C", "&d\"inOlfE", "&dEn\"OlfE"},  // a name, an open first a before the stress kept
+      {"Adinolfi$C", "&d\"inOlfE", "odEn\"OlfE"},  // a name; an open first a two before the stress is full
+      {"zamorano", "z&m>r\"onO", "zom>r\"onO"},
+      {"capelli", "kap\"elE", "k&p\"elE"},       // right before it, reduced
+      {"casola", "k&s\"Ol&", "k&s\"Ol&"},         // the rules' schwa kept
+      {"madruga", "madr\"Ug&", "madr\"Ug&"},      // not before two consonants
+      {"petitto", "pet\"itO", "pet\"EtO"},        // a stressed i before tt, zz, cc
+      {"polizzi", "pOl\"izE", "pOl\"EzE"},
+      {"pizzo", "p\"izO", "p\"izO"},              // not a first one
+      {"camilla", "k&m\"il&", "k&m\"il&"},        // nor before ll
       {"castellucci", "k\"ast&lUCE", "kost&l\"UCE"},  // a closed u stressed, the unstressed e kept
       {"lumbo", "l\"^mbO", "l\"^mbO"},              // but not a first one stressed
-      {"takashima", "t&k\"aSEm&", "t&koS\"Em&"},     // sh closes the syllable
+      {"takashima", "t&k\"aSEm&", "tokoS\"Em&"},     // sh closes the syllable
       {"lamberti", "l&mb\"RtE", "lomb\"ertE"},       // a stressed e keeps its sound before r
       {"bernardo", "bRn\"ordO", "bRn\"ordO"},        // other vowels before r are left
       {"mazzoni", "m\"az&nE", "moz\"OnE"},
