@@ -121,11 +121,12 @@ std::size_t OriginNuclei(std::string_view w, std::array<anOriginNucleus, longest
 }
 
 // A nucleus's place: open, the first, how many nuclei before the stress
-// (0 stressed, negative after it), the letters after it.
+// (0 stressed, negative after it), the letters before and after it.
 struct anOriginPlace {
   bool open;
   bool first;
   std::ptrdiff_t beforeStress;
+  std::string_view before;
   std::string_view after;
 };
 
@@ -152,6 +153,10 @@ char OriginVowel(char letter, const anOriginPlace& place, char ruled) {
           IsOneOf(place.after[0], "tzc"))
         return 'E';
       return open && (stressed || !place.first) ? 'E' : '\0';
+    case 'e':
+      // An unstressed de- as "dih", the name's particle said as in English
+      // (desanti, degirolamo), but not del- (delgrosso, delucchi).
+      return place.first && !stressed && place.before == "d" && !place.after.starts_with('l') ? 'i' : '\0';
     case 'o':
       return 'O';
     case 'u':
@@ -243,7 +248,7 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
         between <= 1 || (v != stressed && between == 2 && IsOneOf(w[end + 1], "rl") && !IsOneOf(w[end], "rl"));
     // An i before another vowel is "E", not "ay" (biasi, friona).
     const anOriginPlace place{open, v == 0, static_cast<std::ptrdiff_t>(stressed) - static_cast<std::ptrdiff_t>(v),
-                              w.substr(end)};
+                              w.substr(0, nuclei[v].first), w.substr(end)};
     const char origin =
         between == 0 && nuclei[v].letter == 'i' ? 'E' : OriginVowel(nuclei[v].letter, place, said[vowels[v]]);
     if (origin != '\0') said[vowels[v]] = origin;

@@ -25,6 +25,8 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"polizzi", "pOl\"izE", "pOl\"EzE"},
       {"pizzo", "p\"izO", "p\"izO"},              // not a first one
       {"camilla", "k&m\"il&", "k&m\"il&"},        // nor before ll
+      {"desanti", "des\"ontE", "dis\"ontE"},       // an unstressed de- as "dih"
+      {"delucchi", "del\"UkE", "del\"UkE"},        // not del-
       {"castellucci", "k\"ast&lUCE", "kost&l\"UCE"},  // a closed u stressed, the unstressed e kept
       {"lumbo", "l\"^mbO", "l\"^mbO"},              // but not a first one stressed
       {"takashima", "t&k\"aSEm&", "tokoS\"Em&"},     // sh closes the syllable
