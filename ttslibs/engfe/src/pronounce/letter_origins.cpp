@@ -152,6 +152,12 @@ char OriginVowel(char letter, const anOriginPlace& place, char ruled) {
       if (stressed && !place.first && place.after.size() >= 2 && place.after[0] == place.after[1] &&
           IsOneOf(place.after[0], "tzc"))
         return 'E';
+      // A first one before the stress after a consonant, closed (piccoli,
+      // sindoni; not before s, mistretta) or two syllables or more before
+      // it (militello); not di-, which is "dih" (dibello, dilorenzo).
+      if (place.first && !stressed && !place.before.empty() && place.before != "d" &&
+          ((!open && !place.after.starts_with('s')) || place.beforeStress >= 2))
+        return 'E';
       return open && (stressed || !place.first) ? 'E' : '\0';
     case 'e':
       // An unstressed de- as "dih", the name's particle said as in English

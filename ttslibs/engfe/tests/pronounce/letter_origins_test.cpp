@@ -25,6 +25,11 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"polizzi", "pOl\"izE", "pOl\"EzE"},
       {"pizzo", "p\"izO", "p\"izO"},              // not a first one
       {"camilla", "k&m\"il&", "k&m\"il&"},        // nor before ll
+      {"sindoni", "sind\"OnE", "sEnd\"OnE"},       // a first i closed before the stress
+      {"mistretta", "mistr\"et&", "mistr\"et&"},   // not before s
+      {"militello", "milEt\"elO", "mElEt\"elO"},   // or open two before it
+      {"milardo", "mil\"ordO", "mil\"ordO"},       // not right before it
+      {"dimarzo", "dim\"orzO", "dim\"orzO"},       // nor di-
       {"desanti", "des\"ontE", "dis\"ontE"},       // an unstressed de- as "dih"
       {"delucchi", "del\"UkE", "del\"UkE"},        // not del-
       {"castellucci", "k\"ast&lUCE", "kost&l\"UCE"},  // a closed u stressed, the unstressed e kept
