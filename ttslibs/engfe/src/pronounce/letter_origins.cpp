@@ -43,11 +43,15 @@ std::string_view OriginLetters(std::string_view spelling, anOriginWordRoom& room
 bool LooksRomance(std::string_view w) {
   const std::size_t n = w.size();
   if (n < 4 || !IsOneOf(w[n - 1], "aio") || IsOneOf(w[n - 2], "aeiouy")) return false;
-  if (w.find_first_of("wx") != std::string_view::npos) return false;
+  if (w.find('x') != std::string_view::npos) return false;
   for (const std::string_view sequence : unromanceSequences)
     if (w.find(sequence) != std::string_view::npos) return false;
-  for (std::size_t i = 0; i < n; ++i)
+  for (std::size_t i = 0; i < n; ++i) {
     if (w[i] == 'q' && (i + 1 == n || w[i + 1] != 'u')) return false;
+    // A w only as Japanese has it, before an a and after a vowel
+    // (kawamoto, yoshikawa).
+    if (w[i] == 'w' && (i == 0 || !IsOriginVowel(w[i - 1]) || i + 1 == n || w[i + 1] != 'a')) return false;
+  }
   // Polish names, and -io, -ia, which the lexicon reads as English.
   const std::string_view end = w.substr(n - 3);
   if (end == "ski" || end.substr(1) == "io" || end.substr(1) == "ia") return false;

@@ -38,6 +38,8 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"lamberti", "l&mb\"RtE", "lomb\"ertE"},       // a stressed e keeps its sound before r
       {"bernardo", "bRn\"ordO", "bRn\"ordO"},        // other vowels before r are left
       {"mazzoni", "m\"az&nE", "moz\"OnE"},
+      {"kawamoto", "k&wom\"OtO", "kowom\"OtO"},  // a w before a, after a vowel
+      {"kawena", "kaw\"en&", "kaw\"en&"},         // but no other w
       {"biasi", "bI\"osE", "bE\"osE"},               // an i before a vowel
       {"cibro", "s\"ibrO", "s\"ibrO"},               // a stressed i before br is closed
       {"tabrini", "t&br\"inE", "t&br\"EnE"},          // an unstressed a before br is open
