@@ -220,11 +220,31 @@ void DropSofteningIs(std::string& said, std::string_view w,
   }
 }
 
+// Two-syllable names in a, one consonant, -one (pavone, masone, damone):
+// the lexicon says "&C'On" where the rules stress the a as in "cat".
+void ReadAOneName(std::string& said, std::string_view w) {
+  const std::size_t n = w.size();
+  if (n < 5 || !w.ends_with("one") || w[n - 5] != 'a' || !IsOneOf(w[n - 4], "bcdfgjklmnpqstvz")) return;
+  for (std::size_t i = 0; i + 5 < n; ++i)
+    if (!IsOneOf(w[i], "bcdfgjklmnpqrstvz")) return;
+  std::size_t vowels[2] = {};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < said.size(); ++i)
+    if (IsTalvoVowel(said[i]) && count++ < 2) vowels[count - 1] = i;
+  if (count != 2 || said[vowels[0]] != 'a' || said[vowels[1]] != 'O') return;
+  const std::size_t mark = said.find('"');
+  if (mark == std::string::npos || mark > vowels[0]) return;
+  said[vowels[0]] = '&';
+  said.erase(mark, 1);
+  said.insert(vowels[1] - 1, 1, '"');
+}
+
 }  // namespace
 
 void ReadByOrigin(std::string& said, std::string_view spelling) {
   anOriginWordRoom room{};
   const std::string_view w = OriginLetters(spelling, room);
+  ReadAOneName(said, w);
   const bool finalE = LooksRomanceWithFinalE(w);
   if (!finalE && !LooksRomance(w)) return;
   std::array<anOriginNucleus, longestOriginWord> nuclei{};

@@ -66,6 +66,11 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"mangione", "manJE\"On", "monJ\"OnE"},
       {"escalante", "esk\"al&nt", "eskol\"ontE"},
       {"marrone", "m\"orOnE", "m\"orOnE"},  // the vowels do not match one for one: left alone
+      // Two syllables in a, one consonant, -one: the e silent, the o stressed.
+      {"pavone", "p\"avOn", "p&v\"On"},
+      {"Scavone$C", "sk\"avOn", "sk&v\"On"},
+      {"mahone", "m\"ahOn", "m\"ahOn"},  // not after h
+      {"pedone", "p\"edOn", "p\"edOn"},  // nor another vowel
       {"millstone", "milst\"On", "milst\"On"},
       {"avallone", "&v\"al&n", "&v\"al&n"},
       {"mcelhone", "m\"ak&lhOn", "m\"ak&lhOn"},
