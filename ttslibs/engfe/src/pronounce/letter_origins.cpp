@@ -149,6 +149,8 @@ char OriginVowel(char letter, const anOriginPlace& place, char ruled) {
       if (place.first && open && place.beforeStress >= 2) return 'o';
       if (place.first && open && place.beforeStress == 1)
         return ruled == 'a' && place.after.size() > 1 && IsOriginVowel(place.after[1]) ? '&' : '\0';
+      // A final -iana as in "Diana" (andriana, viana).
+      if (stressed && place.after == "na" && place.before.ends_with('i')) return 'a';
       // A first a stressed before two consonants is said either way (banta).
       return place.first && open != stressed ? '\0' : 'o';
     case 'i':

@@ -41,6 +41,7 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"kawamoto", "k&wom\"OtO", "kowom\"OtO"},  // a w before a, after a vowel
       {"kawena", "kaw\"en&", "kaw\"en&"},         // but no other w
       {"biasi", "bI\"osE", "bE\"osE"},               // an i before a vowel
+      {"viana", "vE\"on&", "vE\"an&"},               // -iana as in "Diana"
       {"cibro", "s\"ibrO", "s\"ibrO"},               // a stressed i before br is closed
       {"tabrini", "t&br\"inE", "t&br\"EnE"},          // an unstressed a before br is open
       {"sofa", "s\"Of&", "s\"Of&"},                   // read alike
