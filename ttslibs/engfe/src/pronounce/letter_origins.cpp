@@ -245,13 +245,19 @@ void ReadAOneName(std::string& said, std::string_view w) {
 
 void ReadByOrigin(std::string& said, std::string_view spelling) {
   anOriginWordRoom room{};
-  const std::string_view w = OriginLetters(spelling, room);
+  std::string_view w = OriginLetters(spelling, room);
   ReadAOneName(said, w);
   const bool finalE = LooksRomanceWithFinalE(w);
-  if (!finalE && !LooksRomance(w)) return;
+  const bool plural = !finalE && !LooksRomance(w);
+  if (plural) {
+    // The plural of such a word in -a (empanadas, gorditas): the rules read
+    // its stem alone. Names in -os, -is are mostly not plurals (christakos).
+    if (w.size() < 7 || !w.ends_with("as") || !LooksRomance(w.substr(0, w.size() - 1))) return;
+    w.remove_suffix(1);
+  }
   std::array<anOriginNucleus, longestOriginWord> nuclei{};
   const std::size_t count = OriginNuclei(w, nuclei);
-  if (count < (finalE ? 3 : 2)) return;
+  if (count < (finalE || plural ? 3 : 2)) return;
   if (finalE) said.push_back('E');
   DropSofteningIs(said, w, nuclei, count);
   // The rules' vowels, one for each nucleus, or the word is left alone.

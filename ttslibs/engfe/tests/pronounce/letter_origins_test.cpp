@@ -77,6 +77,10 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"mcelhone", "m\"ak&lhOn", "m\"ak&lhOn"},
       {"milone", "mil\"On", "mil\"On"},
       {"brione", "br\"IOn", "brE\"OnE"},  // -ione
+      // The plural of such a word in -a, of three syllables or more.
+      {"gorditas", "g>rd\"it&z", "g>rd\"Et&z"},
+      {"mojitos", "mOJ\"itOz", "mOJ\"itOz"},  // not in -os
+      {"lamas", "l\"am&z", "l\"am&z"},       // nor of two syllables
       // Not taken for such names.
       {"gotha", "g\"OT&", "g\"OT&"},           {"kowalski", "k&w\"olskE", "k&w\"olskE"},
       {"studio", "st\"UdEO", "st\"UdEO"},      {"mafia", "m\"ofE&", "m\"ofE&"},
