@@ -172,7 +172,9 @@ char OriginVowel(char letter, const anOriginPlace& place, char ruled) {
     case 'o':
       return 'O';
     case 'u':
-      // Not a first u stressed before two consonants (lumbo, as in "up").
+      // Not a first u stressed before two consonants (lumbo, as in "up"),
+      // unless they are one doubled (nuzzo, zummo).
+      if (stressed && place.first && place.after.size() >= 2 && place.after[0] == place.after[1]) return 'U';
       return !open && !(stressed && place.first) ? 'U' : '\0';
     default:
       return '\0';

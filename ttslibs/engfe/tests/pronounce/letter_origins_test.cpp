@@ -34,6 +34,7 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"delucchi", "del\"UkE", "del\"UkE"},        // not del-
       {"castellucci", "k\"ast&lUCE", "kost&l\"UCE"},  // a closed u stressed, the unstressed e kept
       {"lumbo", "l\"^mbO", "l\"^mbO"},              // but not a first one stressed
+      {"nuzzo", "n\"^zO", "n\"UzO"},                // unless before a doubled consonant
       {"takashima", "t&k\"aSEm&", "tokoS\"Em&"},     // sh closes the syllable
       {"lamberti", "l&mb\"RtE", "lomb\"ertE"},       // a stressed e keeps its sound before r
       {"bernardo", "bRn\"ordO", "bRn\"ordO"},        // other vowels before r are left
