@@ -170,6 +170,12 @@ char OriginVowel(char letter, const anOriginPlace& place, char ruled) {
       // (desanti, degirolamo), but not del- (delgrosso, delucchi).
       return place.first && !stressed && place.before == "d" && !place.after.starts_with('l') ? 'i' : '\0';
     case 'o':
+      // A first o stressed before a doubled consonant as in "cot" (motto,
+      // gotta), but not before ss nor after a first c (rosso, cotto), as
+      // the lexicon's two-syllable names say it.
+      if (stressed && place.first && place.after.size() >= 2 && place.after[0] == place.after[1] &&
+          place.after[0] != 's' && place.before != "c")
+        return 'o';
       return 'O';
     case 'u':
       // Not a first u stressed before two consonants (lumbo, as in "up"),

@@ -35,6 +35,9 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"castellucci", "k\"ast&lUCE", "kost&l\"UCE"},  // a closed u stressed, the unstressed e kept
       {"lumbo", "l\"^mbO", "l\"^mbO"},              // but not a first one stressed
       {"nuzzo", "n\"^zO", "n\"UzO"},                // unless before a doubled consonant
+      {"motto", "m\"OtO", "m\"otO"},                // a first o so stressed as in "cot"
+      {"rosso", "r\"OsO", "r\"OsO"},                // not before ss
+      {"cotto", "k\"OtO", "k\"OtO"},                // nor after a first c
       {"takashima", "t&k\"aSEm&", "tokoS\"Em&"},     // sh closes the syllable
       {"lamberti", "l&mb\"RtE", "lomb\"ertE"},       // a stressed e keeps its sound before r
       {"bernardo", "bRn\"ordO", "bRn\"ordO"},        // other vowels before r are left
