@@ -151,6 +151,11 @@ char OriginVowel(char letter, const anOriginPlace& place, char ruled) {
         return ruled == 'a' && place.after.size() > 1 && IsOriginVowel(place.after[1]) ? '&' : '\0';
       // A final -iana as in "Diana" (andriana, viana).
       if (stressed && place.after == "na" && place.before.ends_with('i')) return 'a';
+      // Stressed before nt, ll or st and a vowel, as in "cat" more often
+      // than not (ferranti, cavalli, canasta); not -ante (escalante).
+      if (stressed && place.after.size() >= 3 && IsOriginVowel(place.after[2]) && place.after != "nte" &&
+          (place.after.starts_with("nt") || place.after.starts_with("ll") || place.after.starts_with("st")))
+        return '\0';
       // A first a stressed before two consonants is said either way (banta).
       return place.first && open != stressed ? '\0' : 'o';
     case 'i':

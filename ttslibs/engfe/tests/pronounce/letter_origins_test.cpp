@@ -44,6 +44,8 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"mazzoni", "m\"az&nE", "moz\"OnE"},
       {"kawamoto", "k&wom\"OtO", "kowom\"OtO"},  // a w before a, after a vowel
       {"kawena", "kaw\"en&", "kaw\"en&"},         // but no other w
+      {"ferranti", "fer\"antE", "fer\"antE"},       // a stressed a before nt, ll, st as in "cat"
+      {"morando", "m>r\"andO", "m>r\"ondO"},         // but before nd "o"
       {"biasi", "bI\"osE", "bE\"osE"},               // an i before a vowel
       {"viana", "vE\"on&", "vE\"an&"},               // -iana as in "Diana"
       {"cibro", "s\"ibrO", "s\"ibrO"},               // a stressed i before br is closed
