@@ -42,7 +42,10 @@ std::string_view OriginLetters(std::string_view spelling, anOriginWordRoom& room
 
 bool LooksRomance(std::string_view w) {
   const std::size_t n = w.size();
-  if (n < 4 || !IsOneOf(w[n - 1], "aio") || IsOneOf(w[n - 2], "aeiouy")) return false;
+  // Spanish names in -ez of three syllables or more are read alike
+  // (martinez, antunez).
+  const bool ez = n >= 6 && w.ends_with("ez") && !IsOneOf(w[n - 3], "aeiouy");
+  if (n < 4 || (!ez && (!IsOneOf(w[n - 1], "aio") || IsOneOf(w[n - 2], "aeiouy")))) return false;
   if (w.find('x') != std::string_view::npos) return false;
   for (const std::string_view sequence : unromanceSequences)
     if (w.find(sequence) != std::string_view::npos) return false;
@@ -58,7 +61,7 @@ bool LooksRomance(std::string_view w) {
   int groups = 0;
   for (std::size_t i = 0; i < n; ++i)
     if (IsOneOf(w[i], "aeiouy") && (i == 0 || !IsOneOf(w[i - 1], "aeiouy"))) ++groups;
-  return groups >= 2;
+  return groups >= (ez ? 3 : 2);
 }
 
 // Names ending -ante, or -one after an i or two consonants (martone,
@@ -152,9 +155,11 @@ char OriginVowel(char letter, const anOriginPlace& place, char ruled) {
       // A final -iana as in "Diana" (andriana, viana).
       if (stressed && place.after == "na" && place.before.ends_with('i')) return 'a';
       // Stressed before nt, ll or st and a vowel, as in "cat" more often
-      // than not (ferranti, cavalli, canasta); not -ante (escalante).
+      // than not (ferranti, cavalli, canasta), and in -andez (hernandez);
+      // not -ante (escalante).
       if (stressed && place.after.size() >= 3 && IsOriginVowel(place.after[2]) && place.after != "nte" &&
-          (place.after.starts_with("nt") || place.after.starts_with("ll") || place.after.starts_with("st")))
+          (place.after.starts_with("nt") || place.after.starts_with("ll") || place.after.starts_with("st") ||
+           place.after == "ndez"))
         return '\0';
       // A first a stressed before two consonants is said either way (banta).
       return place.first && open != stressed ? '\0' : 'o';

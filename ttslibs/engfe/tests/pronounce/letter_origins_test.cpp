@@ -83,6 +83,10 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"mcelhone", "m\"ak&lhOn", "m\"ak&lhOn"},
       {"milone", "mil\"On", "mil\"On"},
       {"brione", "br\"IOn", "brE\"OnE"},  // -ione
+      // -ez names of three syllables or more.
+      {"martinez", "m\"ortinez", "mort\"Enez"},
+      {"hernandez", "hRn\"andez", "hRn\"andez"},  // -andez as in "cat"
+      {"gamez", "g\"am&z", "g\"am&z"},           // not of two
       // The plural of such a word in -a, of three syllables or more.
       {"gorditas", "g>rd\"it&z", "g>rd\"Et&z"},
       {"mojitos", "mOJ\"itOz", "mOJ\"itOz"},  // not in -os
