@@ -340,6 +340,45 @@ void StressTwoBeforeALearnedEnding(std::string& said, std::string_view letters, 
     SayFull(said, letters, g, k - 2);
 }
 
+
+// A word of three vowels ending in a consonant, the rules stressing a short
+// a, e or o in a light middle syllable (one vowel letter, one consonant
+// letter after it): the lexicon mostly stresses the first (abacus,
+// methadone, polhemus), the middle reduced, an e to "ih". Not before "-ic"
+// or "-ik", which keep the stress before them.
+void StressTheFirstBeforeALightMiddle(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  if (g.count != 3 || g.length[1] != 1 || g.start[2] - g.start[1] != 2 || StressedVowelIndex(said, at) != 1 ||
+      !IsOneOf(said[at], "aeo"))
+    return;
+  if (static_cast<std::size_t>(g.start[2] + g.length[2]) == letters.size() || EndsWithLetters(letters, "ic") ||
+      EndsWithLetters(letters, "ics") || EndsWithLetters(letters, "ik"))
+    return;
+  Restress(said, letters, g, 0, true);
+  const std::size_t middle = VowelAt(said, 1);
+  if (middle < said.size() && said[middle] == '&' && LowerLetter(letters[g.start[1]]) == 'e') said[middle] = 'i';
+}
+
+// A word of two vowels ending in a lone a, e or o and "t" or "ll" that the
+// rules stress short on the last (barnet, harlot, kabat, tunstall): the
+// lexicon stresses the first and reduces the last, an e to "ih". Not
+// after three consonant letters or more, which mostly join two words
+// (muskrat, longshot, guildhall), nor "-bot" (robot, spambot).
+void StressTheFirstBeforeAFinalTOrLl(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  if (g.count != 2 || g.length[1] != 1 || StressedVowelIndex(said, at) != 1 || !IsOneOf(said[at], "aeo>")) return;
+  const std::size_t s = g.start[1];
+  const char vowel = LowerLetter(letters[s]);
+  const std::string_view tail = letters.substr(s + 1);
+  const bool t = tail.size() == 1 && LowerLetter(tail[0]) == 't';
+  const bool ll = tail.size() == 2 && LowerLetter(tail[0]) == 'l' && LowerLetter(tail[1]) == 'l';
+  if (!IsOneOf(vowel, "aeo") || !(t || ll) || s - (g.start[0] + g.length[0]) > 2 || EndsWithLetters(letters, "bot"))
+    return;
+  Restress(said, letters, g, 0, false);
+  const std::size_t last = VowelAt(said, 1);
+  if (last < said.size()) said[last] = vowel == 'e' ? 'i' : '&';
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
@@ -357,4 +396,6 @@ void RepairStressedVowels(std::string& said, std::string_view letters) {
   // The endings' table where no repair above has moved the stress.
   if (StressedVowelIndex(said, at) == rulesStress) StressByEnding(said, letters, g);
   StressTwoBeforeALearnedEnding(said, letters, g);
+  StressTheFirstBeforeALightMiddle(said, letters, g);
+  StressTheFirstBeforeAFinalTOrLl(said, letters, g);
 }

@@ -178,6 +178,19 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"elevation", "\"el&vAS&n", "\"el&vAS&n"},  // four vowels
       {"eastimination", "\"Estim&nAS&n", "\"Estim&nAS&n"},  // two vowel letters
       {"rotation", "rOt\"AS&n", "rOt\"AS&n"},  {"alabama", "&l&b\"om&", "&l&b\"om&"},  // one vowel before; no such ending
+      // Three vowels ending in a consonant, a light middle stressed short: the
+      // first is stressed, the middle reduced, an e to "ih".
+      {"abacus", "&b\"ak&s", "\"ab&k&s"},  {"Polhemus$C", "pOlh\"em&s", "\"pOlhim&s"},
+      {"stefanik", "stif\"anik", "stif\"anik"},  {"prismatic", "prism\"atik", "prism\"atik"},  // before -ik, -ic
+      {"adena", "&d\"en&", "&d\"en&"},        // ends in a vowel
+      {"calendar", "k&l\"endR", "k&l\"endR"},  // two consonants after the middle
+      {"amateur", "&m\"AtR", "&m\"AtR"},      // a long middle
+      // Two vowels, a final short a, e or o before "t" or "ll" stressed: the first
+      // is stressed, the last reduced, an e to "ih".
+      {"barnet", "born\"et", "\"bornit"},  {"Harlot$C", "horl\"ot", "\"horl&t"},  {"udall", "yUd\">l", "\"yUd&l"},
+      {"muskrat", "m^skr\"at", "m^skr\"at"},  // three consonants between: two words
+      {"robot", "rOb\"ot", "rOb\"ot"},        // "-bot"
+      {"discreet", "diskr\"Et", "diskr\"Et"},  // a long vowel
       // A stressed first o before two consonant letters is short.
       {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
       {"bolster", "b\"OlstR", "b\"OlstR"},  {"bohlen", "b\"Ol&n", "b\"Ol&n"},  // before l or h
