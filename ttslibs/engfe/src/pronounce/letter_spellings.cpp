@@ -189,7 +189,10 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
   StressAFinalEtte(said, letters);
   StressBeforeAFinalEe(said, letters);
   RepairStressedVowels(said, letters);
+  // Again where those repairs moved the stress (pathetic, capelli).
+  ReduceBeforeStress(said);
 }
+
 
 void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {
   constexpr char ayCode = 0x0E;

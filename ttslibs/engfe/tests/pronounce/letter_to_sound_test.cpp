@@ -191,6 +191,8 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"muskrat", "m^skr\"at", "m^skr\"at"},  // three consonants between: two words
       {"robot", "rOb\"ot", "rOb\"ot"},        // "-bot"
       {"discreet", "diskr\"Et", "diskr\"Et"},  // a long vowel
+      // An "ae" one consonant before a stress these repairs moved is a schwa.
+      {"pathetic", "p\"aTetik", "p&T\"etik"},  {"Kabuki$C", "k\"abUkE", "k&b\"UkE"},
       // A stressed first o before two consonant letters is short.
       {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
       {"bolster", "b\"OlstR", "b\"OlstR"},  {"bohlen", "b\"Ol&n", "b\"Ol&n"},  // before l or h
