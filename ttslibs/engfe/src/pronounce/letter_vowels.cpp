@@ -208,8 +208,8 @@ void ReduceAFinalIl(std::string& said, std::string_view letters, const aVowelGro
 // Endings of names whose stress the lexicon all but always puts on one
 // vowel (the first the lexicon marks): "-ski", "-cki", "-sky", "-cky" of
 // three vowels on the second (613 of 637 such lexicon words: kopczynski),
-// "-son" of three on the first (493 of 506: richelson), "-ay" of two on the
-// first (195 of 244: salay).
+// "-son" and "-sen" of three on the first (493 of 506: richelson; 77 of 92:
+// kristensen), "-ay" of two on the first (195 of 244: salay).
 void StressByNameEnding(std::string& said, std::string_view letters, const aVowelGroups& g) {
   std::size_t at = 0;
   const int stressed = StressedVowelIndex(said, at);
@@ -221,7 +221,7 @@ void StressByNameEnding(std::string& said, std::string_view letters, const aVowe
   };
   if (g.count == 3 && stressed == 0 && (ends("ski") || ends("cki") || ends("sky") || ends("cky")))
     Restress(said, letters, g, 1, true);
-  else if (g.count == 3 && stressed == 1 && ends("son"))
+  else if (g.count == 3 && stressed == 1 && (ends("son") || ends("sen")))
     Restress(said, letters, g, 0, true);
   else if (g.count == 2 && stressed == 1 && ends("ay"))
     Restress(said, letters, g, 0, true);
