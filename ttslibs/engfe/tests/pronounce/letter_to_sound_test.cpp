@@ -185,7 +185,8 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"stefanik", "stif\"anik", "stif\"anik"},  {"prismatic", "prism\"atik", "prism\"atik"},  // before -ik, -ic
       {"adena", "&d\"en&", "&d\"en&"},        // ends in a vowel
       {"calendar", "k&l\"endR", "k&l\"endR"},  // two consonants after the middle
-      {"amateur", "&m\"AtR", "&m\"AtR"},      // a long middle
+      {"Hanover$C", "h&n\"OvR", "\"hanOvR"},  // a long middle before "-er" is kept
+      {"amateur", "&m\"AtR", "&m\"AtR"},      // a long middle elsewhere
       // Two vowels, a final short a, e or o before "t" or "ll" stressed: the first
       // is stressed, the last reduced, an e to "ih".
       {"barnet", "born\"et", "\"bornit"},  {"Harlot$C", "horl\"ot", "\"horl&t"},  {"udall", "yUd\">l", "\"yUd&l"},
