@@ -380,6 +380,37 @@ void StressTheFirstBeforeAFinalTOrLl(std::string& said, std::string_view letters
   if (last < said.size()) said[last] = vowel == 'e' ? 'i' : '&';
 }
 
+
+// Whether letters (two at most) may open a syllable after a first a: one
+// consonant letter, a doubled one but "cc" (said "k s"), a stop and l or r,
+// or ch, sh, th, ph.
+bool OpensASyllable(std::string_view onset) {
+  if (onset.size() == 1) return !IsVowelLetter(onset[0]);
+  if (onset.size() != 2) return false;
+  const char a = LowerLetter(onset[0]);
+  const char b = LowerLetter(onset[1]);
+  if (a == b) return a != 'c' && !IsVowelLetter(a);
+  return (IsOneOf(a, "bcdfgpt") && IsOneOf(b, "lr")) || (b == 'h' && IsOneOf(a, "cstp"));
+}
+
+// A word of two vowels that opens with an a and a syllable's first
+// consonants and ends in a consonant, the rules stressing a short first a
+// (ashore, afield, adrift, attack): the lexicon mostly stresses the second,
+// the a a schwa. Not before "-ing" or "-ic", nor before x or z (axid).
+void StressTheSecondAfterAFirstA(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  if (g.count != 2 || g.start[0] != 0 || g.length[0] != 1 || LowerLetter(letters[0]) != 'a' ||
+      StressedVowelIndex(said, at) != 0 || said[at] != 'a')
+    return;
+  const std::string_view onset = letters.substr(1, g.start[1] - 1);
+  if (static_cast<std::size_t>(g.start[1] + g.length[1]) == letters.size() || EndsWithLetters(letters, "ing") ||
+      EndsWithLetters(letters, "ic") || !OpensASyllable(onset) || IsOneOf(LowerLetter(onset[0]), "xz"))
+    return;
+  Restress(said, letters, g, 1, false);
+  const std::size_t first = VowelAt(said, 0);
+  if (first < said.size()) said[first] = '&';
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
@@ -399,4 +430,5 @@ void RepairStressedVowels(std::string& said, std::string_view letters) {
   StressTwoBeforeALearnedEnding(said, letters, g);
   StressTheFirstBeforeALightMiddle(said, letters, g);
   StressTheFirstBeforeAFinalTOrLl(said, letters, g);
+  StressTheSecondAfterAFirstA(said, letters, g);
 }

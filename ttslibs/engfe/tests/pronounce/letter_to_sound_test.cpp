@@ -195,6 +195,14 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"discreet", "diskr\"Et", "diskr\"Et"},  // a long vowel
       // An "ae" one consonant before a stress these repairs moved is a schwa.
       {"pathetic", "p\"aTetik", "p&T\"etik"},  {"Kabuki$C", "k\"abUkE", "k&b\"UkE"},
+      // Two vowels after a first a and a syllable's first consonants, the a
+      // stressed: the second is stressed, the a a schwa.
+      {"ashore", "\"aS>r", "&S\">r"},  {"Attack$C", "\"atak", "&t\"ak"},  {"adrift", "\"adrift", "&dr\"ift"},
+      {"album", "\"alb&m", "\"alb&m"},     // two consonants that open no syllable
+      {"accept", "\"aksept", "\"aksept"},  // "cc"
+      {"anna", "\"an&", "\"an&"},          // ends in a vowel
+      {"axid", "\"aksid", "\"aksid"},      // x
+      {"alling", "\"aliN", "\"aliN"},      // "-ing"
       // A stressed first o before two consonant letters is short.
       {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
       {"bolster", "b\"OlstR", "b\"OlstR"},  {"bohlen", "b\"Ol&n", "b\"Ol&n"},  // before l or h
