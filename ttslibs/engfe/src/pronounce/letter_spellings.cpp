@@ -189,9 +189,9 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
   StressAFinalEtte(said, letters);
   StressBeforeAFinalEe(said, letters);
   RepairStressedVowels(said, letters);
-  // Again where those repairs moved the stress (pathetic, capelli).
-  ReduceBeforeStress(said);
 }
+
+void ReduceBeforeAMovedStress(std::string& said) { ReduceBeforeStress(said); }
 
 
 void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {

@@ -193,7 +193,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"muskrat", "m^skr\"at", "m^skr\"at"},  // three consonants between: two words
       {"robot", "rOb\"ot", "rOb\"ot"},        // "-bot"
       {"discreet", "diskr\"Et", "diskr\"Et"},  // a long vowel
-      // An "ae" one consonant before a stress these repairs moved is a schwa.
+      // An "ae" one consonant before a stress the repairs moved is a schwa.
       {"pathetic", "p\"aTetik", "p&T\"etik"},  {"Kabuki$C", "k\"abUkE", "k&b\"UkE"},
       // Two vowels after a first a and a syllable's first consonants, the a
       // stressed: the second is stressed, the a a schwa.
@@ -275,6 +275,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
   for (const auto& c : cases) {
     std::string said = c.said;
     RepairRuleSounds(said, c.spelling);
+    ReduceBeforeAMovedStress(said);
     RepairRuleConsonants(said, c.spelling);
     EXPECT_EQ(said, c.repaired) << c.spelling << " " << c.said;
   }
