@@ -209,7 +209,9 @@ void ReduceAFinalIl(std::string& said, std::string_view letters, const aVowelGro
 // vowel (the first the lexicon marks): "-ski", "-cki", "-sky", "-cky" of
 // three vowels on the second (613 of 637 such lexicon words: kopczynski),
 // "-son" and "-sen" of three on the first (493 of 506: richelson; 77 of 92:
-// kristensen), "-ay" of two on the first (195 of 244: salay).
+// kristensen), "-ay" of two on the first (195 of 244: salay), "-ay" and
+// "-eau" of three stressed on the last on the first (108 of 118 such
+// lexicon words: faraday, galarneau).
 void StressByNameEnding(std::string& said, std::string_view letters, const aVowelGroups& g) {
   std::size_t at = 0;
   const int stressed = StressedVowelIndex(said, at);
@@ -224,6 +226,8 @@ void StressByNameEnding(std::string& said, std::string_view letters, const aVowe
   else if (g.count == 3 && stressed == 1 && (ends("son") || ends("sen")))
     Restress(said, letters, g, 0, true);
   else if (g.count == 2 && stressed == 1 && ends("ay"))
+    Restress(said, letters, g, 0, true);
+  else if (g.count == 3 && stressed == 2 && (ends("ay") || ends("eau")))
     Restress(said, letters, g, 0, true);
 }
 

@@ -159,7 +159,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"refil", "r&f\"il", "r&f\"il"},     // stressed
       // Name endings that put the stress on one vowel.
       {"kopetski", "k\"op&tskE", "k&p\"etskE"},  {"Tillotson$C", "til\"ots&n", "\"til&ts&n"},  {"salay", "s&l\"A", "\"salA"},
-      {"kristensen", "krist\"ens&n", "\"krist&ns&n"},
+      {"kristensen", "krist\"ens&n", "\"krist&ns&n"},  {"galarneau", "g&lorn\"O", "\"galornO"},
       {"ski", "sk\"E", "sk\"E"},  {"bronson", "br\"ons&n", "br\"ons&n"},  // stressed as the lexicon does
       // The lexicon's stress for a listed ending among words of as many vowels.
       {"vladeck", "vl&d\"ek", "\"vladek"},  {"Harbeck$C", "h>rb\"ek", "\"h>rbek"},
