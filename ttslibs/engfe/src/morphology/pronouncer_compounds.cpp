@@ -267,14 +267,18 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
       // first part of a word's length; a shorter one as a compound part
       // after a longer word; a short first part only as a compound part.
       if (shortSecond && split > 1) {
-        if (secondLetters < shortestWholeSecondPart && (split < shortestFirstBeforeTagged || !taggedSecond()))
+        // A first part tagged ">" may be shorter ("burn" + "out").
+        const bool shortPair = secondLetters < shortestWholeSecondPart && split < shortestFirstBeforeTagged;
+        if (secondLetters < shortestWholeSecondPart &&
+            (split < shortestTaggedFirstBeforeTagged || !taggedSecond() || (shortPair && !taggedFirst())))
           return false;
         if (split < shortestFirstBeforeWhole && !taggedFirst()) return false;
         if (nameEndingLength < 0)
           nameEndingLength = static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
         // Unless the lexicon's compounds end with the part, stressed ("owner"
-        // + "ship", "china" + "town"; "ford" ends names weakened).
-        if (nameEndingLength >= secondLetters && !compoundPartTagged(letters + split, "<")) return false;
+        // + "ship", "china" + "town"; "ford" ends names weakened); after a
+        // short first part not even then ("down" + "ham").
+        if (nameEndingLength >= secondLetters && (shortPair || !compoundPartTagged(letters + split, "<"))) return false;
       }
     }
     std::memcpy(piece, letters, static_cast<size_t>(split));

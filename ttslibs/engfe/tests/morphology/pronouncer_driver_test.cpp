@@ -404,13 +404,14 @@ TEST_F(PronouncerDriverTest, ANameOfRomanceLookIsNoCompound) {
 
 // Parts the kit tags as compound parts ("<" second, ">" first) may be
 // shorter: a second part of three letters (tagged either way) after a
-// first of five, one after a vowel, a first part of three letters (tagged
+// first of five or a first of four tagged ">" (but no name's ending), one
+// after a vowel, a first part of three letters (tagged
 // ">") before a short second part or one built with an ending, and a
 // letter said by its name where it begins no syllable with the next.
 TEST_F(PronouncerDriverTest, TaggedCompoundPartsMayBeShort) {
   use({"b \"bE", "book \"buk/<", "box \"boks/<", "cat \"k@t/n", "e \"E", "key \"kE/>", "lid \"lid/>", "lock \"lok", "log \"l>g/v",
        "out \"Wt/<", "pad \"pad/<", "pod \"pod", "red \"red", "tone \"tOn", "touch \"t^C/v", "web \"web",
-       "x \"eks"});
+       "x \"eks", "burn \"bRn/><", "ham \"ham/<", "down \"dWn/<"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -419,6 +420,7 @@ TEST_F(PronouncerDriverTest, TaggedCompoundPartsMayBeShort) {
       {"touchpad", "\"t^C.pad"}, {"touchlid", "\"t^C.lid"}, {"touchpod", ""},
       {"lockbox", ""},  // "lock" too short for "box"
       {"touchout", "\"t^C.Wt"},  {"lockout", ""},  {"touchred", ""},  // "red" is no compound part
+      {"burnout", "\"bRn.Wt"},  {"burnham", ""},  {"downout", ""},  // "ham" ends names; "down" only ends compounds
       {"keytone", "\"kE.tOn"},   {"padtone", ""},   {"webtone", ""},       // "pad" only ends them
       {"keylogged", "\"kE.l>gd"}, {"weblogged", ""},
       {"ebook", "\"E.buk"},      {"ebooks", "\"E.buks"}, {"xbox", "\"eks.boks"},
