@@ -233,6 +233,11 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
       return firstTagged == 1;
     };
     const int secondLetters = n - split;
+    const auto nameEnding = [&] {
+      if (nameEndingLength < 0)
+        nameEndingLength = static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
+      return nameEndingLength;
+    };
     const bool shortSecond = !form && secondLetters < shortestSecondPart;
     // A vowel after a form only as a word that stands whole ("cyber" +
     // "attack").
@@ -243,8 +248,12 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
       if (letters[split - 1] == letters[split]) return false;
       // Nor an "h" that makes a digraph with the letter before
       // ("michalik", "godshall"): 2 right of 10 held-out words, the letter
-      // rules 5.
-      if (letters[split] == 'h' && std::strchr("cgpstw", letters[split - 1]) != nullptr) return false;
+      // rules 5; unless a compound part that ends no names follows ("first"
+      // + "hand", "parent" + "hood"; not "green" + "ham"): tenth 8 +2 right,
+      // +3 with the stress, tenth 7 +2 and +2.
+      if (letters[split] == 'h' && std::strchr("cgpstw", letters[split - 1]) != nullptr &&
+          (!taggedSecond() || nameEnding() >= secondLetters))
+        return false;
       if (letters[split] == 'k' && letters[split - 1] == 'c') return false;
       // No first part that ends in an "s" of its own: "blue" + "stone",
       // not "blues" + "tone"; "trans" + "mission" is said with the "s" of
@@ -273,12 +282,10 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
             (split < shortestTaggedFirstBeforeTagged || !taggedSecond() || (shortPair && !taggedFirst())))
           return false;
         if (split < shortestFirstBeforeWhole && !taggedFirst()) return false;
-        if (nameEndingLength < 0)
-          nameEndingLength = static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
         // Unless the lexicon's compounds end with the part, stressed ("owner"
         // + "ship", "china" + "town"; "ford" ends names weakened); after a
         // short first part not even then ("down" + "ham").
-        if (nameEndingLength >= secondLetters && (shortPair || !compoundPartTagged(letters + split, "<"))) return false;
+        if (nameEnding() >= secondLetters && (shortPair || !compoundPartTagged(letters + split, "<"))) return false;
       }
     }
     std::memcpy(piece, letters, static_cast<size_t>(split));

@@ -344,7 +344,7 @@ TEST_F(PronouncerDriverTest, WordsFromTheirStems) {
 // part, a doubled letter or a vowel at the join is no compound.
 TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
   use({"avenue \"a-v&-nU/n", "board \"b>rd/n", "cat \"k@t/n", "hove \"hOv/v", "hover \"h^-vR/v", "kiss \"kis/n",
-       "screen \"skrEn/n", "touch \"t^C/v"});
+       "screen \"skrEn/n", "touch \"t^C/v", "hand \"hand/<", "first \"fRst"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -356,8 +356,9 @@ TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
       {"touchavenue", ""},             {"touchscreen$n", "\"t^C.skrEn"},           {"screen", "\"skrEn"},
       // A second part with an ending wants a first part of five letters.
       {"catboards", ""},               {"hoverboards", "\"h^-vR.b>rdz"},
-      // Nor where an "h" makes a digraph with the letter before it.
-      {"cathover", ""},                {"kisshover", ""},
+      // Nor where an "h" makes a digraph with the letter before it, unless
+      // it begins a compound part.
+      {"cathover", ""},                {"kisshover", ""},              {"firsthand", "\"fRst.hand"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
