@@ -95,6 +95,33 @@ bool StandsApart(const char* letters) {
 
 }  // namespace
 
+void SayNameEiAsI(const char* key, char* text, int length, const aPronunciationCandidate& built, bool compound) {
+  int first = 0;
+  while (key[first] != '\0' && key[first] != '$' && !IsVowelLetterOrY(static_cast<char>(key[first] | 0x20))) ++first;
+  if ((key[first] | 0x20) != 'e' || (key[first + 1] | 0x20) != 'i') return;
+  if ((key[first + 2] | 0x20) == 'g' && (key[first + 3] | 0x20) == 'h') return;
+  bool german = compound;
+  for (int p = 1; !german && p <= built.parts && p < static_cast<int>(built.part.size()); ++p) {
+    if (built.part[p].e <= 0) continue;
+    const std::string_view spelling = EndingsTable::Entry(static_cast<uint16_t>(built.part[p].e)).spelling;
+    for (std::string_view rest = eiNameEndings; !german && !rest.empty();) {
+      const size_t bar = std::min(rest.find('|'), rest.size());
+      german = rest.substr(0, bar) == spelling;
+      rest.remove_prefix(std::min(bar + 1, rest.size()));
+    }
+  }
+  if (!german) return;
+  constexpr std::string_view vowels = "&^ao>WIeRAiEOYuU@";
+  int at = 0;
+  while (at < length && vowels.find(text[at]) == std::string_view::npos) ++at;
+  if (at >= length || (text[at] != 'E' && text[at] != 'A')) return;
+  // One vowel, not "rE" + "i" of a prefix; "-er" may follow ("bleier").
+  int next = at + 1;
+  while (next < length && IsTalvoBoundary(text[next])) ++next;
+  if (next >= length || (text[next] != 'R' && vowels.find(text[next]) != std::string_view::npos)) return;
+  text[at] = 'I';
+}
+
 const char* aMorphologicalPronouncer::compoundPartEntries(const char* letters) const {
   const anAmericanDictionaries& d = dictionariesField;
   if (d.dict == nullptr || d.tindex == nullptr) return nullptr;

@@ -384,6 +384,23 @@ TEST_F(PronouncerDriverTest, AShortSecondPartIsAWholeWordAfterAWholeFirstPart) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// A German name's first "ei" says "I" where the stem says "E" or "A", after
+// a name's ending or as a compound's first part; English endings, "eigh"
+// and a prefix's "rE" before "i" keep theirs.
+TEST_F(PronouncerDriverTest, AGermanNamesEiSaysI) {
+  use({"cat \"k@t/n", "wein \"wEn", "wei \"wA", "hold \"hOld/<", "feign \"fAn/v", "weigh \"wA/v",
+       "invest in\"vest/v"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"weinstein", "\"wIn.stIn"}, {"weiman", "\"wI-m&n"}, {"weinhold", "\"wIn.hOld"}, {"Weinstein$n", "\"wIn.stIn"},
+      {"weins", "\"wEnz"},         {"feigning", "\"fA-niN"}, {"weighman", "\"wA-m&n"}, {"reinvest", ".rE-in\"vest"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // A name of Italian or Spanish look is left to the letter rules, which read
 // it by its origin, but a first part in -o that begins the lexicon's
 // compounds still begins one ("geo" + "data"), and the same parts make a
