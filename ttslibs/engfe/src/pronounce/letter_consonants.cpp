@@ -144,6 +144,94 @@ void SilenceAFinalGn(std::string& said, std::string_view letters) {
     said[vowel] = 'I';
 }
 
+// The letters are consonants, then one vowel group, then what is left.
+bool IsOneSyllableBefore(std::string_view letters, std::size_t rest) {
+  std::size_t i = 0;
+  while (i < rest && !IsVowelLetter(letters[i])) ++i;
+  if (i == 0 || i == rest) return false;
+  while (i < rest && IsVowelLetter(letters[i]) && LowerLetter(letters[i]) != 'y') ++i;
+  return i == rest;
+}
+
+// A word of one syllable closed by "se" after a long vowel spelt a, e, i,
+// o, ai, ea, ee, ie, oa or oi: the s is "z" (blase, brose, freese), as in
+// 62 of 77 such lexicon words (base, case, geese the others); not ou, ei
+// or u, said "s" as often.
+void VoiceTheSOfAFinalSe(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 4 || !EndsWithLetters(letters, "se") || !IsOneSyllableBefore(letters, n - 2)) return;
+  std::size_t i = n - 3;
+  while (i > 0 && IsVowelLetter(letters[i - 1])) --i;
+  std::string group;
+  for (std::size_t k = i; k < n - 2; ++k) group += LowerLetter(letters[k]);
+  static constexpr std::string_view groups[] = {"a", "e", "i", "o", "ai", "ea", "ee", "ie", "oa", "oi"};
+  bool listed = false;
+  for (const std::string_view g : groups) listed = listed || g == group;
+  std::size_t at[2];
+  if (listed && EndsInSounds(said, {"AEIOY", "s"}, at)) said[at[1]] = 'z';
+}
+
+// A "ch" between a single vowel letter and a consonant letter is "k"
+// (buchman, drachma, krichbaum), 85 of the lexicon's 105 such words; not
+// in "rich" (richmond, richfield) nor before "-ment", nor where the rules
+// say more than one "ch" sound.
+void SayChBeforeAConsonantAsK(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  std::size_t found = n;
+  for (std::size_t i = 1; i + 2 < n; ++i) {
+    if (LowerLetter(letters[i]) != 'c' || LowerLetter(letters[i + 1]) != 'h') continue;
+    if (found < n) return;  // a second ch
+    found = i;
+  }
+  if (found == n) return;
+  const std::size_t i = found;
+  const char after = LowerLetter(letters[i + 2]);
+  if (!IsVowelLetter(letters[i - 1]) || (i >= 2 && IsVowelLetter(letters[i - 2])) || IsVowelLetter(after) ||
+      !IsOneOf(after, "bdfgklmnpqvwz") || (i == 2 && EndsWithLetters(letters.substr(0, 4), "rich")) ||
+      letters.substr(i + 2).starts_with("ment"))
+    return;
+  const std::size_t ch = said.find('C');
+  if (ch == std::string::npos || said.find('C', ch + 1) != std::string::npos) return;
+  said[ch] = 'k';
+}
+
+// An unstressed final "-born" or "-fort" is "bRn", "fRt" (welborn,
+// lefort): 22 of the lexicon's 30 "-born" names, all 9 "-fort" words;
+// the word "born" after a prefix keeps its vowel (unborn, reborn).
+void SayAnUnstressedBornWithR(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  const bool born = EndsWithLetters(letters, "born");
+  if (n < 6 || (!born && !EndsWithLetters(letters, "fort"))) return;
+  const std::string_view before = letters.substr(0, n - 4);
+  if (born && (EndsWithLetters(before, "un") || EndsWithLetters(before, "in") || EndsWithLetters(before, "re")) &&
+      before.size() == 2)
+    return;
+  std::size_t at[4];
+  if (!EndsInSounds(said, {born ? "b" : "f", ">", "r", born ? "n" : "t"}, at) || at[1] != at[0] + 1) return;
+  said.replace(at[1], 2, "R");
+}
+
+// One syllable spelt "ar" that the rules say as "er" (char, lard, yard):
+// the lexicon says a stressed "aa r".
+void SayALoneArAsAar(std::string& said, std::string_view letters) {
+  std::size_t a = 0;
+  while (a < letters.size() && !(IsVowelLetter(letters[a]) && (a > 0 || LowerLetter(letters[a]) != 'y'))) ++a;
+  if (a == 0 || a + 1 >= letters.size() || LowerLetter(letters[a]) != 'a' || LowerLetter(letters[a + 1]) != 'r' ||
+      IsOneOf(LowerLetter(letters[a - 1]), "wu"))
+    return;
+  for (std::size_t k = a + 2; k < letters.size(); ++k)
+    if (IsVowelLetter(letters[k]) && !(k + 1 == letters.size() && LowerLetter(letters[k]) == 'e')) return;
+  std::size_t r = std::string::npos;
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    if (!IsTalvoVowel(said[i])) continue;
+    if (r != std::string::npos || said[i] != 'R') return;
+    r = i;
+  }
+  if (r == std::string::npos) return;
+  said.replace(r, 1, "or");
+  if (said.find('"') == std::string::npos) said.insert(r, 1, '"');
+}
+
 // Replaces the word's last sounds, marks between them aside, when they are
 // from ('V' any vowel) by to; false when they are not.
 bool ReplaceLastSounds(std::string& said, std::string_view from, std::string_view to) {
@@ -241,6 +329,10 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SayAFinalEwskiWithEf(said, letters);
   SilenceAFinalGn(said, letters);
   SilenceFinalLetters(said, letters);
+  VoiceTheSOfAFinalSe(said, letters);
+  SayChBeforeAConsonantAsK(said, letters);
+  SayAnUnstressedBornWithR(said, letters);
+  SayALoneArAsAar(said, letters);
   DropAYAfterR(said);
   MendRarePairs(said);
 }

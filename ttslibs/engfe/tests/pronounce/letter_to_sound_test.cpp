@@ -245,6 +245,20 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"ahoy", "&h\"Y", "&h\"Y"},  {"mayhew", "m\"AhyU", "m\"AhyU"},  {"rohwer", "r\"OhwR", "r\"OhwR"},  // before a vowel, y or w
       // A final "-owiak": "aw" for the rules' "ow".
       {"janowiak", "J^n\"OEak", "J^n\"WEak"},      {"janowiak", "J^n\"OEok", "J^n\"OEok"},
+      // One syllable closed by "se" after a long vowel: the s voiced.
+      {"brose", "br\"Os", "br\"Oz"},  {"Freese$C", "fr\"Es", "fr\"Ez"},  {"blase", "bl\"As", "bl\"Az"},
+      {"house", "h\"Ws", "h\"Ws"},    {"muse", "my\"Us", "my\"Us"},    // ou, u: said s as often
+      {"dextrose", "d\"ekstrOs", "d\"ekstrOs"},  {"lapse", "l\"aps", "l\"aps"},  // two syllables; a consonant
+      // ch between a single vowel letter and a consonant letter: k.
+      {"buchman", "b\"^Cm&n", "b\"^km&n"},  {"Drachma$C", "dr\"aCm&", "dr\"akm&"},
+      {"richmond", "r\"iCm&nd", "r\"iCm&nd"},  {"beachler", "b\"EClR", "b\"EClR"},  // rich; a vowel pair
+      {"enrichment", "enr\"iCm&nt", "enr\"iCm&nt"},  {"chechnya", "C\"eCnE&", "C\"eCnE&"},  // -ment; two ch
+      // An unstressed final -born or -fort: "er".
+      {"welborn", "w\"elb>rn", "w\"elbRn"},  {"lefort", "l\"ef>rt", "l\"efRt"},
+      {"lefort", "l&f\">rt", "l&f\">rt"},  {"unborn", "\"^nb>rn", "\"^nb>rn"},  // stressed; the word born
+      // One syllable spelt "ar" and said "er": a stressed "aa r".
+      {"char", "CR", "C\"or"},  {"lard", "l\"Rd", "l\"ord"},  {"yard", "yRd", "y\"ord"},  {"bars", "bRz", "b\"orz"},
+      {"war", "wR", "wR"},        {"pearl", "p\"Rl", "p\"Rl"},  {"cigar", "s&g\"R", "s&g\"R"},  // w; ea; two vowels
       {"", "", ""},
   };
   for (const auto& c : cases) {
