@@ -336,3 +336,15 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   DropAYAfterR(said);
   MendRarePairs(said);
 }
+
+// A word the rules leave without a stress, mostly after a first y they
+// read as a vowel (yung, yogurt) or a vowel pair (deo, dual): the lexicon
+// stresses its first vowel.
+void StressAWordLeftUnstressed(std::string& said) {
+  if (said.find('"') != std::string::npos) return;
+  for (std::size_t i = 0; i < said.size(); ++i)
+    if (IsTalvoVowel(said[i])) {
+      said.insert(i, 1, '"');
+      return;
+    }
+}

@@ -224,6 +224,7 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
       ReadByOrigin(out, word);
       RepairRuleConsonants(out, word);
       ReadSlavicVowels(out, word);
+      if (!found) StressAWordLeftUnstressed(out);
     }
   }
   return produced;

@@ -343,6 +343,14 @@ TEST_F(LetterToSoundTest, NewWordsAreRewrittenBeforeTheRulesAndRepairedAfter) {
   EXPECT_EQ(rules("kamini"), "k&m\"Eni");  // the stressed i as in "machine"
 }
 
+TEST_F(LetterToSoundTest, AnAnswerLeftWithoutAStressIsStressedOnItsFirstVowel) {
+  // The stress falls on the first y, which its rule says as a consonant.
+  start({{"%", ""}, {"%#", ""}, {"%a", "\x05"}, {"%t", "\x21"}, {"%y", "\x15"}});
+  EXPECT_EQ(rules("yat"), "y\"at");
+  EXPECT_EQ(rules("yatt"), "y\"at");
+  EXPECT_EQ(rules("tatyat"), "t\"atyat");  // stressed already
+}
+
 TEST_F(LetterToSoundTest, AFirstUInAnOpenSyllableAtTheStartOrAfterAKSoundIsSaidYU) {
   // "cu" is read by one rule, so the y goes before the u's sound, not the k's
   // (an open u is marked U).
