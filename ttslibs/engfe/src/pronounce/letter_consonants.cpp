@@ -171,28 +171,50 @@ void VoiceTheSOfAFinalSe(std::string& said, std::string_view letters) {
   if (listed && EndsInSounds(said, {"AEIOY", "s"}, at)) said[at[1]] = 'z';
 }
 
-// A "ch" between a single vowel letter and a consonant letter is "k"
-// (buchman, drachma, krichbaum), 85 of the lexicon's 105 such words; not
-// in "rich" (richmond, richfield) nor before "-ment", nor where the rules
-// say more than one "ch" sound.
-void SayChBeforeAConsonantAsK(std::string& said, std::string_view letters) {
-  const std::size_t n = letters.size();
-  std::size_t found = n;
-  for (std::size_t i = 1; i + 2 < n; ++i) {
+// Where the word's one "ch" is (not at its end); npos for none or two.
+std::size_t OnlyCh(std::string_view letters) {
+  std::size_t found = std::string_view::npos;
+  for (std::size_t i = 0; i + 2 < letters.size(); ++i) {
     if (LowerLetter(letters[i]) != 'c' || LowerLetter(letters[i + 1]) != 'h') continue;
-    if (found < n) return;  // a second ch
+    if (found != std::string_view::npos) return std::string_view::npos;
     found = i;
   }
-  if (found == n) return;
-  const std::size_t i = found;
-  const char after = LowerLetter(letters[i + 2]);
-  if (!IsVowelLetter(letters[i - 1]) || (i >= 2 && IsVowelLetter(letters[i - 2])) || IsVowelLetter(after) ||
-      !IsOneOf(after, "bdfgklmnpqvwz") || (i == 2 && EndsWithLetters(letters.substr(0, 4), "rich")) ||
-      letters.substr(i + 2).starts_with("ment"))
-    return;
+  return found;
+}
+
+// The rules' one "ch" sound said as c; false when they say none or two.
+bool ReplaceOnlyChSound(std::string& said, char c) {
   const std::size_t ch = said.find('C');
-  if (ch == std::string::npos || said.find('C', ch + 1) != std::string::npos) return;
-  said[ch] = 'k';
+  if (ch == std::string::npos || said.find('C', ch + 1) != std::string::npos) return false;
+  said[ch] = c;
+  return true;
+}
+
+// A "ch" between a single vowel letter and a consonant letter is "k"
+// (buchman, drachma, krichbaum), 85 of the lexicon's 105 such words; not
+// in "rich" (richmond, richfield) nor before "-ment".
+void SayChBeforeAConsonantAsK(std::string& said, std::string_view letters) {
+  const std::size_t i = OnlyCh(letters);
+  if (i == std::string_view::npos || i == 0) return;
+  const char after = LowerLetter(letters[i + 2]);
+  if (!IsVowelLetter(letters[i - 1]) || (i >= 2 && IsVowelLetter(letters[i - 2])) || !IsOneOf(after, "bdfgklmnpqvwz") ||
+      (i == 2 && EndsWithLetters(letters.substr(0, 4), "rich")) || letters.substr(i + 2).starts_with("ment"))
+    return;
+  ReplaceOnlyChSound(said, 'k');
+}
+
+// The "ch" of a name with a French ending (chalifoux, michelle, hachette)
+// is "sh": 36 of the lexicon's 40 such names; not "tch" or "sch".
+void SayTheChOfAFrenchNameAsSh(std::string& said, std::string_view letters) {
+  static constexpr std::string_view endings[] = {"eau", "eaux", "oux", "ette", "iere", "elle", "ault",
+                                                 "aux", "ois",  "ais", "aire", "arme", "aine"};
+  const std::size_t i = OnlyCh(letters);
+  if (i == std::string_view::npos || (i > 0 && IsOneOf(LowerLetter(letters[i - 1]), "st"))) return;
+  for (const std::string_view ending : endings)
+    if (letters.size() >= i + 2 + ending.size() && EndsWithLetters(letters, ending)) {
+      ReplaceOnlyChSound(said, 'S');
+      return;
+    }
 }
 
 // An unstressed final "-born" or "-fort" is "bRn", "fRt" (welborn,
@@ -331,6 +353,7 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SilenceFinalLetters(said, letters);
   VoiceTheSOfAFinalSe(said, letters);
   SayChBeforeAConsonantAsK(said, letters);
+  SayTheChOfAFrenchNameAsSh(said, letters);
   SayAnUnstressedBornWithR(said, letters);
   SayALoneArAsAar(said, letters);
   DropAYAfterR(said);

@@ -127,7 +127,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"nino", "n\"InO", "n\"EnO"},  {"Tito$C", "t\"I tO", "t\"E tO"},
       {"leino", "l\"InO", "l\"InO"},  {"typo", "t\"IpO", "t\"IpO"},  {"libro", "l\"IbrO", "l\"IbrO"},
       // A final -ette stressed, the vowel before it reduced.
-      {"gazette", "g\"az&t", "g&z\"et"},  {"Godette$C", "g\"odet", "g&d\"et"},  {"chelette", "C\"el&t", "Cil\"et"},
+      {"gazette", "g\"az&t", "g&z\"et"},  {"Godette$C", "g\"odet", "g&d\"et"},  {"chelette", "C\"el&t", "Sil\"et"},
       {"barrette", "b&r\"et", "b&r\"et"},  // stressed already
       {"ette", "\"et", "\"et"},           {"gazettes", "g\"az&ts", "g\"az&ts"},
       // A final -ee after b, f, g, l, p or t gives its stress to the first vowel.
@@ -253,6 +253,10 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"buchman", "b\"^Cm&n", "b\"^km&n"},  {"Drachma$C", "dr\"aCm&", "dr\"akm&"},
       {"richmond", "r\"iCm&nd", "r\"iCm&nd"},  {"beachler", "b\"EClR", "b\"EClR"},  // rich; a vowel pair
       {"enrichment", "enr\"iCm&nt", "enr\"iCm&nt"},  {"chechnya", "C\"eCnE&", "C\"eCnE&"},  // -ment; two ch
+      // The ch of a name with a French ending: sh.
+      {"michelle", "miC\"el", "miS\"el"},  {"Chalifoux$C", "C\"alifU", "S\"alifU"},
+      {"hatchette", "h&C\"et", "h&C\"et"},  {"chechelle", "C&C\"el", "C&C\"el"},  // tch; two ch
+      {"michel", "\"miCel", "\"miCel"},     // no such ending
       // An unstressed final -born or -fort: "er".
       {"welborn", "w\"elb>rn", "w\"elbRn"},  {"lefort", "l\"ef>rt", "l\"efRt"},
       {"lefort", "l&f\">rt", "l&f\">rt"},  {"unborn", "\"^nb>rn", "\"^nb>rn"},  // stressed; the word born
