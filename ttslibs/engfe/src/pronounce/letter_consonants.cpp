@@ -204,12 +204,12 @@ void SayChBeforeAConsonantAsK(std::string& said, std::string_view letters) {
 }
 
 // The "ch" of a name with a French ending (chalifoux, michelle, hachette)
-// is "sh": 36 of the lexicon's 40 such names; not "tch" or "sch".
+// is "sh": 36 of the lexicon's 40 such names; not "cch", "sch" or "tch".
 void SayTheChOfAFrenchNameAsSh(std::string& said, std::string_view letters) {
   static constexpr std::string_view endings[] = {"eau", "eaux", "oux", "ette", "iere", "elle", "ault",
                                                  "aux", "ois",  "ais", "aire", "arme", "aine"};
   const std::size_t i = OnlyCh(letters);
-  if (i == std::string_view::npos || (i > 0 && IsOneOf(LowerLetter(letters[i - 1]), "st"))) return;
+  if (i == std::string_view::npos || (i > 0 && IsOneOf(LowerLetter(letters[i - 1]), "cst"))) return;
   for (const std::string_view ending : endings)
     if (letters.size() >= i + 2 + ending.size() && EndsWithLetters(letters, ending)) {
       ReplaceOnlyChSound(said, 'S');
