@@ -254,6 +254,19 @@ void SayALoneArAsAar(std::string& said, std::string_view letters) {
   if (said.find('"') == std::string::npos) said.insert(r, 1, '"');
 }
 
+// A final l after a consonant letter but h, j, l, r, w or y is a syllable
+// of its own (heinl, wenzl, hackl), in all 40 such lexicon words.
+void SayAFinalConsonantLWithASchwa(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 3 || LowerLetter(letters[n - 1]) != 'l' || IsVowelLetter(letters[n - 2]) ||
+      IsOneOf(LowerLetter(letters[n - 2]), "hjlrw"))
+    return;
+  const std::size_t l = SoundBefore(said, said.size());
+  if (l >= said.size() || said[l] != 'l') return;
+  const std::size_t before = SoundBefore(said, l);
+  if (before < said.size() && IsTalvoConsonant(said[before]) && said[before] != 'l') said.insert(l, 1, '&');
+}
+
 // Replaces the word's last sounds, marks between them aside, when they are
 // from ('V' any vowel) by to; false when they are not.
 bool ReplaceLastSounds(std::string& said, std::string_view from, std::string_view to) {
@@ -356,6 +369,7 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SayTheChOfAFrenchNameAsSh(said, letters);
   SayAnUnstressedBornWithR(said, letters);
   SayALoneArAsAar(said, letters);
+  SayAFinalConsonantLWithASchwa(said, letters);
   DropAYAfterR(said);
   MendRarePairs(said);
 }

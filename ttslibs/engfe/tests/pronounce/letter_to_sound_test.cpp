@@ -260,6 +260,9 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       // An unstressed final -born or -fort: "er".
       {"welborn", "w\"elb>rn", "w\"elbRn"},  {"lefort", "l\"ef>rt", "l\"efRt"},
       {"lefort", "l&f\">rt", "l&f\">rt"},  {"unborn", "\"^nb>rn", "\"^nb>rn"},  // stressed; the word born
+      // A final l after a consonant letter: a schwa before it.
+      {"heinl", "h\"Inl", "h\"In&l"},  {"Wenzl$C", "w\"enzl", "w\"enz&l"},
+      {"pfohl", "f\"Ol", "f\"Ol"},  {"brandl", "br\"and&l", "br\"and&l"},  {"karl", "k\"orl", "k\"orl"},  // h; said; r
       // One syllable spelt "ar" and said "er": a stressed "aa r".
       {"char", "CR", "C\"or"},  {"lard", "l\"Rd", "l\"ord"},  {"yard", "yRd", "y\"ord"},  {"bars", "bRz", "b\"orz"},
       {"war", "wR", "wR"},        {"pearl", "p\"Rl", "p\"Rl"},  {"cigar", "s&g\"R", "s&g\"R"},  // w; ea; two vowels
