@@ -288,8 +288,9 @@ bool ReplaceLastSounds(std::string& said, std::string_view from, std::string_vie
 
 // Final letters the lexicon leaves silent where the rules say them: French
 // names' "-ais", "-ois", "-aux", "-eux" (calais 30 of 33, artois 21 of 25,
-// boudreaux 43 of 43, lamoureux 11 of 14; the others plurals or names of
-// four letters and fewer) and the l of "-alk" (chalk, salk: 27 of 28).
+// boudreaux 43 of 43, lamoureux 11 of 14, arseneault 12 of 13; the others
+// plurals or names of four letters and fewer) and the l of "-alk" (chalk,
+// salk: 27 of 28).
 void SilenceFinalLetters(std::string& said, std::string_view letters) {
   static constexpr struct {
     const char* ending;
@@ -299,7 +300,7 @@ void SilenceFinalLetters(std::string& said, std::string_view letters) {
   } rows[] = {
       {"ais", 6, "Az", "A"},   {"ais", 6, "As", "A"},   {"ois", 6, "Yz", "wo"}, {"ois", 6, "Ys", "wo"},
       {"ois", 6, "woz", "wo"}, {"ois", 6, "wos", "wo"}, {"aux", 6, "Vks", "O"}, {"eux", 6, "Vks", "O"},
-      {"alk", 4, "Vlk", ">k"}, {"alks", 5, "Vlks", ">ks"},
+      {"alk", 4, "Vlk", ">k"}, {"alks", 5, "Vlks", ">ks"}, {"eault", 6, "Olt", "O"}, {"eault", 6, ">lt", "O"},
   };
   for (const auto& row : rows)
     if (letters.size() >= row.shortest && EndsWithLetters(letters, row.ending) && ReplaceLastSounds(said, row.said, row.as))

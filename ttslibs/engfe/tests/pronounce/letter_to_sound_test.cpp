@@ -230,7 +230,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       // Final letters the lexicon leaves silent; marks between the sounds stay.
       {"calais", "k&l\"Az", "k&l\"A"},      {"Servais$C", "sRv\"As", "sRv\"A"},   {"artois", "ort\"Yz", "ort\"wo"},
       {"courtois", "k>rt\"wos", "k>rt\"wo"},  {"boudreaux", "b\"Udr>ks", "b\"UdrO"}, {"leleux", "l\"el^k s", "l\"el O"},
-      {"salk", "s\"alk", "s\">k"},          {"sidewalks", "s\"Idwo lks", "s\"Idw >ks"},
+      {"arseneault", "\"orsinOlt", "\"orsinO"},  {"salk", "s\"alk", "s\">k"},          {"sidewalks", "s\"Idwo lks", "s\"Idw >ks"},
       {"dais", "d\"Az", "d\"Az"},           // four letters
       {"calais", "k&l\"Ez", "k&l\"Ez"},     // not the sounds the row repairs
       {"flax", "fl\"aks", "fl\"aks"},       {"alk", "alk", "alk"},
