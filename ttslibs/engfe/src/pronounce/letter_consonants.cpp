@@ -267,6 +267,20 @@ void SayAFinalConsonantLWithASchwa(std::string& said, std::string_view letters) 
   if (before < said.size() && IsTalvoConsonant(said[before]) && said[before] != 'l') said.insert(l, 1, '&');
 }
 
+// A first "ce" of a name of three syllables or more ending in i or o is
+// "ch eh" (cellini, centeno), as in 20 of the lexicon's 24 such names.
+void SayAFirstCeOfAnItalianNameAsCh(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 5 || LowerLetter(letters[0]) != 'c' || LowerLetter(letters[1]) != 'e' || !IsOneOf(LowerLetter(letters[n - 1]), "io"))
+    return;
+  int groups = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (IsVowelLetter(letters[i]) && (i == 0 || !IsVowelLetter(letters[i - 1]))) ++groups;
+  std::size_t first = 0;
+  while (first < said.size() && IsSoundMark(said[first])) ++first;
+  if (groups >= 3 && first < said.size() && said[first] == 's') said[first] = 'C';
+}
+
 // Replaces the word's last sounds, marks between them aside, when they are
 // from ('V' any vowel) by to; false when they are not.
 bool ReplaceLastSounds(std::string& said, std::string_view from, std::string_view to) {
@@ -371,6 +385,7 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SayAnUnstressedBornWithR(said, letters);
   SayALoneArAsAar(said, letters);
   SayAFinalConsonantLWithASchwa(said, letters);
+  SayAFirstCeOfAnItalianNameAsCh(said, letters);
   DropAYAfterR(said);
   MendRarePairs(said);
 }

@@ -263,6 +263,9 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       // A final l after a consonant letter: a schwa before it.
       {"heinl", "h\"Inl", "h\"In&l"},  {"Wenzl$C", "w\"enzl", "w\"enz&l"},
       {"pfohl", "f\"Ol", "f\"Ol"},  {"brandl", "br\"and&l", "br\"and&l"},  {"karl", "k\"orl", "k\"orl"},  // h; said; r
+      // A first ce of a name of three syllables or more ending in i or o: ch.
+      {"cellini", "s&l\"EnE", "C&l\"EnE"},  {"Centeno$C", "sent\"enO", "Cent\"enO"},
+      {"celso", "s\"elsO", "s\"elsO"},  {"celina", "s&l\"En&", "s&l\"En&"},  {"cicero", "sis\"erO", "sis\"erO"},  // two; a; ci
       // One syllable spelt "ar" and said "er": a stressed "aa r".
       {"char", "CR", "C\"or"},  {"lard", "l\"Rd", "l\"ord"},  {"yard", "yRd", "y\"ord"},  {"bars", "bRz", "b\"orz"},
       {"war", "wR", "wR"},        {"pearl", "p\"Rl", "p\"Rl"},  {"cigar", "s&g\"R", "s&g\"R"},  // w; ea; two vowels
