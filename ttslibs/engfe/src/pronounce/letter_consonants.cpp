@@ -281,6 +281,23 @@ void SayAFirstCeOfAnItalianNameAsCh(std::string& said, std::string_view letters)
   if (groups >= 3 && first < said.size() && said[first] == 's') said[first] = 'C';
 }
 
+// A "ggi" before a, o, u or at the end is "jh" (pileggi, reggio), as in 17
+// of the lexicon's 18 such words; only where it is the word's one g.
+void SayGgiAsJh(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  std::size_t gg = std::string_view::npos;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (LowerLetter(letters[i]) != 'g') continue;
+    if (gg != std::string_view::npos || i + 2 >= n || LowerLetter(letters[i + 1]) != 'g') return;
+    gg = i++;
+  }
+  if (gg == std::string_view::npos || LowerLetter(letters[gg + 2]) != 'i' ||
+      (gg + 3 < n && !IsOneOf(LowerLetter(letters[gg + 3]), "aou")))
+    return;
+  const std::size_t g = said.find('g');
+  if (g != std::string::npos && said.find('g', g + 1) == std::string::npos) said[g] = 'J';
+}
+
 // Replaces the word's last sounds, marks between them aside, when they are
 // from ('V' any vowel) by to; false when they are not.
 bool ReplaceLastSounds(std::string& said, std::string_view from, std::string_view to) {
@@ -386,6 +403,7 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SayALoneArAsAar(said, letters);
   SayAFinalConsonantLWithASchwa(said, letters);
   SayAFirstCeOfAnItalianNameAsCh(said, letters);
+  SayGgiAsJh(said, letters);
   DropAYAfterR(said);
   MendRarePairs(said);
 }

@@ -266,6 +266,9 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       // A first ce of a name of three syllables or more ending in i or o: ch.
       {"cellini", "s&l\"EnE", "C&l\"EnE"},  {"Centeno$C", "sent\"enO", "Cent\"enO"},
       {"celso", "s\"elsO", "s\"elsO"},  {"celina", "s&l\"En&", "s&l\"En&"},  {"cicero", "sis\"erO", "sis\"erO"},  // two; a; ci
+      // ggi before a, o, u or at the end: jh.
+      {"pileggi", "pil\"egE", "pil\"eJE"},  {"Reggio$C", "r\"egEO", "r\"eJEO"},
+      {"biggie", "b\"igE", "b\"igE"},  {"goggio", "g\"ogEO", "g\"ogEO"},  // before e; another g
       // One syllable spelt "ar" and said "er": a stressed "aa r".
       {"char", "CR", "C\"or"},  {"lard", "l\"Rd", "l\"ord"},  {"yard", "yRd", "y\"ord"},  {"bars", "bRz", "b\"orz"},
       {"war", "wR", "wR"},        {"pearl", "p\"Rl", "p\"Rl"},  {"cigar", "s&g\"R", "s&g\"R"},  // w; ea; two vowels
