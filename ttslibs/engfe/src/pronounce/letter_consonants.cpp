@@ -149,14 +149,14 @@ bool IsOneSyllableBefore(std::string_view letters, std::size_t rest) {
   std::size_t i = 0;
   while (i < rest && !IsVowelLetter(letters[i])) ++i;
   if (i == 0 || i == rest) return false;
-  while (i < rest && IsVowelLetter(letters[i]) && LowerLetter(letters[i]) != 'y') ++i;
+  while (i < rest && IsVowelLetter(letters[i])) ++i;
   return i == rest;
 }
 
 // A word of one syllable closed by "se" after a long vowel spelt a, e, i,
-// o, ai, ea, ee, ie, oa or oi: the s is "z" (blase, brose, freese), as in
-// 62 of 77 such lexicon words (base, case, geese the others); not ou, ei
-// or u, said "s" as often.
+// o, ai, ay, ea, ee, ie, oa or oi: the s is "z" (blase, brose, freese), as
+// in 63 of 78 such lexicon words (base, case, geese the others); not ou,
+// ei or u, said "s" as often.
 void VoiceTheSOfAFinalSe(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
   if (n < 4 || !EndsWithLetters(letters, "se") || !IsOneSyllableBefore(letters, n - 2)) return;
@@ -164,11 +164,38 @@ void VoiceTheSOfAFinalSe(std::string& said, std::string_view letters) {
   while (i > 0 && IsVowelLetter(letters[i - 1])) --i;
   std::string group;
   for (std::size_t k = i; k < n - 2; ++k) group += LowerLetter(letters[k]);
-  static constexpr std::string_view groups[] = {"a", "e", "i", "o", "ai", "ea", "ee", "ie", "oa", "oi"};
+  static constexpr std::string_view groups[] = {"a", "e", "i", "o", "ai", "ay", "ea", "ee", "ie", "oa", "oi"};
   bool listed = false;
   for (const std::string_view g : groups) listed = listed || g == group;
   std::size_t at[2];
   if (listed && EndsInSounds(said, {"AEIOY", "s"}, at)) said[at[1]] = 'z';
+}
+
+// One s between ai, ea or oi and a vowel letter is "z" (weasel, raisor,
+// poison): the lexicon 105 times to 53.
+void VoiceAnSAfterAVowelPair(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  std::size_t pairs = 0;
+  for (std::size_t i = 0; i + 3 < n; ++i) {
+    const char a = LowerLetter(letters[i]);
+    const char b = LowerLetter(letters[i + 1]);
+    if (((a == 'a' && b == 'i') || (a == 'e' && b == 'a') || (a == 'o' && b == 'i')) && LowerLetter(letters[i + 2]) == 's' &&
+        IsVowelLetter(letters[i + 3]) && !(i + 4 == n && LowerLetter(letters[i + 3]) == 'e'))
+      ++pairs;
+  }
+  if (pairs != 1) return;
+  std::size_t voiced = said.size();
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    if (said[i] != 's') continue;
+    const std::size_t before = SoundBefore(said, i);
+    std::size_t after = i + 1;
+    while (after < said.size() && IsSoundMark(said[after])) ++after;
+    if (before >= said.size() || !IsOneOf(said[before], "AEIY") || after >= said.size() || !IsTalvoVowel(said[after]))
+      continue;
+    if (voiced < said.size()) return;  // two such
+    voiced = i;
+  }
+  if (voiced < said.size()) said[voiced] = 'z';
 }
 
 // Where the word's one "ch" is (not at its end); npos for none or two.
@@ -397,6 +424,7 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SilenceAFinalGn(said, letters);
   SilenceFinalLetters(said, letters);
   VoiceTheSOfAFinalSe(said, letters);
+  VoiceAnSAfterAVowelPair(said, letters);
   SayChBeforeAConsonantAsK(said, letters);
   SayTheChOfAFrenchNameAsSh(said, letters);
   SayAnUnstressedBornWithR(said, letters);

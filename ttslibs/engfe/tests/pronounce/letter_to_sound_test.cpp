@@ -249,6 +249,11 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"brose", "br\"Os", "br\"Oz"},  {"Freese$C", "fr\"Es", "fr\"Ez"},  {"blase", "bl\"As", "bl\"Az"},
       {"house", "h\"Ws", "h\"Ws"},    {"muse", "my\"Us", "my\"Us"},    // ou, u: said s as often
       {"dextrose", "d\"ekstrOs", "d\"ekstrOs"},  {"lapse", "l\"aps", "l\"aps"},  // two syllables; a consonant
+      {"hayse", "h\"As", "h\"Az"},
+      // One s between ai, ea or oi and a vowel letter: z.
+      {"weasel", "w\"Es&l", "w\"Ez&l"},  {"Raisor$C", "r\"AsR", "r\"AzR"},  {"poison", "p\"Ys&n", "p\"Yz&n"},
+      {"grayson", "gr\"As&n", "gr\"As&n"},  {"measles", "m\"Es&lz", "m\"Es&lz"},  // ay; not before a vowel letter
+      {"poisonweasel", "p\"Ys&nwEs&l", "p\"Ys&nwEs&l"},  // two such
       // ch between a single vowel letter and a consonant letter: k.
       {"buchman", "b\"^Cm&n", "b\"^km&n"},  {"Drachma$C", "dr\"aCm&", "dr\"akm&"},
       {"richmond", "r\"iCm&nd", "r\"iCm&nd"},  {"beachler", "b\"EClR", "b\"EClR"},  // rich; a vowel pair
