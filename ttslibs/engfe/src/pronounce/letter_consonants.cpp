@@ -217,14 +217,14 @@ bool ReplaceOnlyChSound(std::string& said, char c) {
   return true;
 }
 
-// A "ch" between a single vowel letter and a consonant letter is "k"
-// (buchman, drachma, krichbaum), 85 of the lexicon's 105 such words; not
-// in "rich" (richmond, richfield) nor before "-ment".
+// A "ch" between a single vowel letter and a consonant letter but f or k
+// is "k" (buchman, drachma, krichbaum), 82 of the lexicon's 101 such words;
+// not in "rich" (richmond, richburg) nor before "-ment".
 void SayChBeforeAConsonantAsK(std::string& said, std::string_view letters) {
   const std::size_t i = OnlyCh(letters);
   if (i == std::string_view::npos || i == 0) return;
   const char after = LowerLetter(letters[i + 2]);
-  if (!IsVowelLetter(letters[i - 1]) || (i >= 2 && IsVowelLetter(letters[i - 2])) || !IsOneOf(after, "bdfgklmnpqvwz") ||
+  if (!IsVowelLetter(letters[i - 1]) || (i >= 2 && IsVowelLetter(letters[i - 2])) || !IsOneOf(after, "bdglmnpqvwz") ||
       (i == 2 && EndsWithLetters(letters.substr(0, 4), "rich")) || letters.substr(i + 2).starts_with("ment"))
     return;
   ReplaceOnlyChSound(said, 'k');

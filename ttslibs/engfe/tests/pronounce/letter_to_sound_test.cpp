@@ -258,6 +258,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"buchman", "b\"^Cm&n", "b\"^km&n"},  {"Drachma$C", "dr\"aCm&", "dr\"akm&"},
       {"richmond", "r\"iCm&nd", "r\"iCm&nd"},  {"beachler", "b\"EClR", "b\"EClR"},  // rich; a vowel pair
       {"enrichment", "enr\"iCm&nt", "enr\"iCm&nt"},  {"chechnya", "C\"eCnE&", "C\"eCnE&"},  // -ment; two ch
+      {"rachford", "r\"aCfRd", "r\"aCfRd"},  // before f
       // The ch of a name with a French ending: sh.
       {"michelle", "miC\"el", "miS\"el"},  {"Chalifoux$C", "C\"alifU", "S\"alifU"},
       {"hatchette", "h&C\"et", "h&C\"et"},  {"chechelle", "C&C\"el", "C&C\"el"},  // tch; two ch
