@@ -179,8 +179,9 @@ void VoiceAnSAfterAVowelPair(std::string& said, std::string_view letters) {
   for (std::size_t i = 0; i + 3 < n; ++i) {
     const char a = LowerLetter(letters[i]);
     const char b = LowerLetter(letters[i + 1]);
-    if (((a == 'a' && b == 'i') || (a == 'e' && b == 'a') || (a == 'o' && b == 'i')) && LowerLetter(letters[i + 2]) == 's' &&
-        IsVowelLetter(letters[i + 3]) && !(i + 4 == n && LowerLetter(letters[i + 3]) == 'e'))
+    const bool pair = (a == 'a' && b == 'i') || (a == 'e' && b == 'a') || (a == 'o' && b == 'i');
+    if (pair && LowerLetter(letters[i + 2]) == 's' && IsVowelLetter(letters[i + 3]) &&
+        !(i + 4 == n && LowerLetter(letters[i + 3]) == 'e'))
       ++pairs;
   }
   if (pairs != 1) return;
@@ -298,7 +299,8 @@ void SayAFinalConsonantLWithASchwa(std::string& said, std::string_view letters) 
 // "ch eh" (cellini, centeno), as in 20 of the lexicon's 24 such names.
 void SayAFirstCeOfAnItalianNameAsCh(std::string& said, std::string_view letters) {
   const std::size_t n = letters.size();
-  if (n < 5 || LowerLetter(letters[0]) != 'c' || LowerLetter(letters[1]) != 'e' || !IsOneOf(LowerLetter(letters[n - 1]), "io"))
+  if (n < 5 || LowerLetter(letters[0]) != 'c' || LowerLetter(letters[1]) != 'e' ||
+      !IsOneOf(LowerLetter(letters[n - 1]), "io"))
     return;
   int groups = 0;
   for (std::size_t i = 0; i < n; ++i)
@@ -358,7 +360,7 @@ void SilenceFinalLetters(std::string& said, std::string_view letters) {
   } rows[] = {
       {"ais", 6, "Az", "A"},   {"ais", 6, "As", "A"},   {"ois", 6, "Yz", "wo"}, {"ois", 6, "Ys", "wo"},
       {"ois", 6, "woz", "wo"}, {"ois", 6, "wos", "wo"}, {"aux", 6, "Vks", "O"}, {"eux", 6, "Vks", "O"},
-      {"alk", 4, "Vlk", ">k"}, {"alks", 5, "Vlks", ">ks"}, {"eault", 6, "Olt", "O"}, {"eault", 6, ">lt", "O"},
+      {"alk", 4, "Vlk", ">k"}, {"alks", 5, "Vlks", ">ks"}, {"eault", 6, "Olt", "O"},  {"eault", 6, ">lt", "O"},
   };
   for (const auto& row : rows)
     if (letters.size() >= row.shortest && EndsWithLetters(letters, row.ending) && ReplaceLastSounds(said, row.said, row.as))

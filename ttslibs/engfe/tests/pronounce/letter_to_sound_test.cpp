@@ -230,7 +230,8 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       // Final letters the lexicon leaves silent; marks between the sounds stay.
       {"calais", "k&l\"Az", "k&l\"A"},      {"Servais$C", "sRv\"As", "sRv\"A"},   {"artois", "ort\"Yz", "ort\"wo"},
       {"courtois", "k>rt\"wos", "k>rt\"wo"},  {"boudreaux", "b\"Udr>ks", "b\"UdrO"}, {"leleux", "l\"el^k s", "l\"el O"},
-      {"arseneault", "\"orsinOlt", "\"orsinO"},  {"salk", "s\"alk", "s\">k"},          {"sidewalks", "s\"Idwo lks", "s\"Idw >ks"},
+      {"arseneault", "\"orsinOlt", "\"orsinO"},
+      {"salk", "s\"alk", "s\">k"},          {"sidewalks", "s\"Idwo lks", "s\"Idw >ks"},
       {"dais", "d\"Az", "d\"Az"},           // four letters
       {"calais", "k&l\"Ez", "k&l\"Ez"},     // not the sounds the row repairs
       {"flax", "fl\"aks", "fl\"aks"},       {"alk", "alk", "alk"},
@@ -271,7 +272,8 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"pfohl", "f\"Ol", "f\"Ol"},  {"brandl", "br\"and&l", "br\"and&l"},  {"karl", "k\"orl", "k\"orl"},  // h; said; r
       // A first ce of a name of three syllables or more ending in i or o: ch.
       {"cellini", "s&l\"EnE", "C&l\"EnE"},  {"Centeno$C", "sent\"enO", "Cent\"enO"},
-      {"celso", "s\"elsO", "s\"elsO"},  {"celina", "s&l\"En&", "s&l\"En&"},  {"cicero", "sis\"erO", "sis\"erO"},  // two; a; ci
+      {"celso", "s\"elsO", "s\"elsO"},  {"celina", "s&l\"En&", "s&l\"En&"},  // two syllables; a
+      {"cicero", "sis\"erO", "sis\"erO"},  // ci
       // ggi before a, o, u or at the end: jh.
       {"pileggi", "pil\"egE", "pil\"eJE"},  {"Reggio$C", "r\"egEO", "r\"eJEO"},
       {"biggie", "b\"igE", "b\"igE"},  {"goggio", "g\"ogEO", "g\"ogEO"},  // before e; another g
