@@ -282,6 +282,20 @@ void SayALoneArAsAar(std::string& said, std::string_view letters) {
   if (said.find('"') == std::string::npos) said.insert(r, 1, '"');
 }
 
+// A word of one syllable ending in "ir" or "irr" that the rules say "ih r"
+// (sir, dirr): "er", as in stir, fir and bird.
+void SayALoneFinalIrAsEr(std::string& said, std::string_view letters) {
+  std::size_t n = letters.size();
+  if (n >= 2 && LowerLetter(letters[n - 1]) == 'r' && LowerLetter(letters[n - 2]) == 'r') --n;
+  if (n < 3 || LowerLetter(letters[n - 1]) != 'r' || LowerLetter(letters[n - 2]) != 'i' ||
+      !IsOneSyllableBefore(letters, n - 1))
+    return;
+  std::size_t at[2];
+  if (!EndsInSounds(said, {"i", "r"}, at)) return;
+  said[at[0]] = 'R';
+  said.erase(at[1], 1);
+}
+
 // A final l after a consonant letter but h, j, l, r, w or y is a syllable
 // of its own (heinl, wenzl, hackl), in all 40 such lexicon words.
 void SayAFinalConsonantLWithASchwa(std::string& said, std::string_view letters) {
@@ -431,6 +445,7 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SayTheChOfAFrenchNameAsSh(said, letters);
   SayAnUnstressedBornWithR(said, letters);
   SayALoneArAsAar(said, letters);
+  SayALoneFinalIrAsEr(said, letters);
   SayAFinalConsonantLWithASchwa(said, letters);
   SayAFirstCeOfAnItalianNameAsCh(said, letters);
   SayGgiAsJh(said, letters);

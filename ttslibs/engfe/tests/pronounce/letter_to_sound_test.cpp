@@ -267,6 +267,9 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       // An unstressed final -born or -fort: "er".
       {"welborn", "w\"elb>rn", "w\"elbRn"},  {"lefort", "l\"ef>rt", "l\"efRt"},
       {"lefort", "l&f\">rt", "l&f\">rt"},  {"unborn", "\"^nb>rn", "\"^nb>rn"},  // stressed; the word born
+      // One syllable ending in ir or irr said "ih r": "er".
+      {"sir", "s\"i r", "s\"R "},  {"Dirr$C", "d\"ir", "d\"R"},
+      {"tapir", "t\"Ap&ir", "t\"Ap&ir"},  {"sire", "s\"Ir", "s\"Ir"},  // two syllables; not final
       // A final l after a consonant letter: a schwa before it.
       {"heinl", "h\"Inl", "h\"In&l"},  {"Wenzl$C", "w\"enzl", "w\"enz&l"},
       {"pfohl", "f\"Ol", "f\"Ol"},  {"brandl", "br\"and&l", "br\"and&l"},  {"karl", "k\"orl", "k\"orl"},  // h; said; r
