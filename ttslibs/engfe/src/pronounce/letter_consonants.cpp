@@ -162,11 +162,11 @@ void VoiceTheSOfAFinalSe(std::string& said, std::string_view letters) {
   if (n < 4 || !EndsWithLetters(letters, "se") || !IsOneSyllableBefore(letters, n - 2)) return;
   std::size_t i = n - 3;
   while (i > 0 && IsVowelLetter(letters[i - 1])) --i;
-  std::string group;
-  for (std::size_t k = i; k < n - 2; ++k) group += LowerLetter(letters[k]);
+  if (n - 2 - i > 2) return;
+  const char group[2] = {LowerLetter(letters[i]), n - 2 - i == 2 ? LowerLetter(letters[i + 1]) : '\0'};
   static constexpr std::string_view groups[] = {"a", "e", "i", "o", "ai", "ay", "ea", "ee", "ie", "oa", "oi"};
   bool listed = false;
-  for (const std::string_view g : groups) listed = listed || g == group;
+  for (const std::string_view g : groups) listed = listed || g == std::string_view(group, n - 2 - i);
   std::size_t at[2];
   if (listed && EndsInSounds(said, {"AEIOY", "s"}, at)) said[at[1]] = 'z';
 }
