@@ -261,9 +261,10 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
     return FromTheAuxiliaryDictionary;
   if (AllMethods && word->numword == 0 && pronounceHomograph(word, Pronunciation)) return FromHomographProcessing;
   // The pronouncer reads the letters lower-cased, so it may read a sound
-  // across a capital ("bereal" b-er-); such a word's parts are said first.
-  const bool partsFirst =
-      AllMethods && frontEndField.EnglishVariant == AmericanEnglish && SplitsASoundAtACapital(Spelling);
+  // across a capital ("bereal" b-er-) or take an initialism for an ending
+  // ("chatgpt"); such a word's parts are said first.
+  const bool partsFirst = AllMethods && frontEndField.EnglishVariant == AmericanEnglish &&
+                          (SplitsASoundAtACapital(Spelling) || EndsInCapitals(Spelling));
   if (partsFirst && trySegmentalDecomposition(word, Pronunciation)) return FromSegmentalDecomposition;
   if (frontEndField.EnglishVariant == AmericanEnglish) {
     // The pronouncer takes the key with its tag.

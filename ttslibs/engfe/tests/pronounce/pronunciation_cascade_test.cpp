@@ -310,6 +310,7 @@ class InnerCapitalTest : public aPronunciationFixture {
     start(table,
           "mcsmith  m&k\"smiT\n"
           "hub  \"h^b\n"
+          "hubs  \"h^bz\n"
           "sit  \"sit\n");
   }
 };
@@ -326,6 +327,30 @@ TEST_F(InnerCapitalTest, PartsAreSaidFirstAndMayComeFromTheRulesAtASplitSound) {
       {"Smithub$C", FromTadrinsLetterToSoundRules, "sm\"iT&b"},  // no inner capital
       {"McSmith$C", FromTheAuxiliaryDictionary, "m&k\"smiT"},    // a word known as written
       {"SMITHUB$C", FromTadrinsLetterToSoundRules, "sm\"iT&b"},  // capitals only
+  };
+  for (const auto& c : cases) {
+    newSentence();
+    const aResult result = cascade(word(c.text, K_NP, LEX_MARKED_AS_PROPER_NOUN));
+    EXPECT_EQ(result.method, c.method) << c.text;
+    EXPECT_EQ(result.pronunciation, c.pronunciation) << c.text;
+  }
+}
+
+// Capitals after a small letter at the end are an initialism after a word
+// ("ChatGPT"); read whole, the letter rules made one word of them.
+TEST_F(InnerCapitalTest, AWordThenCapitalsIsSaidThenSpelt) {
+  const struct {
+    const char* text;
+    anArticulationMethod method;
+    const char* pronunciation;
+  } cases[] = {
+      {"SitPST$C", FromSegmentalDecomposition, "\"sit#pE-*-es-*-tE"},     // dictionary word, letters
+      {"SmitPST$C", FromSegmentalDecomposition, "sm\"it#pE-*-es-*-tE"},   // the rules' word, letters
+      {"SitPSTs$C", FromSegmentalDecomposition, "\"sit#pE-*-es-*-tEz"},   // a plural
+      {"SitHUBS$C", FromSegmentalDecomposition, "\"sit#\"h^bz"},          // four making a known word
+      {"SitPSST$C", FromSegmentalDecomposition, "\"sit#pE-*-es-*-es-*-tE"},  // four making none
+      {"SitT$C", FromTadrinsLetterToSoundRules, "s\"it"},                  // one capital
+      {"SMITHUBS$C", FromTadrinsLetterToSoundRules, "sm\"iT&bs"},         // capitals only
   };
   for (const auto& c : cases) {
     newSentence();

@@ -155,6 +155,9 @@ class engartic {
   // A capital after a small letter where the two, lower-cased, read as one
   // sound ("GitHub", "BeReal"); the spelling ends at its first '$'.
   static bool SplitsASoundAtACapital(std::string_view spelling);
+  // Two capitals or more after a small letter at the end, a plural "s" aside
+  // ("ChatGPT", "OpenAI", "NordVPNs"): a word, then letters.
+  static bool EndsInCapitals(std::string_view spelling);
 
  private:
   void report(const aMessage& message) const;
