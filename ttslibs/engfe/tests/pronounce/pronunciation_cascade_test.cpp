@@ -20,7 +20,9 @@ const char* const theDictionary =
     "two  \"tU\n"
     "cafe  k@\"fA\n"
     "rose  \"rOz\n"
-    "ros\xe9  rO\"zA\n";
+    "ros\xe9  rO\"zA\n"
+    "pose  \"pOz\n"
+    "simon  \"sI-m&n\n";
 
 class PronunciationCascadeTest : public aPronunciationFixture {
  protected:
@@ -105,6 +107,45 @@ TEST_F(PronunciationCascadeTest, MarkedLettersAreSaidAsTheLettersWithoutTheirMar
     const aResult result = cascade(word(c.text, c.tag));
     EXPECT_EQ(result.method, c.method) << c.text;
     EXPECT_EQ(result.pronunciation, c.pronunciation) << c.text;
+  }
+}
+
+// Folded, a final e-acute went silent ("pose") and an acute on the last
+// vowel lost the stress it marks ("simon"); a line for the word as
+// written is kept as it is.
+TEST_F(PronunciationCascadeTest, AMarkedLetterTheFoldLeftSilentOrUnstressedIsSaid) {
+  const struct {
+    const char* text;
+    aPartOfSpeechTag tag;
+    const char* phonemes;
+    int stressed;  // the syllable with the primary stress
+  } cases[] = {
+      {"pos\xe9", K_NN, "pO|zA", 0},    // the dictionary's "pose"
+      {"ros\xe9", K_NN, "rO|zA", 1},    // a line as written
+      {"caf\xe9", K_NN, "k@|fA", 1},    // said already
+      {"Sim\xf3n", K_NP, "sI|mOn", 1},  // the dictionary's "simon"
+      {"Sim\xeds", K_NP, "sim|Es", 1},  // the rules' "simis"
+      {"S\xedm", K_NP, "sim", 0},       // one vowel
+      {"S\xedmis", K_NP, "", 0},        // not the last vowel
+  };
+  for (const auto& c : cases) {
+    newSentence();
+    aCDSWord* w = word(c.text, c.tag);
+    pronunciation().pronounce(w);
+    if (*c.phonemes == '\0') {
+      // As the word without its mark.
+      std::string plain = c.text;
+      plain[1] = 'i';
+      newSentence();
+      aCDSWord* unmarked = word(plain.c_str(), c.tag);
+      pronunciation().pronounce(unmarked);
+      EXPECT_EQ(Phonemes(w), Phonemes(unmarked)) << c.text;
+      continue;
+    }
+    EXPECT_EQ(Phonemes(w), c.phonemes) << c.text;
+    int index = 0;
+    for (const aCDSSyllable* s = w->first_syl; s != nullptr && s != w->acc_syl; s = s->next) ++index;
+    EXPECT_EQ(index, c.stressed) << c.text;
   }
 }
 
