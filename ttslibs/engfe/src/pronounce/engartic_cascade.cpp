@@ -365,7 +365,9 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
       if ((word->type & LEX_MARKED_AS_PROPER_NOUN) != 0)
         letters.resize(letters.size() - std::min<std::size_t>(2, letters.size()));
     }
-    if (!letters.empty() && IsLatin1UpperCase(letters[0])) LowerCaseUpperLetters(letters);
+    // Every capital: the rules read none, so a word whose first letter
+    // a sentence start lowered ("da'Vine") was spelt letter by letter.
+    LowerCaseUpperLetters(letters);
   }
   FoldMarkedLetters(letters);
 

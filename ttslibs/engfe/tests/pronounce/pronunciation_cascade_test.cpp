@@ -68,6 +68,7 @@ TEST_F(PronunciationCascadeTest, TheAuxiliaryDictionaryComesFirst) {
       {"Smith", K_NP, 0, FromTadrinsLetterToSoundRules, "sm\"iT"},
       {"Smith$C", K_NP, LEX_MARKED_AS_PROPER_NOUN, FromTadrinsLetterToSoundRules, "sm\"iT"},
       {"Smith$C", 0, LEX_MARKED_AS_PROPER_NOUN, FromTadrinsLetterToSoundRules, "sm\"iT"},
+      {"smIth", K_NP, 0, FromTadrinsLetterToSoundRules, "sm\"iT"},  // a capital after a lowered first letter
       {"pst", K_NN, 0, FromTadrinsSpelling, "pE-*-es-*-tE"},
   };
   for (const auto& c : cases) {
