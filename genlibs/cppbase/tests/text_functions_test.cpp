@@ -139,6 +139,7 @@ TEST(WideText, WideToMultiByte) {
       {u"\u0141\u00f3d\u017a", "L\xf3" "dz"},
       {u"Erd\u0151s", "Erd\xf6s"},
       {u"\u0152uvre \u0218tefan", "OEuvre Stefan"},
+      {u"Hawai\u02bbi", "Hawai'i"},  // the glottal stop's letter
   };
   for (const auto& c : aboveLatin1) {
     text = WideToMultiByte(c.wide.data(), c.wide.size() * sizeof(char16_t), length);
