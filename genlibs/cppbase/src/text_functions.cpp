@@ -38,10 +38,10 @@ bool HasNoZeroUnit(const unsigned char* data, size_t byteCount) {
 
 // The Latin letters with marks from 0x100 to 0x17F as the Latin-1 letter
 // nearest each ('?': two letters, below).
-constexpr char markedLetters[] =
+constexpr char latinExtendedLetters[] =
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlLlLlNnNnNn?NnOoOo"
     "\xD6\xF6??RrRrRrSsSsSsSsTtTtTtUuUuUuUu\xDC\xFCUuWwYyYZzZzZzs";
-static_assert(sizeof markedLetters == 0x80 + 1);
+static_assert(sizeof latinExtendedLetters == 0x80 + 1);
 
 // The 8-bit form of a character above 0xFF: the nearest Latin-1 text for
 // the marks word processors put into ordinary text (quotes, dashes, the
@@ -49,8 +49,8 @@ static_assert(sizeof markedLetters == 0x80 + 1);
 // "Don i "), else a blank. Failing the whole text instead would silence
 // every sentence that holds one curly apostrophe.
 std::string_view BestFit(uint16_t character) {
-  if (character >= 0x100 && character < 0x180 && markedLetters[character - 0x100] != '?')
-    return std::string_view(markedLetters + (character - 0x100), 1);
+  if (character >= 0x100 && character < 0x180 && latinExtendedLetters[character - 0x100] != '?')
+    return std::string_view(latinExtendedLetters + (character - 0x100), 1);
   switch (character) {
     case 0x132: return "IJ";
     case 0x133: return "ij";
