@@ -355,6 +355,14 @@ class InnerCapitalTest : public aPronunciationFixture {
           "hubs  \"h^bz\n"
           "sit  \"sit\n");
   }
+
+  // The cascade on a word the front end hands over as a name.
+  void expectSaid(const char* text, anArticulationMethod method, const char* pronunciation) {
+    newSentence();
+    const aResult result = cascade(word(text, K_NP, LEX_MARKED_AS_PROPER_NOUN));
+    EXPECT_EQ(result.method, method) << text;
+    EXPECT_EQ(result.pronunciation, pronunciation) << text;
+  }
 };
 
 TEST_F(InnerCapitalTest, PartsAreSaidFirstAndMayComeFromTheRulesAtASplitSound) {
@@ -370,12 +378,7 @@ TEST_F(InnerCapitalTest, PartsAreSaidFirstAndMayComeFromTheRulesAtASplitSound) {
       {"McSmith$C", FromTheAuxiliaryDictionary, "m&k\"smiT"},    // a word known as written
       {"SMITHUB$C", FromTadrinsLetterToSoundRules, "sm\"iT&b"},  // capitals only
   };
-  for (const auto& c : cases) {
-    newSentence();
-    const aResult result = cascade(word(c.text, K_NP, LEX_MARKED_AS_PROPER_NOUN));
-    EXPECT_EQ(result.method, c.method) << c.text;
-    EXPECT_EQ(result.pronunciation, c.pronunciation) << c.text;
-  }
+  for (const auto& c : cases) expectSaid(c.text, c.method, c.pronunciation);
 }
 
 // Capitals after a small letter at the end are an initialism after a word
@@ -394,12 +397,7 @@ TEST_F(InnerCapitalTest, AWordThenCapitalsIsSaidThenSpelt) {
       {"SitT$C", FromTadrinsLetterToSoundRules, "s\"it"},                  // one capital
       {"SMITHUBS$C", FromTadrinsLetterToSoundRules, "sm\"iT&bs"},         // capitals only
   };
-  for (const auto& c : cases) {
-    newSentence();
-    const aResult result = cascade(word(c.text, K_NP, LEX_MARKED_AS_PROPER_NOUN));
-    EXPECT_EQ(result.method, c.method) << c.text;
-    EXPECT_EQ(result.pronunciation, c.pronunciation) << c.text;
-  }
+  for (const auto& c : cases) expectSaid(c.text, c.method, c.pronunciation);
 }
 
 }  // namespace
