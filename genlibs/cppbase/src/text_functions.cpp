@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cppbase/exception.h"
+#include "cppbase/utf8_text.h"
 
 namespace {
 
@@ -36,31 +37,14 @@ bool HasNoZeroUnit(const unsigned char* data, size_t byteCount) {
   return true;
 }
 
-// The Latin letters with marks from 0x100 to 0x17F as the Latin-1 letter
-// nearest each ('?': two letters, below).
-constexpr char latinExtendedLetters[] =
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlLlLlNnNnNn?NnOoOo"
-    "\xD6\xF6??RrRrRrSsSsSsSsTtTtTtUuUuUuUu\xDC\xFCUuWwYyYZzZzZzs";
-static_assert(sizeof latinExtendedLetters == 0x80 + 1);
-
 // The 8-bit form of a character above 0xFF: the nearest Latin-1 text for
 // the marks word processors put into ordinary text (quotes, dashes, the
 // euro) and for a letter with a mark ("Don\u010di\u0107" is "Doncic", not
 // "Don i "), else a blank. Failing the whole text instead would silence
 // every sentence that holds one curly apostrophe.
 std::string_view BestFit(uint16_t character) {
-  if (character >= 0x100 && character < 0x180 && latinExtendedLetters[character - 0x100] != '?')
-    return std::string_view(latinExtendedLetters + (character - 0x100), 1);
+  if (const std::string_view letters = NearestLatin1Letters(character); !letters.empty()) return letters;
   switch (character) {
-    case 0x132: return "IJ";
-    case 0x133: return "ij";
-    case 0x149: return "n";
-    case 0x152: return "OE";
-    case 0x153: return "oe";
-    case 0x218: return "S";
-    case 0x219: return "s";
-    case 0x21A: return "T";
-    case 0x21B: return "t";
     case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: case 0x02BB: case 0x02BC: return "'";
     case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
     case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return "-";
