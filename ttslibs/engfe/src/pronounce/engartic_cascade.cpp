@@ -213,15 +213,22 @@ void engartic::pronounce(aCDSWord* firstWord) {
 }
 
 void engartic::sayAFinalE(std::string& pronunciation) const {
+  int vowels = 0;
+  bool last = true;
   for (auto c = pronunciation.rbegin(); c != pronunciation.rend(); ++c) {
     const aPhonemeDefinition* definition = inventoryField->findDefinition(*c);
     if (definition == nullptr || !definition->isPhone()) continue;
-    if (definition->hasFeature(isVowel)) return;
-    break;
+    if (definition->hasFeature(isVowel)) {
+      if (last) return;
+      ++vowels;
+    }
+    last = false;
   }
   // A syllable of its own where the pronunciation marks syllables.
   if (pronunciation.find('-') != std::string::npos) pronunciation += '-';
   pronunciation += 'A';
+  // Stressed after one other vowel, as loans say it (ros\xe9, touch\xe9).
+  if (vowels == 1) stressTheLastVowel(pronunciation, 'A');
 }
 
 bool engartic::saidWithoutTheMarks(const aCDSWord& word, anArticulationMethod method) {
@@ -243,6 +250,12 @@ void engartic::stressTheLastVowel(std::string& pronunciation, char sound) const 
     if (i > 0 && pronunciation[i - 1] == '"') return;
     // The stress it had stays a secondary one.
     std::replace(pronunciation.begin(), pronunciation.end(), '"', ',');
+    // A mark ends the syllable before it: without syllable marks, it goes
+    // before the consonant that opens the vowel's syllable.
+    if (pronunciation.find('-') == std::string::npos && i > 0)
+      if (const aPhonemeDefinition* before = inventoryField->findDefinition(pronunciation[i - 1]);
+          before != nullptr && before->isPhone() && !before->hasFeature(isVowel))
+        --i;
     pronunciation.insert(i, 1, '"');
     return;
   }

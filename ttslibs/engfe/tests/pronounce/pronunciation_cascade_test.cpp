@@ -121,11 +121,12 @@ TEST_F(PronunciationCascadeTest, AMarkedLetterTheFoldLeftSilentOrUnstressedIsSai
     const char* phonemes;
     int stressed;  // the syllable with the primary stress
   } cases[] = {
-      {"pos\xe9", K_NN, "pO|zA", 0},    // the dictionary's "pose"
+      {"pos\xe9", K_NN, "pO|zA", 1},    // the dictionary's "pose", stressed after one vowel
+      {"appl\xe9", K_NN, "a|p&1|A", 0},  // after two
       {"ros\xe9", K_NN, "rO|zA", 1},    // a line as written
       {"caf\xe9", K_NN, "k@|fA", 1},    // said already
       {"Sim\xf3n", K_NP, "sI|mOn", 1},  // the dictionary's "simon"
-      {"Sim\xeds", K_NP, "sim|Es", 1},  // the rules' "simis"
+      {"Sim\xeds", K_NP, "si|mEs", 1},  // the rules' "simis"
       {"S\xedm", K_NP, "sim", 0},       // one vowel
       {"S\xedmis", K_NP, "", 0},        // not the last vowel
   };
