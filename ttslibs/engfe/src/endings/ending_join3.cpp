@@ -101,6 +101,23 @@ bool aMorphologicalPronouncer::ending3Steps() {
       text.endsWith("ts"))
     text.setLast('z');
 
+  // "-singer" is "sinJR" ("kissinger", "hessinger": the lexicon 29 : 14,
+  // where "singer" alone is "siNR").
+  if (letters.at(E - 1) == 's' && row.spelling == "inger") {
+    const size_t at = body.view().find('N');
+    if (at != std::string_view::npos && !body.replace(static_cast<int>(at), 1, "nJ")) return false;
+  } else if (row.spelling == "er" && E > 5 && letters.endsBefore(E, "sing") && text.last() == 'N') {
+    text.setLast('n');
+    if (!text.append("J")) return false;
+  }
+
+  // A name's "-eson" after a consonant says its "e" ("matteson",
+  // "eagleson": the lexicon 27 : 2), a syllabic "l" before it as "l".
+  if (row.spelling == "son" && letters.at(E - 1) == 'e' && IsConsonantLetter(letters.at(E - 2)) &&
+      IsTalvoConsonant(text.last())) {
+    if (!(text.endsWith("&l") ? text.replaceTail(2, "li") : text.append("i"))) return false;
+  }
+
   // A consonant on both sides is said once.
   {
     const int first = body.firstPhonemeIndex();

@@ -115,6 +115,11 @@ bool aMorphologicalPronouncer::checkStemJoin() {
   const char last = P.text[P.length - 1];
   const int E = c.start;
   const char atE = Letter(word, E);
+  // An abbreviation read out in full ("nov" as "november", "ave") is no
+  // stem: "novy" is not "novembery".
+  int vowels = 0;
+  for (int i = word.partLetterStart; i < E; ++i) vowels += IsVowelLetter(Letter(word, i));
+  if (syllables.count >= vowels + 2) return Refuse(*this, "qend", "QEND: ABBREVIATION READ OUT FOR A STEM");
 
   if ((flags & muteE) == 0) {
     if (Letter(word, E - 1) == 'e') {

@@ -107,6 +107,9 @@ aPrefixChoice SelectPrefixLines(const aPrefixQuery& q) {
     return choice;
   }
   if (line == 32 && StartsWithAny("ris|scr|str|spi", s, length)) line = 34;
+  // "be" before a vowel is no prefix ("beale", "being"): one lexicon word
+  // in thirty-six so begun reads so.
+  if (line == 18 && InSet("aeiou", next)) return choice;
   if (!q.name && line <= 34) {
     offer(line);
     return choice;

@@ -16,6 +16,7 @@
 #include "engfe/pronounce/dictionary_line.h"
 #include "engfe/pronounce/talvobet.h"
 #include "morphology/pronouncer_driver.h"
+#include "pronounce/letter_origins.h"
 
 namespace {
 
@@ -185,6 +186,11 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
   const char* tag = k;
   const int tagLength = static_cast<int>(std::strlen(tag));
   if (tagLength > 2) return;
+  // A name of Italian or Spanish look is no compound of English words
+  // ("alcan" + "tara", "monte" + "sano"): the letter rules read it by its
+  // origin. A listed form, or a first part in -o that begins the
+  // lexicon's compounds, still begins one ("geo" + "data").
+  const bool romance = LooksOfRomanceOrigin(std::string_view(letters, static_cast<size_t>(n)));
   char first[pronouncer::candidateTextSize + 2];
   char second[pronouncer::candidateTextSize + 2];
   char piece[pronouncer::wordSize + 4];
@@ -232,6 +238,7 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
     // "attack").
     const bool vowelAfterForm = form && IsVowelLetterOrY(letters[split]);
     if (!form) {
+      if (romance && (letters[split - 1] != 'o' || !taggedFirst())) return false;
       // A doubled letter across the join reads as one word ("kemmer").
       if (letters[split - 1] == letters[split]) return false;
       // Nor an "h" that makes a digraph with the letter before

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engfe/morphology/morph_lists.h"
+#include "pronounce/letter_origins.h"
 #include "pronounce/letter_to_sound_word.h"
 
 namespace {
@@ -42,19 +43,26 @@ std::string_view OriginLetters(std::string_view spelling, anOriginWordRoom& room
 
 bool LooksRomance(std::string_view w) {
   const std::size_t n = w.size();
-  if (n < 4 || !IsOneOf(w[n - 1], "aio") || IsOneOf(w[n - 2], "aeiouy")) return false;
-  if (w.find_first_of("wx") != std::string_view::npos) return false;
+  // Spanish names in -ez of three syllables or more are read alike
+  // (martinez, antunez).
+  const bool ez = n >= 6 && w.ends_with("ez") && !IsOneOf(w[n - 3], "aeiouy");
+  if (n < 4 || (!ez && (!IsOneOf(w[n - 1], "aio") || IsOneOf(w[n - 2], "aeiouy")))) return false;
+  if (w.find('x') != std::string_view::npos) return false;
   for (const std::string_view sequence : unromanceSequences)
     if (w.find(sequence) != std::string_view::npos) return false;
-  for (std::size_t i = 0; i < n; ++i)
+  for (std::size_t i = 0; i < n; ++i) {
     if (w[i] == 'q' && (i + 1 == n || w[i + 1] != 'u')) return false;
+    // A w only as Japanese has it, before an a and after a vowel
+    // (kawamoto, yoshikawa).
+    if (w[i] == 'w' && (i == 0 || !IsOriginVowel(w[i - 1]) || i + 1 == n || w[i + 1] != 'a')) return false;
+  }
   // Polish names, and -io, -ia, which the lexicon reads as English.
   const std::string_view end = w.substr(n - 3);
   if (end == "ski" || end.substr(1) == "io" || end.substr(1) == "ia") return false;
   int groups = 0;
   for (std::size_t i = 0; i < n; ++i)
     if (IsOneOf(w[i], "aeiouy") && (i == 0 || !IsOneOf(w[i - 1], "aeiouy"))) ++groups;
-  return groups >= 2;
+  return groups >= (ez ? 3 : 2);
 }
 
 // Names ending -ante, or -one after an i or two consonants (martone,
@@ -120,21 +128,71 @@ std::size_t OriginNuclei(std::string_view w, std::array<anOriginNucleus, longest
   return count;
 }
 
-// The vowel the lexicon says for a nucleus's letter in its place; 0 where
-// the rules' own vowel stays. Chosen by counting such names' readings.
-char OriginVowel(char letter, bool open, bool first, bool stressed) {
+// A nucleus's place: open, the first, how many nuclei before the stress
+// (0 stressed, negative after it), the letters before and after it.
+struct anOriginPlace {
+  bool open;
+  bool first;
+  std::ptrdiff_t beforeStress;
+  std::string_view before;
+  std::string_view after;
+};
+
+// The vowel the lexicon says for a nucleus's letter in its place, given
+// the rules' own; 0 where the rules' vowel stays. Chosen by counting such
+// names' readings.
+char OriginVowel(char letter, const anOriginPlace& place, char ruled) {
+  const bool stressed = place.beforeStress == 0;
+  const bool open = place.open;
   switch (letter) {
     case 'a':
-      // A first a before the stress or stressed before two consonants is
-      // said either way (alanna, banta).
-      return first && open != stressed ? '\0' : 'o';
+      // A first open a two syllables or more before the stress is full
+      // (caterino, bacigalupo); right before it and before one consonant,
+      // reduced (canasta, not madruga), not as in "cat"; either way read
+      // when the rules said "o" (alanna, casola).
+      if (place.first && open && place.beforeStress >= 2) return 'o';
+      if (place.first && open && place.beforeStress == 1)
+        return ruled == 'a' && place.after.size() > 1 && IsOriginVowel(place.after[1]) ? '&' : '\0';
+      // A final -iana as in "Diana" (andriana, viana).
+      if (stressed && place.after == "na" && place.before.ends_with('i')) return 'a';
+      // Stressed before nt, ll or st and a vowel, as in "cat" more often
+      // than not (ferranti, cavalli, canasta), and in -andez (hernandez);
+      // not -ante (escalante).
+      if (stressed && place.after.size() >= 3 && IsOriginVowel(place.after[2]) && place.after != "nte" &&
+          (place.after.starts_with("nt") || place.after.starts_with("ll") || place.after.starts_with("st") ||
+           place.after == "ndez"))
+        return '\0';
+      // A first a stressed before two consonants is said either way (banta).
+      return place.first && open != stressed ? '\0' : 'o';
     case 'i':
-      return open && (stressed || !first) ? 'E' : '\0';
+      // Stressed before tt, zz, cc inside the word (petitto, polizzi).
+      if (stressed && !place.first && place.after.size() >= 2 && place.after[0] == place.after[1] &&
+          IsOneOf(place.after[0], "tzc"))
+        return 'E';
+      // A first one before the stress after a consonant, closed (piccoli,
+      // sindoni; not before s, mistretta) or two syllables or more before
+      // it (militello); not di-, which is "dih" (dibello, dilorenzo).
+      if (place.first && !stressed && !place.before.empty() && place.before != "d" &&
+          ((!open && !place.after.starts_with('s')) || place.beforeStress >= 2))
+        return 'E';
+      return open && (stressed || !place.first) ? 'E' : '\0';
+    case 'e':
+      // An unstressed de- as "dih", the name's particle said as in English
+      // (desanti, degirolamo), but not del- (delgrosso, delucchi).
+      return place.first && !stressed && place.before == "d" && !place.after.starts_with('l') ? 'i' : '\0';
     case 'o':
+      // A first o stressed before a doubled consonant as in "cot" (motto,
+      // gotta), but not before ss nor after a first c (rosso, cotto), as
+      // the lexicon's two-syllable names say it.
+      if (stressed && place.first && place.after.size() >= 2 && place.after[0] == place.after[1] &&
+          place.after[0] != 's' && place.before != "c")
+        return 'o';
       return 'O';
     case 'u':
-      // Not a first u stressed before two consonants (lumbo, as in "up").
-      return !open && !(stressed && first) ? 'U' : '\0';
+      // Not a first u stressed before two consonants (lumbo, as in "up"),
+      // unless they are one doubled (nuzzo, zummo).
+      if (stressed && place.first && place.after.size() >= 2 && place.after[0] == place.after[1]) return 'U';
+      return !open && !(stressed && place.first) ? 'U' : '\0';
     default:
       return '\0';
   }
@@ -183,16 +241,48 @@ void DropSofteningIs(std::string& said, std::string_view w,
   }
 }
 
+// Two-syllable names in a, one consonant, -one (pavone, masone, damone):
+// the lexicon says "&C'On" where the rules stress the a as in "cat".
+void ReadAOneName(std::string& said, std::string_view w) {
+  const std::size_t n = w.size();
+  if (n < 5 || !w.ends_with("one") || w[n - 5] != 'a' || !IsOneOf(w[n - 4], "bcdfgjklmnpqstvz")) return;
+  for (std::size_t i = 0; i + 5 < n; ++i)
+    if (!IsOneOf(w[i], "bcdfgjklmnpqrstvz")) return;
+  std::size_t vowels[2] = {};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < said.size(); ++i)
+    if (IsTalvoVowel(said[i]) && count++ < 2) vowels[count - 1] = i;
+  if (count != 2 || said[vowels[0]] != 'a' || said[vowels[1]] != 'O') return;
+  const std::size_t mark = said.find('"');
+  if (mark == std::string::npos || mark > vowels[0]) return;
+  said[vowels[0]] = '&';
+  said.erase(mark, 1);
+  said.insert(vowels[1] - 1, 1, '"');
+}
+
 }  // namespace
+
+bool LooksOfRomanceOrigin(std::string_view spelling) {
+  anOriginWordRoom room{};
+  const std::string_view w = OriginLetters(spelling, room);
+  return LooksRomanceWithFinalE(w) || LooksRomance(w);
+}
 
 void ReadByOrigin(std::string& said, std::string_view spelling) {
   anOriginWordRoom room{};
-  const std::string_view w = OriginLetters(spelling, room);
+  std::string_view w = OriginLetters(spelling, room);
+  ReadAOneName(said, w);
   const bool finalE = LooksRomanceWithFinalE(w);
-  if (!finalE && !LooksRomance(w)) return;
+  const bool plural = !finalE && !LooksRomance(w);
+  if (plural) {
+    // The plural of such a word in -a (empanadas, gorditas): the rules read
+    // its stem alone. Names in -os, -is are mostly not plurals (christakos).
+    if (w.size() < 7 || !w.ends_with("as") || !LooksRomance(w.substr(0, w.size() - 1))) return;
+    w.remove_suffix(1);
+  }
   std::array<anOriginNucleus, longestOriginWord> nuclei{};
   const std::size_t count = OriginNuclei(w, nuclei);
-  if (count < (finalE ? 3 : 2)) return;
+  if (count < (finalE || plural ? 3 : 2)) return;
   if (finalE) said.push_back('E');
   DropSofteningIs(said, w, nuclei, count);
   // The rules' vowels, one for each nucleus, or the word is left alone.
@@ -220,9 +310,10 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
     const bool open =
         between <= 1 || (v != stressed && between == 2 && IsOneOf(w[end + 1], "rl") && !IsOneOf(w[end], "rl"));
     // An i before another vowel is "E", not "ay" (biasi, friona).
-    const char origin = between == 0 && nuclei[v].letter == 'i'
-                            ? 'E'
-                            : OriginVowel(nuclei[v].letter, open, v == 0, v == stressed);
+    const anOriginPlace place{open, v == 0, static_cast<std::ptrdiff_t>(stressed) - static_cast<std::ptrdiff_t>(v),
+                              w.substr(0, nuclei[v].first), w.substr(end)};
+    const char origin =
+        between == 0 && nuclei[v].letter == 'i' ? 'E' : OriginVowel(nuclei[v].letter, place, said[vowels[v]]);
     if (origin != '\0') said[vowels[v]] = origin;
   }
   for (std::size_t v = 1; v < count; ++v) {

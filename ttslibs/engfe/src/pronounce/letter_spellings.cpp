@@ -191,6 +191,9 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
   RepairStressedVowels(said, letters);
 }
 
+void ReduceBeforeAMovedStress(std::string& said) { ReduceBeforeStress(said); }
+
+
 void MarkYSounds(const aLetterToSoundWord& w, char* sounds) {
   constexpr char ayCode = 0x0E;
   constexpr char yCode = 0x15;

@@ -222,6 +222,7 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
     if (!spell) {
       RepairRuleSounds(out, word);
       ReadByOrigin(out, word);
+      ReduceBeforeAMovedStress(out);
       RepairRuleConsonants(out, word);
       ReadSlavicVowels(out, word);
     }

@@ -116,6 +116,9 @@ void RepairRuleSounds(std::string& said, std::string_view spelling);
 // The same for a name that looks Italian, Spanish, Portuguese or Japanese:
 // its vowels and stress as the lexicon reads such names.
 void ReadByOrigin(std::string& said, std::string_view spelling);
+// An "ae" one consonant before a stress the repairs above moved is a schwa,
+// as before the rules' own stress (pathetic, capelli, abuja).
+void ReduceBeforeAMovedStress(std::string& said);
 // The same for a name that looks Polish (-ski, -cki, -wicz...): the vowels
 // before its stress reduced, its dz and j as that spelling says them.
 void ReadSlavicVowels(std::string& said, std::string_view spelling);

@@ -208,8 +208,10 @@ void ReduceAFinalIl(std::string& said, std::string_view letters, const aVowelGro
 // Endings of names whose stress the lexicon all but always puts on one
 // vowel (the first the lexicon marks): "-ski", "-cki", "-sky", "-cky" of
 // three vowels on the second (613 of 637 such lexicon words: kopczynski),
-// "-son" of three on the first (493 of 506: richelson), "-ay" of two on the
-// first (195 of 244: salay).
+// "-son" and "-sen" of three on the first (493 of 506: richelson; 77 of 92:
+// kristensen), "-ay" of two on the first (195 of 244: salay), "-ay" and
+// "-eau" of three stressed on the last on the first (108 of 118 such
+// lexicon words: faraday, galarneau).
 void StressByNameEnding(std::string& said, std::string_view letters, const aVowelGroups& g) {
   std::size_t at = 0;
   const int stressed = StressedVowelIndex(said, at);
@@ -221,9 +223,11 @@ void StressByNameEnding(std::string& said, std::string_view letters, const aVowe
   };
   if (g.count == 3 && stressed == 0 && (ends("ski") || ends("cki") || ends("sky") || ends("cky")))
     Restress(said, letters, g, 1, true);
-  else if (g.count == 3 && stressed == 1 && ends("son"))
+  else if (g.count == 3 && stressed == 1 && (ends("son") || ends("sen")))
     Restress(said, letters, g, 0, true);
   else if (g.count == 2 && stressed == 1 && ends("ay"))
+    Restress(said, letters, g, 0, true);
+  else if (g.count == 3 && stressed == 2 && (ends("ay") || ends("eau")))
     Restress(said, letters, g, 0, true);
 }
 
@@ -340,6 +344,77 @@ void StressTwoBeforeALearnedEnding(std::string& said, std::string_view letters, 
     SayFull(said, letters, g, k - 2);
 }
 
+
+// A word of three vowels ending in a consonant, the rules stressing a short
+// a, e or o in a light middle syllable (one vowel letter, one consonant
+// letter after it): the lexicon mostly stresses the first (abacus,
+// methadone, polhemus), the middle reduced, an e to "ih"; before "-er" a
+// long middle too, kept long (hanover, takover). Not before "-ic" or
+// "-ik", which keep the stress before them.
+void StressTheFirstBeforeALightMiddle(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  if (g.count != 3 || g.length[1] != 1 || g.start[2] - g.start[1] != 2 || StressedVowelIndex(said, at) != 1) return;
+  const bool er = EndsWithLetters(letters, "er") || EndsWithLetters(letters, "ers");
+  if (!IsOneOf(said[at], "aeo") && !(er && IsOneOf(said[at], "AEIOU"))) return;
+  if (static_cast<std::size_t>(g.start[2] + g.length[2]) == letters.size() || EndsWithLetters(letters, "ic") ||
+      EndsWithLetters(letters, "ics") || EndsWithLetters(letters, "ik"))
+    return;
+  Restress(said, letters, g, 0, true);
+  const std::size_t middle = VowelAt(said, 1);
+  if (middle < said.size() && said[middle] == '&' && LowerLetter(letters[g.start[1]]) == 'e') said[middle] = 'i';
+}
+
+// A word of two vowels ending in a lone a, e or o and "t" or "ll" that the
+// rules stress short on the last (barnet, harlot, kabat, tunstall): the
+// lexicon stresses the first and reduces the last, an e to "ih". Not
+// after three consonant letters or more, which mostly join two words
+// (muskrat, longshot, guildhall), nor "-bot" (robot, spambot).
+void StressTheFirstBeforeAFinalTOrLl(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  if (g.count != 2 || g.length[1] != 1 || StressedVowelIndex(said, at) != 1 || !IsOneOf(said[at], "aeo>")) return;
+  const std::size_t s = g.start[1];
+  const char vowel = LowerLetter(letters[s]);
+  const std::string_view tail = letters.substr(s + 1);
+  const bool t = tail.size() == 1 && LowerLetter(tail[0]) == 't';
+  const bool ll = tail.size() == 2 && LowerLetter(tail[0]) == 'l' && LowerLetter(tail[1]) == 'l';
+  if (!IsOneOf(vowel, "aeo") || !(t || ll) || s - (g.start[0] + g.length[0]) > 2 || EndsWithLetters(letters, "bot"))
+    return;
+  Restress(said, letters, g, 0, false);
+  const std::size_t last = VowelAt(said, 1);
+  if (last < said.size()) said[last] = vowel == 'e' ? 'i' : '&';
+}
+
+
+// Whether letters (two at most) may open a syllable after a first a: one
+// consonant letter, a doubled one but "cc" (said "k s"), a stop and l or r,
+// or ch, sh, th, ph.
+bool OpensASyllable(std::string_view onset) {
+  if (onset.size() == 1) return !IsVowelLetter(onset[0]);
+  if (onset.size() != 2) return false;
+  const char a = LowerLetter(onset[0]);
+  const char b = LowerLetter(onset[1]);
+  if (a == b) return a != 'c' && !IsVowelLetter(a);
+  return (IsOneOf(a, "bcdfgpt") && IsOneOf(b, "lr")) || (b == 'h' && IsOneOf(a, "cstp"));
+}
+
+// A word of two vowels that opens with an a and a syllable's first
+// consonants and ends in a consonant, the rules stressing a short first a
+// (ashore, afield, adrift, attack): the lexicon mostly stresses the second,
+// the a a schwa. Not before "-ing" or "-ic", nor before x or z (axid).
+void StressTheSecondAfterAFirstA(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  if (g.count != 2 || g.start[0] != 0 || g.length[0] != 1 || LowerLetter(letters[0]) != 'a' ||
+      StressedVowelIndex(said, at) != 0 || said[at] != 'a')
+    return;
+  const std::string_view onset = letters.substr(1, g.start[1] - 1);
+  if (static_cast<std::size_t>(g.start[1] + g.length[1]) == letters.size() || EndsWithLetters(letters, "ing") ||
+      EndsWithLetters(letters, "ic") || !OpensASyllable(onset) || IsOneOf(LowerLetter(onset[0]), "xz"))
+    return;
+  Restress(said, letters, g, 1, false);
+  const std::size_t first = VowelAt(said, 0);
+  if (first < said.size()) said[first] = '&';
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
@@ -357,4 +432,7 @@ void RepairStressedVowels(std::string& said, std::string_view letters) {
   // The endings' table where no repair above has moved the stress.
   if (StressedVowelIndex(said, at) == rulesStress) StressByEnding(said, letters, g);
   StressTwoBeforeALearnedEnding(said, letters, g);
+  StressTheFirstBeforeALightMiddle(said, letters, g);
+  StressTheFirstBeforeAFinalTOrLl(said, letters, g);
+  StressTheSecondAfterAFirstA(said, letters, g);
 }

@@ -209,6 +209,20 @@ TEST_F(StemChecksTest, AShortVowelBeforeAnUndoubledConsonantIsRefused) {
       "QEND: SHORT VOWEL BEFORE AN UNDOUBLED CONSONANT");
 }
 
+TEST_F(StemChecksTest, AnAbbreviationReadOutIsNoStem) {
+  // Two syllables more than the stem has vowel letters: the dictionary's
+  // "nov" said as the month's name. A syllabic "l" adds one only.
+  expectJoins(
+      {
+          {"novy", ",nO\"vem-bR", endingY, 4, 0, false},
+          {"jred", "\"JU-nyR", endingEd, 3, 0, false},  // no vowel letter at all
+          {"novy", "\"nOv", endingY, 4, 0, true},
+          {"handling", "\"han-d&l", endingIng, 6, 0, true},
+          {"radiologist", "\"rA-dE.o-l&J", endingIng, 9, 0, true},
+      },
+      "QEND: ABBREVIATION READ OUT FOR A STEM");
+}
+
 // ---- compounds and an empty stem
 
 TEST_F(StemChecksTest, AStemAfterAClosedWordMustOpenAndHaveText) {

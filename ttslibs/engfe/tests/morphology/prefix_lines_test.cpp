@@ -45,6 +45,9 @@ TEST(PrefixLinesTest, WordsGetTheLinesTheirLettersSelect) {
       {"aerial", false, {}},
       {"derive", false, {32}},
       {"destroy", false, {34}},          // "de" before "str" is "di"
+      {"befriend", false, {18}},
+      {"beale", false, {}},              // "be" before a vowel is no prefix
+      {"beyond", false, {18}},
       {"lemon", false, {}},              // "le" is for names only
       {"leven", true, {}},               // and never before "ven"
       {"mccarthy", true, {43, 42}},

@@ -383,6 +383,25 @@ TEST_F(PronouncerDriverTest, AShortSecondPartIsAWholeWordAfterAWholeFirstPart) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// A name of Italian or Spanish look is left to the letter rules, which read
+// it by its origin, but a first part in -o that begins the lexicon's
+// compounds still begins one ("geo" + "data"), and the same parts make a
+// compound where the word has no such look.
+TEST_F(PronouncerDriverTest, ANameOfRomanceLookIsNoCompound) {
+  use({"cat \"k@t/n", "monte \"mon,tE", "sano \"sa-nO", "san \"san/>", "dora \"d>-r&", "geo \"JE,O/>", "data \"dA-t&/>",
+       "bell \"bel", "tone \"tOn", "cola \"kO-l&"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"montesano", ""},  {"montesano$C", ""}, {"sandora", ""},  {"belltone", ""},  {"sandata", ""},
+      {"geodata", "\"JE.O.dA-t&"}, {"montecolas", "\"mon.tE.kO-l&z"}, {"montetone", "\"mon.tE.tOn"},
+      {"sandora$n", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // Parts the kit tags as compound parts ("<" second, ">" first) may be
 // shorter: a second part of three letters (tagged either way) after a
 // first of five, one after a vowel, a first part of three letters (tagged
@@ -507,12 +526,14 @@ TEST_F(PronouncerDriverTest, AnEndingWithoutAStressClassKeepsTheStemsStress) {
 // Where a stem meets an ending as the lexicon says it: the schwa of a
 // stem's "y" before "-ly" and of its "le" before "-ing" after most
 // consonants, one "x" of a doubled "x", "-er" after "g" from the stem
-// without a mute "e" where both are words, a "c" said "s" before "i", and
-// the "R" of "ire" opened before a vowel only.
+// without a mute "e" where both are words, a "c" said "s" before "i", the
+// "R" of "ire" opened before a vowel only, "-singer" after a stem as
+// "sinJR" and the "e" of "-eson" heard.
 TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
   use({"borg \"b>rg", "borge \"b>rJ", "cat \"k@t/n", "chuckle \"C^,k&l/v", "critic \"kri-tik/n", "drizzle \"dri,z&l/v",
        "detriment \"de-tr&-m&nt/n", "fax \"faks",
-       "forge \"f>rJ/v", "heavy \"he,vE/a", "tire \"tI-R/v", "practice \"prak-tis/n", "lege \"lEJ/n", "spitz \"spits/n"});
+       "forge \"f>rJ/v", "heavy \"he,vE/a", "tire \"tI-R/v", "practice \"prak-tis/n", "lege \"lEJ/n", "spitz \"spits/n",
+       "hessing \"he-siN/n", "sing \"siN/v", "bess \"bes", "matte \"mat", "eagle \"E-g&l/n", "carl \"k@rl"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -527,6 +548,9 @@ TEST_F(PronouncerDriverTest, AStemMeetsItsEndingAsTheLexiconSaysIt) {
       {"practical", "\"prak-tik-&l"},  // a "c" said "s" is "k" before "a"
       {"legal", "\"lE-g&l"},  // a "g" said "J" is "g"
       {"spitzer", "\"spit-zR"},  // "tz" before "-er"
+      {"hessinger", "\"he-sin-JR"}, {"singer", "\"si-NR"},  // "-singer" but "singer"
+      {"bessinger", "\"be-sin-JR"},
+      {"matteson", "\"ma-tis-&n"}, {"eagleson", "\"E-glis-&n"}, {"carlson", "\"k@rl-s&n"},  // "-eson" says its "e"
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }

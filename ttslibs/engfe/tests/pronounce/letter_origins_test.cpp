@@ -16,14 +16,38 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
   } cases[] = {
       // The stress moves to the syllable before the last; a and i as the lexicon reads them there.
       {"albini", "\"albinE", "olb\"EnE"},
-      {"Adinolfi$C", "&d\"inOlfE", "&dEn\"OlfE"},  // a name, an open first a before the stress kept
+      {"Adinolfi$C", "&d\"inOlfE", "odEn\"OlfE"},  // a name; an open first a two before the stress is full
+      {"zamorano", "z&m>r\"onO", "zom>r\"onO"},
+      {"capelli", "kap\"elE", "k&p\"elE"},       // right before it, reduced
+      {"casola", "k&s\"Ol&", "k&s\"Ol&"},         // the rules' schwa kept
+      {"madruga", "madr\"Ug&", "madr\"Ug&"},      // not before two consonants
+      {"petitto", "pet\"itO", "pet\"EtO"},        // a stressed i before tt, zz, cc
+      {"polizzi", "pOl\"izE", "pOl\"EzE"},
+      {"pizzo", "p\"izO", "p\"izO"},              // not a first one
+      {"camilla", "k&m\"il&", "k&m\"il&"},        // nor before ll
+      {"sindoni", "sind\"OnE", "sEnd\"OnE"},       // a first i closed before the stress
+      {"mistretta", "mistr\"et&", "mistr\"et&"},   // not before s
+      {"militello", "milEt\"elO", "mElEt\"elO"},   // or open two before it
+      {"milardo", "mil\"ordO", "mil\"ordO"},       // not right before it
+      {"dimarzo", "dim\"orzO", "dim\"orzO"},       // nor di-
+      {"desanti", "des\"ontE", "dis\"ontE"},       // an unstressed de- as "dih"
+      {"delucchi", "del\"UkE", "del\"UkE"},        // not del-
       {"castellucci", "k\"ast&lUCE", "kost&l\"UCE"},  // a closed u stressed, the unstressed e kept
       {"lumbo", "l\"^mbO", "l\"^mbO"},              // but not a first one stressed
-      {"takashima", "t&k\"aSEm&", "t&koS\"Em&"},     // sh closes the syllable
+      {"nuzzo", "n\"^zO", "n\"UzO"},                // unless before a doubled consonant
+      {"motto", "m\"OtO", "m\"otO"},                // a first o so stressed as in "cot"
+      {"rosso", "r\"OsO", "r\"OsO"},                // not before ss
+      {"cotto", "k\"OtO", "k\"OtO"},                // nor after a first c
+      {"takashima", "t&k\"aSEm&", "tokoS\"Em&"},     // sh closes the syllable
       {"lamberti", "l&mb\"RtE", "lomb\"ertE"},       // a stressed e keeps its sound before r
       {"bernardo", "bRn\"ordO", "bRn\"ordO"},        // other vowels before r are left
       {"mazzoni", "m\"az&nE", "moz\"OnE"},
+      {"kawamoto", "k&wom\"OtO", "kowom\"OtO"},  // a w before a, after a vowel
+      {"kawena", "kaw\"en&", "kaw\"en&"},         // but no other w
+      {"ferranti", "fer\"antE", "fer\"antE"},       // a stressed a before nt, ll, st as in "cat"
+      {"morando", "m>r\"andO", "m>r\"ondO"},         // but before nd "o"
       {"biasi", "bI\"osE", "bE\"osE"},               // an i before a vowel
+      {"viana", "vE\"on&", "vE\"an&"},               // -iana as in "Diana"
       {"cibro", "s\"ibrO", "s\"ibrO"},               // a stressed i before br is closed
       {"tabrini", "t&br\"inE", "t&br\"EnE"},          // an unstressed a before br is open
       {"sofa", "s\"Of&", "s\"Of&"},                   // read alike
@@ -49,11 +73,24 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"mangione", "manJE\"On", "monJ\"OnE"},
       {"escalante", "esk\"al&nt", "eskol\"ontE"},
       {"marrone", "m\"orOnE", "m\"orOnE"},  // the vowels do not match one for one: left alone
+      // Two syllables in a, one consonant, -one: the e silent, the o stressed.
+      {"pavone", "p\"avOn", "p&v\"On"},
+      {"Scavone$C", "sk\"avOn", "sk&v\"On"},
+      {"mahone", "m\"ahOn", "m\"ahOn"},  // not after h
+      {"pedone", "p\"edOn", "p\"edOn"},  // nor another vowel
       {"millstone", "milst\"On", "milst\"On"},
       {"avallone", "&v\"al&n", "&v\"al&n"},
       {"mcelhone", "m\"ak&lhOn", "m\"ak&lhOn"},
       {"milone", "mil\"On", "mil\"On"},
       {"brione", "br\"IOn", "brE\"OnE"},  // -ione
+      // -ez names of three syllables or more.
+      {"martinez", "m\"ortinez", "mort\"Enez"},
+      {"hernandez", "hRn\"andez", "hRn\"andez"},  // -andez as in "cat"
+      {"gamez", "g\"am&z", "g\"am&z"},           // not of two
+      // The plural of such a word in -a, of three syllables or more.
+      {"gorditas", "g>rd\"it&z", "g>rd\"Et&z"},
+      {"mojitos", "mOJ\"itOz", "mOJ\"itOz"},  // not in -os
+      {"lamas", "l\"am&z", "l\"am&z"},       // nor of two syllables
       // Not taken for such names.
       {"gotha", "g\"OT&", "g\"OT&"},           {"kowalski", "k&w\"olskE", "k&w\"olskE"},
       {"studio", "st\"UdEO", "st\"UdEO"},      {"mafia", "m\"ofE&", "m\"ofE&"},

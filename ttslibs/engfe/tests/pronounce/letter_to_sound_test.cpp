@@ -159,6 +159,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"refil", "r&f\"il", "r&f\"il"},     // stressed
       // Name endings that put the stress on one vowel.
       {"kopetski", "k\"op&tskE", "k&p\"etskE"},  {"Tillotson$C", "til\"ots&n", "\"til&ts&n"},  {"salay", "s&l\"A", "\"salA"},
+      {"kristensen", "krist\"ens&n", "\"krist&ns&n"},  {"galarneau", "g&lorn\"O", "\"galornO"},
       {"ski", "sk\"E", "sk\"E"},  {"bronson", "br\"ons&n", "br\"ons&n"},  // stressed as the lexicon does
       // The lexicon's stress for a listed ending among words of as many vowels.
       {"vladeck", "vl&d\"ek", "\"vladek"},  {"Harbeck$C", "h>rb\"ek", "\"h>rbek"},
@@ -178,6 +179,30 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"elevation", "\"el&vAS&n", "\"el&vAS&n"},  // four vowels
       {"eastimination", "\"Estim&nAS&n", "\"Estim&nAS&n"},  // two vowel letters
       {"rotation", "rOt\"AS&n", "rOt\"AS&n"},  {"alabama", "&l&b\"om&", "&l&b\"om&"},  // one vowel before; no such ending
+      // Three vowels ending in a consonant, a light middle stressed short: the
+      // first is stressed, the middle reduced, an e to "ih".
+      {"abacus", "&b\"ak&s", "\"ab&k&s"},  {"Polhemus$C", "pOlh\"em&s", "\"pOlhim&s"},
+      {"stefanik", "stif\"anik", "stif\"anik"},  {"prismatic", "prism\"atik", "prism\"atik"},  // before -ik, -ic
+      {"adena", "&d\"en&", "&d\"en&"},        // ends in a vowel
+      {"calendar", "k&l\"endR", "k&l\"endR"},  // two consonants after the middle
+      {"Hanover$C", "h&n\"OvR", "\"hanOvR"},  // a long middle before "-er" is kept
+      {"amateur", "&m\"AtR", "&m\"AtR"},      // a long middle elsewhere
+      // Two vowels, a final short a, e or o before "t" or "ll" stressed: the first
+      // is stressed, the last reduced, an e to "ih".
+      {"barnet", "born\"et", "\"bornit"},  {"Harlot$C", "horl\"ot", "\"horl&t"},  {"udall", "yUd\">l", "\"yUd&l"},
+      {"muskrat", "m^skr\"at", "m^skr\"at"},  // three consonants between: two words
+      {"robot", "rOb\"ot", "rOb\"ot"},        // "-bot"
+      {"discreet", "diskr\"Et", "diskr\"Et"},  // a long vowel
+      // An "ae" one consonant before a stress the repairs moved is a schwa.
+      {"pathetic", "p\"aTetik", "p&T\"etik"},  {"Kabuki$C", "k\"abUkE", "k&b\"UkE"},
+      // Two vowels after a first a and a syllable's first consonants, the a
+      // stressed: the second is stressed, the a a schwa.
+      {"ashore", "\"aS>r", "&S\">r"},  {"Attack$C", "\"atak", "&t\"ak"},  {"adrift", "\"adrift", "&dr\"ift"},
+      {"album", "\"alb&m", "\"alb&m"},     // two consonants that open no syllable
+      {"accept", "\"aksept", "\"aksept"},  // "cc"
+      {"anna", "\"an&", "\"an&"},          // ends in a vowel
+      {"axid", "\"aksid", "\"aksid"},      // x
+      {"alling", "\"aliN", "\"aliN"},      // "-ing"
       // A stressed first o before two consonant letters is short.
       {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
       {"bolster", "b\"OlstR", "b\"OlstR"},  {"bohlen", "b\"Ol&n", "b\"Ol&n"},  // before l or h
@@ -250,6 +275,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
   for (const auto& c : cases) {
     std::string said = c.said;
     RepairRuleSounds(said, c.spelling);
+    ReduceBeforeAMovedStress(said);
     RepairRuleConsonants(said, c.spelling);
     EXPECT_EQ(said, c.repaired) << c.spelling << " " << c.said;
   }
