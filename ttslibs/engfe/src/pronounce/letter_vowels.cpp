@@ -349,15 +349,16 @@ void StressTwoBeforeALearnedEnding(std::string& said, std::string_view letters, 
 // a, e or o in a light middle syllable (one vowel letter, one consonant
 // letter after it): the lexicon mostly stresses the first (abacus,
 // methadone, polhemus), the middle reduced, an e to "ih"; before "-er" a
-// long middle too, kept long (hanover, takover). Not before "-ic" or
-// "-ik", which keep the stress before them.
+// long middle too, kept long (hanover, takover). Not before "-ic",
+// "-ik" or "-ous", which keep the stress before them (obnoxious,
+// impetuous).
 void StressTheFirstBeforeALightMiddle(std::string& said, std::string_view letters, const aVowelGroups& g) {
   std::size_t at = 0;
   if (g.count != 3 || g.length[1] != 1 || g.start[2] - g.start[1] != 2 || StressedVowelIndex(said, at) != 1) return;
   const bool er = EndsWithLetters(letters, "er") || EndsWithLetters(letters, "ers");
   if (!IsOneOf(said[at], "aeo") && !(er && IsOneOf(said[at], "AEIOU"))) return;
   if (static_cast<std::size_t>(g.start[2] + g.length[2]) == letters.size() || EndsWithLetters(letters, "ic") ||
-      EndsWithLetters(letters, "ics") || EndsWithLetters(letters, "ik"))
+      EndsWithLetters(letters, "ics") || EndsWithLetters(letters, "ik") || EndsWithLetters(letters, "ous"))
     return;
   Restress(said, letters, g, 0, true);
   const std::size_t middle = VowelAt(said, 1);

@@ -203,6 +203,13 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"anna", "\"an&", "\"an&"},          // ends in a vowel
       {"axid", "\"aksid", "\"aksid"},      // x
       {"alling", "\"aliN", "\"aliN"},      // "-ing"
+      // An i or u before a final vowel is the glide the lexicon joins to the
+      // consonant before it.
+      {"noxious", "n\"oksE&s", "n\"okS&s"},  {"Anxious$C", "\"^NksE&s", "\"aNkS&s"},
+      {"impetuous", "imp\"etyU&s", "imp\"eCw&s"},  // and the stress kept before -ous
+      {"familiar", "f&m\"ilER", "f&m\"ilyR"},  {"juniors", "J\"UnERz", "J\"UnyRz"},
+      {"superior", "sUp\"irER", "sUp\"irER"},  {"Cormier$C", "k\">rmER", "k\">rmER"},  // "-rior", "-ier"
+      {"anxious", "\"aNks\"E&s", "\"aNks\"E&s"},  // a stressed iy
       // A stressed first o before two consonant letters is short.
       {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
       {"bolster", "b\"OlstR", "b\"OlstR"},  {"bohlen", "b\"Ol&n", "b\"Ol&n"},  // before l or h
