@@ -416,6 +416,27 @@ void StressTheSecondAfterAFirstA(std::string& said, std::string_view letters, co
   if (first < said.size()) said[first] = '&';
 }
 
+// A name opening with "mac" and a consonant that begins the name after it
+// (macbeth, maclennan, macphail), the rules stressing the a: the lexicon
+// says "m ax k" and stresses the vowel after it (59 of 62 such words), the
+// k left out before g (macgregor). Not before c, h, k, r, s, w and the
+// rest, which the lexicon splits or stresses first (mackintosh, macro).
+void StressAfterMac(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  if (g.count < 2 || letters.size() < 5 || !EndsWithLetters(letters.substr(0, 3), "mac") ||
+      !IsOneOf(LowerLetter(letters[3]), "bdfglmnpqtv") || StressedVowelIndex(said, at) != 0 || said[at] != 'a')
+    return;
+  Restress(said, letters, g, 1, false);
+  const std::size_t first = VowelAt(said, 0);
+  if (first >= said.size()) return;
+  said[first] = '&';
+  std::size_t k = first + 1;
+  while (k < said.size() && IsSoundMark(said[k])) ++k;
+  std::size_t next = k + 1;
+  while (next < said.size() && IsSoundMark(said[next])) ++next;
+  if (next < said.size() && said[k] == 'k' && said[next] == 'g') said.erase(k, 1);
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
@@ -436,4 +457,5 @@ void RepairStressedVowels(std::string& said, std::string_view letters) {
   StressTheFirstBeforeALightMiddle(said, letters, g);
   StressTheFirstBeforeAFinalTOrLl(said, letters, g);
   StressTheSecondAfterAFirstA(said, letters, g);
+  StressAfterMac(said, letters, g);
 }

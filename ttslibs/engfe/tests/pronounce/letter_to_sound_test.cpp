@@ -210,6 +210,11 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"familiar", "f&m\"ilER", "f&m\"ilyR"},  {"juniors", "J\"UnERz", "J\"UnyRz"},
       {"superior", "sUp\"irER", "sUp\"irER"},  {"Cormier$C", "k\">rmER", "k\">rmER"},  // "-rior", "-ier"
       {"anxious", "\"aNks\"E&s", "\"aNks\"E&s"},  // a stressed iy
+      // "mac" and a name's first consonant, the a stressed: the name after it is
+      // stressed, "mac" said "m ax k", its k left out before g.
+      {"macbeth", "m\"akbiT", "m&kb\"eT"},  {"Maclennan$C", "m\"aklen&n", "m&kl\"en&n"},
+      {"macgyver", "m\"akgIvR", "m&g\"IvR"},
+      {"mackintosh", "m\"ak&ntoS", "m\"ak&ntoS"},  {"macro", "m\"akrO", "m\"akrO"},  // k, r
       // A stressed first o before two consonant letters is short.
       {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
       {"bolster", "b\"OlstR", "b\"OlstR"},  {"bohlen", "b\"Ol&n", "b\"Ol&n"},  // before l or h
