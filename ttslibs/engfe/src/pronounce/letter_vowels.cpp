@@ -420,12 +420,15 @@ void StressTheSecondAfterAFirstA(std::string& said, std::string_view letters, co
 // (macbeth, maclennan, macphail), the rules stressing the a: the lexicon
 // says "m ax k" and stresses the vowel after it (59 of 62 such words), the
 // k left out before g (macgregor). Not before c, h, k, r, s, w and the
-// rest, which the lexicon splits or stresses first (mackintosh, macro).
+// rest, which the lexicon splits or stresses first (mackintosh, macro), nor
+// before an "oo", an English word's spelling and no such name's (macbook).
 void StressAfterMac(std::string& said, std::string_view letters, const aVowelGroups& g) {
   std::size_t at = 0;
   if (g.count < 2 || letters.size() < 5 || !EndsWithLetters(letters.substr(0, 3), "mac") ||
       !IsOneOf(LowerLetter(letters[3]), "bdfglmnpqtv") || StressedVowelIndex(said, at) != 0 || said[at] != 'a')
     return;
+  const std::size_t s = g.start[1];
+  if (g.length[1] == 2 && LowerLetter(letters[s]) == 'o' && LowerLetter(letters[s + 1]) == 'o') return;
   Restress(said, letters, g, 1, false);
   const std::size_t first = VowelAt(said, 0);
   if (first >= said.size()) return;

@@ -215,6 +215,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"macbeth", "m\"akbiT", "m&kb\"eT"},  {"Maclennan$C", "m\"aklen&n", "m&kl\"en&n"},
       {"macgyver", "m\"akgIvR", "m&g\"IvR"},
       {"mackintosh", "m\"ak&ntoS", "m\"ak&ntoS"},  {"macro", "m\"akrO", "m\"akrO"},  // k, r
+      {"macbook", "m\"akbUk", "m\"akbUk"},  // "oo"
       // A stressed first o before two consonant letters is short.
       {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
       {"bolster", "b\"OlstR", "b\"OlstR"},  {"bohlen", "b\"Ol&n", "b\"Ol&n"},  // before l or h
