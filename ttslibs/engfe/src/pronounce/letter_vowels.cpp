@@ -440,6 +440,21 @@ void StressAfterMac(std::string& said, std::string_view letters, const aVowelGro
   if (next < said.size() && said[k] == 'k' && said[next] == 'g') said.erase(k, 1);
 }
 
+// A word of two vowels ending in "-oon" that the rules stress on the first
+// (baboon, monsoon, pontoon): the lexicon stresses the "-oon" (48 of 48 such
+// words mark it), the first vowel a schwa before one consonant or a doubled
+// one (buffoon, mattoon).
+void StressAFinalOon(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  const std::string_view stem = EndsWithLetters(letters, "s") ? letters.substr(0, letters.size() - 1) : letters;
+  if (g.count != 2 || !EndsWithLetters(stem, "oon") || StressedVowelIndex(said, at) != 0) return;
+  const std::size_t end = g.start[0] + g.length[0];
+  const std::string_view between = letters.substr(end, g.start[1] - end);
+  const bool light =
+      between.size() == 1 || (between.size() == 2 && LowerLetter(between[0]) == LowerLetter(between[1]));
+  Restress(said, letters, g, 1, light);
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
@@ -461,4 +476,5 @@ void RepairStressedVowels(std::string& said, std::string_view letters) {
   StressTheFirstBeforeAFinalTOrLl(said, letters, g);
   StressTheSecondAfterAFirstA(said, letters, g);
   StressAfterMac(said, letters, g);
+  StressAFinalOon(said, letters, g);
 }

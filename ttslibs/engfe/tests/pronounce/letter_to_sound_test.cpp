@@ -216,6 +216,10 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"macgyver", "m\"akgIvR", "m&g\"IvR"},
       {"mackintosh", "m\"ak&ntoS", "m\"ak&ntoS"},  {"macro", "m\"akrO", "m\"akrO"},  // k, r
       {"macbook", "m\"akbUk", "m\"akbUk"},  // "oo"
+      // Two vowels ending in "-oon": the "-oon" is stressed, the first vowel a
+      // schwa before one consonant or a doubled one.
+      {"baboon", "b\"abUn", "b&b\"Un"},  {"Mattoons$C", "m\"atUnz", "m&t\"Unz"},  {"monsoon", "m\"onsUn", "mons\"Un"},
+      {"honeymoon", "h\"onEmUn", "h\"onEmUn"},  {"lagoon", "l&g\"Un", "l&g\"Un"},  // three vowels; stressed there
       // A stressed first o before two consonant letters is short.
       {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
       {"bolster", "b\"OlstR", "b\"OlstR"},  {"bohlen", "b\"Ol&n", "b\"Ol&n"},  // before l or h
