@@ -220,6 +220,11 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       // schwa before one consonant or a doubled one.
       {"baboon", "b\"abUn", "b&b\"Un"},  {"Mattoons$C", "m\"atUnz", "m&t\"Unz"},  {"monsoon", "m\"onsUn", "mons\"Un"},
       {"honeymoon", "h\"onEmUn", "h\"onEmUn"},  {"lagoon", "l&g\"Un", "l&g\"Un"},  // three vowels; stressed there
+      // "un" and a consonant stressed before a full vowel: the vowel is stressed,
+      // the un a schwa.
+      {"unlock", "\"^nlok", "&nl\"ok"},  {"Unholy$C", "\"^nhOlE", "&nh\"OlE"},
+      {"unland", "\"^nl&nd", "\"^nl&nd"},  {"underpin", "\"^ndRpin", "\"^ndRpin"},  // reduced after; "under"
+      {"uncannily", "\"^nkan&lE", "\"^nkan&lE"},  // four vowels
       // A stressed first o before two consonant letters is short.
       {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
       {"bolster", "b\"OlstR", "b\"OlstR"},  {"bohlen", "b\"Ol&n", "b\"Ol&n"},  // before l or h
