@@ -455,21 +455,27 @@ void StressAFinalOon(std::string& said, std::string_view letters, const aVowelGr
   Restress(said, letters, g, 1, light);
 }
 
-// A word of two or three vowels opening with "un" and a consonant that the
-// rules stress on the un, a full vowel after it (unlock, unsold, unholy):
-// the lexicon stresses that vowel and says "ax n" (253 of 297 such words).
-// Not "under", nor before a reduced vowel (unland, unctuous).
-void StressAfterUn(std::string& said, std::string_view letters, const aVowelGroups& g) {
+// A word of two or three vowels opening with "un" or "dis" and a consonant
+// that the rules stress on the prefix, a full vowel after it but "ih" or a
+// final "iy" (unlock, unholy, dismay, distort): the lexicon stresses that
+// vowel (253 of 297 such words in "un", 251 of 330 in "dis") and says "ax
+// n" for un. Not "under", nor before a reduced vowel (unland, diskin,
+// disney).
+void StressAfterUnOrDis(std::string& said, std::string_view letters, const aVowelGroups& g) {
   std::size_t at = 0;
-  if ((g.count != 2 && g.count != 3) || g.start[0] != 0 || g.length[0] != 1 || letters.size() < 4 ||
-      LowerLetter(letters[0]) != 'u' || LowerLetter(letters[1]) != 'n' || IsVowelLetter(letters[2]) ||
-      EndsWithLetters(letters.substr(0, 5), "under") || StressedVowelIndex(said, at) != 0 || !IsOneOf(said[at], "^&"))
+  const bool un = EndsWithLetters(letters.substr(0, 2), "un") && !EndsWithLetters(letters.substr(0, 5), "under");
+  const bool dis = EndsWithLetters(letters.substr(0, 3), "dis");
+  const std::size_t size = un ? 2 : 3;
+  if ((g.count != 2 && g.count != 3) || (!un && !dis) || g.start[0] != size - 2 || g.length[0] != 1 ||
+      letters.size() < size + 2 || IsVowelLetter(letters[size]) || StressedVowelIndex(said, at) != 0 ||
+      !IsOneOf(said[at], un ? "^&" : "i"))
     return;
   const std::size_t second = VowelAt(said, 1);
-  if (second >= said.size() || IsOneOf(said[second], "^&")) return;
+  if (second >= said.size() || IsOneOf(said[second], "^&i")) return;
+  if (g.count == 2 && said[second] == 'E' && IsVowelLetter(letters.back())) return;
   MoveStress(said, second, false);
   const std::size_t first = VowelAt(said, 0);
-  if (first < said.size()) said[first] = '&';
+  if (un && first < said.size()) said[first] = '&';
 }
 
 }  // namespace
@@ -494,5 +500,5 @@ void RepairStressedVowels(std::string& said, std::string_view letters) {
   StressTheSecondAfterAFirstA(said, letters, g);
   StressAfterMac(said, letters, g);
   StressAFinalOon(said, letters, g);
-  StressAfterUn(said, letters, g);
+  StressAfterUnOrDis(said, letters, g);
 }

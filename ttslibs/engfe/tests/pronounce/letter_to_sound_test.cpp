@@ -220,9 +220,10 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       // schwa before one consonant or a doubled one.
       {"baboon", "b\"abUn", "b&b\"Un"},  {"Mattoons$C", "m\"atUnz", "m&t\"Unz"},  {"monsoon", "m\"onsUn", "mons\"Un"},
       {"honeymoon", "h\"onEmUn", "h\"onEmUn"},  {"lagoon", "l&g\"Un", "l&g\"Un"},  // three vowels; stressed there
-      // "un" and a consonant stressed before a full vowel: the vowel is stressed,
-      // the un a schwa.
-      {"unlock", "\"^nlok", "&nl\"ok"},  {"Unholy$C", "\"^nhOlE", "&nh\"OlE"},
+      // "un" or "dis" and a consonant stressed before a full vowel: the vowel is
+      // stressed, the un a schwa.
+      {"unlock", "\"^nlok", "&nl\"ok"},  {"Unholy$C", "\"^nhOlE", "&nh\"OlE"},  {"dismay", "d\"ismA", "dism\"A"},
+      {"diskin", "d\"iskin", "d\"iskin"},  {"disney", "d\"isnE", "d\"isnE"},  // "ih", a final "iy"
       {"unland", "\"^nl&nd", "\"^nl&nd"},  {"underpin", "\"^ndRpin", "\"^ndRpin"},  // reduced after; "under"
       {"uncannily", "\"^nkan&lE", "\"^nkan&lE"},  // four vowels
       // A stressed first o before two consonant letters is short.
