@@ -458,7 +458,7 @@ void StressAFinalOon(std::string& said, std::string_view letters, const aVowelGr
 // A word of two or three vowels opening with "un" or "dis" and a consonant
 // that the rules stress on the prefix, a full vowel after it but "ih" or a
 // final "iy" (unlock, unholy, dismay, distort): the lexicon stresses that
-// vowel (253 of 297 such words in "un", 251 of 330 in "dis") and says "ax
+// vowel (253 of 307 such words in "un", 251 of 330 in "dis") and says "ax
 // n" for un. Not "under", nor before a reduced vowel (unland, diskin,
 // disney).
 void StressAfterUnOrDis(std::string& said, std::string_view letters, const aVowelGroups& g) {
