@@ -314,7 +314,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"michel", "\"miCel", "\"miCel"},     // no such ending
       // An unstressed final -born or -fort: "er".
       {"welborn", "w\"elb>rn", "w\"elbRn"},  {"lefort", "l\"ef>rt", "l\"efRt"},
-      {"lefort", "l&f\">rt", "l&f\">rt"},  {"unborn", "\"^nb>rn", "\"^nb>rn"},  // stressed; the word born
+      {"lefort", "l&f\">rt", "l&f\">rt"},  {"unborn", "\"^nb>rn", "&nb\">rn"},  // stressed; the word born, stressed after un
       // One syllable ending in ir or irr said "ih r": "er".
       {"sir", "s\"i r", "s\"R "},  {"Dirr$C", "d\"ir", "d\"R"},
       {"tapir", "t\"Ap&ir", "t\"Ap&ir"},  {"sire", "s\"Ir", "s\"Ir"},  // two syllables; not final
