@@ -188,6 +188,8 @@ void RepairRuleSounds(std::string& said, std::string_view spelling) {
   SayIBeforeAFinalO(said, letters);
   StressAFinalEtte(said, letters);
   StressBeforeAFinalEe(said, letters);
+  // Before the stress repairs, so that the vowels they count match the letters.
+  SayGlideEndings(said, letters);
   RepairStressedVowels(said, letters);
 }
 

@@ -122,6 +122,9 @@ void ReduceBeforeAMovedStress(std::string& said);
 // The same for a name that looks Polish (-ski, -cki, -wicz...): the vowels
 // before its stress reduced, its dz and j as that spelling says them.
 void ReadSlavicVowels(std::string& said, std::string_view spelling);
+// An i or u before a final vowel said as the glide the lexicon joins to the
+// consonant before it (noxious, sumptuous, junior), read against the letters.
+void SayGlideEndings(std::string& said, std::string_view letters);
 // Vowels of the rules' answer the stress makes wrong, read against the
 // word's vowel letters (letters without a name's "$C").
 void RepairStressedVowels(std::string& said, std::string_view letters);

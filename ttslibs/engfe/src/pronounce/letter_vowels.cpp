@@ -349,15 +349,16 @@ void StressTwoBeforeALearnedEnding(std::string& said, std::string_view letters, 
 // a, e or o in a light middle syllable (one vowel letter, one consonant
 // letter after it): the lexicon mostly stresses the first (abacus,
 // methadone, polhemus), the middle reduced, an e to "ih"; before "-er" a
-// long middle too, kept long (hanover, takover). Not before "-ic" or
-// "-ik", which keep the stress before them.
+// long middle too, kept long (hanover, takover). Not before "-ic",
+// "-ik" or "-ous", which keep the stress before them (obnoxious,
+// impetuous).
 void StressTheFirstBeforeALightMiddle(std::string& said, std::string_view letters, const aVowelGroups& g) {
   std::size_t at = 0;
   if (g.count != 3 || g.length[1] != 1 || g.start[2] - g.start[1] != 2 || StressedVowelIndex(said, at) != 1) return;
   const bool er = EndsWithLetters(letters, "er") || EndsWithLetters(letters, "ers");
   if (!IsOneOf(said[at], "aeo") && !(er && IsOneOf(said[at], "AEIOU"))) return;
   if (static_cast<std::size_t>(g.start[2] + g.length[2]) == letters.size() || EndsWithLetters(letters, "ic") ||
-      EndsWithLetters(letters, "ics") || EndsWithLetters(letters, "ik"))
+      EndsWithLetters(letters, "ics") || EndsWithLetters(letters, "ik") || EndsWithLetters(letters, "ous"))
     return;
   Restress(said, letters, g, 0, true);
   const std::size_t middle = VowelAt(said, 1);
@@ -415,6 +416,68 @@ void StressTheSecondAfterAFirstA(std::string& said, std::string_view letters, co
   if (first < said.size()) said[first] = '&';
 }
 
+// A name opening with "mac" and a consonant that begins the name after it
+// (macbeth, maclennan, macphail), the rules stressing the a: the lexicon
+// says "m ax k" and stresses the vowel after it (59 of 62 such words), the
+// k left out before g (macgregor). Not before c, h, k, r, s, w and the
+// rest, which the lexicon splits or stresses first (mackintosh, macro), nor
+// before an "oo", an English word's spelling and no such name's (macbook).
+void StressAfterMac(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  if (g.count < 2 || letters.size() < 5 || !EndsWithLetters(letters.substr(0, 3), "mac") ||
+      !IsOneOf(LowerLetter(letters[3]), "bdfglmnpqtv") || StressedVowelIndex(said, at) != 0 || said[at] != 'a')
+    return;
+  const std::size_t s = g.start[1];
+  if (g.length[1] == 2 && LowerLetter(letters[s]) == 'o' && LowerLetter(letters[s + 1]) == 'o') return;
+  Restress(said, letters, g, 1, false);
+  const std::size_t first = VowelAt(said, 0);
+  if (first >= said.size()) return;
+  said[first] = '&';
+  std::size_t k = first + 1;
+  while (k < said.size() && IsSoundMark(said[k])) ++k;
+  std::size_t next = k + 1;
+  while (next < said.size() && IsSoundMark(said[next])) ++next;
+  if (next < said.size() && said[k] == 'k' && said[next] == 'g') said.erase(k, 1);
+}
+
+// A word of two vowels ending in "-oon" that the rules stress on the first
+// (baboon, monsoon, pontoon): the lexicon stresses the "-oon" (48 of 48 such
+// words mark it), the first vowel a schwa before one consonant or a doubled
+// one (buffoon, mattoon).
+void StressAFinalOon(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  const std::string_view stem = EndsWithLetters(letters, "s") ? letters.substr(0, letters.size() - 1) : letters;
+  if (g.count != 2 || !EndsWithLetters(stem, "oon") || StressedVowelIndex(said, at) != 0) return;
+  const std::size_t end = g.start[0] + g.length[0];
+  const std::string_view between = letters.substr(end, g.start[1] - end);
+  const bool light =
+      between.size() == 1 || (between.size() == 2 && LowerLetter(between[0]) == LowerLetter(between[1]));
+  Restress(said, letters, g, 1, light);
+}
+
+// A word of two or three vowels opening with "un" or "dis" and a consonant
+// that the rules stress on the prefix, a full vowel after it but "ih" or a
+// final "iy" (unlock, unholy, dismay, distort): the lexicon stresses that
+// vowel (253 of 307 such words in "un", 251 of 330 in "dis") and says "ax
+// n" for un. Not "under", nor before a reduced vowel (unland, diskin,
+// disney).
+void StressAfterUnOrDis(std::string& said, std::string_view letters, const aVowelGroups& g) {
+  std::size_t at = 0;
+  const bool un = EndsWithLetters(letters.substr(0, 2), "un") && !EndsWithLetters(letters.substr(0, 5), "under");
+  const bool dis = EndsWithLetters(letters.substr(0, 3), "dis");
+  const std::size_t size = un ? 2 : 3;
+  if ((g.count != 2 && g.count != 3) || (!un && !dis) || g.start[0] != size - 2 || g.length[0] != 1 ||
+      letters.size() < size + 2 || IsVowelLetter(letters[size]) || StressedVowelIndex(said, at) != 0 ||
+      !IsOneOf(said[at], un ? "^&" : "i"))
+    return;
+  const std::size_t second = VowelAt(said, 1);
+  if (second >= said.size() || IsOneOf(said[second], "^&i")) return;
+  if (g.count == 2 && said[second] == 'E' && IsVowelLetter(letters.back())) return;
+  MoveStress(said, second, false);
+  const std::size_t first = VowelAt(said, 0);
+  if (un && first < said.size()) said[first] = '&';
+}
+
 }  // namespace
 
 void RepairStressedVowels(std::string& said, std::string_view letters) {
@@ -435,4 +498,7 @@ void RepairStressedVowels(std::string& said, std::string_view letters) {
   StressTheFirstBeforeALightMiddle(said, letters, g);
   StressTheFirstBeforeAFinalTOrLl(said, letters, g);
   StressTheSecondAfterAFirstA(said, letters, g);
+  StressAfterMac(said, letters, g);
+  StressAFinalOon(said, letters, g);
+  StressAfterUnOrDis(said, letters, g);
 }

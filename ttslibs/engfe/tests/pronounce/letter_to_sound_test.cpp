@@ -203,6 +203,29 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"anna", "\"an&", "\"an&"},          // ends in a vowel
       {"axid", "\"aksid", "\"aksid"},      // x
       {"alling", "\"aliN", "\"aliN"},      // "-ing"
+      // An i or u before a final vowel is the glide the lexicon joins to the
+      // consonant before it.
+      {"noxious", "n\"oksE&s", "n\"okS&s"},  {"Anxious$C", "\"^NksE&s", "\"aNkS&s"},
+      {"impetuous", "imp\"etyU&s", "imp\"eCw&s"},  // and the stress kept before -ous
+      {"familiar", "f&m\"ilER", "f&m\"ilyR"},  {"juniors", "J\"UnERz", "J\"UnyRz"},
+      {"superior", "sUp\"irER", "sUp\"irER"},  {"Cormier$C", "k\">rmER", "k\">rmER"},  // "-rior", "-ier"
+      {"anxious", "\"aNks\"E&s", "\"aNks\"E&s"},  // a stressed iy
+      // "mac" and a name's first consonant, the a stressed: the name after it is
+      // stressed, "mac" said "m ax k", its k left out before g.
+      {"macbeth", "m\"akbiT", "m&kb\"eT"},  {"Maclennan$C", "m\"aklen&n", "m&kl\"en&n"},
+      {"macgyver", "m\"akgIvR", "m&g\"IvR"},
+      {"mackintosh", "m\"ak&ntoS", "m\"ak&ntoS"},  {"macro", "m\"akrO", "m\"akrO"},  // k, r
+      {"macbook", "m\"akbUk", "m\"akbUk"},  // "oo"
+      // Two vowels ending in "-oon": the "-oon" is stressed, the first vowel a
+      // schwa before one consonant or a doubled one.
+      {"baboon", "b\"abUn", "b&b\"Un"},  {"Mattoons$C", "m\"atUnz", "m&t\"Unz"},  {"monsoon", "m\"onsUn", "mons\"Un"},
+      {"honeymoon", "h\"onEmUn", "h\"onEmUn"},  {"lagoon", "l&g\"Un", "l&g\"Un"},  // three vowels; stressed there
+      // "un" or "dis" and a consonant stressed before a full vowel: the vowel is
+      // stressed, the un a schwa.
+      {"unlock", "\"^nlok", "&nl\"ok"},  {"Unholy$C", "\"^nhOlE", "&nh\"OlE"},  {"dismay", "d\"ismA", "dism\"A"},
+      {"diskin", "d\"iskin", "d\"iskin"},  {"disney", "d\"isnE", "d\"isnE"},  // "ih", a final "iy"
+      {"unland", "\"^nl&nd", "\"^nl&nd"},  {"underpin", "\"^ndRpin", "\"^ndRpin"},  // reduced after; "under"
+      {"uncannily", "\"^nkan&lE", "\"^nkan&lE"},  // four vowels
       // A stressed first o before two consonant letters is short.
       {"dokken", "d\"Ok&n", "d\"ok&n"},  {"Pozner$C", "p\"OznR", "p\"oznR"},
       {"bolster", "b\"OlstR", "b\"OlstR"},  {"bohlen", "b\"Ol&n", "b\"Ol&n"},  // before l or h
@@ -291,7 +314,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"michel", "\"miCel", "\"miCel"},     // no such ending
       // An unstressed final -born or -fort: "er".
       {"welborn", "w\"elb>rn", "w\"elbRn"},  {"lefort", "l\"ef>rt", "l\"efRt"},
-      {"lefort", "l&f\">rt", "l&f\">rt"},  {"unborn", "\"^nb>rn", "\"^nb>rn"},  // stressed; the word born
+      {"lefort", "l&f\">rt", "l&f\">rt"},  {"unborn", "\"^nb>rn", "&nb\">rn"},  // stressed; the word born, stressed after un
       // One syllable ending in ir or irr said "ih r": "er".
       {"sir", "s\"i r", "s\"R "},  {"Dirr$C", "d\"ir", "d\"R"},
       {"tapir", "t\"Ap&ir", "t\"Ap&ir"},  {"sire", "s\"Ir", "s\"Ir"},  // two syllables; not final
