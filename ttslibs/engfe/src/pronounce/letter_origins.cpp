@@ -260,6 +260,28 @@ void ReadAOneName(std::string& said, std::string_view w) {
   said.insert(vowels[1] - 1, 1, '"');
 }
 
+// A zz before another syllable that is not the last (pizzolato, mazzoni,
+// azzarello) is "ts", as 56 of the lexicon's 68 such names say it; a final
+// -zzo, -zzi goes either way. Only where the said vowels are the nuclei.
+void SayInnerZzAsTs(std::string& said, std::string_view w,
+                    const std::array<anOriginNucleus, longestOriginWord>& nuclei, std::size_t count) {
+  for (std::size_t v = count; v-- > 0;) {
+    if (v + 2 >= count || w.compare(nuclei[v].last + 1, nuclei[v + 1].first - nuclei[v].last - 1, "zz") != 0)
+      continue;
+    std::size_t saidVowel = 0;
+    std::size_t at = 0;
+    for (; at < said.size(); ++at)
+      if (IsTalvoVowel(said[at]) && saidVowel++ == v) break;
+    for (++at; at < said.size() && !IsTalvoVowel(said[at]); ++at)
+      if (IsOneOf(said[at], "zs")) {
+        if (at > 0 && said[at - 1] == 't') break;
+        said[at] = 's';
+        said.insert(at, 1, 't');
+        break;
+      }
+  }
+}
+
 }  // namespace
 
 bool LooksOfRomanceOrigin(std::string_view spelling) {
@@ -345,6 +367,7 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
     said[at + 1] = 'e';
     said.insert(at + 2, 1, 'r');
   }
+  SayInnerZzAsTs(said, w, nuclei, count);
 }
 
 namespace {

@@ -24,6 +24,8 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"petitto", "pet\"itO", "pet\"EtO"},        // a stressed i before tt, zz, cc
       {"polizzi", "pOl\"izE", "pOl\"EzE"},
       {"pizzo", "p\"izO", "p\"izO"},              // not a first one
+      {"pizzolato", "pEzOl\"otO", "pEtsOl\"otO"},  // a zz before a syllable not the last as "ts"
+      {"mazzone", "m&z\"On", "mots\"OnE"},         // its e said
       {"camilla", "k&m\"il&", "k&m\"il&"},        // nor before ll
       {"sindoni", "sind\"OnE", "sEnd\"OnE"},       // a first i closed before the stress
       {"mistretta", "mistr\"et&", "mistr\"et&"},   // not before s
@@ -41,7 +43,7 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"takashima", "t&k\"aSEm&", "tokoS\"Em&"},     // sh closes the syllable
       {"lamberti", "l&mb\"RtE", "lomb\"ertE"},       // a stressed e keeps its sound before r
       {"bernardo", "bRn\"ordO", "bRn\"ordO"},        // other vowels before r are left
-      {"mazzoni", "m\"az&nE", "moz\"OnE"},
+      {"mazzoni", "m\"az&nE", "mots\"OnE"},
       {"kawamoto", "k&wom\"OtO", "kowom\"OtO"},  // a w before a, after a vowel
       {"kawena", "kaw\"en&", "kaw\"en&"},         // but no other w
       {"ferranti", "fer\"antE", "fer\"antE"},       // a stressed a before nt, ll, st as in "cat"
