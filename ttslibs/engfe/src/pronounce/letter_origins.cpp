@@ -338,9 +338,12 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
         between == 0 && nuclei[v].letter == 'i' ? 'E' : OriginVowel(nuclei[v].letter, place, said[vowels[v]]);
     if (origin != '\0') said[vowels[v]] = origin;
   }
-  for (std::size_t v = 1; v < count; ++v) {
-    if (!HasSoftC(w, nuclei[v])) continue;
-    for (std::size_t i = vowels[v]; i > vowels[v - 1]; --i)
+  // A first c so softened too in names in -i (cellini, cerasoli: 30 of the
+  // lexicon's 40); -a and -o names are often Spanish (cepeda, cilantro).
+  const bool softFirstC = w[0] == 'c' && IsOneOf(w[1], "ei") && w.back() == 'i';
+  for (std::size_t v = softFirstC ? 0 : 1; v < count; ++v) {
+    if (v > 0 && !HasSoftC(w, nuclei[v])) continue;
+    for (std::size_t i = vowels[v]; i > (v > 0 ? vowels[v - 1] : 0); --i)
       if (IsOneOf(said[i - 1], "sS")) {
         said[i - 1] = 'C';
         break;

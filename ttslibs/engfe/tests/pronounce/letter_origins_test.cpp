@@ -58,7 +58,8 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"barcelo", "b>rs\"elO", "b>rC\"elO"},
       {"annunciata", "&n^nS\"ot&", "onUnC\"ot&"},  // the i only softens it; a closed u
       {"crescenzi", "kr&s\"enzE", "kr&s\"enzE"},    // not after s
-      {"cellini", "s&l\"EnE", "s&l\"EnE"},          // not at the start
+      {"cellini", "s&l\"EnE", "C&l\"EnE"},          // at the start too in names in -i
+      {"cepeda", "s&p\"Ed&", "s&p\"Ed&"},          // but not in others (Spanish)
       // An i that only softens c or g: its vowel goes, the consonant is soft.
       {"giordano", "g\"I>rdonO", "J>rd\"onO"},
       {"cacciola", "k\"asEOl&", "koC\"Ol&"},
