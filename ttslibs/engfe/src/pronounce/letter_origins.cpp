@@ -177,6 +177,9 @@ char OriginVowel(char letter, const anOriginPlace& place, char ruled) {
         return 'E';
       return open && (stressed || !place.first) ? 'E' : '\0';
     case 'e':
+      // Stressed in -edo as in "day" (acevedo, alfredo), as all 22 of the
+      // lexicon's such names say it.
+      if (stressed && place.after == "do") return 'A';
       // An unstressed de- as "dih", the name's particle said as in English
       // (desanti, degirolamo), but not del- (delgrosso, delucchi).
       return place.first && !stressed && place.before == "d" && !place.after.starts_with('l') ? 'i' : '\0';

@@ -34,6 +34,7 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"dimarzo", "dim\"orzO", "dim\"orzO"},       // nor di-
       {"desanti", "des\"ontE", "dis\"ontE"},       // an unstressed de- as "dih"
       {"delucchi", "del\"UkE", "del\"UkE"},        // not del-
+      {"alfredo", "alfr\"edO", "olfr\"AdO"},       // a stressed e in -edo as in "day"
       {"castellucci", "k\"ast&lUCE", "kost&l\"UCE"},  // a closed u stressed, the unstressed e kept
       {"lumbo", "l\"^mbO", "l\"^mbO"},              // but not a first one stressed
       {"nuzzo", "n\"^zO", "n\"UzO"},                // unless before a doubled consonant
