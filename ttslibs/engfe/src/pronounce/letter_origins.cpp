@@ -263,25 +263,50 @@ void ReadAOneName(std::string& said, std::string_view w) {
   said.insert(vowels[1] - 1, 1, '"');
 }
 
-// A zz before another syllable that is not the last (pizzolato, mazzoni,
-// azzarello) is "ts", as 56 of the lexicon's 68 such names say it; a final
-// -zzo, -zzi goes either way. Only where the said vowels are the nuclei.
-void SayInnerZzAsTs(std::string& said, std::string_view w,
-                    const std::array<anOriginNucleus, longestOriginWord>& nuclei, std::size_t count) {
+// Where the consonants said before the said vowel v start (after vowel
+// v - 1, or the word's start).
+std::size_t ConsonantsBefore(const std::string& said, std::size_t v) {
+  std::size_t seen = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < said.size(); ++i)
+    if (IsTalvoVowel(said[i])) {
+      if (seen++ == v) return start;
+      start = i + 1;
+    }
+  return said.size();
+}
+
+// The said vowel v's position, or said.size().
+std::size_t SaidVowelAt(const std::string& said, std::size_t v) {
+  const std::size_t start = ConsonantsBefore(said, v);
+  std::size_t i = start;
+  while (i < said.size() && !IsTalvoVowel(said[i])) ++i;
+  return i;
+}
+
+// Consonants as the spelling says them where the rules read English, only
+// where the said vowels are the nuclei: a zz before a syllable that is not
+// the last is "ts" (pizzolato, mazzoni, azzarello: 56 of the lexicon's 68;
+// a final -zzo, -zzi goes either way); a ch before e or i after c, n or r
+// is "k" (marchetti, franchini: 48 of 52). After s the names say "sk" too,
+// but words in use say "sh" (bruschetta).
+void SayOriginConsonants(std::string& said, std::string_view w,
+                         const std::array<anOriginNucleus, longestOriginWord>& nuclei, std::size_t count) {
   for (std::size_t v = count; v-- > 0;) {
-    if (v + 2 >= count || w.compare(nuclei[v].last + 1, nuclei[v + 1].first - nuclei[v].last - 1, "zz") != 0)
+    const std::size_t from = v > 0 ? nuclei[v - 1].last + 1 : 0;
+    const std::string_view letters = w.substr(from, nuclei[v].first - from);
+    const std::size_t begin = ConsonantsBefore(said, v);
+    const std::size_t end = SaidVowelAt(said, v);
+    if (v > 0 && v + 1 < count && letters == "zz") {
+      const std::size_t z = said.find_first_of("zs", begin);
+      if (z < end && said[z - 1] != 't') said.replace(z, 1, "ts");
+    }
+    const std::size_t ch = letters.rfind("ch");
+    if (ch == std::string_view::npos || ch == 0 || !IsOneOf(letters[ch - 1], "cnr") ||
+        !IsOneOf(w[nuclei[v].first], "ei"))
       continue;
-    std::size_t saidVowel = 0;
-    std::size_t at = 0;
-    for (; at < said.size(); ++at)
-      if (IsTalvoVowel(said[at]) && saidVowel++ == v) break;
-    for (++at; at < said.size() && !IsTalvoVowel(said[at]); ++at)
-      if (IsOneOf(said[at], "zs")) {
-        if (at > 0 && said[at - 1] == 't') break;
-        said[at] = 's';
-        said.insert(at, 1, 't');
-        break;
-      }
+    const std::size_t saidCh = said.find_last_of('C', end);
+    if (saidCh != std::string::npos && saidCh >= begin) said[saidCh] = 'k';
   }
 }
 
@@ -373,7 +398,7 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
     said[at + 1] = 'e';
     said.insert(at + 2, 1, 'r');
   }
-  SayInnerZzAsTs(said, w, nuclei, count);
+  SayOriginConsonants(said, w, nuclei, count);
 }
 
 namespace {
