@@ -310,6 +310,35 @@ void SayOriginConsonants(std::string& said, std::string_view w,
   }
 }
 
+// German names in -eke, -ecke, -eker (henneke, goedecke, redeker): the e
+// before the k is "ih", as 42 of the lexicon's 49 such names say it; the
+// rules read it long or as in "bed". Not -ecker (honecker), which splits.
+void ReadGermanEke(std::string& said, std::string_view w) {
+  const std::size_t n = w.size();
+  std::size_t e = 0;
+  if (w.ends_with("eke") || w.ends_with("eker"))
+    e = n - (w.back() == 'r' ? 4 : 3);
+  else if (w.ends_with("ecke"))
+    e = n - 4;
+  else
+    return;
+  if (e < 2 || IsOneOf(w[e - 1], "aeiouy") || w.substr(0, e - 1).find_first_of("aeiouy") == std::string_view::npos)
+    return;
+  const std::size_t k = said.find_last_of('k');
+  if (k == std::string::npos || k == 0 || !IsOneOf(said[k - 1], "Ee")) return;
+  said[k - 1] = 'i';
+  // Stressed where the rules stressed that e, a syllable earlier.
+  const std::size_t mark = said.find('"');
+  if (mark == std::string::npos || mark > k - 1) return;
+  for (std::size_t i = mark; i + 1 < k; ++i)
+    if (IsTalvoVowel(said[i])) return;
+  std::size_t before = mark;
+  while (before > 0 && !IsTalvoVowel(said[before - 1])) --before;
+  if (before == 0) return;
+  said.erase(mark, 1);
+  said.insert(before - 1, 1, '"');
+}
+
 }  // namespace
 
 bool LooksOfRomanceOrigin(std::string_view spelling) {
@@ -322,6 +351,7 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
   anOriginWordRoom room{};
   std::string_view w = OriginLetters(spelling, room);
   ReadAOneName(said, w);
+  ReadGermanEke(said, w);
   const bool finalE = LooksRomanceWithFinalE(w);
   const bool plural = !finalE && !LooksRomance(w);
   if (plural) {

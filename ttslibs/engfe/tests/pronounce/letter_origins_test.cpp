@@ -48,6 +48,12 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"lamberti", "l&mb\"RtE", "lomb\"ertE"},       // a stressed e keeps its sound before r
       {"bernardo", "bRn\"ordO", "bRn\"ordO"},        // other vowels before r are left
       {"mazzoni", "m\"az&nE", "mots\"OnE"},
+      // German names in -eke, -ecke, -eker: the e before the k as in "pick",
+      // the stress a syllable earlier where the rules put it on that e.
+      {"goedecke", "gOd\"ek", "g\"Odik"},
+      {"reinecke", "r\"Inek", "r\"Inik"},
+      {"redeker", "r\"EdEkR", "r\"EdikR"},
+      {"honecker", "h\"OnekR", "h\"OnekR"},  // not -ecker
       {"kawamoto", "k&wom\"OtO", "kowom\"OtO"},  // a w before a, after a vowel
       {"kawena", "kaw\"en&", "kaw\"en&"},         // but no other w
       {"ferranti", "fer\"antE", "fer\"antE"},       // a stressed a before nt, ll, st as in "cat"
