@@ -324,13 +324,14 @@ void ReadGermanEke(std::string& said, std::string_view w) {
     return;
   if (e < 2 || IsOneOf(w[e - 1], "aeiouy") || w.substr(0, e - 1).find_first_of("aeiouy") == std::string_view::npos)
     return;
-  const std::size_t k = said.find_last_of('k');
-  if (k == std::string::npos || k == 0 || !IsOneOf(said[k - 1], "Ee")) return;
-  said[k - 1] = 'i';
+  std::size_t vowel = said.find_last_of('k');
+  while (vowel != std::string::npos && vowel > 0 && said[vowel - 1] == ' ') --vowel;
+  if (vowel == std::string::npos || vowel-- == 0 || !IsOneOf(said[vowel], "Ee")) return;
+  said[vowel] = 'i';
   // Stressed where the rules stressed that e, a syllable earlier.
   const std::size_t mark = said.find('"');
-  if (mark == std::string::npos || mark > k - 1) return;
-  for (std::size_t i = mark; i + 1 < k; ++i)
+  if (mark == std::string::npos || mark > vowel) return;
+  for (std::size_t i = mark; i < vowel; ++i)
     if (IsTalvoVowel(said[i])) return;
   std::size_t before = mark;
   while (before > 0 && !IsTalvoVowel(said[before - 1])) --before;

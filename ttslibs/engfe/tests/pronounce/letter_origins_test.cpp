@@ -52,6 +52,7 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       // the stress a syllable earlier where the rules put it on that e.
       {"goedecke", "gOd\"ek", "g\"Odik"},
       {"reinecke", "r\"Inek", "r\"Inik"},
+      {"henneke", "\"henE k", "\"heni k"},  // a space before the k
       {"redeker", "r\"EdEkR", "r\"EdikR"},
       {"honecker", "h\"OnekR", "h\"OnekR"},  // not -ecker
       {"kawamoto", "k&wom\"OtO", "kowom\"OtO"},  // a w before a, after a vowel
