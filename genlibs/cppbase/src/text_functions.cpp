@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "cppbase/exception.h"
+#include "cppbase/utf8_text.h"
 
 namespace {
 
@@ -37,11 +39,13 @@ bool HasNoZeroUnit(const unsigned char* data, size_t byteCount) {
 
 // The 8-bit form of a character above 0xFF: the nearest Latin-1 text for
 // the marks word processors put into ordinary text (quotes, dashes, the
-// euro), else a blank. Failing the whole text instead would silence every
-// sentence that holds one curly apostrophe.
-const char* BestFit(uint16_t character) {
+// euro) and for a letter with a mark ("Don\u010di\u0107" is "Doncic", not
+// "Don i "), else a blank. Failing the whole text instead would silence
+// every sentence that holds one curly apostrophe.
+std::string_view BestFit(uint16_t character) {
+  if (const std::string_view letters = NearestLatin1Letters(character); !letters.empty()) return letters;
   switch (character) {
-    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: return "'";
+    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: case 0x02BB: case 0x02BC: return "'";
     case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
     case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return "-";
     case 0x2026: return "...";

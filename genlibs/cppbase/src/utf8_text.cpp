@@ -11,8 +11,7 @@ const char* PlainSpelling(char32_t code) {
     const char* text;
   };
   static constexpr aSpelling spellings[] = {
-      {0x0152, "OE"},  {0x0153, "oe"},  {0x0160, "S"},    {0x0161, "s"},     {0x0178, "Y"},
-      {0x017D, "Z"},   {0x017E, "z"},   {0x0192, "f"},    {0x02C6, "^"},     {0x02DC, "~"},
+      {0x0192, "f"},   {0x02BB, "'"},   {0x02BC, "'"},    {0x02C6, "^"},     {0x02DC, "~"},
       {0x2002, " "},   {0x2003, " "},   {0x2004, " "},    {0x2005, " "},     {0x2006, " "},
       {0x2007, " "},   {0x2008, " "},   {0x2009, " "},    {0x200A, " "},     {0x200B, ""},
       {0x200C, ""},    {0x200D, ""},    {0x200E, ""},     {0x200F, ""},      {0x2010, "-"},
@@ -32,6 +31,13 @@ const char* PlainSpelling(char32_t code) {
              ? spellings[low].text
              : nullptr;
 }
+
+// The Latin letters with marks from 0x100 to 0x17F as the Latin-1 letter
+// nearest each ('?': two letters, below).
+constexpr char latinExtendedLetters[] =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlLlLlNnNnNn?NnOoOo"
+    "\xD6\xF6??RrRrRrSsSsSsSsTtTtTtUuUuUuUu\xDC\xFCUuWwYyYZzZzZzs";
+static_assert(sizeof latinExtendedLetters == 0x80 + 1);
 
 // The next code point of utf8 at position at (advanced); false for an
 // invalid sequence (at then moves past its first byte).
@@ -68,6 +74,23 @@ bool NextCodePoint(const std::string& utf8, size_t& at, char32_t& code) {
 }
 
 }  // namespace
+
+std::string_view NearestLatin1Letters(char32_t code) {
+  if (code >= 0x100 && code < 0x180 && latinExtendedLetters[code - 0x100] != '?')
+    return std::string_view(latinExtendedLetters + (code - 0x100), 1);
+  switch (code) {
+    case 0x132: return "IJ";
+    case 0x133: return "ij";
+    case 0x149: return "n";
+    case 0x152: return "OE";
+    case 0x153: return "oe";
+    case 0x218: return "S";
+    case 0x219: return "s";
+    case 0x21A: return "T";
+    case 0x21B: return "t";
+    default: return {};
+  }
+}
 
 bool IsUtf8(const std::string& text) {
   for (size_t at = 0; at < text.size();) {
@@ -116,6 +139,8 @@ std::string Utf8ToLatin1(const std::string& utf8, size_t& dropped) {
       latin1 += static_cast<char>(code);
     } else if (const char* spelling = PlainSpelling(code)) {
       latin1 += spelling;
+    } else if (const std::string_view letters = NearestLatin1Letters(code); !letters.empty()) {
+      latin1 += letters;
     } else {
       ++dropped;
     }

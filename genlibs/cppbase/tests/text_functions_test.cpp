@@ -119,8 +119,9 @@ TEST(WideText, WideToMultiByte) {
   EXPECT_EQ(WideToMultiByte(withZero, sizeof withZero, length), nullptr);
   EXPECT_EQ(length, 0u);
 
-  // Above Latin-1: the marks of ordinary typed text get their nearest
-  // form, anything else a blank; the rest of the text is kept.
+  // Above Latin-1: the marks of ordinary typed text and letters with marks
+  // get their nearest form, anything else a blank; the rest of the text is
+  // kept.
   const struct {
     std::u16string wide;
     std::string narrow;
@@ -131,6 +132,14 @@ TEST(WideText, WideToMultiByte) {
       {u"\u20ac5", " EUR 5"},
       {u"a\u4e2db", "a b"},
       {u"\U0001F600!", "  !"},
+      // Letters with marks Latin-1 lacks: the word stays one word.
+      {u"Don\u010di\u0107", "Doncic"},
+      {u"\u015awi\u0105tek", "Swiatek"},
+      {u"Erdo\u011fan", "Erdogan"},
+      {u"\u0141\u00f3d\u017a", "L\xf3" "dz"},
+      {u"Erd\u0151s", "Erd\xf6s"},
+      {u"\u0152uvre \u0218tefan", "OEuvre Stefan"},
+      {u"Hawai\u02bbi", "Hawai'i"},  // the glottal stop's letter
   };
   for (const auto& c : aboveLatin1) {
     text = WideToMultiByte(c.wide.data(), c.wide.size() * sizeof(char16_t), length);

@@ -17,6 +17,8 @@ TEST(Utf8Text, TypographicCharactersTakeTheirPlainSpelling) {
       {"don\xE2\x80\x99t \xE2\x80\x9Cgo\xE2\x80\x9D\xE2\x80\xA6", "don't \"go\"...", 0},
       {"\xE2\x82\xAC" "5 caf\xC3\xA9", "EUR5 caf\xE9", 0},
       {"ok \xF0\x9F\x99\x82!", "ok !", 1},
+      // A letter with a mark Latin-1 lacks keeps its word whole.
+      {"Don\xC4\x8Di\xC4\x87 \xC5\x92uvre Erd\xC5\x91s", "Doncic OEuvre Erd\xF6s", 0},
       // Overlong forms and surrogates are no characters.
       {"\xC0\xAF\xED\xA0\x80x", "x", 5},
   };

@@ -174,6 +174,8 @@ TEST(GeneratedKitTest, InnerCapitalsPartAWordTheDictionaryLacks) {
       {"BeReal", "bErEl"},       {"PostHog", "pOsthog"},    {"CatHealth", "kathelT"},
       {"ZotHub", "zoth^b"},      {"McDonald", ""},          {"iPhone", ""},
       {"YouTube", ""},           {"MacBook", "makbuk"},
+      // A word, then an initialism.
+      {"ChatGPT", "CatJEpEtE"},  {"NordVPNs", "n>rdvEpEenz"},
   };
   for (const auto &c : cases) {
     std::string lower = c.written;

@@ -41,5 +41,6 @@ std::unique_ptr<char16_t[]> MultiByteToWide(const char* text, size_t length, siz
 // NUL-terminated 8-bit text from byteCount bytes of wide text: 16-bit units
 // when none of them is 0, else 32-bit units (their low 16 bits) when none of
 // them is 0, else null. A character above 0xFF becomes its nearest Latin-1
-// text (curly quotes straight, dashes '-', the euro " EUR "), else a blank.
+// text (curly quotes straight, dashes '-', the euro " EUR ", a letter with
+// a mark the letter without it), else a blank.
 std::unique_ptr<char[]> WideToMultiByte(const void* data, size_t byteCount, size_t& length);

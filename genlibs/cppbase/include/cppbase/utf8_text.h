@@ -5,10 +5,17 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+// A Latin letter with a mark that Latin-1 lacks (0x100 to 0x17F, and the
+// comma-below s and t) as the nearest Latin-1 letters: "\u010d" as "c",
+// "\u0151" as "\xf6", "\u0153" as "oe"; empty for any other character.
+std::string_view NearestLatin1Letters(char32_t code);
 
 // UTF-8 to Latin-1: characters beyond Latin-1 get their plain spelling
-// (quotes, dashes, ellipsis, ...), invisible ones vanish, others are left
-// out and counted in dropped, as are invalid sequences.
+// (quotes, dashes, ellipsis, ..., a marked letter its nearest Latin-1
+// letter), invisible ones vanish, others are left out and counted in
+// dropped, as are invalid sequences.
 std::string Utf8ToLatin1(const std::string& utf8, size_t& dropped);
 
 // utf8 in Latin-1 character for character; false when it is not valid UTF-8

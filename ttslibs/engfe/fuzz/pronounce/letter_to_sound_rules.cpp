@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pronunciation.useSpeakMTable(table);
   std::string out;
   for (const char* fixed : {"smith", "Nation", "walking", "flies", "box", "NATO", "a'b", "graphical$C", "Annunciata$C",
-                            "Markiewicz$C", "calais"}) {
+                            "Markiewicz$C", "calais", "Michelle$C", "weasel", "heinl", "pileggi", "char"}) {
     pronunciation.applyLetterToSoundRules(fixed, out, true);
     pronunciation.fixUp(out);
   }

@@ -81,6 +81,37 @@ bool FoldMarkedLetters(std::string& text) {
   return folded;
 }
 
+// A word written with a final "\xe9" after a consonant ("Beyonc\xe9",
+// "ros\xe9", "touch\xe9"): read with the mark folded away, its e went
+// silent, but a written \xe9 is always said.
+bool EndsInSaidE(std::string_view spelling) {
+  spelling = spelling.substr(0, std::min(spelling.find('$'), spelling.size()));
+  if (spelling.size() < 2 || Latin1LowerCase(spelling.back()) != '\xe9') return false;
+  const char before = spelling[spelling.size() - 2];
+  return IsLetter(before) && !HasLatin1Class(before, latin1VowelClass);
+}
+
+// The sound of an acute-marked a, i, o or u that is the last vowel letter
+// of a word of more than one vowel letter ("Mart\xedn", "Sebasti\xe1n",
+// "Ram\xf3n", "Canc\xfan"): the mark says the stress falls there, which
+// English letters never put on such a last syllable; '\0' for none.
+char MarkedLastVowelSound(std::string_view spelling) {
+  spelling = spelling.substr(0, std::min(spelling.find('$'), spelling.size()));
+  std::size_t last = spelling.size();
+  while (last > 0 && !HasLatin1Class(spelling[last - 1], latin1VowelClass)) --last;
+  if (last < 2) return '\0';
+  bool earlier = false;
+  for (std::size_t i = 0; i + 1 < last && !earlier; ++i) earlier = HasLatin1Class(spelling[i], latin1VowelClass);
+  if (!earlier) return '\0';
+  switch (Latin1LowerCase(spelling[last - 1])) {
+    case '\xe1': return 'o';
+    case '\xed': return 'E';
+    case '\xf3': return 'O';
+    case '\xfa': return 'U';
+    default: return '\0';
+  }
+}
+
 }  // namespace
 
 const char* ArticulationMethodImage(anArticulationMethod method) {
@@ -156,6 +187,9 @@ void engartic::pronounce(aCDSWord* firstWord) {
     } else {
       PronunciationKey(*word, keyField);
       method = createPronunciation(word, keyField, true, pronunciationField);
+      if (method != FromTadrinsSpelling && EndsInSaidE(keyField)) sayAFinalE(pronunciationField);
+      if (const char sound = MarkedLastVowelSound(keyField); sound != '\0' && saidWithoutTheMarks(*word, method))
+        stressTheLastVowel(pronunciationField, sound);
       stressFlag = SYLLEND;
       if (pronunciationField.empty()) {
         report(aMessage(37150, errorSeverity,
@@ -176,6 +210,55 @@ void engartic::pronounce(aCDSWord* firstWord) {
     if (traces(cascadeTrace | resultTrace)) tracePronunciation(*word, method);
   }
   linkLastPhonemes(firstWord);
+}
+
+void engartic::sayAFinalE(std::string& pronunciation) const {
+  int vowels = 0;
+  bool last = true;
+  for (auto c = pronunciation.rbegin(); c != pronunciation.rend(); ++c) {
+    const aPhonemeDefinition* definition = inventoryField->findDefinition(*c);
+    if (definition == nullptr || !definition->isPhone()) continue;
+    if (definition->hasFeature(isVowel)) {
+      if (last) return;
+      ++vowels;
+    }
+    last = false;
+  }
+  // A syllable of its own where the pronunciation marks syllables.
+  if (pronunciation.find('-') != std::string::npos) pronunciation += '-';
+  pronunciation += 'A';
+  // Stressed after one other vowel, as loans say it (ros\xe9, touch\xe9).
+  if (vowels == 1) stressTheLastVowel(pronunciation, 'A');
+}
+
+bool engartic::saidWithoutTheMarks(const aCDSWord& word, anArticulationMethod method) {
+  if (method == FromTalvosCode || method == FromTadrinsLetterToSoundRules) return true;
+  if (method != FromTheAuxiliaryDictionary) return false;
+  // Found once the marks were folded away ("Mart\xedn" as "martin").
+  std::string& bare = scratchField;
+  bare.assign(keyField, 0, std::min(keyField.find('$'), keyField.size()));
+  LowerCaseUpperLetters(bare);
+  std::string found;
+  return !frontEndField.auxiliaryDictionaries.has(bare, TagCharacter(word), found);
+}
+
+void engartic::stressTheLastVowel(std::string& pronunciation, char sound) const {
+  for (std::size_t i = pronunciation.size(); i-- > 0;) {
+    const aPhonemeDefinition* definition = inventoryField->findDefinition(pronunciation[i]);
+    if (definition == nullptr || !definition->isPhone() || !definition->hasFeature(isVowel)) continue;
+    pronunciation[i] = sound;
+    if (i > 0 && pronunciation[i - 1] == '"') return;
+    // The stress it had stays a secondary one.
+    std::replace(pronunciation.begin(), pronunciation.end(), '"', ',');
+    // A mark ends the syllable before it: without syllable marks, it goes
+    // before the consonant that opens the vowel's syllable.
+    if (pronunciation.find('-') == std::string::npos && i > 0)
+      if (const aPhonemeDefinition* before = inventoryField->findDefinition(pronunciation[i - 1]);
+          before != nullptr && before->isPhone() && !before->hasFeature(isVowel))
+        --i;
+    pronunciation.insert(i, 1, '"');
+    return;
+  }
 }
 
 void engartic::linkLastPhonemes(aCDSWord* firstWord) const {
@@ -261,9 +344,10 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
     return FromTheAuxiliaryDictionary;
   if (AllMethods && word->numword == 0 && pronounceHomograph(word, Pronunciation)) return FromHomographProcessing;
   // The pronouncer reads the letters lower-cased, so it may read a sound
-  // across a capital ("bereal" b-er-); such a word's parts are said first.
-  const bool partsFirst =
-      AllMethods && frontEndField.EnglishVariant == AmericanEnglish && SplitsASoundAtACapital(Spelling);
+  // across a capital ("bereal" b-er-) or take an initialism for an ending
+  // ("chatgpt"); such a word's parts are said first.
+  const bool partsFirst = AllMethods && frontEndField.EnglishVariant == AmericanEnglish &&
+                          (SplitsASoundAtACapital(Spelling) || EndsInCapitals(Spelling));
   if (partsFirst && trySegmentalDecomposition(word, Pronunciation)) return FromSegmentalDecomposition;
   if (frontEndField.EnglishVariant == AmericanEnglish) {
     // The pronouncer takes the key with its tag.
@@ -294,7 +378,9 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
       if ((word->type & LEX_MARKED_AS_PROPER_NOUN) != 0)
         letters.resize(letters.size() - std::min<std::size_t>(2, letters.size()));
     }
-    if (!letters.empty() && IsLatin1UpperCase(letters[0])) LowerCaseUpperLetters(letters);
+    // Every capital: the rules read none, so a word whose first letter
+    // a sentence start lowered ("da'Vine") was spelt letter by letter.
+    LowerCaseUpperLetters(letters);
   }
   FoldMarkedLetters(letters);
 

@@ -1,6 +1,7 @@
 // British words not in the trie as they stand: made of trie words and a few
 // fixed prefixes, or written in mixed case and split at their capitals.
 
+#include <algorithm>
 #include <iostream>
 
 #include "common/frontend/latin1_character_classes.h"
@@ -152,6 +153,14 @@ bool engartic::SplitsASoundAtACapital(std::string_view spelling) {
   return false;
 }
 
+bool engartic::EndsInCapitals(std::string_view spelling) {
+  std::size_t end = std::min(spelling.find('$'), spelling.size());
+  if (end > 0 && spelling[end - 1] == 's') --end;
+  std::size_t start = end;
+  while (start > 0 && IsUpper(spelling[start - 1])) --start;
+  return end - start >= 2 && start > 0 && HasLatin1Class(spelling[start - 1], latin1LowerCaseClass);
+}
+
 bool engartic::trySegmentalDecomposition(const aCDSWord* word, std::string& result) {
   const bool trace = traces(searchTrace);
   const auto failed = [&](const std::string& why) {
@@ -235,6 +244,27 @@ bool engartic::trySegmentalDecomposition(const aCDSWord* word, std::string& resu
     spelling(std::string_view(W).substr(0, split), result);
     result += '#';
     result += rest;
+    return true;
+  }
+  // A word, then an initialism ("ChatGPT", "NordVPNs"): the letters are
+  // spelt unless, four or more, they make a word the dictionaries know.
+  const bool plural = segments >= 3 && !upper(segments - 1) && segment(segments - 1) == "s";
+  if (const std::size_t last = segments - 1 - (plural ? 1 : 0);
+      last >= 1 && upper(last) && segment(last).size() >= 2) {
+    matched("the pattern \"[U]l{l}...UU{U}[s]\".");
+    const std::string_view capitals = segment(last);
+    part.assign(std::string_view(W).substr(0, starts[last]));
+    for (char& c : part) c = Latin1LowerCase(c);
+    createPronunciation(word, part, false, result);
+    if (capitals.size() < 4 || plural || !pronounce(capitals)) {
+      spelling(capitals, pronounced);
+      if (plural) {
+        const char final = capitals.back();
+        pronounced += final == 'F' ? "s" : (final == 'H' || final == 'S' || final == 'X') ? "iz" : "z";
+      }
+    }
+    result += '#';
+    result += pronounced;
     return true;
   }
   bool alternating = segments >= 3 && !upper(segments - 1);

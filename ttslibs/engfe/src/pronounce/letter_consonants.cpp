@@ -144,6 +144,203 @@ void SilenceAFinalGn(std::string& said, std::string_view letters) {
     said[vowel] = 'I';
 }
 
+// The letters are consonants, then one vowel group, then what is left.
+bool IsOneSyllableBefore(std::string_view letters, std::size_t rest) {
+  std::size_t i = 0;
+  while (i < rest && !IsVowelLetter(letters[i])) ++i;
+  if (i == 0 || i == rest) return false;
+  while (i < rest && IsVowelLetter(letters[i])) ++i;
+  return i == rest;
+}
+
+// A word of one syllable closed by "se" after a long vowel spelt a, e, i,
+// o, ai, ay, ea, ee, ie, oa or oi: the s is "z" (blase, brose, freese), as
+// in 63 of 78 such lexicon words (base, case, geese the others); not ou,
+// ei or u, said "s" as often.
+void VoiceTheSOfAFinalSe(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 4 || !EndsWithLetters(letters, "se") || !IsOneSyllableBefore(letters, n - 2)) return;
+  std::size_t i = n - 3;
+  while (i > 0 && IsVowelLetter(letters[i - 1])) --i;
+  if (n - 2 - i > 2) return;
+  const char group[2] = {LowerLetter(letters[i]), n - 2 - i == 2 ? LowerLetter(letters[i + 1]) : '\0'};
+  static constexpr std::string_view groups[] = {"a", "e", "i", "o", "ai", "ay", "ea", "ee", "ie", "oa", "oi"};
+  bool listed = false;
+  for (const std::string_view g : groups) listed = listed || g == std::string_view(group, n - 2 - i);
+  std::size_t at[2];
+  if (listed && EndsInSounds(said, {"AEIOY", "s"}, at)) said[at[1]] = 'z';
+}
+
+// One s between ai, ea or oi and a vowel letter is "z" (weasel, raisor,
+// poison): the lexicon 105 times to 53.
+void VoiceAnSAfterAVowelPair(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  std::size_t pairs = 0;
+  for (std::size_t i = 0; i + 3 < n; ++i) {
+    const char a = LowerLetter(letters[i]);
+    const char b = LowerLetter(letters[i + 1]);
+    const bool pair = (a == 'a' && b == 'i') || (a == 'e' && b == 'a') || (a == 'o' && b == 'i');
+    if (pair && LowerLetter(letters[i + 2]) == 's' && IsVowelLetter(letters[i + 3]) &&
+        !(i + 4 == n && LowerLetter(letters[i + 3]) == 'e'))
+      ++pairs;
+  }
+  if (pairs != 1) return;
+  std::size_t voiced = said.size();
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    if (said[i] != 's') continue;
+    const std::size_t before = SoundBefore(said, i);
+    std::size_t after = i + 1;
+    while (after < said.size() && IsSoundMark(said[after])) ++after;
+    if (before >= said.size() || !IsOneOf(said[before], "AEIY") || after >= said.size() || !IsTalvoVowel(said[after]))
+      continue;
+    if (voiced < said.size()) return;  // two such
+    voiced = i;
+  }
+  if (voiced < said.size()) said[voiced] = 'z';
+}
+
+// Where the word's one "ch" is (not at its end); npos for none or two.
+std::size_t OnlyCh(std::string_view letters) {
+  std::size_t found = std::string_view::npos;
+  for (std::size_t i = 0; i + 2 < letters.size(); ++i) {
+    if (LowerLetter(letters[i]) != 'c' || LowerLetter(letters[i + 1]) != 'h') continue;
+    if (found != std::string_view::npos) return std::string_view::npos;
+    found = i;
+  }
+  return found;
+}
+
+// The rules' one "ch" sound said as c; false when they say none or two.
+bool ReplaceOnlyChSound(std::string& said, char c) {
+  const std::size_t ch = said.find('C');
+  if (ch == std::string::npos || said.find('C', ch + 1) != std::string::npos) return false;
+  said[ch] = c;
+  return true;
+}
+
+// A "ch" between a single vowel letter and a consonant letter but f or k
+// is "k" (buchman, drachma, krichbaum), 82 of the lexicon's 101 such words;
+// not in "rich" (richmond, richburg) nor before "-ment".
+void SayChBeforeAConsonantAsK(std::string& said, std::string_view letters) {
+  const std::size_t i = OnlyCh(letters);
+  if (i == std::string_view::npos || i == 0) return;
+  const char after = LowerLetter(letters[i + 2]);
+  if (!IsVowelLetter(letters[i - 1]) || (i >= 2 && IsVowelLetter(letters[i - 2])) || !IsOneOf(after, "bdglmnpqvwz") ||
+      (i == 2 && EndsWithLetters(letters.substr(0, 4), "rich")) || letters.substr(i + 2).starts_with("ment"))
+    return;
+  ReplaceOnlyChSound(said, 'k');
+}
+
+// The "ch" of a name with a French ending (chalifoux, michelle, hachette)
+// is "sh": 36 of the lexicon's 40 such names; not "cch", "sch" or "tch".
+void SayTheChOfAFrenchNameAsSh(std::string& said, std::string_view letters) {
+  static constexpr std::string_view endings[] = {"eau", "eaux", "oux", "ette", "iere", "elle", "ault",
+                                                 "aux", "ois",  "ais", "aire", "arme", "aine"};
+  const std::size_t i = OnlyCh(letters);
+  if (i == std::string_view::npos || (i > 0 && IsOneOf(LowerLetter(letters[i - 1]), "cst"))) return;
+  for (const std::string_view ending : endings)
+    if (letters.size() >= i + 2 + ending.size() && EndsWithLetters(letters, ending)) {
+      ReplaceOnlyChSound(said, 'S');
+      return;
+    }
+}
+
+// An unstressed final "-born" or "-fort" is "bRn", "fRt" (welborn,
+// lefort): 22 of the lexicon's 30 "-born" names, all 9 "-fort" words;
+// the word "born" after a prefix keeps its vowel (unborn, reborn).
+void SayAnUnstressedBornWithR(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  const bool born = EndsWithLetters(letters, "born");
+  if (n < 6 || (!born && !EndsWithLetters(letters, "fort"))) return;
+  const std::string_view before = letters.substr(0, n - 4);
+  if (born && (EndsWithLetters(before, "un") || EndsWithLetters(before, "in") || EndsWithLetters(before, "re")) &&
+      before.size() == 2)
+    return;
+  std::size_t at[4];
+  if (!EndsInSounds(said, {born ? "b" : "f", ">", "r", born ? "n" : "t"}, at) || at[1] != at[0] + 1) return;
+  said.replace(at[1], 2, "R");
+}
+
+// One syllable spelt "ar" that the rules say as "er" (char, lard, yard):
+// the lexicon says a stressed "aa r".
+void SayALoneArAsAar(std::string& said, std::string_view letters) {
+  std::size_t a = 0;
+  while (a < letters.size() && !(IsVowelLetter(letters[a]) && (a > 0 || LowerLetter(letters[a]) != 'y'))) ++a;
+  if (a == 0 || a + 1 >= letters.size() || LowerLetter(letters[a]) != 'a' || LowerLetter(letters[a + 1]) != 'r' ||
+      IsOneOf(LowerLetter(letters[a - 1]), "wu"))
+    return;
+  for (std::size_t k = a + 2; k < letters.size(); ++k)
+    if (IsVowelLetter(letters[k]) && !(k + 1 == letters.size() && LowerLetter(letters[k]) == 'e')) return;
+  std::size_t r = std::string::npos;
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    if (!IsTalvoVowel(said[i])) continue;
+    if (r != std::string::npos || said[i] != 'R') return;
+    r = i;
+  }
+  if (r == std::string::npos) return;
+  said.replace(r, 1, "or");
+  if (said.find('"') == std::string::npos) said.insert(r, 1, '"');
+}
+
+// A word of one syllable ending in "ir" or "irr" that the rules say "ih r"
+// (sir, dirr): "er", as in stir, fir and bird.
+void SayALoneFinalIrAsEr(std::string& said, std::string_view letters) {
+  std::size_t n = letters.size();
+  if (n >= 2 && LowerLetter(letters[n - 1]) == 'r' && LowerLetter(letters[n - 2]) == 'r') --n;
+  if (n < 3 || LowerLetter(letters[n - 1]) != 'r' || LowerLetter(letters[n - 2]) != 'i' ||
+      !IsOneSyllableBefore(letters, n - 1))
+    return;
+  std::size_t at[2];
+  if (!EndsInSounds(said, {"i", "r"}, at)) return;
+  said[at[0]] = 'R';
+  said.erase(at[1], 1);
+}
+
+// A final l after a consonant letter but h, j, l, r, w or y is a syllable
+// of its own (heinl, wenzl, hackl), in all 40 such lexicon words.
+void SayAFinalConsonantLWithASchwa(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 3 || LowerLetter(letters[n - 1]) != 'l' || IsVowelLetter(letters[n - 2]) ||
+      IsOneOf(LowerLetter(letters[n - 2]), "hjlrw"))
+    return;
+  const std::size_t l = SoundBefore(said, said.size());
+  if (l >= said.size() || said[l] != 'l') return;
+  const std::size_t before = SoundBefore(said, l);
+  if (before < said.size() && IsTalvoConsonant(said[before]) && said[before] != 'l') said.insert(l, 1, '&');
+}
+
+// A first "ce" of a name of three syllables or more ending in i or o is
+// "ch eh" (cellini, centeno), as in 20 of the lexicon's 24 such names.
+void SayAFirstCeOfAnItalianNameAsCh(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  if (n < 5 || LowerLetter(letters[0]) != 'c' || LowerLetter(letters[1]) != 'e' ||
+      !IsOneOf(LowerLetter(letters[n - 1]), "io"))
+    return;
+  int groups = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (IsVowelLetter(letters[i]) && (i == 0 || !IsVowelLetter(letters[i - 1]))) ++groups;
+  std::size_t first = 0;
+  while (first < said.size() && IsSoundMark(said[first])) ++first;
+  if (groups >= 3 && first < said.size() && said[first] == 's') said[first] = 'C';
+}
+
+// A "ggi" before a, o, u or at the end is "jh" (pileggi, reggio), as in 17
+// of the lexicon's 18 such words; only where it is the word's one g.
+void SayGgiAsJh(std::string& said, std::string_view letters) {
+  const std::size_t n = letters.size();
+  std::size_t gg = std::string_view::npos;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (LowerLetter(letters[i]) != 'g') continue;
+    if (gg != std::string_view::npos || i + 2 >= n || LowerLetter(letters[i + 1]) != 'g') return;
+    gg = i++;
+  }
+  if (gg == std::string_view::npos || LowerLetter(letters[gg + 2]) != 'i' ||
+      (gg + 3 < n && !IsOneOf(LowerLetter(letters[gg + 3]), "aou")))
+    return;
+  const std::size_t g = said.find('g');
+  if (g != std::string::npos && said.find('g', g + 1) == std::string::npos) said[g] = 'J';
+}
+
 // Replaces the word's last sounds, marks between them aside, when they are
 // from ('V' any vowel) by to; false when they are not.
 bool ReplaceLastSounds(std::string& said, std::string_view from, std::string_view to) {
@@ -165,8 +362,9 @@ bool ReplaceLastSounds(std::string& said, std::string_view from, std::string_vie
 
 // Final letters the lexicon leaves silent where the rules say them: French
 // names' "-ais", "-ois", "-aux", "-eux" (calais 30 of 33, artois 21 of 25,
-// boudreaux 43 of 43, lamoureux 11 of 14; the others plurals or names of
-// four letters and fewer) and the l of "-alk" (chalk, salk: 27 of 28).
+// boudreaux 43 of 43, lamoureux 11 of 14, arseneault 12 of 13; the others
+// plurals or names of four letters and fewer) and the l of "-alk" (chalk,
+// salk: 27 of 28).
 void SilenceFinalLetters(std::string& said, std::string_view letters) {
   static constexpr struct {
     const char* ending;
@@ -176,7 +374,7 @@ void SilenceFinalLetters(std::string& said, std::string_view letters) {
   } rows[] = {
       {"ais", 6, "Az", "A"},   {"ais", 6, "As", "A"},   {"ois", 6, "Yz", "wo"}, {"ois", 6, "Ys", "wo"},
       {"ois", 6, "woz", "wo"}, {"ois", 6, "wos", "wo"}, {"aux", 6, "Vks", "O"}, {"eux", 6, "Vks", "O"},
-      {"alk", 4, "Vlk", ">k"}, {"alks", 5, "Vlks", ">ks"},
+      {"alk", 4, "Vlk", ">k"}, {"alks", 5, "Vlks", ">ks"}, {"eault", 6, "Olt", "O"},  {"eault", 6, ">lt", "O"},
   };
   for (const auto& row : rows)
     if (letters.size() >= row.shortest && EndsWithLetters(letters, row.ending) && ReplaceLastSounds(said, row.said, row.as))
@@ -241,6 +439,28 @@ void RepairRuleConsonants(std::string& said, std::string_view spelling) {
   SayAFinalEwskiWithEf(said, letters);
   SilenceAFinalGn(said, letters);
   SilenceFinalLetters(said, letters);
+  VoiceTheSOfAFinalSe(said, letters);
+  VoiceAnSAfterAVowelPair(said, letters);
+  SayChBeforeAConsonantAsK(said, letters);
+  SayTheChOfAFrenchNameAsSh(said, letters);
+  SayAnUnstressedBornWithR(said, letters);
+  SayALoneArAsAar(said, letters);
+  SayALoneFinalIrAsEr(said, letters);
+  SayAFinalConsonantLWithASchwa(said, letters);
+  SayAFirstCeOfAnItalianNameAsCh(said, letters);
+  SayGgiAsJh(said, letters);
   DropAYAfterR(said);
   MendRarePairs(said);
+}
+
+// A word the rules leave without a stress, mostly after a first y they
+// read as a vowel (yung, yogurt) or a vowel pair (deo, dual): the lexicon
+// stresses its first vowel.
+void StressAWordLeftUnstressed(std::string& said) {
+  if (said.find('"') != std::string::npos) return;
+  for (std::size_t i = 0; i < said.size(); ++i)
+    if (IsTalvoVowel(said[i])) {
+      said.insert(i, 1, '"');
+      return;
+    }
 }

@@ -171,8 +171,10 @@ char OriginVowel(char letter, const anOriginPlace& place, char ruled) {
         return 'E';
       // A first one before the stress after a consonant, closed (piccoli,
       // sindoni; not before s, mistretta) or two syllables or more before
-      // it (militello); not di-, which is "dih" (dibello, dilorenzo).
-      if (place.first && !stressed && !place.before.empty() && place.before != "d" &&
+      // it (militello); not di-, which is "dih" (dibello, dilorenzo), nor
+      // chi-, whose loanwords keep the English short i (chinchilla,
+      // chimichanga).
+      if (place.first && !stressed && !place.before.empty() && place.before != "d" && place.before != "ch" &&
           ((!open && !place.after.starts_with('s')) || place.beforeStress >= 2))
         return 'E';
       return open && (stressed || !place.first) ? 'E' : '\0';

@@ -225,6 +225,7 @@ bool engartic::applyLetterToSoundRules(std::string_view word, std::string& out, 
       ReduceBeforeAMovedStress(out);
       RepairRuleConsonants(out, word);
       ReadSlavicVowels(out, word);
+      if (!found) StressAWordLeftUnstressed(out);
     }
   }
   return produced;

@@ -127,6 +127,8 @@ void ReadSlavicVowels(std::string& said, std::string_view spelling);
 void RepairStressedVowels(std::string& said, std::string_view letters);
 // Consonants the rules say otherwise than the lexicon would, mended likewise.
 void RepairRuleConsonants(std::string& said, std::string_view spelling);
+// A primary stress on the first vowel of an answer the rules left without one.
+void StressAWordLeftUnstressed(std::string& said);
 // For each y of the marked word whose learnt rule gives "iy" where the
 // lexicon never has it, the sound code said instead; 0 elsewhere (sounds
 // is indexed like the word's buffer). For each u whose "uw" the lexicon

@@ -127,7 +127,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"nino", "n\"InO", "n\"EnO"},  {"Tito$C", "t\"I tO", "t\"E tO"},
       {"leino", "l\"InO", "l\"InO"},  {"typo", "t\"IpO", "t\"IpO"},  {"libro", "l\"IbrO", "l\"IbrO"},
       // A final -ette stressed, the vowel before it reduced.
-      {"gazette", "g\"az&t", "g&z\"et"},  {"Godette$C", "g\"odet", "g&d\"et"},  {"chelette", "C\"el&t", "Cil\"et"},
+      {"gazette", "g\"az&t", "g&z\"et"},  {"Godette$C", "g\"odet", "g&d\"et"},  {"chelette", "C\"el&t", "Sil\"et"},
       {"barrette", "b&r\"et", "b&r\"et"},  // stressed already
       {"ette", "\"et", "\"et"},           {"gazettes", "g\"az&ts", "g\"az&ts"},
       // A final -ee after b, f, g, l, p or t gives its stress to the first vowel.
@@ -255,6 +255,7 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       // Final letters the lexicon leaves silent; marks between the sounds stay.
       {"calais", "k&l\"Az", "k&l\"A"},      {"Servais$C", "sRv\"As", "sRv\"A"},   {"artois", "ort\"Yz", "ort\"wo"},
       {"courtois", "k>rt\"wos", "k>rt\"wo"},  {"boudreaux", "b\"Udr>ks", "b\"UdrO"}, {"leleux", "l\"el^k s", "l\"el O"},
+      {"arseneault", "\"orsinOlt", "\"orsinO"},
       {"salk", "s\"alk", "s\">k"},          {"sidewalks", "s\"Idwo lks", "s\"Idw >ks"},
       {"dais", "d\"Az", "d\"Az"},           // four letters
       {"calais", "k&l\"Ez", "k&l\"Ez"},     // not the sounds the row repairs
@@ -270,6 +271,43 @@ TEST(LetterPassesTest, SoundSequencesNoWordHasAreMadePlain) {
       {"ahoy", "&h\"Y", "&h\"Y"},  {"mayhew", "m\"AhyU", "m\"AhyU"},  {"rohwer", "r\"OhwR", "r\"OhwR"},  // before a vowel, y or w
       // A final "-owiak": "aw" for the rules' "ow".
       {"janowiak", "J^n\"OEak", "J^n\"WEak"},      {"janowiak", "J^n\"OEok", "J^n\"OEok"},
+      // One syllable closed by "se" after a long vowel: the s voiced.
+      {"brose", "br\"Os", "br\"Oz"},  {"Freese$C", "fr\"Es", "fr\"Ez"},  {"blase", "bl\"As", "bl\"Az"},
+      {"house", "h\"Ws", "h\"Ws"},    {"muse", "my\"Us", "my\"Us"},    // ou, u: said s as often
+      {"dextrose", "d\"ekstrOs", "d\"ekstrOs"},  {"lapse", "l\"aps", "l\"aps"},  // two syllables; a consonant
+      {"hayse", "h\"As", "h\"Az"},
+      // One s between ai, ea or oi and a vowel letter: z.
+      {"weasel", "w\"Es&l", "w\"Ez&l"},  {"Raisor$C", "r\"AsR", "r\"AzR"},  {"poison", "p\"Ys&n", "p\"Yz&n"},
+      {"grayson", "gr\"As&n", "gr\"As&n"},  {"measles", "m\"Es&lz", "m\"Es&lz"},  // ay; not before a vowel letter
+      {"poisonweasel", "p\"Ys&nwEs&l", "p\"Ys&nwEs&l"},  // two such
+      // ch between a single vowel letter and a consonant letter: k.
+      {"buchman", "b\"^Cm&n", "b\"^km&n"},  {"Drachma$C", "dr\"aCm&", "dr\"akm&"},
+      {"richmond", "r\"iCm&nd", "r\"iCm&nd"},  {"beachler", "b\"EClR", "b\"EClR"},  // rich; a vowel pair
+      {"enrichment", "enr\"iCm&nt", "enr\"iCm&nt"},  {"chechnya", "C\"eCnE&", "C\"eCnE&"},  // -ment; two ch
+      {"rachford", "r\"aCfRd", "r\"aCfRd"},  // before f
+      // The ch of a name with a French ending: sh.
+      {"michelle", "miC\"el", "miS\"el"},  {"Chalifoux$C", "C\"alifU", "S\"alifU"},
+      {"hatchette", "h&C\"et", "h&C\"et"},  {"chechelle", "C&C\"el", "C&C\"el"},  // tch; two ch
+      {"michel", "\"miCel", "\"miCel"},     // no such ending
+      // An unstressed final -born or -fort: "er".
+      {"welborn", "w\"elb>rn", "w\"elbRn"},  {"lefort", "l\"ef>rt", "l\"efRt"},
+      {"lefort", "l&f\">rt", "l&f\">rt"},  {"unborn", "\"^nb>rn", "\"^nb>rn"},  // stressed; the word born
+      // One syllable ending in ir or irr said "ih r": "er".
+      {"sir", "s\"i r", "s\"R "},  {"Dirr$C", "d\"ir", "d\"R"},
+      {"tapir", "t\"Ap&ir", "t\"Ap&ir"},  {"sire", "s\"Ir", "s\"Ir"},  // two syllables; not final
+      // A final l after a consonant letter: a schwa before it.
+      {"heinl", "h\"Inl", "h\"In&l"},  {"Wenzl$C", "w\"enzl", "w\"enz&l"},
+      {"pfohl", "f\"Ol", "f\"Ol"},  {"brandl", "br\"and&l", "br\"and&l"},  {"karl", "k\"orl", "k\"orl"},  // h; said; r
+      // A first ce of a name of three syllables or more ending in i or o: ch.
+      {"cellini", "s&l\"EnE", "C&l\"EnE"},  {"Centeno$C", "sent\"enO", "Cent\"enO"},
+      {"celso", "s\"elsO", "s\"elsO"},  {"celina", "s&l\"En&", "s&l\"En&"},  // two syllables; a
+      {"cicero", "sis\"erO", "sis\"erO"},  // ci
+      // ggi before a, o, u or at the end: jh.
+      {"pileggi", "pil\"egE", "pil\"eJE"},  {"Reggio$C", "r\"egEO", "r\"eJEO"},
+      {"biggie", "b\"igE", "b\"igE"},  {"goggio", "g\"ogEO", "g\"ogEO"},  // before e; another g
+      // One syllable spelt "ar" and said "er": a stressed "aa r".
+      {"char", "CR", "C\"or"},  {"lard", "l\"Rd", "l\"ord"},  {"yard", "yRd", "y\"ord"},  {"bars", "bRz", "b\"orz"},
+      {"war", "wR", "wR"},        {"pearl", "p\"Rl", "p\"Rl"},  {"cigar", "s&g\"R", "s&g\"R"},  // w; ea; two vowels
       {"", "", ""},
   };
   for (const auto& c : cases) {
@@ -353,6 +391,14 @@ TEST_F(LetterToSoundTest, NewWordsAreRewrittenBeforeTheRulesAndRepairedAfter) {
   EXPECT_EQ(rules("wymman"), "w\"iman");  // closed: as in "gym"
   // A name of Italian look, read by its origin last.
   EXPECT_EQ(rules("kamini"), "k&m\"Eni");  // the stressed i as in "machine"
+}
+
+TEST_F(LetterToSoundTest, AnAnswerLeftWithoutAStressIsStressedOnItsFirstVowel) {
+  // The stress falls on the first y, which its rule says as a consonant.
+  start({{"%", ""}, {"%#", ""}, {"%a", "\x05"}, {"%t", "\x21"}, {"%y", "\x15"}});
+  EXPECT_EQ(rules("yat"), "y\"at");
+  EXPECT_EQ(rules("yatt"), "y\"at");
+  EXPECT_EQ(rules("tatyat"), "t\"atyat");  // stressed already
 }
 
 TEST_F(LetterToSoundTest, AFirstUInAnOpenSyllableAtTheStartOrAfterAKSoundIsSaidYU) {

@@ -20,7 +20,9 @@ const char* const theDictionary =
     "two  \"tU\n"
     "cafe  k@\"fA\n"
     "rose  \"rOz\n"
-    "ros\xe9  rO\"zA\n";
+    "ros\xe9  rO\"zA\n"
+    "pose  \"pOz\n"
+    "simon  \"sI-m&n\n";
 
 class PronunciationCascadeTest : public aPronunciationFixture {
  protected:
@@ -66,6 +68,7 @@ TEST_F(PronunciationCascadeTest, TheAuxiliaryDictionaryComesFirst) {
       {"Smith", K_NP, 0, FromTadrinsLetterToSoundRules, "sm\"iT"},
       {"Smith$C", K_NP, LEX_MARKED_AS_PROPER_NOUN, FromTadrinsLetterToSoundRules, "sm\"iT"},
       {"Smith$C", 0, LEX_MARKED_AS_PROPER_NOUN, FromTadrinsLetterToSoundRules, "sm\"iT"},
+      {"smIth", K_NP, 0, FromTadrinsLetterToSoundRules, "sm\"iT"},  // a capital after a lowered first letter
       {"pst", K_NN, 0, FromTadrinsSpelling, "pE-*-es-*-tE"},
   };
   for (const auto& c : cases) {
@@ -105,6 +108,46 @@ TEST_F(PronunciationCascadeTest, MarkedLettersAreSaidAsTheLettersWithoutTheirMar
     const aResult result = cascade(word(c.text, c.tag));
     EXPECT_EQ(result.method, c.method) << c.text;
     EXPECT_EQ(result.pronunciation, c.pronunciation) << c.text;
+  }
+}
+
+// Folded, a final e-acute went silent ("pose") and an acute on the last
+// vowel lost the stress it marks ("simon"); a line for the word as
+// written is kept as it is.
+TEST_F(PronunciationCascadeTest, AMarkedLetterTheFoldLeftSilentOrUnstressedIsSaid) {
+  const struct {
+    const char* text;
+    aPartOfSpeechTag tag;
+    const char* phonemes;
+    int stressed;  // the syllable with the primary stress
+  } cases[] = {
+      {"pos\xe9", K_NN, "pO|zA", 1},    // the dictionary's "pose", stressed after one vowel
+      {"appl\xe9", K_NN, "a|p&1|A", 0},  // after two
+      {"ros\xe9", K_NN, "rO|zA", 1},    // a line as written
+      {"caf\xe9", K_NN, "k@|fA", 1},    // said already
+      {"Sim\xf3n", K_NP, "sI|mOn", 1},  // the dictionary's "simon"
+      {"Sim\xeds", K_NP, "si|mEs", 1},  // the rules' "simis"
+      {"S\xedm", K_NP, "sim", 0},       // one vowel
+      {"S\xedmis", K_NP, "", 0},        // not the last vowel
+  };
+  for (const auto& c : cases) {
+    newSentence();
+    aCDSWord* w = word(c.text, c.tag);
+    pronunciation().pronounce(w);
+    if (*c.phonemes == '\0') {
+      // As the word without its mark.
+      std::string plain = c.text;
+      plain[1] = 'i';
+      newSentence();
+      aCDSWord* unmarked = word(plain.c_str(), c.tag);
+      pronunciation().pronounce(unmarked);
+      EXPECT_EQ(Phonemes(w), Phonemes(unmarked)) << c.text;
+      continue;
+    }
+    EXPECT_EQ(Phonemes(w), c.phonemes) << c.text;
+    int index = 0;
+    for (const aCDSSyllable* s = w->first_syl; s != nullptr && s != w->acc_syl; s = s->next) ++index;
+    EXPECT_EQ(index, c.stressed) << c.text;
   }
 }
 
@@ -310,7 +353,16 @@ class InnerCapitalTest : public aPronunciationFixture {
     start(table,
           "mcsmith  m&k\"smiT\n"
           "hub  \"h^b\n"
+          "hubs  \"h^bz\n"
           "sit  \"sit\n");
+  }
+
+  // The cascade on a word the front end hands over as a name.
+  void expectSaid(const char* text, anArticulationMethod method, const char* pronunciation) {
+    newSentence();
+    const aResult result = cascade(word(text, K_NP, LEX_MARKED_AS_PROPER_NOUN));
+    EXPECT_EQ(result.method, method) << text;
+    EXPECT_EQ(result.pronunciation, pronunciation) << text;
   }
 };
 
@@ -327,12 +379,26 @@ TEST_F(InnerCapitalTest, PartsAreSaidFirstAndMayComeFromTheRulesAtASplitSound) {
       {"McSmith$C", FromTheAuxiliaryDictionary, "m&k\"smiT"},    // a word known as written
       {"SMITHUB$C", FromTadrinsLetterToSoundRules, "sm\"iT&b"},  // capitals only
   };
-  for (const auto& c : cases) {
-    newSentence();
-    const aResult result = cascade(word(c.text, K_NP, LEX_MARKED_AS_PROPER_NOUN));
-    EXPECT_EQ(result.method, c.method) << c.text;
-    EXPECT_EQ(result.pronunciation, c.pronunciation) << c.text;
-  }
+  for (const auto& c : cases) expectSaid(c.text, c.method, c.pronunciation);
+}
+
+// Capitals after a small letter at the end are an initialism after a word
+// ("ChatGPT"); read whole, the letter rules made one word of them.
+TEST_F(InnerCapitalTest, AWordThenCapitalsIsSaidThenSpelt) {
+  const struct {
+    const char* text;
+    anArticulationMethod method;
+    const char* pronunciation;
+  } cases[] = {
+      {"SitPST$C", FromSegmentalDecomposition, "\"sit#pE-*-es-*-tE"},     // dictionary word, letters
+      {"SmitPST$C", FromSegmentalDecomposition, "sm\"it#pE-*-es-*-tE"},   // the rules' word, letters
+      {"SitPSTs$C", FromSegmentalDecomposition, "\"sit#pE-*-es-*-tEz"},   // a plural
+      {"SitHUBS$C", FromSegmentalDecomposition, "\"sit#\"h^bz"},          // four making a known word
+      {"SitPSST$C", FromSegmentalDecomposition, "\"sit#pE-*-es-*-es-*-tE"},  // four making none
+      {"SitT$C", FromTadrinsLetterToSoundRules, "s\"it"},                  // one capital
+      {"SMITHUBS$C", FromTadrinsLetterToSoundRules, "sm\"iT&bs"},         // capitals only
+  };
+  for (const auto& c : cases) expectSaid(c.text, c.method, c.pronunciation);
 }
 
 }  // namespace

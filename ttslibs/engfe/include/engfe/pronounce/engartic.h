@@ -155,6 +155,17 @@ class engartic {
   // A capital after a small letter where the two, lower-cased, read as one
   // sound ("GitHub", "BeReal"); the spelling ends at its first '$'.
   static bool SplitsASoundAtACapital(std::string_view spelling);
+  // Two capitals or more after a small letter at the end, a plural "s" aside
+  // ("ChatGPT", "OpenAI", "NordVPNs"): a word, then letters.
+  static bool EndsInCapitals(std::string_view spelling);
+  // The "A" of a final written e-acute the folded spelling left silent.
+  void sayAFinalE(std::string& pronunciation) const;
+  // The last vowel said as sound and given the primary stress.
+  void stressTheLastVowel(std::string& pronunciation, char sound) const;
+  // Whether the pronunciation came from the word's letters with their
+  // marks folded away: the pronouncer, the rules, or a dictionary line
+  // found only so.
+  bool saidWithoutTheMarks(const aCDSWord& word, anArticulationMethod method);
 
  private:
   void report(const aMessage& message) const;
