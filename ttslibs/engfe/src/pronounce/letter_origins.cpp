@@ -289,9 +289,9 @@ std::size_t SaidVowelAt(const std::string& said, std::size_t v) {
 // Consonants as the spelling says them where the rules read English, only
 // where the said vowels are the nuclei: a zz before a syllable that is not
 // the last is "ts" (pizzolato, mazzoni, azzarello: 56 of the lexicon's 68;
-// a final -zzo, -zzi goes either way); a ch before e or i after c, n or r
-// is "k" (marchetti, franchini: 48 of 52). After s the names say "sk" too,
-// but words in use say "sh" (bruschetta).
+// a final -zzo, -zzi goes either way); a ch before e or i after c or r is
+// "k" (marchetti, zucchini: 41 of 42). After n it splits (bianchi), and
+// after s the names say "sk" but words in use "sh" (bruschetta).
 void SayOriginConsonants(std::string& said, std::string_view w,
                          const std::array<anOriginNucleus, longestOriginWord>& nuclei, std::size_t count) {
   for (std::size_t v = count; v-- > 0;) {
@@ -304,7 +304,7 @@ void SayOriginConsonants(std::string& said, std::string_view w,
       if (z < end && said[z - 1] != 't') said.replace(z, 1, "ts");
     }
     const std::size_t ch = letters.rfind("ch");
-    if (ch == std::string_view::npos || ch == 0 || !IsOneOf(letters[ch - 1], "cnr") ||
+    if (ch == std::string_view::npos || ch == 0 || !IsOneOf(letters[ch - 1], "cr") ||
         !IsOneOf(w[nuclei[v].first], "ei"))
       continue;
     const std::size_t saidCh = said.find_last_of('C', end);

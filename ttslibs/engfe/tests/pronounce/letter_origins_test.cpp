@@ -26,7 +26,7 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"pizzo", "p\"izO", "p\"izO"},              // not a first one
       {"pizzolato", "pEzOl\"otO", "pEtsOl\"otO"},  // a zz before a syllable not the last as "ts"
       {"mazzone", "m&z\"On", "mots\"OnE"},         // its e said
-      {"marchetti", "morC\"etE", "mork\"etE"},      // a ch before e or i after r, n, c as "k"
+      {"marchetti", "morC\"etE", "mork\"etE"},      // a ch before e or i after r or c as "k"
       {"rochella", "r&C\"el&", "rOC\"el&"},         // not after a vowel
       {"bruschetta", "br^SC\"et&", "brUSC\"et&"},   // nor after s
       {"camilla", "k&m\"il&", "k&m\"il&"},        // nor before ll
