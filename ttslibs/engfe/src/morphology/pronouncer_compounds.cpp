@@ -95,6 +95,33 @@ bool StandsApart(const char* letters) {
 
 }  // namespace
 
+void SayNameEiAsI(const char* key, char* text, int length, const aPronunciationCandidate& built, bool compound) {
+  int first = 0;
+  while (key[first] != '\0' && key[first] != '$' && !IsVowelLetterOrY(static_cast<char>(key[first] | 0x20))) ++first;
+  if ((key[first] | 0x20) != 'e' || (key[first + 1] | 0x20) != 'i') return;
+  if ((key[first + 2] | 0x20) == 'g' && (key[first + 3] | 0x20) == 'h') return;
+  bool german = compound;
+  for (int p = 1; !german && p <= built.parts && p < static_cast<int>(built.part.size()); ++p) {
+    if (built.part[p].e <= 0) continue;
+    const std::string_view spelling = EndingsTable::Entry(static_cast<uint16_t>(built.part[p].e)).spelling;
+    for (std::string_view rest = eiNameEndings; !german && !rest.empty();) {
+      const size_t bar = std::min(rest.find('|'), rest.size());
+      german = rest.substr(0, bar) == spelling;
+      rest.remove_prefix(std::min(bar + 1, rest.size()));
+    }
+  }
+  if (!german) return;
+  constexpr std::string_view vowels = "&^ao>WIeRAiEOYuU@";
+  int at = 0;
+  while (at < length && vowels.find(text[at]) == std::string_view::npos) ++at;
+  if (at >= length || (text[at] != 'E' && text[at] != 'A')) return;
+  // One vowel, not "rE" + "i" of a prefix; "-er" may follow ("bleier").
+  int next = at + 1;
+  while (next < length && IsTalvoBoundary(text[next])) ++next;
+  if (next >= length || (text[next] != 'R' && vowels.find(text[next]) != std::string_view::npos)) return;
+  text[at] = 'I';
+}
+
 const char* aMorphologicalPronouncer::compoundPartEntries(const char* letters) const {
   const anAmericanDictionaries& d = dictionariesField;
   if (d.dict == nullptr || d.tindex == nullptr) return nullptr;
@@ -233,6 +260,11 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
       return firstTagged == 1;
     };
     const int secondLetters = n - split;
+    const auto nameEnding = [&] {
+      if (nameEndingLength < 0)
+        nameEndingLength = static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
+      return nameEndingLength;
+    };
     const bool shortSecond = !form && secondLetters < shortestSecondPart;
     // A vowel after a form only as a word that stands whole ("cyber" +
     // "attack").
@@ -243,8 +275,12 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
       if (letters[split - 1] == letters[split]) return false;
       // Nor an "h" that makes a digraph with the letter before
       // ("michalik", "godshall"): 2 right of 10 held-out words, the letter
-      // rules 5.
-      if (letters[split] == 'h' && std::strchr("cgpstw", letters[split - 1]) != nullptr) return false;
+      // rules 5; unless a compound part that ends no names follows ("first"
+      // + "hand", "parent" + "hood"; not "green" + "ham"): tenth 8 +2 right,
+      // +3 with the stress, tenth 7 +2 and +2.
+      if (letters[split] == 'h' && std::strchr("cgpstw", letters[split - 1]) != nullptr &&
+          (!taggedSecond() || nameEnding() >= secondLetters))
+        return false;
       if (letters[split] == 'k' && letters[split - 1] == 'c') return false;
       // No first part that ends in an "s" of its own: "blue" + "stone",
       // not "blues" + "tone"; "trans" + "mission" is said with the "s" of
@@ -267,14 +303,16 @@ void aMorphologicalPronouncer::nounceCompound(const char* key, char* out, int& l
       // first part of a word's length; a shorter one as a compound part
       // after a longer word; a short first part only as a compound part.
       if (shortSecond && split > 1) {
-        if (secondLetters < shortestWholeSecondPart && (split < shortestFirstBeforeTagged || !taggedSecond()))
+        // A first part tagged ">" may be shorter ("burn" + "out").
+        const bool shortPair = secondLetters < shortestWholeSecondPart && split < shortestFirstBeforeTagged;
+        if (secondLetters < shortestWholeSecondPart &&
+            (split < shortestTaggedFirstBeforeTagged || !taggedSecond() || (shortPair && !taggedFirst())))
           return false;
         if (split < shortestFirstBeforeWhole && !taggedFirst()) return false;
-        if (nameEndingLength < 0)
-          nameEndingLength = static_cast<int>(EndingsTable::Entry(FindWordEnding(letters, n, 0)).spelling.size());
         // Unless the lexicon's compounds end with the part, stressed ("owner"
-        // + "ship", "china" + "town"; "ford" ends names weakened).
-        if (nameEndingLength >= secondLetters && !compoundPartTagged(letters + split, "<")) return false;
+        // + "ship", "china" + "town"; "ford" ends names weakened); after a
+        // short first part not even then ("down" + "ham").
+        if (nameEnding() >= secondLetters && (shortPair || !compoundPartTagged(letters + split, "<"))) return false;
       }
     }
     std::memcpy(piece, letters, static_cast<size_t>(split));

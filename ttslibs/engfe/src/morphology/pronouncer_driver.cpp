@@ -74,6 +74,7 @@ void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
   if (out != nullptr) {
     nounceCompound(key, out, length, true);
     if (length > 0) {
+      SayNameEiAsI(key, out, length, *pronunciationPointer, true);
       SayJoinedTedAsId(key, out, length);
       SayIonateAndTorateWeak(key, out, length);
       return;
@@ -86,6 +87,7 @@ void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
     nounceCompound(key, out, length);
     joined = length > 0;
   }
+  if (length > 0 && out != nullptr) SayNameEiAsI(key, out, length, P, compoundSplit > 0);
   if (joined && out != nullptr) SayJoinedTedAsId(key, out, length);
   if (length > 0 && out != nullptr) SayIonateAndTorateWeak(key, out, length);
 }

@@ -27,6 +27,13 @@ constexpr std::size_t FinalEndingLength(int number) {
 }
 }  // namespace driverLists
 
+struct aPronunciationCandidate;
+
+// A name whose first vowel letters are "ei" (not "eigh"), built as a
+// compound or with a German name's ending of compound_limits.tsv, says
+// them "I" where its stem says "E" or "A" ("wein" + "stein").
+void SayNameEiAsI(const char* key, char* text, int length, const aPronunciationCandidate& built, bool compound);
+
 // Where a walk of the main dictionary for the first three letters of s
 // begins: at or before the first line with those letters.
 const char* MainWalkStart(const anAmericanDictionaries& d, const char* s);

@@ -344,7 +344,7 @@ TEST_F(PronouncerDriverTest, WordsFromTheirStems) {
 // part, a doubled letter or a vowel at the join is no compound.
 TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
   use({"avenue \"a-v&-nU/n", "board \"b>rd/n", "cat \"k@t/n", "hove \"hOv/v", "hover \"h^-vR/v", "kiss \"kis/n",
-       "screen \"skrEn/n", "touch \"t^C/v"});
+       "screen \"skrEn/n", "touch \"t^C/v", "hand \"hand/<", "first \"fRst"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -356,8 +356,9 @@ TEST_F(PronouncerDriverTest, ACompoundOfTwoWordsWhereTheSearchBuildsNone) {
       {"touchavenue", ""},             {"touchscreen$n", "\"t^C.skrEn"},           {"screen", "\"skrEn"},
       // A second part with an ending wants a first part of five letters.
       {"catboards", ""},               {"hoverboards", "\"h^-vR.b>rdz"},
-      // Nor where an "h" makes a digraph with the letter before it.
-      {"cathover", ""},                {"kisshover", ""},
+      // Nor where an "h" makes a digraph with the letter before it, unless
+      // it begins a compound part.
+      {"cathover", ""},                {"kisshover", ""},              {"firsthand", "\"fRst.hand"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
@@ -383,6 +384,23 @@ TEST_F(PronouncerDriverTest, AShortSecondPartIsAWholeWordAfterAWholeFirstPart) {
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }
 
+// A German name's first "ei" says "I" where the stem says "E" or "A", after
+// a name's ending or as a compound's first part; English endings, "eigh"
+// and a prefix's "rE" before "i" keep theirs.
+TEST_F(PronouncerDriverTest, AGermanNamesEiSaysI) {
+  use({"cat \"k@t/n", "wein \"wEn", "wei \"wA", "hold \"hOld/<", "feign \"fAn/v", "weigh \"wA/v",
+       "invest in\"vest/v"});
+  if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"weinstein", "\"wIn.stIn"}, {"weiman", "\"wI-m&n"}, {"weinhold", "\"wIn.hOld"}, {"Weinstein$n", "\"wIn.stIn"},
+      {"weins", "\"wEnz"},         {"feigning", "\"fA-niN"}, {"weighman", "\"wA-m&n"}, {"reinvest", ".rE-in\"vest"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
+}
+
 // A name of Italian or Spanish look is left to the letter rules, which read
 // it by its origin, but a first part in -o that begins the lexicon's
 // compounds still begins one ("geo" + "data"), and the same parts make a
@@ -404,13 +422,14 @@ TEST_F(PronouncerDriverTest, ANameOfRomanceLookIsNoCompound) {
 
 // Parts the kit tags as compound parts ("<" second, ">" first) may be
 // shorter: a second part of three letters (tagged either way) after a
-// first of five, one after a vowel, a first part of three letters (tagged
+// first of five or a first of four tagged ">" (but no name's ending), one
+// after a vowel, a first part of three letters (tagged
 // ">") before a short second part or one built with an ending, and a
 // letter said by its name where it begins no syllable with the next.
 TEST_F(PronouncerDriverTest, TaggedCompoundPartsMayBeShort) {
   use({"b \"bE", "book \"buk/<", "box \"boks/<", "cat \"k@t/n", "e \"E", "key \"kE/>", "lid \"lid/>", "lock \"lok", "log \"l>g/v",
        "out \"Wt/<", "pad \"pad/<", "pod \"pod", "red \"red", "tone \"tOn", "touch \"t^C/v", "web \"web",
-       "x \"eks"});
+       "x \"eks", "burn \"bRn/><", "ham \"ham/<", "down \"dWn/<"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -419,6 +438,7 @@ TEST_F(PronouncerDriverTest, TaggedCompoundPartsMayBeShort) {
       {"touchpad", "\"t^C.pad"}, {"touchlid", "\"t^C.lid"}, {"touchpod", ""},
       {"lockbox", ""},  // "lock" too short for "box"
       {"touchout", "\"t^C.Wt"},  {"lockout", ""},  {"touchred", ""},  // "red" is no compound part
+      {"burnout", "\"bRn.Wt"},  {"burnham", ""},  {"downout", ""},  // "ham" ends names; "down" only ends compounds
       {"keytone", "\"kE.tOn"},   {"padtone", ""},   {"webtone", ""},       // "pad" only ends them
       {"keylogged", "\"kE.l>gd"}, {"weblogged", ""},
       {"ebook", "\"E.buk"},      {"ebooks", "\"E.buks"}, {"xbox", "\"eks.boks"},
