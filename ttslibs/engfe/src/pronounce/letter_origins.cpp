@@ -179,6 +179,9 @@ char OriginVowel(char letter, const anOriginPlace& place, char ruled) {
         return 'E';
       return open && (stressed || !place.first) ? 'E' : '\0';
     case 'e':
+      // Stressed in -edo as in "day" (acevedo, alfredo), as all 22 of the
+      // lexicon's such names say it.
+      if (stressed && place.after == "do") return 'A';
       // An unstressed de- as "dih", the name's particle said as in English
       // (desanti, degirolamo), but not del- (delgrosso, delucchi).
       return place.first && !stressed && place.before == "d" && !place.after.starts_with('l') ? 'i' : '\0';
@@ -262,6 +265,83 @@ void ReadAOneName(std::string& said, std::string_view w) {
   said.insert(vowels[1] - 1, 1, '"');
 }
 
+// Where the consonants said before the said vowel v start (after vowel
+// v - 1, or the word's start).
+std::size_t ConsonantsBefore(const std::string& said, std::size_t v) {
+  std::size_t seen = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < said.size(); ++i)
+    if (IsTalvoVowel(said[i])) {
+      if (seen++ == v) return start;
+      start = i + 1;
+    }
+  return said.size();
+}
+
+// The said vowel v's position, or said.size().
+std::size_t SaidVowelAt(const std::string& said, std::size_t v) {
+  const std::size_t start = ConsonantsBefore(said, v);
+  std::size_t i = start;
+  while (i < said.size() && !IsTalvoVowel(said[i])) ++i;
+  return i;
+}
+
+// Consonants as the spelling says them where the rules read English, only
+// where the said vowels are the nuclei: a zz before a syllable that is not
+// the last is "ts" (pizzolato, mazzoni, azzarello: 56 of the lexicon's 68;
+// a final -zzo, -zzi goes either way); a ch before e or i after c or r is
+// "k" (marchetti, zucchini: 41 of 42). After n it splits (bianchi), and
+// after s the names say "sk" but words in use "sh" (bruschetta).
+void SayOriginConsonants(std::string& said, std::string_view w,
+                         const std::array<anOriginNucleus, longestOriginWord>& nuclei, std::size_t count) {
+  for (std::size_t v = count; v-- > 0;) {
+    const std::size_t from = v > 0 ? nuclei[v - 1].last + 1 : 0;
+    const std::string_view letters = w.substr(from, nuclei[v].first - from);
+    const std::size_t begin = ConsonantsBefore(said, v);
+    const std::size_t end = SaidVowelAt(said, v);
+    if (v > 0 && v + 1 < count && letters == "zz") {
+      const std::size_t z = said.find_first_of("zs", begin);
+      if (z < end && said[z - 1] != 't') said.replace(z, 1, "ts");
+    }
+    const std::size_t ch = letters.rfind("ch");
+    if (ch == std::string_view::npos || ch == 0 || !IsOneOf(letters[ch - 1], "cr") ||
+        !IsOneOf(w[nuclei[v].first], "ei"))
+      continue;
+    const std::size_t saidCh = said.find_last_of('C', end);
+    if (saidCh != std::string::npos && saidCh >= begin) said[saidCh] = 'k';
+  }
+}
+
+// German names in -eke, -ecke, -eker (henneke, goedecke, redeker): the e
+// before the k is "ih", as 42 of the lexicon's 49 such names say it; the
+// rules read it long or as in "bed". Not -ecker (honecker), which splits.
+void ReadGermanEke(std::string& said, std::string_view w) {
+  const std::size_t n = w.size();
+  std::size_t e = 0;
+  if (w.ends_with("eke") || w.ends_with("eker"))
+    e = n - (w.back() == 'r' ? 4 : 3);
+  else if (w.ends_with("ecke"))
+    e = n - 4;
+  else
+    return;
+  if (e < 2 || IsOneOf(w[e - 1], "aeiouy") || w.substr(0, e - 1).find_first_of("aeiouy") == std::string_view::npos)
+    return;
+  std::size_t vowel = said.find_last_of('k');
+  while (vowel != std::string::npos && vowel > 0 && said[vowel - 1] == ' ') --vowel;
+  if (vowel == std::string::npos || vowel-- == 0 || !IsOneOf(said[vowel], "Ee")) return;
+  said[vowel] = 'i';
+  // Stressed where the rules stressed that e, a syllable earlier.
+  const std::size_t mark = said.find('"');
+  if (mark == std::string::npos || mark > vowel) return;
+  for (std::size_t i = mark; i < vowel; ++i)
+    if (IsTalvoVowel(said[i])) return;
+  std::size_t before = mark;
+  while (before > 0 && !IsTalvoVowel(said[before - 1])) --before;
+  if (before == 0) return;
+  said.erase(mark, 1);
+  said.insert(before - 1, 1, '"');
+}
+
 }  // namespace
 
 bool LooksOfRomanceOrigin(std::string_view spelling) {
@@ -274,6 +354,7 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
   anOriginWordRoom room{};
   std::string_view w = OriginLetters(spelling, room);
   ReadAOneName(said, w);
+  ReadGermanEke(said, w);
   const bool finalE = LooksRomanceWithFinalE(w);
   const bool plural = !finalE && !LooksRomance(w);
   if (plural) {
@@ -318,9 +399,12 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
         between == 0 && nuclei[v].letter == 'i' ? 'E' : OriginVowel(nuclei[v].letter, place, said[vowels[v]]);
     if (origin != '\0') said[vowels[v]] = origin;
   }
-  for (std::size_t v = 1; v < count; ++v) {
-    if (!HasSoftC(w, nuclei[v])) continue;
-    for (std::size_t i = vowels[v]; i > vowels[v - 1]; --i)
+  // A first c so softened too in names in -i (cellini, cerasoli: 30 of the
+  // lexicon's 40); -a and -o names are often Spanish (cepeda, cilantro).
+  const bool softFirstC = w[0] == 'c' && IsOneOf(w[1], "ei") && w.back() == 'i';
+  for (std::size_t v = softFirstC ? 0 : 1; v < count; ++v) {
+    if (v > 0 && !HasSoftC(w, nuclei[v])) continue;
+    for (std::size_t i = vowels[v]; i > (v > 0 ? vowels[v - 1] : 0); --i)
       if (IsOneOf(said[i - 1], "sS")) {
         said[i - 1] = 'C';
         break;
@@ -347,6 +431,7 @@ void ReadByOrigin(std::string& said, std::string_view spelling) {
     said[at + 1] = 'e';
     said.insert(at + 2, 1, 'r');
   }
+  SayOriginConsonants(said, w, nuclei, count);
 }
 
 namespace {

@@ -24,6 +24,11 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"petitto", "pet\"itO", "pet\"EtO"},        // a stressed i before tt, zz, cc
       {"polizzi", "pOl\"izE", "pOl\"EzE"},
       {"pizzo", "p\"izO", "p\"izO"},              // not a first one
+      {"pizzolato", "pEzOl\"otO", "pEtsOl\"otO"},  // a zz before a syllable not the last as "ts"
+      {"mazzone", "m&z\"On", "mots\"OnE"},         // its e said
+      {"marchetti", "morC\"etE", "mork\"etE"},      // a ch before e or i after r or c as "k"
+      {"rochella", "r&C\"el&", "rOC\"el&"},         // not after a vowel
+      {"bruschetta", "br^SC\"et&", "brUSC\"et&"},   // nor after s
       {"camilla", "k&m\"il&", "k&m\"il&"},        // nor before ll
       {"sindoni", "sind\"OnE", "sEnd\"OnE"},       // a first i closed before the stress
       {"mistretta", "mistr\"et&", "mistr\"et&"},   // not before s
@@ -32,6 +37,7 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"dimarzo", "dim\"orzO", "dim\"orzO"},       // nor di-
       {"desanti", "des\"ontE", "dis\"ontE"},       // an unstressed de- as "dih"
       {"delucchi", "del\"UkE", "del\"UkE"},        // not del-
+      {"alfredo", "alfr\"edO", "olfr\"AdO"},       // a stressed e in -edo as in "day"
       {"castellucci", "k\"ast&lUCE", "kost&l\"UCE"},  // a closed u stressed, the unstressed e kept
       {"lumbo", "l\"^mbO", "l\"^mbO"},              // but not a first one stressed
       {"nuzzo", "n\"^zO", "n\"UzO"},                // unless before a doubled consonant
@@ -41,7 +47,14 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"takashima", "t&k\"aSEm&", "tokoS\"Em&"},     // sh closes the syllable
       {"lamberti", "l&mb\"RtE", "lomb\"ertE"},       // a stressed e keeps its sound before r
       {"bernardo", "bRn\"ordO", "bRn\"ordO"},        // other vowels before r are left
-      {"mazzoni", "m\"az&nE", "moz\"OnE"},
+      {"mazzoni", "m\"az&nE", "mots\"OnE"},
+      // German names in -eke, -ecke, -eker: the e before the k as in "pick",
+      // the stress a syllable earlier where the rules put it on that e.
+      {"goedecke", "gOd\"ek", "g\"Odik"},
+      {"reinecke", "r\"Inek", "r\"Inik"},
+      {"henneke", "\"henE k", "\"heni k"},  // a space before the k
+      {"redeker", "r\"EdEkR", "r\"EdikR"},
+      {"honecker", "h\"OnekR", "h\"OnekR"},  // not -ecker
       {"kawamoto", "k&wom\"OtO", "kowom\"OtO"},  // a w before a, after a vowel
       {"kawena", "kaw\"en&", "kaw\"en&"},         // but no other w
       {"ferranti", "fer\"antE", "fer\"antE"},       // a stressed a before nt, ll, st as in "cat"
@@ -56,7 +69,8 @@ TEST(ReadByOriginTest, NamesOfRomanceOrJapaneseLookAreStressedBeforeTheLastAndTh
       {"barcelo", "b>rs\"elO", "b>rC\"elO"},
       {"annunciata", "&n^nS\"ot&", "onUnC\"ot&"},  // the i only softens it; a closed u
       {"crescenzi", "kr&s\"enzE", "kr&s\"enzE"},    // not after s
-      {"cellini", "s&l\"EnE", "s&l\"EnE"},          // not at the start
+      {"cellini", "s&l\"EnE", "C&l\"EnE"},          // at the start too in names in -i
+      {"cepeda", "s&p\"Ed&", "s&p\"Ed&"},          // but not in others (Spanish)
       // An i that only softens c or g: its vowel goes, the consonant is soft.
       {"giordano", "g\"I>rdonO", "J>rd\"onO"},
       {"cacciola", "k\"asEOl&", "koC\"Ol&"},
