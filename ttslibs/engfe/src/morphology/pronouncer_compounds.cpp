@@ -111,14 +111,13 @@ void SayNameEiAsI(const char* key, char* text, int length, const aPronunciationC
     }
   }
   if (!german) return;
-  constexpr std::string_view vowels = "&^ao>WIeRAiEOYuU@";
   int at = 0;
-  while (at < length && vowels.find(text[at]) == std::string_view::npos) ++at;
+  while (at < length && !IsTalvoVowel(text[at])) ++at;
   if (at >= length || (text[at] != 'E' && text[at] != 'A')) return;
   // One vowel, not "rE" + "i" of a prefix; "-er" may follow ("bleier").
   int next = at + 1;
   while (next < length && IsTalvoBoundary(text[next])) ++next;
-  if (next >= length || (text[next] != 'R' && vowels.find(text[next]) != std::string_view::npos)) return;
+  if (next >= length || (text[next] != 'R' && IsTalvoVowel(text[next]))) return;
   text[at] = 'I';
 }
 

@@ -66,6 +66,15 @@ void SayIonateAndTorateWeak(const char* key, char* text, int length) {
   if (IsTalvoBoundary(mark) && mark != '"') text[length - 3] = '-';
 }
 
+// A built word's sounds where its parts meet, as the lexicon says them;
+// joined when a prefix or a compound's first part stands before its word.
+void SayTheJoins(const char* key, char* text, int length, const aPronunciationCandidate& built, bool compound,
+                 bool joined) {
+  SayNameEiAsI(key, text, length, built, compound);
+  if (joined) SayJoinedTedAsId(key, text, length);
+  SayIonateAndTorateWeak(key, text, length);
+}
+
 }  // namespace
 
 void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
@@ -74,9 +83,7 @@ void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
   if (out != nullptr) {
     nounceCompound(key, out, length, true);
     if (length > 0) {
-      SayNameEiAsI(key, out, length, *pronunciationPointer, true);
-      SayJoinedTedAsId(key, out, length);
-      SayIonateAndTorateWeak(key, out, length);
+      SayTheJoins(key, out, length, *pronunciationPointer, true, true);
       return;
     }
   }
@@ -87,9 +94,7 @@ void aMorphologicalPronouncer::nounce(const char* key, char* out, int& length) {
     nounceCompound(key, out, length);
     joined = length > 0;
   }
-  if (length > 0 && out != nullptr) SayNameEiAsI(key, out, length, P, compoundSplit > 0);
-  if (joined && out != nullptr) SayJoinedTedAsId(key, out, length);
-  if (length > 0 && out != nullptr) SayIonateAndTorateWeak(key, out, length);
+  if (length > 0 && out != nullptr) SayTheJoins(key, out, length, P, compoundSplit > 0, joined);
 }
 
 void aMorphologicalPronouncer::nounceWhole(const char* key, char* out, int& length) {

@@ -81,11 +81,14 @@ bool FoldMarkedLetters(std::string& text) {
   return folded;
 }
 
+// The key's letters, before its first '$' (the tag).
+std::string_view KeyLetters(std::string_view key) { return key.substr(0, std::min(key.find('$'), key.size())); }
+
 // A word written with a final "\xe9" after a consonant ("Beyonc\xe9",
 // "ros\xe9", "touch\xe9"): read with the mark folded away, its e went
 // silent, but a written \xe9 is always said.
 bool EndsInSaidE(std::string_view spelling) {
-  spelling = spelling.substr(0, std::min(spelling.find('$'), spelling.size()));
+  spelling = KeyLetters(spelling);
   if (spelling.size() < 2 || Latin1LowerCase(spelling.back()) != '\xe9') return false;
   const char before = spelling[spelling.size() - 2];
   return IsLetter(before) && !HasLatin1Class(before, latin1VowelClass);
@@ -96,7 +99,7 @@ bool EndsInSaidE(std::string_view spelling) {
 // "Ram\xf3n", "Canc\xfan"): the mark says the stress falls there, which
 // English letters never put on such a last syllable; '\0' for none.
 char MarkedLastVowelSound(std::string_view spelling) {
-  spelling = spelling.substr(0, std::min(spelling.find('$'), spelling.size()));
+  spelling = KeyLetters(spelling);
   std::size_t last = spelling.size();
   while (last > 0 && !HasLatin1Class(spelling[last - 1], latin1VowelClass)) --last;
   if (last < 2) return '\0';
@@ -236,7 +239,7 @@ bool engartic::saidWithoutTheMarks(const aCDSWord& word, anArticulationMethod me
   if (method != FromTheAuxiliaryDictionary) return false;
   // Found once the marks were folded away ("Mart\xedn" as "martin").
   std::string& bare = scratchField;
-  bare.assign(keyField, 0, std::min(keyField.find('$'), keyField.size()));
+  bare = KeyLetters(keyField);
   LowerCaseUpperLetters(bare);
   std::string found;
   return !frontEndField.auxiliaryDictionaries.has(bare, TagCharacter(word), found);

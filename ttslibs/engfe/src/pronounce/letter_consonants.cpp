@@ -7,16 +7,11 @@
 #include "engfe/morphology/morph_lists.h"
 #include "pronounce/letter_to_sound_word.h"
 
-namespace {
-
-// The last sound at or before end, over marks; said.size() for none.
 std::size_t SoundBefore(const std::string& said, std::size_t end) {
   while (end > 0 && IsSoundMark(said[end - 1])) --end;
   return end > 0 ? end - 1 : said.size();
 }
 
-// Whether the word's last sounds, marks aside, are each one of its set in
-// sets ("V" any vowel), first to last; at gets their positions.
 bool EndsInSounds(const std::string& said, std::initializer_list<const char*> sets, std::size_t* at) {
   std::size_t k = said.size();
   std::size_t i = sets.size();
@@ -30,6 +25,8 @@ bool EndsInSounds(const std::string& said, std::initializer_list<const char*> se
   }
   return true;
 }
+
+namespace {
 
 // A final "re" after a stop or f, v: the r is a syllable of its own (fibre,
 // spectre, cambre), as 56 of the lexicon's 87 such words say it (the rest

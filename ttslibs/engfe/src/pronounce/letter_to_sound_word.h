@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -94,6 +95,12 @@ inline bool EndsWithLetters(std::string_view letters, std::string_view ending) {
     if (LowerLetter(letters[letters.size() - ending.size() + i]) != ending[i]) return false;
   return true;
 }
+// The last sound of said at or before end, over marks; said.size() for none.
+std::size_t SoundBefore(const std::string& said, std::size_t end);
+// Whether said's last sounds, marks aside, are each one of its set in sets
+// ("V" any vowel), first to last; at gets their positions.
+bool EndsInSounds(const std::string& said, std::initializer_list<const char*> sets, std::size_t* at);
+
 // The spelling without a name's "$C".
 inline std::string_view WithoutNameMark(std::string_view spelling) {
   return spelling.substr(0, spelling.size() >= 2 && spelling[spelling.size() - 2] == '$' ? spelling.size() - 2 : spelling.size());
