@@ -190,11 +190,11 @@ aCDSWord* englex::handleParenthesis(aCDSWord* word) {
 
 aCDSWord* englex::makeListItem(aCDSWord* open, aCDSWord* content, aCDSWord* close) {
   if (open != nullptr) removeWord(open);
-  aCDSWord* item = insertNewWord(content, "item", true);
   content->inmode |= caseNotSignificantInputMode;
-  // "(c)" and "(d)" name items by letter; only I, V and X make a numeral here.
+  // "(c)" and "(d)" name items by letter; only I, V and X make a numeral here,
+  // and a numbered item is read as its number alone: "(ii)" two.
   const bool romanLetters = std::strspn(content->orthography, "IVXivx") == std::strlen(content->orthography);
-  if (romanLetters && romanToNumber(content)) insertNewWord(insertNewWord(item, "Roman", false), "numeral", false);
+  if (!(romanLetters && romanToNumber(content))) insertNewWord(content, "item", true);
   close->orthography = engctree::newString(stores, ":", 0);
   close->toktype = S_ENDPUNCT;
   close->tokflags = PUNCT | COLON;

@@ -130,7 +130,9 @@ TEST_F(WordRepairsTest, ParenthesesAroundOneWord) {
   expectWords({
       {"(a) Apples", {"item", "a", ":", "Apples"}},
       {"a) Apples", {"item", "a", ":", "Apples"}},
-      {"(iv) Pears", {"item", "Roman", "numeral", "4", ":", "Pears"}},
+      // A Roman numeral is read as its number alone.
+      {"(iv) Pears", {"4", ":", "Pears"}},
+      {"(ii) Pears", {"2", ":", "Pears"}},
       {"(12) Pears", {"item", "12", ":", "Pears"}},
       {"(412) 5 Pears", {"item", "412", ":", "5", "Pears"}},
       // An area code opening a telephone number is no list item.
