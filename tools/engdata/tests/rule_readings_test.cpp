@@ -58,6 +58,9 @@ TEST_F(RuleReadingsTest, Money) {
       {"It was \xA5" "1.5 billion then.", "it was one point five billion yen then ."},
       {"It was EUR 30 billion then.", "it was thirty billion euros then ."},
       {"It was $.01 then.", "it was one cent then ."},
+      {"It was \xA3" "1.5 billion then.", "it was one point five billion pounds then ."},
+      {"It was 20 USD then.", "it was twenty dollars then ."},
+      {"It was 1 GBP then.", "it was one pound then ."},
   });
 }
 
@@ -270,6 +273,9 @@ TEST_F(RuleReadingsTest, DigitGroupsJoinedByDashes) {
       {"Account 4402-1187-9936 now.", "account four four oh two , one one eight seven , nine nine three six now ."},
       {"Sort code 20-45-77 now.", "sort code two oh , four five , seven seven now ."},
       {"Card 4111-1111-1111-1111 now.", "card four one one one , one one one one , one one one one , one one one one now ."},
+      // A card number in groups of four with blanks; four years in a row stay years.
+      {"Card 4111 1111 1111 1111 now.", "card four one one one , one one one one , one one one one , one one one one now ."},
+      {"In 1990 2000 2010 2020 now.", "in nineteen ninety two thousand twenty ten twenty twenty now ."},
       {"Due 12-14-2026 now.", "due December fourteenth , twenty twenty six now ."},
       {"Due 14-12-2026 now.", "due the fourteenth of December , twenty twenty six now ."},
       {"It was 3-2 then.", "it was three to two then ."},
@@ -398,6 +404,7 @@ TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
       // A dot in an e-mail user name taken for an initial's; two letters after a dot spelled.
       {"Mail j.smith@mail.com now.", "mail j dot smith at mail dot com now ."},
       {"Mail a@x.org now.", "mail a at x dot org now ."},
+      {"Mail john.mail42@mail.com now.", "mail john dot m a i l four two at mail dot com now ."},
       {"Visit example.de now.", "visit example dot d e now ."},
       {"Open notes.md now.", "open notes dot m d now ."},
       {"Visit bbc.co.uk now.", "visit bbc dot co dot u k now ."},

@@ -224,6 +224,16 @@ aCDSWord* englex::readAlternatives(aCDSWord* open, aCDSWord* content, aCDSWord* 
     removeWord(close);
     return content;
   }
+  // A lower-case Roman numeral in parentheses numbers a clause: "(ii)" two.
+  if (std::strspn(c, "ivx") == std::strlen(c)) {
+    const uint32_t inmode = content->inmode;
+    content->inmode |= caseNotSignificantInputMode;
+    if (romanToNumber(content)) {
+      open->type |= MARKED_PARENTHESIS;
+      return open;
+    }
+    content->inmode = inmode;
+  }
   if (isWordKind(a) && a->orthography[0] != '\0') {
     const char* text = a->orthography;
     const std::size_t length = std::strlen(text);

@@ -144,6 +144,9 @@ TEST_F(WordRepairsTest, ParenthesesAroundOneWord) {
       {"his(her) dog", {"his", "or", "her", ",", "dog"}},
       {"ask (s)he now", {"ask", "he", "or", "she", "now"}},
       {"see (a) now", {"see", "a", "now"}},
+      // A lower-case Roman numeral numbers a clause anywhere; the parentheses stay marked.
+      {"see (ii) now", {"see", "(", "2", ")", "now"}},
+      {"see (iiii) now", {"see", "(", "iiii", ")", "now"}},
       // More than one word inside: marked and left for phrasing.
       {"see (the big) dog", {"see", "(", "the", "big", ")", "dog"}},
       },
