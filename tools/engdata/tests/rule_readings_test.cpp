@@ -263,6 +263,11 @@ TEST_F(RuleReadingsTest, PhoneNumbers) {
       {"Call (412)-555-0199 now.", "call ( four one two ) five five five , oh one nine nine now ."},
       {"Call +1 (412)-555-0199 now.", "call plus one ( four one two ) five five five , oh one nine nine now ."},
       {"Call 412-555-0199-12 now.", "call four one two , five five five , oh one nine nine , one two now ."},
+      // Blanks between the groups: a trunk zero, or three, three and four digits.
+      {"Call 020 7946 0958 now.", "call oh two oh , seven nine four six , oh nine five eight now ."},
+      {"Call 0800 123 4567 now.", "call oh eight oh oh , one two three , four five six seven now ."},
+      {"Call 412 555 0199 now.", "call four one two , five five five , oh one nine nine now ."},
+      {"It was 100 200 300 then.", "it was one hundred two hundred three hundred then ."},
   });
 }
 
