@@ -157,7 +157,8 @@ TEST_F(EngineFiles, TheLogReceivesTheMessageStream) {
 // output file named beside the bad log is left as it was.
 TEST_F(EngineFiles, AnOutputOrLogFileThatCannotBeMadeStopsTheStart) {
   std::ofstream(path("kept.pkt")) << "kept";
-  const std::string missing = path("no/such/folder/file");
+  // Named as given (a long path would be broken across lines).
+  const std::string missing = "no/such/folder/file";
   struct aCase {
     std::vector<std::string> arguments;
     std::string expected;

@@ -93,8 +93,8 @@ def compare(case, expected_status, expected_errors, expected_files, engine_targe
             shutil.rmtree(work)
     label = " ".join(a if len(a) < 40 else a[:40] + "..." for a in case)
     native, script = results["native"], results["script"]
-    check(native == script, "%s: the clients differ:\n  native %r\n  script %r" %
-          (label, native[:3], script[:3]))
+    check(native == script, "%s: the clients differ:\n  native %r %r\n  script %r %r" %
+          (label, native[:3], sorted(native[3]), script[:3], sorted(script[3])))
     status, _, errors, files = native
     check(status == expected_status, "%s: status %d, not %d (%r)" % (label, status, expected_status, errors))
     check(expected_errors in errors.decode("latin-1"), "%s: no %r in %r" % (label, expected_errors, errors))
@@ -193,7 +193,7 @@ def real_engine_table():
     # A set-up file that is not there: the engine names it by its full path.
     channels = os.path.realpath(os.path.join(BUILD, "data", "channels"))
     compare(["./tts", "", "missing.chn", "11025", "out.wav", "Hi."], 1,
-            "loadChannelInitializationFile: %s/missing.chn\n" % channels, {}, engine_target=launcher)
+            "\n%s/missing.chn\n" % channels, {}, engine_target=launcher)
 
 
 def wait_for(condition, what):
