@@ -59,6 +59,7 @@ TEXT_LIMIT = 16 << 20
 EXIT_COMMAND = 13
 LINEAR16 = 0x12100000  # 16-bit linear samples; the rate is added
 END_OF_SPEECH = 4
+MAXIMUM_WAVE_DATA = 0xFFFFFFFF - 36
 
 
 class Failure(Exception):
@@ -298,6 +299,8 @@ class WaveFile:
             raise Failure("cannot write %s: %s" % (self.path, os.strerror(error.errno))) from None
 
     def append(self, samples):
+        if self.total + len(samples) > MAXIMUM_WAVE_DATA:  # the header's sizes are 32-bit
+            raise Failure("cannot write %s: the audio is longer than a WAV file holds" % self.path)
         self.total += len(samples)
         if self.seekable:
             self.write(samples)
@@ -371,8 +374,10 @@ def _interrupted(number, _frame):
 
 
 if __name__ == "__main__":
+    # A signal ignored from the start stays ignored (nohup's SIGHUP).
     for _signal in (signal.SIGTERM, signal.SIGHUP):
-        signal.signal(_signal, _interrupted)
+        if signal.getsignal(_signal) != signal.SIG_IGN:
+            signal.signal(_signal, _interrupted)
     try:
         _status = main(sys.argv)
     except Failure as _failure:

@@ -6,7 +6,7 @@
 // written directly.
 //
 // Run ends: Fail ends the client with one line and status 1; an interrupt
-// (SIGINT, SIGTERM, SIGHUP) ends it by that signal. Both remove the
+// (SIGINT, SIGTERM, SIGHUP, unless ignored) ends it by that signal. Both remove the
 // temporary file and stop the engine first.
 #pragma once
 
@@ -54,8 +54,11 @@ inline void Interrupted(int Signal) {
   ::raise(Signal);
 }
 
+// A signal ignored from the start stays ignored (a background job's
+// SIGINT, nohup's SIGHUP).
 inline void CatchInterrupts() {
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, Interrupted);
+  for (int s : {SIGINT, SIGTERM, SIGHUP})
+    if (::signal(s, Interrupted) == SIG_IGN) ::signal(s, SIG_IGN);
 }
 
 // The interrupts held back while the run state changes.
@@ -78,6 +81,8 @@ class anInterruptsHeld {
 // them at once, from samples held back until then).
 class aWaveFile {
  public:
+  static constexpr size_t MaximumData = 0xFFFFFFFFu - 36;
+
   // Opens the file (the temporary one for a regular target); Fail when it
   // cannot be made.
   aWaveFile(const char* Path, uint32_t Rate) : path(Path), rate(Rate) {
@@ -119,6 +124,9 @@ class aWaveFile {
   aWaveFile& operator=(const aWaveFile&) = delete;
 
   void append(const unsigned char* Samples, size_t Count) {
+    // The header's sizes are 32-bit.
+    if (total + Count > MaximumData)
+      Fail("cannot write " + std::string(path) + ": the audio is longer than a WAV file holds");
     total += Count;
     if (!seekable) {
       held.insert(held.end(), Samples, Samples + Count);

@@ -24,6 +24,9 @@ SCRIPT = os.path.join(SOURCE, "scripts", "speak.py")
 STUB = os.path.join(SOURCE, "ttslibs", "server", "tests", "stub_engine.py")
 RATE = 8000
 failures = []
+# The clients keep a signal ignored from their start: the interrupt must
+# reach them even where this test's runner ignores it.
+signal.signal(signal.SIGINT, signal.default_int_handler)
 
 
 def wav(samples, rate=RATE):
@@ -82,6 +85,18 @@ def run(client, work, arguments, stdin=b"", mode="echo", files=None):
     return done.returncode, output, done.stderr, folder_files(work)
 
 
+def own_lines(result):
+    """A result with the engine's message blocks left out of its errors."""
+    status, output, errors, files = result
+    kept, inside = [], False
+    for line in errors.split(b"\n"):
+        inside = inside or line.startswith(b">>>>>>>>>")
+        if not inside:
+            kept.append(line)
+        inside = inside and not re.fullmatch(b"=+", line)
+    return status, output, b"\n".join(kept), files
+
+
 def compare(case, expected_status, expected_errors, expected_files, engine_target=None, **run_arguments):
     """Runs a command line with both clients; the same results, as expected."""
     results = {}
@@ -93,7 +108,8 @@ def compare(case, expected_status, expected_errors, expected_files, engine_targe
             shutil.rmtree(work)
     label = " ".join(a if len(a) < 40 else a[:40] + "..." for a in case)
     native, script = results["native"], results["script"]
-    check(native == script, "%s: the clients differ:\n  native %r %r\n  script %r %r" %
+    # The engine's own messages may come in either order.
+    check(own_lines(native) == own_lines(script), "%s: the clients differ:\n  native %r %r\n  script %r %r" %
           (label, native[:3], sorted(native[3]), script[:3], sorted(script[3])))
     status, _, errors, files = native
     check(status == expected_status, "%s: status %d, not %d (%r)" % (label, status, expected_status, errors))
