@@ -324,7 +324,10 @@ class WaveFile:
 
     def discard(self):
         """Dropped unwritten: the temporary file goes."""
-        self.file.close()
+        try:
+            self.file.close()
+        except OSError:
+            pass  # a write that failed already said so
         if self.temporary:
             os.unlink(self.temporary)
             self.temporary = None

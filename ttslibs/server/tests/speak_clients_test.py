@@ -188,6 +188,7 @@ def stub_table():
         (common + ["missing/out.wav", "Hi."], 1, "cannot write missing/out.wav: No such file or directory\n", {},
          {}),
         (common + ["folder", "Hi."], 1, "cannot write folder: Is a directory\n", {}, {"files": {"folder": None}}),
+        (common + ["/dev/full", "Hi."], 1, "cannot write /dev/full: No space left on device\n", {}, {}),
     ]
     for arguments, status, errors, files, extra in cases:
         compare(arguments, status, errors, files, **extra)
