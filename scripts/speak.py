@@ -377,9 +377,10 @@ def _interrupted(number, _frame):
 
 
 if __name__ == "__main__":
-    # A signal ignored from the start stays ignored (nohup's SIGHUP).
-    for _signal in (signal.SIGTERM, signal.SIGHUP):
-        if signal.getsignal(_signal) != signal.SIG_IGN:
+    # SIGINT too when a shell started the client in the background with it
+    # ignored; a SIGHUP ignored from the start (nohup) stays ignored.
+    for _signal in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        if _signal != signal.SIGHUP or signal.getsignal(_signal) != signal.SIG_IGN:
             signal.signal(_signal, _interrupted)
     try:
         _status = main(sys.argv)

@@ -6,7 +6,7 @@
 // written directly.
 //
 // Run ends: Fail ends the client with one line and status 1; an interrupt
-// (SIGINT, SIGTERM, SIGHUP, unless ignored) ends it by that signal. Both remove the
+// (SIGINT, SIGTERM, SIGHUP) ends it by that signal. Both remove the
 // temporary file and stop the engine first.
 #pragma once
 
@@ -54,11 +54,12 @@ inline void Interrupted(int Signal) {
   ::raise(Signal);
 }
 
-// A signal ignored from the start stays ignored (a background job's
-// SIGINT, nohup's SIGHUP).
+// SIGINT too when a shell started the client in the background with it
+// ignored: a client told to stop must not leave a partial file. A SIGHUP
+// ignored from the start (nohup) stays ignored.
 inline void CatchInterrupts() {
   for (int s : {SIGINT, SIGTERM, SIGHUP})
-    if (::signal(s, Interrupted) == SIG_IGN) ::signal(s, SIG_IGN);
+    if (::signal(s, Interrupted) == SIG_IGN && s == SIGHUP) ::signal(s, SIG_IGN);
 }
 
 // The interrupts held back while the run state changes.

@@ -24,9 +24,6 @@ SCRIPT = os.path.join(SOURCE, "scripts", "speak.py")
 STUB = os.path.join(SOURCE, "ttslibs", "server", "tests", "stub_engine.py")
 RATE = 8000
 failures = []
-# The clients keep a signal ignored from their start: the interrupt must
-# reach them even where this test's runner ignores it.
-signal.signal(signal.SIGINT, signal.default_int_handler)
 
 
 def wav(samples, rate=RATE):
@@ -231,9 +228,11 @@ def ended(pid):
         return True
 
 
-def interrupt(client):
-    """SIGINT while the engine speaks: the client ends by the signal, stops
+def interrupt(client, number, ignored):
+    """A signal while the engine speaks (SIGINT even when started ignored, as
+    a shell starts a job in the background): the client ends by it, stops
     its engine and leaves no file, an existing one as it was."""
+    label = "%s, %s%s" % (client, signal.Signals(number).name, " ignored at the start" if ignored else "")
     work = make_work()
     try:
         mark = os.path.join(work, "engine.pid")
@@ -241,18 +240,19 @@ def interrupt(client):
             f.write(b"old")
         environment = dict(os.environ, STUB_MODE="hang", STUB_MARK=mark)
         speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "out.wav", "Hello world."]),
-                                   cwd=work, env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        if wait_for(lambda: os.path.exists(mark), client + ": the engine's mark"):
+                                   cwd=work, env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   preexec_fn=lambda: signal.signal(number, signal.SIG_IGN if ignored
+                                                                    else signal.SIG_DFL))
+        if wait_for(lambda: os.path.exists(mark), label + ": the engine's mark"):
             with open(mark) as f:
                 engine = int(f.read())
-            speaker.send_signal(signal.SIGINT)
+            speaker.send_signal(number)
             _, errors = speaker.communicate(timeout=60)
-            check(speaker.returncode == -signal.SIGINT,
-                  "%s: interrupted, status %d (%r)" % (client, speaker.returncode, errors))
+            check(speaker.returncode == -number, "%s: status %d (%r)" % (label, speaker.returncode, errors))
             os.unlink(mark)
-            check(folder_files(work) == {"out.wav": b"old"}, "%s: files after the interrupt: %r" %
-                  (client, list(folder_files(work))))
-            wait_for(lambda: ended(engine), client + ": the engine's end after the interrupt")
+            check(folder_files(work) == {"out.wav": b"old"}, "%s: files after the signal: %r" %
+                  (label, list(folder_files(work))))
+            wait_for(lambda: ended(engine), label + ": the engine's end after the signal")
         else:
             speaker.kill()
             speaker.communicate()
@@ -289,7 +289,8 @@ def two_writers(clients):
 stub_table()
 real_engine_table()
 for c in ("native", "script"):
-    interrupt(c)
+    for n, i in ((signal.SIGINT, False), (signal.SIGINT, True), (signal.SIGTERM, False), (signal.SIGHUP, False)):
+        interrupt(c, n, i)
 for pair in (("native", "native"), ("script", "script"), ("native", "script")):
     two_writers(pair)
 for failure in failures:
