@@ -182,6 +182,8 @@ def stub_table():
          {"files": {"folder": None}}),
         (["./missing-engine", "", "", rate, "out.wav", "Hi."], 1,
          "cannot run ./missing-engine: No such file or directory\n", {}, {}),
+        (["no-such-engine-on-the-path", "", "", rate, "out.wav", "Hi."], 1,
+         "cannot run no-such-engine-on-the-path: No such file or directory\n", {}, {}),
         (common + ["missing/out.wav", "Hi."], 1, "cannot write missing/out.wav: No such file or directory\n", {},
          {}),
         (common + ["folder", "Hi."], 1, "cannot write folder: Is a directory\n", {}, {"files": {"folder": None}}),
