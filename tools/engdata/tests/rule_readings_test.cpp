@@ -61,6 +61,10 @@ TEST_F(RuleReadingsTest, Money) {
       {"It was \xA3" "1.5 billion then.", "it was one point five billion pounds then ."},
       {"It was 20 USD then.", "it was twenty dollars then ."},
       {"It was 1 GBP then.", "it was one pound then ."},
+      {"It was USD 15.49 then.", "it was fifteen dollars and forty nine cents then ."},
+      {"It was USD 2.5 billion then.", "it was two point five billion dollars then ."},
+      {"It was GBP 3.50 then.", "it was three pounds fifty then ."},
+      {"The USD is strong.", "the U S D is strong ."},
   });
 }
 
@@ -263,6 +267,8 @@ TEST_F(RuleReadingsTest, PhoneNumbers) {
       {"Call (412)-555-0199 now.", "call ( four one two ) five five five , oh one nine nine now ."},
       {"Call +1 (412)-555-0199 now.", "call plus one ( four one two ) five five five , oh one nine nine now ."},
       {"Call 412-555-0199-12 now.", "call four one two , five five five , oh one nine nine , one two now ."},
+      // Letters after the area code (spelled here, where no lexicon knows the word).
+      {"Call 1-800-FLOWERS now.", "call one , eight oh oh F L O W E R S now ."},
       // Blanks between the groups: a trunk zero, or three, three and four digits.
       {"Call 020 7946 0958 now.", "call oh two oh , seven nine four six , oh nine five eight now ."},
       {"Call 0800 123 4567 now.", "call oh eight oh oh , one two three , four five six seven now ."},
