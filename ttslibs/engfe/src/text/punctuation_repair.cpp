@@ -224,8 +224,9 @@ aCDSWord* englex::readAlternatives(aCDSWord* open, aCDSWord* content, aCDSWord* 
     removeWord(close);
     return content;
   }
-  // A lower-case Roman numeral in parentheses numbers a clause: "(ii)" two.
-  if (std::strspn(c, "ivx") == std::strlen(c)) {
+  // A lower-case Roman numeral in parentheses numbers a clause: "(ii)" two;
+  // "(v)" and "(x)" alone may name a letter or a variable.
+  if (std::strspn(c, "ivx") == std::strlen(c) && (std::strlen(c) > 1 || c[0] == 'i')) {
     const uint32_t inmode = content->inmode;
     content->inmode |= caseNotSignificantInputMode;
     if (romanToNumber(content)) {

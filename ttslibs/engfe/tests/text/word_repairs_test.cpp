@@ -146,7 +146,9 @@ TEST_F(WordRepairsTest, ParenthesesAroundOneWord) {
       {"see (a) now", {"see", "a", "now"}},
       // A lower-case Roman numeral numbers a clause anywhere; the parentheses stay marked.
       {"see (ii) now", {"see", "(", "2", ")", "now"}},
+      {"see (i) now", {"see", "(", "1", ")", "now"}},
       {"see (iiii) now", {"see", "(", "iiii", ")", "now"}},
+      {"see (x) now", {"see", "(", "x", ")", "now"}},
       // More than one word inside: marked and left for phrasing.
       {"see (the big) dog", {"see", "(", "the", "big", ")", "dog"}},
       },
