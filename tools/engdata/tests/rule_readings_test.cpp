@@ -412,6 +412,8 @@ TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
       // A network address; a version keeps its points, a number too large its reading.
       {"Ping 10.0.4.17 now.", "ping ten dot zero dot four dot seventeen now ."},
       {"Get 4.2.1 now.", "get four point two point one now ."},
+      {"Version 1.2.3.4 now.", "version one point two point three point four now ."},
+      {"10.0.0.1 is up.", "ten dot zero dot zero dot one is up ."},
       // A dot in an e-mail user name taken for an initial's; two letters after a dot spelled.
       {"Mail j.smith@mail.com now.", "mail j dot smith at mail dot com now ."},
       {"Mail a@x.org now.", "mail a at x dot org now ."},
