@@ -98,6 +98,7 @@ TEST_F(RuleReadingsTest, SymbolsBesideWords) {
       {"Try #cooking now.", "try hashtag cooking now ."},
       {"Try #TBT now.", "try hashtag T B T now ."},
       {"We are #1 now.", "we are number one now ."},
+      {"Order #1234-5678-90 now.", "order number one two three four , five six seven eight , nine oh now ."},
       {"Press # now.", "press pound sign now ."},
       {"I code in C# now.", "I code in C sharp now ."},
       {"In Eb major.", "in E flat major ."},
