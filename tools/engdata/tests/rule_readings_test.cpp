@@ -285,6 +285,7 @@ TEST_F(RuleReadingsTest, DigitGroupsJoinedByDashes) {
       {"Account 4402-1187-9936 now.", "account four four oh two , one one eight seven , nine nine three six now ."},
       {"Sort code 20-45-77 now.", "sort code two oh , four five , seven seven now ."},
       {"Card 4111-1111-1111-1111 now.", "card four one one one , one one one one , one one one one , one one one one now ."},
+      {"Policy 2024-00123 now.", "policy two oh two four , oh oh one two three now ."},
       // A card number in groups of four with blanks; four years in a row stay years.
       {"Card 4111 1111 1111 1111 now.", "card four one one one , one one one one , one one one one , one one one one now ."},
       {"In 1990 2000 2010 2020 now.", "in nineteen ninety two thousand twenty ten twenty twenty now ."},
