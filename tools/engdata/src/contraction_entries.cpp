@@ -24,12 +24,6 @@ constexpr std::string_view kitContractionLines[] = {
     R"(("ma'am" v (((m ae m) 1))))",
 };
 
-bool IsVowelPhone(std::string_view Phone) {
-  constexpr std::string_view vowels[] = {"aa", "ae", "ah", "ao", "aw", "ax", "axr", "ay", "eh",
-                                         "er", "ey", "ih", "iy", "ow", "oy", "uh", "uw"};
-  return std::find(std::begin(vowels), std::end(vowels), Phone) != std::end(vowels);
-}
-
 bool EndsWith(std::string_view Text, std::string_view End) {
   return Text.size() >= End.size() && Text.substr(Text.size() - End.size()) == End;
 }
@@ -47,8 +41,8 @@ void GiveSyllabicEndingItsVowel(aCmuEntry &Entry) {
   if (phones.size() < fromEnd + 2) return;
   const size_t syllabic = phones.size() - fromEnd;
   // After a vowel (don't, we'll, weren't) the sound closes the syllable.
-  if (IsVowelPhone(phones[syllabic - 1])) return;
-  if (std::none_of(phones.begin(), phones.begin() + static_cast<std::ptrdiff_t>(syllabic - 1), IsVowelPhone)) return;
+  if (IsCmuVowelPhone(phones[syllabic - 1])) return;
+  if (std::none_of(phones.begin(), phones.begin() + static_cast<std::ptrdiff_t>(syllabic - 1), IsCmuVowelPhone)) return;
   aCmuSyllable ending;
   ending.phones.push_back("ax");
   ending.phones.insert(ending.phones.end(), phones.begin() + static_cast<std::ptrdiff_t>(syllabic), phones.end());
