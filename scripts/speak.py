@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """A small client of the engine: turns texts into RIFF WAV files.
 
-    speak.py TTS SETUP_DIR SETUP_FILE RATE OUT.wav "text" [OUT2.wav "text" ...]
+    speak.py TTS SETUP_DIR SETUP_FILE RATE OUT.wav TEXT [OUT2.wav TEXT ...]
 
-For each file it runs the engine, sends it an open request and the text on
-its standard input, reads the packages it sends back until the speech has
-ended, then sends the exit command; the samples of the wave packages go into
-the WAV file. Each file's duration and the time taken are printed.
+A TEXT is the text itself (UTF-8), "-" for the standard input or "@FILE"
+for the contents of FILE. For each file it runs the engine, sends it an
+open request and the text on its standard input, reads the packages it
+sends back until the speech has ended, then sends the exit command; the
+samples of the wave packages go into the WAV file, written beside it under
+a temporary name and renamed into place when whole. Each file's duration
+and the time taken are printed; any failure is one line on standard error
+and status 1 (an interrupt ends the client by its signal, leaving no file).
 
 An empty SETUP_DIR gives the engine no "-dir" (an installed bin/tts then
 uses its own channel folder); an empty SETUP_FILE lets the engine choose the
@@ -15,7 +19,8 @@ default set-up file for American English, male, at RATE.
 Run as a program, it hands over to the native client tts_speak beside TTS
 (the build tree's and the installed bin folders have it), which does the
 same with less start-up; this file's own code serves where there is none
-and for scripts that import it.
+and for scripts that import it. Both print the same lines and end with the
+same statuses.
 """
 import os
 import sys
@@ -29,17 +34,117 @@ if __name__ == "__main__" and len(sys.argv) > 1:
     if _folder and os.access(_native, os.X_OK):
         os.execv(_native, [_native] + sys.argv[1:])
 
+import re  # noqa: E402
+import signal  # noqa: E402
+import stat  # noqa: E402
 import struct  # noqa: E402
 import subprocess  # noqa: E402
 import time  # noqa: E402
-import wave  # noqa: E402
+
+USAGE = """usage: tts_speak TTS SETUP_DIR SETUP_FILE RATE OUT.wav TEXT [OUT2.wav TEXT ...]
+A TEXT is the text itself (UTF-8), "-" for the standard input or "@FILE" for the contents of FILE.
+An empty SETUP_DIR gives the engine no "-dir"; an empty SETUP_FILE lets the engine choose the
+default set-up file for American English, male, at RATE.
+"""
 
 MAGIC = 0x56000101
 BODY_SIZE = {1: 48, 2: 64, 3: 12, 4: 12, 5: 8, 6: 72, 7: 16, 8: 12, 9: 4, 10: 4,
              11: 68, 12: 32, 13: 12, 15: 16, 16: 32}
 DATA_LENGTH_AT = {1: 44, 3: 8, 4: 8, 8: 8, 13: 8, 6: 68, 7: 12, 9: 0, 11: 64, 16: 28}
+# The longest data the engine reads: texts, wave packets, file names,
+# notifications, short texts.
+DATA_LIMIT = {3: 16 << 20, 4: 16 << 20, 7: 64 << 20, 8: 16 << 20, 1: 4096, 13: 8}
+SHORT_DATA_LIMIT = 64 << 10
+TEXT_LIMIT = 16 << 20
 EXIT_COMMAND = 13
 LINEAR16 = 0x12100000  # 16-bit linear samples; the rate is added
+END_OF_SPEECH = 4
+MAXIMUM_WAVE_DATA = 0xFFFFFFFF - 36
+
+
+class Failure(Exception):
+    """A run that cannot go on: its one line for standard error."""
+
+
+class Interrupted(Exception):
+    """A signal that ends the run once its files are removed."""
+
+    def __init__(self, number):
+        super().__init__(number)
+        self.number = number
+
+
+# The characters beyond Latin-1 that have a plain spelling in it.
+PLAIN_SPELLING = {
+    0x0192: "f", 0x02BB: "'", 0x02BC: "'", 0x02C6: "^", 0x02DC: "~",
+    0x2002: " ", 0x2003: " ", 0x2004: " ", 0x2005: " ", 0x2006: " ",
+    0x2007: " ", 0x2008: " ", 0x2009: " ", 0x200A: " ", 0x200B: "",
+    0x200C: "", 0x200D: "", 0x200E: "", 0x200F: "", 0x2010: "-",
+    0x2011: "-", 0x2012: "-", 0x2013: "-", 0x2014: " - ", 0x2015: " - ",
+    0x2018: "'", 0x2019: "'", 0x201A: "'", 0x201B: "'", 0x201C: "\"",
+    0x201D: "\"", 0x201E: "\"", 0x201F: "\"", 0x2022: "-", 0x2026: "...",
+    0x202F: " ", 0x2032: "'", 0x2033: "\"", 0x2039: "<", 0x203A: ">",
+    0x2060: "", 0x20AC: "EUR", 0x2122: "(TM)", 0x2212: "-", 0xFEFF: "",
+}
+# The Latin letters with marks from U+0100 to U+017F as the nearest Latin-1
+# letter ("?": two letters or none, in NEAREST_LETTERS).
+LATIN_EXTENDED = ("AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlLlLlNnNnNn?NnOoOo"
+                  "\xD6\xF6??RrRrRrSsSsSsSsTtTtTtUuUuUuUu\xDC\xFCUuWwYyYZzZzZzs")
+NEAREST_LETTERS = {0x132: "IJ", 0x133: "ij", 0x149: "n", 0x152: "OE", 0x153: "oe",
+                   0x218: "S", 0x219: "s", 0x21A: "T", 0x21B: "t"}
+
+
+def say(line):
+    """One line on standard error, its bytes as the command line gave them."""
+    sys.stderr.flush()
+    sys.stderr.buffer.write(os.fsencode(line) + b"\n")
+    sys.stderr.buffer.flush()
+
+
+def latin1_spelling(character):
+    """The Latin-1 spelling of one character; None when it has none."""
+    code = ord(character)
+    if code < 0x100:
+        return character
+    if code in PLAIN_SPELLING:
+        return PLAIN_SPELLING[code]
+    if 0x100 <= code < 0x180 and LATIN_EXTENDED[code - 0x100] != "?":
+        return LATIN_EXTENDED[code - 0x100]
+    return NEAREST_LETTERS.get(code)
+
+
+def latin1_text(data):
+    """UTF-8 bytes as the engine's Latin-1: typographic characters spelled
+    in Latin-1, what has no Latin-1 form left out with a note."""
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        raise Failure("the text is not UTF-8") from None
+    spelled = [latin1_spelling(c) for c in text]
+    dropped = spelled.count(None)
+    if dropped:
+        say("characters with no Latin-1 form left out of the text: %d" % dropped)
+    out = "".join(s for s in spelled if s is not None).encode("latin-1")
+    if len(out) > TEXT_LIMIT:
+        raise Failure("the text is longer than %d bytes" % TEXT_LIMIT)
+    return out
+
+
+def text_of(argument):
+    """The bytes of a TEXT argument: the argument itself, the standard input
+    ("-") or a file ("@FILE")."""
+    if argument == "-":
+        try:
+            return sys.stdin.buffer.read()
+        except OSError as error:
+            raise Failure("cannot read the standard input: " + os.strerror(error.errno)) from None
+    if argument.startswith("@"):
+        try:
+            with open(argument[1:], "rb") as source:
+                return source.read()
+        except OSError as error:
+            raise Failure("cannot read %s: %s" % (argument[1:], os.strerror(error.errno))) from None
+    return os.fsencode(argument)
 
 
 def package(kind, channel, packet_id, body, data=b""):
@@ -47,7 +152,7 @@ def package(kind, channel, packet_id, body, data=b""):
 
 
 def open_request(packet_id, setup_file, rate):
-    name = setup_file.encode("latin-1")
+    name = setup_file if isinstance(setup_file, bytes) else setup_file.encode("latin-1")
     speaker = struct.pack("<ffffff f HH", 160.0, 105.0, 90.0, 0.0, 1.0, 1.0, 1.0, 2, 0)
     body = (struct.pack("<I", LINEAR16 + rate) + speaker +
             struct.pack("<HBBII", 4, 1, 2, 1, len(name)))
@@ -55,7 +160,8 @@ def open_request(packet_id, setup_file, rate):
 
 
 def text_request(channel, packet_id, text):
-    data = text.encode("latin-1")
+    """A text package of Latin-1 bytes (or of a str, encoded in Latin-1)."""
+    data = text if isinstance(text, bytes) else text.encode("latin-1")
     return package(3, channel, packet_id, struct.pack("<HHII", 2, 0, 0, len(data)), data)
 
 
@@ -70,69 +176,222 @@ def read_package(stream):
         return None
     magic, _, _, _, kind = struct.unpack("<IHHHH", header)
     if magic != MAGIC or kind not in BODY_SIZE:
-        raise ValueError("unreadable reply of type %d" % kind)
+        raise Failure("unreadable reply of type %d" % kind)
     body = stream.read(BODY_SIZE[kind])
+    if len(body) < BODY_SIZE[kind]:
+        return None
     if kind == 15:
         length = struct.unpack_from("<I", body, 4)[0] if struct.unpack_from("<I", body, 0)[0] == 2 else 0
     else:
         length = struct.unpack_from("<I", body, DATA_LENGTH_AT[kind])[0] if kind in DATA_LENGTH_AT else 0
-    return kind, body, stream.read(length)
+    if length > DATA_LIMIT.get(kind, SHORT_DATA_LIMIT):
+        raise Failure("a reply of type %d too long to read" % kind)
+    data = stream.read(length)
+    return (kind, body, data) if len(data) == length else None
 
 
-def speak(tts, setup_dir, setup_file, rate, text, messages=None):
-    """The samples the engine makes of one text, on a channel of its own;
-    the engine's message stream goes to messages (None: this process's)."""
-    command_line = [tts] + (["-dir", os.path.abspath(setup_dir)] if setup_dir else [])
-    engine = subprocess.Popen(command_line, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=messages)
-    # The open request is answered with channel 1, the first channel of a
-    # fresh engine.
-    engine.stdin.write(open_request(1, setup_file, rate) + text_request(1, 2, text))
-    engine.stdin.flush()
+def ending(returncode):
+    """How the engine ended, for a message."""
+    if returncode < 0:
+        return "killed by signal %d" % -returncode
+    return "exit status %d" % returncode
+
+
+def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None):
+    """Speaks one text on a channel of its own: its samples go to out's
+    append (None: they are returned). The text is Latin-1 bytes, or a str
+    spelled in Latin-1 here; the engine's message stream goes to messages
+    (None: this process's). Raises Failure unless the speech ended."""
+    if isinstance(text, str):
+        text = latin1_text(text.encode("utf-8"))
     samples = bytearray()
-    opened = None
-    while opened is not False:
-        reply = read_package(engine.stdout)
-        if reply is None:
-            break
-        kind, body, payload = reply
-        if kind == 5:
-            opened = struct.unpack_from("<H", body, 2)[0] == 0
-        elif kind == 7:
-            if payload and struct.unpack_from("<I", body, 4)[0] != LINEAR16 + rate:
-                sys.exit("wave packets in another format than 16-bit linear at %d Hz" % rate)
-            samples.extend(payload)
-            if struct.unpack_from("<H", body, 8)[0] & 4:  # end of speech
-                break
+    append = samples.extend if out is None else out.append
+    command_line = [tts] + (["-dir", os.path.abspath(setup_dir)] if setup_dir else [])
     try:
-        engine.stdin.write(command(0, 100, EXIT_COMMAND))
-        engine.stdin.close()
-    except BrokenPipeError:
-        pass  # the engine has ended already
-    engine.stdout.read()
-    engine.wait()
-    if not opened:
-        sys.exit("the channel did not open")
+        engine = subprocess.Popen(command_line, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=messages)
+    except OSError as error:
+        raise Failure("cannot run %s: %s" % (tts, os.strerror(error.errno))) from None
+    try:
+        try:
+            # The open request is answered with channel 1, the first channel
+            # of a fresh engine.
+            engine.stdin.write(open_request(1, setup_file, rate) + text_request(1, 2, text))
+            engine.stdin.flush()
+        except BrokenPipeError:
+            pass  # the engine has ended: seen at the read
+        opened = None
+        ended = False
+        while opened is not False and not ended:
+            reply = read_package(engine.stdout)
+            if reply is None:
+                break
+            kind, body, payload = reply
+            if kind == 5:
+                opened = struct.unpack_from("<H", body, 2)[0] == 0
+            elif kind == 7:
+                if payload and struct.unpack_from("<I", body, 4)[0] != LINEAR16 + rate:
+                    raise Failure("wave packets in another format than 16-bit linear at %d Hz" % rate)
+                append(bytes(payload))
+                ended = bool(struct.unpack_from("<H", body, 8)[0] & END_OF_SPEECH)
+        try:
+            engine.stdin.write(command(0, 100, EXIT_COMMAND))
+            engine.stdin.close()
+        except BrokenPipeError:
+            pass  # the engine has ended already
+        engine.stdout.read()
+        engine.wait()
+    finally:
+        if engine.returncode is None:
+            engine.terminate()
+            engine.wait()
+    if opened is False:
+        raise Failure("the channel did not open")
+    if not ended:
+        raise Failure("the engine ended before the end of speech (%s)" % ending(engine.returncode))
     return bytes(samples)
 
 
+def wave_header(rate, size):
+    return (b"RIFF" + struct.pack("<I", 36 + size) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", size))
+
+
+class WaveFile:
+    """A RIFF WAV file of 16-bit mono samples, written under a temporary
+    name beside its path and renamed into place when whole; a path that
+    exists and is not a regular file (a pipe, a symbolic link such as
+    /dev/stdout) is written directly, its samples held until the end."""
+
+    def __init__(self, path, rate):
+        self.path, self.rate, self.total, self.temporary = path, rate, 0, None
+        try:
+            self.direct = not stat.S_ISREG(os.lstat(path).st_mode)
+        except OSError:
+            self.direct = False
+        try:
+            if self.direct:
+                fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC, 0o666)
+            else:
+                folder, base = os.path.split(path)
+                fd = None
+                for n in range(100):
+                    name = os.path.join(folder, ".%s.%d.%d.part" % (base, os.getpid(), n))
+                    try:
+                        fd = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o666)
+                        self.temporary = name
+                        break
+                    except FileExistsError:
+                        continue
+                if fd is None:
+                    raise FileExistsError(17, os.strerror(17))
+        except OSError as error:
+            raise Failure("cannot write %s: %s" % (path, os.strerror(error.errno))) from None
+        self.file = os.fdopen(fd, "wb")
+        self.seekable = stat.S_ISREG(os.fstat(fd).st_mode)
+        self.held = bytearray()
+        if self.seekable:
+            self.write(wave_header(rate, 0))
+
+    def write(self, data):
+        try:
+            self.file.write(data)
+        except OSError as error:
+            raise Failure("cannot write %s: %s" % (self.path, os.strerror(error.errno))) from None
+
+    def append(self, samples):
+        if self.total + len(samples) > MAXIMUM_WAVE_DATA:  # the header's sizes are 32-bit
+            raise Failure("cannot write %s: the audio is longer than a WAV file holds" % self.path)
+        self.total += len(samples)
+        if self.seekable:
+            self.write(samples)
+        else:
+            self.held.extend(samples)
+
+    def finish(self):
+        """The header's sizes, then the file in place."""
+        try:
+            if self.seekable:
+                self.file.seek(0)
+                self.file.write(wave_header(self.rate, self.total))
+            else:
+                self.file.write(wave_header(self.rate, self.total) + self.held)
+            self.file.close()
+            if self.temporary:
+                os.rename(self.temporary, self.path)
+                self.temporary = None
+        except OSError as error:
+            raise Failure("cannot write %s: %s" % (self.path, os.strerror(error.errno))) from None
+
+    def discard(self):
+        """Dropped unwritten: the temporary file goes."""
+        try:
+            self.file.close()
+        except OSError:
+            pass  # a write that failed already said so
+        if self.temporary:
+            os.unlink(self.temporary)
+            self.temporary = None
+
+
 def main(argv):
+    """Runs the command line; raises Failure, or Interrupted (and
+    KeyboardInterrupt) with no temporary file left."""
     if len(argv) < 7 or (len(argv) - 5) % 2:
-        sys.exit(__doc__)
-    tts, setup_dir, setup_file, rate = argv[1], argv[2], argv[3], int(argv[4])
-    complete = True
-    for path, text in zip(argv[5::2], argv[6::2]):
+        sys.stderr.write(USAGE)
+        return 1
+    tts, setup_dir, setup_file, rate = argv[1], argv[2], argv[3], argv[4]
+    if not re.fullmatch("[0-9]+", rate) or not 0 < int(rate) <= 0xFFFFF:
+        raise Failure("not a rate: " + rate)
+    rate = int(rate)
+    try:
+        name = os.fsencode(setup_file).decode("utf-8").encode("latin-1")
+    except UnicodeError:
+        raise Failure("the set-up file name is not Latin-1: " + setup_file) from None
+    # Every text is read before anything is spoken: a bad one stops the run
+    # before any file is written.
+    texts = [latin1_text(text_of(argument)) for argument in argv[6::2]]
+    spoken = True
+    for path, text in zip(argv[5::2], texts):
         started = time.monotonic()
-        audio = speak(tts, setup_dir, setup_file, rate, text)
-        taken = time.monotonic() - started
-        with wave.open(path, "wb") as out:
-            out.setnchannels(1)
-            out.setsampwidth(2)
-            out.setframerate(rate)
-            out.writeframes(audio)
-        print("%s: %.2f s of audio in %.2f s" % (path, len(audio) / 2 / rate, taken))
-        complete = complete and len(audio) > 0
-    return 0 if complete else 1
+        out = WaveFile(path, rate)
+        try:
+            speak(tts, setup_dir, name, rate, text, out=out)
+            taken = time.monotonic() - started
+            if out.total == 0:
+                # The other files are still made; the status tells.
+                out.discard()
+                say("no speech in the text")
+                spoken = False
+                continue
+            out.finish()
+        finally:
+            if out.temporary:
+                out.discard()
+        sys.stdout.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (path, out.total / 2 / rate, taken)))
+        sys.stdout.flush()
+    return 0 if spoken else 1
+
+
+def _interrupted(number, _frame):
+    raise Interrupted(number)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    # SIGINT too when a shell started the client in the background with it
+    # ignored; a SIGHUP ignored from the start (nohup) stays ignored.
+    for _signal in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        if _signal != signal.SIGHUP or signal.getsignal(_signal) != signal.SIG_IGN:
+            signal.signal(_signal, _interrupted)
+    try:
+        _status = main(sys.argv)
+    except Failure as _failure:
+        say(str(_failure))
+        _status = 1
+    except (KeyboardInterrupt, Interrupted) as _interrupt:
+        # Ended by the signal itself, as the native client is.
+        _number = _interrupt.number if isinstance(_interrupt, Interrupted) else signal.SIGINT
+        sys.stdout.flush()
+        signal.signal(_number, signal.SIG_DFL)
+        os.kill(os.getpid(), _number)
+        _status = 1
+    sys.exit(_status)

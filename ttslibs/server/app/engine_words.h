@@ -1,7 +1,7 @@
 // The engine's command line as bin/tts makes it from its own: the engine
-// beside the launcher, "-dir" with the root's channel folder unless one is
-// given, and the relative paths of "-dir", "-file", "-output" and "-log"
-// made absolute (the engine works in its own folder). Shared by the
+// beside the launcher, "-dir" with the root's channel folder (absolute)
+// unless one is given, and the relative paths of "-dir", "-file", "-output"
+// and "-log" made absolute (the engine works in its own folder). Shared by the
 // launcher and by the client, which runs the engine itself when it is given
 // the launcher beside it. C library only: the launcher links nothing else.
 #pragma once
@@ -47,6 +47,23 @@ inline char* Joined(const char* Folder, const char* Name) {
 // The engine beside the launcher whose (real) folder is LauncherFolder.
 inline char* EnginePath(const char* LauncherFolder) { return Joined(LauncherFolder, TTS_LAUNCHER_ENGINE); }
 
+// The channel folder of the engine's root, two folders above the engine's
+// real one, by its absolute path: the engine works in its own folder, and
+// its messages name the set-up files they speak of by this folder.
+inline char* DefaultSetupFolder(const char* Engine) {
+  char real[PATH_MAX];
+  if (realpath(Engine, real) == nullptr) return const_cast<char*>("../../data/channels");
+  for (int up = 0; up < 3; ++up) {
+    char* slash = strrchr(real, '/');
+    if (slash == nullptr || slash == real) {
+      real[0] = '\0';
+      break;
+    }
+    *slash = '\0';
+  }
+  return Joined(real, "data/channels");
+}
+
 // Room for the engine's arguments made of Count given ones.
 inline size_t EngineWordsRoom(int Count) { return size_t(Count) + 4; }
 
@@ -61,7 +78,7 @@ inline char** EngineWords(char* Engine, int Count, char* const* Given, char** Wo
   int count = 0;
   words[count++] = Engine;
   words[count++] = const_cast<char*>("-dir");
-  words[count++] = const_cast<char*>("../../data/channels");
+  words[count++] = nullptr;  // the default folder, unless one is given
   for (int i = 0; i < Count; ++i) {
     words[count++] = Given[i];
     if (!TakesPath(Given[i]) || i + 1 == Count) continue;
@@ -76,7 +93,10 @@ inline char** EngineWords(char* Engine, int Count, char* const* Given, char** Wo
     words[count++] = Joined(here, path);
   }
   words[count] = nullptr;
-  if (!folderGiven) return words;
+  if (!folderGiven) {
+    words[2] = DefaultSetupFolder(Engine);
+    return words;
+  }
   // The given folder only: drop the default pair.
   words[2] = Engine;
   return words + 2;

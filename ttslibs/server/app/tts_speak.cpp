@@ -1,13 +1,17 @@
 // A small client of the engine: turns texts into RIFF WAV files.
 //
-//     tts_speak TTS SETUP_DIR SETUP_FILE RATE OUT.wav "text" [OUT2.wav "text" ...]
+//     tts_speak TTS SETUP_DIR SETUP_FILE RATE OUT.wav TEXT [OUT2.wav TEXT ...]
 //
-// For each file it runs the engine, sends it an open request and the text,
-// reads the packages it sends back until the speech has ended, then sends
-// the exit command; the samples of the wave packages go into the WAV file.
-// Each file's duration and the time taken are printed. scripts/speak.py
-// hands over to it with the same command line; it is native because the
-// client's own start-up is paid on every text.
+// A TEXT is the text itself, "-" for the standard input or "@FILE" for the
+// contents of FILE. For each file it runs the engine, sends it an open
+// request and the text, reads the packages it sends back until the speech
+// has ended, then sends the exit command; the samples of the wave packages
+// go into the WAV file (wave_output.h). Each file's duration and the time
+// taken are printed. Any failure is one line on standard error and status
+// 1: an engine that ends before the end of speech, a text with no speech in
+// it. scripts/speak.py does the same with the same command line and hands
+// over to this one; it is native because the client's own start-up is paid
+// on every text.
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -25,10 +29,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chanpack/package_layout.h"
 #include "cppbase/utf8_text.h"
+#include "wave_output.h"
 #ifdef TTS_LAUNCHER_ENGINE
 #include "engine_words.h"
 #endif
@@ -37,24 +43,22 @@ extern char** environ;
 
 namespace {
 
+using wave_output::aWaveFile;
+using wave_output::Fail;
+using wave_output::Put16;
+using wave_output::Put32;
+using wave_output::runState;
+
 constexpr uint32_t Linear16 = 0x12100000;  // 16-bit linear samples; the rate is added
 constexpr uint16_t ExitCommand = 13;
 constexpr uint16_t EndOfSpeech = 4;
 
 const char Usage[] =
-    "usage: tts_speak TTS SETUP_DIR SETUP_FILE RATE OUT.wav \"text\" [OUT2.wav \"text\" ...]\n"
+    "usage: tts_speak TTS SETUP_DIR SETUP_FILE RATE OUT.wav TEXT [OUT2.wav TEXT ...]\n"
+    "A TEXT is the text itself (UTF-8), \"-\" for the standard input or \"@FILE\" for the contents of FILE.\n"
     "An empty SETUP_DIR gives the engine no \"-dir\"; an empty SETUP_FILE lets the engine choose the\n"
     "default set-up file for American English, male, at RATE.\n";
 
-[[noreturn]] void Fail(const std::string& Why) {
-  std::fprintf(stderr, "%s\n", Why.c_str());
-  std::exit(1);
-}
-
-void Put16(std::string& Out, uint16_t V) { Out.append({char(V & 0xFF), char(V >> 8)}); }
-void Put32(std::string& Out, uint32_t V) {
-  for (int i = 0; i < 4; ++i) Out += char((V >> (8 * i)) & 0xFF);
-}
 void PutFloat(std::string& Out, float V) {
   uint32_t bits;
   std::memcpy(&bits, &V, 4);
@@ -81,13 +85,32 @@ std::string Latin1Name(const char* Name) {
   return out;
 }
 
+// The bytes of a TEXT argument: the argument itself, the standard input
+// ("-") or a file ("@FILE").
+std::string TextOf(const char* Argument) {
+  if (std::strcmp(Argument, "-") != 0 && Argument[0] != '@') return Argument;
+  const bool standardInput = Argument[0] == '-';
+  const std::string name = standardInput ? "the standard input" : Argument + 1;
+  const int fd = standardInput ? 0 : ::open(Argument + 1, O_RDONLY | O_CLOEXEC);
+  std::string text;
+  char buffer[1 << 16];
+  ssize_t n = fd < 0 ? -1 : 0;
+  while (fd >= 0 && ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+    if (n > 0) text.append(buffer, size_t(n));
+  if (n < 0) Fail("cannot read " + name + ": " + std::strerror(errno));
+  if (!standardInput) ::close(fd);
+  return text;
+}
+
 // Typographic characters in a text (curly quotes, dashes, the euro sign ...)
 // take their plain Latin-1 spelling; what has none is left out, with a note.
-std::string Latin1Text(const char* Text) {
+std::string Latin1Text(const std::string& Text) {
   if (!IsUtf8(Text)) Fail("the text is not UTF-8");
   size_t dropped = 0;
   std::string out = Utf8ToLatin1(Text, dropped);
   if (dropped != 0) std::fprintf(stderr, "characters with no Latin-1 form left out of the text: %zu\n", dropped);
+  if (out.size() > maximumTextDataLength)
+    Fail("the text is longer than " + std::to_string(maximumTextDataLength) + " bytes");
   return out;
 }
 
@@ -165,77 +188,6 @@ class aReader {
   size_t at = 0, filled = 0;
 };
 
-// A RIFF WAV file of 16-bit mono samples, written as they come; the sizes
-// in its header are filled in at the end (a file that cannot seek gets
-// them at once, from samples held back until then).
-class aWaveFile {
- public:
-  aWaveFile(const char* Path, uint32_t Rate) : path(Path), rate(Rate) {}
-  ~aWaveFile() {
-    if (file != nullptr) std::fclose(file);
-  }
-  bool append(const unsigned char* Samples, size_t Count) {
-    if (!open()) return false;
-    total += Count;
-    if (!seekable) {
-      held.insert(held.end(), Samples, Samples + Count);
-      return true;
-    }
-    failed = std::fwrite(Samples, 1, Count, file) != Count;
-    return !failed;
-  }
-  // The header's sizes; false when the file cannot be written.
-  bool finish() {
-    if (!open()) return false;
-    bool written = true;
-    if (seekable) {
-      written = std::fseek(file, 0, SEEK_SET) == 0 && writeHeader();
-    } else {
-      written = writeHeader() && std::fwrite(held.data(), 1, held.size(), file) == held.size();
-    }
-    const bool closed = std::fclose(file) == 0;
-    file = nullptr;
-    return written && closed;
-  }
-  size_t bytes() const { return total; }
-  const char* name() const { return path; }
-  bool good() const { return !failed; }
-
- private:
-  bool open() {
-    if (file != nullptr) return true;
-    if (failed) return false;
-    file = std::fopen(path, "wb");
-    struct stat status;
-    seekable = file != nullptr && ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
-    // Room for the header, written again with its sizes at the end.
-    failed = file == nullptr || (seekable && !writeHeader());
-    if (file != nullptr) std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
-    return !failed;
-  }
-  bool writeHeader() {
-    std::string head = "RIFF";
-    Put32(head, uint32_t(36 + total));
-    head += "WAVEfmt ";
-    Put32(head, 16);
-    Put16(head, 1);  // PCM
-    Put16(head, 1);  // mono
-    Put32(head, rate);
-    Put32(head, rate * 2);
-    Put16(head, 2);
-    Put16(head, 16);
-    head += "data";
-    Put32(head, uint32_t(total));
-    return std::fwrite(head.data(), 1, head.size(), file) == head.size();
-  }
-  const char* path;
-  uint32_t rate;
-  std::FILE* file = nullptr;
-  bool seekable = false, failed = false;
-  size_t total = 0;
-  std::vector<unsigned char> held;
-};
-
 // The engine the launcher Tts runs when Tts is the launcher beside this
 // client (built for the same layout): run directly, it spares a program
 // start per text. Empty otherwise (a program found on PATH included).
@@ -260,8 +212,14 @@ std::string EngineBehind(const char* Tts) {
 #endif
 }
 
+// How the engine ended, for a message.
+std::string EndOf(int Status) {
+  if (WIFSIGNALED(Status)) return "killed by signal " + std::to_string(WTERMSIG(Status));
+  return "exit status " + std::to_string(WEXITSTATUS(Status));
+}
+
 // Speaks one text on a channel of its own into Out; Engine, when not empty,
-// is run in place of the launcher Tts.
+// is run in place of the launcher Tts. Fails unless the speech ended.
 void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, const std::string& SetupFile,
            uint32_t Rate, const std::string& Text, aWaveFile& Out) {
   std::vector<std::string> words{Engine.empty() ? Tts : Engine};
@@ -291,13 +249,15 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) Fail(std::string("cannot run ") + Tts + ": " + std::strerror(spawned));
+  runState.engine = pid;
   ::close(in[0]);
   ::close(out[1]);
   WriteAll(in[1], OpenPackage(SetupFile, Rate) + TextPackage(Text));
   aReader reader(out[0]);
   std::vector<unsigned char> header, body, data;
   int opened = -1;  // unknown, yes, no
-  while (opened != 0 && reader.read(12, header)) {
+  bool ended = false;
+  while (opened != 0 && !ended && reader.read(12, header)) {
     const uint16_t kind = Get16(header.data() + 10);
     const uint32_t bodySize = packageBodySize(kind);
     if (Get32(header.data()) != packageMagicNumber || bodySize == 0)
@@ -311,8 +271,8 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
     } else if (kind == waveSyntPacketType) {
       if (!data.empty() && Get32(body.data() + 4) != Linear16 + Rate)
         Fail("wave packets in another format than 16-bit linear at " + std::to_string(Rate) + " Hz");
-      // A file that cannot be written ends the speech; the engine is told to exit.
-      if (!Out.append(data.data(), data.size()) || (Get16(body.data() + 8) & EndOfSpeech)) break;
+      Out.append(data.data(), data.size());
+      ended = (Get16(body.data() + 8) & EndOfSpeech) != 0;
     }
   }
   WriteAll(in[1], ExitPackage());  // fails harmlessly when the engine has ended
@@ -322,8 +282,9 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (opened != 1) Fail("the channel did not open");
-  if (!Out.good()) Fail(std::string("cannot write ") + Out.name());
+  runState.engine = 0;
+  if (opened == 0) Fail("the channel did not open");
+  if (!ended) Fail("the engine ended before the end of speech (" + EndOf(status) + ")");
 }
 
 }  // namespace
@@ -333,21 +294,35 @@ int main(int argc, char** argv) {
     std::fputs(Usage, stderr);
     return 1;
   }
-  char* end = nullptr;
-  const long rate = std::strtol(argv[4], &end, 10);
-  if (*argv[4] == '\0' || *end != '\0' || rate <= 0 || rate > 0xFFFFF) Fail(std::string("not a rate: ") + argv[4]);
+  const std::string_view digits(argv[4]);
+  // Digits only: no sign, no blanks (a value past the range saturates).
+  const long rate =
+      digits.find_first_not_of("0123456789") == std::string_view::npos ? std::strtol(argv[4], nullptr, 10) : 0;
+  if (rate <= 0 || rate > 0xFFFFF) Fail(std::string("not a rate: ") + argv[4]);
   ::signal(SIGPIPE, SIG_IGN);  // an engine that has ended is seen at the read
+  wave_output::CatchInterrupts();
   const std::string setupFile = Latin1Name(argv[3]);
+  // Every text is read before anything is spoken: a bad one stops the run
+  // before any file is written.
+  std::vector<std::string> texts;
+  for (int i = 6; i < argc; i += 2) texts.push_back(Latin1Text(TextOf(argv[i])));
   const std::string engine = EngineBehind(argv[1]);
-  bool complete = true;
+  bool spoken = true;
   for (int i = 5; i + 1 < argc; i += 2) {
     const auto started = std::chrono::steady_clock::now();
     aWaveFile wave(argv[i], uint32_t(rate));
-    Speak(argv[1], engine, argv[2], setupFile, uint32_t(rate), Latin1Text(argv[i + 1]), wave);
+    Speak(argv[1], engine, argv[2], setupFile, uint32_t(rate), texts[size_t(i - 5) / 2], wave);
     const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!wave.finish()) Fail(std::string("cannot write ") + argv[i]);
+    if (wave.bytes() == 0) {
+      // The other files are still made; the status tells.
+      wave.discard();
+      std::fprintf(stderr, "no speech in the text\n");
+      spoken = false;
+      continue;
+    }
+    wave.finish();
     std::printf("%s: %.2f s of audio in %.2f s\n", argv[i], double(wave.bytes()) / 2 / double(rate), taken);
-    complete = complete && wave.bytes() != 0;
+    std::fflush(stdout);
   }
-  return complete ? 0 : 1;
+  return spoken ? 0 : 1;
 }

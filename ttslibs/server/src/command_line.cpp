@@ -11,8 +11,8 @@
 #include "server/server.h"
 
 const char *const engineUsageText =
-    "Usage: tts [-d] [-dir  <channel setup directory>] [-file <input file>][-help][-nonproduction][-output <output "
-    "file>][-production][-setup <channel setup file>][-version]";
+    "Usage: tts [-d] [-dir  <channel setup directory>] [-file <input file>][-help][-log <log file>][-nonproduction]"
+    "[-output <output file>][-production][-setup <channel setup file>][-version]";
 const char *const engineBuildBanner = "Vornical Phonivex 4.0 Build 010309";
 
 namespace {
@@ -38,15 +38,16 @@ struct anEngineOptions {
 
 // Messages of the standard error stream go to the log from here on. The
 // log is opened first, so a log that cannot be made leaves standard error
-// as it was.
-void redirectMessagesToLog(const std::string &path) {
+// as it was (to say so); false then.
+bool redirectMessagesToLog(const std::string &path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0)
-    return;
+    return false;
   std::fflush(stderr);
   std::cerr.flush();
   ::dup2(fd, 2);
   ::close(fd);
+  return true;
 }
 
 // The packet input stream; null for the standard input.
@@ -70,17 +71,19 @@ FILE *openInput(aServer &server, const std::string &path, bool &startAllowed) {
   return input;
 }
 
-// The packet output stream; null for the standard output.
-FILE *openOutput(aServer &server, const std::string &path) {
+// The packet output stream; null for the standard output. An output file
+// that cannot be made stops the start: packets meant for a file must not
+// go to the standard output, nor a client be told all went well.
+FILE *openOutput(aServer &server, const std::string &path, bool &startAllowed) {
   if (path.empty() || path == "stdout")
     return nullptr;
   if (path == "stderr")
     return stderr;
   FILE *output = std::fopen(path.c_str(), "wbe");
-  if (output == nullptr)
-    server.report(aMessage(46804, errorSeverity,
-                           "tts_main failed : Could not create output file %(1).  Using stdout instead", TTS_HERE,
-                           path));
+  if (output == nullptr) {
+    server.report(aMessage(46804, errorSeverity, "tts_main failed : Could not create output file %(1)", TTS_HERE, path));
+    startAllowed = false;
+  }
   return output;
 }
 
@@ -99,18 +102,22 @@ int tts_main(int argumentCount, const char *const *argumentVector) {
                                     server.messageHandler());
   bool startAllowed = server.messageHandler().maximumSeverity() <= warningSeverity;
 
-  if (!options.logFile.value().isEmpty())
-    redirectMessagesToLog(options.logFile.value().text());
+  const std::string logFile = options.logFile.value().text();
+  if (!logFile.empty() && !redirectMessagesToLog(logFile)) {
+    server.report(aMessage(46806, errorSeverity, "tts_main failed : Could not create log file %(1)", TTS_HERE, logFile));
+    startAllowed = false;
+  }
   server.setMessageStream(&std::cerr);
 
   if (options.version.value())
     server.report(aMessage(46801, informationSeverity, engineBuildBanner, TTS_HERE));
   FILE *input = openInput(server, options.inputFile.value().text(), startAllowed);
-  FILE *output = openOutput(server, options.outputFile.value().text());
   if (options.help.value()) {
     server.report(aMessage(46805, usageSeverity, engineUsageText, TTS_HERE));
     startAllowed = false;
   }
+  // A run that will not start leaves an existing output file as it was.
+  FILE *output = startAllowed ? openOutput(server, options.outputFile.value().text(), startAllowed) : nullptr;
   server.setProductionFlag(options.production.value());
 
   if (!startAllowed) {

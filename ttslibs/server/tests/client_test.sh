@@ -55,6 +55,12 @@ if grep -q TTS46507 found.log; then
 fi
 "$build/bin/tts" -dir elsewhere -setup xengusg.11m.chn -log missing.log </dev/null >/dev/null || true
 grep -q "$work/elsewhere/xengusg.11m.chn" missing.log || { echo "no absolute folder in the message"; cat missing.log; exit 1; }
+# Without "-dir" the launcher's own channel folder is named by its full
+# path, not by one relative to the engine's folder.
+"$build/bin/tts" -setup missing.chn -log default.log </dev/null >/dev/null || true
+channels=$(cd "$build/data/channels" && pwd -P)
+grep -qx "$channels/missing.chn" default.log ||
+  { echo "the default channel folder is not named by its full path"; cat default.log; exit 1; }
 if "$build/bin/tts_speak" "$build/bin/tts" "" "" 11025 missing/out.wav "$text" >out.txt 2>err.txt; then
   echo "an unwritable WAV was reported as written"
   exit 1

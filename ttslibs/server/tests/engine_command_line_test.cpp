@@ -13,8 +13,8 @@ namespace {
 
 const std::string usageText =
     "Usage: tts [-d] [-dir  <channel setup directory>] [-file <input\n"
-    "file>][-help][-nonproduction][-output <output file>][-production][-setup\n"
-    "<channel setup file>][-version]";
+    "file>][-help][-log <log file>][-nonproduction][-output <output\n"
+    "file>][-production][-setup <channel setup file>][-version]";
 const std::string equalsLine(54, '=');
 
 std::string banner(const std::string &number, const std::string &severity) {
@@ -130,7 +130,7 @@ TEST_F(EngineFiles, ANamedPipeAsInputLosesNothing) {
   EXPECT_NE(result.errors.find("E n d o f S e r v e r I n f o r m a t i o n"), std::string::npos) << result.errors;
 }
 
-TEST_F(EngineFiles, OutputToStandardErrorAndAnUncreatableOutputFile) {
+TEST_F(EngineFiles, OutputToStandardError) {
   aPackageBytes request = Concatenate({OpenPackage(3, "/nonexistent.chn"), CommandStringPackage(0, "EXIT")});
   aTTSRunResult toErrors = RunTTS({"-output", "stderr"}, request, {}, false);
   EXPECT_EQ(toErrors.exitCode, 0);
@@ -138,13 +138,6 @@ TEST_F(EngineFiles, OutputToStandardErrorAndAnUncreatableOutputFile) {
   // The failed open's message shares the stream; it may come before or after the reply.
   EXPECT_NE(toErrors.errors.find(std::string("\x01\x01\x00\x56", 4)), std::string::npos)
       << "the packet goes to standard error";
-
-  aTTSRunResult fallback = RunTTS({"-output", path("no/such/folder/out.pkt")}, request, {}, false);
-  EXPECT_EQ(fallback.exitCode, 0);
-  EXPECT_NE(fallback.errors.find(banner("46804", "Error") + "tts_main failed : Could not create output file"),
-            std::string::npos)
-      << fallback.errors;
-  EXPECT_EQ(DecodePackages(fallback.output).size(), 1u) << "the standard output is used instead";
 }
 
 TEST_F(EngineFiles, TheLogReceivesTheMessageStream) {
@@ -158,10 +151,33 @@ TEST_F(EngineFiles, TheLogReceivesTheMessageStream) {
   EXPECT_NE(log.find("S e r v e r I n f o r m a t i o n"), std::string::npos) << log;
 }
 
-TEST_F(EngineFiles, ALogThatCannotBeMadeLeavesStandardError) {
-  aTTSRunResult result = RunTTS({"-log", path("no/such/folder/engine.log"), "-version"});
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_NE(result.errors.find("Vornical Phonivex"), std::string::npos);
+// An output or log file that cannot be made stops the run before a packet
+// is read or written: nothing on the standard output, the request left
+// unread, exit code 1, the reason on standard error; and an existing
+// output file named beside the bad log is left as it was.
+TEST_F(EngineFiles, AnOutputOrLogFileThatCannotBeMadeStopsTheStart) {
+  std::ofstream(path("kept.pkt")) << "kept";
+  // Named as given (a long path would be broken across lines).
+  const std::string missing = "no/such/folder/file";
+  struct aCase {
+    std::vector<std::string> arguments;
+    std::string expected;
+  } cases[] = {
+      {{"-output", missing}, banner("46804", "Error") + "tts_main failed : Could not create output file " + missing},
+      {{"-output", folder.string()}, banner("46804", "Error") + "tts_main failed : Could not create output file"},
+      {{"-log", missing, "-output", path("kept.pkt")},
+       banner("46806", "Error") + "tts_main failed : Could not create log file " + missing},
+      {{"-log", folder.string(), "-version"}, banner("46806", "Error")},
+  };
+  aPackageBytes request = Concatenate({OpenPackage(3, "/nonexistent.chn"), CommandStringPackage(0, "EXIT")});
+  for (const aCase &c : cases) {
+    aTTSRunResult result = RunTTS(c.arguments, request, {}, false);
+    EXPECT_EQ(result.exitCode, 1) << c.expected;
+    EXPECT_TRUE(result.output.empty()) << c.expected;
+    EXPECT_NE(result.errors.find(c.expected), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors.find("loadChannelInitializationFile"), std::string::npos) << "a packet was read";
+  }
+  EXPECT_EQ(readFile(path("kept.pkt")), "kept");
 }
 
 TEST_F(EngineFiles, RegistrationWritesTheProgramPathAndArguments) {

@@ -7,7 +7,8 @@
 //       [-production] [-setup <channel setup file>] [-version]
 //
 // Exit code 0 when the server ran, 1 when it did not start (a command-line
-// error, a missing input file, "-help").
+// error, a missing input file, an output or log file that cannot be made,
+// "-help").
 
 extern const char *const engineUsageText;
 extern const char *const engineBuildBanner;

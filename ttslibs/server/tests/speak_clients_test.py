@@ -1,0 +1,300 @@
+"""speak_clients_test.py BUILD SOURCE
+
+The two clients, bin/tts_speak and scripts/speak.py on its own path (given
+an engine with no tts_speak beside it), on one table of command lines: each
+line must give the same status, the same lines and the same files from
+both, and what the table expects. The engine is stub_engine.py, which sends
+a text's own bytes back as its samples or misbehaves on request; with voice
+data the real engine speaks a few lines too. Then what a table cannot show:
+an interrupt, two writers of one file.
+"""
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+NATIVE = os.path.join(BUILD, "bin", "tts_speak")
+SCRIPT = os.path.join(SOURCE, "scripts", "speak.py")
+STUB = os.path.join(SOURCE, "ttslibs", "server", "tests", "stub_engine.py")
+RATE = 8000
+failures = []
+
+
+def wav(samples, rate=RATE):
+    return (b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" +
+            struct.pack("<I", len(samples)) + samples)
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def folder_files(folder):
+    """The files of a folder (the engine's folder and input files apart)."""
+    out = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path) and name not in ("tts", "text.txt"):
+            with open(path, "rb") as f:
+                out[name] = f.read()
+    return out
+
+
+def make_work(engine_target=None):
+    """A fresh folder holding tts: the stub engine or a link to a real one."""
+    work = tempfile.mkdtemp(prefix="speak-clients-")
+    tts = os.path.join(work, "tts")
+    if engine_target:
+        os.symlink(engine_target, tts)
+    else:
+        with open(tts, "w") as f:
+            f.write("#!/bin/sh\nexec %s %s \"$@\"\n" % (sys.executable, STUB))
+        os.chmod(tts, 0o755)
+    return work
+
+
+def client_command(client, arguments):
+    return [NATIVE] + arguments if client == "native" else [sys.executable, SCRIPT] + arguments
+
+
+def run(client, work, arguments, stdin=b"", mode="echo", files=None):
+    """A client's status, output and error lines and files, in a fresh work."""
+    for name, content in (files or {}).items():
+        path = os.path.join(work, name)
+        if content is None:
+            os.mkdir(path)
+        else:
+            with open(path, "wb") as f:
+                f.write(content)
+    environment = dict(os.environ, STUB_MODE=mode)
+    done = subprocess.run(client_command(client, arguments), cwd=work, input=stdin, capture_output=True,
+                          env=environment, timeout=300)
+    output = re.sub(rb" in [0-9.]+ s\n", b" in T s\n", done.stdout)
+    return done.returncode, output, done.stderr, folder_files(work)
+
+
+def own_lines(result):
+    """A result with the engine's message blocks left out of its errors."""
+    status, output, errors, files = result
+    kept, inside = [], False
+    for line in errors.split(b"\n"):
+        inside = inside or line.startswith(b">>>>>>>>>")
+        if not inside:
+            kept.append(line)
+        inside = inside and not re.fullmatch(b"=+", line)
+    return status, output, b"\n".join(kept), files
+
+
+def compare(case, expected_status, expected_errors, expected_files, engine_target=None, **run_arguments):
+    """Runs a command line with both clients; the same results, as expected."""
+    results = {}
+    for client in ("native", "script"):
+        work = make_work(engine_target)
+        try:
+            results[client] = run(client, work, case, **run_arguments)
+        finally:
+            shutil.rmtree(work)
+    label = " ".join(a if len(a) < 40 else a[:40] + "..." for a in case)
+    native, script = results["native"], results["script"]
+    # The engine's own messages may come in either order.
+    check(own_lines(native) == own_lines(script), "%s: the clients differ:\n  native %r %r\n  script %r %r" %
+          (label, native[:3], sorted(native[3]), script[:3], sorted(script[3])))
+    status, _, errors, files = native
+    check(status == expected_status, "%s: status %d, not %d (%r)" % (label, status, expected_status, errors))
+    check(expected_errors in errors.decode("latin-1"), "%s: no %r in %r" % (label, expected_errors, errors))
+    if expected_files is not None:
+        check(files == expected_files,
+              "%s: files %r, not %r" % (label, {k: v[:60] for k, v in files.items()},
+                                         {k: v[:60] for k, v in expected_files.items()}))
+    return native
+
+
+def stub_table():
+    hello = b"Hello world."
+    big = (b"A chapter of some length, read aloud from a file. " * 21000)[:1 << 20]
+    typographic = "Don\u2019t say \u201cno\u201d \u2014 it\u2019s fine\u2026 \U0001F642 \u010d\u0151\u0153 \u20ac5"
+    spelled = b"Don't say \"no\"  -  it's fine...  c\xf6oe EUR5"
+    rate = str(RATE)
+    common = ["./tts", "", "", rate]
+    # Every character from U+0080 to U+2FFF, and some beyond: both
+    # clients must spell (or leave out) each the same way.
+    every = "x" + "".join(chr(c) for c in range(0x80, 0x3000) if not 0xD800 <= c < 0xE000) + "\U0001F600\uFEFF"
+    bad_utf8 = os.fsdecode(b"caf\xe9")
+    cases = [
+        # command line, status, a line of standard error, files; stdin, mode, files made first
+        (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello)}, {}),
+        (common + ["out.wav", typographic], 0, "characters with no Latin-1 form left out of the text: 1\n",
+         {"out.wav": wav(spelled)}, {}),
+        (common + ["out.wav", every], 0, "characters with no Latin-1 form left out of the text:", None, {}),
+        (common + ["a.wav", "One.", "b.wav", "Two."], 0, "", {"a.wav": wav(b"One."), "b.wav": wav(b"Two.")}, {}),
+        # Texts from a file and from the standard input, beyond any
+        # command line's length.
+        (common + ["out.wav", "@text.txt"], 0, "", {"out.wav": wav(big)}, {"files": {"text.txt": big}}),
+        (common + ["out.wav", "-"], 0, "", {"out.wav": wav(big)}, {"stdin": big}),
+        (common + ["out.wav", "@text.txt", "two.wav", "-"], 0, "",
+         {"out.wav": wav(spelled), "two.wav": wav(hello)},
+         {"files": {"text.txt": typographic.encode()}, "stdin": hello}),
+        # An existing file is replaced whole.
+        (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello)}, {"files": {"out.wav": b"old"}}),
+        # No speech: no file, and the other texts still spoken.
+        (common + ["out.wav", "   "], 1, "no speech in the text\n", {}, {}),
+        (common + ["out.wav", "..."], 1, "no speech in the text\n", {}, {}),
+        (common + ["out.wav", "-"], 1, "no speech in the text\n", {}, {"stdin": b"\n \n"}),
+        (common + ["a.wav", "...", "b.wav", "Two."], 1, "no speech in the text\n", {"b.wav": wav(b"Two.")}, {}),
+        # An engine that ends before the end of speech: nothing written, an
+        # existing file left as it was.
+        (common + ["out.wav", "Hello world."], 1,
+         "the engine ended before the end of speech (killed by signal 9)\n", {}, {"mode": "kill"}),
+        (common + ["out.wav", "Hello world."], 1, "the engine ended before the end of speech (exit status 3)\n",
+         {"out.wav": b"old"}, {"mode": "exit", "files": {"out.wav": b"old"}}),
+        (common + ["a.wav", "One.", "b.wav", "Two."], 1, "the engine ended before the end of speech", {},
+         {"mode": "kill"}),
+        (common + ["out.wav", "Hello."], 1, "the channel did not open\n", {}, {"mode": "refuse"}),
+        (common + ["out.wav", "Hello."], 1, "unreadable reply of type", {}, {"mode": "garbage"}),
+        (common + ["out.wav", "Hello."], 1, "wave packets in another format than 16-bit linear at 8000 Hz\n", {},
+         {"mode": "format"}),
+        # Bad arguments: one line, status 1, nothing written.
+        (["./tts", "", "", rate, "out.wav"], 1, "usage: tts_speak TTS SETUP_DIR", {}, {}),
+        (common + ["out.wav", "One.", "b.wav"], 1, "usage: tts_speak TTS SETUP_DIR", {}, {}),
+        (["./tts", "", "", "fast", "out.wav", "Hi."], 1, "not a rate: fast\n", {}, {}),
+        (["./tts", "", "", "", "out.wav", "Hi."], 1, "not a rate: \n", {}, {}),
+        (["./tts", "", "", "0", "out.wav", "Hi."], 1, "not a rate: 0\n", {}, {}),
+        (["./tts", "", "", "-8000", "out.wav", "Hi."], 1, "not a rate: -8000\n", {}, {}),
+        (["./tts", "", "", " 8000", "out.wav", "Hi."], 1, "not a rate:  8000\n", {}, {}),
+        (["./tts", "", "", "1048576", "out.wav", "Hi."], 1, "not a rate: 1048576\n", {}, {}),
+        (["./tts", "", "", "99999999999999999999999", "out.wav", "Hi."], 1, "not a rate: 9999", {}, {}),
+        (["./tts", "", "x\u2019.chn", rate, "out.wav", "Hi."], 1,
+         "the set-up file name is not Latin-1: x\u2019.chn\n".encode().decode("latin-1"), {}, {}),
+        (common + ["out.wav", bad_utf8], 1, "the text is not UTF-8\n", {}, {}),
+        (common + ["out.wav", "-"], 1, "the text is not UTF-8\n", {}, {"stdin": b"\xff\xfe"}),
+        (common + ["a.wav", "One.", "b.wav", "@missing.txt"], 1,
+         "cannot read missing.txt: No such file or directory\n", {}, {}),
+        (common + ["out.wav", "@folder"], 1, "cannot read folder: Is a directory\n", {},
+         {"files": {"folder": None}}),
+        (["./missing-engine", "", "", rate, "out.wav", "Hi."], 1,
+         "cannot run ./missing-engine: No such file or directory\n", {}, {}),
+        (["no-such-engine-on-the-path", "", "", rate, "out.wav", "Hi."], 1,
+         "cannot run no-such-engine-on-the-path: No such file or directory\n", {}, {}),
+        (common + ["missing/out.wav", "Hi."], 1, "cannot write missing/out.wav: No such file or directory\n", {},
+         {}),
+        (common + ["folder", "Hi."], 1, "cannot write folder: Is a directory\n", {}, {"files": {"folder": None}}),
+        (common + ["/dev/full", "Hi."], 1, "cannot write /dev/full: No space left on device\n", {}, {}),
+    ]
+    for arguments, status, errors, files, extra in cases:
+        compare(arguments, status, errors, files, **extra)
+
+
+def real_engine_table():
+    """A few lines spoken by the real engine, when the build made voices."""
+    if not (os.path.isfile(os.path.join(BUILD, "data", "voices", "kal11usenm.inv")) and
+            os.path.isfile(os.path.join(BUILD, "data", "languages", "engusg", "xengusg.cache"))):
+        print("the build generated no voice data: the real engine's lines skipped")
+        return
+    launcher = os.path.join(BUILD, "bin", "tts")
+    common = ["./tts", "", "", "11025"]
+    spoken = compare(common + ["out.wav", "Don\u2019t say \u201cno\u201d \u2014 it\u2019s fine\u2026 \U0001F642"],
+                     0, "characters with no Latin-1 form left out of the text: 1\n", None, engine_target=launcher)
+    check(len(spoken[3].get("out.wav", b"")) > 11025, "the real engine spoke too little")
+    for blank in ("   ", "...", "\u2026"):
+        compare(common + ["out.wav", blank], 1, "no speech in the text\n", {}, engine_target=launcher)
+    # A set-up file that is not there: the engine names it by its full path.
+    channels = os.path.realpath(os.path.join(BUILD, "data", "channels"))
+    compare(["./tts", "", "missing.chn", "11025", "out.wav", "Hi."], 1,
+            "\n%s/missing.chn\n" % channels, {}, engine_target=launcher)
+
+
+def wait_for(condition, what):
+    """Polls until condition holds; a failure after a minute."""
+    for _ in range(6000):
+        if condition():
+            return True
+        time.sleep(0.01)
+    return check(False, "waited in vain for " + what)
+
+
+def ended(pid):
+    """True when the process has ended (gone, or a zombie not yet reaped)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(") ", 1)[1].startswith("Z")
+    except OSError:
+        return True
+
+
+def interrupt(client, number, ignored):
+    """A signal while the engine speaks (SIGINT even when started ignored, as
+    a shell starts a job in the background): the client ends by it, stops
+    its engine and leaves no file, an existing one as it was."""
+    label = "%s, %s%s" % (client, signal.Signals(number).name, " ignored at the start" if ignored else "")
+    work = make_work()
+    try:
+        mark = os.path.join(work, "engine.pid")
+        with open(os.path.join(work, "out.wav"), "wb") as f:
+            f.write(b"old")
+        environment = dict(os.environ, STUB_MODE="hang", STUB_MARK=mark)
+        speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "out.wav", "Hello world."]),
+                                   cwd=work, env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   preexec_fn=lambda: signal.signal(number, signal.SIG_IGN if ignored
+                                                                    else signal.SIG_DFL))
+        if wait_for(lambda: os.path.exists(mark), label + ": the engine's mark"):
+            with open(mark) as f:
+                engine = int(f.read())
+            speaker.send_signal(number)
+            _, errors = speaker.communicate(timeout=60)
+            check(speaker.returncode == -number, "%s: status %d (%r)" % (label, speaker.returncode, errors))
+            os.unlink(mark)
+            check(folder_files(work) == {"out.wav": b"old"}, "%s: files after the signal: %r" %
+                  (label, list(folder_files(work))))
+            wait_for(lambda: ended(engine), label + ": the engine's end after the signal")
+        else:
+            speaker.kill()
+            speaker.communicate()
+    finally:
+        shutil.rmtree(work)
+
+
+def two_writers(clients):
+    """Two clients write one file at once: both succeed, and the file is one
+    of the two whole."""
+    work = make_work()
+    try:
+        environment = dict(os.environ, STUB_MODE="gate", STUB_MARK=os.path.join(work, "gate"), STUB_WRITERS="2")
+        texts = [b"The first writer's text. " * 3000, b"The second writer's own words. " * 2000]
+        writers = [subprocess.Popen(client_command(c, ["./tts", "", "", "8000", "out.wav", "-"]), cwd=work,
+                                    env=environment, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE) for c in clients]
+        for writer, text in zip(writers, texts):
+            writer.stdin.write(text)
+            writer.stdin.close()
+            writer.stdin = None
+        for writer, client in zip(writers, clients):
+            _, errors = writer.communicate(timeout=120)
+            check(writer.returncode == 0, "%s among two writers: status %d (%r)" %
+                  (client, writer.returncode, errors))
+        files = {k: v for k, v in folder_files(work).items() if not k.startswith("gate.")}
+        check(list(files) == ["out.wav"], "two writers (%s) left %r" % (" and ".join(clients), list(files)))
+        check(files.get("out.wav") in [wav(t) for t in texts], "two writers (%s) left a file of neither" %
+              " and ".join(clients))
+    finally:
+        shutil.rmtree(work)
+
+
+stub_table()
+real_engine_table()
+for c in ("native", "script"):
+    for n, i in ((signal.SIGINT, False), (signal.SIGINT, True), (signal.SIGTERM, False), (signal.SIGHUP, False)):
+        interrupt(c, n, i)
+for pair in (("native", "native"), ("script", "script"), ("native", "script")):
+    two_writers(pair)
+for failure in failures:
+    print("FAILED: " + failure)
+sys.exit(1 if failures else 0)
