@@ -34,18 +34,26 @@ void GiveSyllabicEndingItsVowel(aCmuEntry &Entry) {
   // The syllabic sound's place from the end of the last syllable: n in "n't"
   // before its t, l in "'ll" last.
   size_t fromEnd = 0;
-  if (EndsWith(Entry.word, "n't")) fromEnd = 2;
-  else if (EndsWith(Entry.word, "'ll")) fromEnd = 1;
+  std::string_view sound;
+  if (EndsWith(Entry.word, "n't")) {
+    fromEnd = 2;
+    sound = "n";
+  } else if (EndsWith(Entry.word, "'ll")) {
+    fromEnd = 1;
+    sound = "l";
+  }
   if (fromEnd == 0 || Entry.syllables.empty()) return;
   std::vector<std::string> &phones = Entry.syllables.back().phones;
   if (phones.size() < fromEnd + 2) return;
   const size_t syllabic = phones.size() - fromEnd;
+  if (phones[syllabic] != sound || (fromEnd == 2 && phones.back() != "t")) return;
   // After a vowel (don't, we'll, weren't) the sound closes the syllable.
   if (IsCmuVowelPhone(phones[syllabic - 1])) return;
-  if (std::none_of(phones.begin(), phones.begin() + static_cast<std::ptrdiff_t>(syllabic - 1), IsCmuVowelPhone)) return;
+  const auto at = [&](size_t Index) { return phones.begin() + static_cast<std::ptrdiff_t>(Index); };
+  if (std::none_of(phones.begin(), at(syllabic - 1), IsCmuVowelPhone)) return;
   aCmuSyllable ending;
   ending.phones.push_back("ax");
-  ending.phones.insert(ending.phones.end(), phones.begin() + static_cast<std::ptrdiff_t>(syllabic), phones.end());
+  ending.phones.insert(ending.phones.end(), at(syllabic), phones.end());
   phones.resize(syllabic);
   Entry.syllables.push_back(std::move(ending));
 }

@@ -30,6 +30,9 @@ TEST(ContractionEntriesTest, ASyllabicEndingAfterAConsonantGetsItsVowel) {
       // Too short to hold a consonant before the ending, or no vowel before it.
       {R"(("n't" v (((n t) 1))))", "\"nt"},
       {R"(("x'll" v (((k s l) 1))))", "\"ksl"},
+      // Written with other sounds at its end.
+      {R"(("shan't" v (((sh ae n t s) 1))))", "\"Sants"},
+      {R"(("y'll" v (((y ae l d) 1))))", "\"yald"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.line);
@@ -54,8 +57,8 @@ TEST(ContractionEntriesTest, KitMendsReplacesAndCompletesTheAddenda) {
   EXPECT_TRUE(holds("they're \"Der"));
   EXPECT_FALSE(holds("they're \"DR")) << "the addenda's reduced vowel stays";
   EXPECT_TRUE(holds("oughtn't \">-t&nt")) << "a contraction the addenda lack";
-  EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string &line) { return line.starts_with("they're "); }),
-            1);
+  const auto theyre = [](const std::string &line) { return line.starts_with("they're "); };
+  EXPECT_EQ(std::count_if(said.begin(), said.end(), theyre), 1);
   // Without the addenda, none.
   EXPECT_TRUE(KitContractions("(define (cmulex_addenda))").empty());
 }

@@ -294,7 +294,8 @@ void englex::expandWord(aCDSWord* word, aCDSWord* abbreviation, const char* expa
       // "megabit:s_per_second": the plural ending runs from the colon to
       // the next word of the expansion.
       if (char* colon = std::strchr(copy, ':')) {
-        const char* rest = Expansion.text == SINGULAR_FORM_RETRIEVED_FROM_TABLE ? colon + std::strcspn(colon, "_") : colon + 1;
+        const bool singular = Expansion.text == SINGULAR_FORM_RETRIEVED_FROM_TABLE;
+        const char* rest = singular ? colon + std::strcspn(colon, "_") : colon + 1;
         std::memmove(colon, rest, std::strlen(rest) + 1);
       }
       word->orthography = copy;
