@@ -143,6 +143,44 @@ TEST(Minimize, LeavesOneStatePerRightLanguage) {
   }
 }
 
+// Acyclic machines are merged height by height, others refined: on acyclic
+// machines both must give the same machine, state for state and arc for arc.
+TEST(Minimize, AcyclicMergeMatchesTheRefinement) {
+  std::mt19937 random(21);
+  for (int round = 0; round < 200; ++round) {
+    aStatus status;
+    FSM* fsm = RandomCostlessAcceptor(random, 2 + round % 9, &status);
+    FSM* d = FSMDeterminize(fsm, 1, &status);
+    // Both take a trimmed machine, as FSMMinimize gives them.
+    FSM* byHeight = fsmacycmin(FSMConnect(d, 0, &status), &status);
+    FSM* refined = fsmminimize(FSMConnect(d, 0, &status), &status);
+    ASSERT_NE(byHeight, nullptr);
+    const int32_t n = refined->cls->numstates(refined, &status);
+    ASSERT_EQ(byHeight->cls->numstates(byHeight, &status), n) << round;
+    EXPECT_EQ(byHeight->cls->start(byHeight, &status), refined->cls->start(refined, &status)) << round;
+    for (int32_t s = 0; s < n; ++s) {
+      EXPECT_EQ(ArcsOf(byHeight, s, &status), ArcsOf(refined, s, &status)) << round << " state " << s;
+      EXPECT_EQ(byHeight->cls->final(byHeight, s, &status), refined->cls->final(refined, s, &status)) << round;
+    }
+    for (FSM* made : {byHeight, refined, d}) FSMFree(made, &status);
+  }
+}
+
+TEST(Minimize, AcyclicMergeRefusesCyclesAndEmptiesADeadStart) {
+  aStatus status;
+  FSM* cyclic = MakeBasic(FSMAccep, 2, {{0, 1, 1, 0, 1}, {1, 1, 1, 0, 0}}, {{1, 0}}, 0, &status);
+  EXPECT_EQ(fsmacycmin(cyclic, &status), nullptr);
+  EXPECT_EQ(status.code, 7);
+  EXPECT_EQ(status.text(), "fsmacycmin: FSM has cycles");
+  FSMFree(cyclic, &status);
+  FSM* dead = MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {2, 2, 2, 0, 1}}, {{2, 0}}, 0, &status);
+  FSM* empty = fsmacycmin(dead, &status);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->cls->numstates(empty, &status), 0);
+  EXPECT_EQ(empty->cls->start(empty, &status), -1);
+  FSMFree(empty, &status);
+}
+
 TEST(Minimize, CollapsesEquivalentLoops) {
   aStatus status;
   // a* with two looping states: 0 -a-> 1 -a-> 0, both final.
