@@ -125,6 +125,9 @@ size_t RightLanguages(FSM* fsm, FSMStatus* status) {
   return distinct.size();
 }
 
+// The machines are acyclic, so FSMMinimize merges them height by height; the
+// refinement it runs on cyclic ones must give the same machine, state for
+// state and arc for arc.
 TEST(Minimize, LeavesOneStatePerRightLanguage) {
   std::mt19937 random(9);
   for (int round = 0; round < 200; ++round) {
@@ -134,35 +137,22 @@ TEST(Minimize, LeavesOneStatePerRightLanguage) {
     const std::set<aString32> language = Language(d, &status);
     FSM* trimmed = FSMConnect(d, 0, &status);
     const size_t distinct = RightLanguages(trimmed, &status);
+    FSM* refined = fsmminimize(FSMConnect(d, 0, &status), &status);
     FSMFree(trimmed, &status);
     FSM* m = FSMMinimize(d, 1, &status);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(Language(m, &status), language) << round;
     EXPECT_EQ(static_cast<size_t>(m->cls->numstates(m, &status)), distinct) << round;
-    FSMFree(m, &status);
-  }
-}
-
-// Acyclic machines are merged height by height, others refined: on acyclic
-// machines both must give the same machine, state for state and arc for arc.
-TEST(Minimize, AcyclicMergeMatchesTheRefinement) {
-  std::mt19937 random(21);
-  for (int round = 0; round < 200; ++round) {
-    aStatus status;
-    FSM* fsm = RandomCostlessAcceptor(random, 2 + round % 9, &status);
-    FSM* d = FSMDeterminize(fsm, 1, &status);
-    // Both take a trimmed machine, as FSMMinimize gives them.
-    FSM* byHeight = fsmacycmin(FSMConnect(d, 0, &status), &status);
-    FSM* refined = fsmminimize(FSMConnect(d, 0, &status), &status);
-    ASSERT_NE(byHeight, nullptr);
-    const int32_t n = refined->cls->numstates(refined, &status);
-    ASSERT_EQ(byHeight->cls->numstates(byHeight, &status), n) << round;
-    EXPECT_EQ(byHeight->cls->start(byHeight, &status), refined->cls->start(refined, &status)) << round;
+    refined = FSMConnect(refined, 1, &status);
+    const int32_t n = m->cls->numstates(m, &status);
+    ASSERT_EQ(refined->cls->numstates(refined, &status), n) << round;
+    EXPECT_EQ(refined->cls->start(refined, &status), m->cls->start(m, &status)) << round;
     for (int32_t s = 0; s < n; ++s) {
-      EXPECT_EQ(ArcsOf(byHeight, s, &status), ArcsOf(refined, s, &status)) << round << " state " << s;
-      EXPECT_EQ(byHeight->cls->final(byHeight, s, &status), refined->cls->final(refined, s, &status)) << round;
+      EXPECT_EQ(ArcsOf(refined, s, &status), ArcsOf(m, s, &status)) << round << " state " << s;
+      EXPECT_EQ(refined->cls->final(refined, s, &status), m->cls->final(m, s, &status)) << round;
     }
-    for (FSM* made : {byHeight, refined, d}) FSMFree(made, &status);
+    FSMFree(refined, &status);
+    FSMFree(m, &status);
   }
 }
 

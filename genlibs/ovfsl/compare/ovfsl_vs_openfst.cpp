@@ -139,10 +139,21 @@ aMachine Compose(anFSM &Left, anFSM &Right) {
 
 void PeerCompose(const aPeerFst &A, const aPeerFst &B, aPeerFst &Made) { fst::Compose(A, B, &Made); }
 
-// The lexicon of 106,000 made-up words, word ends looping back to the start
-// over Loop.
+// A number from the environment, or Default when it is not set.
+std::uint32_t Setting(const char *Name, std::uint32_t Default) {
+  const char *text = std::getenv(Name);
+  return text != nullptr && *text != '\0' ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : Default;
+}
+
+// The words of the lexicon: 106,000 made-up ones, or OVFSL_COMPARE_WORDS.
+const aLexiconTree &LexiconTree() {
+  static const aLexiconTree tree = GenerateLexiconTree(std::max<std::uint32_t>(1, Setting("OVFSL_COMPARE_WORDS", 106000)));
+  return tree;
+}
+
+// The lexicon, word ends looping back to the start over Loop.
 aMachine Lexicon(anFSMLabel Loop) {
-  static const aLexiconTree tree = GenerateLexiconTree(106000);
+  const aLexiconTree &tree = LexiconTree();
   aMachine m = NewMachine();
   BuildLexiconMachine(tree, *m, true, Loop);
   return m;
@@ -150,7 +161,7 @@ aMachine Lexicon(anFSMLabel Loop) {
 
 // 200 letters: words of the lexicon joined by the word boundary.
 aMachine LookupInput() {
-  static const aLexiconTree tree = GenerateLexiconTree(106000);
+  const aLexiconTree &tree = LexiconTree();
   std::vector<anFSMLabel> labels;
   for (std::size_t w = 0; labels.size() < 200; ++w) {
     if (!labels.empty()) labels.push_back(wordBoundary);
@@ -232,12 +243,6 @@ aPeerComparison SymbolComparison() {
               },
               summary, [st] { st->theirs.reset(); }, [] {}};
   return c;
-}
-
-// A number from the environment, or Default when it is not set.
-std::uint32_t Setting(const char *Name, std::uint32_t Default) {
-  const char *text = std::getenv(Name);
-  return text != nullptr && *text != '\0' ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : Default;
 }
 
 std::vector<aPeerComparison> Comparisons() {
