@@ -214,11 +214,11 @@ void FSMMergeDuplicateArcs(FSM* fsm, FSMStatus* status) {
         kept[out++] = kept[i];
       }
     }
-    // Arcs already in order and distinct stay in their own array (set again
-    // from it, which only trims its spare room); others are stored anew in an
-    // array of exactly their number, not one doubled for them.
+    // Arcs already in order and distinct stay in their own array (a basic
+    // state's set again from it, which only trims its spare room); others are
+    // stored anew in an array of exactly their number, not one doubled for them.
     if (sorted && out == kept.size()) {
-      fsm->cls->setarcs(fsm, s, arcs, count, status);
+      if (fsm->cls == &FSMBasicClass) fsm->cls->setarcs(fsm, s, arcs, count, status);
       continue;
     }
     fsm->cls->setarcs(fsm, s, nullptr, 0, status);
