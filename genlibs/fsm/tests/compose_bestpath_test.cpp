@@ -77,27 +77,38 @@ TEST(Compose, EpsilonFilterLeavesOnePath) {
        {{1, 0, 0.5f}, {2, 4, 0.25f}, {0, 5, 0.25f}}},
   };
   for (const auto& t : cases) {
-    aStatus status;
-    FSM* a = MakeBasic(FSMTrans, t.firstStates, t.first, {{t.firstStates - 1, 0}}, 0, &status);
-    FSM* b = MakeBasic(FSMTrans, t.secondStates, t.second, {{t.secondStates - 1, 0}}, 0, &status);
-    FSM* c = FSMCompose(a, b, 0, &status);
-    ASSERT_NE(c, nullptr) << t.name;
-    // One arc a state, in order, then a final state without arcs.
-    int32_t state = c->cls->start(c, &status);
-    for (const anArc& expected : t.path) {
-      const std::vector<FSMArc> arcs = ArcsOf(c, state, &status);
-      ASSERT_EQ(arcs.size(), 1u) << t.name;
-      EXPECT_EQ(arcs[0].ilabel, expected.ilabel) << t.name;
-      EXPECT_EQ(arcs[0].olabel, expected.olabel) << t.name;
-      EXPECT_FLOAT_EQ(arcs[0].cost, expected.cost) << t.name;
-      state = arcs[0].nextstate;
+    // Trimmed from basic operands; and lazily from indexed ones, whose
+    // counted arcs let a one-sided move be dropped when the other side could
+    // never follow (its state has only empty arcs and is not final).
+    for (const bool lazy : {false, true}) {
+      aStatus status;
+      FSM* a = MakeBasic(FSMTrans, t.firstStates, t.first, {{t.firstStates - 1, 0}}, 0, &status);
+      FSM* b = MakeBasic(FSMTrans, t.secondStates, t.second, {{t.secondStates - 1, 0}}, 0, &status);
+      FSM* left = lazy ? FSMOutputIndexedClass.copy(a, &FSMOutputIndexedClass, &status) : a;
+      FSM* right = lazy ? FSMInputIndexedClass.copy(b, &FSMInputIndexedClass, &status) : b;
+      FSM* c = FSMCompose(left, right, lazy ? 2 : 0, &status);
+      ASSERT_NE(c, nullptr) << t.name;
+      // One arc a state, in order, then a final state without arcs.
+      int32_t state = c->cls->start(c, &status);
+      for (const anArc& expected : t.path) {
+        const std::vector<FSMArc> arcs = ArcsOf(c, state, &status);
+        ASSERT_EQ(arcs.size(), 1u) << t.name << (lazy ? ", lazy" : "");
+        EXPECT_EQ(arcs[0].ilabel, expected.ilabel) << t.name;
+        EXPECT_EQ(arcs[0].olabel, expected.olabel) << t.name;
+        EXPECT_FLOAT_EQ(arcs[0].cost, expected.cost) << t.name;
+        state = arcs[0].nextstate;
+      }
+      EXPECT_TRUE(ArcsOf(c, state, &status).empty()) << t.name;
+      EXPECT_EQ(c->cls->final(c, state, &status), 0.0) << t.name;
+      if (!lazy) {
+        EXPECT_EQ(c->cls->numstates(c, &status), static_cast<int32_t>(t.path.size()) + 1) << t.name;
+      }
+      for (FSM* made : {c, left, right}) FSMFree(made, &status);
+      if (lazy) {
+        FSMFree(a, &status);
+        FSMFree(b, &status);
+      }
     }
-    EXPECT_TRUE(ArcsOf(c, state, &status).empty()) << t.name;
-    EXPECT_EQ(c->cls->final(c, state, &status), 0.0) << t.name;
-    EXPECT_EQ(c->cls->numstates(c, &status), static_cast<int32_t>(t.path.size()) + 1) << t.name;
-    FSMFree(c, &status);
-    FSMFree(a, &status);
-    FSMFree(b, &status);
   }
 }
 
