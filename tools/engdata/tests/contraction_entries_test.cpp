@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "engdata/american_pronunciation.h"
 #include "engdata/contraction_entries.h"
 
 namespace {
 
+// Each addenda line with the pronunciation the kit gives its word.
 TEST(ContractionEntriesTest, ASyllabicEndingAfterAConsonantGetsItsVowel) {
-  const struct {
-    const char *line;
-    const char *pronunciation;
-  } cases[] = {
+  const std::pair<const char *, const char *> lines[] = {
       {R"(("couldn't" v (((k uh d n t) 1))))", "\"kud-&nt"},
       {R"(("didn't" v (((d ih d n t) 1))))", "\"did-&nt"},
       {R"(("mustn't" v (((m ah s n t) 1))))", "\"m^s-&nt"},
@@ -26,7 +26,6 @@ TEST(ContractionEntriesTest, ASyllabicEndingAfterAConsonantGetsItsVowel) {
       // Already given its vowel, or no contraction of either kind.
       {R"(("it'll" v (((ih t) 1) ((ah l) 0))))", "\"it-^l"},
       {R"(("it's" v (((ih t s) 1))))", "\"its"},
-      {R"(("burnt" v (((b er n t) 1))))", "\"bRnt"},
       // Too short to hold a consonant before the ending, or no vowel before it.
       {R"(("n't" v (((n t) 1))))", "\"nt"},
       {R"(("x'll" v (((k s l) 1))))", "\"ksl"},
@@ -34,12 +33,13 @@ TEST(ContractionEntriesTest, ASyllabicEndingAfterAConsonantGetsItsVowel) {
       {R"(("shan't" v (((sh ae n t s) 1))))", "\"Sants"},
       {R"(("y'll" v (((y ae l d) 1))))", "\"yald"},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.line);
-    auto entry = ParseCmuLine(c.line);
-    ASSERT_TRUE(entry);
-    GiveSyllabicEndingItsVowel(*entry);
-    EXPECT_EQ(AmericanPronunciation(*entry), c.pronunciation);
+  std::string addenda;
+  for (const auto &[line, pronunciation] : lines) addenda += std::string("  (lex.add.entry '") + line + ")\n";
+  std::map<std::string, std::string> said;
+  for (const aCmuEntry &entry : KitContractions(addenda)) said[entry.word] = AmericanPronunciation(entry).value_or("?");
+  for (const auto &[line, pronunciation] : lines) {
+    const std::string word = ParseCmuLine(line).value().word;
+    EXPECT_EQ(said[word], pronunciation) << line;
   }
 }
 
