@@ -32,6 +32,8 @@ TEST(ContractionEntriesTest, ASyllabicEndingAfterAConsonantGetsItsVowel) {
       // Written with other sounds at its end.
       {R"(("shan't" v (((sh ae n t s) 1))))", "\"Sants"},
       {R"(("y'll" v (((y ae l d) 1))))", "\"yald"},
+      // A vowel the addenda reduce, replaced by the lexicon's.
+      {R"(("they're" v (((dh er) 1))))", "\"Der"},
   };
   std::string addenda;
   for (const auto &[line, pronunciation] : lines) addenda += std::string("  (lex.add.entry '") + line + ")\n";
@@ -43,23 +45,17 @@ TEST(ContractionEntriesTest, ASyllabicEndingAfterAConsonantGetsItsVowel) {
   }
 }
 
-TEST(ContractionEntriesTest, KitMendsReplacesAndCompletesTheAddenda) {
-  const std::string addenda =
-      "  (lex.add.entry '(\"couldn't\" v (((k uh d n t) 1))))\n"
-      "  (lex.add.entry '(\"they're\" v (((dh er) 1))))\n"
-      "  (lex.add.entry '(\"don't\" v (((d ow n t) 1))))\n";
+// The common contractions the addenda lack are added, once each, and only
+// to the addenda's own.
+TEST(ContractionEntriesTest, KitCompletesTheAddendaOnce) {
+  const std::vector<aCmuEntry> kit = KitContractions("  (lex.add.entry '(\"they're\" v (((dh er) 1))))\n");
   std::vector<std::string> said;
-  for (const aCmuEntry &entry : KitContractions(addenda))
-    said.push_back(entry.word + " " + AmericanPronunciation(entry).value_or("?"));
-  const auto holds = [&](const std::string &line) { return std::find(said.begin(), said.end(), line) != said.end(); };
-  EXPECT_TRUE(holds("couldn't \"kud-&nt"));
-  EXPECT_TRUE(holds("don't \"dOnt"));
-  EXPECT_TRUE(holds("they're \"Der"));
-  EXPECT_FALSE(holds("they're \"DR")) << "the addenda's reduced vowel stays";
-  EXPECT_TRUE(holds("oughtn't \">-t&nt")) << "a contraction the addenda lack";
-  const auto theyre = [](const std::string &line) { return line.starts_with("they're "); };
-  EXPECT_EQ(std::count_if(said.begin(), said.end(), theyre), 1);
-  // Without the addenda, none.
+  for (const aCmuEntry &entry : kit) said.push_back(entry.word + " " + AmericanPronunciation(entry).value_or("?"));
+  const auto count = [&](const std::string &line) {
+    return std::count_if(said.begin(), said.end(), [&](const std::string &one) { return one.starts_with(line); });
+  };
+  EXPECT_EQ(count("they're "), 1);
+  EXPECT_EQ(count("oughtn't \">-t&nt"), 1);
   EXPECT_TRUE(KitContractions("(define (cmulex_addenda))").empty());
 }
 
