@@ -153,11 +153,26 @@ FSM* Lexicon() {
   return MakeLexicon(words, &status);
 }
 
+// The lexicon's words as a deterministic acceptor of letters: its input side
+// without costs, empty arcs removed, determinized.
+FSM* WordMachine() {
+  FSM* inputSide = FSMZeroCosts(FSMProject(Lexicon(), 1, 1, &status), &status);
+  FSM* noEpsilons = FSMRmEpsilon(inputSide, 0, &status);
+  FSM* words = FSMDeterminize(noEpsilons, 0, &status);
+  Free(noEpsilons);
+  Free(inputSide);
+  return words;
+}
+
 FSM* Phones() { return MakeIdentity(phoneBase, phoneBase + phoneCount - 1, &status); }
 
 void PeerCompose(aTheirSide& T) { fst::Compose(T.first, T.second, &T.made); }
 void PeerBestPath(aTheirSide& T) { fst::ShortestPath(T.first, &T.made); }
 void PeerDeterminize(aTheirSide& T) { fst::Determinize(T.first, &T.made); }
+void PeerMinimize(aTheirSide& T) {
+  T.made = T.first;
+  fst::Minimize(&T.made);
+}
 // Labels and costs folded into one label, determinized, minimized, unfolded.
 void PeerCompact(aTheirSide& T) {
   fst::EncodeMapper<fst::StdArc> codes(fst::kEncodeLabels | fst::kEncodeWeights, fst::ENCODE);
@@ -209,6 +224,8 @@ std::vector<aPeerComparison> Comparisons() {
         FSMFree(lexicon, &status);
       },
       [](anOurSide& s) { return FSMBestPath(s.first, &status); }, PeerBestPath, true);
+  Add(all, "minimize lexicon words", [](anOurSide& s) { s.first = WordMachine(); },
+      [](anOurSide& s) { return FSMMinimize(s.first, 0, &status); }, PeerMinimize);
   Add(all, "compact lexicon", [](anOurSide& s) { s.first = Lexicon(); },
       [](anOurSide& s) { return FSMCompact(s.first, 0, &status); }, PeerCompact);
   return all;

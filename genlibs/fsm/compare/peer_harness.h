@@ -10,6 +10,7 @@
 #pragma once
 
 #include <fst/fstlib.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -190,6 +191,9 @@ inline int PeerMain(int argc, char** argv, const std::vector<aPeerComparison>& C
       if (c.name != argv[2]) continue;
       const aPeerSide& side = std::strcmp(argv[3], "ours") == 0 ? c.ours : c.theirs;
       side.prepare();
+      // What building the inputs freed goes back to the system first, so the
+      // operation's peak is its inputs and its own memory, not what it reused.
+      malloc_trim(0);
       ResetPeakMemory();
       const long before = StatusKilobytes("VmRSS:");
       const double start = ThreadSeconds();

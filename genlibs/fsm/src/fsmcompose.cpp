@@ -1,8 +1,8 @@
-// Lazy composition. Its epsilon filter lets the two sides' moves on empty
-// labels through in one order only: between two matched labels, the first
-// side's moves alone come before the second side's (filter state 1: a move
-// of the second side alone was made, the first may no longer move alone);
-// empty labels of both sides are never matched with each other.
+// Lazy composition with the three-state epsilon filter: filter 0 after the
+// first side moved alone on an empty output, 1 after the second moved alone
+// on an empty input, 2 after both moved. After 0 the second may not move
+// alone; after 1 the first may neither move alone nor with the second on
+// empty labels; only from 2 do the two sides' empty labels meet.
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -110,6 +110,7 @@ bool rehash(Compose* c) {
 
 Pair encode(int32_t first, int32_t second, int32_t filter) {
   Pair pair{static_cast<uint32_t>(first) & ~topBit, static_cast<uint32_t>(second) & ~topBit};
+  if (filter == 0) pair.first |= topBit;
   if (filter == 1) pair.second |= topBit;
   return pair;
 }
@@ -142,7 +143,7 @@ int32_t findOrAdd(Compose* c, int32_t first, int32_t second, int32_t filter, FSM
 void decode(const Pair& pair, int32_t& first, int32_t& second, int32_t& filter) {
   first = static_cast<int32_t>(pair.first & ~topBit);
   second = static_cast<int32_t>(pair.second & ~topBit);
-  filter = (pair.second & topBit) ? 1 : 2;
+  filter = (pair.first & topBit) ? 0 : (pair.second & topBit) ? 1 : 2;
 }
 
 // The label an operand's arc must match on: the first operand's output, the second's input.
@@ -162,22 +163,19 @@ struct ComposeArcs {
 
 ComposeArcs* auxOf(FSMArcIterator* it) { return static_cast<ComposeArcs*>(it->aux); }
 
-// Whether the side Staying may not stay while the other moves alone: the
-// first side's state when all its arcs are empty-output and it is not final
-// (after the second side's moves it could only move alone, which is barred).
-bool deadStay(const ComposeArcs* a, int Staying) { return Staying == 0 && a->dead[0]; }
-
 void startPending(ComposeArcs* a, FSMStatus* status) {
   a->pending = nullptr;
   const int other = 1 - a->driving;
-  if (a->filter != a->driving && !deadStay(a, a->driving) && FSMArcSeekLabel(&a->it[other], 0, status) != 0)
+  if (a->filter != a->driving && !a->dead[a->driving] && FSMArcSeekLabel(&a->it[other], 0, status) != 0)
     a->pending = &stayArc;
 }
 
 const FSMArc* emit(ComposeArcs* a, const FSMArc* firstArc, const FSMArc* secondArc, FSMStatus* status) {
   const bool firstStayed = firstArc == &stayArc;
   const bool secondStayed = secondArc == &stayArc;
-  const int32_t filter = firstStayed && !a->noEpsilons[0] ? 1 : 2;
+  int32_t filter = 2;
+  if (firstStayed && !a->noEpsilons[0]) filter = 1;
+  if (secondStayed && !a->noEpsilons[1]) filter = 0;
   const int32_t next1 = firstStayed ? a->state[0] : firstArc->nextstate;
   const int32_t next2 = secondStayed ? a->state[1] : secondArc->nextstate;
   const int32_t next = findOrAdd(a->compose, next1, next2, filter, status);
@@ -211,8 +209,10 @@ const FSMArc* nextArc(ComposeArcs* a, FSMStatus* status) {
       a->pending = arc;
       continue;  // the pending loop pairs it with the first arc found
     }
-    if (a->filter == o) continue;  // the first side's moves alone are barred
-    if (!deadStay(a, o)) return pairUp(a, arc, &stayArc, status);
+    if (a->filter == o) continue;  // the driving side's empty moves are barred
+    // From 2 the arc waits for the other side's empty arcs too.
+    if (a->filter == 2 && FSMArcSeekLabel(&a->it[o], 0, status) != 0) a->pending = arc;
+    if (!a->dead[o]) return pairUp(a, arc, &stayArc, status);
   }
 }
 

@@ -198,12 +198,14 @@ FSM* FSMDeterminize(FSM* fsm, int32_t mode, FSMStatus* status) {
 void FSMMergeDuplicateArcs(FSM* fsm, FSMStatus* status) {
   std::vector<FSMArc> kept;
   const int32_t n = fsm->cls->numstates(fsm, status);
+  const auto before = [](const FSMArc& a, const FSMArc& b) { return FSMCompareInputFirst(&a, &b) < 0; };
   for (int32_t s = 0; s < n; ++s) {
     const FSMArc* arcs = nullptr;
     const int32_t count = fsm->cls->arcs(fsm, s, &arcs, status);
     if (count == 0) continue;
     kept.assign(arcs, arcs + count);
-    std::sort(kept.begin(), kept.end(), [](const FSMArc& a, const FSMArc& b) { return FSMCompareInputFirst(&a, &b) < 0; });
+    const bool sorted = std::is_sorted(kept.begin(), kept.end(), before);
+    if (!sorted) std::sort(kept.begin(), kept.end(), before);
     size_t out = 0;
     for (size_t i = 0; i < kept.size(); ++i) {
       if (out > 0 && FSMCompareInputFirst(&kept[out - 1], &kept[i]) == 0) {
@@ -212,6 +214,14 @@ void FSMMergeDuplicateArcs(FSM* fsm, FSMStatus* status) {
         kept[out++] = kept[i];
       }
     }
-    fsm->cls->setarcs(fsm, s, kept.data(), static_cast<int32_t>(out), status);
+    // Arcs already in order and distinct stay in their own array (a basic
+    // state's set again from it, which only trims its spare room); others are
+    // stored anew in an array of exactly their number, not one doubled for them.
+    if (sorted && out == kept.size()) {
+      if (fsm->cls == &FSMBasicClass) fsm->cls->setarcs(fsm, s, arcs, count, status);
+      continue;
+    }
+    fsm->cls->setarcs(fsm, s, nullptr, 0, status);
+    if (out > 0) fsm->cls->setarcs(fsm, s, kept.data(), static_cast<int32_t>(out), status);
   }
 }

@@ -1,5 +1,6 @@
 // Minimization of costless deterministic acceptors: partition refinement
-// (Hopcroft, queueing the smaller part) on the reversed machine.
+// (Hopcroft, queueing the smaller part) on the reversed machine, or for an
+// acyclic one a merge of equal states height by height.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -11,23 +12,33 @@
 
 namespace {
 
-// Rewrites every arc and the start through the map; deletes states mapped
-// to -1. States mapped to another state are left unreachable for trimming.
+// Stores Arcs as State's arcs in an array of exactly their number (setting
+// them over a full array of the same size would double it).
+void storeArcs(FSM* fsm, int32_t state, const std::vector<FSMArc>& arcs, FSMStatus* status) {
+  fsm->cls->setarcs(fsm, state, nullptr, 0, status);
+  if (!arcs.empty()) fsm->cls->setarcs(fsm, state, arcs.data(), static_cast<int32_t>(arcs.size()), status);
+}
+
+// Rewrites the arcs of the states that stand for themselves and the start
+// through the map; deletes states mapped to -1. States mapped to another
+// state are left as they are, unreachable, for trimming.
 void mergeByMap(FSM* fsm, const std::vector<int32_t>& map, FSMStatus* status) {
   const auto n = static_cast<int32_t>(map.size());
   std::vector<FSMArc> kept;
   for (int32_t s = 0; s < n; ++s) {
-    if (map[static_cast<size_t>(s)] < 0) continue;
+    if (map[static_cast<size_t>(s)] != s) continue;
     const FSMArc* arcs = nullptr;
     const int32_t count = fsm->cls->arcs(fsm, s, &arcs, status);
     kept.clear();
+    bool changed = false;
     for (int32_t a = 0; a < count; ++a) {
       const int32_t to = map[static_cast<size_t>(arcs[a].nextstate)];
+      changed = changed || to != arcs[a].nextstate;
       if (to < 0) continue;
       kept.push_back(arcs[a]);
       kept.back().nextstate = to;
     }
-    fsm->cls->setarcs(fsm, s, kept.data(), static_cast<int32_t>(kept.size()), status);
+    if (changed) storeArcs(fsm, s, kept, status);
   }
   const int32_t start = fsm->cls->start(fsm, status);
   if (start >= 0 && start < n) fsm->cls->setstart(fsm, map[static_cast<size_t>(start)], status);
@@ -141,14 +152,19 @@ std::vector<int32_t> refine(FSM* fsm, int32_t n, FSMStatus* status) {
   return block;
 }
 
-FSM* fsmminimizeCore(FSM* fsm, FSMStatus* status) {
-  const int32_t n = fsm->cls->numstates(fsm, status);
-  if (n == 0) return fsm;
-  const std::vector<int32_t> block = refine(fsm, n, status);
+// Merges the states of each block (-1: states to delete) into its first
+// member, which takes the least state label of the block.
+FSM* mergeBlocks(FSM* fsm, const std::vector<int32_t>& block, FSMStatus* status) {
+  const auto n = static_cast<int32_t>(block.size());
   std::vector<int32_t> representative(static_cast<size_t>(n), -1), map(static_cast<size_t>(n));
   // State 0 keeps its number; the first member met represents each block.
   for (int32_t s = 0; s < n; ++s) {
-    int32_t& rep = representative[static_cast<size_t>(block[static_cast<size_t>(s)])];
+    const int32_t b = block[static_cast<size_t>(s)];
+    if (b < 0) {
+      map[static_cast<size_t>(s)] = -1;
+      continue;
+    }
+    int32_t& rep = representative[static_cast<size_t>(b)];
     if (rep < 0) rep = s;
     map[static_cast<size_t>(s)] = rep;
     const int32_t label = fsm->cls->statelabel(fsm, s, status);
@@ -158,19 +174,122 @@ FSM* fsmminimizeCore(FSM* fsm, FSMStatus* status) {
   return fsm;
 }
 
+// Heights of the states reached from Start: the most arcs from the state to
+// a final state, -1 for a state that reaches none. False on a cycle.
+bool heightsOf(FSM* fsm, int32_t start, std::vector<int32_t>& height, FSMStatus* status) {
+  constexpr int32_t unseen = -3, open = -2;
+  struct Frame {
+    int32_t state, next, height;
+  };
+  std::vector<Frame> stack;
+  const auto enter = [&](int32_t s) {
+    height[static_cast<size_t>(s)] = open;
+    stack.push_back({s, 0, std::isfinite(fsm->cls->final(fsm, s, status)) ? 0 : -1});
+  };
+  std::fill(height.begin(), height.end(), unseen);
+  enter(start);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const FSMArc* arcs = nullptr;
+    const int32_t count = fsm->cls->arcs(fsm, top.state, &arcs, status);
+    if (top.next == count) {
+      const Frame done = top;
+      stack.pop_back();
+      height[static_cast<size_t>(done.state)] = done.height;
+      if (!stack.empty() && done.height >= 0) stack.back().height = std::max(stack.back().height, done.height + 1);
+      continue;
+    }
+    const int32_t to = arcs[top.next++].nextstate;
+    const int32_t h = height[static_cast<size_t>(to)];
+    if (h == open) return false;
+    if (h == unseen)
+      enter(to);
+    else if (h >= 0)
+      top.height = std::max(top.height, h + 1);
+  }
+  return true;
+}
+
+// Whether state x's arcs and finality come before y's, targets read through
+// the blocks of lower heights; equal ones are equivalent.
+int compareSignatures(FSM* fsm, int32_t x, int32_t y, const std::vector<int32_t>& block,
+                      const std::vector<int32_t>& height, FSMStatus* status) {
+  const bool fx = std::isfinite(fsm->cls->final(fsm, x, status));
+  const bool fy = std::isfinite(fsm->cls->final(fsm, y, status));
+  if (fx != fy) return fx ? 1 : -1;
+  const FSMArc* ax = nullptr;
+  const FSMArc* ay = nullptr;
+  const int32_t nx = fsm->cls->arcs(fsm, x, &ax, status);
+  const int32_t ny = fsm->cls->arcs(fsm, y, &ay, status);
+  // Arcs to states that reach no final state do not count.
+  const auto live = [&height](const FSMArc& a) { return height[static_cast<size_t>(a.nextstate)] >= 0; };
+  int32_t i = 0, j = 0;
+  for (;;) {
+    while (i < nx && !live(ax[i])) ++i;
+    while (j < ny && !live(ay[j])) ++j;
+    if (i == nx || j == ny) return (i == nx) == (j == ny) ? 0 : i == nx ? -1 : 1;
+    if (ax[i].ilabel != ay[j].ilabel) return ax[i].ilabel < ay[j].ilabel ? -1 : 1;
+    const int32_t bx = block[static_cast<size_t>(ax[i].nextstate)], by = block[static_cast<size_t>(ay[j].nextstate)];
+    if (bx != by) return bx < by ? -1 : 1;
+    ++i;
+    ++j;
+  }
+}
+
+// The blocks of an acyclic deterministic acceptor: height by height from the
+// final states up, states of one height with equal signatures share a block
+// (numbered by its least state); -1 for states that are not kept.
+std::vector<int32_t> acyclicBlocks(FSM* fsm, int32_t n, int32_t start, const std::vector<int32_t>& height,
+                                   FSMStatus* status) {
+  std::vector<int32_t> block(static_cast<size_t>(n), -1);
+  if (start < 0 || height[static_cast<size_t>(start)] < 0) return block;
+  const int32_t top = height[static_cast<size_t>(start)];
+  // States listed by height, each height's in state order.
+  std::vector<int32_t> first(static_cast<size_t>(top) + 2, 0), listed;
+  for (int32_t s = 0; s < n; ++s)
+    if (height[static_cast<size_t>(s)] >= 0) ++first[static_cast<size_t>(height[static_cast<size_t>(s)]) + 1];
+  for (size_t h = 1; h < first.size(); ++h) first[h] += first[h - 1];
+  listed.resize(static_cast<size_t>(first.back()));
+  std::vector<int32_t> fill(first.begin(), first.end() - 1);
+  for (int32_t s = 0; s < n; ++s) {
+    const int32_t h = height[static_cast<size_t>(s)];
+    if (h >= 0) listed[static_cast<size_t>(fill[static_cast<size_t>(h)]++)] = s;
+  }
+  for (int32_t h = 0; h <= top; ++h) {
+    const auto begin = listed.begin() + first[static_cast<size_t>(h)];
+    const auto end = listed.begin() + first[static_cast<size_t>(h) + 1];
+    std::sort(begin, end, [&](int32_t x, int32_t y) {
+      const int order = compareSignatures(fsm, x, y, block, height, status);
+      return order != 0 ? order < 0 : x < y;
+    });
+    for (auto it = begin; it != end; ++it) {
+      const bool same = it != begin && compareSignatures(fsm, *(it - 1), *it, block, height, status) == 0;
+      block[static_cast<size_t>(*it)] = same ? block[static_cast<size_t>(*(it - 1))] : *it;
+    }
+  }
+  return block;
+}
+
 }  // namespace
 
-FSM* fsmminimize(FSM* fsm, FSMStatus* status) { return fsmminimizeCore(fsm, status); }
+FSM* fsmminimize(FSM* fsm, FSMStatus* status) {
+  const int32_t n = fsm->cls->numstates(fsm, status);
+  if (n == 0) return fsm;
+  return mergeBlocks(fsm, refine(fsm, n, status), status);
+}
 
-// Acyclic machines: the same refinement gives the same minimal machine;
-// cycles are refused and a start that reaches no final state leaves an
-// empty acceptor.
+// Acyclic machines: states merged height by height (states of equal right
+// languages have equal heights); cycles are refused and a start that reaches
+// no final state leaves an empty acceptor.
 FSM* fsmacycmin(FSM* fsm, FSMStatus* status) {
-  if (fsmtoporder(fsm, FSMEveryArc, nullptr, nullptr, status) == 0) {
+  const int32_t n = fsm->cls->numstates(fsm, status);
+  const int32_t start = fsm->cls->start(fsm, status);
+  std::vector<int32_t> height(static_cast<size_t>(n), -1);
+  if (start >= 0 && start < n && !heightsOf(fsm, start, height, status)) {
     FSMSetError(status, 7, "fsmacycmin: FSM has cycles");
     return nullptr;
   }
-  return fsmminimizeCore(fsm, status);
+  return mergeBlocks(fsm, acyclicBlocks(fsm, n, start, height, status), status);
 }
 
 FSM* FSMMinimize(FSM* fsm, int32_t mode, FSMStatus* status) {

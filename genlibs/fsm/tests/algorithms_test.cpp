@@ -125,6 +125,9 @@ size_t RightLanguages(FSM* fsm, FSMStatus* status) {
   return distinct.size();
 }
 
+// The machines are acyclic, so FSMMinimize merges them height by height; the
+// refinement it runs on cyclic ones must give the same machine, state for
+// state and arc for arc.
 TEST(Minimize, LeavesOneStatePerRightLanguage) {
   std::mt19937 random(9);
   for (int round = 0; round < 200; ++round) {
@@ -134,13 +137,38 @@ TEST(Minimize, LeavesOneStatePerRightLanguage) {
     const std::set<aString32> language = Language(d, &status);
     FSM* trimmed = FSMConnect(d, 0, &status);
     const size_t distinct = RightLanguages(trimmed, &status);
+    FSM* refined = fsmminimize(FSMConnect(d, 0, &status), &status);
     FSMFree(trimmed, &status);
     FSM* m = FSMMinimize(d, 1, &status);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(Language(m, &status), language) << round;
     EXPECT_EQ(static_cast<size_t>(m->cls->numstates(m, &status)), distinct) << round;
+    refined = FSMConnect(refined, 1, &status);
+    const int32_t n = m->cls->numstates(m, &status);
+    ASSERT_EQ(refined->cls->numstates(refined, &status), n) << round;
+    EXPECT_EQ(refined->cls->start(refined, &status), m->cls->start(m, &status)) << round;
+    for (int32_t s = 0; s < n; ++s) {
+      EXPECT_EQ(ArcsOf(refined, s, &status), ArcsOf(m, s, &status)) << round << " state " << s;
+      EXPECT_EQ(refined->cls->final(refined, s, &status), m->cls->final(m, s, &status)) << round;
+    }
+    FSMFree(refined, &status);
     FSMFree(m, &status);
   }
+}
+
+TEST(Minimize, AcyclicMergeRefusesCyclesAndEmptiesADeadStart) {
+  aStatus status;
+  FSM* cyclic = MakeBasic(FSMAccep, 2, {{0, 1, 1, 0, 1}, {1, 1, 1, 0, 0}}, {{1, 0}}, 0, &status);
+  EXPECT_EQ(fsmacycmin(cyclic, &status), nullptr);
+  EXPECT_EQ(status.code, 7);
+  EXPECT_EQ(status.text(), "fsmacycmin: FSM has cycles");
+  FSMFree(cyclic, &status);
+  FSM* dead = MakeBasic(FSMAccep, 3, {{0, 1, 1, 0, 1}, {2, 2, 2, 0, 1}}, {{2, 0}}, 0, &status);
+  FSM* empty = fsmacycmin(dead, &status);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->cls->numstates(empty, &status), 0);
+  EXPECT_EQ(empty->cls->start(empty, &status), -1);
+  FSMFree(empty, &status);
 }
 
 TEST(Minimize, CollapsesEquivalentLoops) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <random>
+#include <vector>
 
 #include "fsm/fsmalgorithms.h"
 #include "fsm/fsmindex.h"
@@ -10,6 +11,9 @@
 
 namespace {
 
+// Besides the relation, each pair of operand paths that agree on the shared
+// labels must give exactly one result path: a filter that lets two orders of
+// the same empty moves through doubles paths, one that bars too much loses them.
 TEST(Compose, MatchesTheRelationsComposedByEnumeration) {
   std::mt19937 random(7);
   for (int round = 0; round < 300; ++round) {
@@ -19,10 +23,12 @@ TEST(Compose, MatchesTheRelationsComposedByEnumeration) {
     // The operands' classes choose the driving side: vary them.
     FSM* left = round % 2 == 0 ? a : FSMOutputIndexedClass.copy(a, &FSMOutputIndexedClass, &status);
     FSM* right = round % 4 < 2 ? b : FSMInputIndexedClass.copy(b, &FSMInputIndexedClass, &status);
-    FSM* c = FSMCompose(left, right, 0, &status);
+    // Every fifth round the lazy machine itself, untrimmed.
+    FSM* c = FSMCompose(left, right, round % 5 == 4 ? 2 : 0, &status);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->type, FSMTrans);
     EXPECT_EQ(RelationOf(c, &status), Composed(RelationOf(a, &status), RelationOf(b, &status))) << round;
+    EXPECT_EQ(PathsOf(c, &status), ComposedPaths(PathsOf(a, &status), PathsOf(b, &status))) << round;
     FSMFree(c, &status);
     if (left != a) FSMFree(left, &status);
     if (right != b) FSMFree(right, &status);
@@ -31,23 +37,79 @@ TEST(Compose, MatchesTheRelationsComposedByEnumeration) {
   }
 }
 
-TEST(Compose, EpsilonsFaceEachOtherOncePerAdmittedCombination) {
-  aStatus status;
-  // a: 0 -(1:0)-> 1; b: 0 -(0:2)-> 1. One path 1:2, not three.
-  FSM* a = MakeBasic(FSMTrans, 2, {{0, 1, 0, 0.5f, 1}}, {{1, 0}}, 0, &status);
-  FSM* b = MakeBasic(FSMTrans, 2, {{0, 0, 2, 0.25f, 1}}, {{1, 0}}, 0, &status);
-  FSM* c = FSMCompose(a, b, 0, &status);
-  const aRelation relation = RelationOf(c, &status);
-  ASSERT_EQ(relation.size(), 1u);
-  EXPECT_EQ(relation.begin()->second, 0.75f);
-  int32_t arcs = 0;
-  for (int32_t s = 0; s < c->cls->numstates(c, &status); ++s) arcs += c->cls->numarcs(c, s, &status);
-  // The first side's empty-output move, then the second's empty-input move:
-  // one path of two arcs (three paths, five arcs, if every order passed).
-  EXPECT_EQ(arcs, 2);
-  FSMFree(c, &status);
-  FSMFree(a, &status);
-  FSMFree(b, &status);
+// The single path the filter leaves. Filter states: 0 after the first side
+// moved alone on an empty output, 1 after the second moved alone on an empty
+// input, 2 after both moved. Empty labels of both sides meet only from 2;
+// after 0 the second may not move alone; after 1 the first may not move on an
+// empty output at all.
+TEST(Compose, EpsilonFilterLeavesOnePath) {
+  struct anArc {
+    int32_t ilabel, olabel;
+    float cost;
+  };
+  const struct {
+    const char* name;
+    int32_t firstStates;
+    std::initializer_list<anArcSpec> first;
+    int32_t secondStates;
+    std::initializer_list<anArcSpec> second;
+    std::vector<anArc> path;
+  } cases[] = {
+      {"empty output meets empty input: both move together",
+       3, {{0, 1, 0, 0.1f, 1}, {1, 2, 5, 0.2f, 2}},
+       3, {{0, 0, 7, 0.3f, 1}, {1, 5, 8, 0.4f, 2}},
+       {{1, 7, 0.4f}, {2, 8, 0.6f}}},
+      {"one empty move each and nothing else",
+       2, {{0, 1, 0, 0.5f, 1}},
+       2, {{0, 0, 2, 0.25f, 1}},
+       {{1, 2, 0.75f}}},
+      {"together, then the first alone (not alone first: the second could not follow)",
+       4, {{0, 1, 0, 0.5f, 1}, {1, 2, 0, 0.25f, 2}, {2, 3, 4, 0.0f, 3}},
+       3, {{0, 0, 5, 0.25f, 1}, {1, 4, 6, 0.0f, 2}},
+       {{1, 5, 0.75f}, {2, 0, 0.25f}, {3, 6, 0.0f}}},
+      {"together, then the second alone",
+       3, {{0, 1, 0, 0.5f, 1}, {1, 2, 4, 0.0f, 2}},
+       4, {{0, 0, 5, 0.25f, 1}, {1, 0, 6, 0.25f, 2}, {2, 4, 7, 0.0f, 3}},
+       {{1, 5, 0.75f}, {0, 6, 0.25f}, {2, 7, 0.0f}}},
+      {"nothing to meet: the first alone, a match, the second alone",
+       3, {{0, 1, 0, 0.5f, 1}, {1, 2, 3, 0.0f, 2}},
+       3, {{0, 3, 4, 0.25f, 1}, {1, 0, 5, 0.25f, 2}},
+       {{1, 0, 0.5f}, {2, 4, 0.25f}, {0, 5, 0.25f}}},
+  };
+  for (const auto& t : cases) {
+    // Trimmed from basic operands; and lazily from indexed ones, whose
+    // counted arcs let a one-sided move be dropped when the other side could
+    // never follow (its state has only empty arcs and is not final).
+    for (const bool lazy : {false, true}) {
+      aStatus status;
+      FSM* a = MakeBasic(FSMTrans, t.firstStates, t.first, {{t.firstStates - 1, 0}}, 0, &status);
+      FSM* b = MakeBasic(FSMTrans, t.secondStates, t.second, {{t.secondStates - 1, 0}}, 0, &status);
+      FSM* left = lazy ? FSMOutputIndexedClass.copy(a, &FSMOutputIndexedClass, &status) : a;
+      FSM* right = lazy ? FSMInputIndexedClass.copy(b, &FSMInputIndexedClass, &status) : b;
+      FSM* c = FSMCompose(left, right, lazy ? 2 : 0, &status);
+      ASSERT_NE(c, nullptr) << t.name;
+      // One arc a state, in order, then a final state without arcs.
+      int32_t state = c->cls->start(c, &status);
+      for (const anArc& expected : t.path) {
+        const std::vector<FSMArc> arcs = ArcsOf(c, state, &status);
+        ASSERT_EQ(arcs.size(), 1u) << t.name << (lazy ? ", lazy" : "");
+        EXPECT_EQ(arcs[0].ilabel, expected.ilabel) << t.name;
+        EXPECT_EQ(arcs[0].olabel, expected.olabel) << t.name;
+        EXPECT_FLOAT_EQ(arcs[0].cost, expected.cost) << t.name;
+        state = arcs[0].nextstate;
+      }
+      EXPECT_TRUE(ArcsOf(c, state, &status).empty()) << t.name;
+      EXPECT_EQ(c->cls->final(c, state, &status), 0.0) << t.name;
+      if (!lazy) {
+        EXPECT_EQ(c->cls->numstates(c, &status), static_cast<int32_t>(t.path.size()) + 1) << t.name;
+      }
+      for (FSM* made : {c, left, right}) FSMFree(made, &status);
+      if (lazy) {
+        FSMFree(a, &status);
+        FSMFree(b, &status);
+      }
+    }
+  }
 }
 
 TEST(Compose, ModesOwnershipAndEmptyOperands) {

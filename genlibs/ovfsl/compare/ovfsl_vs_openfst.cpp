@@ -4,9 +4,15 @@
 // with a letter identity (L∘G), and the look-up of a 200-letter input in the
 // lexicon (composition, then the best path). See peer_harness.h for the modes;
 // OVFSL_COMPARE_SEED=N and OVFSL_COMPARE_LAYERS=K take other random machines.
+#include <unistd.h>
+
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 
 #include "../../fsm/compare/peer_harness.h"
 #include "../bench/lexicon_machine.h"
@@ -14,6 +20,7 @@
 #include "cppbase/message_handler.h"
 #include "ovfsl/best_path.h"
 #include "ovfsl/compose.h"
+#include "ovfsl/symbol_map.h"
 
 namespace {
 
@@ -132,10 +139,21 @@ aMachine Compose(anFSM &Left, anFSM &Right) {
 
 void PeerCompose(const aPeerFst &A, const aPeerFst &B, aPeerFst &Made) { fst::Compose(A, B, &Made); }
 
-// The lexicon of 106,000 made-up words, word ends looping back to the start
-// over Loop.
+// A number from the environment, or Default when it is not set.
+std::uint32_t Setting(const char *Name, std::uint32_t Default) {
+  const char *text = std::getenv(Name);
+  return text != nullptr && *text != '\0' ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : Default;
+}
+
+// The words of the lexicon: 106,000 made-up ones, or OVFSL_COMPARE_WORDS.
+const aLexiconTree &LexiconTree() {
+  static const aLexiconTree tree = GenerateLexiconTree(std::max<std::uint32_t>(1, Setting("OVFSL_COMPARE_WORDS", 106000)));
+  return tree;
+}
+
+// The lexicon, word ends looping back to the start over Loop.
 aMachine Lexicon(anFSMLabel Loop) {
-  static const aLexiconTree tree = GenerateLexiconTree(106000);
+  const aLexiconTree &tree = LexiconTree();
   aMachine m = NewMachine();
   BuildLexiconMachine(tree, *m, true, Loop);
   return m;
@@ -143,7 +161,7 @@ aMachine Lexicon(anFSMLabel Loop) {
 
 // 200 letters: words of the lexicon joined by the word boundary.
 aMachine LookupInput() {
-  static const aLexiconTree tree = GenerateLexiconTree(106000);
+  const aLexiconTree &tree = LexiconTree();
   std::vector<anFSMLabel> labels;
   for (std::size_t w = 0; labels.size() < 200; ++w) {
     if (!labels.empty()) labels.push_back(wordBoundary);
@@ -156,10 +174,75 @@ aMachine LookupInput() {
   });
 }
 
-// A number from the environment, or Default when it is not set.
-std::uint32_t Setting(const char *Name, std::uint32_t Default) {
-  const char *text = std::getenv(Name);
-  return text != nullptr && *text != '\0' ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : Default;
+// The symbol file of the lexicon's first 60,000 distinct words (values 1 to
+// 60,000 after "Eps 0"), written once per process and removed at its end;
+// the words in Symbols.
+const std::string &WordSymbolFile(std::vector<std::string> &Symbols) {
+  struct aFile {
+    std::string path;
+    std::vector<std::string> words;
+    ~aFile() { std::remove(path.c_str()); }
+  };
+  static aFile file;
+  if (file.path.empty()) {
+    const aLexiconTree tree = GenerateLexiconTree(106000);  // freed before the measuring
+    std::set<std::string> seen;
+    for (const auto &letters : tree.words) {
+      std::string word;
+      for (anFSMLabel l : letters) word += static_cast<char>('a' + l - 1);
+      if (seen.insert(word).second) file.words.push_back(word);
+      if (file.words.size() == 60000) break;
+    }
+    file.path =
+        (std::filesystem::temp_directory_path() / ("ovfsl-compare-" + std::to_string(getpid()) + ".syms")).string();
+    std::ofstream out(file.path, std::ios::binary);
+    out << "Eps 0\n";
+    for (std::size_t i = 0; i < file.words.size(); ++i) out << file.words[i] << ' ' << i + 1 << '\n';
+  }
+  Symbols = file.words;
+  return file.path;
+}
+
+// Loading the word symbol file, then every word looked up by its symbol and
+// by its value.
+aPeerComparison SymbolComparison() {
+  struct aState {
+    std::vector<std::string> symbols;
+    std::string path;
+    std::unique_ptr<anFSMSymbolMap> ours;
+    std::unique_ptr<fst::SymbolTable> theirs;
+    std::size_t found = 0;
+  };
+  auto st = std::make_shared<aState>();
+  const auto prepare = [st] {
+    if (st->path.empty()) st->path = WordSymbolFile(st->symbols);
+  };
+  const auto summary = [st] { return std::to_string(st->found) + " found"; };
+  aPeerComparison c;
+  c.name = "symbols load and look-ups";
+  c.ours = {prepare,
+            [st] {
+              st->ours = std::make_unique<anFSMSymbolMap>(st->path.c_str(), handler);
+              std::size_t found = 0;
+              for (std::size_t i = 0; i < st->symbols.size(); ++i) {
+                found += st->ours->symbolValue(st->symbols[i].c_str()) == i + 1;
+                found += st->ours->symbol(static_cast<std::uint16_t>(i + 1)) != nullptr;
+              }
+              st->found = found;
+            },
+            summary, [st] { st->ours.reset(); }, [] {}};
+  c.theirs = {prepare,
+              [st] {
+                st->theirs.reset(fst::SymbolTable::ReadText(st->path));
+                std::size_t found = 0;
+                for (std::size_t i = 0; i < st->symbols.size(); ++i) {
+                  found += st->theirs->Find(st->symbols[i]) == static_cast<int64_t>(i + 1);
+                  found += !st->theirs->Find(static_cast<int64_t>(i + 1)).empty();
+                }
+                st->found = found;
+              },
+              summary, [st] { st->theirs.reset(); }, [] {}};
+  return c;
 }
 
 std::vector<aPeerComparison> Comparisons() {
@@ -203,6 +286,7 @@ std::vector<aPeerComparison> Comparisons() {
                            fst::ShortestPath(composed, &made);
                          },
                          true}));
+  all.push_back(SymbolComparison());
   return all;
 }
 

@@ -62,8 +62,9 @@ template <typename V> void aSymbolMapOf<V>::create(std::uint32_t MappingEstimate
   std::unique_ptr<aSymbolTextBlock> textBlock;
   try {
     hashTable.reset(new aSymbolMapEntry *[buckets]());
+    // Entries past the used ones are never read, only written as values come:
+    // left unwritten, the part the estimate overshoots costs no memory.
     valueTable.reset(new aSymbolValueTableEntry[MappingEstimate]);
-    for (std::uint32_t i = 0; i < MappingEstimate; ++i) valueTable[i] = {NotAValue, nullptr};
     mapBlock.reset(new aSymbolMapBlock{nullptr, MappingEstimate, 0, nullptr});
     mapBlock->mapEntryBlock.reset(new aSymbolMapEntry[MappingEstimate]);
     const std::uint32_t textBytes = RoundUpToMultiple(TextSize, 4);
@@ -213,7 +214,6 @@ template <typename V> void aSymbolMapOf<V>::addMapping(const char *Symbol, V Val
     const std::uint32_t capacity = grown > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(grown);
     std::unique_ptr<aSymbolValueTableEntry[]> table(new aSymbolValueTableEntry[capacity]);
     for (std::uint32_t i = 0; i < symbolValueMappingCountField; ++i) table[i] = symbolValueTableField[i];
-    for (std::uint32_t i = symbolValueMappingCountField; i < capacity; ++i) table[i] = {NotAValue, nullptr};
     symbolValueTableField = std::move(table);
     estimatedMappingCountField = capacity;
   }

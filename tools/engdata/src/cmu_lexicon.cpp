@@ -68,6 +68,10 @@ std::optional<aCmuSyllable> ParseSyllable(aLispCursor &Cursor) {
 
 } // namespace
 
+bool IsCmuVowelPhone(std::string_view Phone) {
+  return Phone.size() == 2 && std::string_view("aeiou").find(Phone[0]) != std::string_view::npos;
+}
+
 std::optional<aCmuEntry> ParseCmuLine(std::string_view Line) {
   aLispCursor cursor(Line);
   aCmuEntry entry;

@@ -17,16 +17,12 @@ struct aSounds {
   char tag = '\0';
 };
 
-bool IsVowelPhone(std::string_view Phone) {
-  return Phone.size() == 2 && std::string_view("aeiou").find(Phone[0]) != std::string_view::npos;
-}
-
 aSounds SoundsOf(const aCmuEntry &Entry) {
   aSounds sounds;
   for (const aCmuSyllable &syllable : Entry.syllables)
     for (const std::string &phone : syllable.phones) {
       sounds.phones.push_back(phone);
-      sounds.stress.push_back(IsVowelPhone(phone) ? (syllable.stressed ? 1 : 0) : -1);
+      sounds.stress.push_back(IsCmuVowelPhone(phone) ? (syllable.stressed ? 1 : 0) : -1);
     }
   const std::string &pos = Entry.partOfSpeech;
   sounds.tag = pos == "n" || pos == "v" || pos == "j" ? pos[0] : '\0';

@@ -13,6 +13,7 @@
 #include "engfe/pronounce/auxiliary_dictionary_image.h"
 #include "engdata/american_dictionary_files.h"
 #include "engdata/cmu_lexicon.h"
+#include "engdata/contraction_entries.h"
 #include "engdata/kit_front_end.h"
 #include "engdata/letter_rules.h"
 #include "engdata/pattern_rules.h"
@@ -227,8 +228,9 @@ bool WriteEnglishKit(const anEnglishKitSources &Sources, const std::string &Fold
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   auto lexicon = ParseCmuLexicon(Sources.lexicon, Sources.lexiconName, Problems);
-  // The contractions with their apostrophes, as the text writes them.
-  for (aCmuEntry &entry : LexiconAddendaContractions(Sources.lexiconAddenda)) lexicon.push_back(std::move(entry));
+  // The contractions with their apostrophes, as the text writes them and the
+  // lexicon says them.
+  for (aCmuEntry &entry : KitContractions(Sources.lexiconAddenda)) lexicon.push_back(std::move(entry));
   const auto taggerLexicon = ParseTaggerLexicon(Sources.taggerLexicon, Sources.taggerLexiconName, Problems);
   const auto trigrams = ParseTrigramCounts(Sources.trigrams, Sources.trigramsName, Problems);
   if (lexicon.empty() || taggerLexicon.empty() || !trigrams) {

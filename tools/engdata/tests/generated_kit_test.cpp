@@ -16,6 +16,7 @@
 #include "common/tree/tts_tree.h"
 #include "engdata/american_pronunciation.h"
 #include "engdata/cmu_lexicon.h"
+#include "engdata/contraction_entries.h"
 #include "engdata/kit_front_end.h"
 #include "engdata/letter_rules.h"
 #include "engfe/tagging/part_of_speech_tag.h"
@@ -405,25 +406,88 @@ TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
 
 namespace {
 
-// Every contraction of the lexicon's addenda is said as the addenda say,
-// stress aside; the misses are listed.
-TEST(GeneratedKitTest, ContractionsReadAsTheLexiconSays) {
+// The phonemes the front end says for a word alone in "Then WORD.", stress
+// aside; "?" when the trace does not show it.
+std::string SaidAlone(anEnglishFrontEnd &FrontEnd, const std::string &Word) {
+  const std::string trace = PronunciationTrace(FrontEnd, "Then " + Word + ".");
+  const size_t end = trace.find("/ for \"" + Word + "\"");
+  const size_t start = end == std::string::npos ? end : trace.rfind('/', end - 1);
+  return start == std::string::npos ? "?" : PlainPhonemes(trace.substr(start + 1, end - start - 1));
+}
+
+// Every contraction of the kit (the addenda's, mended and completed) is said
+// as its entry says, stress aside; the misses are listed.
+TEST(GeneratedKitTest, ContractionsReadAsTheirEntriesSay) {
   if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   std::ifstream in(TTS_CMU_ADDENDA, std::ios::binary);
   if (!in) GTEST_SKIP() << "no lexicon addenda";
   const std::string addenda((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::vector<aCmuEntry> contractions = LexiconAddendaContractions(addenda);
-  EXPECT_GE(contractions.size(), 40u);
+  const std::vector<aCmuEntry> contractions = KitContractions(addenda);
+  EXPECT_GE(contractions.size(), 50u);
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   std::string misses;
   for (const aCmuEntry &entry : contractions) {
-    const std::string trace = PronunciationTrace(*run.frontEnd(), "Then " + entry.word + ".");
-    const size_t end = trace.find("/ for \"" + entry.word + "\"");
-    const size_t start = end == std::string::npos ? end : trace.rfind('/', end - 1);
-    const std::string said = start == std::string::npos ? "?" : PlainPhonemes(trace.substr(start + 1, end - start - 1));
+    const std::string said = SaidAlone(*run.frontEnd(), entry.word);
     const std::string wanted = PlainPhonemes(AmericanPronunciation(entry).value_or(""));
     if (said != wanted) misses += " " + entry.word + " /" + said + "/ not /" + wanted + "/;";
+  }
+  EXPECT_EQ(misses, "");
+}
+
+// The common contractions as the public lexicon's current release says them
+// (its phones, stress aside, "|" between the readings it allows): a syllable
+// for the n of "n't" after a consonant, the full vowel of "they're".
+TEST(GeneratedKitTest, CommonContractionsAreSaidAsTheLexiconSays) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!std::filesystem::exists(TTS_CMU_ADDENDA)) GTEST_SKIP() << "no lexicon addenda";
+  const struct {
+    const char *word;
+    const char *phones;
+  } cases[] = {
+      {"i'm", "AY M"}, {"i've", "AY V"}, {"i'll", "AY L"}, {"i'd", "AY D"}, {"you're", "Y UH R|Y UW R"},
+      {"you've", "Y UW V"}, {"you'll", "Y UW L"}, {"you'd", "Y UW D"}, {"he's", "HH IY Z"}, {"he'll", "HH IY L"},
+      {"she'd", "SH IY D"}, {"it's", "IH T S"}, {"it'll", "IH T AH L"}, {"it'd", "IH T AH D"},
+      {"we're", "W IY R|W IH R|W ER"}, {"we've", "W IY V"}, {"we'll", "W IY L"}, {"they're", "DH EH R"},
+      {"they've", "DH EY V"}, {"they'll", "DH EY L"}, {"they'd", "DH EY D"}, {"that's", "DH AE T S"},
+      {"that'll", "DH AE T AH L"}, {"that'd", "DH AE T IH D"}, {"there's", "DH EH R Z"},
+      {"there'll", "DH EH R AH L"}, {"there'd", "DH EH R D"}, {"what'd", "W AH T IH D"}, {"where'd", "W EH R D"},
+      {"who's", "HH UW Z"}, {"who'd", "HH UW D"}, {"who're", "HH UW ER"}, {"how'd", "HH AW D"},
+      {"let's", "L EH T S"}, {"isn't", "IH Z AH N T"}, {"aren't", "AA R AH N T|AA R N T"},
+      {"wasn't", "W AA Z AH N T|W AH Z AH N T"}, {"weren't", "W ER AH N T|W ER N T"}, {"don't", "D OW N T"},
+      {"doesn't", "D AH Z AH N T"}, {"didn't", "D IH D AH N T|D IH D N T"}, {"haven't", "HH AE V AH N T"},
+      {"hasn't", "HH AE Z AH N T"}, {"hadn't", "HH AE D AH N T"}, {"won't", "W OW N T"},
+      {"wouldn't", "W UH D AH N T"}, {"can't", "K AE N T"}, {"couldn't", "K UH D AH N T"},
+      {"shouldn't", "SH UH D AH N T"}, {"mustn't", "M AH S AH N T"}, {"needn't", "N IY D AH N T"},
+      {"mightn't", "M AY T AH N T"}, {"oughtn't", "AO T AH N T"}, {"ain't", "EY N T"},
+      {"would've", "W UH D AH V"}, {"could've", "K UH D AH V"}, {"should've", "SH UH D AH V"},
+      {"might've", "M AY T AH V"}, {"must've", "M AH S T IH V"}, {"o'clock", "AH K L AA K"}, {"ma'am", "M AE M"},
+  };
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  std::string misses;
+  // The phones of one reading as plain phoneme symbols.
+  const auto plain = [](std::string_view Phones) {
+    std::string symbols;
+    for (size_t from = 0; from < Phones.size();) {
+      const size_t to = std::min(Phones.find(' ', from), Phones.size());
+      std::string phone(Phones.substr(from, to - from));
+      for (char &c : phone) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      symbols += AmericanSymbolOfCmuPhone(phone);
+      from = to + 1;
+    }
+    return PlainPhonemes(symbols);
+  };
+  for (const auto &c : cases) {
+    std::set<std::string> wanted;
+    const std::string_view readings(c.phones);
+    for (size_t from = 0; from <= readings.size();) {
+      const size_t to = std::min(readings.find('|', from), readings.size());
+      wanted.insert(plain(readings.substr(from, to - from)));
+      from = to + 1;
+    }
+    const std::string said = SaidAlone(*run.frontEnd(), c.word);
+    if (!wanted.contains(said)) misses += std::string(" ") + c.word + " /" + said + "/;";
   }
   EXPECT_EQ(misses, "");
 }

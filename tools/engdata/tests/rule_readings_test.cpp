@@ -163,6 +163,14 @@ TEST_F(RuleReadingsTest, Dates) {
       {"On 14 December 2026 we met.", "on the fourteenth of December twenty twenty six we met ."},
       {"It was on 3 March then.", "it was on the third of March then ."},
       {"We may 5 times.", "we may five times ."},
+      // A month and day opening a line, with a leading zero or before a capital;
+      // a fraction or a score there stays one, and so does the same after a word.
+      {"03/09 Rent payment.", "March ninth Rent payment ."},
+      {"12/24 Grocery store.", "December twenty fourth Grocery store ."},
+      {"3/4 of us agreed.", "three quarters of us agreed ."},
+      {"10/10 would buy.", "ten out of ten would buy ."},
+      {"12/24 of them.", "twelve twenty fourths of them ."},
+      {"Paid 12/24 Grocery store.", "paid twelve twenty fourths Grocery store ."},
       {"May 5 is a Tuesday.", "May fifth is a Tuesday ."},
       {"March 3, 2026 was dry.", "March third , twenty twenty six was dry ."},
       {"2026-12-14 was dry.", "December fourteenth , twenty twenty six was dry ."},
@@ -213,6 +221,19 @@ TEST_F(RuleReadingsTest, ClockTimes) {
       // After a word that leads to a time of day, seconds are the time's, not a duration's.
       {"Come at 23:59:59.", "come at twenty three fifty nine and fifty nine seconds ."},
       {"Shut by 18:30:05 now.", "shut by eighteen thirty and five seconds now ."},
+      // Two times with a dash between, spaced, are a range; a dotted time before am or pm.
+      {"Open 4:00 am - 8:12 pm daily.", "open four A M to eight twelve P M daily ."},
+      {"Open 9:30 - 11:00 am now.", "open nine thirty to eleven A M now ."},
+      {"Open 10am - 6pm now.", "open ten A M to six P M now ."},
+      {"Open 4 - 8 pm daily.", "open four to eight P M daily ."},
+      {"Open 9:00 - 11:00 am.", "open nine to eleven A M ."},
+      {"Open 9:00 - 17:30 now.", "open nine to seventeen thirty now ."},
+      {"Open 9:00 - 17:00 now.", "open nine to seventeen hundred now ."},
+      {"It was 5 - 3 today.", "it was five minus three today ."},
+      {"It ends at 1.59 p.m. today.", "it ends at one fifty nine P M today ."},
+      {"Come at 10.05 am.", "come at ten oh five A M ."},
+      {"It rose 1.59 today.", "it rose one point five nine today ."},
+      {"It rose 1.75 am I right.", "it rose one point seven five am I right ."},
   });
 }
 
@@ -318,6 +339,12 @@ TEST_F(RuleReadingsTest, OrdinalsAndFractions) {
       {"Add 1/32 inch.", "add one thirty second inch ."},
       {"The 1000th try.", "the one thousandth try ."},
       {"The 101st try.", "the one hundred first try ."},
+      // An ordinal ending after a fraction, in either case, singular or plural.
+      {"Cut 1/3RD off.", "cut one third off ."},
+      {"Keep 2/3rds now.", "keep two thirds now ."},
+      {"Add 3/8ths cup.", "add three eighths cup ."},
+      {"A 1/4th share.", "A one fourth share ."},
+      {"Keep 2/3rd now.", "keep two thirds now ."},
   });
 }
 

@@ -50,9 +50,10 @@ inline char* EnginePath(const char* LauncherFolder) { return Joined(LauncherFold
 // The channel folder of the engine's root, two folders above the engine's
 // real one, by its absolute path: the engine works in its own folder, and
 // its messages name the set-up files they speak of by this folder.
+inline char* const kUnknownRootFolder = const_cast<char*>("../../data/channels");
 inline char* DefaultSetupFolder(const char* Engine) {
   char real[PATH_MAX];
-  if (realpath(Engine, real) == nullptr) return const_cast<char*>("../../data/channels");
+  if (realpath(Engine, real) == nullptr) return kUnknownRootFolder;
   for (int up = 0; up < 3; ++up) {
     char* slash = strrchr(real, '/');
     if (slash == nullptr || slash == real) {
@@ -69,7 +70,14 @@ inline size_t EngineWordsRoom(int Count) { return size_t(Count) + 4; }
 
 // The engine's arguments (its path first, a null pointer last) for the
 // launcher's Count arguments Given, in Words (EngineWordsRoom(Count) long).
-inline char** EngineWords(char* Engine, int Count, char* const* Given, char** Words) {
+// Made, when given (as long as Words), receives the words allocated here, a
+// null pointer last, for a caller that goes on living to free them.
+inline char** EngineWords(char* Engine, int Count, char* const* Given, char** Words, char** Made = nullptr) {
+  int made = 0;
+  const auto record = [&](char* Word, bool Allocated) {
+    if (Made != nullptr && Allocated) Made[made++] = Word;
+    return Word;
+  };
   char here[PATH_MAX];
   bool hereKnown = false;
   bool folderGiven = false;
@@ -90,13 +98,15 @@ inline char** EngineWords(char* Engine, int Count, char* const* Given, char** Wo
     }
     if (!hereKnown && getcwd(here, sizeof here) == nullptr) Fail("cannot name the current folder for", path);
     hereKnown = true;
-    words[count++] = Joined(here, path);
+    words[count++] = record(Joined(here, path), true);
   }
   words[count] = nullptr;
   if (!folderGiven) {
-    words[2] = DefaultSetupFolder(Engine);
-    return words;
+    char* folder = DefaultSetupFolder(Engine);
+    words[2] = record(folder, folder != kUnknownRootFolder);
   }
+  if (Made != nullptr) Made[made] = nullptr;
+  if (!folderGiven) return words;
   // The given folder only: drop the default pair.
   words[2] = Engine;
   return words + 2;

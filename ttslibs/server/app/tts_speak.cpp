@@ -230,12 +230,15 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  // The words the engine's command line allocated, freed once it is spawned.
+  std::vector<char*> made{nullptr};
 #ifdef TTS_LAUNCHER_ENGINE
   std::vector<char*> launched;
   if (!Engine.empty()) {
     const int given = int(argv.size()) - 2;
     launched.resize(engine_words::EngineWordsRoom(given));
-    char** first = engine_words::EngineWords(argv[0], given, argv.data() + 1, launched.data());
+    made.resize(launched.size());
+    char** first = engine_words::EngineWords(argv[0], given, argv.data() + 1, launched.data(), made.data());
     argv.assign(first, std::find(first, launched.data() + launched.size(), nullptr) + 1);
   }
 #endif
@@ -248,6 +251,7 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  for (char** word = made.data(); *word != nullptr; ++word) free(*word);
   if (spawned != 0) Fail(std::string("cannot run ") + Tts + ": " + std::strerror(spawned));
   runState.engine = pid;
   ::close(in[0]);

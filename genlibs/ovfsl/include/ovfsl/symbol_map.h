@@ -27,6 +27,9 @@ public:
   static constexpr ValueType NotAValue = static_cast<ValueType>(~ValueType(0));
   static constexpr ValueType maximumValue = static_cast<ValueType>(NotAValue - 2);
 
+  // Packed to 4-byte alignment: 36 bytes a mapping instead of 40 (the
+  // padding after hashCode and symbolValue), the largest part of a map.
+#pragma pack(push, 4)
   struct aSymbolMapEntry {
     aSymbolMapEntry *hashChain;
     aSymbolMapEntry *valueChain;
@@ -35,6 +38,7 @@ public:
     ValueType symbolValue;
     std::uint32_t lineNumber;
   };
+#pragma pack(pop)
   struct aSymbolMapBlock {
     std::unique_ptr<aSymbolMapBlock> previousBlock;
     std::uint32_t size;

@@ -22,6 +22,10 @@ struct aCmuEntry {
   std::vector<aCmuSyllable> syllables;
 };
 
+// A vowel of the lexicon's phones ("aa" .. "uw"; consonants are never two
+// letters opening with a vowel).
+bool IsCmuVowelPhone(std::string_view Phone);
+
 // One line; none when it is not an entry of that form (or has no syllable).
 std::optional<aCmuEntry> ParseCmuLine(std::string_view Line);
 

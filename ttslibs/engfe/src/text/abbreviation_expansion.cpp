@@ -291,11 +291,12 @@ void englex::expandWord(aCDSWord* word, aCDSWord* abbreviation, const char* expa
   if (Expansion.text != KEEP_ORIGINAL_STRING) {
     if (Expansion.text == SINGULAR_FORM_RETRIEVED_FROM_TABLE || Expansion.text == PLURAL_FORM_RETRIEVED_FROM_TABLE) {
       char* copy = engctree::newString(stores, expansionText, 0);
+      // "megabit:s_per_second": the plural ending runs from the colon to
+      // the next word of the expansion.
       if (char* colon = std::strchr(copy, ':')) {
-        if (Expansion.text == SINGULAR_FORM_RETRIEVED_FROM_TABLE)
-          *colon = '\0';
-        else
-          std::memmove(colon, colon + 1, std::strlen(colon + 1) + 1);
+        const bool singular = Expansion.text == SINGULAR_FORM_RETRIEVED_FROM_TABLE;
+        const char* rest = singular ? colon + std::strcspn(colon, "_") : colon + 1;
+        std::memmove(colon, rest, std::strlen(rest) + 1);
       }
       word->orthography = copy;
     } else {

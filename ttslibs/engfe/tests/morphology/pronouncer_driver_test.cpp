@@ -476,7 +476,7 @@ TEST_F(PronouncerDriverTest, ACompoundPartTakesTheReadingItHasInCompounds) {
 // ("megac" + "ity"); "exa" does not ("examined").
 TEST_F(PronouncerDriverTest, ACombiningFormIsReadAsTheListSaysBeforeAWord) {
   use({"cat \"k@t/n", "peta \"pE-t&", "byte \"bIt", "bit \"bit", "tube \"tUb", "oat \"Ot", "flop \"flop",
-       "city \"si-tE/n", "mined \"mInd/v", "examine ig\"za-m&n/v", "megace \"mE-g&s/n"});
+       "city \"si-tE/n", "mined \"mInd/v", "examine ig\"za-m&n/v", "megace \"mE-g&s/n", "second \"se-k&nd/n"});
   if (!stemsAreMade()) GTEST_SKIP() << "stems are not made from lines yet";
   const struct {
     const char* key;
@@ -486,6 +486,7 @@ TEST_F(PronouncerDriverTest, ACombiningFormIsReadAsTheListSaysBeforeAWord) {
       {"nanotube", "\"na-nO.tUb"}, {"peta", "\"pE-t&"},        {"gigaoat", "\"gi-g&.Ot"},
       {"gigaoats", ""},             {"giga", ""},                {"petabix", ""},
       {"megacity", "\"me-g&.si-tE"}, {"megacities", "\"me-g&.si-tEz"}, {"examined", "ig\"za-m&nd"},
+      {"milliseconds", "\"mi-l&.se-k&ndz"},
   };
   for (const auto& c : cases) EXPECT_EQ(pronounce(c.key), c.said) << c.key;
 }

@@ -228,9 +228,9 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 492);
+  EXPECT_EQ(entries, 502);
   EXPECT_EQ(used, 171);
-  EXPECT_EQ(longest, 12u);
+  EXPECT_EQ(longest, 13u);
 }
 
 TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
@@ -254,6 +254,13 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"It took 3 wks.", {"it", "took", "3", "weeks", "."}},
       {"About 1 wk later.", {"about", "1", "week", "later", "."}},
       {"Back in 2 wk.", {"back", "in", "2", "weeks", "."}},
+      // Units of several words after a number, one or more.
+      {"A 1 mbps line.", {"A", "1", "megabit", "per", "second", "line", "."}},
+      {"Up to 10 gbps.", {"up", "to", "10", "gigabits", "per", "second", "."}},
+      {"At 60 fps.", {"at", "60", "frames", "per", "second", "."}},
+      {"Used 3 kwh.", {"used", "3", "kilowatt", "hours", "."}},
+      {"Used 1 kwh.", {"used", "1", "kilowatt", "hour", "."}},
+      {"It is 2 tb.", {"it", "is", "2", "terabytes", "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
