@@ -96,7 +96,7 @@ TEST(ResLPCDataBlockTest, HoldersFollowTheMaskAndClearWithThePhrase) {
   EXPECT_EQ(block.holders()[0]->element.number(), 9u);
   EXPECT_EQ(block.holders()[1]->element.phoneme(), 'a');
   EXPECT_EQ(block.holders()[3]->position, 5u);
-  block.synthesisInfos().push_back(std::make_unique<aPitchmarkSynthesisInfo>());
+  block.synthesisInfos().emplace_back();
   block.placement().partOffset = 7;
   block.placement().sourceCarry = 2.0f;
   block.clearPhraseData();
