@@ -50,8 +50,8 @@ int32_t ClassValue(const anAbstractPhoneme &Phoneme) {
 
 bool FrameIsSilence(const aFrame &Frame) { return IsSilence(*Frame.phoneme); }
 
-void BuildFrames(const anAccentGroup &Group, std::vector<aFrame> &frames, std::size_t &LastGroupFrame) {
-  frames.clear();
+void BuildFrames(const anAccentGroup &Group, std::vector<aFrame> &Frames, std::size_t &LastGroupFrame) {
+  Frames.clear();
   const anAbstractPhoneme *phoneme = Group.firstSyllable->firstPhoneme();
   const anAbstractPhoneme *last = Group.lastSyllable->minorPhrase()->majorPhrase()->lastPhoneme();
   const aSyllable *syllable = Group.firstSyllable;
@@ -63,10 +63,10 @@ void BuildFrames(const anAccentGroup &Group, std::vector<aFrame> &frames, std::s
     // A pause without times has no frames.
     if (start != UndefinedTiming && end != UndefinedTiming)
       for (uint64_t c = start; c < end; c += frameStep)
-        frames.push_back({(static_cast<double>(c) - walkStart) * 0.001, phoneme, syllableIndex, 1.0});
+        Frames.push_back({(static_cast<double>(c) - walkStart) * 0.001, phoneme, syllableIndex, 1.0});
     bool phraseSilence = IsPhraseSilence(*phoneme);
-    if (!phraseSilence && !frames.empty() && phoneme->syllable() == Group.lastSyllable)
-      LastGroupFrame = frames.size() - 1;
+    if (!phraseSilence && !Frames.empty() && phoneme->syllable() == Group.lastSyllable)
+      LastGroupFrame = Frames.size() - 1;
     if (phoneme == last) break;
     phoneme = phoneme->nextAbstractPhoneme();
     if (!IsPhraseSilence(*phoneme) && phoneme->syllable() != syllable) {

@@ -82,7 +82,7 @@ bool PlacePitchmarks(const aPitchmarkPart& Part, const aPitchmarkPlacementContex
     info.mainEnd = static_cast<uint32_t>(mark(o + 1));
     info.unvoiced = unit.unvoiced(o);
     const uint32_t length = info.unvoiced == 1 ? info.mainLength()
-                                                : TargetPeriod(Context.rateWord, ContourValue(Context, info.position));
+                                               : TargetPeriod(Context.rateWord, ContourValue(Context, info.position));
     // A period of 0 would never advance.
     info.length = std::max<uint32_t>(length, 1);
     first = false;
