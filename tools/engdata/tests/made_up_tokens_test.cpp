@@ -1,0 +1,114 @@
+// Made-up tokens read by a channel's front end on the kit the build made:
+// whatever a code, a password or a base64 string is said as, the words of
+// its sentence around it are all said and nothing is reported above
+// Information. TTS_TOKEN_COUNT (tokens of each kind) and TTS_TOKEN_SEED
+// search more widely. Skipped without the kit.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/tree/tts_tree.h"
+#include "common/tree/word.h"
+#include "cppbase/exception.h"
+#include "cppbase/message_list.h"
+#include "engdata/kit_front_end.h"
+#include "engfe/module/english_front_end.h"
+#include "random_tokens.h"
+
+namespace {
+
+const std::string theTokenKit = TTS_BINARY_DIR "/data/languages/engusg";
+
+// A frame's words around the token, as the tree must hold them.
+struct aFrame {
+  const char *before, *after;
+  std::vector<std::string> words;
+};
+
+const aFrame theFrames[] = {
+    {"The code ", " was sent to your phone at noon today.",
+     {"the", "code", "was", "sent", "to", "your", "phone", "at", "noon", "today"}},
+    {"Please enter ", " within ten minutes.", {"please", "enter", "within", "ten", "minutes"}},
+    {"Your new password is ", ", and it expires on Friday.",
+     {"your", "new", "password", "is", "and", "it", "expires", "on", "friday"}},
+};
+
+std::string LowerCaseWord(std::string text) {
+  for (char &c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+class aSentenceReader {
+ public:
+  // The front end reports to the kit's list, as a channel's does to its own.
+  explicit aSentenceReader(aKitFrontEnd &Kit) : kit(Kit), frontEnd(Kit.english()) {
+    frontEnd.messageListField = &kit.messages();
+  }
+  ~aSentenceReader() { frontEnd.messageListField = nullptr; }
+
+  // Empty when every frame word was said, in order, and nothing above
+  // Information was reported; else what went wrong.
+  std::string fault(const std::string &text, const aFrame &frame) {
+    kit.messages().clear();
+    frontEnd.clearTextBuffer();
+    const std::string line = text + "\n\n";
+    frontEnd.takeText(noTextPosition, line.data(), static_cast<uint32_t>(line.size()));
+    std::vector<std::string> said;
+    std::string problems;
+    try {
+      for (int sentence = 0; sentence < 20; ++sentence) {
+        frontEnd.tree()->clear(true, false);
+        const bool more = frontEnd.execute();
+        collect(said);
+        if (!more) break;
+      }
+    } catch (const anException &failure) {
+      problems += "exception " + std::to_string(failure.message().messageNumber()) + "; ";
+    }
+    for (const aMessage *m = kit.messages().firstMessage(); m != nullptr; m = m->next())
+      if (m->severity() > informationSeverity)
+        problems += std::to_string(m->messageNumber()) + " " + kit.messages().formatMessage(*m, false) + "; ";
+    std::size_t found = 0;
+    for (const std::string &word : said)
+      if (found < frame.words.size() && LowerCaseWord(word) == frame.words[found]) ++found;
+    if (found < frame.words.size()) problems += "lost \"" + frame.words[found] + "\"; ";
+    return problems;
+  }
+
+ private:
+  void collect(std::vector<std::string> &said) {
+    aTTSTreeLevel &level = frontEnd.tree()->wordLevel();
+    for (aTreeNode *node = level.first(); node != nullptr; node = node->nextNode()) {
+      said.emplace_back(static_cast<aWord *>(node)->orthography().text());
+      if (node == level.last()) break;
+    }
+  }
+
+  aKitFrontEnd &kit;
+  anEnglishFrontEnd &frontEnd;
+};
+
+TEST(MadeUpTokensTest, EveryOtherWordOfTheSentenceIsSaidWithoutAProblem) {
+  if (!std::filesystem::exists(theTokenKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  std::string failure;
+  const auto kit = aKitFrontEnd::SetUp(theTokenKit, failure);
+  ASSERT_NE(kit, nullptr) << failure;
+  aSentenceReader reader(*kit);
+  const uint64_t count = EnvironmentNumber("TTS_TOKEN_COUNT", 1000);
+  aTokenSource source(EnvironmentNumber("TTS_TOKEN_SEED", 98));
+  int faults = 0;
+  for (uint64_t i = 0; i < count; ++i)
+    for (const aTokenKind kind : everyTokenKind) {
+      const aFrame &frame = theFrames[source.below(std::size(theFrames))];
+      const std::string text = frame.before + source.token(kind) + frame.after;
+      const std::string fault = reader.fault(text, frame);
+      if (!fault.empty() && ++faults <= static_cast<int>(EnvironmentNumber("TTS_TOKEN_REPORTS", 20))) ADD_FAILURE() << TokenKindName(kind) << ": " << text << "\n  " << fault;
+    }
+  EXPECT_EQ(faults, 0);
+}
+
+}  // namespace
