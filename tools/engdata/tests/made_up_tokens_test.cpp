@@ -71,7 +71,7 @@ class aSentenceReader {
     }
     for (const aMessage *m = kit.messages().firstMessage(); m != nullptr; m = m->next())
       if (m->severity() > informationSeverity)
-        problems += std::to_string(m->messageNumber()) + " " + kit.messages().formatMessage(*m, false) + "; ";
+        problems += std::to_string(m->messageNumber()) + " " + kit.messages().formatMessage(*m, true) + "; ";
     std::size_t found = 0;
     for (const std::string &word : said)
       if (found < frame.words.size() && LowerCaseWord(word) == frame.words[found]) ++found;
