@@ -70,6 +70,10 @@ constexpr std::size_t theEndingLetters = 6;
 constexpr unsigned theEndingWords = 3;
 constexpr float theEndingShare = 0.5F;
 constexpr float theEndingWeight = 4.0F;
+// A word whose letters the rules read with a vowel but can stress nowhere
+// ("nj", its j said as a vowel only unstressed) is said unstressed at this
+// cost rather than not at all: no other path outbids it.
+constexpr float theUnstressedWordCost = 100.0F;
 // Left contexts that stand for two letters: "gl" (L) and "sc" (S), after
 // which an "i" before a vowel is silent.
 constexpr const char *theLeftPairs = "LSZ";
@@ -219,9 +223,9 @@ class aPronunciationBuilder {
             const std::uint32_t from = stateOf(l, e, vowel, count);
             if (e == end) {
               // Every word outside the lexicon gets one stress, but a word
-              // without a vowel none.
-              if ((count == 3) == vowel) continue;
-              m.addArc(from, word, word, between);
+              // without a vowel none; a stress needs a vowel.
+              if (count != 3 && !vowel) continue;
+              m.addArc(from, word, word, between, count == 3 && vowel ? theUnstressedWordCost : 0.0F);
               addMarkLoops(from);
               continue;
             }
