@@ -97,10 +97,14 @@ bool IsTransferable(const aCDSWord &Word) {
 // call-backs walk them, is one the inventory defines and has a place in its
 // syllable, and it has the syllables it counts.
 bool IsPlaceable(const aCDSWord &Word, const aPhonemeInventory *Inventory) {
+  if (Inventory == nullptr) return false;
   const aCDSPhoneme *p = Word.first_phon;
   for (uint32_t i = 0; i < Word.nphon; ++i, p = p->next) {
-    if (p == nullptr || p->syl == nullptr || Inventory == nullptr || Inventory->findDefinition(p->name) == nullptr ||
-        !PlaceInStoredSyllable(*p, *p->syl, 10).found)
+    if (p == nullptr || p->syl == nullptr || Inventory->findDefinition(p->name) == nullptr) return false;
+    // Most phonemes begin or end a part of their syllable: no walk.
+    const aCDSSyllable &s = *p->syl;
+    if (p != s.nucl_start && p != s.nucl_end && p != s.ons_start && p != s.ons_end && p != s.cod_start &&
+        p != s.cod_end && !PlaceInStoredSyllable(*p, s, 10).found)
       return false;
   }
   const aCDSSyllable *s = Word.first_syl;
