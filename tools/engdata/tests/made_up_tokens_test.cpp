@@ -44,11 +44,16 @@ std::string LowerCaseWord(std::string text) {
 
 class aSentenceReader {
  public:
-  // The front end reports to the kit's list, as a channel's does to its own.
+  // The front end and its tree report to the kit's list, as a channel's do
+  // to its own while the module runs.
   explicit aSentenceReader(aKitFrontEnd &Kit) : kit(Kit), frontEnd(Kit.english()) {
     frontEnd.messageListField = &kit.messages();
+    frontEnd.tree()->setMessageHandler(&kit.messages());
   }
-  ~aSentenceReader() { frontEnd.messageListField = nullptr; }
+  ~aSentenceReader() {
+    frontEnd.tree()->setMessageHandler(nullptr);
+    frontEnd.messageListField = nullptr;
+  }
 
   // Empty when every frame word was said, in order, and nothing above
   // Information was reported; else what went wrong.
