@@ -22,25 +22,13 @@ namespace {
 
 const std::string theTokenKit = TTS_BINARY_DIR "/data/languages/engusg";
 
-// A frame's words around the token, as the tree must hold them.
-struct aFrame {
-  const char *before, *after;
-  std::vector<std::string> words;
-};
-
-const aFrame theFrames[] = {
+const std::vector<aTokenFrame> theFrames = {
     {"The code ", " was sent to your phone at noon today.",
      {"the", "code", "was", "sent", "to", "your", "phone", "at", "noon", "today"}},
     {"Please enter ", " within ten minutes.", {"please", "enter", "within", "ten", "minutes"}},
     {"Your new password is ", ", and it expires on Friday.",
      {"your", "new", "password", "is", "and", "it", "expires", "on", "friday"}},
 };
-
-std::string LowerCaseWord(std::string text) {
-  for (char &c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 class aSentenceReader {
  public:
@@ -57,7 +45,7 @@ class aSentenceReader {
 
   // Empty when every frame word was said, in order, and nothing above
   // Information was reported; else what went wrong.
-  std::string fault(const std::string &text, const aFrame &frame) {
+  std::string fault(const std::string &text, const aTokenFrame &frame) {
     kit.messages().clear();
     frontEnd.clearTextBuffer();
     const std::string line = text + "\n\n";
@@ -74,14 +62,7 @@ class aSentenceReader {
     } catch (const anException &failure) {
       problems += "exception " + std::to_string(failure.message().messageNumber()) + "; ";
     }
-    for (const aMessage *m = kit.messages().firstMessage(); m != nullptr; m = m->next())
-      if (m->severity() > informationSeverity)
-        problems += std::to_string(m->messageNumber()) + " " + kit.messages().formatMessage(*m, true) + "; ";
-    std::size_t found = 0;
-    for (const std::string &word : said)
-      if (found < frame.words.size() && LowerCaseWord(word) == frame.words[found]) ++found;
-    if (found < frame.words.size()) problems += "lost \"" + frame.words[found] + "\"; ";
-    return problems;
+    return problems + MessagesAboveInformation(kit.messages()) + LostFrameWord(said, frame);
   }
 
  private:
@@ -103,16 +84,9 @@ TEST(MadeUpTokensTest, EveryOtherWordOfTheSentenceIsSaidWithoutAProblem) {
   const auto kit = aKitFrontEnd::SetUp(theTokenKit, failure);
   ASSERT_NE(kit, nullptr) << failure;
   aSentenceReader reader(*kit);
-  const uint64_t count = EnvironmentNumber("TTS_TOKEN_COUNT", 1000);
-  aTokenSource source(EnvironmentNumber("TTS_TOKEN_SEED", 98));
-  int faults = 0;
-  for (uint64_t i = 0; i < count; ++i)
-    for (const aTokenKind kind : everyTokenKind) {
-      const aFrame &frame = theFrames[source.below(std::size(theFrames))];
-      const std::string text = frame.before + source.token(kind) + frame.after;
-      const std::string fault = reader.fault(text, frame);
-      if (!fault.empty() && ++faults <= static_cast<int>(EnvironmentNumber("TTS_TOKEN_REPORTS", 20))) ADD_FAILURE() << TokenKindName(kind) << ": " << text << "\n  " << fault;
-    }
+  const int faults = CountTokenFaults(
+      1000, theFrames, [&](const std::string &text, const aTokenFrame &frame) { return reader.fault(text, frame); },
+      [](const std::string &fault) { ADD_FAILURE() << fault; });
   EXPECT_EQ(faults, 0);
 }
 

@@ -6,8 +6,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "cppbase/message_list.h"
 
 enum aTokenKind { lowerCaseToken, mixedCaseToken, base64Token, consonantRunToken, latin1Token };
 
@@ -79,4 +83,54 @@ class aTokenSource {
 inline uint64_t EnvironmentNumber(const char* name, uint64_t fallback) {
   const char* text = std::getenv(name);
   return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+// A sentence around a token: the words the tree must hold, in order and
+// in lower case.
+struct aTokenFrame {
+  const char *before, *after;
+  std::vector<std::string> words;
+};
+
+// The first of the frame's words that Said lacks (in order, ASCII case
+// aside), with "lost" before it; empty when none is lost.
+inline std::string LostFrameWord(const std::vector<std::string>& said, const aTokenFrame& frame) {
+  std::size_t found = 0;
+  for (std::string word : said) {
+    for (char& c : word)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (found < frame.words.size() && word == frame.words[found]) ++found;
+  }
+  return found < frame.words.size() ? "lost \"" + frame.words[found] + "\"; " : std::string();
+}
+
+// The messages above Information, as the message stream formats them
+// (its own complaints, such as a raw control character, included).
+inline std::string MessagesAboveInformation(aMessageList& messages) {
+  std::string problems;
+  for (const aMessage* m = messages.firstMessage(); m != nullptr; m = m->next())
+    if (m->severity() > informationSeverity)
+      problems += std::to_string(m->messageNumber()) + " " + messages.formatMessage(*m, true) + "; ";
+  return problems;
+}
+
+// Reads Count (TTS_TOKEN_COUNT when set) tokens of every kind, each in one
+// of the frames, with Fault (what went wrong, empty for nothing); the first
+// TTS_TOKEN_REPORTS (20) faults go to Report. The number of faults.
+inline int CountTokenFaults(uint64_t count, const std::vector<aTokenFrame>& frames,
+                            const std::function<std::string(const std::string&, const aTokenFrame&)>& fault,
+                            const std::function<void(const std::string&)>& report) {
+  count = EnvironmentNumber("TTS_TOKEN_COUNT", count);
+  const uint64_t reports = EnvironmentNumber("TTS_TOKEN_REPORTS", 20);
+  aTokenSource source(EnvironmentNumber("TTS_TOKEN_SEED", 98));
+  int faults = 0;
+  for (uint64_t i = 0; i < count; ++i)
+    for (const aTokenKind kind : everyTokenKind) {
+      const aTokenFrame& frame = frames[source.below(static_cast<uint32_t>(frames.size()))];
+      const std::string text = frame.before + source.token(kind) + frame.after;
+      const std::string problems = fault(text, frame);
+      if (!problems.empty() && static_cast<uint64_t>(++faults) <= reports)
+        report(std::string(TokenKindName(kind)) + ": " + text + "\n  " + problems);
+    }
+  return faults;
 }

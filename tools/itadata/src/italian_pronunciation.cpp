@@ -254,11 +254,13 @@ class aPronunciationBuilder {
   template <typename StateOf>
   void addEndings(const std::string &Lefts, const std::string &Letters, StateOf stateOf) {
     const std::uint32_t first = m.stateCount();
-    std::map<std::tuple<char, int, bool>, std::uint32_t> roots;
+    std::map<std::tuple<char, int, bool, bool>, std::uint32_t> roots;
     for (const anItalianEnding &ending : endings) {
       if (Lefts.find(ending.left) == std::string::npos || Letters.find(ending.letters[0]) == std::string::npos) continue;
       const bool firstOpens = ending.chunks[0].opensSyllable || ending.chunks[0].opensStressed;
-      auto [root, added] = roots.try_emplace({ending.left, ending.count, firstOpens}, 0);
+      const bool saysAVowel = std::any_of(ending.chunks.begin(), ending.chunks.end(),
+                                          [](const anItalianLetterChunk &c) { return HasVowelPhone(c.phones); });
+      auto [root, added] = roots.try_emplace({ending.left, ending.count, firstOpens, saysAVowel}, 0);
       if (added) root->second = m.addState();
       std::uint32_t state = root->second;
       for (std::size_t i = 0; i < ending.letters.size(); ++i) {
@@ -274,11 +276,14 @@ class aPronunciationBuilder {
       m.addArc(state, word, word, between, cost);
     }
     for (const auto &[key, root] : roots) {
-      const auto [left, count, firstOpens] = key;
+      const auto [left, count, firstOpens, saysAVowel] = key;
       for (const aDraftArc &arc : std::vector<aDraftArc>(m.arcsOf(root))) {
         const std::size_t e = Letters.find(static_cast<char>(arc.input));
+        // An ending without a vowel does not close a stressed syllable that
+        // has none ("kvrk" + "rtz"): the stress would fall on no vowel.
         for (const bool vowel : {false, true})
-          if (vowel || !firstOpens) m.addArc(stateOf(left, e, vowel, count), arc.input, arc.output, arc.target, arc.cost);
+          if ((vowel || !firstOpens) && (vowel || saysAVowel || count != 0))
+            m.addArc(stateOf(left, e, vowel, count), arc.input, arc.output, arc.target, arc.cost);
       }
       m.clearArcs(root);
     }
