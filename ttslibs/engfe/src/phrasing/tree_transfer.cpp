@@ -99,7 +99,7 @@ bool IsTransferable(const aCDSWord &Word) {
 bool IsPlaceable(const aCDSWord &Word, const aPhonemeInventory *Inventory) {
   if (Inventory == nullptr) return false;
   const aCDSPhoneme *p = Word.first_phon;
-  for (uint32_t i = 0; i < Word.nphon; ++i, p = p->next) {
+  for (int32_t i = 0; i < Word.nphon; ++i, p = p->next) {
     if (p == nullptr || p->syl == nullptr || Inventory->findDefinition(p->name) == nullptr) return false;
     // Most phonemes begin or end a part of their syllable: no walk.
     const aCDSSyllable &s = *p->syl;
@@ -108,7 +108,7 @@ bool IsPlaceable(const aCDSWord &Word, const aPhonemeInventory *Inventory) {
       return false;
   }
   const aCDSSyllable *s = Word.first_syl;
-  for (uint32_t i = 0; i < Word.nsyl; ++i, s = s->next)
+  for (int32_t i = 0; i < Word.nsyl; ++i, s = s->next)
     if (s == nullptr) return false;
   return true;
 }
