@@ -28,6 +28,8 @@ const std::vector<aTokenFrame> theFrames = {
     {"Please enter ", " within ten minutes.", {"please", "enter", "within", "ten", "minutes"}},
     {"Your new password is ", ", and it expires on Friday.",
      {"your", "new", "password", "is", "and", "it", "expires", "on", "friday"}},
+    {"", " is your code.", {"is", "your", "code"}},
+    {"Your code: ", "", {"your", "code"}},
 };
 
 class aSentenceReader {

@@ -21,6 +21,8 @@ const std::vector<aTokenFrame> theItalianFrames = {
     {"Inserisci ", " entro dieci minuti.", {"inserisci", "entro", "dieci", "minuti"}},
     {"La tua nuova parola chiave ", ", scade domani sera.",
      {"la", "tua", "nuova", "parola", "chiave", "scade", "domani", "sera"}},
+    {"", " resta valido fino a sera.", {"resta", "valido", "fino", "a", "sera"}},
+    {"Il tuo codice: ", "", {"il", "tuo", "codice"}},
 };
 
 TEST(ItalianMadeUpTokensTest, EveryOtherWordOfTheSentenceIsSaidWithoutAProblem) {
