@@ -247,9 +247,9 @@ class aPronunciationBuilder {
   }
 
   // The endings form a tree from a root per left context, count and
-  // whether their first letter opens a syllable; the rule states that
-  // expect a first letter in that left context and count take the root's
-  // arcs (a first letter that opens a syllable needs a vowel before it).
+  // whether they open a syllable before their first vowel; the rule states
+  // that expect a first letter in that left context and count take the
+  // root's arcs (an ending that opens a syllable so needs a vowel before it).
   // Each ending pays at its end, a cost rounded so that equal tails merge.
   template <typename StateOf>
   void addEndings(const std::string &Lefts, const std::string &Letters, StateOf stateOf) {
@@ -257,10 +257,16 @@ class aPronunciationBuilder {
     std::map<std::tuple<char, int, bool, bool>, std::uint32_t> roots;
     for (const anItalianEnding &ending : endings) {
       if (Lefts.find(ending.left) == std::string::npos || Letters.find(ending.letters[0]) == std::string::npos) continue;
-      const bool firstOpens = ending.chunks[0].opensSyllable || ending.chunks[0].opensStressed;
+      // Whether the ending opens a syllable before it says a vowel: the
+      // syllable it closes must have one then.
+      bool opensFirst = false;
+      for (const anItalianLetterChunk &chunk : ending.chunks) {
+        if (chunk.opensSyllable || chunk.opensStressed) opensFirst = true;
+        if (opensFirst || HasVowelPhone(chunk.phones)) break;
+      }
       const bool saysAVowel = std::any_of(ending.chunks.begin(), ending.chunks.end(),
                                           [](const anItalianLetterChunk &c) { return HasVowelPhone(c.phones); });
-      auto [root, added] = roots.try_emplace({ending.left, ending.count, firstOpens, saysAVowel}, 0);
+      auto [root, added] = roots.try_emplace({ending.left, ending.count, opensFirst, saysAVowel}, 0);
       if (added) root->second = m.addState();
       std::uint32_t state = root->second;
       for (std::size_t i = 0; i < ending.letters.size(); ++i) {
@@ -276,13 +282,13 @@ class aPronunciationBuilder {
       m.addArc(state, word, word, between, cost);
     }
     for (const auto &[key, root] : roots) {
-      const auto [left, count, firstOpens, saysAVowel] = key;
+      const auto [left, count, opensFirst, saysAVowel] = key;
       for (const aDraftArc &arc : std::vector<aDraftArc>(m.arcsOf(root))) {
         const std::size_t e = Letters.find(static_cast<char>(arc.input));
         // An ending without a vowel does not close a stressed syllable that
         // has none ("kvrk" + "rtz"): the stress would fall on no vowel.
         for (const bool vowel : {false, true})
-          if ((vowel || !firstOpens) && (vowel || saysAVowel || count != 0))
+          if ((vowel || !opensFirst) && (vowel || saysAVowel || count != 0))
             m.addArc(stateOf(left, e, vowel, count), arc.input, arc.output, arc.target, arc.cost);
       }
       m.clearArcs(root);
