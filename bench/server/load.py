@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """One engine serving many channels, against as many engines of one channel.
 
-    load.py TTS [--cores 0-5] [--channels 1,8,32,64] [--modes threaded,inline,engines]
+    load.py TTS [--setup-dir DIR] [--cores 0-5] [--channels 1,8,32,64] [--modes threaded,inline,engines]
             [--texts 1] [--words 300] [--repeat 1] [--client-cores LIST]
 
 For each number of channels N and each mode, N English texts of about
@@ -87,7 +87,7 @@ class anEngine:
     """An engine process whose replies are parsed as they come."""
 
     def __init__(self, tts, cores):
-        command_line = (["taskset", "-c", cores] if cores else []) + [tts]
+        command_line = (["taskset", "-c", cores] if cores else []) + tts
         self.process = subprocess.Popen(command_line, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL)
         os.set_blocking(self.process.stdout.fileno(), False)
@@ -242,6 +242,7 @@ def parse_cores(text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("tts")
+    parser.add_argument("--setup-dir", default="", help="the engine's channel folder (for an engine without launcher)")
     parser.add_argument("--cores", default="0-5")
     parser.add_argument("--channels", default="1,8,32,64")
     parser.add_argument("--modes", default="threaded,inline,engines")
@@ -250,6 +251,7 @@ def main():
     parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--client-cores", default="")
     arguments = parser.parse_args()
+    arguments.tts = [arguments.tts] + (["-dir", os.path.abspath(arguments.setup_dir)] if arguments.setup_dir else [])
     if arguments.client_cores:
         os.sched_setaffinity(0, parse_cores(arguments.client_cores))
     counts = [int(n) for n in arguments.channels.split(",")]
