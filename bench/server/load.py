@@ -13,7 +13,8 @@ channel:
   engines   N engine processes of one channel each.
 Every engine runs under "taskset -c CORES". The channels are opened first;
 the clock runs from the moment the texts are sent until the last text's end
-of speech. Each channel gets --texts texts, queued at once.
+of speech. Each channel speaks --texts texts, one after the other (the next
+is sent when the last has ended).
 
 Printed per run: the audio seconds made per second of wall-clock time, and
 its ratio to the best rate of the same mode at fewer channels and to the
@@ -48,7 +49,7 @@ END_OF_SPEECH = 4
 SPEAKER_BLOCK = "<ffffff f HH"  # as speak.open_request packs it
 SOURCES = [os.path.join(ROOT, "data", "texts", "thousand_words.txt"),
            os.path.join(ROOT, "bench", "listening", "sentences.txt")]
-TIMEOUT = 900.0
+TIMEOUT = 300.0  # seconds a run may take before its texts count as never ended
 
 
 def sentences():
@@ -172,12 +173,14 @@ def pump(engines, done, timeout):
     return True
 
 
-def run(tts, cores, mode, channels, texts):
-    """Speaks texts[i::channels] on channel i; gives (audio seconds, wall
-    seconds, {(channel index, text index): audio or None})."""
+def run(tts, cores, mode, channels, texts, model=None):
+    """Speaks the texts on the channels, each channel its share of them in
+    order (channel i the i-th share); gives (audio seconds, wall seconds,
+    {(channel index, text index): audio or None})."""
     separate = mode == "engines"
     engines = [anEngine(tts, cores) for _ in range(channels if separate else 1)]
-    model = IN_LINE if mode == "inline" else THREADED
+    if model is None:
+        model = IN_LINE if mode == "inline" else THREADED
     places = []  # (engine, open packet id)
     for index in range(channels):
         engine = engines[index if separate else 0]
@@ -187,15 +190,32 @@ def run(tts, cores, mode, channels, texts):
         sys.exit("the channels did not open")
     if any(engine.opened[packet] == 0 for engine, packet in places):
         sys.exit("a channel was refused")
+    # Each channel speaks its texts one after the other, as a client that
+    # waits for one text's end before it sends the next (texts sent
+    # together are one stream of speech, not texts spoken alone).
     keys = {}  # (channel index, text index) -> (engine, (channel id, packet id))
+    share = len(texts) // channels
+    waiting = [list(range(index * share, (index + 1) * share)) for index in range(channels)]
+    current = [None] * channels
+
+    def send_next():
+        for index in range(channels):
+            engine, packet = places[index]
+            if current[index] is not None and current[index] not in engine.ended:
+                continue
+            if not waiting[index]:
+                current[index] = None
+                continue
+            text_index = waiting[index].pop(0)
+            key = (engine.opened[packet], 1000 + text_index)
+            engine.send(speak.text_request(key[0], key[1], texts[text_index]))
+            keys[(index, text_index)] = (engine, key)
+            current[index] = key
+        return all(key is None for key in current)
+
     started = time.monotonic()
-    for text_index, text in enumerate(texts):
-        index = text_index % channels
-        engine, packet = places[index]
-        packet_id = 1000 + text_index
-        engine.send(speak.text_request(engine.opened[packet], packet_id, text))
-        keys[(index, text_index)] = (engine, (engine.opened[packet], packet_id))
-    pump(engines, lambda: all(key in engine.ended for engine, key in keys.values()), TIMEOUT)
+    send_next()
+    pump(engines, send_next, TIMEOUT)
     wall = time.monotonic() - started
     for engine in engines:
         engine.finish()
@@ -208,23 +228,18 @@ def run(tts, cores, mode, channels, texts):
     return total / 2.0 / RATE, wall, audio
 
 
-def references(tts, cores, texts):
-    """Each text spoken alone, several engines at a time."""
+def references(tts, cores, texts, per_channel):
+    """Each channel's texts spoken alone (one engine, one in-line channel, the
+    texts one after the other as in run), several engines at a time."""
     found = {}
     batch = max(1, len(parse_cores(cores)) if cores else os.cpu_count() or 1)
-    for first in range(0, len(texts), batch):
-        chunk = texts[first:first + batch]
-        engines = [anEngine(tts, cores) for _ in chunk]
-        for engine, text in zip(engines, chunk):
-            engine.send(open_request(1, IN_LINE))
-        pump(engines, lambda: all(1 in engine.opened for engine in engines), 120)
-        for engine, text in zip(engines, chunk):
-            engine.send(speak.text_request(engine.opened[1], 2, text))
-        pump(engines, lambda: all((engine.opened[1], 2) in engine.ended for engine in engines), TIMEOUT)
-        for offset, engine in enumerate(engines):
-            engine.finish()
-            key = (engine.opened[1], 2)
-            found[first + offset] = bytes(engine.audio.get(key, b"")) if key in engine.ended else None
+    channels = len(texts) // per_channel
+    for first in range(0, channels, batch):
+        count = min(batch, channels - first)
+        chosen = texts[first * per_channel:(first + count) * per_channel]
+        _, _, audio = run(tts, cores, "engines", count, chosen, IN_LINE)
+        for (index, text_index), made in audio.items():
+            found[first * per_channel + text_index] = made
     return found
 
 
@@ -257,7 +272,7 @@ def main():
     counts = [int(n) for n in arguments.channels.split(",")]
     modes = arguments.modes.split(",")
     texts = make_texts(max(counts) * arguments.texts, arguments.words)
-    alone = references(arguments.tts, arguments.cores, texts)
+    alone = references(arguments.tts, arguments.cores, texts, arguments.texts)
     if any(audio is None or not audio for audio in alone.values()):
         sys.exit("a text spoken alone gave no audio")
     print("%d texts of %d+ words, %.0f s of audio each on average; engines on cores %s" %
