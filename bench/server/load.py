@@ -16,8 +16,9 @@ the clock runs from the moment the texts are sent until the last text's end
 of speech. Each channel speaks --texts texts, one after the other (the next
 is sent when the last has ended).
 
-Printed per run: the audio seconds made per second of wall-clock time, and
-its ratio to the best rate of the same mode at fewer channels and to the
+Printed per run: the audio seconds made per second of wall-clock time (and
+per second of the engines' processor time, which a machine busy with other
+work changes less), and its ratio to the best rate of the same mode at fewer channels and to the
 "engines" mode at the same N. Every text's audio is compared byte for byte
 with the same text spoken alone (one engine, one channel); a text whose
 audio differs, or that never ends, is counted and makes the exit status 1.
@@ -156,7 +157,10 @@ class anEngine:
         while not self.closed:
             select.select([self.process.stdout], [], [], 1.0)
             self.take()
-        self.process.wait()
+        # The engine's processor time, its threads' sum (taskset has become it).
+        _, status, usage = os.wait4(self.process.pid, 0)
+        self.process.returncode = os.waitstatus_to_exitcode(status)
+        self.cpu = usage.ru_utime + usage.ru_stime
 
 
 def pump(engines, done, timeout):
@@ -176,7 +180,8 @@ def pump(engines, done, timeout):
 def run(tts, cores, mode, channels, texts, model=None):
     """Speaks the texts on the channels, each channel its share of them in
     order (channel i the i-th share); gives (audio seconds, wall seconds,
-    {(channel index, text index): audio or None})."""
+    engine processor seconds (start-up and open included), {(channel index,
+    text index): audio or None})."""
     separate = mode == "engines"
     engines = [anEngine(tts, cores) for _ in range(channels if separate else 1)]
     if model is None:
@@ -219,13 +224,14 @@ def run(tts, cores, mode, channels, texts, model=None):
     wall = time.monotonic() - started
     for engine in engines:
         engine.finish()
+    cpu = sum(engine.cpu for engine in engines)
     audio = {}
     total = 0
     for where, (engine, key) in keys.items():
         made = engine.audio.get(key, bytearray())
         total += len(made)
         audio[where] = bytes(made) if key in engine.ended else None
-    return total / 2.0 / RATE, wall, audio
+    return total / 2.0 / RATE, wall, cpu, audio
 
 
 def references(tts, cores, texts, per_channel):
@@ -237,7 +243,7 @@ def references(tts, cores, texts, per_channel):
     for first in range(0, channels, batch):
         count = min(batch, channels - first)
         chosen = texts[first * per_channel:(first + count) * per_channel]
-        _, _, audio = run(tts, cores, "engines", count, chosen, IN_LINE)
+        _, _, _, audio = run(tts, cores, "engines", count, chosen, IN_LINE)
         for (index, text_index), made in audio.items():
             found[first * per_channel + text_index] = made
     return found
@@ -279,29 +285,33 @@ def main():
           (len(texts), arguments.words, sum(len(a) for a in alone.values()) / 2.0 / RATE / len(texts),
            arguments.cores))
     rates = {}  # (mode, channels) -> [rates]
+    cpus = {}  # (mode, channels) -> [audio seconds per processor second]
     faults = 0
     for round_index in range(arguments.repeat):
         for channels in counts:
             for mode in modes:
                 chosen = texts[:channels * arguments.texts]
-                seconds, wall, audio = run(arguments.tts, arguments.cores, mode, channels, chosen)
+                seconds, wall, cpu, audio = run(arguments.tts, arguments.cores, mode, channels, chosen)
                 lost = sum(1 for made in audio.values() if made is None)
                 differ = sum(1 for (_, t), made in audio.items() if made is not None and made != alone[t])
                 faults += lost + differ
                 rate = seconds / wall
                 rates.setdefault((mode, channels), []).append(rate)
-                print("round %d %-8s %3d channels: %8.0f audio s/s (%.1f s of audio in %.2f s)%s" %
-                      (round_index + 1, mode, channels, rate, seconds, wall,
+                cpus.setdefault((mode, channels), []).append(seconds / cpu)
+                print("round %d %-8s %3d channels: %8.0f audio s/s (%.1f s of audio in %.2f s; %.0f audio s "
+                      "per processor s)%s" %
+                      (round_index + 1, mode, channels, rate, seconds, wall, seconds / cpu,
                        "" if not (lost or differ) else "  %d never ended, %d differ" % (lost, differ)),
                       flush=True)
     print("\nmedian audio seconds per second; ratios to the best rate of the mode at fewer channels "
           "and to separate engines at the same count")
     median = {key: sorted(values)[len(values) // 2] for key, values in rates.items()}
+    per_cpu = {key: sorted(values)[len(values) // 2] for key, values in cpus.items()}
     for mode in modes:
         for channels in counts:
             rate = median[(mode, channels)]
             fewer = [median[(mode, n)] for n in counts if n < channels]
-            line = "%-8s %3d: %8.0f" % (mode, channels, rate)
+            line = "%-8s %3d: %8.0f  (%6.0f per processor s)" % (mode, channels, rate, per_cpu[(mode, channels)])
             if fewer:
                 line += "   x%.2f of best at fewer" % (rate / max(fewer))
             if mode != "engines" and ("engines", channels) in median:

@@ -71,8 +71,15 @@ public:
   // A pipe is written through a non-blocking description of its own, so
   // that large data goes in few writes (each a wake-up of the client), not
   // in pieces of PIPE_BUF bytes.
+  // Its buffer is widened to outputPipeBytes where the kernel allows: with
+  // many channels busy the writing thread may wait for a core each time the
+  // client has emptied the pipe.
   aTTSPacketFileWriter(int descriptor, const aWakeUpSignal *wakeUp)
-      : descriptorField(descriptor), pipeWriterField(OpenNonBlockingPipeWriter(descriptor)), wakeUpField(wakeUp) {}
+      : descriptorField(descriptor), pipeWriterField(OpenNonBlockingPipeWriter(descriptor)), wakeUpField(wakeUp) {
+    if (pipeWriterField >= 0)
+      EnlargePipeBuffer(pipeWriterField, outputPipeBytes);
+  }
+  static constexpr size_t outputPipeBytes = 1024 * 1024;
   ~aTTSPacketFileWriter() override { close(); }
   aTTSPacketFileWriter(const aTTSPacketFileWriter &) = delete;
   aTTSPacketFileWriter &operator=(const aTTSPacketFileWriter &) = delete;
