@@ -1,6 +1,7 @@
 #include "server/channel_thread_object.h"
 
 #include <iostream>
+#include <optional>
 
 #include "server/channel.h"
 #include "server/message_stream.h"
@@ -17,6 +18,10 @@ uint32_t runChannelSteps(aChannel &channel, const aThreadMessage &message) {
       server.waitForOutputRoom([&] { return !channel.isOpen() || server.exitRequested(); });
     int action = noChannelAction;
     {
+      // Past the processor count, threaded channels take turns step by step.
+      std::optional<aStepGatePass> pass;
+      if (!channel.runsInLine())
+        pass.emplace(server.stepGate());
       // The lock is held for one step at a time, so that the server loop can
       // pause, resume or close the channel in between.
       aLockGuard guard(channel.lock());

@@ -242,6 +242,7 @@ bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
   readingStoppedField = true;
   readWakeUpField.signal();
   serverField.outputLost();
+  inputReadyField.set();
   return false;
 }
 

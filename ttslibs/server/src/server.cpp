@@ -11,6 +11,7 @@
 #include "server/internal_module_registry.h"
 #define TTS_HAVE_MODULE_REGISTRY 1
 #endif
+#include "oslayer/os_thread.h"
 #include "server/message_stream.h"
 #include "server/pipe.h"
 #include "server/queue_bounds.h"
@@ -34,7 +35,7 @@ bool isExitRequest(const aPacket &packet) {
 }
 } // namespace
 
-aServer::aServer() : channelsField(*this) {
+aServer::aServer() : channelsField(*this), stepGateField(UsableProcessorCount()) {
   channelsField.addChannel(nullptr);
 #ifdef TTS_HAVE_MODULE_REGISTRY
   registerInternalModules();
@@ -287,12 +288,10 @@ void aServer::wakeLoop() {
 }
 
 void aServer::outputLost() {
-  if (outputLostField.exchange(true))
-    return;
-  // Steps in progress end at their next look at the exit flag, channels
-  // waiting for room in the queue wake, and so does the loop.
-  requestExit();
-  wakeLoop();
+  // Steps in progress end at their next look at the exit flag and channels
+  // waiting for room in the queue wake; the pipe wakes the loop.
+  if (!outputLostField.exchange(true))
+    requestExit();
 }
 
 bool aServer::forwardChannelPacket(aPacket *packet) {

@@ -138,7 +138,9 @@ public:
   virtual void appendSystemErrorText(std::string &text);
   // The package operations; a failure is reported (46002, 46003) and gives
   // false. A package whose data is over its limit is skipped and refused
-  // (46010): the read gives false with skipped set.
+  // (46010): the read gives false with skipped set. The first failed write
+  // ends the output for good (the client is gone or out of step): nothing
+  // more is written or read, and the server stops (aServer::outputLost).
   virtual bool readPackage(aTTSPackage &package, bool &skipped);
   virtual bool writePackage(const aTTSPackage &package);
 

@@ -24,6 +24,7 @@
 #include "server/locks.h"
 #include "server/message_handler.h"
 #include "server/packet_queue.h"
+#include "server/step_gate.h"
 
 class aPacket;
 class aChannelOpenPacket;
@@ -79,13 +80,16 @@ public:
   // The writer took replies off the queue.
   void outputTaken();
   void wakeOutputWaiters();
+  // Threaded channels take a place here for each step: as many at a time as
+  // the process has processors.
+  aStepGate &stepGate() { return stepGateField; }
   // True while an open channel still has speech or requests to work on (a
   // paused channel has none until it is resumed).
   bool channelsHaveWork();
   // The loop waits for input or for work to end; this wakes it.
   void wakeLoop();
   // The client no longer takes output (its end of the pipe is closed): the
-  // engine stops every channel and ends.
+  // engine stops every channel and ends (the pipe wakes the loop).
   void outputLost();
   bool isOutputLost() const { return outputLostField.load(); }
   // The last pollWork found in-line channel work held back by the output.
@@ -168,6 +172,7 @@ private:
   std::mutex outputRoomMutexField;
   std::condition_variable outputRoomField;
   std::atomic<uint32_t> outputWaitersField{0};
+  aStepGate stepGateField;
   std::ostream *messageStreamField = nullptr;
   aLockable messageLockField;
   aMessageList messagesField{true, 80, 3};
