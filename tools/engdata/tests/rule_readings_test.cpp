@@ -134,6 +134,8 @@ TEST_F(RuleReadingsTest, Dates) {
   expect({
       {"On 12/14/2026 we met.", "on December fourteenth , twenty twenty six we met ."},
       {"Mon, Jan 6 we met.", "Monday , January sixth we met ."},
+      {"Open May 3-5 only.", "open May third to fifth only ."},
+      {"Runs Oct. 10-12 downtown.", "runs October tenth to twelfth downtown ."},
       {"We met on 12/14/2026.", "we met on December fourteenth , twenty twenty six ."},
       {"We met on 12/14/2026. Then we left.",
        "we met on December fourteenth , twenty twenty six . then we left ."},
