@@ -1,6 +1,7 @@
 #include "oslayer/os_thread.h"
 
 #include <atomic>
+#include <sched.h>
 #include <system_error>
 
 namespace {
@@ -14,6 +15,14 @@ uint32_t newThreadId() {
   return id;
 }
 } // namespace
+
+unsigned UsableProcessorCount() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  const unsigned count = std::thread::hardware_concurrency();
+  return count != 0 ? count : 1;
+}
 
 uint32_t CurrentThreadId() {
   if (currentThreadId == 0)

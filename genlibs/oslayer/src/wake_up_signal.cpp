@@ -107,6 +107,10 @@ int OpenNonBlockingPipeWriter(int descriptor) {
   return reopened;
 }
 
+bool EnlargePipeBuffer(int descriptor, size_t bytes) {
+  return descriptor >= 0 && ::fcntl(descriptor, F_SETPIPE_SZ, static_cast<int>(bytes)) >= 0;
+}
+
 ssize_t InterruptibleNonBlockingWrite(int descriptor, const void *buffer, size_t length,
                                       const aWakeUpSignal *wakeUp) {
   // A full pipe gives EAGAIN, and the wait for room comes again.

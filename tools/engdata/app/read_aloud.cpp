@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/tree/tts_tree.h"
+#include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "cppbase/text_functions.h"
 #include "engfe/module/english_front_end.h"
@@ -107,9 +108,13 @@ int main(int argc, char **argv) {
     // Every call starts from an empty tree, as the channel's module runs it;
     // the last call's words were left in it and filled its levels after
     // about ten thousand lines.
-    for (int sentence = 0; sentence < 50; ++sentence) {
-      frontEnd->tree()->clear(true, false);
-      if (!frontEnd->execute()) break;
+    try {
+      for (int sentence = 0; sentence < 50; ++sentence) {
+        frontEnd->tree()->clear(true, false);
+        if (!frontEnd->execute()) break;
+      }
+    } catch (const anException &failure) {
+      std::cerr << "engdata_read_aloud: message " << failure.message().messageNumber() << " for: " << line << "\n";
     }
     std::cerr.rdbuf(saved);
     if (traceOptions != nullptr) std::cerr << captured.str();

@@ -51,6 +51,20 @@ TEST_F(RuleReadingsTest, Money) {
       {"The $5 of it.", "the five dollars of it ."},
       {"It was \xA5" "500 then.", "it was five hundred yen then ."},
       {"It was $250-$300 then.", "it was two hundred fifty to three hundred dollars then ."},
+      // A minus before the sign; a scale word after yen; one cent with no dollars.
+      {"Fee: -$15.49 today.", "fee , minus fifteen dollars and forty nine cents today ."},
+      {"Fee: -\xA3" "20 today.", "fee , minus twenty pounds today ."},
+      {"It was \xA5" "30 billion then.", "it was thirty billion yen then ."},
+      {"It was \xA5" "1.5 billion then.", "it was one point five billion yen then ."},
+      {"It was EUR 30 billion then.", "it was thirty billion euros then ."},
+      {"It was $.01 then.", "it was one cent then ."},
+      {"It was \xA3" "1.5 billion then.", "it was one point five billion pounds then ."},
+      {"It was 20 USD then.", "it was twenty dollars then ."},
+      {"It was 1 GBP then.", "it was one pound then ."},
+      {"It was USD 15.49 then.", "it was fifteen dollars and forty nine cents then ."},
+      {"It was USD 2.5 billion then.", "it was two point five billion dollars then ."},
+      {"It was GBP 3.50 then.", "it was three pounds fifty then ."},
+      {"The USD is strong.", "the U S D is strong ."},
   });
 }
 
@@ -84,6 +98,7 @@ TEST_F(RuleReadingsTest, SymbolsBesideWords) {
       {"Try #cooking now.", "try hashtag cooking now ."},
       {"Try #TBT now.", "try hashtag T B T now ."},
       {"We are #1 now.", "we are number one now ."},
+      {"Order #1234-5678-90 now.", "order number one two three four , five six seven eight , nine oh now ."},
       {"Press # now.", "press pound sign now ."},
       {"I code in C# now.", "I code in C sharp now ."},
       {"In Eb major.", "in E flat major ."},
@@ -272,6 +287,35 @@ TEST_F(RuleReadingsTest, PhoneNumbers) {
       // The optional extension at the pattern's end, absent at the text's end.
       {"Call 412-555-0199", "call four one two , five five five , oh one nine nine ."},
       {"Call +44 20 7946 0958 now.", "call plus four four , two oh , seven nine four six , oh nine five eight now ."},
+      // The area code in parentheses joined by a dash; an extension after one more dash.
+      {"Call (412)-555-0199 now.", "call ( four one two ) five five five , oh one nine nine now ."},
+      {"Call +1 (412)-555-0199 now.", "call plus one ( four one two ) five five five , oh one nine nine now ."},
+      {"Call 412-555-0199-12 now.", "call four one two , five five five , oh one nine nine , one two now ."},
+      // Letters after the area code (spelled here, where no lexicon knows the word).
+      {"Call 1-800-FLOWERS now.", "call one , eight oh oh F L O W E R S now ."},
+      // Blanks between the groups: a trunk zero, or three, three and four digits.
+      {"Call 020 7946 0958 now.", "call oh two oh , seven nine four six , oh nine five eight now ."},
+      {"Call 0800 123 4567 now.", "call oh eight oh oh , one two three , four five six seven now ."},
+      {"Call 412 555 0199 now.", "call four one two , five five five , oh one nine nine now ."},
+      {"It was 100 200 300 then.", "it was one hundred two hundred three hundred then ."},
+  });
+}
+
+// Digit groups joined by dashes that make no date, range, score or telephone
+// number are read digit by digit, group by group.
+TEST_F(RuleReadingsTest, DigitGroupsJoinedByDashes) {
+  expect({
+      {"Account 4402-1187-9936 now.", "account four four oh two , one one eight seven , nine nine three six now ."},
+      {"Sort code 20-45-77 now.", "sort code two oh , four five , seven seven now ."},
+      {"Card 4111-1111-1111-1111 now.", "card four one one one , one one one one , one one one one , one one one one now ."},
+      {"Policy 2024-00123 now.", "policy two oh two four , oh oh one two three now ."},
+      // A card number in groups of four with blanks; four years in a row stay years.
+      {"Card 4111 1111 1111 1111 now.", "card four one one one , one one one one , one one one one , one one one one now ."},
+      {"In 1990 2000 2010 2020 now.", "in nineteen ninety two thousand twenty ten twenty twenty now ."},
+      {"Due 12-14-2026 now.", "due December fourteenth , twenty twenty six now ."},
+      {"Due 14-12-2026 now.", "due the fourteenth of December , twenty twenty six now ."},
+      {"It was 3-2 then.", "it was three to two then ."},
+      {"Read pages 10-20 now.", "read pages ten to twenty now ."},
   });
 }
 
@@ -394,6 +438,20 @@ TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
       // A star before a number is a service code; elsewhere the star stays as it was.
       {"Dial *67 first.", "dial star sixty seven first ."},
       {"It is 5 * 3 now.", "it is five asterisk three now ."},
+      {"Under \xA7\xA7 7.1 and 7.2 now.", "under sections seven point one and seven point two now ."},
+      {"Under \xA7 7.1 now.", "under section seven point one now ."},
+      // A network address; a version keeps its points, a number too large its reading.
+      {"Ping 10.0.4.17 now.", "ping ten dot zero dot four dot seventeen now ."},
+      {"Get 4.2.1 now.", "get four point two point one now ."},
+      {"Version 1.2.3.4 now.", "version one point two point three point four now ."},
+      {"10.0.0.1 is up.", "ten dot zero dot zero dot one is up ."},
+      // A dot in an e-mail user name taken for an initial's; two letters after a dot spelled.
+      {"Mail j.smith@mail.com now.", "mail j dot smith at mail dot com now ."},
+      {"Mail a@x.org now.", "mail a at x dot org now ."},
+      {"Mail john.mail42@mail.com now.", "mail john dot m a i l four two at mail dot com now ."},
+      {"Visit example.de now.", "visit example dot d e now ."},
+      {"Open notes.md now.", "open notes dot m d now ."},
+      {"Visit bbc.co.uk now.", "visit bbc dot co dot u k now ."},
   });
 }
 

@@ -70,6 +70,10 @@ constexpr std::size_t theEndingLetters = 6;
 constexpr unsigned theEndingWords = 3;
 constexpr float theEndingShare = 0.5F;
 constexpr float theEndingWeight = 4.0F;
+// A word whose letters the rules read with a vowel but can stress nowhere
+// ("nj", its j said as a vowel only unstressed) is said unstressed at this
+// cost rather than not at all: no other path outbids it.
+constexpr float theUnstressedWordCost = 100.0F;
 // Left contexts that stand for two letters: "gl" (L) and "sc" (S), after
 // which an "i" before a vowel is silent.
 constexpr const char *theLeftPairs = "LSZ";
@@ -219,9 +223,9 @@ class aPronunciationBuilder {
             const std::uint32_t from = stateOf(l, e, vowel, count);
             if (e == end) {
               // Every word outside the lexicon gets one stress, but a word
-              // without a vowel none.
-              if ((count == 3) == vowel) continue;
-              m.addArc(from, word, word, between);
+              // without a vowel none; a stress needs a vowel.
+              if (count != 3 && !vowel) continue;
+              m.addArc(from, word, word, between, count == 3 && vowel ? theUnstressedWordCost : 0.0F);
               addMarkLoops(from);
               continue;
             }
@@ -243,18 +247,26 @@ class aPronunciationBuilder {
   }
 
   // The endings form a tree from a root per left context, count and
-  // whether their first letter opens a syllable; the rule states that
-  // expect a first letter in that left context and count take the root's
-  // arcs (a first letter that opens a syllable needs a vowel before it).
+  // whether they open a syllable before their first vowel; the rule states
+  // that expect a first letter in that left context and count take the
+  // root's arcs (an ending that opens a syllable so needs a vowel before it).
   // Each ending pays at its end, a cost rounded so that equal tails merge.
   template <typename StateOf>
   void addEndings(const std::string &Lefts, const std::string &Letters, StateOf stateOf) {
     const std::uint32_t first = m.stateCount();
-    std::map<std::tuple<char, int, bool>, std::uint32_t> roots;
+    std::map<std::tuple<char, int, bool, bool>, std::uint32_t> roots;
     for (const anItalianEnding &ending : endings) {
       if (Lefts.find(ending.left) == std::string::npos || Letters.find(ending.letters[0]) == std::string::npos) continue;
-      const bool firstOpens = ending.chunks[0].opensSyllable || ending.chunks[0].opensStressed;
-      auto [root, added] = roots.try_emplace({ending.left, ending.count, firstOpens}, 0);
+      // Whether the ending opens a syllable before it says a vowel: the
+      // syllable it closes must have one then.
+      bool opensFirst = false;
+      for (const anItalianLetterChunk &chunk : ending.chunks) {
+        if (chunk.opensSyllable || chunk.opensStressed) opensFirst = true;
+        if (opensFirst || HasVowelPhone(chunk.phones)) break;
+      }
+      const bool saysAVowel = std::any_of(ending.chunks.begin(), ending.chunks.end(),
+                                          [](const anItalianLetterChunk &c) { return HasVowelPhone(c.phones); });
+      auto [root, added] = roots.try_emplace({ending.left, ending.count, opensFirst, saysAVowel}, 0);
       if (added) root->second = m.addState();
       std::uint32_t state = root->second;
       for (std::size_t i = 0; i < ending.letters.size(); ++i) {
@@ -270,11 +282,14 @@ class aPronunciationBuilder {
       m.addArc(state, word, word, between, cost);
     }
     for (const auto &[key, root] : roots) {
-      const auto [left, count, firstOpens] = key;
+      const auto [left, count, opensFirst, saysAVowel] = key;
       for (const aDraftArc &arc : std::vector<aDraftArc>(m.arcsOf(root))) {
         const std::size_t e = Letters.find(static_cast<char>(arc.input));
+        // An ending without a vowel does not close a stressed syllable that
+        // has none ("kvrk" + "rtz"): the stress would fall on no vowel.
         for (const bool vowel : {false, true})
-          if (vowel || !firstOpens) m.addArc(stateOf(left, e, vowel, count), arc.input, arc.output, arc.target, arc.cost);
+          if ((vowel || !opensFirst) && (vowel || saysAVowel || count != 0))
+            m.addArc(stateOf(left, e, vowel, count), arc.input, arc.output, arc.target, arc.cost);
       }
       m.clearArcs(root);
     }

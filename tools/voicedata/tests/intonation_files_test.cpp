@@ -86,7 +86,8 @@ class PhraseIntonationTest : public IntonationFilesTest {
     aMajorPhrase& phrase = *Tree.firstMajor();
     collectAccentGroups(*model, phrase, primaryStress, groups);
     aPhraseRegisters registers;
-    computePhraseIntonation(*model, registers, phrase, groups);
+    anIntonationWorkspace workspace;
+    computePhraseIntonation(*model, registers, phrase, groups, workspace);
     return phrase.f0BufferField;
   }
   // The target frame of a time in the phrase (5 ms frames from its start).

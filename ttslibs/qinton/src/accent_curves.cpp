@@ -22,12 +22,7 @@ constexpr double weightTable[15] = {1.291406, 1.184153, 1.11635,  1.073496, 1.04
 constexpr uint32_t frameStep = 10; // milliseconds
 constexpr double pointTolerance = 1e-6;
 
-struct aFrame {
-  double time;
-  const anAbstractPhoneme *phoneme;
-  uint32_t syllableIndex;
-  double weight;
-};
+using aFrame = anAccentFrame;
 
 struct aGroupContext {
   std::size_t lastGroupFrame = 0;
@@ -55,8 +50,8 @@ int32_t ClassValue(const anAbstractPhoneme &Phoneme) {
 
 bool FrameIsSilence(const aFrame &Frame) { return IsSilence(*Frame.phoneme); }
 
-std::vector<aFrame> BuildFrames(const anAccentGroup &Group, std::size_t &LastGroupFrame) {
-  std::vector<aFrame> frames;
+void BuildFrames(const anAccentGroup &Group, std::vector<aFrame> &Frames, std::size_t &LastGroupFrame) {
+  Frames.clear();
   const anAbstractPhoneme *phoneme = Group.firstSyllable->firstPhoneme();
   const anAbstractPhoneme *last = Group.lastSyllable->minorPhrase()->majorPhrase()->lastPhoneme();
   const aSyllable *syllable = Group.firstSyllable;
@@ -68,10 +63,10 @@ std::vector<aFrame> BuildFrames(const anAccentGroup &Group, std::size_t &LastGro
     // A pause without times has no frames.
     if (start != UndefinedTiming && end != UndefinedTiming)
       for (uint64_t c = start; c < end; c += frameStep)
-        frames.push_back({(static_cast<double>(c) - walkStart) * 0.001, phoneme, syllableIndex, 1.0});
+        Frames.push_back({(static_cast<double>(c) - walkStart) * 0.001, phoneme, syllableIndex, 1.0});
     bool phraseSilence = IsPhraseSilence(*phoneme);
-    if (!phraseSilence && !frames.empty() && phoneme->syllable() == Group.lastSyllable)
-      LastGroupFrame = frames.size() - 1;
+    if (!phraseSilence && !Frames.empty() && phoneme->syllable() == Group.lastSyllable)
+      LastGroupFrame = Frames.size() - 1;
     if (phoneme == last) break;
     phoneme = phoneme->nextAbstractPhoneme();
     if (!IsPhraseSilence(*phoneme) && phoneme->syllable() != syllable) {
@@ -79,7 +74,6 @@ std::vector<aFrame> BuildFrames(const anAccentGroup &Group, std::size_t &LastGro
       ++syllableIndex;
     }
   }
-  return frames;
 }
 
 [[noreturn]] void RaiseTableMismatch(const aGenerationTable &Table, uint32_t Line) {
@@ -162,10 +156,14 @@ double Template(const std::vector<double> &p, const std::vector<double> &c, doub
 
 } // namespace
 
-std::vector<double> computeAccentCurve(const anIntonationModel &Model, const anAccentGroup &Group) {
+const std::vector<double> &computeAccentCurve(const anIntonationModel &Model, const anAccentGroup &Group,
+                                              anIntonationWorkspace &Workspace) {
   std::size_t lastGroupFrame = 0;
-  std::vector<aFrame> frames = BuildFrames(Group, lastGroupFrame);
-  if (frames.empty()) return {};
+  std::vector<aFrame> &frames = Workspace.frames;
+  std::vector<double> &curve = Workspace.accentCurve;
+  curve.clear();
+  BuildFrames(Group, frames, lastGroupFrame);
+  if (frames.empty()) return curve;
   const std::size_t K = frames.size();
   aGroupContext context = BuildContext(Model, Group, frames, lastGroupFrame);
   const aGenerationTable &table = Model.generation(Group.type);
@@ -197,7 +195,8 @@ std::vector<double> computeAccentCurve(const anIntonationModel &Model, const anA
   const uint32_t iVowST = RequiredIndex(index(C::VowST), table.columns[0], table);
   const uint32_t iRhymeD = RequiredIndex(index(C::RhymeD), table.columns[1], table);
   const uint32_t iRemD = RequiredIndex(index(C::RemD), table.columns[2], table);
-  std::vector<double> p(R);
+  std::vector<double> &p = Workspace.points;
+  p.assign(R, 0.0);
   for (uint32_t i = 0; i < R; ++i)
     p[i] = table.intercept[iIntercept] + a1 * table.element(0, i, iVowST) + a2 * table.element(1, i, iRhymeD) +
            a3 * table.element(2, i, iRemD);
@@ -222,13 +221,12 @@ std::vector<double> computeAccentCurve(const anIntonationModel &Model, const anA
   const int64_t iLicCf = index(C::LicCf);
   const bool withLicCf = OptionalIndex(iLicCf, table.licCf.size(), table);
 
-  std::vector<double> values(K);
+  std::vector<double> &values = Workspace.values;
+  values.assign(K, 0.0);
   for (std::size_t j = 0; j < K; ++j) {
     values[j] = D * Template(p, points, frames[j].time);
     if (withLicCf) values[j] += (frames[j].weight - 1.0) * table.licCf[static_cast<std::size_t>(iLicCf)];
   }
-  std::vector<double> curve;
-  curve.reserve(2 * K);
   for (std::size_t j = 0; j + 1 < K; ++j) {
     curve.push_back(values[j]);
     curve.push_back((values[j] + values[j + 1]) / 2.0);

@@ -45,10 +45,11 @@ template <typename Visit> void ForEachMajorPhrase(aTTSTree &Tree, Visit visit) {
 } // namespace
 
 void IntonateMajorPhrases(anIntonationDataBlock &Block, aTTSTree &Tree) {
-  std::vector<anAccentGroup> groups;
+  anIntonationWorkspace &workspace = Block.workspace();
+  std::vector<anAccentGroup> &groups = workspace.groups;
   ForEachMajorPhrase(Tree, [&](aMajorPhrase &phrase) {
     collectAccentGroups(Block.model(), phrase, primaryStress, groups);
-    computePhraseIntonation(Block.model(), Block.registers(), phrase, groups);
+    computePhraseIntonation(Block.model(), Block.registers(), phrase, groups, workspace);
     groups.clear();
     return true;
   });

@@ -123,7 +123,7 @@ uint32_t NextIntonationRandom() {
 }
 
 void computePhraseIntonation(const anIntonationModel &Model, aPhraseRegisters &Registers, aMajorPhrase &Phrase,
-                             std::vector<anAccentGroup> &Groups) {
+                             std::vector<anAccentGroup> &Groups, anIntonationWorkspace &Workspace) {
   uint32_t startTime = Phrase.startTime(), endTime = Phrase.endTime();
   if (startTime == UndefinedTiming || endTime == UndefinedTiming)
     RaisePhraseFailure(40312, "intonation: The major phrase %(1) has no times; durations must be computed first.",
@@ -131,13 +131,14 @@ void computePhraseIntonation(const anIntonationModel &Model, aPhraseRegisters &R
   int64_t N = int64_t{endTime / 5} - int64_t{startTime / 5};
   if (N <= 0 || Groups.empty()) return;
 
-  std::vector<double> curve, anchors;
-  curve.reserve(static_cast<std::size_t>(N));
+  std::vector<double> &curve = Workspace.phraseCurve, &anchors = Workspace.anchors;
+  curve.clear();
+  anchors.clear();
   BuildPhraseCurve(Model, Registers, Phrase, Groups, N, curve, anchors);
   const double random = Model.parameter(P::Random);
   for (anAccentGroup &group : Groups) {
     group.anchorValue = group.minorPhraseIndex < anchors.size() ? anchors[group.minorPhraseIndex] : 0.0;
-    std::vector<double> accentCurve = computeAccentCurve(Model, group);
+    const std::vector<double> &accentCurve = computeAccentCurve(Model, group, Workspace);
     double u = static_cast<double>(NextIntonationRandom()) / 32767.0;
     double r = random * (2.0 * u - 1.0);
     group.excursion = (1.0 + r) * group.anchorValue * group.excursion;

@@ -21,12 +21,13 @@ protected:
     model = std::make_unique<anIntonationModel>(
         anIntonationFileNames{aString(folder.folder().c_str()), aString(folder.path("nnparams").c_str())});
   }
-  // Targets of the first major phrase.
+  // Targets of the first major phrase. The workspace is the fixture's, as
+  // a channel's is kept from phrase to phrase.
   std::vector<int32_t> intonate(anIntonationTreeBuilder &tree) {
     std::vector<anAccentGroup> groups;
     aMajorPhrase &phrase = *tree.firstMajor();
     collectAccentGroups(*model, phrase, primaryStress, groups);
-    computePhraseIntonation(*model, registers, phrase, groups);
+    computePhraseIntonation(*model, registers, phrase, groups, workspace);
     return phrase.f0BufferField;
   }
   static bool Reaches(const std::vector<int32_t> &targets, int32_t value) {
@@ -36,6 +37,7 @@ protected:
   aModelFolder folder;
   std::unique_ptr<anIntonationModel> model;
   aPhraseRegisters registers;
+  anIntonationWorkspace workspace;
 };
 
 TEST(IntonationRandomTest, EveryThreadStartsTheSameSequence) {
@@ -126,6 +128,30 @@ TEST_F(PhraseIntonationTest, AccentRaisesTheCurveOnlyWhereItsGroupIs) {
   bool higher = false;
   for (std::size_t i = 24; i < base.size(); ++i) higher |= raised[i] > base[i];
   EXPECT_TRUE(higher);
+}
+
+TEST_F(PhraseIntonationTest, KeptWorkspaceLeavesNothingOfEarlierPhrases) {
+  // A channel keeps its curve buffers from phrase to phrase: a phrase
+  // intonated after longer and shorter ones gets the targets it gets alone.
+  build();
+  // Long: a question of two minor phrases and several accents; short: one accent.
+  auto phrase = [](bool Long) {
+    auto tree = std::make_unique<anIntonationTreeBuilder>();
+    if (!Long) {
+      tree->minorPhrase({Accented("ta")});
+      return tree;
+    }
+    tree->minorPhrase({Plain("ta"), Accented("tana"), Plain("da"), Accented("nadana")});
+    tree->minorPhrase({Plain("ta"), Accented("dantana")})->minorPhraseFeatureSetField.insert(
+        yesNoQuestionIntonationPhraseFeature);
+    return tree;
+  };
+  const std::vector<int32_t> shortAlone = intonate(*phrase(false));
+  workspace = anIntonationWorkspace();
+  const std::vector<int32_t> longAlone = intonate(*phrase(true));
+  ASSERT_GT(longAlone.size(), shortAlone.size());
+  for (bool isLong : {false, true, false, false, true, true})
+    EXPECT_EQ(intonate(*phrase(isLong)), isLong ? longAlone : shortAlone) << (isLong ? "long" : "short");
 }
 
 TEST_F(PhraseIntonationTest, DegenerateNumbersStayFinite) {

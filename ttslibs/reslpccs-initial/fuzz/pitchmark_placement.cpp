@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   aResLPCCatSynthesizer synth(true, 0.5f);
   synth.configure(0x12103E80, true, unit.coefficientCount(), inventory->floatParameter(), nullptr, 2);
   aPitchmarkHandOver handOver;
-  for (auto& info : infos) handOver.pass(*info, synth, 1.0f);
+  for (auto& info : infos) handOver.pass(info, synth, 1.0f);
   synth.flush();
   return 0;
 }

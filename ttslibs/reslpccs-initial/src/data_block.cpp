@@ -91,7 +91,7 @@ void aResLPCCatSynthDataBlock::passSynthesisInfo(std::ostream& Trace) {
   }
   handOverField.startPhrase();
   for (size_t k = 0; k < infosField.size() && !stopping(); ++k) {
-    aPitchmarkSynthesisInfo& info = *infosField[k];
+    aPitchmarkSynthesisInfo& info = infosField[k];
     for (auto it = holdersField.begin(); it != holdersField.end();) {
       if ((*it)->pitchmarkIndex == int32_t(k)) {
         synthesizerField.addPendingBookmark(std::move((*it)->element));

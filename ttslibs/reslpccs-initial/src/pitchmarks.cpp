@@ -67,31 +67,31 @@ bool PlacePitchmarks(const aPitchmarkPart& Part, const aPitchmarkPlacementContex
     State.next = static_cast<uint16_t>(o + 1);
     State.fraction = fraction;
 
-    auto info = std::make_unique<aPitchmarkSynthesisInfo>();
-    info->phoneme = Part.phoneme;
-    info->closurePart = Part.closure ? 1 : 0;
-    info->boundary = first && Part.boundary;
-    info->join = first && Part.join;
-    info->n = std::min<uint16_t>(unit.coefficientCount(), aPitchmarkSynthesisInfo::mostCodes);
-    info->position = Part.start + State.partOffset;
-    info->gainCode = Interpolate(unit.gainCode(i), unit.gainCode(i + 1), fraction);
-    for (unsigned k = 0; k < info->n; ++k) info->setCode(k, Interpolate(unit.code(i, k), unit.code(i + 1, k), fraction));
-    info->unit = unit;
-    info->leadInStart = static_cast<uint32_t>(mark(o - 1));
-    info->leadInEnd = info->mainStart = static_cast<uint32_t>(mark(o));
-    info->mainEnd = static_cast<uint32_t>(mark(o + 1));
-    info->unvoiced = unit.unvoiced(o);
-    const uint32_t length = info->unvoiced == 1 ? info->mainLength()
-                                                : TargetPeriod(Context.rateWord, ContourValue(Context, info->position));
+    aPitchmarkSynthesisInfo& info = Infos.emplace_back();
+    info.phoneme = Part.phoneme;
+    info.closurePart = Part.closure ? 1 : 0;
+    info.boundary = first && Part.boundary;
+    info.join = first && Part.join;
+    info.n = std::min<uint16_t>(unit.coefficientCount(), aPitchmarkSynthesisInfo::mostCodes);
+    info.position = Part.start + State.partOffset;
+    info.gainCode = Interpolate(unit.gainCode(i), unit.gainCode(i + 1), fraction);
+    for (unsigned k = 0; k < info.n; ++k) info.setCode(k, Interpolate(unit.code(i, k), unit.code(i + 1, k), fraction));
+    info.unit = unit;
+    info.leadInStart = static_cast<uint32_t>(mark(o - 1));
+    info.leadInEnd = info.mainStart = static_cast<uint32_t>(mark(o));
+    info.mainEnd = static_cast<uint32_t>(mark(o + 1));
+    info.unvoiced = unit.unvoiced(o);
+    const uint32_t length = info.unvoiced == 1 ? info.mainLength()
+                                               : TargetPeriod(Context.rateWord, ContourValue(Context, info.position));
     // A period of 0 would never advance.
-    info->length = std::max<uint32_t>(length, 1);
+    info.length = std::max<uint32_t>(length, 1);
     first = false;
-    if (Context.keepBursts && Part.closure && int64_t(State.partOffset) + info->length > d) {
-      skipped = info->boundary || info->join;
+    if (Context.keepBursts && Part.closure && int64_t(State.partOffset) + info.length > d) {
+      skipped = info.boundary || info.join;
+      Infos.pop_back();
       break;
     }
-    State.partOffset += static_cast<int32_t>(info->length);
-    Infos.push_back(std::move(info));
+    State.partOffset += static_cast<int32_t>(info.length);
   }
   State.partOffset -= d;
   State.sourceCarry += Part.warp * float(d);

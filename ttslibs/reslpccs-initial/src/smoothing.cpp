@@ -36,13 +36,13 @@ std::string PhoneText(const aPitchmarkSynthesisInfo& Info) {
 void SmoothJoin(aSynthesisInfoQueue& Infos, size_t I, size_t A, size_t B, unsigned First, unsigned End,
                 bool PowerWindow, const aSmoothingSettings& Settings) {
   if (I == 0 || I >= Infos.size() || A >= B || B > Infos.size()) return;
-  const aSmoothingClass& phoneClass = ClassOf(Infos[A]->phoneme);
+  const aSmoothingClass& phoneClass = ClassOf(Infos[A].phoneme);
   if (Settings.classTrace && Settings.trace != nullptr)
-    *Settings.trace << phoneClass.label << PhoneText(*Infos[A]) << '\n';
+    *Settings.trace << phoneClass.label << PhoneText(Infos[A]) << '\n';
   const uint32_t duration = PowerWindow ? phoneClass.powerMilliseconds : phoneClass.spectralMilliseconds;
   if (duration == 0) return;
   const auto half = static_cast<int64_t>(float(duration) * Settings.samplingRate * 0.0005f);
-  auto position = [&Infos](size_t k) { return int64_t(Infos[k]->position); };
+  auto position = [&Infos](size_t k) { return int64_t(Infos[k].position); };
   const int64_t centre = (position(I - 1) + position(I)) / 2;
   size_t k = A;
   while (k < B && position(k) <= centre - half) ++k;
@@ -55,16 +55,16 @@ void SmoothJoin(aSynthesisInfoQueue& Infos, size_t I, size_t A, size_t B, unsign
   }
   const double leftSpan = double(centre - position(k)), rightSpan = double(position(e) - centre);
   for (unsigned element = First; element < End; ++element) {
-    const double lv = Infos[I - 1]->element(element), rv = Infos[I]->element(element);
+    const double lv = Infos[I - 1].element(element), rv = Infos[I].element(element);
     const double mean = (lv + rv) / 2.0;
     // A ramp whose edge lies on the centre has no length: left alone.
     if (leftSpan != 0.0)
       for (size_t j = k; j < I; ++j)
-        Infos[j]->setElement(element, static_cast<int32_t>(Infos[j]->element(element) +
+        Infos[j].setElement(element, static_cast<int32_t>(Infos[j].element(element) +
                                                            double(position(j) - position(k)) * (mean - lv) / leftSpan));
     if (rightSpan != 0.0)
       for (size_t j = I; j <= e; ++j)
-        Infos[j]->setElement(element, static_cast<int32_t>(Infos[j]->element(element) +
+        Infos[j].setElement(element, static_cast<int32_t>(Infos[j].element(element) +
                                                            double(position(j) - position(e)) * (rv - mean) / rightSpan));
   }
 }
@@ -73,18 +73,18 @@ void SmoothPhrase(aSynthesisInfoQueue& Infos, const aSmoothingSettings& Settings
   if ((!Settings.power && !Settings.spectral) || Infos.size() <= 2) return;
   size_t boundary = 0;
   for (size_t i = 1; i < Infos.size();) {
-    if (Infos[i]->boundary) boundary = i;
-    if (!Infos[i]->join) {
+    if (Infos[i].boundary) boundary = i;
+    if (!Infos[i].join) {
       ++i;
       continue;
     }
     size_t j = i;
-    while (j < Infos.size() && !Infos[j]->boundary) ++j;
+    while (j < Infos.size() && !Infos[j].boundary) ++j;
     if (i != boundary && i != j) {
       if (Settings.power)
         SmoothJoin(Infos, i, boundary, j, aPitchmarkSynthesisInfo::gainElement, aPitchmarkSynthesisInfo::gainElement + 1,
                    true, Settings);
-      if (Settings.spectral) SmoothJoin(Infos, i, boundary, j, 0, Infos[i]->n, false, Settings);
+      if (Settings.spectral) SmoothJoin(Infos, i, boundary, j, 0, Infos[i].n, false, Settings);
     }
     boundary = j;
     i = j + 1;

@@ -96,7 +96,7 @@ TEST(ResLPCDataBlockTest, HoldersFollowTheMaskAndClearWithThePhrase) {
   EXPECT_EQ(block.holders()[0]->element.number(), 9u);
   EXPECT_EQ(block.holders()[1]->element.phoneme(), 'a');
   EXPECT_EQ(block.holders()[3]->position, 5u);
-  block.synthesisInfos().push_back(std::make_unique<aPitchmarkSynthesisInfo>());
+  block.synthesisInfos().emplace_back();
   block.placement().partOffset = 7;
   block.placement().sourceCarry = 2.0f;
   block.clearPhraseData();
@@ -146,6 +146,46 @@ TEST(ResLPCDataBlockTest, PassedInfosCarryTheirBookmarksToFrames) {
 }  // namespace
 
 namespace {
+
+// The infos of a phrase of Records: position, length, gain and codes each.
+std::vector<std::string> PhraseInfos(aResLPCCatSynthDataBlock& Block, const std::vector<aResLPCSegmentRecord>& Records) {
+  Block.segmentRecords() = Records;
+  aMessageList messages;
+  std::ostringstream trace;
+  Block.establishPitchmarks(messages, trace);
+  std::vector<std::string> images;
+  for (const aPitchmarkSynthesisInfo& info : Block.synthesisInfos()) {
+    std::string image = std::to_string(info.position) + "/" + std::to_string(info.length) + "/" +
+                        std::to_string(info.gainCode) + ":";
+    for (unsigned k = 0; k < aPitchmarkSynthesisInfo::mostCodes; ++k) image += " " + std::to_string(info.code(k));
+    images.push_back(image);
+  }
+  Block.passSynthesisInfo(trace);
+  Block.clearPhraseData();
+  return images;
+}
+
+TEST(ResLPCDataBlockTest, KeptQueuesLeaveNothingOfEarlierPhrases) {
+  // The block keeps its queues' room from phrase to phrase: a phrase placed
+  // after a longer one gets the infos it gets on a fresh block.
+  auto source = UnitInventory(aUnitLayout(), false);
+  ASSERT_NE(source, nullptr);
+  const aResLPCSettings s = SettingsFor(source->table.fileName().text());
+  aResLPCSegmentRecord record;
+  record.unitOffset = 16;
+  record.join = record.boundary = true;
+  record.burstDuration = 8;
+  aResLPCSegmentRecord longer = record;
+  longer.burstDuration = 40;
+  const std::vector<aResLPCSegmentRecord> shortPhrase{record}, longPhrase{longer, longer, longer};
+  aResLPCCatSynthDataBlock fresh(s);
+  const std::vector<std::string> alone = PhraseInfos(fresh, shortPhrase);
+  ASSERT_FALSE(alone.empty());
+  aResLPCCatSynthDataBlock kept(s);
+  EXPECT_GT(PhraseInfos(kept, longPhrase).size(), alone.size());
+  EXPECT_EQ(PhraseInfos(kept, shortPhrase), alone);
+  EXPECT_TRUE(kept.segmentRecords().empty());
+}
 
 TEST(ResLPCDataBlockTest, EstablishPitchmarksSkipsUnitsOutsideTheInventory) {
   aUnitLayout layout;

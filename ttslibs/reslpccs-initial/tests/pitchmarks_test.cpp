@@ -37,8 +37,8 @@ TEST(ResLPCPitchmarkTest, VoicedPeriodsFollowTheContour) {
     ASSERT_EQ(f.infos.size(), c.lengths.size()) << c.value;
     int32_t position = 0;
     for (size_t i = 0; i < c.lengths.size(); ++i) {
-      EXPECT_EQ(f.infos[i]->length, c.lengths[i]);
-      EXPECT_EQ(f.infos[i]->position, position);
+      EXPECT_EQ(f.infos[i].length, c.lengths[i]);
+      EXPECT_EQ(f.infos[i].position, position);
       position += int32_t(c.lengths[i]);
     }
     EXPECT_EQ(f.state.partOffset, position - c.duration);
@@ -76,7 +76,7 @@ TEST(ResLPCPitchmarkTest, InterpolatesBetweenSourcePitchmarks) {
   f.state.sourceCarry = 3.5f;  // m = 3: a third of the way from 2 to 5
   PlacePitchmarks(part, f.context, f.state, f.infos);
   ASSERT_EQ(f.infos.size(), 1u);
-  const aPitchmarkSynthesisInfo& info = *f.infos[0];
+  const aPitchmarkSynthesisInfo& info = f.infos[0];
   EXPECT_EQ(info.gainCode, 1000);  // 1000 + 0.33 truncated
   EXPECT_EQ(info.code(3), 3 + 3);  // 3 + 0.33 * 10
   EXPECT_EQ(info.leadInStart, 2u);
@@ -96,7 +96,7 @@ TEST(ResLPCPitchmarkTest, RepeatedUnvoicedPitchmarkAlternatesDirection) {
   synth.configure(0x12103E80, true, 4, 100.0f, nullptr, 4);
   aPitchmarkHandOver handOver;
   handOver.startPhrase();
-  for (auto& info : f.infos) handOver.pass(*info, synth, 1.0f);
+  for (auto& info : f.infos) handOver.pass(info, synth, 1.0f);
   std::vector<bool> reversed;
   do reversed.push_back(synth.pool().oldest()->reverse);
   while (synth.pool().next());
@@ -109,11 +109,11 @@ TEST(ResLPCPitchmarkTest, HandOverFillsFramesFromTheResidual) {
   part.duration = 1;
   PlacePitchmarks(part, f.context, f.state, f.infos);
   ASSERT_EQ(f.infos.size(), 1u);
-  f.infos[0]->length = 6;  // two samples past the source's main part
+  f.infos[0].length = 6;  // two samples past the source's main part
   aResLPCCatSynthesizer synth(true, 0.0f);
   synth.configure(0x12103E80, true, 4, 100.0f, nullptr, 2);
   aPitchmarkHandOver handOver;
-  handOver.pass(*f.infos[0], synth, 0.5f);
+  handOver.pass(f.infos[0], synth, 0.5f);
   const aResLPCSynthesisFrame& frame = *synth.pool().oldest();
   EXPECT_EQ(frame.leadInLength, 3u);
   EXPECT_EQ(frame.leadInSamples[0], 102);

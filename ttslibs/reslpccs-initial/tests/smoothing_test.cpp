@@ -10,21 +10,20 @@ namespace {
 aSynthesisInfoQueue Phrase(const std::vector<int32_t>& gains, size_t join) {
   aSynthesisInfoQueue infos;
   for (size_t i = 0; i < gains.size(); ++i) {
-    auto info = std::make_unique<aPitchmarkSynthesisInfo>();
-    info->position = int32_t(10 * i);
-    info->gainCode = gains[i];
-    info->n = 4;
-    info->setCode(0, gains[i] * 10);
-    info->boundary = i == 0;
-    info->join = i == join;
-    infos.push_back(std::move(info));
+    aPitchmarkSynthesisInfo& info = infos.emplace_back();
+    info.position = int32_t(10 * i);
+    info.gainCode = gains[i];
+    info.n = 4;
+    info.setCode(0, gains[i] * 10);
+    info.boundary = i == 0;
+    info.join = i == join;
   }
   return infos;
 }
 
 std::vector<int32_t> Gains(const aSynthesisInfoQueue& infos) {
   std::vector<int32_t> g;
-  for (const auto& info : infos) g.push_back(info->gainCode);
+  for (const auto& info : infos) g.push_back(info.gainCode);
   return g;
 }
 
@@ -43,7 +42,7 @@ TEST(ResLPCSmoothingTest, JoinsRampTowardsTheirMean) {
     settings.samplingRate = 1000.0f;  // other phones: 50 ms, 25 samples each side
     SmoothPhrase(infos, settings);
     EXPECT_EQ(Gains(infos), c.gains);
-    EXPECT_EQ(infos[2]->code(0), c.code2);
+    EXPECT_EQ(infos[2].code(0), c.code2);
   }
 }
 
@@ -69,7 +68,7 @@ TEST(ResLPCSmoothingTest, ShortPhrasesAndNarrowWindowsChangeNothing) {
 
 TEST(ResLPCSmoothingTest, ClassTraceNamesThePhone) {
   aSynthesisInfoQueue infos = Phrase({100, 100, 100, 200}, 2);
-  infos[0]->closurePart = 1;
+  infos[0].closurePart = 1;
   std::ostringstream trace;
   aSmoothingSettings settings;
   settings.samplingRate = 1000.0f;

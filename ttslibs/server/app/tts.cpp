@@ -21,11 +21,11 @@
 
 int main(int argc, char **argv) {
 #if defined(__GLIBC__) && !defined(TTS_CHECKED_EXIT)
-  // The engine's few threads share one heap, and blocks of a few hundred KB
-  // (tables read at open) come from it, not from mmap: a separate heap per
-  // thread and a map/unmap per block cost system calls and cross-core TLB
-  // flushes at start and at exit, while nothing here allocates per sample.
-  mallopt(M_ARENA_MAX, 1);
+  // Blocks of a few hundred KB (tables read at open) come from the heap,
+  // not from mmap: a map/unmap per block costs system calls and cross-core
+  // TLB flushes at start and at exit. The threads keep the C library's
+  // heaps of their own: threaded channels sharing one heap would queue on
+  // its lock.
   mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
 #endif

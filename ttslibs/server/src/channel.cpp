@@ -146,6 +146,11 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
   return true;
 }
 
+void aChannel::requestStop() {
+  stopStepField.store(true);
+  serverField.wakeOutputWaiters();
+}
+
 bool aChannel::close() {
   if (!openField.load())
     return true;
@@ -157,6 +162,8 @@ bool aChannel::close() {
     aLockGuard guard(lockField);
     openField = false;
   }
+  // A thread waiting for room in the output queue gives up.
+  serverField.wakeOutputWaiters();
   std::unique_ptr<aSimpleMessageThread> threadObject;
   {
     std::lock_guard<std::mutex> guard(threadObjectMutexField);

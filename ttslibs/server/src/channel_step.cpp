@@ -1,10 +1,8 @@
 // A channel's step: the choice of action, the hand-over from module to
 // module, the end of the sequence, speech-boundary marking and the
 // notifications that tell the client how its requests progress.
-#include <chrono>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "chanpack/channel_command_packets.h"
 #include "chanpack/channel_get_transcription_packet.h"
@@ -212,10 +210,17 @@ void aChannel::advanceModule() {
     return;
   if (auto *modulePacket = dynamic_cast<aModulePacket *>(finished))
     modulePacket->setStepControl(nullptr); // the channel is no longer its step
-  if (isRunning())
+  if (isRunning()) {
     serverField.enqueueOutputPacket(finished);
-  else
-    delete finished;
+    return;
+  }
+  // A pause during the step drops its audio, but the client still learns
+  // that the speech it waits for has ended.
+  const bool ends = finished->getType() == wavePacketType &&
+                    (static_cast<aWaveSyntPacket *>(finished)->speechBoundary() & endOfSpeechBoundary) != 0;
+  delete finished;
+  if (ends)
+    enqueueWaveSyntPacket(true);
 }
 
 bool aChannel::processChannelPacket() {
@@ -334,8 +339,7 @@ bool aChannel::handOnAudio(std::unique_ptr<aWaveSyntPacket> &wave) {
     return false;
   // A client far behind in reading holds the step back, as it holds back
   // the next step.
-  while (serverField.outputQueueFull() && !stopRequested())
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  serverField.waitForOutputRoom([this] { return stopRequested(); });
   if (stopRequested())
     return false;
   wave->setPacketId(serverField.nextPacketId());

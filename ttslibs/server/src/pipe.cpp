@@ -221,6 +221,8 @@ bool anAsynchronousIOPipe::readPackage(aTTSPackage &package, bool &skipped) {
 }
 
 bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
+  if (serverField.isOutputLost())
+    return false;
   // Once the writer was woken for a client that takes nothing (46004), every
   // write fails at once; one message says so, not one per package.
   const bool reported = !writeWakeUpField.isSignalled();
@@ -234,6 +236,13 @@ bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
     if (reported)
       serverField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on writing to a pipe", TTS_HERE));
   }
+  // A package cut short leaves the stream out of step, and a closed pipe
+  // takes nothing more: the client is gone. Nothing more is read either,
+  // so that its closed input adds no message of its own.
+  readingStoppedField = true;
+  readWakeUpField.signal();
+  serverField.outputLost();
+  inputReadyField.set();
   return false;
 }
 
@@ -312,11 +321,15 @@ bool anAsynchronousIOPipe::writeQueuedPackets() {
       break;
     std::unique_ptr<aPacket> held(packet);
     writePacket(packet);
+    held.reset();
+    serverField.outputTaken();
   }
   return true;
 }
 
 bool anAsynchronousIOPipe::writePacket(aPacket *packet) {
+  if (serverField.isOutputLost())
+    return false; // dropped unpackaged: nobody takes it
   std::vector<aTTSPackage> packages;
   try {
     packages = packet->package();

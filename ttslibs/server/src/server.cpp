@@ -11,6 +11,7 @@
 #include "server/internal_module_registry.h"
 #define TTS_HAVE_MODULE_REGISTRY 1
 #endif
+#include "oslayer/os_thread.h"
 #include "server/message_stream.h"
 #include "server/pipe.h"
 #include "server/queue_bounds.h"
@@ -34,7 +35,7 @@ bool isExitRequest(const aPacket &packet) {
 }
 } // namespace
 
-aServer::aServer() : channelsField(*this) {
+aServer::aServer() : channelsField(*this), stepGateField(UsableProcessorCount()) {
   channelsField.addChannel(nullptr);
 #ifdef TTS_HAVE_MODULE_REGISTRY
   registerInternalModules();
@@ -87,9 +88,9 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
       const bool ended = inputEnded();
       switch (pollWork()) {
       case noServerWork:
-        // Without input to come, nothing is left to wait for (work held
-        // back by a client that reads no output included).
-        if (ended)
+        // Without input to come, the engine ends once the speech already
+        // asked for is made and queued for the writer, in-line or threaded.
+        if (ended && !channelsHaveWork())
           finished = true;
         else
           pipeField->waitForInput();
@@ -148,11 +149,13 @@ aServerWork aServer::pollWork() {
   if (!inputQueueField.isEmpty())
     return packetServerWork;
   // A client that does not read its output holds back the in-line channels;
-  // the writing thread wakes the loop as it drains the queue.
-  if (outputQueueFull()) {
-    outputBlockedField = true;
+  // the writing thread wakes the loop as it drains the queue. The flag is
+  // raised before the queue is looked at, so that a writer that empties it
+  // meanwhile sees the flag.
+  outputBlockedField = true;
+  if (outputQueueFull())
     return noServerWork;
-  }
+  outputBlockedField = false;
   uint32_t count = channelsField.channelCount();
   uint32_t current = currentChannel();
   for (uint32_t i = 1; i <= count; ++i) {
@@ -242,6 +245,54 @@ void aServer::reportRefusedRun(uint32_t refusedRun, uint16_t channelId) {
 }
 
 bool aServer::outputQueueFull() { return outputQueueField.byteCount() >= maximumOutputQueueBytes; }
+
+void aServer::waitForOutputRoom(const std::function<bool()> &stop) {
+  if (!outputQueueFull() || stop())
+    return;
+  std::unique_lock<std::mutex> lock(outputRoomMutexField);
+  // Counted before the queue is looked at again: a writer that takes a
+  // reply after that look sees the waiter and wakes it.
+  outputWaitersField.fetch_add(1);
+  outputRoomField.wait(lock, [&] { return !outputQueueFull() || stop(); });
+  outputWaitersField.fetch_sub(1);
+}
+
+void aServer::outputTaken() {
+  if (outputWaitersField.load() != 0 && !outputQueueFull())
+    wakeOutputWaiters();
+}
+
+void aServer::wakeOutputWaiters() {
+  // Under the lock: a waiter between its look and its wait is not missed.
+  std::lock_guard<std::mutex> lock(outputRoomMutexField);
+  outputRoomField.notify_all();
+}
+
+bool aServer::channelsHaveWork() {
+  const uint32_t count = channelsField.channelCount();
+  for (uint32_t id = 1; id < count; ++id) {
+    std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id));
+    if (!channel || !channel->isOpen())
+      continue;
+    // A threaded channel's step in progress ends before the look.
+    aLockGuard guard(channel->lock());
+    if (channel->isOpen() && channel->determineNextAction() != noChannelAction)
+      return true;
+  }
+  return false;
+}
+
+void aServer::wakeLoop() {
+  if (pipeField)
+    pipeField->inputReadyEvent().set();
+}
+
+void aServer::outputLost() {
+  // Steps in progress end at their next look at the exit flag and channels
+  // waiting for room in the queue wake; the pipe wakes the loop.
+  if (!outputLostField.exchange(true))
+    requestExit();
+}
 
 bool aServer::forwardChannelPacket(aPacket *packet) {
   forwardedField.fetch_add(1);

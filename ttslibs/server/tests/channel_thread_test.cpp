@@ -4,6 +4,7 @@
 
 #include "channel_fixture.h"
 #include "server/channel_thread_object.h"
+#include "server/queue_bounds.h"
 
 namespace {
 
@@ -53,6 +54,67 @@ TEST_F(ThreadedChannelTest, ResumeTakesUpWhatWasQueuedWhilePaused) {
   EXPECT_EQ(server.outputQueue().size(), 0u);
   channel->resume();
   ASSERT_TRUE(waitForOutput(3));
+}
+
+TEST_F(ThreadedChannelTest, APauseDuringTheLastStepStillEndsTheSpeech) {
+  // PAUSE (and RESUME) reach a threaded channel while its last module runs.
+  // The audio of a step that ends paused may be dropped; the end of the
+  // speech never is.
+  struct aCase {
+    const char *name;
+    bool resumedInTheStep;
+    size_t audioBytes;
+  } cases[] = {{"paused and resumed within the step", true, 4}, {"still paused when the step ends", false, 0}};
+  for (const aCase &c : cases) {
+    aTestGate::reached.reset();
+    aTestGate::opened.reset();
+    auto channel = openThreaded("frontend testfrontend\nwavesynt testsynth\ngate testgate\n");
+    ASSERT_NE(channel, nullptr) << c.name;
+    channel->enqueuePacket(TextPacket(channel->channelId(), 1, "one sentence"));
+    ASSERT_TRUE(aTestGate::reached.waitFor(std::chrono::seconds(60))) << c.name;
+    channel->pause();
+    if (c.resumedInTheStep)
+      channel->resume();
+    aTestGate::opened.set();
+    {
+      // Taken once the step in the gate has ended.
+      aLockGuard step(channel->lock());
+    }
+    channel->resume();
+    size_t ends = 0, audio = 0;
+    for (const auto &packet : output())
+      if (packet->getType() == 7) {
+        auto &wave = static_cast<aWaveSyntPacket &>(*packet);
+        ends += (wave.speechBoundary() & endOfSpeechBoundary) != 0;
+        audio += wave.streamSize();
+      }
+    EXPECT_EQ(ends, 1u) << c.name;
+    EXPECT_EQ(audio, c.audioBytes) << c.name;
+    EXPECT_TRUE(server.channels().closeChannel(channel->channelId())) << c.name;
+  }
+}
+
+TEST_F(ThreadedChannelTest, AChannelHeldBackByAFullOutputQueueGoesOnAsTheWriterTakesIt) {
+  // The channel waits before its step while the client's replies fill the
+  // queue; the writer taking them wakes it, and a close ends its wait.
+  for (const bool closed : {false, true}) {
+    server.outputQueue().pushBack(TextPacket(0, 1, "unread"), maximumOutputQueueBytes);
+    auto channel = openThreaded("frontend testfrontend\nwavesynt testsynth\n");
+    ASSERT_NE(channel, nullptr);
+    channel->enqueuePacket(TextPacket(channel->channelId(), 2, "held back"));
+    if (closed) {
+      EXPECT_TRUE(server.channels().closeChannel(channel->channelId()));
+      output();
+      continue;
+    }
+    aPacket *unread = nullptr;
+    ASSERT_TRUE(server.outputQueue().popFront(unread));
+    delete unread;
+    server.outputTaken();
+    ASSERT_TRUE(waitForOutput(3));
+    EXPECT_EQ(types(output()), (std::vector<uint16_t>{13, 13, 7}));
+    EXPECT_TRUE(server.channels().closeChannel(channel->channelId()));
+  }
 }
 
 TEST_F(ThreadedChannelTest, CloseWaitsForTheStepInProgress) {

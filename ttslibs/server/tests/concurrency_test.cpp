@@ -10,6 +10,7 @@
 #include "server/events.h"
 #include "server/locks.h"
 #include "server/packet_queue.h"
+#include "server/step_gate.h"
 #include "server/threads.h"
 
 using namespace std::chrono_literals;
@@ -120,6 +121,31 @@ TEST(PacketQueue, ConcurrentProducersLoseNothing) {
   EXPECT_EQ(queue.size(), 1000u);
   EXPECT_EQ(queue.discardAll(), 1000u);
   EXPECT_EQ(deletions, 1000);
+}
+
+TEST(StepGate, LetsNoMoreThanItsPlacesInAndEveryWaiterThrough) {
+  for (const unsigned places : {1u, 3u}) {
+    aStepGate gate(places);
+    std::atomic<unsigned> inside{0}, most{0};
+    std::atomic<int> passes{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+      threads.emplace_back([&] {
+        for (int i = 0; i < 200; ++i) {
+          aStepGatePass pass(gate);
+          const unsigned now = inside.fetch_add(1) + 1;
+          for (unsigned seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+          }
+          std::this_thread::yield();
+          inside.fetch_sub(1);
+          passes.fetch_add(1);
+        }
+      });
+    for (auto &thread : threads)
+      thread.join();
+    EXPECT_LE(most.load(), places);
+    EXPECT_EQ(passes.load(), 8 * 200) << places;
+  }
 }
 
 TEST(PacketQueue, ABoundedQueueRefusesPastItsLimitAndCountsEachRunOfRefusals) {

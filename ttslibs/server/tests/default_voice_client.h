@@ -90,11 +90,15 @@ struct aDefaultChannelRequest {
   float topLine = 160.0f, referenceLine = 105.0f, baseLine = 90.0f; // Hz
 };
 
-// Opens the default channel, sends the text, and listens until the end of
-// speech, or until the open is refused; the engine then exits.
-inline aHeardSpeech SpeakOnDefaultChannel(const std::string &Text, uint32_t BookMarkRules,
-                                          const aDefaultChannelRequest &Asked = {},
-                                          std::chrono::seconds Limit = std::chrono::seconds(120)) {
+// Opens the default channel and speaks the texts on it one after another,
+// each sent once the previous one's end of speech arrived, so that each is a
+// speech of its own; listening stops when the open is refused or a text's
+// speech does not end in time; the engine then exits. The messages go with
+// the last speech heard.
+inline std::vector<aHeardSpeech> SpeakInTurnOnDefaultChannel(const std::vector<std::string> &Texts,
+                                                              uint32_t BookMarkRules,
+                                                              const aDefaultChannelRequest &Asked = {},
+                                                              std::chrono::seconds Limit = std::chrono::seconds(120)) {
   aSpeakerParameterBlock voice;
   voice.topLine = Asked.topLine;
   voice.referenceLine = Asked.referenceLine;
@@ -102,46 +106,63 @@ inline aHeardSpeech SpeakOnDefaultChannel(const std::string &Text, uint32_t Book
   voice.genderCode = Asked.genderCode;
   const aChannelOpenPacket request(0, 0, 1, Asked.languageCode, Asked.audioFormat, 1, Asked.emailSupport, BookMarkRules, voice, "");
   aTTSProcess engine({"-dir", DefaultVoiceSetupFolder()});
-  engine.send(Concatenate({OpenRequestPackage(request), TextPackage(1, Text, 2)}));
+  engine.send(OpenRequestPackage(request));
 
-  aHeardSpeech heard;
-  heard.rate = Asked.audioFormat & 0xFFFFF;
-  bool refused = false;
+  std::vector<aHeardSpeech> speeches;
+  bool opened = false, refused = false;
   const auto deadline = std::chrono::steady_clock::now() + Limit;
   size_t decoded = 0, used = 0; // packages and bytes taken so far
   std::vector<aHeardBookMark> pending; // placed by the next wave package
-  while (!heard.ended && !refused &&
-         engine.waitForPackages(decoded + 1, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 deadline - std::chrono::steady_clock::now()))) {
-    const std::vector<uint8_t> &bytes = engine.soFar().output;
-    for (; decoded < WholePackageCount(bytes); ++decoded) {
-      aDecodedPackage package = DecodePackageAt(bytes, used);
-      if (package.type() == channelOpenNotifyPacketType) {
-        heard.opened = package.resultCode() == 0;
-        refused = !heard.opened;
-      } else if (package.type() == channelBookMarkPacketType) {
-        // The location counts bytes of the wave package that follows.
-        pending.push_back({GetU32(package.body.data()), GetU32(package.body.data() + 4),
-                           GetU32(package.body.data() + 12) / 2});
-      } else if (package.type() == waveSyntPacketType) {
-        const uint16_t code = GetU16(package.body.data() + 8);
-        const size_t base = heard.samples.size();
-        for (aHeardBookMark &mark : pending) {
-          mark.sample += base;
-          heard.bookMarks.push_back(mark);
+  for (size_t t = 0; t < Texts.size() && !refused; ++t) {
+    if (t > 0 && !speeches.back().ended)
+      break;
+    engine.send(TextPackage(1, Texts[t], static_cast<uint16_t>(2 + t)));
+    aHeardSpeech &heard = speeches.emplace_back();
+    heard.rate = Asked.audioFormat & 0xFFFFF;
+    heard.opened = opened;
+    while (!heard.ended && !refused &&
+           engine.waitForPackages(decoded + 1, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   deadline - std::chrono::steady_clock::now()))) {
+      const std::vector<uint8_t> &bytes = engine.soFar().output;
+      for (; decoded < WholePackageCount(bytes) && !heard.ended; ++decoded) {
+        aDecodedPackage package = DecodePackageAt(bytes, used);
+        if (package.type() == channelOpenNotifyPacketType) {
+          heard.opened = opened = package.resultCode() == 0;
+          refused = !opened;
+        } else if (package.type() == channelBookMarkPacketType) {
+          // The location counts bytes of the wave package that follows.
+          pending.push_back({GetU32(package.body.data()), GetU32(package.body.data() + 4),
+                             GetU32(package.body.data() + 12) / 2});
+        } else if (package.type() == waveSyntPacketType) {
+          const uint16_t code = GetU16(package.body.data() + 8);
+          const size_t base = heard.samples.size();
+          for (aHeardBookMark &mark : pending) {
+            mark.sample += base;
+            heard.bookMarks.push_back(mark);
+          }
+          pending.clear();
+          if (!package.data.empty()) {
+            heard.waveFormats.push_back(GetU32(package.body.data() + 4));
+            const size_t count = package.data.size() / 2;
+            heard.samples.resize(base + count);
+            std::memcpy(heard.samples.data() + base, package.data.data(), count * 2);
+          }
+          heard.ended = heard.ended || (code & endOfSpeechBoundary) != 0;
         }
-        pending.clear();
-        if (!package.data.empty()) {
-          heard.waveFormats.push_back(GetU32(package.body.data() + 4));
-          const size_t count = package.data.size() / 2;
-          heard.samples.resize(base + count);
-          std::memcpy(heard.samples.data() + base, package.data.data(), count * 2);
-        }
-        heard.ended = heard.ended || (code & endOfSpeechBoundary) != 0;
       }
     }
   }
   engine.send(CommandPackage(0, exitCommandId, 100));
-  heard.messages = engine.finish().errors;
-  return heard;
+  const std::string messages = engine.finish().errors;
+  if (!speeches.empty())
+    speeches.back().messages = messages;
+  return speeches;
+}
+
+// Opens the default channel, sends the text, and listens until the end of
+// speech, or until the open is refused; the engine then exits.
+inline aHeardSpeech SpeakOnDefaultChannel(const std::string &Text, uint32_t BookMarkRules,
+                                          const aDefaultChannelRequest &Asked = {},
+                                          std::chrono::seconds Limit = std::chrono::seconds(120)) {
+  return SpeakInTurnOnDefaultChannel({Text}, BookMarkRules, Asked, Limit).front();
 }

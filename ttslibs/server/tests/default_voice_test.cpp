@@ -225,6 +225,32 @@ TEST_F(DefaultVoice, SpeechIsCleanAtEachRate) {
     }
 }
 
+TEST_F(DefaultVoice, TextsInTurnDependOnlyOnWhatTheChannelSpoke) {
+  // Each text waits for the previous one's end of speech, so each is a
+  // speech of its own. The synthesizer carries the unit in use and the last
+  // frame's length from one text to the next, so a text's audio depends on
+  // the text before it, but on nothing else: the same texts in turn on two
+  // fresh channels sound the same, and a text after the same text sounds
+  // the same wherever it comes on the channel (no carry grows or drifts).
+  const std::string hello = "Hello there.", other = "Where does the winter close the silver stone?";
+  const std::vector<std::string> texts = {hello, hello, other, hello, hello};
+  for (uint32_t format : {defaultAudioFormat, defaultVoiceFormat}) {
+    SCOPED_TRACE("audio format " + std::to_string(format));
+    const std::vector<aHeardSpeech> first = SpeakInTurnOnDefaultChannel(texts, 0, {.audioFormat = format});
+    const std::vector<aHeardSpeech> second = SpeakInTurnOnDefaultChannel(texts, 0, {.audioFormat = format});
+    ASSERT_EQ(first.size(), texts.size());
+    ASSERT_EQ(second.size(), texts.size());
+    expectClean(first.back());
+    expectClean(second.back());
+    for (size_t t = 0; t < texts.size(); ++t) {
+      EXPECT_TRUE(first[t].ended && second[t].ended) << "text " << t;
+      EXPECT_GT(first[t].samples.size(), first[t].rate / 2) << "text " << t;
+      EXPECT_TRUE(first[t].samples == second[t].samples) << "text " << t;
+    }
+    EXPECT_TRUE(first[1].samples == first[4].samples) << "the same text after the same text";
+  }
+}
+
 TEST(DefaultChannelNames, SetUpNamesWithoutAFileAreRefusedWithTheirName) {
   // No female American voice and no 22,050 Hz one: the open is answered
   // with a failure and the numbered message naming the missing file.

@@ -247,15 +247,17 @@ TEST(EnginePipe, ReplyIsWrittenWhileTheEngineWaitsForMoreInput) {
   EXPECT_EQ(result.exitCode, 0);
 }
 
-TEST(EnginePipe, AClosedOutputIsAnErrorNotTheEndOfTheProcess) {
+TEST(EnginePipe, AClosedOutputIsReportedOnceAndEndsTheEngine) {
+  // The client is gone: one message, not one per reply, and the engine ends
+  // by itself although its input stays open.
   aTTSProcess engine({});
   engine.closeOutput();
   engine.send(Concatenate({OpenPackage(1, ""), OpenPackage(2, ""), CommandStringPackage(0, "CHANNELS")}));
-  ASSERT_TRUE(engine.waitForErrorText("E n d o f S e r v e r I n f o r m a t i o n"));
-  engine.send(CommandStringPackage(0, "EXIT"));
-  aTTSRunResult result = engine.finish();
+  aTTSRunResult result = engine.finish(false);
+  EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << "SIGPIPE must not end the engine";
-  EXPECT_EQ(CountOccurrences(result.errors, "An exception caught on writing to a pipe:operationError:57001:"), 2u)
+  EXPECT_EQ(CountOccurrences(result.errors, "[TTS46002]"), 1u) << result.errors;
+  EXPECT_EQ(CountOccurrences(result.errors, "An exception caught on writing to a pipe:operationError:57001:"), 1u)
       << result.errors;
 }
 

@@ -160,7 +160,7 @@ TEST(PipeReaderWriter, AWokenWriterGivesUpOnAFullPipe) {
   const int flags = fcntl(fds[1], F_GETFL);
   aWakeUpSignal wakeUp;
   aTTSPacketFileWriter writer(fds[1], &wakeUp);
-  const std::string data(1 << 20, 'x');
+  const std::string data(2 * aTTSPacketFileWriter::outputPipeBytes, 'x'); // more than the pipe takes
   std::thread waker([&] {
     // Once the pipe is full the writer waits; the signal ends the wait.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -14,6 +14,9 @@
 //                format and volume it is given and reports the format back.
 // "testnull"     reports 59002 and returns null.
 // "testslow"     waits 200 ms, then passes the packet on.
+// "testgate"     says it was reached (aTestGate::reached), then waits until
+//                the test opens the gate (aTestGate::opened) and passes the
+//                packet on.
 
 #include <chrono>
 #include <memory>
@@ -23,6 +26,7 @@
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/speech_tree_packet.h"
 #include "chanpack/wave_synt_packet.h"
+#include "oslayer/manual_reset_event.h"
 #include "test_modules.h"
 
 struct aTestFrontEndBlock : aModuleParameterBlock {
@@ -169,6 +173,17 @@ inline aPacket *TestSlowModule(aModuleParameterBlock *, aPacket *packet) {
   return packet;
 }
 
+struct aTestGate {
+  inline static aManualResetEvent reached{false};
+  inline static aManualResetEvent opened{false};
+};
+
+inline aPacket *TestGateModule(aModuleParameterBlock *, aPacket *packet) {
+  aTestGate::reached.set();
+  aTestGate::opened.wait();
+  return packet;
+}
+
 class aTestChannelModules : public aTestModuleRegistration {
 public:
   aTestChannelModules() {
@@ -176,5 +191,6 @@ public:
     add("testsynth", aModuleFunctionSet(TestSynthSetup, TestSynthModule, TestSynthControl));
     add("testnull", aModuleFunctionSet(TestPassSetup, TestNullModule, nullptr));
     add("testslow", aModuleFunctionSet(TestPassSetup, TestSlowModule, nullptr));
+    add("testgate", aModuleFunctionSet(TestPassSetup, TestGateModule, nullptr));
   }
 };

@@ -18,6 +18,9 @@
 // A small process-unique number for the calling thread (never 0).
 uint32_t CurrentThreadId();
 
+// The processors the process may run on (its affinity mask), at least 1.
+unsigned UsableProcessorCount();
+
 class anOSThread {
 public:
   using aThreadProcedure = std::function<uint32_t()>;

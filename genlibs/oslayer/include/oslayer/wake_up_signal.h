@@ -41,6 +41,11 @@ ssize_t InterruptibleWrite(int descriptor, const void *buffer, size_t length, co
 // writes to (its own flags, the shared description left as it is); -1 for
 // anything else or when it cannot be opened. The caller closes it.
 int OpenNonBlockingPipeWriter(int descriptor);
+// Asks for a pipe buffer of the given size (the kernel caps it for a
+// process without privileges); false when the descriptor is no pipe or the
+// size was refused. A writer that fills a larger buffer hands over to its
+// reader less often, and each hand-over may wait for a free core.
+bool EnlargePipeBuffer(int descriptor, size_t bytes);
 // InterruptibleWrite on such a descriptor: one write of as much of the
 // length as the pipe takes, so that large data goes in large writes.
 ssize_t InterruptibleNonBlockingWrite(int descriptor, const void *buffer, size_t length,

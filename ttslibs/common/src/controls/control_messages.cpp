@@ -12,7 +12,7 @@ constexpr aMessageSeverity F = fatalErrorSeverity;
 
 constexpr const char* sourceFile = "spcntrol";
 
-// Ordered by number; 26188 and 26207 are not used.
+// Ordered by number; 26207 is not used.
 constexpr aMessageTableEntry messageTable[] = {
     {26101, I, "The TTS engine does not support the Microsoft SAPI control tag \"%(1)\"; it has therefore been ignored."},
     {26102, I, "The TTS engine does not support the Microsoft SAPI control tag \"%(1)\"; it has therefore been ignored."},
@@ -101,6 +101,7 @@ constexpr aMessageTableEntry messageTable[] = {
     {26185, E, "Invalid characters in escape sequence \"%(1)\"; the speech control has therefore been ignored."},
     {26186, E, "The specified frequency of \"%(1)\" is outside the required range %(2) .. %(3); the speech control is therefore invalid and has been ignored."},
     {26187, E, "The specified percentage of \"%(1)\" is outside the required range %(2) .. %(3); the speech control is therefore invalid and has been ignored."},
+    {26188, E, "The speech control \"%(1)\" contains the control character %(2), which no speech control may hold; it has therefore been ignored."},
     {26189, I, "The TTS engine escape sequence \"%(1)\" is not currently supported; it has therefore been ignored."},
     {26190, E, "The pitch override control does not contain any pitch values; the speech control is therefore malformed and has been ignored."},
     {26191, E, "The pitch override control does not specify a maximum pitch value; the speech control is therefore malformed and has been ignored."},

@@ -5,6 +5,7 @@
 #include "common/controls/error_speech_controls.h"
 #include "controls/control_parsing.h"
 #include "cppbase/exception.h"
+#include "cppbase/images.h"
 #include "cppbase/message_list.h"
 
 void CreateSpeechControl(const char* text, uint32_t& consumed, aSpeechControl*& control,
@@ -37,7 +38,24 @@ void ReportRejectedSpeechControl(aSpeechControl* control, aSpeechControlScope sc
     case unsupportedSpeechControlScope: number = 26200; break;
     default: return;
   }
-  messages.addMessage(SpeechControlMessage(number, text == nullptr ? "" : text,
-                                           SpeechControlScopeImage(scope),
+  // A control character of the user's text would reach the message stream
+  // raw: the report names the escape with it made visible instead.
+  const std::string escape = text == nullptr ? "" : text;
+  std::string visible;
+  char first = '\0';
+  for (const char c : escape) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) {
+      visible += c;
+      continue;
+    }
+    if (first == '\0') first = c;
+    visible += CharacterImage(c);
+  }
+  if (first != '\0') {
+    messages.addMessage(SpeechControlMessage(26188, visible, CharacterImage(first), std::string(), __LINE__));
+    return;
+  }
+  messages.addMessage(SpeechControlMessage(number, escape, SpeechControlScopeImage(scope),
                                            control->message(messages, false), __LINE__));
 }

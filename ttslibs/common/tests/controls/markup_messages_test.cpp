@@ -20,7 +20,7 @@ void ExpectFormats(const aMessage& message) {
 
 TEST(MarkupMessagesTest, SpeechControlBlock) {
   const aControlContext context{"p", 1, 2};
-  const std::set<uint16_t> unused = {26188, 26207};
+  const std::set<uint16_t> unused = {26207};
   const std::set<uint16_t> information = {26101, 26102, 26103, 26106, 26109, 26112, 26116, 26118,
                                           26122, 26124, 26126, 26128, 26136, 26137, 26138, 26141,
                                           26144, 26145, 26149, 26159, 26163, 26164, 26166, 26167,

@@ -90,6 +90,32 @@ TEST(SpeechControlCreationTest, RejectedControlsAreReportedByScope) {
             "and has been ignored. (message id 26131)");
 }
 
+// A control character of the user's text is shown, never passed raw to the
+// message stream (whose formatting would call it a build error, 27201).
+TEST(SpeechControlCreationTest, AControlCharacterInARejectedControlIsShownInItsReport) {
+  const struct {
+    const char* text;
+    const char* shown;
+    const char* character;
+  } cases[] = {{"\\!D\x02p", "\\!D\\x02p", "\\x02"},
+               {"\\!wH\x01\x1F", "\\!wH\\x01\\x1f", "\\x01"},
+               {"\\(\t", "\\(\\t", "\\t"}};
+  for (const auto& c : cases) {
+    aMessageList messages(true);
+    const aParsedControl parsed = Parse(c.text);
+    ReportRejectedSpeechControl(parsed.control.get(), parsed.control->scope(), c.text, messages);
+    ASSERT_EQ(messages.messageCount(), 1u) << c.shown;
+    const aMessage& report = *messages.firstMessage();
+    EXPECT_EQ(report.messageNumber(), 26188) << c.shown;
+    EXPECT_EQ(report.severity(), errorSeverity) << c.shown;
+    EXPECT_EQ(messages.formatMessage(report, false),
+              std::string("The speech control \"") + c.shown + "\" contains the control character " + c.character +
+                  ", which no speech control may hold; it has therefore been ignored.")
+        << c.shown;
+    EXPECT_EQ(messages.messageCount(), 1u) << c.shown;  // no 27201 from the formatting
+  }
+}
+
 TEST(SpeechControlCreationTest, WorkingControlsAreNotReported) {
   aMessageList messages(true);
   const aParsedControl parsed = Parse("\\!c");

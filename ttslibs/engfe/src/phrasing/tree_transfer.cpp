@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/frontend/syllable_place.h"
 #include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/phrases.h"
 #include "common/controls/speech_control_creation.h"
@@ -90,6 +91,26 @@ void *SyllableCallBack(void *Cursor, uint16_t &First, uint16_t &Last, uint16_t &
 bool IsTransferable(const aCDSWord &Word) {
   return (Word.fate & DELETED) == 0 && Word.nphon != 0 && Word.nsyl != 0 && Word.orthography != nullptr &&
          Word.orthography[0] != '\0';
+}
+
+// Whether the tree can build the word: each of its phonemes, as the
+// call-backs walk them, is one the inventory defines and has a place in its
+// syllable, and it has the syllables it counts.
+bool IsPlaceable(const aCDSWord &Word, const aPhonemeInventory *Inventory) {
+  if (Inventory == nullptr) return false;
+  const aCDSPhoneme *p = Word.first_phon;
+  for (int32_t i = 0; i < Word.nphon; ++i, p = p->next) {
+    if (p == nullptr || p->syl == nullptr || Inventory->findDefinition(p->name) == nullptr) return false;
+    // Most phonemes begin or end a part of their syllable: no walk.
+    const aCDSSyllable &s = *p->syl;
+    if (p != s.nucl_start && p != s.nucl_end && p != s.ons_start && p != s.ons_end && p != s.cod_start &&
+        p != s.cod_end && !PlaceInStoredSyllable(*p, s, 10).found)
+      return false;
+  }
+  const aCDSSyllable *s = Word.first_syl;
+  for (int32_t i = 0; i < Word.nsyl; ++i, s = s->next)
+    if (s == nullptr) return false;
+  return true;
 }
 
 // True when a word after Word in its minor phrase reaches the tree.
@@ -230,6 +251,16 @@ void aTransfer::transferWord(aCDSWord &Word) {
                                     "and will not affect the speech output.",
                                     TTS_HERE, std::to_string(Word.ident), Orthography(Word),
                                     std::to_string(Word.nphon), std::to_string(Word.nsyl)));
+    return;
+  }
+  if (!IsPlaceable(Word, tree.phonemeInventory())) {
+    // One word the tree cannot build costs that word, not its sentence.
+    if (messages != nullptr)
+      messages->addMessage(aMessage(37619, warningSeverity,
+                                    "[transmute] The word with ident %(1) and orthography \"%(2)\" has a "
+                                    "pronunciation whose phonemes cannot all be placed in its syllables; it has been "
+                                    "left out and the rest of the sentence is spoken.",
+                                    TTS_HERE, std::to_string(Word.ident), Orthography(Word)));
     return;
   }
   note(37616, "--- %(a)Word %(1) is to be added to the tree [case 4].", std::to_string(Word.ident));

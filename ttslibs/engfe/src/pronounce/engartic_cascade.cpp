@@ -215,6 +215,27 @@ void engartic::pronounce(aCDSWord* firstWord) {
   linkLastPhonemes(firstWord);
 }
 
+bool engartic::consonantRunsFitSyllables(std::string_view pronunciation) const {
+  // The longest runs the public lexicon's words have: before the first vowel
+  // ("strnad"), after the last ("texts") and between two ("armstrong").
+  constexpr int longestFirstRun = 4, longestLastRun = 4, longestInnerRun = 5;
+  if (inventoryField == nullptr) return true;
+  int run = 0;
+  bool vowelSeen = false;
+  for (const char c : pronunciation) {
+    const aPhonemeDefinition* definition = inventoryField->findDefinition(c);
+    if (definition == nullptr || !definition->isPhone()) continue;
+    if (definition->hasFeature(isConsonant)) {
+      ++run;
+      continue;
+    }
+    if (run > (vowelSeen ? longestInnerRun : longestFirstRun)) return false;
+    vowelSeen = true;
+    run = 0;
+  }
+  return run <= (vowelSeen ? longestLastRun : longestFirstRun);
+}
+
 void engartic::sayAFinalE(std::string& pronunciation) const {
   int vowels = 0;
   bool last = true;
@@ -411,7 +432,10 @@ anArticulationMethod engartic::createPronunciation(const aCDSWord* word, std::st
       fixUp(Pronunciation);
     else
       UKFixUP(Pronunciation);
-    return FromTadrinsLetterToSoundRules;
+    if (consonantRunsFitSyllables(Pronunciation)) return FromTadrinsLetterToSoundRules;
+    if (trace)
+      std::cerr << "[engartic.createPronunciation] The rules' /" << Pronunciation
+                << "/ has a run of consonants no syllables hold; the word is spelled." << std::endl;
   }
   spelling(letters, Pronunciation);
   if (frontEndField.EnglishVariant == BritishEnglish && !Pronunciation.empty()) UKFixUP(Pronunciation);

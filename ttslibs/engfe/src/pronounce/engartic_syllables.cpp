@@ -16,6 +16,10 @@ namespace {
 constexpr uint32_t syllableTrace = 0x10;
 // A word longer than this is cut at its next syllable boundary.
 constexpr int32_t maximumWordPhonemes = 240;
+// The tree transfer finds a phoneme in its syllable by walking at most ten
+// of the syllable's phonemes: a longer run (a transcription's string of
+// consonants) is cut into syllables of this many.
+constexpr int32_t longestSyllable = 10;
 
 aTalvobetClass SyllableClass(const aCDSPhoneme* phoneme) {
   const aTalvobetSymbol* symbol = TalvobetSymbol(phoneme->name);
@@ -53,7 +57,15 @@ bool IsSyllableStart(const aSyllableRules&, const aCDSPhoneme* phoneme) {
   return consonants == 2 && IsOnsetPair(phoneme->name, phoneme->next->name);
 }
 
+// A syllable of consonants alone has them as its nucleus.
 void CloseSyllable(aCDSSyllable* syllable) {
+  if (syllable->nucl_start == nullptr && syllable->ons_start != nullptr) {
+    syllable->nucl_start = syllable->ons_start;
+    syllable->nucl_end = syllable->ons_end;
+    syllable->ons_start = syllable->ons_end = nullptr;
+  }
+  if (syllable->vocstart == nullptr) syllable->vocstart = syllable->nucl_start;
+  if (syllable->vocend == nullptr) syllable->vocend = syllable->nucl_end;
   syllable->start = syllable->ons_start != nullptr ? syllable->ons_start : syllable->nucl_start;
   syllable->end = syllable->cod_end != nullptr ? syllable->cod_end : syllable->nucl_end;
 }
@@ -95,9 +107,11 @@ void engartic::syllabify(aCDSWord* word, const aSyllableRules& rules) {
   int32_t phonemes = 0;
   int32_t syllables = 1;
   bool voiced = false;
+  int32_t syllablePhonemes = 0;
   aSyllableState state = onsetState;
   for (aCDSPhoneme* p = word->first_phon; p != nullptr && p != end; p = p->next) {
-    if ((state == nucleusState || state == codaState) && rules.startsSyllable(rules, p)) {
+    if (syllablePhonemes == longestSyllable ||
+        ((state == nucleusState || state == codaState) && rules.startsSyllable(rules, p))) {
       if (phonemes >= maximumWordPhonemes) {
         report(aMessage(rules.tooLongNumber, errorSeverity,
                         std::string(rules.operation) +
@@ -117,6 +131,7 @@ void engartic::syllabify(aCDSWord* word, const aSyllableRules& rules) {
       syllable->next = next;
       syllable = next;
       ++syllables;
+      syllablePhonemes = 0;
       state = newSyllableState;
     }
     state = NextState(state, rules.classOf(rules, p));
@@ -153,14 +168,8 @@ void engartic::syllabify(aCDSWord* word, const aSyllableRules& rules) {
     }
     p->syl = syllable;
     ++phonemes;
+    ++syllablePhonemes;
   }
-  if (syllable->nucl_start == nullptr && syllable->ons_start != nullptr) {
-    syllable->nucl_start = syllable->ons_start;
-    syllable->nucl_end = syllable->ons_end;
-    syllable->ons_start = syllable->ons_end = nullptr;
-  }
-  if (syllable->vocstart == nullptr) syllable->vocstart = syllable->nucl_start;
-  if (syllable->vocend == nullptr) syllable->vocend = syllable->nucl_end;
   CloseSyllable(syllable);
   word->last_syl = syllable;
   word->nphon = phonemes;

@@ -190,11 +190,11 @@ aCDSWord* englex::handleParenthesis(aCDSWord* word) {
 
 aCDSWord* englex::makeListItem(aCDSWord* open, aCDSWord* content, aCDSWord* close) {
   if (open != nullptr) removeWord(open);
-  aCDSWord* item = insertNewWord(content, "item", true);
   content->inmode |= caseNotSignificantInputMode;
-  // "(c)" and "(d)" name items by letter; only I, V and X make a numeral here.
+  // "(c)" and "(d)" name items by letter; only I, V and X make a numeral here,
+  // and a numbered item is read as its number alone: "(ii)" two.
   const bool romanLetters = std::strspn(content->orthography, "IVXivx") == std::strlen(content->orthography);
-  if (romanLetters && romanToNumber(content)) insertNewWord(insertNewWord(item, "Roman", false), "numeral", false);
+  if (!(romanLetters && romanToNumber(content))) insertNewWord(content, "item", true);
   close->orthography = engctree::newString(stores, ":", 0);
   close->toktype = S_ENDPUNCT;
   close->tokflags = PUNCT | COLON;
@@ -223,6 +223,17 @@ aCDSWord* englex::readAlternatives(aCDSWord* open, aCDSWord* content, aCDSWord* 
     removeWord(open);
     removeWord(close);
     return content;
+  }
+  // A lower-case Roman numeral in parentheses numbers a clause: "(ii)" two;
+  // "(v)" and "(x)" alone may name a letter or a variable.
+  if (std::strspn(c, "ivx") == std::strlen(c) && (std::strlen(c) > 1 || c[0] == 'i')) {
+    const uint32_t inmode = content->inmode;
+    content->inmode |= caseNotSignificantInputMode;
+    if (romanToNumber(content)) {
+      open->type |= MARKED_PARENTHESIS;
+      return open;
+    }
+    content->inmode = inmode;
   }
   if (isWordKind(a) && a->orthography[0] != '\0') {
     const char* text = a->orthography;

@@ -241,8 +241,8 @@ TEST(EnglishFrontEndStoresTest, ASentenceTooBigForTheStoresIsCutNotLost) {
   const struct {
     const char* name;
     std::string text;
-    // The test kit's phoneme set cannot say every spelled letter (28401,
-    // then 37618 for the sentence): only the cutting is checked then.
+    // The test kit's phoneme set cannot say every spelled letter: such a
+    // word is left out with a warning (37619), the rest is said.
     bool speakable;
   } cases[] = {{"fingerprints", "Keys " + fingerprints + "end.", false},
                {"numerals", "Kings " + numerals + "end.", true}};
@@ -265,10 +265,9 @@ TEST(EnglishFrontEndStoresTest, ASentenceTooBigForTheStoresIsCutNotLost) {
     std::set<uint16_t> fatal;
     for (const aMessage* m = run.messages.firstMessage(); m != nullptr; m = m->next())
       if (m->severity() >= fatalErrorSeverity) fatal.insert(m->messageNumber());
-    const std::set<uint16_t> expected = c.speakable ? std::set<uint16_t>{} : std::set<uint16_t>{28401, 37618};
-    EXPECT_EQ(fatal, expected) << c.name;
+    EXPECT_EQ(fatal, std::set<uint16_t>{}) << c.name;
+    EXPECT_EQ(HasMessage(run.messages, 37619), !c.speakable) << c.name;
     EXPECT_TRUE(HasMessage(run.messages, 37260)) << c.name;
-    if (!c.speakable) continue;
     EXPECT_NE(std::find(spoken.begin(), spoken.end(), "end"), spoken.end()) << c.name;
     EXPECT_GT(spoken.size(), 600u) << c.name;
   }

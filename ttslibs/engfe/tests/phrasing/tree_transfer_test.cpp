@@ -251,6 +251,39 @@ TEST_F(TreeTransferTest, AWordOfMoreThan255PhonemesIsDiscardedWithAMessage) {
             "the 255 a tree word can hold; it has been discarded and will not affect the speech output.");
 }
 
+// A word the tree cannot build is left out with a warning naming it; the
+// words after it are still said.
+TEST_F(TreeTransferTest, AWordTheTreeCannotBuildIsLeftOutAndTheSentenceGoesOn) {
+  const struct {
+    const char *name;
+    void (*damage)(std::vector<aCDSWord *> &words);
+  } cases[] = {
+      {"phoneme outside its syllable", [](std::vector<aCDSWord *> &w) { w[1]->first_phon->syl = w[0]->first_syl; }},
+      {"phoneme without a syllable", [](std::vector<aCDSWord *> &w) { w[1]->first_phon->next->syl = nullptr; }},
+      {"symbol the inventory lacks", [](std::vector<aCDSWord *> &w) { w[1]->first_phon->name = '!'; }},
+      {"syllable missing", [](std::vector<aCDSWord *> &w) { w[1]->nsyl = 2; }},
+  };
+  for (const auto &c : cases) {
+    messages.clear();
+    stores().reset();
+    words.clear();
+    tree().clear(true, false);
+    sentence({{"fat", {"'fat"}}, {"tea", {"'ti"}}, {"wet", {"'wet"}}, {".", {}, Period}});
+    c.damage(words);
+    phonology(phrases({4}));
+    ASSERT_NO_THROW(transmute()) << c.name;
+    std::vector<std::string> said;
+    for (const aWord *word : treeWords()) said.emplace_back(word->orthographyField.text());
+    EXPECT_EQ(said, (std::vector<std::string>{"fat", "wet"})) << c.name;
+    EXPECT_EQ(MessageText(messages, 37619),
+              "[transmute] The word with ident 1 and orthography \"tea\" has a pronunciation whose phonemes cannot "
+              "all be placed in its syllables; it has been left out and the rest of the sentence is spoken.")
+        << c.name;
+    for (const aMessage *m = messages.firstMessage(); m != nullptr; m = m->next())
+      EXPECT_LE(m->severity(), warningSeverity) << c.name << " " << m->messageNumber();
+  }
+}
+
 TEST_F(TreeTransferTest, EachMajorPhraseOfTheStoresBecomesOneOfTheTree) {
   sentence({{"fat", {"'fat"}}, {",", {}, PUNCTUATION}, {"tea", {"'ti"}}, {".", {}, Period}});
   phonology(phrases({2, 2}, {1}));

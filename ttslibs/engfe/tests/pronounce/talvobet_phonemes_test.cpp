@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/frontend/syllable_place.h"
 #include "common/phonemes/phoneme_inventory.h"
 #include "pronounce/pronunciation_fixture.h"
 
@@ -112,6 +113,31 @@ TEST_F(TalvobetTest, SyllablesSplitByMarksAndOnsets) {
   EXPECT_EQ(only->nucl_end->name, 't');
   EXPECT_EQ(only->vocstart, only->nucl_start);
   EXPECT_EQ(only->start, pst->first_phon);
+}
+
+// A run of consonants longer than a syllable the transfer can walk (a
+// transcription's, a made-up token's) is cut into syllables of ten.
+TEST_F(TalvobetTest, LongRunsOfConsonantsMakeSyllablesEveryPhonemeIsPlacedIn) {
+  const struct {
+    const char* pronunciation;
+    const char* syllables;
+  } cases[] = {
+      {"mv\"iksrzwzpzt", "mviksrzwzp|zt"},
+      {"ksrzwzpzttkpf", "ksrzwzpztt|kpf"},
+      {"ksrzwzpzttkpfstkrzwzpzt", "ksrzwzpztt|kpfstkrzwz|pzt"},
+      {"a-ksrzwzpzttkpfa", "a|ksrzwzpztt|kpfa"},
+      {"strENkTs", "strENkTs"},
+  };
+  for (const auto& c : cases) {
+    const aCDSWord* w = build(c.pronunciation);
+    EXPECT_EQ(Phonemes(w), c.syllables) << c.pronunciation;
+    for (const aCDSPhoneme* p = w->first_phon; p != nullptr; p = p->next) {
+      ASSERT_NE(p->syl, nullptr) << c.pronunciation;
+      EXPECT_TRUE(PlaceInStoredSyllable(*p, *p->syl, 10).found) << c.pronunciation << " " << p->name;
+      EXPECT_NE(p->syl->nucl_start, nullptr) << c.pronunciation;
+    }
+  }
+  EXPECT_TRUE(numbers().empty()) << ::testing::PrintToString(numbers());
 }
 
 TEST_F(TalvobetTest, SonorantCodaExtendsTheVoicedPart) {

@@ -130,7 +130,9 @@ TEST_F(WordRepairsTest, ParenthesesAroundOneWord) {
   expectWords({
       {"(a) Apples", {"item", "a", ":", "Apples"}},
       {"a) Apples", {"item", "a", ":", "Apples"}},
-      {"(iv) Pears", {"item", "Roman", "numeral", "4", ":", "Pears"}},
+      // A Roman numeral is read as its number alone.
+      {"(iv) Pears", {"4", ":", "Pears"}},
+      {"(ii) Pears", {"2", ":", "Pears"}},
       {"(12) Pears", {"item", "12", ":", "Pears"}},
       {"(412) 5 Pears", {"item", "412", ":", "5", "Pears"}},
       // An area code opening a telephone number is no list item.
@@ -142,6 +144,11 @@ TEST_F(WordRepairsTest, ParenthesesAroundOneWord) {
       {"his(her) dog", {"his", "or", "her", ",", "dog"}},
       {"ask (s)he now", {"ask", "he", "or", "she", "now"}},
       {"see (a) now", {"see", "a", "now"}},
+      // A lower-case Roman numeral numbers a clause anywhere; the parentheses stay marked.
+      {"see (ii) now", {"see", "(", "2", ")", "now"}},
+      {"see (i) now", {"see", "(", "1", ")", "now"}},
+      {"see (iiii) now", {"see", "(", "iiii", ")", "now"}},
+      {"see (x) now", {"see", "(", "x", ")", "now"}},
       // More than one word inside: marked and left for phrasing.
       {"see (the big) dog", {"see", "(", "the", "big", ")", "dog"}},
       },

@@ -53,19 +53,42 @@ struct aPhraseRegisters {
   double questionFinalLevel = 0.0;
 };
 
+// One 10-ms frame of an accent group's walk.
+struct anAccentFrame {
+  double time; // seconds from the group's first phoneme
+  const anAbstractPhoneme *phoneme;
+  uint32_t syllableIndex;
+  double weight;
+};
+
+// The work buffers of the curves, kept by the channel and reused phrase
+// after phrase: each is emptied or resized before it is filled, so nothing
+// of an earlier phrase is read.
+struct anIntonationWorkspace {
+  std::vector<anAccentGroup> groups;
+  std::vector<anAccentFrame> frames;
+  std::vector<double> points;
+  std::vector<double> values;
+  std::vector<double> accentCurve;
+  std::vector<double> phraseCurve;
+  std::vector<double> anchors;
+};
+
 // Fills Groups (emptied first) with the phrase's accent groups, their
 // types, flags and excursions.
 void collectAccentGroups(const anIntonationModel &Model, const aMajorPhrase &Phrase, aStressLevel AccentStress,
                          std::vector<anAccentGroup> &Groups);
 
 // Builds the phrase and accent curves and appends the targets to the
-// phrase's f0 buffer. Registers is the channel's scratch state.
+// phrase's f0 buffer. Registers is the channel's scratch state; the curves
+// are built in Workspace.
 void computePhraseIntonation(const anIntonationModel &Model, aPhraseRegisters &Registers, aMajorPhrase &Phrase,
-                             std::vector<anAccentGroup> &Groups);
+                             std::vector<anAccentGroup> &Groups, anIntonationWorkspace &Workspace);
 
 // The accent curve of one group: two values per 10-ms frame from the
-// group's first phoneme.
-std::vector<double> computeAccentCurve(const anIntonationModel &Model, const anAccentGroup &Group);
+// group's first phoneme. Built in Workspace.accentCurve, which it returns.
+const std::vector<double> &computeAccentCurve(const anIntonationModel &Model, const anAccentGroup &Group,
+                                              anIntonationWorkspace &Workspace);
 
 // Adds the accent curve, scaled by the group's excursion and limited by its
 // ceiling, into the first N values of the phrase curve.

@@ -35,6 +35,7 @@ public:
 
   const anIntonationModel &model() const { return *modelField; }
   aPhraseRegisters &registers() { return registersField; }
+  anIntonationWorkspace &workspace() { return workspaceField; }
   const aString &f0FileName() const { return f0FileNameField; }
   // The key of the shared model: the absolute path of the parameter file
   // in the data folder.
@@ -51,6 +52,7 @@ private:
   anIntonationFileNames filesField;
   const anIntonationModel *modelField = nullptr;
   aPhraseRegisters registersField;
+  anIntonationWorkspace workspaceField;
   aString f0FileNameField;
   std::unique_ptr<aTTSTree> storedTreeField;
 };

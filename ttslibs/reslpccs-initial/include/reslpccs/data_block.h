@@ -150,7 +150,7 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   const aFixedFormantList& fixedFormants() const { return fixedFormantsField; }
   aResLPCCatSynthesizer& synthesizer() { return synthesizerField; }
   aSynthesisInfoQueue& synthesisInfos() { return infosField; }
-  std::deque<aResLPCSegmentRecord>& segmentRecords() { return recordsField; }
+  std::vector<aResLPCSegmentRecord>& segmentRecords() { return recordsField; }
   const std::vector<int32_t>* currentContour() const { return contourField; }
   void setCurrentContour(const std::vector<int32_t>* Contour) { contourField = Contour; }
   std::deque<std::unique_ptr<aBookMarkHolder>>& holders() { return holdersField; }
@@ -202,7 +202,7 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   aSynthesisInfoQueue infosField;
   std::deque<std::unique_ptr<aBookMarkHolder>> holdersField;
   aPitchmarkHandOver handOverField;
-  std::deque<aResLPCSegmentRecord> recordsField;
+  std::vector<aResLPCSegmentRecord> recordsField;
   const std::vector<int32_t>* contourField = nullptr;
   aResLPCUnit unitField;
   bool unitEntered = false;

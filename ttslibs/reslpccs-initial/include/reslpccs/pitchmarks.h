@@ -5,8 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <vector>
 
 #include "reslpccs/pitchmark_math.h"
@@ -23,8 +21,6 @@ class aPitchmarkSynthesisInfo {
   static constexpr unsigned mostCodes = 64;
   // The element index of the gain code in smoothing.
   static constexpr unsigned gainElement = 33;
-
-  virtual ~aPitchmarkSynthesisInfo() = default;
 
   // a(Index + 1), all N computed again after a change of a code.
   float coefficient(unsigned Index);
@@ -59,7 +55,8 @@ class aPitchmarkSynthesisInfo {
   bool coefficientsValid = false;
 };
 
-using aSynthesisInfoQueue = std::deque<std::unique_ptr<aPitchmarkSynthesisInfo>>;
+// Held by value: the channel's queue keeps its room from phrase to phrase.
+using aSynthesisInfoQueue = std::vector<aPitchmarkSynthesisInfo>;
 
 // Running state of a minor phrase's placement.
 struct aPitchmarkPlacementState {

@@ -86,7 +86,7 @@ public:
   // Asks the step in progress to end early: a CLOSE, a DISCARDSPEECH or an
   // EXIT is on its way (the reading thread says so before it queues one).
   // Cleared by restart, resume and open.
-  void requestStop() { stopStepField.store(true); }
+  void requestStop();
   // The channel now holds the packet; false (the packet stays the caller's)
   // when the channel's queue is full.
   bool enqueuePacket(aPacket *packet);

@@ -71,8 +71,15 @@ public:
   // A pipe is written through a non-blocking description of its own, so
   // that large data goes in few writes (each a wake-up of the client), not
   // in pieces of PIPE_BUF bytes.
+  // Its buffer is widened to outputPipeBytes where the kernel allows: with
+  // many channels busy the writing thread may wait for a core each time the
+  // client has emptied the pipe.
   aTTSPacketFileWriter(int descriptor, const aWakeUpSignal *wakeUp)
-      : descriptorField(descriptor), pipeWriterField(OpenNonBlockingPipeWriter(descriptor)), wakeUpField(wakeUp) {}
+      : descriptorField(descriptor), pipeWriterField(OpenNonBlockingPipeWriter(descriptor)), wakeUpField(wakeUp) {
+    if (pipeWriterField >= 0)
+      EnlargePipeBuffer(pipeWriterField, outputPipeBytes);
+  }
+  static constexpr size_t outputPipeBytes = 1024 * 1024;
   ~aTTSPacketFileWriter() override { close(); }
   aTTSPacketFileWriter(const aTTSPacketFileWriter &) = delete;
   aTTSPacketFileWriter &operator=(const aTTSPacketFileWriter &) = delete;
@@ -131,7 +138,9 @@ public:
   virtual void appendSystemErrorText(std::string &text);
   // The package operations; a failure is reported (46002, 46003) and gives
   // false. A package whose data is over its limit is skipped and refused
-  // (46010): the read gives false with skipped set.
+  // (46010): the read gives false with skipped set. The first failed write
+  // ends the output for good (the client is gone or out of step): nothing
+  // more is written or read, and the server stops (aServer::outputLost).
   virtual bool readPackage(aTTSPackage &package, bool &skipped);
   virtual bool writePackage(const aTTSPackage &package);
 

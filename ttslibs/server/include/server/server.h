@@ -10,9 +10,12 @@
 // or hold messageLock() around any direct use of messageList().
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 
@@ -21,6 +24,7 @@
 #include "server/locks.h"
 #include "server/message_handler.h"
 #include "server/packet_queue.h"
+#include "server/step_gate.h"
 
 class aPacket;
 class aChannelOpenPacket;
@@ -68,6 +72,26 @@ public:
   bool admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t limit, uint16_t channelId);
   // True while the replies waiting for the client reach their bound.
   bool outputQueueFull();
+  // Blocks while the output queue is full, until the writer takes a reply
+  // or stop() turns true; whoever changes what stop() reads calls
+  // wakeOutputWaiters. Channels wait here, not in a sleep loop, so that the
+  // writer gets the cores it needs to drain the queue.
+  void waitForOutputRoom(const std::function<bool()> &stop);
+  // The writer took replies off the queue.
+  void outputTaken();
+  void wakeOutputWaiters();
+  // Threaded channels take a place here for each step: as many at a time as
+  // the process has processors.
+  aStepGate &stepGate() { return stepGateField; }
+  // True while an open channel still has speech or requests to work on (a
+  // paused channel has none until it is resumed).
+  bool channelsHaveWork();
+  // The loop waits for input or for work to end; this wakes it.
+  void wakeLoop();
+  // The client no longer takes output (its end of the pipe is closed): the
+  // engine stops every channel and ends (the pipe wakes the loop).
+  void outputLost();
+  bool isOutputLost() const { return outputLostField.load(); }
   // The last pollWork found in-line channel work held back by the output.
   bool outputBlocked() const { return outputBlockedField.load(); }
   // A channel's packet that the reading thread hands to the loop (its
@@ -90,7 +114,10 @@ public:
 
   // The exit flag: the loop ends after its current turn.
   bool exitRequested() const { return exitFlagField.load(); }
-  void requestExit() { exitFlagField.store(true); }
+  void requestExit() {
+    exitFlagField.store(true);
+    wakeOutputWaiters();
+  }
   // The client's input has ended (or failed): the loop ends once the packets
   // already read and the in-line channels' work are done.
   bool inputEnded() const { return inputEndedField.load(); }
@@ -141,6 +168,11 @@ private:
   aThreadSafeDoubleEndedContainer inputQueueField;
   bool productionField = true;
   std::atomic<bool> outputBlockedField{false};
+  std::atomic<bool> outputLostField{false};
+  std::mutex outputRoomMutexField;
+  std::condition_variable outputRoomField;
+  std::atomic<uint32_t> outputWaitersField{0};
+  aStepGate stepGateField;
   std::ostream *messageStreamField = nullptr;
   aLockable messageLockField;
   aMessageList messagesField{true, 80, 3};

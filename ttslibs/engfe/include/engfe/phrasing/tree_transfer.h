@@ -21,7 +21,9 @@ class aSpeechControl;
 constexpr uint32_t TransferTraceFlag = 0x8000000;
 
 namespace engfiltr {
-// The sentence of the front end's stores into its tree. Any failure is
+// The sentence of the front end's stores into its tree. A word the tree
+// cannot build (a phoneme it has no definition or no syllable place for) is
+// left out with warning 37619 and the rest goes on. Any other failure is
 // reported, the stores are emptied (the read-ahead words kept), and 37618
 // is thrown; a missing first word throws 37606.
 void transmute(anEnglishFrontEnd &FrontEnd);

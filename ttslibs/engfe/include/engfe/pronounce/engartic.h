@@ -160,6 +160,10 @@ class engartic {
   static bool EndsInCapitals(std::string_view spelling);
   // The "A" of a final written e-acute the folded spelling left silent.
   void sayAFinalE(std::string& pronunciation) const;
+  // Whether every run of consonants in the pronunciation is one English
+  // words hold around their vowels; the letter rules' answer for a made-up
+  // token ("mvixrzwzpzt") is not, and the token is spelled instead.
+  bool consonantRunsFitSyllables(std::string_view pronunciation) const;
   // The last vowel said as sound and given the primary stress.
   void stressTheLastVowel(std::string& pronunciation, char sound) const;
   // Whether the pronunciation came from the word's letters with their
