@@ -388,6 +388,8 @@ TEST_F(RuleReadingsTest, MeasuresAndSigns) {
       {"Go in 2 in the morning.", "go in two in the morning ."},
       {"A 2x4 board.", "A two by four board ."},
       {"A 12 in pizza.", "A twelve inch pizza ."},
+      {"He is 6 ft 2 in tall.", "he is six feet two inches tall ."},
+      {"Walk 6 ft in the dark.", "walk six feet in the dark ."},
   });
 }
 
