@@ -390,6 +390,15 @@ TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
       {"Call AT&T now.", "A", "A"},                  {"A Q&A followed.", "Q", "kyU"},
       // A given name first in its sentence stays a name.
       {"George V reigned.", "fifth", "fifT"},
+      // A measure after a number: one before the noun it describes after a
+      // determiner, less than one after a fraction below one, a quantity
+      // before an adverb, "of" or a mass noun.
+      {"A 20 kg bag.", "kilogram", "kil&gram"},       {"A 12 oz can.", "ounce", "Wns"},
+      {"The 500 sq ft office.", "foot", "fut"},       {"A 5 min walk.", "minute", "min&t"},
+      {"The 5 kg of rice.", "kilograms", "kil&gramz"}, {"He lost 5 lbs today.", "pounds", "pWndz"},
+      {"It costs 5 dollars today.", "dollars", "dolRz"}, {"Add 2 tbsp butter.", "tablespoons", "tAb&lspUnz"},
+      {"Add 1/2 tsp of salt.", "teaspoon", "tEspUn"}, {"Use 3/4 tsp of sugar.", "teaspoon", "tEspUn"},
+      {"Add 2 1/2 tsp of salt.", "teaspoons", "tEspUnz"},
   };
   for (const auto &c : cases) {
     const std::string trace = PronunciationTrace(frontEnd, c.sentence);

@@ -149,6 +149,8 @@ TEST_F(RuleReadingsTest, Dates) {
   expect({
       {"On 12/14/2026 we met.", "on December fourteenth , twenty twenty six we met ."},
       {"Mon, Jan 6 we met.", "Monday , January sixth we met ."},
+      {"Open May 3-5 only.", "open May third to fifth only ."},
+      {"Runs Oct. 10-12 downtown.", "runs October tenth to twelfth downtown ."},
       {"We met on 12/14/2026.", "we met on December fourteenth , twenty twenty six ."},
       {"We met on 12/14/2026. Then we left.",
        "we met on December fourteenth , twenty twenty six . then we left ."},
@@ -386,6 +388,8 @@ TEST_F(RuleReadingsTest, MeasuresAndSigns) {
       {"Go in 2 in the morning.", "go in two in the morning ."},
       {"A 2x4 board.", "A two by four board ."},
       {"A 12 in pizza.", "A twelve inch pizza ."},
+      {"He is 6 ft 2 in tall.", "he is six feet two inches tall ."},
+      {"Walk 6 ft in the dark.", "walk six feet in the dark ."},
   });
 }
 

@@ -39,6 +39,62 @@ struct aMoneyWord {
 constexpr aMoneyWord MoneyWords[] = {
     {"dollars", 6, false}, {"cents", 4, false}, {"pounds", 5, true}, {"ounces", 5, true}};
 
+// Nouns said as adverbs: "lost 5 lbs today" is a quantity, not a measure
+// before a noun.
+bool IsAdverbialNoun(const char *Text) {
+  for (const char *noun : {"today", "tonight", "yesterday", "tomorrow", "apiece", "overall", "total"})
+    if (std::strcmp(Text, noun) == 0) return true;
+  return false;
+}
+
+// Measure words an abbreviation expands to, with the length of their
+// singular ("feet" is rewritten as "foot").
+constexpr aMoneyWord MeasureWords[] = {
+    {"acres", 4, false},      {"centimeters", 10, false}, {"centiliters", 10, false}, {"feet", 4, false},
+    {"gallons", 6, false},    {"grams", 4, false},        {"hectares", 7, false},     {"hours", 4, false},
+    {"inches", 4, false},     {"kilograms", 8, false},    {"kilometers", 9, false},   {"kilowatts", 8, false},
+    {"liters", 5, false},     {"micrograms", 9, false},   {"milligrams", 9, false},   {"milliliters", 10, false},
+    {"minutes", 6, false},    {"quarts", 5, false},       {"seconds", 6, false},      {"tablespoons", 10, false},
+    {"teaspoons", 8, false},  {"weeks", 4, false},        {"yards", 4, false},        {"years", 4, false}};
+
+bool IsFractionWord(const char *Text) {
+  for (const char *part : {"half", "third", "thirds", "quarter", "quarters", "fourth", "fourths", "fifth", "fifths",
+                           "eighth", "eighths", "tenth", "tenths"})
+    if (std::strcmp(Text, part) == 0) return true;
+  return false;
+}
+
+// A measure after a number is one thing when a determiner comes before the
+// number and a noun after the measure ("a 20 kg bag", "a 12 oz can"), and
+// less than one after a fraction below one ("1/2 tsp"; "2 1/2 tsp" stays).
+bool MeasureIsSingular(const aCDSWord &Measure) {
+  const aCDSWord *number = Measure.rlast;
+  if (number != nullptr && number->orthography != nullptr &&
+      (std::strcmp(number->orthography, "square") == 0 || std::strcmp(number->orthography, "cubic") == 0))
+    number = number->rlast;
+  if (number == nullptr || number->orthography == nullptr) return false;
+  const bool fraction = IsFractionWord(number->orthography);
+  const aCDSWord *before = fraction ? number->rlast : number;
+  if (before == nullptr || (before->type & VEDOR_EXPANDED_NUMBER) == 0) return false;
+  while (before != nullptr && (before->type & VEDOR_EXPANDED_NUMBER) != 0) before = before->rlast;
+  if (fraction)
+    return before == nullptr || before->orthography == nullptr || std::strcmp(before->orthography, "and") != 0;
+  const aCDSWord *next = Measure.rnext;
+  if (before == nullptr || next == nullptr || (next->tokflags & PROPER) != 0) return false;
+  const bool determiner = before->fpart == K_AT || before->fpart == K_DT || before->fpart == K_PP_PS;
+  const bool noun = next->fpart == K_NN || next->fpart == K_NNS || next->fpart == K_JJ || next->fpart == K_MD ||
+                    next->fpart == K_VB;
+  return determiner && noun;
+}
+
+void MakeMeasureSingular(aCDSWord &Word, const aMoneyWord &Measure) {
+  if (std::strcmp(Measure.plural, "feet") == 0)
+    std::memcpy(Word.orthography, "foot", 4);
+  else
+    Word.orthography[Measure.singularLength] = '\0';
+  if (Word.fpart == K_NNS) Word.fpart = K_NN;
+}
+
 } // namespace
 
 void engparts::determinePartsOfSpeech(aCDSWord *FirstWord) {
@@ -205,12 +261,19 @@ void engparts::makeMoneyWordsSingular(aCDSWord *FirstWord) {
       for (const aMoneyWord &money : MoneyWords) {
         if (std::strncmp(orthography, money.plural, std::strlen(money.plural)) != 0) continue;
         const aCDSWord *next = word->rnext;
-        if (next != nullptr && !(money.measure && next->orthography != nullptr && std::strcmp(next->orthography, "avoirdupois") == 0) &&
-            (next->fpart == K_NN || next->fpart == K_NNS)) {
+        const char *following = next == nullptr || next->orthography == nullptr ? "" : next->orthography;
+        if (next != nullptr && !(money.measure && std::strcmp(following, "avoirdupois") == 0) &&
+            ((!IsAdverbialNoun(following) && (next->fpart == K_NN || next->fpart == K_NNS)) ||
+             (money.measure && MeasureIsSingular(*word)))) {
           if (trace) std::cerr << "[engparts.determinePartsOfSpeech]  Changing \"" << orthography << "\" to singular." << std::endl;
           word->orthography[money.singularLength] = '\0';
           if (word->fpart == K_NNS) word->fpart = K_NN;
         }
+        break;
+      }
+      for (const aMoneyWord &measure : MeasureWords) {
+        if (std::strcmp(orthography, measure.plural) != 0) continue;
+        if (MeasureIsSingular(*word)) MakeMeasureSingular(*word, measure);
         break;
       }
       continue;
