@@ -215,8 +215,9 @@ void aChannel::advanceModule() {
     return;
   }
   // A pause during the step drops its audio, but the client still learns
-  // that the speech it waits for has ended.
-  const bool ends = finished->getType() == wavePacketType &&
+  // that the speech it waits for has ended. A stopped step's end was sent
+  // by the discard that stopped it.
+  const bool ends = finished->getType() == wavePacketType && !stopRequested() &&
                     (static_cast<aWaveSyntPacket *>(finished)->speechBoundary() & endOfSpeechBoundary) != 0;
   delete finished;
   if (ends)
