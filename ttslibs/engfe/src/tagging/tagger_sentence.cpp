@@ -87,7 +87,8 @@ bool MeasureIsSingular(const aCDSWord &Measure) {
   return determiner && noun;
 }
 
-void MakeMeasureSingular(aCDSWord &Word, const aMoneyWord &Measure) {
+// Rewrites a money or measure word as its singular.
+void MakeSingular(aCDSWord &Word, const aMoneyWord &Measure) {
   if (std::strcmp(Measure.plural, "feet") == 0)
     std::memcpy(Word.orthography, "foot", 4);
   else
@@ -266,14 +267,13 @@ void engparts::makeMoneyWordsSingular(aCDSWord *FirstWord) {
             ((!IsAdverbialNoun(following) && (next->fpart == K_NN || next->fpart == K_NNS)) ||
              (money.measure && MeasureIsSingular(*word)))) {
           if (trace) std::cerr << "[engparts.determinePartsOfSpeech]  Changing \"" << orthography << "\" to singular." << std::endl;
-          word->orthography[money.singularLength] = '\0';
-          if (word->fpart == K_NNS) word->fpart = K_NN;
+          MakeSingular(*word, money);
         }
         break;
       }
       for (const aMoneyWord &measure : MeasureWords) {
         if (std::strcmp(orthography, measure.plural) != 0) continue;
-        if (MeasureIsSingular(*word)) MakeMeasureSingular(*word, measure);
+        if (MeasureIsSingular(*word)) MakeSingular(*word, measure);
         break;
       }
       continue;
