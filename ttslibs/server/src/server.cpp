@@ -137,6 +137,9 @@ void aServer::discardQueuedRequests() {
   for (uint32_t id = 1; id < count; ++id)
     if (std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id))) {
       reportRefusedRun(channel->packetQueue().takeRefusedRun(), channel->channelId());
+      // Not under a threaded channel's step in progress, which took the
+      // front packet as its work.
+      aLockGuard guard(channel->lock());
       discarded += channel->packetQueue().discardAll();
     }
   if (discarded != 0)
