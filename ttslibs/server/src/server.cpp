@@ -150,19 +150,14 @@ void aServer::discardQueuedRequests() {
 
 void aServer::reportUnfinishedTexts() {
   // A paused channel makes no progress now: what it holds is what is cut.
-  const uint32_t count = channelsField.channelCount();
-  for (uint32_t id = 1; id < count; ++id) {
-    std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id));
-    if (!channel || !channel->isOpen())
-      continue;
-    aLockGuard guard(channel->lock()); // a step in progress ends first
-    if (channel->isOpen() && !channel->isRunning() &&
-        (channel->currentPacket() != nullptr || channel->textPending()))
+  findOpenChannel([this](aChannel &channel) {
+    if (!channel.isRunning() && (channel.currentPacket() != nullptr || channel.textPending()))
       report(aMessage(46708, warningSeverity,
                       "aServer :: the engine ends while channel %(1) is paused in the middle of text %(2); the "
                       "rest of its speech is discarded",
-                      TTS_HERE, std::to_string(channel->channelId()), std::to_string(channel->referenceId())));
-  }
+                      TTS_HERE, std::to_string(channel.channelId()), std::to_string(channel.referenceId())));
+    return false;
+  });
 }
 
 bool aServer::waitForSpeech(std::chrono::steady_clock::time_point since) {
@@ -314,6 +309,10 @@ void aServer::wakeOutputWaiters() {
 }
 
 bool aServer::channelsHaveWork() {
+  return findOpenChannel([](aChannel &channel) { return channel.determineNextAction() != noChannelAction; });
+}
+
+bool aServer::findOpenChannel(const std::function<bool(aChannel &)> &test) {
   const uint32_t count = channelsField.channelCount();
   for (uint32_t id = 1; id < count; ++id) {
     std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id));
@@ -321,7 +320,7 @@ bool aServer::channelsHaveWork() {
       continue;
     // A threaded channel's step in progress ends before the look.
     aLockGuard guard(channel->lock());
-    if (channel->isOpen() && channel->determineNextAction() != noChannelAction)
+    if (channel->isOpen() && test(*channel))
       return true;
   }
   return false;

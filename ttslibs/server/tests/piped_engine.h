@@ -47,17 +47,7 @@ public:
   aPipedEngine &operator=(const aPipedEngine &) = delete;
 
   // False once the engine no longer reads.
-  bool send(const aPackageBytes &bytes) {
-    for (size_t written = 0; written < bytes.size();) {
-      const ssize_t n = ::write(inputField, bytes.data() + written, bytes.size() - written);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-        return false;
-      written += static_cast<size_t>(n);
-    }
-    return true;
-  }
+  bool send(const aPackageBytes &bytes) { return WriteAll(inputField, bytes); }
   void closeInput() { closeEnd(inputField); }
   void closeOutput() { closeEnd(outputField); }
 
@@ -92,6 +82,16 @@ public:
   std::string finish(bool readingToEnd = false) {
     if (!loopField.valid())
       return messagesField.str();
+    // A loop that ended by itself is shut down before the input ends: the
+    // end of an input still open is no part of what the test looks at.
+    if (loopEnds(std::chrono::seconds(0))) {
+      loopField.get();
+      engineField.shutDown();
+      closeInput();
+      closeOutput();
+      engineField.flushMessages();
+      return messagesField.str();
+    }
     closeInput();
     if (readingToEnd) {
       std::future<void> ending = std::async(std::launch::async, [this] {

@@ -49,12 +49,13 @@ protected:
 
 // Polls until the condition holds; false after a minute.
 template <class aCondition> bool WaitUntil(aCondition condition) {
-  for (int i = 0; i < 60000; ++i) {
-    if (condition())
-      return true;
-    std::this_thread::sleep_for(1ms);
-  }
-  return condition();
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!condition())
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    else
+      std::this_thread::sleep_for(1ms);
+  return true;
 }
 
 // Messages with their lines joined again.
@@ -134,9 +135,9 @@ TEST_F(ServerLoopTest, AtTheEndOfInputAPausedChannelsTextInProgressIsNamed) {
     ASSERT_NE(channel, nullptr) << name;
     engine.send(CommandStringPackage(0, "channel 1 pause"));
     // In-line, the loop takes the PAUSE once the step in the gate has ended.
-    EXPECT_TRUE(WaitUntil([&] {
-      return !channel->isRunning() || (model != ownThreadModel && !engine.engine().inputQueue().isEmpty());
-    })) << name;
+    const bool inLine = model != ownThreadModel;
+    EXPECT_TRUE(WaitUntil([&] { return !channel->isRunning() || (inLine && !engine.engine().inputQueue().isEmpty()); }))
+        << name;
     aTestGate::opened.set();
     EXPECT_TRUE(WaitUntil([&] { return !channel->isRunning(); })) << name;
     const std::string text = engine.finish();

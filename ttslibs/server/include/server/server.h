@@ -28,6 +28,7 @@
 #include "server/step_gate.h"
 
 class aPacket;
+class aChannel;
 class aChannelOpenPacket;
 class anAsynchronousIOPipe;
 struct aServerCommand;
@@ -160,6 +161,9 @@ private:
   void discardQueuedRequests();
   // At the end: one message for each paused channel in the middle of a text.
   void reportUnfinishedTexts();
+  // The test on each open channel, under the channel's lock, until one
+  // passes it; false when none does.
+  bool findOpenChannel(const std::function<bool(aChannel &)> &test);
   // The loop's wait once the input has ended (at since) and speech is still
   // being made: false when the client has taken no output for the limit
   // meanwhile, and is given up.
