@@ -69,45 +69,32 @@ public:
     }
   }
   const std::vector<uint8_t> &replies() const { return repliesField; }
-  // True once the engine closed its output.
-  bool outputEnded() const { return outputEndedField; }
 
   // True when the loop has returned by itself within the limit.
   bool loopEnds(std::chrono::seconds limit) { return loopField.wait_for(limit) == std::future_status::ready; }
 
   // Closes the input, shuts the engine down once its loop has ended and
-  // gives its messages, those of the shut-down included. Reading to the end, the client takes every reply
-  // meanwhile; else a loop still waiting for it after 30 s is ended by
-  // closing the output too.
+  // gives its messages, those of the shut-down included. Reading to the
+  // end, the client takes every reply meanwhile; else an engine still
+  // waiting for it after 30 s is ended by closing the output too.
   std::string finish(bool readingToEnd = false) {
     if (!loopField.valid())
       return messagesField.str();
     // A loop that ended by itself is shut down before the input ends: the
     // end of an input still open is no part of what the test looks at.
-    if (loopEnds(std::chrono::seconds(0))) {
-      loopField.get();
-      engineField.shutDown();
+    if (!loopEnds(std::chrono::seconds(0)))
       closeInput();
-      closeOutput();
-      engineField.flushMessages();
-      return messagesField.str();
-    }
-    closeInput();
-    if (readingToEnd) {
-      std::future<void> ending = std::async(std::launch::async, [this] {
-        loopField.get();
-        engineField.shutDown();
-      });
-      read(SIZE_MAX, std::chrono::seconds(60));
-      closeOutput();
-      ending.get();
-    } else {
-      if (!loopEnds(std::chrono::seconds(30)))
-        closeOutput();
+    std::future<void> ending = std::async(std::launch::async, [this] {
       loopField.get();
       engineField.shutDown();
+    });
+    if (readingToEnd)
+      read(SIZE_MAX, std::chrono::seconds(60));
+    else if (ending.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
       closeOutput();
-    }
+    ending.get();
+    closeInput();
+    closeOutput();
     engineField.flushMessages();
     return messagesField.str();
   }
