@@ -128,12 +128,11 @@ TEST_F(ServerLoopTest, AtTheEndOfInputAPausedChannelsTextInProgressIsNamed) {
     aTestGate::reached.reset();
     aTestGate::opened.reset();
     aPipedEngine engine(folder.string());
-    ASSERT_TRUE(engine.send(Concatenate({OpenPackage(1, "gated.chn", model), TextPackage(1, "a few words", 100),
-                                         TextPackage(1, "and more", 101)})));
+    ASSERT_TRUE(engine.send(Concatenate({OpenPackage(1, "gated.chn", model), TextPackage(1, "a few words", 100)})));
     ASSERT_TRUE(aTestGate::reached.waitFor(60s)) << name;
     const std::shared_ptr<aChannel> channel = engine.engine().channels().channelAt(1);
     ASSERT_NE(channel, nullptr) << name;
-    engine.send(CommandStringPackage(0, "channel 1 pause"));
+    engine.send(Concatenate({TextPackage(1, "and more", 101), CommandStringPackage(0, "channel 1 pause")}));
     // In-line, the loop takes the PAUSE once the step in the gate has ended.
     const bool inLine = model != ownThreadModel;
     EXPECT_TRUE(WaitUntil([&] { return !channel->isRunning() || (inLine && !engine.engine().inputQueue().isEmpty()); }))
