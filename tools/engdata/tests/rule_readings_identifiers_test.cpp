@@ -17,6 +17,7 @@ TEST_F(IdentifierReadingsTest, IdentifiersAreSaidAsDigits) {
       {"Account no. 55102 is closed.", "account number five five one oh two is closed ."},
       {"Order #12345 shipped.", "order number one two three four five shipped ."},
       {"Ref: 88231 today.", "ref , eight eight two three one today ."},
+      {"Tracking number: 9400111899.", "tracking number , nine four oh oh one one one eight nine nine ."},
       {"Your PIN is 7731.", "your P I N is seven seven three one ."},
       {"Card ending in 4321 was used.", "card ending in four three two one was used ."},
       {"Card ************1234 was charged.", "card ending in one two three four was charged ."},
@@ -43,6 +44,8 @@ TEST_F(IdentifierReadingsTest, ScoresAreSaidToAndRangesStayRanges) {
       {"The Heat 101-99 loss.", "the Heat one hundred one to ninety nine loss ."},
       {"The Bears won 24-17.", "the Bears won twenty four to seventeen ."},
       {"Open May 3-5 only.", "open May third to fifth only ."},
+      {"The Lakers won 110 - 102.", "the Lakers won one hundred ten to one hundred two ."},
+      {"It is 5 - 3 now.", "it is five minus three now ."},
       {"Read pages 10-20 now.", "read pages ten to twenty now ."},
       {"In 1990-1995 it rained.", "in nineteen ninety to nineteen ninety five it rained ."},
   });
@@ -53,6 +56,7 @@ TEST_F(IdentifierReadingsTest, DashedDatesWithAMonthNameOrOneDigitParts) {
       {"On Feb-12-2021 we met.", "on February twelfth , twenty twenty one we met ."},
       {"Due 12-Feb-2021 now.", "due the twelfth of February , twenty twenty one now ."},
       {"On 2019-3-7 we met.", "on March seventh , twenty nineteen we met ."},
+      {"On Jan-2021 we met.", "on January twenty twenty one we met ."},
       {"On 2020-01-03 it rained.", "on January third , twenty twenty it rained ."},
   });
 }
@@ -67,6 +71,7 @@ TEST_F(IdentifierReadingsTest, MoneyPerAUnitInRangesAndWithScaleLetters) {
       {"It was \xA3" "5.00-\xA3" "7.50 then.", "it was five pounds to seven pounds fifty then ."},
       {"Fee: -$15.49 today.", "fee , minus fifteen dollars and forty nine cents today ."},
       {"It was \xA5" "12b then.", "it was twelve billion yen then ."},
+      {"It was \xA5" "1,000-\xA5" "2,000 then.", "it was one thousand yen to two thousand yen then ."},
       {"Call +1(555) 123-4567 now.", "call plus one , five five five , one two three , four five six seven now ."},
   });
 }
@@ -77,6 +82,7 @@ TEST_F(IdentifierReadingsTest, DurationsSayOneUnitInTheSingular) {
   expect({
       {"It took 2:01:01 in all.", "it took two hours one minute one second in all ."},
       {"It took 1:00:30 in all.", "it took one hour thirty seconds in all ."},
+      {"It ran 00:01:30 in all.", "it ran one minute thirty seconds in all ."},
       {"At 10:01:01 it rang.", "at ten oh one and one second it rang ."},
       {"Meet me at 2:01.", "meet me at two oh one ."},
   });
