@@ -26,6 +26,7 @@ TEST_F(IdentifierReadingsTest, IdentifiersAreSaidAsDigits) {
       // A flight number in pairs, after an airline's code or "flight".
       {"Flight DL 2207 leaves.", "flight D L twenty two oh seven leaves ."},
       {"We took flight 447 home.", "we took flight four forty seven home ."},
+      {"Train 4521 is late.", "train forty five twenty one is late ."},
       // Counts stay counts: short numbers, after "number of", before a plural
       // noun, with thousands groups; a year stays a year.
       {"Take No. 5 now.", "take number five now ."},
@@ -72,18 +73,20 @@ TEST_F(IdentifierReadingsTest, MoneyPerAUnitInRangesAndWithScaleLetters) {
       {"Fee: -$15.49 today.", "fee , minus fifteen dollars and forty nine cents today ."},
       {"It was \xA5" "12b then.", "it was twelve billion yen then ."},
       {"It was \xA5" "1,000-\xA5" "2,000 then.", "it was one thousand yen to two thousand yen then ."},
+      {"Call +15551234567 now.", "call plus one five five five one two three four five six seven now ."},
       {"Call +1(555) 123-4567 now.", "call plus one , five five five , one two three , four five six seven now ."},
   });
 }
 
 // "h:mm:ss" is a duration unless a word that leads to a clock time stands
-// before it; "h:mm" is a clock time.
+// before it or "am" or "pm" after it; "h:mm" is a clock time.
 TEST_F(IdentifierReadingsTest, DurationsSayOneUnitInTheSingular) {
   expect({
       {"It took 2:01:01 in all.", "it took two hours one minute one second in all ."},
       {"It took 1:00:30 in all.", "it took one hour thirty seconds in all ."},
       {"It ran 00:01:30 in all.", "it ran one minute thirty seconds in all ."},
       {"At 10:01:01 it rang.", "at ten oh one and one second it rang ."},
+      {"It rang 2:01:01 pm today.", "it rang two oh one and one second P M today ."},
       {"Meet me at 2:01.", "meet me at two oh one ."},
   });
 }
