@@ -74,6 +74,9 @@ TEST_F(IdentifierReadingsTest, MoneyPerAUnitInRangesAndWithScaleLetters) {
       {"It was \xA5" "12b then.", "it was twelve billion yen then ."},
       {"It was \xA5" "1,000-\xA5" "2,000 then.", "it was one thousand yen to two thousand yen then ."},
       {"Call +15551234567 now.", "call plus one five five five one two three four five six seven now ."},
+      {"Call +33 1 23 45 67 89 now.", "call plus three three , one , two three , four five , six seven , eight nine now ."},
+      {"Call 555 123-4567 now.", "call five five five , one two three , four five six seven now ."},
+      {"It was $3-$4.50 then.", "it was three dollars to four dollars and fifty cents then ."},
       {"Call +1(555) 123-4567 now.", "call plus one , five five five , one two three , four five six seven now ."},
   });
 }
