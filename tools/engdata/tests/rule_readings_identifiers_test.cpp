@@ -30,6 +30,8 @@ TEST_F(IdentifierReadingsTest, IdentifiersAreSaidAsDigits) {
       // Counts stay counts: short numbers, after "number of", before a plural
       // noun, with thousands groups; a year stays a year.
       {"Take No. 5 now.", "take number five now ."},
+      {"He was #1 again.", "he was number one again ."},
+      {"The number 1000000 is big.", "the number one million is big ."},
       {"The number of cases rose to 1500.", "the number of cases rose to fifteen hundred ."},
       {"Order 50000 units now.", "order fifty thousand units now ."},
       {"Order 1,500 units now.", "order one thousand five hundred units now ."},
@@ -56,6 +58,7 @@ TEST_F(IdentifierReadingsTest, DashedDatesWithAMonthNameOrOneDigitParts) {
   expect({
       {"On Feb-12-2021 we met.", "on February twelfth , twenty twenty one we met ."},
       {"Due 12-Feb-2021 now.", "due the twelfth of February , twenty twenty one now ."},
+      {"Due 12-Feb-21 now.", "due the twelfth of February , twenty one now ."},
       {"On 2019-3-7 we met.", "on March seventh , twenty nineteen we met ."},
       {"On Jan-2021 we met.", "on January twenty twenty one we met ."},
       {"On 2020-01-03 it rained.", "on January third , twenty twenty it rained ."},
