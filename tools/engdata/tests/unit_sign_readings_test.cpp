@@ -31,6 +31,7 @@ TEST_F(UnitSignReadingsTest, PrefixesAndTheMicroSign) {
       {"A 5000 mAh cell.", "A five thousand milliamp hours cell ."},
       {"It is 5 \xB5m wide.", "it is five micro meters wide ."},
       {"Add 2 mol now.", "add two moles now ."},
+      {"Sizes in \xB5m vary.", "sizes in micro meters vary ."},
       {"Give 5 mmol/L now.", "give five millimoles per liter now ."},
       // Kept: table units, a state code, words, and a sign with no unit.
       {"It is 5 km away.", "it is five kilometers away ."},
@@ -71,6 +72,7 @@ TEST_F(UnitSignReadingsTest, Signs) {
       // Kept: a range, a tilde between words, a number quoted alone.
       {"It took 1-2 days.", "it took one to two days ."},
       {"So x ~ y now.", "so x tilde y now ."},
+      {"He said \"go 5\" now.", "he said \" go five \" now ."},
   });
 }
 

@@ -20,6 +20,9 @@ constexpr uint32_t whiteTokenFlags = SPACE | SPACES | NEWLINE | MUCHOWHITE;
 constexpr const char* handleTrace = "[englex.handleAbbreviation] ";
 constexpr const char* expandTrace = "[englex.expandWord] ";
 
+// A unit named without a number: the plural, a common word.
+const anExpansion unitNamed = {PLURAL_FORM_RETRIEVED_FROM_TABLE, COMMON, S_WORD, 0, 0};
+
 // A pattern needs at most 8 words before its abbreviation and 4 after.
 constexpr uint32_t maximumMatchedElements = 13;
 
@@ -195,7 +198,15 @@ void englex::handleAbbreviation(aCDSWord* word, bool InPlace) {
     if (followingCount > 0) printWordList(followingWord[0]);
     std::cerr << handleTrace << "End of context." << std::endl;
   }
-  if (fitted == nullptr) return;
+  if (fitted == nullptr) {
+    // The micro sign makes a unit wherever it stands: "in \xB5m" micro meters.
+    if (unit && word->orthography[0] == '\xB5') {
+      if (InPlace) word->tokflags |= ABBREVS;
+      expandWord(word, word, unitExpansion, unitNamed);
+      word->tokflags = (word->tokflags & ~(PROPER | ACRONYM | CAPLET)) | COMMON;
+    }
+    return;
+  }
   if (trace) std::cerr << handleTrace << "Performing expansion on the listed context for pattern " << number << "." << std::endl;
   if (InPlace) word->tokflags |= ABBREVS;
   expandWord(word, word, entry->expansion, *fitted->Expansion);
