@@ -104,15 +104,18 @@ bool englex::isDecade(const char* text, aCDSWord* before, const aCDSWord* after)
   return shape && (strong || plural || (!weak && (before != nullptr || after != nullptr)));
 }
 
-// "50 m2", "12 km2": a length after a number with a 2 or 3 is read as with
-// "\xB2" or "\xB3" written, the length as a unit.
+// "50 m2", "12 km2", "9.8 m/s2": a length after a number, or a second after
+// "/", with a 2 or 3 is read as with "\xB2" or "\xB3" written, the length as
+// a unit.
 bool englex::isSquaredLength(aCDSWord* word, aCDSWord* power) {
   const char* digit = power->orthography;
-  if ((std::strcmp(digit, "2") != 0 && std::strcmp(digit, "3") != 0) || IndexIn(word->orthography, squaredLengths) < 0)
-    return false;
+  if (std::strcmp(digit, "2") != 0 && std::strcmp(digit, "3") != 0) return false;
   const aCDSWord* before = word->last;
   while (before != nullptr && before != &sentinel && (before->tokflags & (SPACE | SPACES)) != 0) before = before->last;
-  if (before == nullptr || before->toktype != S_NUMBER) return false;
+  if (before == nullptr || before == &sentinel) return false;
+  const bool length = before->toktype == S_NUMBER && IndexIn(word->orthography, squaredLengths) >= 0;
+  const bool perSecond = std::strcmp(before->orthography, "/") == 0 && std::strcmp(word->orthography, "s") == 0;
+  if (!length && !perSecond) return false;
   power->orthography[0] = digit[0] == '2' ? '\xB2' : '\xB3';
   power->toktype = S_PUNCT;
   power->tokflags = PUNCT;

@@ -44,8 +44,6 @@ constexpr aUnit theUnits[] = {
     {"N", "newton:s", "k", false},
 };
 
-bool Vowel(char c) { return std::strchr("aeiou", c) != nullptr; }
-
 bool Write(char* out, std::size_t size, const char* prefix, const char* joint, const char* word) {
   const std::size_t needed = std::strlen(prefix) + std::strlen(joint) + std::strlen(word) + 1;
   if (needed > size) return false;
@@ -58,18 +56,20 @@ bool Write(char* out, std::size_t size, const char* prefix, const char* joint, c
 }  // namespace
 
 bool PrefixedUnitExpansion(const char* symbol, char* out, std::size_t size) {
-  // Most words fail here: a unit symbol is short.
-  const std::size_t length = std::strlen(symbol);
-  if (length < 2 || length > 4) return false;
+  // Every word is asked: most fail on their length or first letter.
+  if (symbol[0] == '\0' || symbol[1] == '\0' || std::strlen(symbol) > 4) return false;
+  if (std::strchr("kMGTPEhdcm\xB5unpfWAe", symbol[0]) == nullptr) return false;
   for (const aUnit& unit : theUnits) {
-    if (unit.alone && std::strcmp(symbol, unit.symbol) == 0) return Write(out, size, "", "", unit.word);
-    if (std::strcmp(symbol + 1, unit.symbol) != 0 || std::strchr(unit.prefixes, symbol[0]) == nullptr) continue;
+    if (unit.alone && symbol[0] == unit.symbol[0] && std::strcmp(symbol, unit.symbol) == 0)
+      return Write(out, size, "", "", unit.word);
+    if (symbol[1] != unit.symbol[0] || std::strcmp(symbol + 1, unit.symbol) != 0 ||
+        std::strchr(unit.prefixes, symbol[0]) == nullptr)
+      continue;
     for (const aPrefix& prefix : thePrefixes) {
       if (prefix.letter != symbol[0]) continue;
       // "micro amps", "micro meters" (a micrometer is also a gauge), but
-      // "milliamps": the compound reads wrong where the unit begins with a
-      // vowel after a prefix ending in one.
-      const bool apart = (Vowel(unit.word[0]) && prefix.letter != 'm') ||
+      // "milliamps", "megaelectron volts": these compounds read wrong.
+      const bool apart = (std::strncmp(unit.word, "amp", 3) == 0 && prefix.letter != 'm') ||
                          (std::strcmp(prefix.word, "micro") == 0 && unit.word[0] == 'm');
       return Write(out, size, prefix.word, apart ? "_" : "", unit.word);
     }
