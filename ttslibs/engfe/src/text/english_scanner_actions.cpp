@@ -332,8 +332,8 @@ void anEnglishLexer::englishTag() {
        UnsignedImage(line()));
 }
 
-// "\xB5s", "\xB5g": the micro sign and a unit after it are one word; other
-// letters after the sign stay apart from it.
+// "\xB5s", "\xB5g": the micro sign and a unit after it are one word; the
+// sign before other letters ("\xB5sec" is no "\xB5s" and "ec") stays apart.
 bool anEnglishLexer::microUnit() const {
   char expansion[40];
   return PrefixedUnitExpansion(YYText(), expansion, sizeof expansion);
