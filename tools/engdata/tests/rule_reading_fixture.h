@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/message_list.h"
@@ -61,6 +62,11 @@ class aRuleReadingFixture : public ::testing::Test {
       }
     }
     return joined;
+  }
+
+  // Each text read as its words: {text, words} pairs.
+  void expectWords(std::initializer_list<std::pair<const char *, const char *>> cases) {
+    for (const auto &[text, words] : cases) EXPECT_EQ(read(text), words) << text;
   }
 
   aMessageList messages{true};

@@ -8,20 +8,10 @@
 
 namespace {
 
-struct aUnitReading {
-  const char *text;
-  const char *words;
-};
-
-class UnitSignReadingsTest : public aRuleReadingFixture {
- protected:
-  void expect(std::initializer_list<aUnitReading> cases) {
-    for (const aUnitReading &c : cases) EXPECT_EQ(read(c.text), c.words) << c.text;
-  }
-};
+using UnitSignReadingsTest = aRuleReadingFixture;
 
 TEST_F(UnitSignReadingsTest, PrefixesAndTheMicroSign) {
-  expect({
+  expectWords({
       {"Wait 3 \xB5s now.", "wait three microseconds now ."},
       {"Take 1 \xB5g now.", "take one microgram now ."},
       {"Give 3 mmol now.", "give three millimoles now ."},
@@ -44,7 +34,7 @@ TEST_F(UnitSignReadingsTest, PrefixesAndTheMicroSign) {
 }
 
 TEST_F(UnitSignReadingsTest, HoursSquaresAndPowers) {
-  expect({
+  expectWords({
       {"Every 48 h now.", "every forty eight hours now ."},
       {"Allow 1 h now.", "allow one hour now ."},
       {"Take it 1-2 h before.", "take it one to two hours before ."},
@@ -63,7 +53,7 @@ TEST_F(UnitSignReadingsTest, HoursSquaresAndPowers) {
 }
 
 TEST_F(UnitSignReadingsTest, Signs) {
-  expect({
+  expectWords({
       {"It is \xB1" "5 now.", "it is plus or minus five now ."},
       {"It took ~5 minutes.", "it took about five minutes ."},
       {"So 1-2=5 is false.", "so one minus two equals five is false ."},

@@ -290,8 +290,11 @@ void engparts::makeMoneyWordsSingular(aCDSWord *FirstWord) {
         listed = true;
         break;
       }
-      if (!listed && EndsInPrefixedUnit(orthography) && MeasureIsSingular(*word))
-        MakeSingular(*word, aMoneyWord{orthography, std::strlen(orthography) - 1, false});
+      if (!listed && EndsInPrefixedUnit(orthography)) {
+        // A unit the tagger's lexicon lacks ("millimoles") is no name.
+        if (word->fpart == K_NP) word->fpart = K_NNS;
+        if (MeasureIsSingular(*word)) MakeSingular(*word, aMoneyWord{orthography, std::strlen(orthography) - 1, false});
+      }
       continue;
     }
     if ((word->tokflags & COLON) != 0) word->tokflags |= PUNCT;
