@@ -46,6 +46,8 @@ TEST_F(UnitSignReadingsTest, HoursSquaresAndPowers) {
       {"A 100 m^2 yard.", "A one hundred square meters yard ."},
       {"It is 10 cm^-3 now.", "it is ten centimeters to the minus three now ."},
       {"Give 125 mg/5 ml now.", "give one hundred twenty five milligrams per five milliliters now ."},
+      {"Solve x^2 now.", "solve x squared now ."},
+      {"Solve x^4 now.", "solve x to the fourth now ."},
       // Kept: "h" with no number before is a letter; paper sizes.
       {"Press h now.", "press h now ."},
       {"Buy A3 paper.", "buy A three paper ."},

@@ -41,7 +41,7 @@ constexpr aUnit theUnits[] = {
     {"Pa", "pascal:s", "hkMGm", true},        {"mol", "mole:s", "m\xB5unpfk", true},
     {"bar", "bar:s", "mk", false},            {"B", "byte:s", "PE", false},
     {"bit", "bit:s", "T", false},             {"eV", "electron_volt:s", "kMGT", true},
-    {"N", "newton:s", "k", false},        {"sec", "second:s", "\xB5un", false},
+    {"N", "newton:s", "k", false},            {"sec", "second:s", "\xB5un", false},
 };
 
 bool Write(char* out, std::size_t size, const char* prefix, const char* joint, const char* word) {
