@@ -7,10 +7,12 @@ A TEXT is the text itself (UTF-8), "-" for the standard input or "@FILE"
 for the contents of FILE. For each file it runs the engine, sends it an
 open request and the text on its standard input, reads the packages it
 sends back until the speech has ended, then sends the exit command; the
-samples of the wave packages go into the WAV file, written beside it under
-a temporary name and renamed into place when whole. Each file's duration
-and the time taken are printed; any failure is one line on standard error
-and status 1 (an interrupt ends the client by its signal, leaving no file).
+samples of the wave packages go into the WAV file, written beside it (beside
+the file a symbolic link names) under a temporary name and renamed into
+place when whole. Each file's duration and the time taken are printed; any
+failure is one line on standard error and status 1, with a line naming the
+texts a failure left unspoken (a signal that ends a process ends the client
+by that signal, leaving no file).
 
 An empty SETUP_DIR gives the engine no "-dir" (an installed bin/tts then
 uses its own channel folder); an empty SETUP_FILE lets the engine choose the

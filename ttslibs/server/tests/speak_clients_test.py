@@ -393,9 +393,11 @@ def interrupt(client, number, ignored, linked=False):
             try:
                 _, errors = speaker.communicate(timeout=60)
             except subprocess.TimeoutExpired:
+                # Not ended by the signal: the engine (which shares its
+                # pipes) goes first.
+                os.kill(engine, signal.SIGKILL)
                 speaker.kill()
                 _, errors = speaker.communicate()
-                os.kill(engine, signal.SIGKILL)
             check(speaker.returncode == -number, "%s: status %d (%r)" % (label, speaker.returncode, errors))
             os.unlink(mark)
             check(folder_files(work) == before, "%s: files after the signal: %r" % (label, folder_files(work)))
