@@ -329,7 +329,8 @@ std::string Unspoken(int Count, char** Words, int First) {
   std::string names;
   for (int i = First; i + 1 < Count; i += 2) names += std::string(names.empty() ? "" : ", ") + Words[i];
   if (names.empty()) return names;
-  return First + 2 < Count ? "the texts for " + names + " were not spoken" : "the text for " + names + " was not spoken";
+  const bool several = First + 2 < Count;
+  return (several ? "the texts for " : "the text for ") + names + (several ? " were not spoken" : " was not spoken");
 }
 
 }  // namespace

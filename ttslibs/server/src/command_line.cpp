@@ -69,9 +69,10 @@ aFileIdentity identityOfPath(std::string path) {
     const ssize_t length = errno == ENOENT ? ::readlink(path.c_str(), target, sizeof target - 1) : -1;
     if (length <= 0)
       break;
+    // A relative link names a file beside the link.
     const size_t slash = path.rfind('/');
-    path = target[0] == '/' || slash == std::string::npos ? std::string(target, size_t(length))
-                                                          : path.substr(0, slash + 1) + std::string(target, size_t(length));
+    const std::string folder = target[0] == '/' || slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    path = folder + std::string(target, size_t(length));
   }
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -184,7 +185,8 @@ int tts_main(int argumentCount, const char *const *argumentVector) {
   processor.processProgramArguments(static_cast<uint32_t>(argumentCount), argumentVector, nullptr, nullptr,
                                     server.messageHandler());
   bool startAllowed = server.messageHandler().maximumSeverity() <= warningSeverity;
-  // Checked before the log or the output is made, so that neither empties the other or the input.
+  // Checked before the log or the output is made: neither may empty the
+  // other or the input.
   const bool namedTwice = namesOneFileTwice(server, options);
   startAllowed = startAllowed && !namedTwice;
 
