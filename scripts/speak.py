@@ -64,11 +64,13 @@ EXIT_COMMAND = 13
 LINEAR16 = 0x12100000  # 16-bit linear samples; the rate is added
 END_OF_SPEECH = 4
 MAXIMUM_WAVE_DATA = 0xFFFFFFFF - 36
-# The signals that end a process unless caught, bar those that report a
-# fault of the client itself (SIGSEGV, SIGABRT ...) and SIGPIPE, ignored: an
-# ended engine or a closed output is seen as a failed write.
-ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM,
-                  signal.SIGTERM, signal.SIGSTKFLT, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGVTALRM,
+# The signals that end a process unless caught, bar the faults of an
+# instruction (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS: a handler
+# of this interpreter's would run only after the instruction, which faults
+# again) and SIGPIPE, ignored: an ended engine or a closed output is seen
+# as a failed write.
+ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGABRT, signal.SIGUSR1, signal.SIGUSR2,
+                  signal.SIGALRM, signal.SIGTERM, signal.SIGSTKFLT, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGVTALRM,
                   signal.SIGPROF, signal.SIGPOLL, signal.SIGPWR] + list(range(signal.SIGRTMIN, signal.SIGRTMAX + 1))
 
 

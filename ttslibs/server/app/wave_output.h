@@ -53,16 +53,17 @@ inline void Undo() {
   std::exit(1);
 }
 
-// The signals that end a process unless caught, bar those that report a
-// fault of the client itself (SIGSEGV, SIGABRT ...: left to their core dump)
-// and SIGPIPE, ignored: an ended engine or a closed output is seen as a
-// failed write, which Fail ends.
+// The signals that end a process unless caught, bar the faults of an
+// instruction (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS: the state
+// is not to be trusted; left to their core dump and to a debugger) and
+// SIGPIPE, ignored: an ended engine or a closed output is seen as a failed
+// write, which Fail ends.
 inline const sigset_t& EndingSignals() {
   static const sigset_t set = [] {
     sigset_t out;
     sigemptyset(&out);
-    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
-                  SIGPROF, SIGPOLL, SIGPWR})
+    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+                  SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR})
       sigaddset(&out, s);
     for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&out, s);
     return out;

@@ -444,7 +444,8 @@ stub_table()
 real_engine_table()
 for c in ("native", "script"):
     for n, i in ((signal.SIGINT, False), (signal.SIGINT, True), (signal.SIGTERM, False), (signal.SIGHUP, False),
-                 (signal.SIGQUIT, False), (signal.SIGQUIT, True), (signal.SIGUSR1, False), (signal.SIGALRM, False),
+                 (signal.SIGQUIT, False), (signal.SIGQUIT, True), (signal.SIGABRT, False), (signal.SIGUSR1, False),
+                 (signal.SIGALRM, False),
                  (signal.SIGXFSZ, False), (signal.SIGPOLL, False), (signal.SIGRTMIN + 3, False)):
         interrupt(c, n, i)
     interrupt(c, signal.SIGINT, False, linked=True)
