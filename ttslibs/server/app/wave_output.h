@@ -163,8 +163,8 @@ class aWaveFile {
  public:
   static constexpr size_t MaximumData = 0xFFFFFFFFu - 36;
 
-  // Opens the file (the temporary one for a regular target); Fail when it
-  // cannot be made.
+  // Opens the file (the temporary one beside the file it replaces, unless
+  // written directly); Fail when it cannot be made.
   aWaveFile(const char* Path, uint32_t Rate) : path(Path), rate(Rate) {
     if (!FileBehind(path, target)) fail();
     direct = target.empty();
