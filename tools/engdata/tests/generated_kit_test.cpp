@@ -399,6 +399,10 @@ TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
       {"It costs 5 dollars today.", "dollars", "dolRz"}, {"Add 2 tbsp butter.", "tablespoons", "tAb&lspUnz"},
       {"Add 1/2 tsp of salt.", "teaspoon", "tEspUn"}, {"Use 3/4 tsp of sugar.", "teaspoon", "tEspUn"},
       {"Add 2 1/2 tsp of salt.", "teaspoons", "tEspUnz"},
+      // The same for a unit with a prefix, a common noun though the
+      // tagger's lexicon lacks it.
+      {"A 3 MW plant.", "megawatt", "meg&wot"},       {"The 10 mmol dose.", "millimole", "mil&mOl"},
+      {"Give 10 mmol now.", "millimoles", "mil&mOlz"},
   };
   for (const auto &c : cases) {
     const std::string trace = PronunciationTrace(frontEnd, c.sentence);

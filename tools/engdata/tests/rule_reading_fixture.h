@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/message_list.h"

@@ -333,7 +333,9 @@ void aServer::wakeLoop() {
 
 void aServer::outputLost() {
   // Steps in progress end at their next look at the exit flag and channels
-  // waiting for room in the queue wake; the pipe wakes the loop.
+  // waiting for room in the queue wake; the pipe wakes the loop. Output
+  // that could not be written (a full disk, a client gone) is a failed run.
+  recordFault();
   if (!outputLostField.exchange(true))
     requestExit();
 }

@@ -24,9 +24,9 @@ namespace {
 class EngineHostileClientTest : public ::testing::Test {
 protected:
 
-  static void expectCleanEnd(const aTTSRunResult &result) {
+  static void expectCleanEnd(const aTTSRunResult &result, int exitCode = 0) {
     EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, exitCode);
     EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
     EXPECT_EQ(result.errors.find("runtime error"), std::string::npos) << result.errors;
   }
@@ -223,7 +223,7 @@ TEST_P(EngineUnreadRepliesTest, AClientThatNeverReadsItsRepliesDoesNotGrowTheEng
     engine.send(CommandPackage(0, exitCommandId));
     engine.closeOutput(); // never read; closed so that the queued replies fail at once
     aTTSRunResult result = engine.finish(false, 10s);
-    expectCleanEnd(result);
+    expectCleanEnd(result, 1); // replies that could not be written fail the run
     EXPECT_EQ(CountOccurrences(result.errors, "[TTS46705]"), 1u) << "most requests are still queued at EXIT";
   }
 }

@@ -250,13 +250,14 @@ TEST(EnginePipe, ReplyIsWrittenWhileTheEngineWaitsForMoreInput) {
 
 TEST(EnginePipe, AClosedOutputIsReportedOnceAndEndsTheEngine) {
   // The client is gone: one message, not one per reply, and the engine ends
-  // by itself although its input stays open.
+  // by itself although its input stays open, with status 1: its replies
+  // were lost.
   aTTSProcess engine({});
   engine.closeOutput();
   engine.send(Concatenate({OpenPackage(1, ""), OpenPackage(2, ""), CommandStringPackage(0, "CHANNELS")}));
   aTTSRunResult result = engine.finish(false);
   EXPECT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 0) << "SIGPIPE must not end the engine";
+  EXPECT_EQ(result.exitCode, 1) << "output that could not be written fails the run; SIGPIPE must not end it";
   EXPECT_EQ(CountOccurrences(result.errors, "[TTS46002]"), 1u) << result.errors;
   EXPECT_EQ(CountOccurrences(result.errors, "An exception caught on writing to a pipe:operationError:57001:"), 1u)
       << result.errors;

@@ -73,6 +73,7 @@ class anEnglishLexer : public EnglishFlexLexer {
   int pauseTag();
   void englishTag();
   int singleCharacter();
+  bool microUnit() const;
   int endOfInput();
 
   // Characters after the match already buffered: blanks count 1, a tab 4;

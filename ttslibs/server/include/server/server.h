@@ -91,8 +91,9 @@ public:
   bool channelsHaveWork();
   // The loop waits for input or for work to end; this wakes it.
   void wakeLoop();
-  // The client no longer takes output (its end of the pipe is closed): the
-  // engine stops every channel and ends (the pipe wakes the loop).
+  // The output can no longer be written (the client's end of the pipe is
+  // closed, the disk is full): the engine stops every channel and ends with
+  // status 1 (the pipe wakes the loop).
   void outputLost();
   bool isOutputLost() const { return outputLostField.load(); }
   // The last pollWork found in-line channel work held back by the output.

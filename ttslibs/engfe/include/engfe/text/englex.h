@@ -96,6 +96,7 @@ class englex {
   aCDSWord* handleParenthesis(aCDSWord* word);
   aCDSWord* markParentheses(aCDSWord* open, bool nested);
   void splitAlphanumericSequences(aCDSWord* word);
+  bool isSquaredLength(aCDSWord* word, aCDSWord* power);
   void actualizePunctuation();
   void spellAcronyms();
 
