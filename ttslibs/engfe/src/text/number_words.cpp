@@ -142,7 +142,9 @@ void aNumberWordReader::readDigitPairs(const char* text, uint32_t n) {
 }
 
 void aNumberWordReader::readClockHundreds(const char* text) {
-  if (text[0] == '0') {
+  if (text[0] == '0' && text[1] == '0') {
+    push("zero");
+  } else if (text[0] == '0') {
     pushDigitWord('0');
     pushDigitWord(text[1]);
   } else {
