@@ -80,6 +80,19 @@ TEST_F(EverydayReadingsTest, TrunkZerosYearMonthsAndSeasons) {
   });
 }
 
+TEST_F(EverydayReadingsTest, DayFirstDatesSizesAndCirca) {
+  expect({
+      {"The deadline is Fri 14/06 now.", "the deadline is Friday the fourteenth of June now ."},
+      {"It is 14/06/2024 today.", "it is the fourteenth of June , twenty twenty four today ."},
+      {"Add 3/16 of it.", "add three sixteenths of it ."},
+      {"The screen is 1920x1080 now.", "the screen is one thousand nine hundred twenty by one thousand eighty now ."},
+      {"Get 1920 x 1080 now.", "get one thousand nine hundred twenty by one thousand eighty now ."},
+      {"In 1920 x was big.", "in nineteen twenty x was big ."},
+      {"The temple was built c. 450 BC.", "the temple was built circa four hundred fifty B C ."},
+      {"See part c. 5 pages.", "see part c five pages ."},
+  });
+}
+
 TEST_F(EverydayReadingsTest, LetterUnitsAndKitchenMeasures) {
   expect({
       {"Inflate it to 32 psi now.", "inflate it to thirty two p s i now ."},
