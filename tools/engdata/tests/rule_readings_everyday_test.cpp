@@ -35,6 +35,7 @@ TEST_F(EverydayReadingsTest, ASpacedDashIsARangeButInASum) {
       {"Open 9:00-5:00 daily.", "open nine to five daily ."},
       {"So 5 - 3 = 2 holds.", "so five minus three equals two holds ."},
       {"It is 5 - 3 now.", "it is five minus three now ."},
+      {"The score was 7 - 3 at half time.", "the score was seven to three at half time ."},
       {"It was -5 degrees.", "it was minus five degrees ."},
       {"Open 8:00-17:00 daily.", "open eight to seventeen hundred daily ."},
   });
@@ -80,7 +81,7 @@ TEST_F(EverydayReadingsTest, TrunkZerosYearMonthsAndSeasons) {
   });
 }
 
-TEST_F(EverydayReadingsTest, DayFirstDatesSizesAndCirca) {
+TEST_F(EverydayReadingsTest, DayFirstDatesSizesCircaAndSeconds) {
   expect({
       {"The deadline is Fri 14/06 now.", "the deadline is Friday the fourteenth of June now ."},
       {"It is 14/06/2024 today.", "it is the fourteenth of June , twenty twenty four today ."},
@@ -90,6 +91,7 @@ TEST_F(EverydayReadingsTest, DayFirstDatesSizesAndCirca) {
       {"In 1920 x was big.", "in nineteen twenty x was big ."},
       {"The temple was built c. 450 BC.", "the temple was built circa four hundred fifty B C ."},
       {"See part c. 5 pages.", "see part c five pages ."},
+      {"He ran it in 9.58 s flat.", "he ran it in nine point five eight seconds flat ."},
   });
 }
 
