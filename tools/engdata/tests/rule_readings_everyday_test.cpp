@@ -69,8 +69,11 @@ TEST_F(EverydayReadingsTest, ClockTimesInFourDigitsOrWithSeconds) {
   });
 }
 
-TEST_F(EverydayReadingsTest, TrunkZerosYearMonthsAndSeasons) {
+TEST_F(EverydayReadingsTest, MaskedNumbersTrunkZerosYearMonthsAndSeasons) {
   expect({
+      {"Your card XXXX-XXXX-XXXX-1234 was used.", "your card ending in one two three four was used ."},
+      {"Card ending in XXXX-9876 now.", "card ending in nine eight seven six now ."},
+      {"The XXXX team won.", "the X X X X team won ."},
       {"Call +44 (0)20 7946 0958 now.", "call plus four four , two oh , seven nine four six , oh nine five eight now ."},
       {"Statement period: 2024-05.", "statement period , twenty twenty four , May ."},
       {"Billing month 1998-11 ends.", "billing month nineteen ninety eight , November ends ."},
