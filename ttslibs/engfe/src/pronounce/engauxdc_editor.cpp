@@ -175,7 +175,9 @@ class aLineEditor {
     }
     switch (stateField) {
       case lineStart:
-        if (HasLatin1Class(c, latin1UpperCaseClass | latin1LowerCaseClass)) {
+        // An elision begins with its apostrophe: "'tis", "'em".
+        if (HasLatin1Class(c, latin1UpperCaseClass | latin1LowerCaseClass) ||
+            (c == '\'' && HasLatin1Class(static_cast<char>(at(i + 1)), latin1UpperCaseClass | latin1LowerCaseClass))) {
           stateField = word;
           wordField = true;
           return i;
