@@ -424,6 +424,39 @@ std::string SaidAlone(anEnglishFrontEnd &FrontEnd, const std::string &Word) {
   return start == std::string::npos ? "?" : PlainPhonemes(trace.substr(start + 1, end - start - 1));
 }
 
+// The phonemes, stress aside, of each reading of a lexicon entry's phones
+// ("K AE N T|K AA N T").
+std::set<std::string> LexiconReadings(std::string_view Readings) {
+  std::set<std::string> plain;
+  for (size_t from = 0; from <= Readings.size();) {
+    const size_t to = std::min(Readings.find('|', from), Readings.size());
+    const std::string_view phones = Readings.substr(from, to - from);
+    std::string symbols;
+    for (size_t at = 0; at < phones.size();) {
+      const size_t end = std::min(phones.find(' ', at), phones.size());
+      std::string phone(phones.substr(at, end - at));
+      for (char &c : phone) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      symbols += AmericanSymbolOfCmuPhone(phone);
+      at = end + 1;
+    }
+    plain.insert(PlainPhonemes(symbols));
+    from = to + 1;
+  }
+  return plain;
+}
+
+// The words the front end says for a text, as its pronunciation trace names them.
+std::string SaidWords(anEnglishFrontEnd &FrontEnd, const std::string &Text) {
+  const std::string trace = PronunciationTrace(FrontEnd, Text);
+  std::string words;
+  for (size_t at = trace.find("/ for \""); at != std::string::npos; at = trace.find("/ for \"", at + 1)) {
+    const size_t start = at + 7;
+    const size_t end = trace.find("\" came from", start);
+    if (end != std::string::npos) words += (words.empty() ? "" : " ") + trace.substr(start, end - start);
+  }
+  return words;
+}
+
 // Every contraction of the kit (the addenda's, mended and completed) is said
 // as its entry says, stress aside; the misses are listed.
 TEST(GeneratedKitTest, ContractionsReadAsTheirEntriesSay) {
@@ -475,30 +508,43 @@ TEST(GeneratedKitTest, CommonContractionsAreSaidAsTheLexiconSays) {
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   std::string misses;
-  // The phones of one reading as plain phoneme symbols.
-  const auto plain = [](std::string_view Phones) {
-    std::string symbols;
-    for (size_t from = 0; from < Phones.size();) {
-      const size_t to = std::min(Phones.find(' ', from), Phones.size());
-      std::string phone(Phones.substr(from, to - from));
-      for (char &c : phone) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      symbols += AmericanSymbolOfCmuPhone(phone);
-      from = to + 1;
-    }
-    return PlainPhonemes(symbols);
-  };
   for (const auto &c : cases) {
-    std::set<std::string> wanted;
-    const std::string_view readings(c.phones);
-    for (size_t from = 0; from <= readings.size();) {
-      const size_t to = std::min(readings.find('|', from), readings.size());
-      wanted.insert(plain(readings.substr(from, to - from)));
-      from = to + 1;
-    }
     const std::string said = SaidAlone(*run.frontEnd(), c.word);
-    if (!wanted.contains(said)) misses += std::string(" ") + c.word + " /" + said + "/;";
+    if (!LexiconReadings(c.phones).contains(said)) misses += std::string(" ") + c.word + " /" + said + "/;";
   }
   EXPECT_EQ(misses, "");
+}
+
+// The elisions the public lexicon writes with a leading apostrophe are said
+// as it says them, in a sentence too; a word in single quotes stays the word.
+TEST(GeneratedKitTest, ElisionsWithALeadingApostropheAreSaidAsTheLexiconSays) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!std::filesystem::exists(TTS_CMU_ADDENDA)) GTEST_SKIP() << "no lexicon addenda";
+  const struct {
+    const char *word;
+    const char *phones;
+  } cases[] = {
+      {"'bout", "B AW T"}, {"'cause", "K AH Z"}, {"'course", "K AO R S"}, {"'em", "AH M"},   {"'gain", "G EH N"},
+      {"'kay", "K EY"},    {"'round", "R AW N D"}, {"'til", "T IH L"},  {"'tis", "T IH Z"}, {"'twas", "T W AH Z"},
+  };
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  std::string misses;
+  for (const auto &c : cases) {
+    const std::string said = SaidAlone(*run.frontEnd(), c.word);
+    if (!LexiconReadings(c.phones).contains(said)) misses += std::string(" ") + c.word + " /" + said + "/;";
+  }
+  EXPECT_EQ(misses, "");
+  const std::pair<const char *, const char *> sentences[] = {
+      {"'Cause I said so.", "'Cause I said so"},
+      {"I love 'em all.", "I love 'em all"},
+      {"He said 'like this' twice.", "he said like this twice"},
+      {"The word 'cause' is a noun.", "the word cause is a noun"},
+      // The state a code names only before a ZIP code; "me" and "or" stay words.
+      {"It is ME or you.", "it is ME or you"},
+      {"Augusta, ME 04330", "Augusta Maine zero four three three zero"},
+  };
+  for (const auto &[text, words] : sentences) EXPECT_EQ(SaidWords(*run.frontEnd(), text), words) << text;
 }
 
 } // namespace

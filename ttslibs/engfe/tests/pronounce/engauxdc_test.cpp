@@ -83,7 +83,7 @@ TEST_F(AuxiliaryDictionaryTest, TheEditorRepairsOrRefusesEachLine) {
       {"record$v// x\n", {37214}, 0, ""},
       {"2nd  ed\n", {37207}, 0, ""},
       // An elision's apostrophe opens its word; alone it opens none.
-      {"'tis  tiz\n", {}, 1, "'tis  tiz\n"},
+      {"'tis  ed\n", {}, 1, "'tis  ed\n"},
       {"'2nd  ed\n", {37207}, 0, ""},
       {"'  ed\n", {37207}, 0, ""},
       {"a&b  ed\n", {37212}, 0, ""},

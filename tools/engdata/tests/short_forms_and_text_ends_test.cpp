@@ -1,0 +1,75 @@
+// Readings the shipped pattern rules and the scanner give where a reader
+// says something else than the letters: a word a rule puts in that the text
+// already has, the last word of a text with no stop after it, short weekdays
+// opening a line, and state codes in an address. Text in, words out.
+
+#include <gtest/gtest.h>
+
+#include "rule_reading_fixture.h"
+
+namespace {
+
+struct aWrittenForm {
+  const char *text;
+  const char *words;
+};
+
+class ShortFormsAndTextEndsTest : public aRuleReadingFixture {
+ protected:
+  void expect(std::initializer_list<aWrittenForm> cases) {
+    for (const aWrittenForm &c : cases) EXPECT_EQ(read(c.text), c.words) << c.text;
+  }
+};
+
+TEST_F(ShortFormsAndTextEndsTest, AWordTheTextAlreadyHasIsSaidOnce) {
+  expect({
+      {"On the 3rd June we met.", "on the third of June we met ."},
+      {"The 12th October was cold.", "the twelfth of October was cold ."},
+      {"Until the 30 April we wait.", "until the thirtieth of April we wait ."},
+      {"It is < 5 now.", "it is less than five now ."},
+      // Where the text lacks the word, the rule still puts it in.
+      {"Meet on 3rd June now.", "meet on the third of June now ."},
+      {"It was 3 < 5 then.", "it was three is less than five then ."},
+      // The same word further off is no repeat.
+      {"The day, 3rd June, was fine.", "the day , the third of June , was fine ."},
+  });
+}
+
+TEST_F(ShortFormsAndTextEndsTest, ATextsLastWordReadsAsBeforeAStop) {
+  expect({
+      {"Pope Leo XIII", "pope Leo the thirteenth ."},
+      {"Pope Leo XIII.", "pope Leo the thirteenth ."},
+      {"After World War II", "after World War two ."},
+      {"Read Chapter IV", "read Chapter four ."},
+      // Not a numeral where a word goes on after it.
+      {"XIII's rule", "X I I I's rule ."},
+  });
+}
+
+TEST_F(ShortFormsAndTextEndsTest, AShortWeekdayOpeningALineBeforeADateIsTheDay) {
+  expect({
+      {"Fri 9 June: picnic.", "Friday the ninth of June , picnic ."},
+      {"Mon 3 July: flight home.", "Monday the third of July , flight home ."},
+      {"Wed, 5 June: lunch.", "Wednesday , the fifth of June , lunch ."},
+      {"Sun 2nd July: rest.", "Sunday the second of July , rest ."},
+      {"Lunch.\nThu 4 July: parade.", "lunch . Thursday the fourth of July , parade ."},
+      // Before no date it stays the word it is.
+      {"Sat 5 hours in traffic.", "sat five hours in traffic ."},
+      {"Fri was free.", "fri was free ."},
+      {"They wed 5 June.", "they wed the fifth of June ."},
+  });
+}
+
+TEST_F(ShortFormsAndTextEndsTest, AStateCodeBeforeAZipCodeIsTheState) {
+  expect({
+      {"Augusta, ME 04330", "augusta , Maine zero four three three zero ."},
+      {"Write to Salem, OR 97301 now.", "write to Salem , Oregon nine seven three zero one now ."},
+      {"Sacramento CA 95814", "sacramento California nine five eight one four ."},
+      {"Concord, NH 03301", "concord , New Hampshire zero three three zero one ."},
+      // No state: as before ("me" and "or" as words are the kit test's).
+      {"Washington, DC 20001", "washington , D C two zero zero zero one ."},
+      {"Call me or text me.", "call me or text me ."},
+  });
+}
+
+}  // namespace
