@@ -445,6 +445,23 @@ std::set<std::string> LexiconReadings(std::string_view Readings) {
   return plain;
 }
 
+// A word and the phones the public lexicon gives it ("|" between readings).
+struct aLexiconWord {
+  const char *word;
+  const char *phones;
+};
+
+// The words said alone otherwise than the lexicon says them, with what was said.
+template <size_t N>
+std::string SaidOtherwiseThanTheLexicon(anEnglishFrontEnd &FrontEnd, const aLexiconWord (&Cases)[N]) {
+  std::string misses;
+  for (const aLexiconWord &c : Cases) {
+    const std::string said = SaidAlone(FrontEnd, c.word);
+    if (!LexiconReadings(c.phones).contains(said)) misses += std::string(" ") + c.word + " /" + said + "/;";
+  }
+  return misses;
+}
+
 // The words the front end says for a text, as its pronunciation trace names them.
 std::string SaidWords(anEnglishFrontEnd &FrontEnd, const std::string &Text) {
   const std::string trace = PronunciationTrace(FrontEnd, Text);
@@ -483,10 +500,7 @@ TEST(GeneratedKitTest, ContractionsReadAsTheirEntriesSay) {
 TEST(GeneratedKitTest, CommonContractionsAreSaidAsTheLexiconSays) {
   if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   if (!std::filesystem::exists(TTS_CMU_ADDENDA)) GTEST_SKIP() << "no lexicon addenda";
-  const struct {
-    const char *word;
-    const char *phones;
-  } cases[] = {
+  const aLexiconWord cases[] = {
       {"i'm", "AY M"}, {"i've", "AY V"}, {"i'll", "AY L"}, {"i'd", "AY D"}, {"you're", "Y UH R|Y UW R"},
       {"you've", "Y UW V"}, {"you'll", "Y UW L"}, {"you'd", "Y UW D"}, {"he's", "HH IY Z"}, {"he'll", "HH IY L"},
       {"she'd", "SH IY D"}, {"it's", "IH T S"}, {"it'll", "IH T AH L"}, {"it'd", "IH T AH D"},
@@ -507,12 +521,7 @@ TEST(GeneratedKitTest, CommonContractionsAreSaidAsTheLexiconSays) {
   };
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
-  std::string misses;
-  for (const auto &c : cases) {
-    const std::string said = SaidAlone(*run.frontEnd(), c.word);
-    if (!LexiconReadings(c.phones).contains(said)) misses += std::string(" ") + c.word + " /" + said + "/;";
-  }
-  EXPECT_EQ(misses, "");
+  EXPECT_EQ(SaidOtherwiseThanTheLexicon(*run.frontEnd(), cases), "");
 }
 
 // The elisions the public lexicon writes with a leading apostrophe are said
@@ -520,21 +529,13 @@ TEST(GeneratedKitTest, CommonContractionsAreSaidAsTheLexiconSays) {
 TEST(GeneratedKitTest, ElisionsWithALeadingApostropheAreSaidAsTheLexiconSays) {
   if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   if (!std::filesystem::exists(TTS_CMU_ADDENDA)) GTEST_SKIP() << "no lexicon addenda";
-  const struct {
-    const char *word;
-    const char *phones;
-  } cases[] = {
+  const aLexiconWord cases[] = {
       {"'bout", "B AW T"}, {"'cause", "K AH Z"}, {"'course", "K AO R S"}, {"'em", "AH M"},   {"'gain", "G EH N"},
       {"'kay", "K EY"},    {"'round", "R AW N D"}, {"'til", "T IH L"},  {"'tis", "T IH Z"}, {"'twas", "T W AH Z"},
   };
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
-  std::string misses;
-  for (const auto &c : cases) {
-    const std::string said = SaidAlone(*run.frontEnd(), c.word);
-    if (!LexiconReadings(c.phones).contains(said)) misses += std::string(" ") + c.word + " /" + said + "/;";
-  }
-  EXPECT_EQ(misses, "");
+  EXPECT_EQ(SaidOtherwiseThanTheLexicon(*run.frontEnd(), cases), "");
   const std::pair<const char *, const char *> sentences[] = {
       {"'Cause I said so.", "'Cause I said so"},
       {"I love 'em all.", "I love 'em all"},

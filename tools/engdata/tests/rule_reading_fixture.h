@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -61,6 +62,15 @@ class aRuleReadingFixture : public ::testing::Test {
       }
     }
     return joined;
+  }
+
+  // Each text reads as its words.
+  struct aReading {
+    const char *text;
+    const char *words;
+  };
+  void expect(std::initializer_list<aReading> cases) {
+    for (const aReading &c : cases) EXPECT_EQ(read(c.text), c.words) << c.text;
   }
 
   aMessageList messages{true};

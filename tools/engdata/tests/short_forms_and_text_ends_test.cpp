@@ -9,17 +9,7 @@
 
 namespace {
 
-struct aWrittenForm {
-  const char *text;
-  const char *words;
-};
-
-class ShortFormsAndTextEndsTest : public aRuleReadingFixture {
- protected:
-  void expect(std::initializer_list<aWrittenForm> cases) {
-    for (const aWrittenForm &c : cases) EXPECT_EQ(read(c.text), c.words) << c.text;
-  }
-};
+class ShortFormsAndTextEndsTest : public aRuleReadingFixture {};
 
 TEST_F(ShortFormsAndTextEndsTest, AWordTheTextAlreadyHasIsSaidOnce) {
   expect({
