@@ -541,6 +541,7 @@ TEST(GeneratedKitTest, ElisionsWithALeadingApostropheAreSaidAsTheLexiconSays) {
       {"I love 'em all.", "I love 'em all"},
       {"He said 'like this' twice.", "he said like this twice"},
       {"The word 'cause' is a noun.", "the word cause is a noun"},
+      {"'Tis true,' he said.", "Tis true he said"},
       // The state a code names only before a ZIP code; "me" and "or" stay words.
       {"It is ME or you.", "it is ME or you"},
       {"Augusta, ME 04330", "Augusta Maine zero four three three zero"},

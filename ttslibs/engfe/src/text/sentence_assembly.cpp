@@ -271,12 +271,20 @@ bool englex::joinContraction(aCDSWord* word) {
 
 bool englex::joinElision(aCDSWord* quote) {
   // "'cause", "'em", "'til": a word the dictionary knows with the quote in
-  // front; a word quoted alone ("'cause'") stays quoted.
+  // front. A quote that closes later on the line ("'cause'", "'Tis true,'
+  // he said") pairs with this one, which then opens a quotation.
   peekCursor = readAheadHead;
   aCDSWord* head = peekWord();
   if (head != readAheadHead || head->toktype != S_WORD || (head->tokflags & wordLikeFlags) == 0) return false;
   peekCursor = head->next;
-  if (peekKind(S_SQUOTE) != nullptr) return false;
+  bool afterWhite = false;
+  for (int seen = 0; seen < 64; ++seen) {
+    aCDSWord* next = peekWord();
+    if (next->toktype == S_ALLDONE || (next->tokflags & (NEWLINE | MUCHOWHITE))) break;
+    peekCursor = next->next;
+    if (next->toktype == S_SQUOTE && !afterWhite && (peekWord()->tokflags & wordLikeFlags) == 0) return false;
+    afterWhite = (next->tokflags & whiteFlags) != 0;
+  }
   const std::size_t length = std::strlen(head->orthography);
   char* text = engctree::newString(stores, static_cast<int32_t>(length + 1));
   text[0] = '\'';
