@@ -36,7 +36,8 @@ uint32_t ReadNumber(const char*& at, bool& present) {
 // none at either end.
 const aCDSWord* Beside(const aCDSWord* word, bool before, const aCDSWord* sentinel) {
   const aCDSWord* at = before ? word->rlast : word->rnext;
-  while (at != nullptr && at != sentinel && (at->tokflags & whiteSpaceFlags) != 0) at = before ? at->rlast : at->rnext;
+  while (at != nullptr && at != sentinel && (at->tokflags & whiteSpaceFlags) != 0)
+    at = before ? at->rlast : at->rnext;
   return at == sentinel ? nullptr : at;
 }
 
