@@ -43,6 +43,8 @@ TEST_F(ShortFormsAndTextEndsTest, AShortWeekdayOpeningALineBeforeADateIsTheDay) 
       {"Wed, 5 June: lunch.", "Wednesday , the fifth of June , lunch ."},
       {"Sun 2nd July: rest.", "Sunday the second of July , rest ."},
       {"Lunch.\nThu 4 July: parade.", "lunch . Thursday the fourth of July , parade ."},
+      {"Wed Jan 8: call.", "Wednesday January eighth , : , call ."},
+      {"Fri 9th: party.", "Friday the ninth , : , party ."},
       // Before no date it stays the word it is.
       {"Sat 5 hours in traffic.", "sat five hours in traffic ."},
       {"Fri was free.", "fri was free ."},
