@@ -17,6 +17,7 @@ TEST_F(ShortFormsAndTextEndsTest, AWordTheTextAlreadyHasIsSaidOnce) {
       {"The 12th October was cold.", "the twelfth of October was cold ."},
       {"Until the 30 April we wait.", "until the thirtieth of April we wait ."},
       {"It is < 5 now.", "it is less than five now ."},
+      {"It cost $5 dollars.", "it cost five dollars ."},
       // Where the text lacks the word, the rule still puts it in.
       {"Meet on 3rd June now.", "meet on the third of June now ."},
       {"It was 3 < 5 then.", "it was three is less than five then ."},
