@@ -20,21 +20,11 @@
 #include "engdata/kit_front_end.h"
 #include "engdata/letter_rules.h"
 #include "engfe/tagging/part_of_speech_tag.h"
+#include "kit_words.h"
 #include "module/engfe_test_support.h"
 #include "tagging/tagger_fixture.h"
 
 namespace {
-
-const std::string theGeneratedKit = TTS_BINARY_DIR "/data/languages/engusg";
-
-// The trace the front end writes while it reads the text's sentences (at
-// most Sentences of them).
-std::string PronunciationTrace(anEnglishFrontEnd &FrontEnd, const std::string &Text, int Sentences = 2) {
-  FrontEnd.takeText(noTextPosition, Text.data(), static_cast<uint32_t>(Text.size()));
-  return ErrorStreamOf([&] {
-    for (int sentence = 0; sentence < Sentences && FrontEnd.execute(); ++sentence) FrontEnd.tree()->clear(true, false);
-  });
-}
 
 struct aKitSentence : aTestTagger {
   aKitSentence()
@@ -462,18 +452,6 @@ std::string SaidOtherwiseThanTheLexicon(anEnglishFrontEnd &FrontEnd, const aLexi
   return misses;
 }
 
-// The words the front end says for a text, as its pronunciation trace names them.
-std::string SaidWords(anEnglishFrontEnd &FrontEnd, const std::string &Text) {
-  const std::string trace = PronunciationTrace(FrontEnd, Text);
-  std::string words;
-  for (size_t at = trace.find("/ for \""); at != std::string::npos; at = trace.find("/ for \"", at + 1)) {
-    const size_t start = at + 7;
-    const size_t end = trace.find("\" came from", start);
-    if (end != std::string::npos) words += (words.empty() ? "" : " ") + trace.substr(start, end - start);
-  }
-  return words;
-}
-
 // Every contraction of the kit (the addenda's, mended and completed) is said
 // as its entry says, stress aside; the misses are listed.
 TEST(GeneratedKitTest, ContractionsReadAsTheirEntriesSay) {
@@ -542,9 +520,6 @@ TEST(GeneratedKitTest, ElisionsWithALeadingApostropheAreSaidAsTheLexiconSays) {
       {"He said 'like this' twice.", "he said like this twice"},
       {"The word 'cause' is a noun.", "the word cause is a noun"},
       {"'Tis true,' he said.", "Tis true he said"},
-      // The state a code names only before a ZIP code; "me" and "or" stay words.
-      {"It is ME or you.", "it is ME or you"},
-      {"Augusta, ME 04330", "Augusta Maine zero four three three zero"},
   };
   for (const auto &[text, words] : sentences) EXPECT_EQ(SaidWords(*run.frontEnd(), text), words) << text;
 }

@@ -1,10 +1,15 @@
 // Readings the shipped pattern rules and the scanner give where a reader
 // says something else than the letters: a word a rule puts in that the text
 // already has, the last word of a text with no stop after it, short weekdays
-// opening a line, and state codes in an address. Text in, words out.
+// opening a line, and state codes in an address (on the generated kit). Text
+// in, words out.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
+#include "kit_words.h"
 #include "rule_reading_fixture.h"
 
 namespace {
@@ -53,16 +58,25 @@ TEST_F(ShortFormsAndTextEndsTest, AShortWeekdayOpeningALineBeforeADateIsTheDay) 
   });
 }
 
-TEST_F(ShortFormsAndTextEndsTest, AStateCodeBeforeAZipCodeIsTheState) {
-  expect({
-      {"Augusta, ME 04330", "augusta , Maine zero four three three zero ."},
-      {"Write to Salem, OR 97301 now.", "write to Salem , Oregon nine seven three zero one now ."},
-      {"Sacramento CA 95814", "sacramento California nine five eight one four ."},
-      {"Concord, NH 03301", "concord , New Hampshire zero three three zero one ."},
-      // No state: as before ("me" and "or" as words are the kit test's).
-      {"Washington, DC 20001", "washington , D C two zero zero zero one ."},
-      {"Call me or text me.", "call me or text me ."},
-  });
+// With the kit's dictionary, which keeps "ME" and "IL" from the abbreviation
+// table's expansions: the state a code names only before a ZIP code.
+TEST(ShortFormsInTheKitTest, AStateCodeBeforeAZipCodeIsTheState) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  const std::pair<const char *, const char *> cases[] = {
+      {"Augusta, ME 04330", "Augusta Maine zero four three three zero"},
+      {"Write to Salem, OR 97301 now.", "write to Salem Oregon nine seven three zero one now"},
+      {"Sacramento CA 95814", "Sacramento California nine five eight one four"},
+      {"Concord, NH 03301", "Concord New Hampshire zero three three zero one"},
+      {"Springfield, IL 62701-1234", "Springfield Illinois six two seven zero one one two three four"},
+      // No state, no ZIP code: as before; "me" and "or" stay words.
+      {"Washington, DC 20001", "Washington D C two zero zero zero one"},
+      {"It is ME or you.", "it is ME or you"},
+      {"Chicago, IL is big.", "Chicago IL is big"},
+      {"Call me or text me.", "call me or text me"},
+  };
+  for (const auto &[text, words] : cases) EXPECT_EQ(SaidWords(*run.frontEnd(), text), words) << text;
 }
 
 }  // namespace
