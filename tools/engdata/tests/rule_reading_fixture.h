@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +16,12 @@
 #include "engdata/pattern_rules.h"
 #include "engfe/module/english_front_end.h"
 #include "engfe/text/pars_file.h"
+
+// A text and the words it must read as.
+struct aReading {
+  const char *text;
+  const char *words;
+};
 
 class aRuleReadingFixture : public ::testing::Test {
  protected:
@@ -64,11 +69,6 @@ class aRuleReadingFixture : public ::testing::Test {
     return joined;
   }
 
-  // Each text reads as its words.
-  struct aReading {
-    const char *text;
-    const char *words;
-  };
   void expect(std::initializer_list<aReading> cases) {
     for (const aReading &c : cases) EXPECT_EQ(read(c.text), c.words) << c.text;
   }
