@@ -37,6 +37,8 @@ TEST_F(ShortFormsAndTextEndsTest, ATextsLastWordReadsAsBeforeAStop) {
       {"Pope Leo XIII.", "pope Leo the thirteenth ."},
       {"After World War II", "after World War two ."},
       {"Read Chapter IV", "read Chapter four ."},
+      {"It took 3 \xB5s", "it took three microseconds ."},
+      {"It took 3 \xB5s.", "it took three microseconds ."},
       // Not a numeral where a word goes on after it.
       {"XIII's rule", "X I I I's rule ."},
   });
