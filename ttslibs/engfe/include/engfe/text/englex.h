@@ -175,6 +175,7 @@ class englex {
   bool isMarkEscape(const aCDSWord* word) const;
   bool takeSingleQuote(aCDSWord* quote, int32_t& quoteDepth);
   bool joinContraction(aCDSWord* word);
+  bool joinElision(aCDSWord* quote);
   bool lineEndEndsSentence(aCDSWord* white, uint32_t length);
   aCDSWord* peekWord();
   aCDSWord* makeWord(const char* text, int32_t kind, uint32_t flags, uint32_t type);
