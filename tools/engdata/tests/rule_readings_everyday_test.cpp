@@ -60,6 +60,8 @@ TEST_F(EverydayReadingsTest, ClockTimesInFourDigitsOrWithSeconds) {
       {"Breakfast is served 0700-1000 daily.", "breakfast is served oh seven hundred to ten hundred daily ."},
       {"Office hours are 0800-1730.", "office hours are oh eight hundred to seventeen thirty ."},
       {"Lunch is 0945-1415 daily.", "lunch is oh nine forty five to fourteen fifteen daily ."},
+      {"The meeting is at 14:00 GMT.", "the meeting is at fourteen hundred G M T ."},
+      {"We meet at 12:00 today.", "we meet at twelve oclock today ."},
       {"The timer stopped at 9:00:01 then.", "the timer stopped at nine oclock and one second then ."},
       {"It ended at 7:00:02 am.", "it ended at seven oclock and two seconds A M ."},
       // Identifiers and years keep their reading.
