@@ -14,8 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr uint16_t closeCommandId = 2;
-constexpr uint16_t discardSpeechCommandId = 5;
 // Long enough that analysing it in one piece would take minutes; the
 // engine only ever gets to its first pieces here.
 constexpr size_t longTextBytes = 100 * 1000;
