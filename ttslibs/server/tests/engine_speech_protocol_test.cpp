@@ -191,7 +191,7 @@ TEST_P(EngineSpeechProtocolTest, EverySpeechEndsOnceNamingItsTextAndNothingFollo
   const uint8_t model = GetParam();
   const size_t texts = EnvironmentCount("TTS_PROTOCOL_TEXTS", 40);
   const size_t channels = EnvironmentCount("TTS_PROTOCOL_CHANNELS", 4);
-  const unsigned seed = static_cast<unsigned>(EnvironmentCount("TTS_PROTOCOL_SEED", 106)) + model;
+  const unsigned seed = static_cast<unsigned>(EnvironmentCount("TTS_PROTOCOL_SEED", 106)) * 16 + model;
   const auto started = std::chrono::steady_clock::now();
   aProtocolClient client(model, seed);
   ASSERT_TRUE(client.open(channels)) << client.result.errors;

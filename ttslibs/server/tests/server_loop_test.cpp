@@ -1,5 +1,6 @@
 // The server loop on real streams, with the test modules: the end of the
-// client's input and a client that stops taking output.
+// client's input, a client that stops taking output, and discards carried
+// out in the client's order.
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "channel_fixture.h"
+#include "speech_ledger.h"
 #include "tts_test_client.h"
 
 namespace {
@@ -67,6 +69,55 @@ TEST_F(ServerLoopTest, AtTheEndOfInputTheSpeechAlreadyAskedForIsFinished) {
     }
     EXPECT_EQ(CountOccurrences(messages.str(), "[TTS46705]"), 0u) << c.name << ": nothing is discarded\n"
                                                                   << messages.str();
+  }
+}
+
+TEST_F(ServerLoopTest, DiscardsAreCarriedOutInTheOrderTheClientSentThem) {
+  // Everything is read before the channel has spoken: each discard drops
+  // what was sent before it and nothing sent after it; each text ends once.
+  setupFile("frontend testfrontend\nwavesynt testsynth\nslow testslow\n", "slow.chn");
+  for (const uint8_t model : {uint8_t(1), ownThreadModel}) {
+    const std::string inputPath = (folder / "input").string(), outputPath = (folder / "output").string();
+    aSpeechLedger ledger;
+    ledger.opening(1);
+    aPackageBytes input = OpenPackage(1, "slow.chn", model);
+    const auto text = [&](uint16_t id) {
+      ledger.sent(1, id);
+      Append(input, TextPackage(1, "a few words", id));
+    };
+    const auto discard = [&](const aPackageBytes &request) {
+      ledger.discarded(1);
+      Append(input, request);
+    };
+    text(10);
+    discard(CommandPackage(1, discardSpeechCommandId));
+    text(11);
+    Append(input, CommandPackage(1, pauseCommandId));
+    discard(CommandStringPackage(0, "channel 1 discardspeech"));
+    text(12);
+    Append(input, CommandPackage(1, resumeCommandId));
+    text(13);
+    std::ofstream(inputPath, std::ios::binary).write(reinterpret_cast<const char *>(input.data()),
+                                                     static_cast<std::streamsize>(input.size()));
+    std::ostringstream messages;
+    {
+      aServer engine;
+      engine.setMessageStream(&messages);
+      engine.start(std::fopen(inputPath.c_str(), "rb"), std::fopen(outputPath.c_str(), "wb"), folder.string(), "");
+      engine.shutDown();
+    }
+    std::ifstream file(outputPath, std::ios::binary);
+    const std::vector<uint8_t> output{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    for (const aDecodedPackage &package : DecodePackages(output))
+      ledger.heard(package);
+    const std::string name = model == ownThreadModel ? "threaded" : "in-line";
+    EXPECT_TRUE(ledger.faults.empty()) << name << ": " << ledger.faults[0].what;
+    EXPECT_TRUE(ledger.allEnded(1)) << name << "\n" << messages.str();
+    // Each text ends once: 10 and 11 by the discards, 12 and 13 spoken.
+    for (uint16_t id : {10, 11, 12, 13})
+      EXPECT_EQ(ledger.endsByText[id], 1u) << name << ", text " << id;
+    EXPECT_EQ(ledger.audioByText[12], 4u) << name;
+    EXPECT_EQ(ledger.audioByText[13], 4u) << name;
   }
 }
 

@@ -23,8 +23,8 @@
 
 class aSpeechLedger {
 public:
-  // An open request sent: the channel it opens becomes the one of that id
-  // once its open-notify arrives.
+  // An open request sent: the channel it opens takes the place of a closed
+  // one of the same id once its open-notify arrives.
   void opening(uint16_t openPacketId) { openingField[openPacketId] = std::make_shared<aChannelLedger>(); }
   void sent(uint16_t channel, uint16_t textId) { current(channel).texts.push_back(textId); }
   void discarded(uint16_t channel) {
@@ -37,9 +37,12 @@ public:
 
   void heard(const aDecodedPackage &package) {
     if (package.type() == channelOpenNotifyPacketType) {
+      // What was sent on the channel before its answer came stays its own;
+      // a closed channel's ledger gives way to the new one.
       const auto found = openingField.find(package.referenceId());
-      if (found != openingField.end() && package.resultCode() == 0)
-        channelsField[package.openChannelId()] = found->second;
+      std::shared_ptr<aChannelLedger> &ledger = channelsField[package.openChannelId()];
+      if (found != openingField.end() && package.resultCode() == 0 && (!ledger || ledger->closed))
+        ledger = found->second;
       return;
     }
     if (package.type() != waveSyntPacketType)
