@@ -73,11 +73,11 @@ public:
   // Waits until every text sent on channel 1 has ended; false in time.
   bool waitForEnds(std::chrono::seconds limit = 120s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!ledger.allEnded(1))
+    while (!ledger.allEnded(1)) {
       if (std::chrono::steady_clock::now() >= deadline)
         return false;
-      else
-        listen(20ms);
+      listen(20ms);
+    }
     return true;
   }
 
@@ -198,18 +198,22 @@ TEST_P(EngineDiscardSpeechTest, EachTextEndsOnceAndNothingOfADiscardedTextFollow
       steps.insert(steps.end(), std::begin(last), std::end(last));
       const size_t zeroEnds = client.ledger.endsByText[0];
       ASSERT_TRUE(client.run(steps, base, random)) << sequence.name;
-      for (const aStep &step : steps)
-        if (step.textId != 0)
+      for (const aStep &step : steps) {
+        if (step.textId != 0) {
           EXPECT_EQ(client.ledger.endsByText[static_cast<uint16_t>(base + step.textId)], 1u)
               << sequence.name << ": the ends of text " << step.textId;
+        }
+      }
       EXPECT_EQ(client.ledger.endsByText[0] - zeroEnds, sequence.endsNamingNoText) << sequence.name;
       // A few samples may differ from the first speech after the open; the
       // rest of a discarded text would be seconds.
-      for (uint16_t text : {11, 12})
-        if (client.ledger.audioByText.count(static_cast<uint16_t>(base + text)) != 0)
-          EXPECT_NEAR(double(client.ledger.audioByText[static_cast<uint16_t>(base + text)]), double(alone),
-                      double(alone) / 10)
+      for (uint16_t text : {11, 12}) {
+        const uint16_t id = static_cast<uint16_t>(base + text);
+        if (client.ledger.audioByText.count(id) != 0) {
+          EXPECT_NEAR(double(client.ledger.audioByText[id]), double(alone), double(alone) / 10)
               << sequence.name << ": text " << text << " spoken with what was discarded";
+        }
+      }
       base = static_cast<uint16_t>(base + 100);
     }
   EXPECT_TRUE(client.ledger.faults.empty()) << client.ledger.faults.size() << " faults, the first: "
