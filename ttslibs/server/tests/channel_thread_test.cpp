@@ -18,6 +18,17 @@ protected:
     options.threadingModel = ownThreadModel;
     return open(content, options);
   }
+  // A threaded channel whose last module, the gate, has its text 1 in hand;
+  // null when it did not get there.
+  std::shared_ptr<aChannel> speakingInTheGate() {
+    aTestGate::reached.reset();
+    aTestGate::opened.reset();
+    auto channel = openThreaded("frontend testfrontend\nwavesynt testsynth\ngate testgate\n");
+    if (channel == nullptr)
+      return nullptr;
+    channel->enqueuePacket(TextPacket(channel->channelId(), 1, "one sentence"));
+    return aTestGate::reached.waitFor(std::chrono::seconds(60)) ? channel : nullptr;
+  }
   // Waits until the output queue holds at least count packets.
   bool waitForOutput(size_t count) {
     for (int i = 0; i < 2000; ++i) {
@@ -69,12 +80,8 @@ TEST_F(ThreadedChannelTest, APauseDuringTheLastStepStillEndsTheSpeech) {
     size_t audioBytes;
   } cases[] = {{"paused and resumed within the step", true, 4}, {"still paused when the step ends", false, 0}};
   for (const aCase &c : cases) {
-    aTestGate::reached.reset();
-    aTestGate::opened.reset();
-    auto channel = openThreaded("frontend testfrontend\nwavesynt testsynth\ngate testgate\n");
+    auto channel = speakingInTheGate();
     ASSERT_NE(channel, nullptr) << c.name;
-    channel->enqueuePacket(TextPacket(channel->channelId(), 1, "one sentence"));
-    ASSERT_TRUE(aTestGate::reached.waitFor(std::chrono::seconds(60))) << c.name;
     channel->pause();
     if (c.resumedInTheStep)
       channel->resume();
@@ -114,12 +121,8 @@ TEST_F(ThreadedChannelTest, ADiscardDuringTheLastStepEndsTheSpeechOnceWhateverCa
   std::mt19937 random(106);
   for (int round = 0; round < repeats; ++round)
     for (const aCase &c : cases) {
-      aTestGate::reached.reset();
-      aTestGate::opened.reset();
-      auto channel = openThreaded("frontend testfrontend\nwavesynt testsynth\ngate testgate\n");
+      auto channel = speakingInTheGate();
       ASSERT_NE(channel, nullptr) << c.name;
-      channel->enqueuePacket(TextPacket(channel->channelId(), 1, "one sentence"));
-      ASSERT_TRUE(aTestGate::reached.waitFor(std::chrono::seconds(60))) << c.name;
       if (c.pauseFirst)
         channel->pause();
       if (c.resumeFirst)

@@ -31,6 +31,22 @@ protected:
         Append(bytes, TextPackage(static_cast<uint16_t>(i + 1), "a few words", static_cast<uint16_t>(100 + text)));
     return bytes;
   }
+
+  // Runs a server on the requests, read from a file to its end; the
+  // packages it wrote, and its messages.
+  std::vector<aDecodedPackage> serve(const aPackageBytes &input, std::ostringstream &messages) {
+    const std::string inputPath = (folder / "input").string(), outputPath = (folder / "output").string();
+    std::ofstream(inputPath, std::ios::binary).write(reinterpret_cast<const char *>(input.data()),
+                                                     static_cast<std::streamsize>(input.size()));
+    {
+      aServer engine;
+      engine.setMessageStream(&messages);
+      engine.start(std::fopen(inputPath.c_str(), "rb"), std::fopen(outputPath.c_str(), "wb"), folder.string(), "");
+      engine.shutDown();
+    }
+    std::ifstream file(outputPath, std::ios::binary);
+    return DecodePackages({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+  }
 };
 
 TEST_F(ServerLoopTest, AtTheEndOfInputTheSpeechAlreadyAskedForIsFinished) {
@@ -44,21 +60,9 @@ TEST_F(ServerLoopTest, AtTheEndOfInputTheSpeechAlreadyAskedForIsFinished) {
   } cases[] = {{"threaded", {ownThreadModel}}, {"in-line", {1}}, {"threaded and in-line", {ownThreadModel, 1}}};
   constexpr int texts = 3;
   for (const aCase &c : cases) {
-    const std::string inputPath = (folder / "input").string(), outputPath = (folder / "output").string();
-    const aPackageBytes input = requests("slow.chn", c.models, texts);
-    std::ofstream(inputPath, std::ios::binary).write(reinterpret_cast<const char *>(input.data()),
-                                                     static_cast<std::streamsize>(input.size()));
     std::ostringstream messages;
-    {
-      aServer engine;
-      engine.setMessageStream(&messages);
-      engine.start(std::fopen(inputPath.c_str(), "rb"), std::fopen(outputPath.c_str(), "wb"), folder.string(), "");
-      engine.shutDown();
-    }
-    std::ifstream file(outputPath, std::ios::binary);
-    const std::vector<uint8_t> output{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::map<uint16_t, int> ends, audio;
-    for (const aDecodedPackage &package : DecodePackages(output))
+    for (const aDecodedPackage &package : serve(requests("slow.chn", c.models, texts), messages))
       if (package.type() == waveSyntPacketType) {
         ends[package.header.channelId] += (GetU16(package.body.data() + 8) & endOfSpeechBoundary) != 0;
         audio[package.header.channelId] += static_cast<int>(package.data.size());
@@ -77,7 +81,6 @@ TEST_F(ServerLoopTest, DiscardsAreCarriedOutInTheOrderTheClientSentThem) {
   // what was sent before it and nothing sent after it; each text ends once.
   setupFile("frontend testfrontend\nwavesynt testsynth\nslow testslow\n", "slow.chn");
   for (const uint8_t model : {uint8_t(1), ownThreadModel}) {
-    const std::string inputPath = (folder / "input").string(), outputPath = (folder / "output").string();
     aSpeechLedger ledger;
     ledger.opening(1);
     aPackageBytes input = OpenPackage(1, "slow.chn", model);
@@ -97,18 +100,8 @@ TEST_F(ServerLoopTest, DiscardsAreCarriedOutInTheOrderTheClientSentThem) {
     text(12);
     Append(input, CommandPackage(1, resumeCommandId));
     text(13);
-    std::ofstream(inputPath, std::ios::binary).write(reinterpret_cast<const char *>(input.data()),
-                                                     static_cast<std::streamsize>(input.size()));
     std::ostringstream messages;
-    {
-      aServer engine;
-      engine.setMessageStream(&messages);
-      engine.start(std::fopen(inputPath.c_str(), "rb"), std::fopen(outputPath.c_str(), "wb"), folder.string(), "");
-      engine.shutDown();
-    }
-    std::ifstream file(outputPath, std::ios::binary);
-    const std::vector<uint8_t> output{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    for (const aDecodedPackage &package : DecodePackages(output))
+    for (const aDecodedPackage &package : serve(input, messages))
       ledger.heard(package);
     const std::string name = model == ownThreadModel ? "threaded" : "in-line";
     EXPECT_TRUE(ledger.faults.empty()) << name << ": " << ledger.faults[0].what;
