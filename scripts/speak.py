@@ -7,10 +7,12 @@ A TEXT is the text itself (UTF-8), "-" for the standard input or "@FILE"
 for the contents of FILE. For each file it runs the engine, sends it an
 open request and the text on its standard input, reads the packages it
 sends back until the speech has ended, then sends the exit command; the
-samples of the wave packages go into the WAV file, written beside it under
-a temporary name and renamed into place when whole. Each file's duration
-and the time taken are printed; any failure is one line on standard error
-and status 1 (an interrupt ends the client by its signal, leaving no file).
+samples of the wave packages go into the WAV file, written beside it (beside
+the file a symbolic link names) under a temporary name and renamed into
+place when whole. Each file's duration and the time taken are printed; any
+failure is one line on standard error and status 1, with a line naming the
+texts a failure left unspoken (a signal that ends a process ends the client
+by that signal, leaving no file).
 
 An empty SETUP_DIR gives the engine no "-dir" (an installed bin/tts then
 uses its own channel folder); an empty SETUP_FILE lets the engine choose the
@@ -34,6 +36,8 @@ if __name__ == "__main__" and len(sys.argv) > 1:
     if _folder and os.access(_native, os.X_OK):
         os.execv(_native, [_native] + sys.argv[1:])
 
+import codecs  # noqa: E402
+import errno  # noqa: E402
 import re  # noqa: E402
 import signal  # noqa: E402
 import stat  # noqa: E402
@@ -60,6 +64,14 @@ EXIT_COMMAND = 13
 LINEAR16 = 0x12100000  # 16-bit linear samples; the rate is added
 END_OF_SPEECH = 4
 MAXIMUM_WAVE_DATA = 0xFFFFFFFF - 36
+# The signals that end a process unless caught, bar the faults of an
+# instruction (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS: a handler
+# of this interpreter's would run only after the instruction, which faults
+# again) and SIGPIPE, ignored: an ended engine or a closed output is seen
+# as a failed write.
+ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGABRT, signal.SIGUSR1, signal.SIGUSR2,
+                  signal.SIGALRM, signal.SIGTERM, signal.SIGSTKFLT, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGVTALRM,
+                  signal.SIGPROF, signal.SIGPOLL, signal.SIGPWR] + list(range(signal.SIGRTMIN, signal.SIGRTMAX + 1))
 
 
 class Failure(Exception):
@@ -77,6 +89,7 @@ class Interrupted(Exception):
 # The characters beyond Latin-1 that have a plain spelling in it.
 PLAIN_SPELLING = {
     0x0192: "f", 0x02BB: "'", 0x02BC: "'", 0x02C6: "^", 0x02DC: "~",
+    0x03BC: "\xB5",  # Greek mu, written for the micro sign
     0x2002: " ", 0x2003: " ", 0x2004: " ", 0x2005: " ", 0x2006: " ",
     0x2007: " ", 0x2008: " ", 0x2009: " ", 0x200A: " ", 0x200B: "",
     0x200C: "", 0x200D: "", 0x200E: "", 0x200F: "", 0x2010: "-",
@@ -113,38 +126,66 @@ def latin1_spelling(character):
     return NEAREST_LETTERS.get(code)
 
 
+class Latin1Text:
+    """UTF-8 bytes made into the engine's Latin-1 as they come: typographic
+    characters spelled in Latin-1, what has no Latin-1 form left out with a
+    note. A text is refused as soon as it passes the engine's limit, so that
+    what is held stays bounded whatever the input."""
+
+    def __init__(self):
+        self.decoder = codecs.getincrementaldecoder("utf-8")()
+        self.text = bytearray()
+        self.dropped = 0
+
+    def add(self, data, final=False):
+        try:
+            characters = self.decoder.decode(data, final)
+        except UnicodeDecodeError:
+            raise Failure("the text is not UTF-8") from None
+        try:
+            self.text += characters.encode("latin-1")
+        except UnicodeEncodeError:
+            spelled = [latin1_spelling(c) for c in characters]
+            self.dropped += spelled.count(None)
+            self.text += "".join(s for s in spelled if s is not None).encode("latin-1")
+        if len(self.text) > TEXT_LIMIT:
+            raise Failure("the text is longer than %d bytes" % TEXT_LIMIT)
+
+    def finish(self):
+        self.add(b"", True)
+        if self.dropped:
+            say("characters with no Latin-1 form left out of the text: %d" % self.dropped)
+        return bytes(self.text)
+
+
 def latin1_text(data):
-    """UTF-8 bytes as the engine's Latin-1: typographic characters spelled
-    in Latin-1, what has no Latin-1 form left out with a note."""
-    try:
-        text = data.decode("utf-8")
-    except UnicodeDecodeError:
-        raise Failure("the text is not UTF-8") from None
-    spelled = [latin1_spelling(c) for c in text]
-    dropped = spelled.count(None)
-    if dropped:
-        say("characters with no Latin-1 form left out of the text: %d" % dropped)
-    out = "".join(s for s in spelled if s is not None).encode("latin-1")
-    if len(out) > TEXT_LIMIT:
-        raise Failure("the text is longer than %d bytes" % TEXT_LIMIT)
-    return out
+    """UTF-8 bytes as the engine's Latin-1 (Latin1Text)."""
+    text = Latin1Text()
+    text.add(data)
+    return text.finish()
 
 
 def text_of(argument):
-    """The bytes of a TEXT argument: the argument itself, the standard input
-    ("-") or a file ("@FILE")."""
-    if argument == "-":
+    """The Latin-1 text of a TEXT argument: the argument itself, the standard
+    input ("-") or a file ("@FILE")."""
+    if argument != "-" and not argument.startswith("@"):
+        return latin1_text(os.fsencode(argument))
+    name = "the standard input" if argument == "-" else argument[1:]
+    text = Latin1Text()
+    try:
+        source = sys.stdin.buffer if argument == "-" else open(argument[1:], "rb")
         try:
-            return sys.stdin.buffer.read()
-        except OSError as error:
-            raise Failure("cannot read the standard input: " + os.strerror(error.errno)) from None
-    if argument.startswith("@"):
-        try:
-            with open(argument[1:], "rb") as source:
-                return source.read()
-        except OSError as error:
-            raise Failure("cannot read %s: %s" % (argument[1:], os.strerror(error.errno))) from None
-    return os.fsencode(argument)
+            while True:
+                data = source.read(1 << 16)
+                if not data:
+                    break
+                text.add(data)
+        finally:
+            if source is not sys.stdin.buffer:
+                source.close()
+    except OSError as error:
+        raise Failure("cannot read %s: %s" % (name, os.strerror(error.errno))) from None
+    return text.finish()
 
 
 def package(kind, channel, packet_id, body, data=b""):
@@ -256,26 +297,72 @@ def wave_header(rate, size):
             struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", size))
 
 
+def folder_of(path):
+    """The folder part of a path (bytes): empty or ending in '/'."""
+    return path[:path.rfind(b"/") + 1]
+
+
+def on_process_file_system(link):
+    """A link kept by the process file system stands for an open file, not
+    for the path its text shows (/dev/stdout, /proc/self/fd/1)."""
+    try:
+        return os.stat(folder_of(link) or b".").st_dev == os.stat("/proc").st_dev
+    except OSError:
+        return False
+
+
+def file_behind(path):
+    """The file a WAV file named path (bytes) replaces: path itself, or the
+    file a chain of symbolic links ends at, made there when it does not
+    exist yet (as the shell's "> link" would); None when path is written
+    directly. OSError when the chain cannot be followed."""
+    out = path
+    for _ in range(40):
+        try:
+            status = os.lstat(out)
+        except OSError:
+            return out  # a new file (or one the open will say it cannot make)
+        if stat.S_ISREG(status.st_mode):
+            return out
+        if not stat.S_ISLNK(status.st_mode) or on_process_file_system(out):
+            return None
+        target = os.readlink(out)
+        out = target if target.startswith(b"/") else folder_of(out) + target
+    raise OSError(errno.ELOOP, os.strerror(errno.ELOOP))
+
+
+def temporary_name(file, number):
+    """A temporary name beside file, unique to this process and number; its
+    last name within the folder's limit, file's name shortened to fit."""
+    folder = folder_of(file)
+    ending = b".%d.%d.part" % (os.getpid(), number)
+    try:
+        longest = os.pathconf(folder or b".", "PC_NAME_MAX")
+    except (OSError, ValueError):
+        longest = -1
+    if longest <= 0:
+        longest = 255
+    return folder + b"." + file[len(folder):][:max(longest - len(ending) - 1, 0)] + ending
+
+
 class WaveFile:
     """A RIFF WAV file of 16-bit mono samples, written under a temporary
-    name beside its path and renamed into place when whole; a path that
-    exists and is not a regular file (a pipe, a symbolic link such as
-    /dev/stdout) is written directly, its samples held until the end."""
+    name beside the file it replaces (a symbolic link's file) and renamed
+    onto it when whole; a path that is not a regular file (a pipe, a
+    device, /dev/stdout) is written directly, its samples held until the
+    end."""
 
     def __init__(self, path, rate):
         self.path, self.rate, self.total, self.temporary = path, rate, 0, None
         try:
-            self.direct = not stat.S_ISREG(os.lstat(path).st_mode)
-        except OSError:
-            self.direct = False
-        try:
+            self.target = file_behind(os.fsencode(path))
+            self.direct = self.target is None
             if self.direct:
                 fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC, 0o666)
             else:
-                folder, base = os.path.split(path)
                 fd = None
                 for n in range(100):
-                    name = os.path.join(folder, ".%s.%d.%d.part" % (base, os.getpid(), n))
+                    name = temporary_name(self.target, n)
                     try:
                         fd = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o666)
                         self.temporary = name
@@ -317,7 +404,7 @@ class WaveFile:
                 self.file.write(wave_header(self.rate, self.total) + self.held)
             self.file.close()
             if self.temporary:
-                os.rename(self.temporary, self.path)
+                os.rename(self.temporary, self.target)
                 self.temporary = None
         except OSError as error:
             raise Failure("cannot write %s: %s" % (self.path, os.strerror(error.errno))) from None
@@ -349,37 +436,55 @@ def main(argv):
         raise Failure("the set-up file name is not Latin-1: " + setup_file) from None
     # Every text is read before anything is spoken: a bad one stops the run
     # before any file is written.
-    texts = [latin1_text(text_of(argument)) for argument in argv[6::2]]
+    texts = [text_of(argument) for argument in argv[6::2]]
     spoken = True
-    for path, text in zip(argv[5::2], texts):
-        started = time.monotonic()
-        out = WaveFile(path, rate)
+    outputs = argv[5::2]
+    for index, (path, text) in enumerate(zip(outputs, texts)):
         try:
-            speak(tts, setup_dir, name, rate, text, out=out)
-            taken = time.monotonic() - started
-            if out.total == 0:
-                # The other files are still made; the status tells.
-                out.discard()
-                say("no speech in the text")
+            if not speak_into(tts, setup_dir, name, rate, path, text):
                 spoken = False
-                continue
-            out.finish()
-        finally:
-            if out.temporary:
-                out.discard()
-        sys.stdout.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (path, out.total / 2 / rate, taken)))
-        sys.stdout.flush()
+        except Failure as failure:
+            later = outputs[index + 1:]
+            if not later:
+                raise
+            line = ("the texts for %s were not spoken" if len(later) > 1 else "the text for %s was not spoken")
+            raise Failure("%s\n%s" % (failure, line % ", ".join(later))) from None
     return 0 if spoken else 1
 
 
+def speak_into(tts, setup_dir, setup_file, rate, path, text):
+    """Speaks one text into the WAV file path; False when it held no speech
+    (no file then)."""
+    started = time.monotonic()
+    out = WaveFile(path, rate)
+    try:
+        speak(tts, setup_dir, setup_file, rate, text, out=out)
+        taken = time.monotonic() - started
+        if out.total == 0:
+            out.discard()
+            say("no speech in the text")
+            return False
+        out.finish()
+    finally:
+        if out.temporary:
+            out.discard()
+    sys.stdout.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (path, out.total / 2 / rate, taken)))
+    sys.stdout.flush()
+    return True
+
+
 def _interrupted(number, _frame):
+    # The first signal ends the run: later ones must not cut its clean-up short.
+    for ending_signal in ENDING_SIGNALS:
+        signal.signal(ending_signal, signal.SIG_IGN)
     raise Interrupted(number)
 
 
 if __name__ == "__main__":
-    # SIGINT too when a shell started the client in the background with it
-    # ignored; a SIGHUP ignored from the start (nohup) stays ignored.
-    for _signal in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    # Every ending signal is caught, also when ignored from the start (a
+    # shell starts a background job with SIGINT and SIGQUIT ignored); a
+    # SIGHUP ignored from the start (nohup) stays ignored.
+    for _signal in ENDING_SIGNALS:
         if _signal != signal.SIGHUP or signal.getsignal(_signal) != signal.SIG_IGN:
             signal.signal(_signal, _interrupted)
     try:

@@ -130,6 +130,8 @@ TEST(WideText, WideToMultiByte) {
       {u"9\u201317 \u2014 ok", "9-17 - ok"},
       {u"wait\u2026", "wait..."},
       {u"\u20ac5", " EUR 5"},
+      // Greek mu for the micro sign, the minus sign as a hyphen: "3 \u03bcs", "UTC\u22123".
+      {u"3 \u03bcs UTC\u22123", "3 \xB5s UTC-3"},
       {u"a\u4e2db", "a b"},
       {u"\U0001F600!", "  !"},
       // Letters with marks Latin-1 lacks: the word stays one word.

@@ -100,7 +100,9 @@ int main(int argc, char **argv) {
     frontEnd->lexicalAnalysis.patternRules.useData(&rules);
   }
   for (std::string line; std::getline(std::cin, line);) {
-    const std::string text = (utf8 ? AsSixteenBitText(line) : line) + "\n\n";
+    // The line alone, as a client's text reaches the channel: nothing after
+    // its last word tells the front end where the text ends.
+    const std::string text = utf8 ? AsSixteenBitText(line) : line;
     std::ostringstream captured;
     std::streambuf *saved = std::cerr.rdbuf(captured.rdbuf());
     frontEnd->clearTextBuffer();

@@ -6,7 +6,8 @@
 namespace {
 
 // Contractions in the lexicon's line form, as the lexicon says them: those
-// whose vowel the addenda reduce or change, and common ones they lack.
+// whose vowel the addenda reduce or change, and common ones they lack,
+// elisions among them.
 constexpr std::string_view kitContractionLines[] = {
     R"(("aren't" v (((aa r) 1) ((ax n t) 0))))",
     R"(("they're" v (((dh eh r) 1))))",
@@ -22,6 +23,20 @@ constexpr std::string_view kitContractionLines[] = {
     R"(("oughtn't" v (((ao) 1) ((t ax n t) 0))))",
     R"(("o'clock" v (((ax) 0) ((k l aa k) 1))))",
     R"(("ma'am" v (((m ae m) 1))))",
+    // Elisions with a leading apostrophe: "'cause", "'em", "'til".
+    R"(("'bout" nil (((b aw t) 1))))",
+    R"(("'cause" nil (((k ax z) 0))))",
+    R"(("'course" nil (((k ao r s) 1))))",
+    R"(("'cuse" nil (((k y uw z) 1))))",
+    R"(("'em" nil (((ax m) 0))))",
+    R"(("'frisco" nil (((f r ih s) 1) ((k ow) 0))))",
+    R"(("'gain" nil (((g eh n) 1))))",
+    R"(("'kay" nil (((k ey) 1))))",
+    R"(("'n" nil (((ax n) 0))))",
+    R"(("'round" nil (((r aw n d) 1))))",
+    R"(("'til" nil (((t ih l) 1))))",
+    R"(("'tis" nil (((t ih z) 1))))",
+    R"(("'twas" nil (((t w ah z) 1))))",
 };
 
 bool EndsWith(std::string_view Text, std::string_view End) {

@@ -74,6 +74,8 @@ struct aReading {
 } // namespace
 
 bool IsDictionaryWord(std::string_view Word) {
+  // An elision's apostrophe comes first ("'tis").
+  if (Word.size() > 1 && Word[0] == '\'') Word.remove_prefix(1);
   if (Word.empty() || Word[0] < 'a' || Word[0] > 'z') return false;
   return std::all_of(Word.begin(), Word.end(),
                      [](char c) { return (c >= 'a' && c <= 'z') || c == '\'' || c == '-'; });

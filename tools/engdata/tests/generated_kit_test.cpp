@@ -20,21 +20,11 @@
 #include "engdata/kit_front_end.h"
 #include "engdata/letter_rules.h"
 #include "engfe/tagging/part_of_speech_tag.h"
+#include "kit_words.h"
 #include "module/engfe_test_support.h"
 #include "tagging/tagger_fixture.h"
 
 namespace {
-
-const std::string theGeneratedKit = TTS_BINARY_DIR "/data/languages/engusg";
-
-// The trace the front end writes while it reads the text's sentences (at
-// most Sentences of them).
-std::string PronunciationTrace(anEnglishFrontEnd &FrontEnd, const std::string &Text, int Sentences = 2) {
-  FrontEnd.takeText(noTextPosition, Text.data(), static_cast<uint32_t>(Text.size()));
-  return ErrorStreamOf([&] {
-    for (int sentence = 0; sentence < Sentences && FrontEnd.execute(); ++sentence) FrontEnd.tree()->clear(true, false);
-  });
-}
 
 struct aKitSentence : aTestTagger {
   aKitSentence()
@@ -399,6 +389,10 @@ TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
       {"It costs 5 dollars today.", "dollars", "dolRz"}, {"Add 2 tbsp butter.", "tablespoons", "tAb&lspUnz"},
       {"Add 1/2 tsp of salt.", "teaspoon", "tEspUn"}, {"Use 3/4 tsp of sugar.", "teaspoon", "tEspUn"},
       {"Add 2 1/2 tsp of salt.", "teaspoons", "tEspUnz"},
+      // The same for a unit with a prefix, a common noun though the
+      // tagger's lexicon lacks it.
+      {"A 3 MW plant.", "megawatt", "meg&wot"},       {"The 10 mmol dose.", "millimole", "mil&mOl"},
+      {"Give 10 mmol now.", "millimoles", "mil&mOlz"},
   };
   for (const auto &c : cases) {
     const std::string trace = PronunciationTrace(frontEnd, c.sentence);
@@ -422,6 +416,44 @@ std::string SaidAlone(anEnglishFrontEnd &FrontEnd, const std::string &Word) {
   const size_t end = trace.find("/ for \"" + Word + "\"");
   const size_t start = end == std::string::npos ? end : trace.rfind('/', end - 1);
   return start == std::string::npos ? "?" : PlainPhonemes(trace.substr(start + 1, end - start - 1));
+}
+
+// The phonemes, stress aside, of each reading of a lexicon entry's phones
+// ("K AE N T|K AA N T").
+std::set<std::string> LexiconReadings(std::string_view Readings) {
+  std::set<std::string> plain;
+  for (size_t from = 0; from <= Readings.size();) {
+    const size_t to = std::min(Readings.find('|', from), Readings.size());
+    const std::string_view phones = Readings.substr(from, to - from);
+    std::string symbols;
+    for (size_t at = 0; at < phones.size();) {
+      const size_t end = std::min(phones.find(' ', at), phones.size());
+      std::string phone(phones.substr(at, end - at));
+      for (char &c : phone) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      symbols += AmericanSymbolOfCmuPhone(phone);
+      at = end + 1;
+    }
+    plain.insert(PlainPhonemes(symbols));
+    from = to + 1;
+  }
+  return plain;
+}
+
+// A word and the phones the public lexicon gives it ("|" between readings).
+struct aLexiconWord {
+  const char *word;
+  const char *phones;
+};
+
+// The words said alone otherwise than the lexicon says them, with what was said.
+template <size_t N>
+std::string SaidOtherwiseThanTheLexicon(anEnglishFrontEnd &FrontEnd, const aLexiconWord (&Cases)[N]) {
+  std::string misses;
+  for (const aLexiconWord &c : Cases) {
+    const std::string said = SaidAlone(FrontEnd, c.word);
+    if (!LexiconReadings(c.phones).contains(said)) misses += std::string(" ") + c.word + " /" + said + "/;";
+  }
+  return misses;
 }
 
 // Every contraction of the kit (the addenda's, mended and completed) is said
@@ -450,10 +482,7 @@ TEST(GeneratedKitTest, ContractionsReadAsTheirEntriesSay) {
 TEST(GeneratedKitTest, CommonContractionsAreSaidAsTheLexiconSays) {
   if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   if (!std::filesystem::exists(TTS_CMU_ADDENDA)) GTEST_SKIP() << "no lexicon addenda";
-  const struct {
-    const char *word;
-    const char *phones;
-  } cases[] = {
+  const aLexiconWord cases[] = {
       {"i'm", "AY M"}, {"i've", "AY V"}, {"i'll", "AY L"}, {"i'd", "AY D"}, {"you're", "Y UH R|Y UW R"},
       {"you've", "Y UW V"}, {"you'll", "Y UW L"}, {"you'd", "Y UW D"}, {"he's", "HH IY Z"}, {"he'll", "HH IY L"},
       {"she'd", "SH IY D"}, {"it's", "IH T S"}, {"it'll", "IH T AH L"}, {"it'd", "IH T AH D"},
@@ -474,31 +503,29 @@ TEST(GeneratedKitTest, CommonContractionsAreSaidAsTheLexiconSays) {
   };
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
-  std::string misses;
-  // The phones of one reading as plain phoneme symbols.
-  const auto plain = [](std::string_view Phones) {
-    std::string symbols;
-    for (size_t from = 0; from < Phones.size();) {
-      const size_t to = std::min(Phones.find(' ', from), Phones.size());
-      std::string phone(Phones.substr(from, to - from));
-      for (char &c : phone) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      symbols += AmericanSymbolOfCmuPhone(phone);
-      from = to + 1;
-    }
-    return PlainPhonemes(symbols);
+  EXPECT_EQ(SaidOtherwiseThanTheLexicon(*run.frontEnd(), cases), "");
+}
+
+// The elisions the public lexicon writes with a leading apostrophe are said
+// as it says them, in a sentence too; a word in single quotes stays the word.
+TEST(GeneratedKitTest, ElisionsWithALeadingApostropheAreSaidAsTheLexiconSays) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!std::filesystem::exists(TTS_CMU_ADDENDA)) GTEST_SKIP() << "no lexicon addenda";
+  const aLexiconWord cases[] = {
+      {"'bout", "B AW T"}, {"'cause", "K AH Z"}, {"'course", "K AO R S"}, {"'em", "AH M"},   {"'gain", "G EH N"},
+      {"'kay", "K EY"},    {"'round", "R AW N D"}, {"'til", "T IH L"},  {"'tis", "T IH Z"}, {"'twas", "T W AH Z"},
   };
-  for (const auto &c : cases) {
-    std::set<std::string> wanted;
-    const std::string_view readings(c.phones);
-    for (size_t from = 0; from <= readings.size();) {
-      const size_t to = std::min(readings.find('|', from), readings.size());
-      wanted.insert(plain(readings.substr(from, to - from)));
-      from = to + 1;
-    }
-    const std::string said = SaidAlone(*run.frontEnd(), c.word);
-    if (!wanted.contains(said)) misses += std::string(" ") + c.word + " /" + said + "/;";
-  }
-  EXPECT_EQ(misses, "");
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  EXPECT_EQ(SaidOtherwiseThanTheLexicon(*run.frontEnd(), cases), "");
+  const std::pair<const char *, const char *> sentences[] = {
+      {"'Cause I said so.", "'Cause I said so"},
+      {"I love 'em all.", "I love 'em all"},
+      {"He said 'like this' twice.", "he said like this twice"},
+      {"The word 'cause' is a noun.", "the word cause is a noun"},
+      {"'Tis true,' he said.", "Tis true he said"},
+  };
+  for (const auto &[text, words] : sentences) EXPECT_EQ(SaidWords(*run.frontEnd(), text), words) << text;
 }
 
 } // namespace

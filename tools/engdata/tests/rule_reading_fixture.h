@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/message_list.h"
@@ -16,6 +17,12 @@
 #include "engdata/pattern_rules.h"
 #include "engfe/module/english_front_end.h"
 #include "engfe/text/pars_file.h"
+
+// A text and the words it must read as.
+struct aReading {
+  const char *text;
+  const char *words;
+};
 
 class aRuleReadingFixture : public ::testing::Test {
  protected:
@@ -61,6 +68,10 @@ class aRuleReadingFixture : public ::testing::Test {
       }
     }
     return joined;
+  }
+
+  void expect(std::initializer_list<aReading> cases) {
+    for (const aReading &c : cases) EXPECT_EQ(read(c.text), c.words) << c.text;
   }
 
   aMessageList messages{true};

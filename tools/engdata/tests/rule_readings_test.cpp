@@ -8,17 +8,7 @@
 
 namespace {
 
-struct aReading {
-  const char *text;
-  const char *words;
-};
-
-class RuleReadingsTest : public aRuleReadingFixture {
- protected:
-  void expect(std::initializer_list<aReading> cases) {
-    for (const aReading &c : cases) EXPECT_EQ(read(c.text), c.words) << c.text;
-  }
-};
+class RuleReadingsTest : public aRuleReadingFixture {};
 
 TEST_F(RuleReadingsTest, Money) {
   expect({

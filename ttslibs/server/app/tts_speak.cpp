@@ -9,7 +9,8 @@
 // go into the WAV file (wave_output.h). Each file's duration and the time
 // taken are printed. Any failure is one line on standard error and status
 // 1: an engine that ends before the end of speech, a text with no speech in
-// it. scripts/speak.py does the same with the same command line and hands
+// it; a failure that stops the run adds a line naming the texts left
+// unspoken. scripts/speak.py does the same with the same command line and hands
 // over to this one; it is native because the client's own start-up is paid
 // on every text.
 #include <fcntl.h>
@@ -85,33 +86,64 @@ std::string Latin1Name(const char* Name) {
   return out;
 }
 
-// The bytes of a TEXT argument: the argument itself, the standard input
-// ("-") or a file ("@FILE").
+// UTF-8 text made into the engine's Latin-1 as it comes: typographic
+// characters (curly quotes, dashes, the euro sign ...) take their plain
+// Latin-1 spelling; what has none is left out, with a note. A text is
+// refused as soon as it passes the engine's limit, so that what is held
+// stays bounded whatever the input.
+class aLatin1Text {
+ public:
+  void add(const char* Bytes, size_t Count) {
+    pending.append(Bytes, Count);
+    take(WholeCharacters());
+  }
+  std::string finish() {
+    take(pending.size());
+    if (dropped != 0) std::fprintf(stderr, "characters with no Latin-1 form left out of the text: %zu\n", dropped);
+    return std::move(text);
+  }
+
+ private:
+  // The length of pending up to a character its end may still be cut from.
+  size_t WholeCharacters() const {
+    for (size_t back = 1; back <= 4 && back <= pending.size(); ++back) {
+      const auto byte = static_cast<unsigned char>(pending[pending.size() - back]);
+      if ((byte & 0xC0) == 0x80) continue;
+      const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+      return length > back ? pending.size() - back : pending.size();
+    }
+    return pending.size();
+  }
+  void take(size_t Count) {
+    const std::string piece = pending.substr(0, Count);
+    pending.erase(0, Count);
+    if (!IsUtf8(piece)) Fail("the text is not UTF-8");
+    text += Utf8ToLatin1(piece, dropped);
+    if (text.size() > maximumTextDataLength)
+      Fail("the text is longer than " + std::to_string(maximumTextDataLength) + " bytes");
+  }
+  std::string text, pending;
+  size_t dropped = 0;
+};
+
+// The Latin-1 text of a TEXT argument: the argument itself, the standard
+// input ("-") or a file ("@FILE").
 std::string TextOf(const char* Argument) {
-  if (std::strcmp(Argument, "-") != 0 && Argument[0] != '@') return Argument;
+  aLatin1Text text;
+  if (std::strcmp(Argument, "-") != 0 && Argument[0] != '@') {
+    text.add(Argument, std::strlen(Argument));
+    return text.finish();
+  }
   const bool standardInput = Argument[0] == '-';
   const std::string name = standardInput ? "the standard input" : Argument + 1;
   const int fd = standardInput ? 0 : ::open(Argument + 1, O_RDONLY | O_CLOEXEC);
-  std::string text;
   char buffer[1 << 16];
   ssize_t n = fd < 0 ? -1 : 0;
   while (fd >= 0 && ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
-    if (n > 0) text.append(buffer, size_t(n));
+    if (n > 0) text.add(buffer, size_t(n));
   if (n < 0) Fail("cannot read " + name + ": " + std::strerror(errno));
   if (!standardInput) ::close(fd);
-  return text;
-}
-
-// Typographic characters in a text (curly quotes, dashes, the euro sign ...)
-// take their plain Latin-1 spelling; what has none is left out, with a note.
-std::string Latin1Text(const std::string& Text) {
-  if (!IsUtf8(Text)) Fail("the text is not UTF-8");
-  size_t dropped = 0;
-  std::string out = Utf8ToLatin1(Text, dropped);
-  if (dropped != 0) std::fprintf(stderr, "characters with no Latin-1 form left out of the text: %zu\n", dropped);
-  if (out.size() > maximumTextDataLength)
-    Fail("the text is longer than " + std::to_string(maximumTextDataLength) + " bytes");
-  return out;
+  return text.finish();
 }
 
 std::string OpenPackage(const std::string& SetupFile, uint32_t Rate) {
@@ -291,6 +323,16 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   if (!ended) Fail("the engine ended before the end of speech (" + EndOf(status) + ")");
 }
 
+// The line that names the texts a failure at the pair before First leaves
+// unspoken; empty when there are none.
+std::string Unspoken(int Count, char** Words, int First) {
+  std::string names;
+  for (int i = First; i + 1 < Count; i += 2) names += std::string(names.empty() ? "" : ", ") + Words[i];
+  if (names.empty()) return names;
+  const bool several = First + 2 < Count;
+  return (several ? "the texts for " : "the text for ") + names + (several ? " were not spoken" : " was not spoken");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -309,10 +351,11 @@ int main(int argc, char** argv) {
   // Every text is read before anything is spoken: a bad one stops the run
   // before any file is written.
   std::vector<std::string> texts;
-  for (int i = 6; i < argc; i += 2) texts.push_back(Latin1Text(TextOf(argv[i])));
+  for (int i = 6; i < argc; i += 2) texts.push_back(TextOf(argv[i]));
   const std::string engine = EngineBehind(argv[1]);
   bool spoken = true;
   for (int i = 5; i + 1 < argc; i += 2) {
+    runState.unspoken = Unspoken(argc, argv, i + 2);
     const auto started = std::chrono::steady_clock::now();
     aWaveFile wave(argv[i], uint32_t(rate));
     Speak(argv[1], engine, argv[2], setupFile, uint32_t(rate), texts[size_t(i - 5) / 2], wave);

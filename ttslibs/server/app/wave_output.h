@@ -1,13 +1,15 @@
 // The client's WAV output. A file is written under a temporary name beside
 // its target and renamed into place only when it is whole, so that a failed
 // or interrupted run leaves no partial file and two writers of one path each
-// leave a whole one (the last one wins). A target that exists and is not a
-// regular file (a terminal, a pipe, a symbolic link such as /dev/stdout) is
-// written directly.
+// leave a whole one (the last one wins). A symbolic link is followed to the
+// file it names (made there when it does not exist yet): the temporary file
+// goes beside that file and is renamed onto it, the link kept. A target that
+// is not a regular file (a terminal, a pipe, /dev/null, a descriptor's link
+// such as /dev/stdout) is written directly.
 //
-// Run ends: Fail ends the client with one line and status 1; an interrupt
-// (SIGINT, SIGTERM, SIGHUP) ends it by that signal. Both remove the
-// temporary file and stop the engine first.
+// Run ends: Fail ends the client with one line and status 1; a signal that
+// would end it ends it by that signal. Both remove the temporary file and
+// stop the engine first.
 #pragma once
 
 #include <fcntl.h>
@@ -35,6 +37,7 @@ inline void Put32(std::string& Out, uint32_t V) {
 struct aRunState {
   char temporary[PATH_MAX + 64] = "";  // empty: none
   volatile sig_atomic_t engine = 0;    // the engine's process id; 0: none
+  std::string unspoken;                // the line that names the texts a failure leaves unspoken
 };
 inline aRunState runState;
 
@@ -46,37 +49,112 @@ inline void Undo() {
 [[noreturn]] inline void Fail(const std::string& Why) {
   Undo();
   std::fprintf(stderr, "%s\n", Why.c_str());
+  if (!runState.unspoken.empty()) std::fprintf(stderr, "%s\n", runState.unspoken.c_str());
   std::exit(1);
+}
+
+// The signals that end a process unless caught, bar the faults of an
+// instruction (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS: the state
+// is not to be trusted; left to their core dump and to a debugger) and
+// SIGPIPE, ignored: an ended engine or a closed output is seen as a failed
+// write, which Fail ends.
+inline const sigset_t& EndingSignals() {
+  static const sigset_t set = [] {
+    sigset_t out;
+    sigemptyset(&out);
+    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+                  SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR})
+      sigaddset(&out, s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&out, s);
+    return out;
+  }();
+  return set;
 }
 
 inline void Interrupted(int Signal) {
   Undo();
   ::signal(Signal, SIG_DFL);
-  ::raise(Signal);
+  ::raise(Signal);  // delivered once the handler returns
 }
 
-// SIGINT too when a shell started the client in the background with it
-// ignored: a client told to stop must not leave a partial file. A SIGHUP
-// ignored from the start (nohup) stays ignored.
+// Every ending signal is caught, also when ignored from the start (a shell
+// starts a background job with SIGINT and SIGQUIT ignored): a client told
+// to stop must not leave a partial file. A SIGHUP ignored from the start
+// (nohup) stays ignored.
 inline void CatchInterrupts() {
-  for (int s : {SIGINT, SIGTERM, SIGHUP})
-    if (::signal(s, Interrupted) == SIG_IGN && s == SIGHUP) ::signal(s, SIG_IGN);
+  struct sigaction action {};
+  action.sa_handler = Interrupted;
+  action.sa_mask = EndingSignals();
+  action.sa_flags = SA_RESTART;
+  for (int s = 1; s <= SIGRTMAX; ++s) {
+    struct sigaction before {};
+    if (sigismember(&EndingSignals(), s) != 1 || ::sigaction(s, nullptr, &before) != 0) continue;
+    if (s == SIGHUP && before.sa_handler == SIG_IGN) continue;
+    ::sigaction(s, &action, nullptr);
+  }
 }
 
-// The interrupts held back while the run state changes.
+// The ending signals held back while the run state changes.
 class anInterruptsHeld {
  public:
-  anInterruptsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, s);
-    ::sigprocmask(SIG_BLOCK, &held, &before);
-  }
+  anInterruptsHeld() { ::sigprocmask(SIG_BLOCK, &EndingSignals(), &before); }
   ~anInterruptsHeld() { ::sigprocmask(SIG_SETMASK, &before, nullptr); }
 
  private:
   sigset_t before;
 };
+
+// The folder part of a path: "" or ending in '/'.
+inline std::string FolderOf(const std::string& Path) {
+  const size_t slash = Path.rfind('/');
+  return slash == std::string::npos ? std::string() : Path.substr(0, slash + 1);
+}
+
+// A link kept by the process file system stands for an open file, not for
+// the path its text shows (/dev/stdout, /proc/self/fd/1).
+inline bool OnProcessFileSystem(const std::string& Link) {
+  struct stat folder, process;
+  const std::string name = FolderOf(Link);
+  return ::stat(name.empty() ? "." : name.c_str(), &folder) == 0 && ::stat("/proc", &process) == 0 &&
+         folder.st_dev == process.st_dev;
+}
+
+// The file a WAV file named Path replaces: Path itself, or the file a chain
+// of symbolic links ends at, made there when it does not exist yet (as the
+// shell's "> link" would); empty when Path is written directly. False, with
+// errno, when the chain cannot be followed (a loop of links).
+inline bool FileBehind(const std::string& Path, std::string& Out) {
+  Out = Path;
+  for (int links = 0; links < 40; ++links) {
+    struct stat status;
+    if (::lstat(Out.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return true;  // a new file, or a file
+    if (!S_ISLNK(status.st_mode) || OnProcessFileSystem(Out)) {
+      Out.clear();
+      return true;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(Out.c_str(), target, sizeof target);
+    if (length < 0) return false;
+    if (size_t(length) == sizeof target) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    Out = (target[0] == '/' ? std::string() : FolderOf(Out)) + std::string(target, size_t(length));
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// A temporary name beside File, unique to this process and number N; its
+// last name within the folder's limit, File's name shortened to fit.
+inline std::string TemporaryName(const std::string& File, unsigned N) {
+  const std::string folder = FolderOf(File), base = File.substr(folder.size());
+  const std::string ending = "." + std::to_string(::getpid()) + "." + std::to_string(N) + ".part";
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  const size_t longest = size_t(limit > 0 ? limit : NAME_MAX);
+  const size_t room = longest > ending.size() + 1 ? longest - ending.size() - 1 : 0;
+  return folder + "." + base.substr(0, room) + ending;
+}
 
 // A RIFF WAV file of 16-bit mono samples, written as they come; the sizes
 // in its header are filled in at the end (a file that cannot seek gets
@@ -85,23 +163,18 @@ class aWaveFile {
  public:
   static constexpr size_t MaximumData = 0xFFFFFFFFu - 36;
 
-  // Opens the file (the temporary one for a regular target); Fail when it
-  // cannot be made.
+  // Opens the file (the temporary one beside the file it replaces, unless
+  // written directly); Fail when it cannot be made.
   aWaveFile(const char* Path, uint32_t Rate) : path(Path), rate(Rate) {
-    struct stat target;
-    direct = ::lstat(Path, &target) == 0 && !S_ISREG(target.st_mode);
+    if (!FileBehind(path, target)) fail();
+    direct = target.empty();
     int fd = -1;
     if (direct) {
       fd = ::open(Path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } else {
-      const std::string name(Path);
-      const size_t slash = name.rfind('/');
-      const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-      const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
       anInterruptsHeld quiet;
       for (unsigned n = 0; fd < 0 && n < 100; ++n) {
-        const std::string temporary =
-            folder + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(n) + ".part";
+        const std::string temporary = TemporaryName(target, n);
         if (temporary.size() >= sizeof runState.temporary) {
           errno = ENAMETOOLONG;
           break;
@@ -111,7 +184,7 @@ class aWaveFile {
         if (fd < 0 && errno != EEXIST) break;
       }
     }
-    if (fd < 0) Fail("cannot write " + std::string(Path) + ": " + std::strerror(errno));
+    if (fd < 0) fail();
     file = ::fdopen(fd, "wb");
     struct stat status;
     seekable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
@@ -146,7 +219,7 @@ class aWaveFile {
     if (!closed) fail();
     if (direct) return;
     anInterruptsHeld quiet;
-    if (::rename(runState.temporary, path) != 0) fail();
+    if (::rename(runState.temporary, target.c_str()) != 0) fail();
     runState.temporary[0] = '\0';
   }
   // Dropped unwritten (no speech): the temporary file goes.
@@ -175,6 +248,7 @@ class aWaveFile {
     return std::fwrite(head.data(), 1, head.size(), file) == head.size();
   }
   const char* path;
+  std::string target;  // the file renamed into place; empty: written directly
   uint32_t rate;
   std::FILE* file = nullptr;
   bool seekable = false, direct = false;

@@ -1,9 +1,14 @@
 #include "server/command_line.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "cppbase/arguments_processor.h"
 #include "cppbase/exception.h"
@@ -35,6 +40,85 @@ struct anEngineOptions {
       {"-output", 0, &outputFile}, {"-production", 1, &production}, {"-setup", 0, &setupFile},
       {"-version", 1, &version},   {"", 0, nullptr}};
 };
+
+// The regular file a path names: the file itself when it exists, else the
+// folder it would be made in and its name there (a dangling symbolic link
+// followed to the file it would make). Not known for anything else.
+struct aFileIdentity {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name; // empty for a file that exists
+  bool operator==(const aFileIdentity &other) const {
+    return known && other.known && device == other.device && inode == other.inode && name == other.name;
+  }
+};
+
+aFileIdentity identityOf(const struct stat &status, std::string name = {}) {
+  if (!S_ISREG(status.st_mode) && !(S_ISDIR(status.st_mode) && !name.empty()))
+    return {};
+  return {true, status.st_dev, status.st_ino, std::move(name)};
+}
+
+aFileIdentity identityOfPath(std::string path) {
+  struct stat status;
+  for (int links = 0; links < 40; ++links) {
+    if (::stat(path.c_str(), &status) == 0)
+      return identityOf(status);
+    char target[PATH_MAX];
+    const ssize_t length = errno == ENOENT ? ::readlink(path.c_str(), target, sizeof target - 1) : -1;
+    if (length <= 0)
+      break;
+    // A relative link names a file beside the link.
+    const size_t slash = path.rfind('/');
+    const std::string folder = target[0] == '/' || slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    path = folder + std::string(target, size_t(length));
+  }
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (::stat(folder.c_str(), &status) != 0)
+    return {};
+  return identityOf(status, slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+aFileIdentity identityOfStream(int descriptor) {
+  struct stat status;
+  return ::fstat(descriptor, &status) == 0 ? identityOf(status) : aFileIdentity();
+}
+
+// An input, output or log file named twice (by the option or through the
+// standard streams) would be emptied or overwritten when the output or the
+// log is made: refused before either is. The first such pair is reported.
+bool namesOneFileTwice(aServer &server, const anEngineOptions &options) {
+  struct aStream {
+    const char *name;
+    std::string path; // empty: a standard stream
+    aFileIdentity identity;
+  };
+  const std::string input = options.inputFile.value().text(), output = options.outputFile.value().text(),
+                    log = options.logFile.value().text();
+  aStream streams[3];
+  if (input.empty() || input == "stdin")
+    streams[0] = {"the standard input", "", identityOfStream(0)};
+  else
+    streams[0] = {"-file", input, identityOfPath(input)};
+  if (output.empty() || output == "stdout")
+    streams[1] = {"the standard output", "", identityOfStream(1)};
+  else if (output != "stderr")
+    streams[1] = {"-output", output, identityOfPath(output)};
+  if (!log.empty())
+    streams[2] = {"-log", log, identityOfPath(log)};
+  for (int first = 0; first < 3; ++first)
+    for (int second = first + 1; second < 3; ++second) {
+      const aStream &a = streams[first], &b = streams[second];
+      if ((a.path.empty() && b.path.empty()) || !(a.identity == b.identity))
+        continue;
+      server.report(aMessage(46807, errorSeverity, "tts_main failed : %(1) and %(2) name the same file %(3)",
+                             TTS_HERE, a.name, b.name, b.path.empty() ? a.path : b.path));
+      return true;
+    }
+  return false;
+}
 
 // Messages of the standard error stream go to the log from here on. The
 // log is opened first, so a log that cannot be made leaves standard error
@@ -101,9 +185,13 @@ int tts_main(int argumentCount, const char *const *argumentVector) {
   processor.processProgramArguments(static_cast<uint32_t>(argumentCount), argumentVector, nullptr, nullptr,
                                     server.messageHandler());
   bool startAllowed = server.messageHandler().maximumSeverity() <= warningSeverity;
+  // Checked before the log or the output is made: neither may empty the
+  // other or the input.
+  const bool namedTwice = namesOneFileTwice(server, options);
+  startAllowed = startAllowed && !namedTwice;
 
   const std::string logFile = options.logFile.value().text();
-  if (!logFile.empty() && !redirectMessagesToLog(logFile)) {
+  if (!logFile.empty() && !namedTwice && !redirectMessagesToLog(logFile)) {
     server.report(aMessage(46806, errorSeverity, "tts_main failed : Could not create log file %(1)", TTS_HERE, logFile));
     startAllowed = false;
   }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <exception>
 #include <stdexcept>
+#include <poll.h>
 #include <unistd.h>
 
 #include "chanpack/channel_command_packets.h"
@@ -95,6 +96,21 @@ bool aTTSPacketFileReader::fillBuffer() {
   return true;
 }
 
+bool aTTSPacketFileReader::dropUntilEnd() {
+  bufferedStartField = bufferedEndField = 0;
+  // Bounded: a client that keeps writing has not ended its input.
+  for (int reads = 0; reads < 64 && !closedField && readableDescriptor(); ++reads) {
+    pollfd entry{descriptorField, POLLIN, 0};
+    if (::poll(&entry, 1, 0) != 1)
+      break;
+    const ssize_t got = ::read(descriptorField, bufferedField.get(), bufferSize);
+    closedField = got == 0;
+    if (got < 0 && errno != EINTR)
+      break;
+  }
+  return closedField;
+}
+
 bool aTTSPacketFileReader::awaitInput() {
   if (bufferedStartField < bufferedEndField)
     return true;
@@ -106,15 +122,30 @@ bool aTTSPacketFileWriter::write(const void *buffer, size_t length) {
     return false;
   const auto *at = static_cast<const char *>(buffer);
   size_t written = 0;
+  bool whole = true;
   while (written < length) {
+    // The clock of the client's pace starts again with every byte it took.
+    waitingSinceField.store(std::chrono::steady_clock::now().time_since_epoch().count());
     ssize_t put = pipeWriterField >= 0
                       ? InterruptibleNonBlockingWrite(pipeWriterField, at + written, length - written, wakeUpField)
                       : InterruptibleWrite(descriptorField, at + written, length - written, wakeUpField);
-    if (put <= 0)
-      return false;
+    if (put <= 0) {
+      whole = false;
+      break;
+    }
     written += static_cast<size_t>(put);
   }
-  return true;
+  waitingSinceField.store(0);
+  return whole;
+}
+
+std::chrono::milliseconds aTTSPacketFileWriter::waitingFor() const {
+  const int64_t since = waitingSinceField.load();
+  if (since == 0)
+    return std::chrono::milliseconds(0);
+  const std::chrono::steady_clock::duration waited =
+      std::chrono::steady_clock::now().time_since_epoch() - std::chrono::steady_clock::duration(since);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(waited);
 }
 
 void aTTSPacketFileWriter::close() {
@@ -153,14 +184,33 @@ void anAsynchronousIOPipe::stopWritingThread() {
   if (!writingThreadField)
     return;
   outputReadyField.set();
-  if (!writingThreadField->waitForThreadEnd(std::chrono::milliseconds(drainMilliseconds))) {
-    serverField.report(aMessage(46004, warningSeverity,
-                                "anAsynchronousIOPipe: the client took no output for %(1) ms; output still "
-                                "queued is dropped.",
-                                TTS_HERE, std::to_string(drainMilliseconds)));
-    writeWakeUpField.signal();
+  // A client that reads slowly is waited for; one that takes nothing is not.
+  const std::chrono::milliseconds limit = serverField.outputWaitLimit();
+  for (;;) {
+    const std::chrono::milliseconds waiting = outputWaitingFor();
+    if (waiting >= limit) {
+      giveUpOutput();
+      break;
+    }
+    if (writingThreadField->waitForThreadEnd(limit - waiting))
+      break;
   }
   writingThreadField.reset();
+}
+
+std::chrono::milliseconds anAsynchronousIOPipe::outputWaitingFor() const {
+  return writerField ? writerField->waitingFor() : std::chrono::milliseconds(0);
+}
+
+void anAsynchronousIOPipe::giveUpOutput() {
+  if (outputGivenUpField.exchange(true))
+    return;
+  serverField.report(aMessage(46004, warningSeverity,
+                              "anAsynchronousIOPipe: the client took no output for %(1) ms; output still "
+                              "queued is dropped.",
+                              TTS_HERE, std::to_string(serverField.outputWaitLimit().count())));
+  // Reported first: the write this wake-up fails adds no message.
+  writeWakeUpField.signal();
 }
 
 void anAsynchronousIOPipe::closeStreams() {
@@ -198,6 +248,8 @@ bool anAsynchronousIOPipe::initialize() {
 
 void anAsynchronousIOPipe::waitForInput() { inputReadyField.wait(true); }
 
+bool anAsynchronousIOPipe::waitForInput(std::chrono::milliseconds limit) { return inputReadyField.waitFor(true, limit); }
+
 void anAsynchronousIOPipe::appendSystemErrorText(std::string &text) { text += SystemErrorText(LastErrorCode()); }
 
 void anAsynchronousIOPipe::reportError() {
@@ -208,12 +260,12 @@ void anAsynchronousIOPipe::reportError() {
 
 bool anAsynchronousIOPipe::readPackage(aTTSPackage &package, bool &skipped) {
   skipped = false;
+  readFailureField.reset();
   try {
     // A clean end of input is no failure to unwind from; its report stays
     // that of a header that could not be read.
     if (!readerField->awaitInput()) {
-      if (!readingStopped())
-        ReportReadFailure(serverField, aPackageHeaderReadError().what());
+      readFailureField = aPackageHeaderReadError().what();
       return false;
     }
     return package.readFrom(*readerField);
@@ -226,37 +278,62 @@ bool anAsynchronousIOPipe::readPackage(aTTSPackage &package, bool &skipped) {
                                 TTS_HERE, describePackage(package.header()), std::to_string(failure.length()),
                                 std::to_string(failure.limit())));
   } catch (const std::exception &failure) {
-    if (!readingStopped())
-      ReportReadFailure(serverField, failure.what());
+    readFailureField = failure.what();
   } catch (...) {
-    if (!readingStopped())
-      serverField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on reading from a pipe", TTS_HERE));
+    readFailureField = std::string(); // no text: 46003
   }
   return false;
+}
+
+void anAsynchronousIOPipe::tellEndOfInput() {
+  // Told once, whole: the failed read and the end.
+  if (endOfInputToldField)
+    return;
+  endOfInputToldField = true;
+  if (!readerField->inputClosed())
+    serverField.recordFault(); // a stream out of step or a failed read
+  if (readFailureField && !readFailureField->empty())
+    ReportReadFailure(serverField, readFailureField->c_str());
+  else if (readFailureField)
+    serverField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on reading from a pipe", TTS_HERE));
+  serverField.report(
+      aMessage(46002, fatalErrorSeverity, "anAsynchronousIOPipe :: readFromPipe failed. Exiting...", TTS_HERE));
+}
+
+void anAsynchronousIOPipe::lookForEndOfInput() {
+  // A client gone from its output may have closed its input as well; the
+  // engine no longer reads, but that end is told as any other. What the
+  // client sent before it is not served.
+  if (endOfInputToldField || !serverField.isOutputLost() || !readerField->dropUntilEnd())
+    return;
+  readFailureField = aPackageHeaderReadError().what();
+  serverField.endInput();
+  tellEndOfInput();
 }
 
 bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
   if (serverField.isOutputLost())
     return false;
   // Once the writer was woken for a client that takes nothing (46004), every
-  // write fails at once; one message says so, not one per package.
-  const bool reported = !writeWakeUpField.isSignalled();
+  // write fails at once; one message says so, not one per package. Looked at
+  // after the failure: the wake-up may have ended this very write.
   try {
     return package.writeTo(*writerField);
   } catch (const std::exception &failure) {
-    if (reported)
+    if (!outputGivenUpField.load())
       serverField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)",
                                   TTS_HERE, failure.what()));
   } catch (...) {
-    if (reported)
+    if (!outputGivenUpField.load())
       serverField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on writing to a pipe", TTS_HERE));
   }
   // A package cut short leaves the stream out of step, and a closed pipe
-  // takes nothing more: the client is gone. Nothing more is read either,
-  // so that its closed input adds no message of its own.
+  // takes nothing more: the client is gone. Nothing more is read either;
+  // the reading thread then only looks whether the input has ended too
+  // (lookForEndOfInput), so the output is lost before reading stops.
+  serverField.outputLost();
   readingStoppedField = true;
   readWakeUpField.signal();
-  serverField.outputLost();
   inputReadyField.set();
   return false;
 }
@@ -268,12 +345,10 @@ bool anAsynchronousIOPipe::readFromPipe() {
     if (skipped)
       return false;
     serverField.endInput();
-    if (readingStopped())
-      return false; // woken on purpose: nothing to report
-    if (!readerField->inputClosed())
-      serverField.recordFault(); // a stream out of step or a failed read
-    serverField.report(
-        aMessage(46002, fatalErrorSeverity, "anAsynchronousIOPipe :: readFromPipe failed. Exiting...", TTS_HERE));
+    // Woken on purpose: nothing to report, unless the input had ended
+    // first (a lost output may stop the reading just after).
+    if (!readingStopped() || readerField->inputClosed())
+      tellEndOfInput();
     return false;
   }
   std::unique_ptr<aPacket> packet = createPacketFromPackage(package);

@@ -28,6 +28,7 @@ uint32_t aPipeReadingThread::threadMessageProc(const aThreadMessage &) {
                              TTS_HERE));
     }
   }
+  pipeField.lookForEndOfInput();
   // A server loop waiting for input sees the end.
   pipeField.inputReadyEvent().set();
   return pipeThreadExited;

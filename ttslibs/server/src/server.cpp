@@ -1,6 +1,8 @@
 #include "server/server.h"
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "chanpack/channel_command_packets.h"
 #include "chanpack/channel_open_packet.h"
@@ -35,7 +37,9 @@ bool isExitRequest(const aPacket &packet) {
 }
 } // namespace
 
-aServer::aServer() : channelsField(*this), stepGateField(UsableProcessorCount()) {
+aServer::aServer()
+    : channelsField(*this), outputWaitLimitField(anAsynchronousIOPipe::drainMilliseconds),
+      stepGateField(UsableProcessorCount()) {
   channelsField.addChannel(nullptr);
 #ifdef TTS_HAVE_MODULE_REGISTRY
   registerInternalModules();
@@ -53,6 +57,7 @@ void aServer::shutDown() {
   if (pipeField)
     pipeField->stopReading();
   discardQueuedRequests();
+  reportUnfinishedTexts();
   // Channel threads may still queue output: they end before the pipe and
   // the queues go.
   channelsField.closeAllChannels();
@@ -79,6 +84,7 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
                     "aServer :: start failed . Pipe initialization failed Not recoverable... exiting", TTS_HERE));
     return;
   }
+  std::optional<std::chrono::steady_clock::time_point> endSeen;
   for (;;) {
     bool finished = false;
     try {
@@ -86,14 +92,16 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
       // Read before looking for work: the reader queues its last packet
       // before it marks the input ended, so that packet is seen below.
       const bool ended = inputEnded();
+      if (ended && !endSeen)
+        endSeen = std::chrono::steady_clock::now();
       switch (pollWork()) {
       case noServerWork:
         // Without input to come, the engine ends once the speech already
         // asked for is made and queued for the writer, in-line or threaded.
-        if (ended && !channelsHaveWork())
-          finished = true;
-        else
+        if (!ended)
           pipeField->waitForInput();
+        else if (!channelsHaveWork() || !waitForSpeech(*endSeen))
+          finished = true;
         break;
       case channelServerWork:
         runChannelStep();
@@ -129,12 +137,44 @@ void aServer::discardQueuedRequests() {
   for (uint32_t id = 1; id < count; ++id)
     if (std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id))) {
       reportRefusedRun(channel->packetQueue().takeRefusedRun(), channel->channelId());
+      // Not under a threaded channel's step in progress, which took the
+      // front packet as its work.
+      aLockGuard guard(channel->lock());
       discarded += channel->packetQueue().discardAll();
     }
   if (discarded != 0)
     report(aMessage(46705, warningSeverity,
                     "aServer :: the engine ends with %(1) requests still queued; they are discarded", TTS_HERE,
                     std::to_string(discarded)));
+}
+
+void aServer::reportUnfinishedTexts() {
+  // A paused channel makes no progress now: what it holds is what is cut.
+  findOpenChannel([this](aChannel &channel) {
+    if (!channel.isRunning() && (channel.currentPacket() != nullptr || channel.textPending()))
+      report(aMessage(46708, warningSeverity,
+                      "aServer :: the engine ends while channel %(1) is paused in the middle of text %(2); the "
+                      "rest of its speech is discarded",
+                      TTS_HERE, std::to_string(channel.channelId()), std::to_string(channel.referenceId())));
+    return false;
+  });
+}
+
+bool aServer::waitForSpeech(std::chrono::steady_clock::time_point since) {
+  // Counted from the end of input at the earliest: a client may read its
+  // output only once it has sent everything.
+  const auto sinceEnd =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since);
+  const std::chrono::milliseconds waiting = std::min(pipeField->outputWaitingFor(), sinceEnd);
+  if (waiting < outputWaitLimitField) {
+    pipeField->waitForInput(outputWaitLimitField - waiting);
+    return true;
+  }
+  // As when the pipe is deleted: what waits for the client is dropped, and
+  // the channels' steps stop.
+  pipeField->giveUpOutput();
+  requestExit();
+  return false;
 }
 
 bool aServer::createPipe(FILE *input, FILE *output) {
@@ -282,6 +322,10 @@ void aServer::wakeOutputWaiters() {
 }
 
 bool aServer::channelsHaveWork() {
+  return findOpenChannel([](aChannel &channel) { return channel.determineNextAction() != noChannelAction; });
+}
+
+bool aServer::findOpenChannel(const std::function<bool(aChannel &)> &test) {
   const uint32_t count = channelsField.channelCount();
   for (uint32_t id = 1; id < count; ++id) {
     std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id));
@@ -289,7 +333,7 @@ bool aServer::channelsHaveWork() {
       continue;
     // A threaded channel's step in progress ends before the look.
     aLockGuard guard(channel->lock());
-    if (channel->isOpen() && channel->determineNextAction() != noChannelAction)
+    if (channel->isOpen() && test(*channel))
       return true;
   }
   return false;
@@ -302,7 +346,9 @@ void aServer::wakeLoop() {
 
 void aServer::outputLost() {
   // Steps in progress end at their next look at the exit flag and channels
-  // waiting for room in the queue wake; the pipe wakes the loop.
+  // waiting for room in the queue wake; the pipe wakes the loop. Output
+  // that could not be written (a full disk, a client gone) is a failed run.
+  recordFault();
   if (!outputLostField.exchange(true))
     requestExit();
 }

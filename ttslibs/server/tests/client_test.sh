@@ -1,19 +1,51 @@
 #!/bin/sh
 # client_test.sh BUILD SOURCE
 # The build tree's bin/tts (the launcher) and bin/tts_speak (the client) as
-# the README uses them: the native client writes the same WAV as the Python
-# client's own code, into a file or a stream that cannot seek; a file that
-# cannot be written fails with a message and the engine is not left
-# complaining; the launcher makes a relative set-up folder absolute.
+# the README uses them: first the launcher's command line (a file named
+# twice, an output that cannot be written), then the native client writes
+# the same WAV as the Python client's own code, into a file or a stream
+# that cannot seek; a file that cannot be written fails with a message and
+# the engine is not left complaining; the launcher makes a relative set-up
+# folder absolute.
 set -eu
 build=$1 source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+# The launcher's command line, which needs no voice data: one file named
+# twice, however spelt (relative names are the launcher's), is refused
+# before anything is written, the input kept; output that cannot be written
+# fails the run.
+python3 - "$source/scripts" <<'PYTHON'
+import sys
+sys.path.insert(0, sys.argv[1])
+import speak
+with open("in.pkt", "wb") as out:
+    out.write(speak.open_request(3, "/nonexistent.chn", 11025) * 2)
+PYTHON
+cp in.pkt kept.pkt
+mkdir sub
+for named_twice in "-file in.pkt -output in.pkt" "-file in.pkt -log sub/../in.pkt" "-output ./in.pkt" \
+  "-output new.pkt -log ./new.pkt"; do
+  # shellcheck disable=SC2086
+  if "$build/bin/tts" $named_twice <in.pkt >/dev/null 2>twice.txt; then
+    echo "one file named twice was not refused: $named_twice"
+    exit 1
+  fi
+  grep -q TTS46807 twice.txt || { echo "no message for one file named twice: $named_twice"; cat twice.txt; exit 1; }
+  cmp in.pkt kept.pkt || { echo "the input was changed: $named_twice"; exit 1; }
+  [ ! -e new.pkt ] || { echo "a file named twice was made: $named_twice"; exit 1; }
+done
+if "$build/bin/tts" -file in.pkt -output /dev/full 2>full.txt; then
+  echo "output that could not be written was reported as written"
+  exit 1
+fi
+[ "$(grep -c "caught on writing to a pipe" full.txt)" = 1 ] ||
+  { echo "not one message for the full device"; cat full.txt; exit 1; }
 if [ ! -f "$build/data/voices/kal11usenm.inv" ] || [ ! -f "$build/data/languages/engusg/xengusg.cache" ]; then
   echo "the build generated no voice data"
   exit 77
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
 text="Hello world. Good morning."
 python3 - "$source/scripts" "$build/bin/tts" "$text" <<'PYTHON'
 import sys, wave

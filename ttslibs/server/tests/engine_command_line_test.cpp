@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "tts_test_client.h"
 
@@ -41,6 +43,29 @@ protected:
   }
   std::filesystem::path folder;
 };
+
+// The engine's exit code with its standard input read from a file and its
+// standard error written to another.
+int RunTTSOnFile(const std::vector<std::string> &arguments, const std::string &input, const std::string &errors) {
+  std::vector<std::string> words{TTS_EXE};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char *> argv;
+  for (std::string &word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, TTS_EXE, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (failed != 0 || ::waitpid(pid, &status, 0) != pid)
+    return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 } // namespace
 
@@ -178,6 +203,68 @@ TEST_F(EngineFiles, AnOutputOrLogFileThatCannotBeMadeStopsTheStart) {
     EXPECT_EQ(result.errors.find("loadChannelInitializationFile"), std::string::npos) << "a packet was read";
   }
   EXPECT_EQ(readFile(path("kept.pkt")), "kept");
+}
+
+// The input, output and log named twice, however spelt: refused before the
+// log or the output is made, so that the input is never emptied nor
+// overwritten and a file named twice is not made. Devices are no file to
+// lose: naming one twice is no error.
+TEST_F(EngineFiles, AFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
+  const aPackageBytes bytes = Concatenate({OpenPackage(3, "/nonexistent.chn"), CommandStringPackage(0, "EXIT")});
+  const std::string packets(bytes.begin(), bytes.end());
+  std::ofstream(path("in.pkt"), std::ios::binary) << packets;
+  std::filesystem::create_symlink("in.pkt", path("link.pkt"));
+  std::filesystem::create_hard_link(path("in.pkt"), path("hard.pkt"));
+  std::filesystem::create_symlink("new.pkt", path("dangling.pkt"));
+  std::filesystem::create_directory(path("sub"));
+  const std::string in = path("in.pkt"), fresh = path("new.pkt");
+  const std::string sameFile = banner("46807", "Error") + "tts_main failed : ";
+  struct aCase {
+    std::vector<std::string> arguments;
+    std::string expected; // empty: the run starts
+  } cases[] = {
+      {{"-file", in, "-output", in}, sameFile + "-file and -output name the same file"},
+      {{"-file", in, "-log", in}, sameFile + "-file and -log name the same file"},
+      {{"-file", path("link.pkt"), "-output", path("sub/../in.pkt")}, sameFile + "-file and -output"},
+      {{"-file", path("hard.pkt"), "-log", folder.string() + "//./in.pkt", "-version"}, sameFile + "-file and -log"},
+      {{"-output", fresh, "-log", path("sub/../new.pkt")}, sameFile + "-output and -log name the same file"},
+      {{"-output", path("dangling.pkt"), "-log", fresh}, sameFile + "-output and -log"},
+      {{"-file", in, "-output", path("out.pkt"), "-log", path("out.pkt")}, sameFile + "-output and -log"},
+      {{"-file", "/dev/null", "-output", "/dev/null", "-log", "/dev/null"}, ""},
+      {{"-file", in, "-output", path("out.pkt"), "-log", path("engine.log")}, ""},
+  };
+  for (const aCase &c : cases) {
+    aTTSRunResult result = RunTTS(c.arguments, {}, {}, false);
+    const std::string label = c.arguments[1] + " " + c.arguments[3];
+    EXPECT_EQ(readFile(in), packets) << label;
+    if (c.expected.empty()) {
+      EXPECT_EQ(result.exitCode, 0) << label << '\n' << result.errors;
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 1) << label;
+    EXPECT_NE(result.errors.find(c.expected), std::string::npos) << label << '\n' << result.errors;
+    EXPECT_EQ(result.errors.find("loadChannelInitializationFile"), std::string::npos) << "a packet was read";
+    EXPECT_FALSE(std::filesystem::exists(fresh)) << label;
+    EXPECT_FALSE(std::filesystem::exists(path("out.pkt"))) << label;
+  }
+  // The standard input is the input when "-file" is not given.
+  EXPECT_EQ(RunTTSOnFile({"-output", in}, in, path("errors.txt")), 1);
+  EXPECT_EQ(readFile(in), packets);
+  EXPECT_NE(readFile(path("errors.txt")).find(sameFile + "the standard input and -output name the same file"),
+            std::string::npos)
+      << readFile(path("errors.txt"));
+}
+
+// Output that could not be written (a full disk) is a failed run: one
+// message, status 1.
+TEST_F(EngineFiles, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
+  const aPackageBytes bytes = Concatenate({OpenPackage(3, "/nonexistent.chn"), OpenPackage(4, "/nonexistent.chn"),
+                                           CommandStringPackage(0, "EXIT")});
+  std::ofstream(path("in.pkt"), std::ios::binary) << std::string(bytes.begin(), bytes.end());
+  aTTSRunResult result = RunTTS({"-file", path("in.pkt"), "-output", "/dev/full"});
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 1) << result.errors;
+  EXPECT_EQ(CountOccurrences(result.errors, "An exception caught on writing to a pipe"), 1u) << result.errors;
 }
 
 TEST_F(EngineFiles, RegistrationWritesTheProgramPathAndArguments) {

@@ -24,9 +24,9 @@ namespace {
 class EngineHostileClientTest : public ::testing::Test {
 protected:
 
-  static void expectCleanEnd(const aTTSRunResult &result) {
+  static void expectCleanEnd(const aTTSRunResult &result, int exitCode = 0) {
     EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, exitCode);
     EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
     EXPECT_EQ(result.errors.find("runtime error"), std::string::npos) << result.errors;
   }
@@ -223,7 +223,10 @@ TEST_P(EngineUnreadRepliesTest, AClientThatNeverReadsItsRepliesDoesNotGrowTheEng
     engine.send(CommandPackage(0, exitCommandId));
     engine.closeOutput(); // never read; closed so that the queued replies fail at once
     aTTSRunResult result = engine.finish(false, 10s);
-    expectCleanEnd(result);
+    // Whether EXIT ends the engine before a reply write meets the closed
+    // output is a race; a write that failed, and only that, fails the run.
+    const bool writeFailed = result.errors.find("[TTS46002]") != std::string::npos;
+    expectCleanEnd(result, writeFailed ? 1 : 0);
     EXPECT_EQ(CountOccurrences(result.errors, "[TTS46705]"), 1u) << "most requests are still queued at EXIT";
   }
 }

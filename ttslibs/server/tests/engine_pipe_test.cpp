@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chanpack/package_layout.h"
 #include "tts_test_client.h"
 
 namespace {
@@ -249,16 +250,39 @@ TEST(EnginePipe, ReplyIsWrittenWhileTheEngineWaitsForMoreInput) {
 
 TEST(EnginePipe, AClosedOutputIsReportedOnceAndEndsTheEngine) {
   // The client is gone: one message, not one per reply, and the engine ends
-  // by itself although its input stays open.
+  // by itself although its input stays open, with status 1: its replies
+  // were lost.
   aTTSProcess engine({});
   engine.closeOutput();
   engine.send(Concatenate({OpenPackage(1, ""), OpenPackage(2, ""), CommandStringPackage(0, "CHANNELS")}));
   aTTSRunResult result = engine.finish(false);
   EXPECT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 0) << "SIGPIPE must not end the engine";
+  EXPECT_EQ(result.exitCode, 1) << "output that could not be written fails the run; SIGPIPE must not end it";
   EXPECT_EQ(CountOccurrences(result.errors, "[TTS46002]"), 1u) << result.errors;
   EXPECT_EQ(CountOccurrences(result.errors, "An exception caught on writing to a pipe:operationError:57001:"), 1u)
       << result.errors;
+}
+
+TEST(EnginePipe, AClientThatClosesBothPipesIsToldTheEndOfInputAndTheLostOutputOnce) {
+  // Replies of 64 KiB wait for the client, which closes its input and then
+  // its output: the end of input's pair and one message for the lost output.
+  aSetupFolder setup("departed");
+  aPackageBytes work = SetValuePackage(1, 6, "Big", std::string(maximumShortTextDataLength, 'v'));
+  for (uint16_t i = 0; i < 64; ++i)
+    Append(work, GetValuePackage(1, static_cast<uint16_t>(100 + i), "Big"));
+  for (uint8_t threadingModel : {uint8_t(1), ownThreadModel}) {
+    aTTSProcess engine({"-dir", setup.path()});
+    engine.send(Concatenate({OpenPackage(5, "x.chn", threadingModel), work}));
+    engine.closeInput();
+    engine.closeOutput();
+    aTTSRunResult result = engine.finish(false);
+    EXPECT_FALSE(result.timedOut);
+    for (const char *told : {"An exception caught on reading from a pipe:operationError:57101:",
+                             "anAsynchronousIOPipe :: readFromPipe failed. Exiting...",
+                             "An exception caught on writing to a pipe:"})
+      EXPECT_EQ(CountOccurrences(result.errors, told), 1u) << int(threadingModel) << '\n' << result.errors;
+    EXPECT_EQ(CountOccurrences(result.errors, "Fatal Error"), 3u) << int(threadingModel) << '\n' << result.errors;
+  }
 }
 
 TEST(EnginePipe, TheReadingThreadRoutesEveryCommandToTheServer) {

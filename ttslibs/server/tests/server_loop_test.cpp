@@ -1,18 +1,22 @@
 // The server loop on real streams, with the test modules: the end of the
-// client's input, a client that stops taking output, and discards carried
-// out in the client's order.
+// client's input (speech finished, a paused channel's text cut), a client
+// that stops taking output and one that closes both pipes, and discards
+// carried out in the client's order.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
+#include <cstdlib>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <map>
-#include <unistd.h>
+#include <random>
+#include <thread>
 
+#include "chanpack/package_layout.h"
 #include "channel_fixture.h"
+#include "piped_engine.h"
+#include "server/queue_bounds.h"
 #include "speech_ledger.h"
-#include "tts_test_client.h"
 
 namespace {
 
@@ -32,6 +36,18 @@ protected:
     return bytes;
   }
 
+  // Requests for channel 1 whose replies take more than the output pipe and
+  // the output queue hold: a value of 64 KiB asked for again and again,
+  // then texts.
+  static aPackageBytes bigReplies(size_t count) {
+    aPackageBytes bytes = SetValuePackage(1, 10, "Big", std::string(maximumShortTextDataLength, 'v'));
+    for (size_t i = 0; i < count; ++i)
+      Append(bytes, GetValuePackage(1, static_cast<uint16_t>(1000 + i), "Big"));
+    for (uint16_t text = 0; text < 3; ++text)
+      Append(bytes, TextPackage(1, "a few words", static_cast<uint16_t>(100 + text)));
+    return bytes;
+  }
+
   // Runs a server on the requests, read from a file to its end; the
   // packages it wrote, and its messages.
   std::vector<aDecodedPackage> serve(const aPackageBytes &input, std::ostringstream &messages) {
@@ -48,6 +64,25 @@ protected:
     return DecodePackages({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
   }
 };
+
+// Polls until the condition holds; false after a minute.
+template <class aCondition> bool WaitUntil(aCondition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!condition())
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    else
+      std::this_thread::sleep_for(1ms);
+  return true;
+}
+
+// Messages with their lines joined again.
+std::string Unwrapped(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+constexpr std::pair<const char *, uint8_t> threadingModels[] = {{"threaded", ownThreadModel}, {"in-line", 1}};
 
 TEST_F(ServerLoopTest, AtTheEndOfInputTheSpeechAlreadyAskedForIsFinished) {
   // Every text is asked for before the input ends; each step of the last
@@ -118,32 +153,162 @@ TEST_F(ServerLoopTest, AClientThatStopsTakingOutputIsToldOnceAndTheEngineEnds) {
   // The client closed its end of the output pipe and keeps its input open:
   // one message says so, threaded and in-line channels stop, the loop ends.
   setupFile("frontend testfrontend\nwavesynt testsynth\n", "fast.chn");
-  int input[2], output[2];
-  ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
-  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
-  ::close(output[0]);
-  aPackageBytes bytes = requests("fast.chn", {ownThreadModel, 1}, 200);
-  std::ostringstream messages;
-  aServer engine;
-  engine.setMessageStream(&messages);
-  std::future<void> loop = std::async(std::launch::async, [&] {
-    engine.start(fdopen(input[0], "rb"), fdopen(output[1], "wb"), folder.string(), "");
-  });
-  for (size_t written = 0; written < bytes.size();) {
-    const ssize_t n = ::write(input[1], bytes.data() + written, bytes.size() - written);
-    if (n <= 0)
-      break; // the engine stopped reading
-    written += static_cast<size_t>(n);
-  }
-  const bool ended = loop.wait_for(60s) == std::future_status::ready;
-  EXPECT_TRUE(ended) << "the loop goes on for a client that is gone";
-  ::close(input[1]); // ends a loop that did not end by itself
-  loop.wait();
-  engine.shutDown();
-  const std::string text = messages.str();
+  aPipedEngine engine(folder.string());
+  engine.closeOutput();
+  engine.send(requests("fast.chn", {ownThreadModel, 1}, 200));
+  EXPECT_TRUE(engine.loopEnds(60s)) << "the loop goes on for a client that is gone";
+  const std::string text = engine.finish();
   EXPECT_EQ(CountOccurrences(text, "[TTS46002]"), 1u) << text;
   EXPECT_EQ(CountOccurrences(text, "Fatal Error"), 1u) << text;
-  EXPECT_FALSE(engine.channels().channelAt(1)) << "every channel is closed";
+  EXPECT_FALSE(engine.engine().channels().channelAt(1)) << "every channel is closed";
+}
+
+TEST_F(ServerLoopTest, AtTheEndOfInputAPausedChannelsTextInProgressIsNamed) {
+  // The channel is paused while its first text is between two modules, and
+  // the input ends. No RESUME can come: the engine ends at once, naming the
+  // text it cuts and counting the one still queued.
+  setupFile("frontend testfrontend\ngate testgate\nwavesynt testsynth\n", "gated.chn");
+  for (const auto &[name, model] : threadingModels) {
+    aTestGate::reached.reset();
+    aTestGate::opened.reset();
+    aPipedEngine engine(folder.string());
+    ASSERT_TRUE(engine.send(Concatenate({OpenPackage(1, "gated.chn", model), TextPackage(1, "a few words", 100)})));
+    ASSERT_TRUE(aTestGate::reached.waitFor(60s)) << name;
+    const std::shared_ptr<aChannel> channel = engine.engine().channels().channelAt(1);
+    ASSERT_NE(channel, nullptr) << name;
+    engine.send(Concatenate({TextPackage(1, "and more", 101), CommandStringPackage(0, "channel 1 pause")}));
+    // In-line, the loop takes the PAUSE once the step in the gate has ended.
+    const bool inLine = model != ownThreadModel;
+    EXPECT_TRUE(WaitUntil([&] { return !channel->isRunning() || (inLine && !engine.engine().inputQueue().isEmpty()); }))
+        << name;
+    aTestGate::opened.set();
+    EXPECT_TRUE(WaitUntil([&] { return !channel->isRunning(); })) << name;
+    const std::string text = engine.finish();
+    EXPECT_EQ(CountOccurrences(text, "[TTS46708]"), 1u) << name << '\n' << text;
+    EXPECT_EQ(CountOccurrences(Unwrapped(text), "aServer :: the engine ends while channel 1 is paused in the middle "
+                                                "of text 100; the rest of its speech is discarded"),
+              1u)
+        << name << '\n' << text;
+    EXPECT_EQ(CountOccurrences(text, "the engine ends with 1 requests still queued"), 1u) << name << '\n' << text;
+  }
+}
+
+TEST_F(ServerLoopTest, AtTheEndOnlyAPausedChannelInTheMiddleOfATextIsNamed) {
+  // In-line steps taken one by one, then the engine ends.
+  struct aCase {
+    const char *name;
+    const char *setup;
+    int steps;
+    bool paused;
+    bool named;
+  } cases[] = {
+      {"paused between two modules", "frontend testfrontend\nwavesynt testsynth\n", 1, true, true},
+      {"paused with the text held by the front end", "frontend testfrontend -split\nwavesynt testsynth\n", 2, true,
+       true},
+      {"paused after the text", "frontend testfrontend\nwavesynt testsynth\n", 2, true, false},
+      {"paused before the text (it is still queued)", "frontend testfrontend\nwavesynt testsynth\n", 0, true, false},
+      {"running between two modules", "frontend testfrontend\nwavesynt testsynth\n", 1, false, false},
+  };
+  for (const aCase &c : cases) {
+    std::shared_ptr<aChannel> channel = open(c.setup);
+    ASSERT_NE(channel, nullptr) << c.name;
+    channel->enqueuePacket(TextPacket(channel->channelId(), 40, "a few words"));
+    for (int step = 0; step < c.steps; ++step)
+      channel->processStep();
+    if (c.paused)
+      channel->pause();
+    server.shutDown();
+    server.flushMessages();
+    const std::string text = stream.str();
+    stream.str("");
+    EXPECT_EQ(CountOccurrences(text, "[TTS46708]"), c.named ? 1u : 0u) << c.name << '\n' << text;
+    if (c.named) {
+      EXPECT_NE(Unwrapped(text).find("channel " + std::to_string(channel->channelId()) +
+                                     " is paused in the middle of text 40;"),
+                std::string::npos)
+          << c.name << '\n' << text;
+    }
+    EXPECT_EQ(CountOccurrences(text, "[TTS46705]"), c.steps == 0 ? 1u : 0u) << c.name << '\n' << text;
+    output();
+  }
+}
+
+TEST_F(ServerLoopTest, AfterTheEndOfInputAClientThatTakesNoOutputIsGivenUpAfterTheLimit) {
+  // The replies fill the pipe and the output queue, and the client closes
+  // its input. One that never reads is given up once it has taken nothing
+  // for the output wait limit, with the message that says so, and not
+  // waited for without end; one that reads gets every reply.
+  setupFile("frontend testfrontend\nwavesynt testsynth\n", "fast.chn");
+  const size_t count = maximumOutputQueueBytes / maximumShortTextDataLength + 64;
+  const aPackageBytes work = bigReplies(count);
+  for (const auto &[name, model] : threadingModels)
+    for (const bool reading : {false, true}) {
+      const std::string what = std::string(name) + (reading ? ", reading" : ", not reading");
+      aPipedEngine engine(folder.string(), reading ? std::nullopt : std::optional(300ms));
+      ASSERT_TRUE(engine.send(Concatenate({OpenPackage(1, "fast.chn", model), work}))) << what;
+      if (!reading) {
+        engine.closeInput();
+        EXPECT_TRUE(engine.loopEnds(60s)) << what << ": the engine waits for ever";
+      }
+      const std::string text = engine.finish(reading);
+      if (reading) {
+        size_t values = 0, ends = 0;
+        for (const aDecodedPackage &package : DecodePackages(engine.replies())) {
+          values += package.type() == channelValuePacketType;
+          ends += package.type() == waveSyntPacketType &&
+                  (GetU16(package.body.data() + 8) & endOfSpeechBoundary) != 0;
+        }
+        EXPECT_EQ(values, count) << what;
+        EXPECT_EQ(ends, 3u) << what;
+        EXPECT_EQ(CountOccurrences(text, "[TTS46004]"), 0u) << what << '\n' << text;
+      } else {
+        EXPECT_EQ(CountOccurrences(text, "[TTS46004]"), 1u) << what << '\n' << text;
+        EXPECT_EQ(CountOccurrences(text, "the client took no output for 300 ms"), 1u) << what << '\n' << text;
+        EXPECT_EQ(CountOccurrences(text, "An exception caught on writing"), 0u) << what << '\n' << text;
+      }
+      EXPECT_EQ(CountOccurrences(text, "readFromPipe failed. Exiting..."), 1u) << what << '\n' << text;
+    }
+}
+
+TEST_F(ServerLoopTest, AClientThatClosesBothPipesIsToldTheEndOfInputAndTheLostOutputOnce) {
+  // The client reads a little, then closes both ends, in either order, while
+  // replies still wait for it. The reading and the writing thread each meet
+  // the departure, in any order: the end of input is told whole or not at
+  // all (always when the input was closed first), the lost output once.
+  // TTS_DEPARTED_CLIENT_RUNS raises the number of runs.
+  setupFile("frontend testfrontend\nwavesynt testsynth\n", "fast.chn");
+  aPackageBytes work = bigReplies(64);
+  for (uint16_t text = 0; text < 200; ++text)
+    Append(work, TextPackage(1, "a few more words", static_cast<uint16_t>(200 + text)));
+  const char *runs = std::getenv("TTS_DEPARTED_CLIENT_RUNS");
+  const int runCount = runs != nullptr ? std::max(1, std::atoi(runs)) : 8;
+  std::mt19937 random(106);
+  for (int run = 0; run < runCount; ++run) {
+    const auto &[name, model] = threadingModels[run % 2];
+    const bool inputFirst = random() % 2 == 0;
+    const size_t readBytes = random() % (512 * 1024);
+    const auto readTime = std::chrono::milliseconds(random() % 50);
+    const std::string what = std::string(name) + (inputFirst ? ", input closed first" : ", output closed first") +
+                             ", run " + std::to_string(run);
+    aPipedEngine engine(folder.string());
+    engine.send(Concatenate({OpenPackage(1, "fast.chn", model), work}));
+    engine.read(readBytes, readTime);
+    if (inputFirst)
+      engine.closeInput();
+    engine.closeOutput();
+    engine.closeInput();
+    EXPECT_TRUE(engine.loopEnds(60s)) << what;
+    const std::string text = engine.finish();
+    const size_t failedReads = CountOccurrences(text, "An exception caught on reading from a pipe");
+    const size_t ends = CountOccurrences(text, "readFromPipe failed. Exiting...");
+    EXPECT_EQ(CountOccurrences(text, "An exception caught on writing to a pipe"), 1u) << what << '\n' << text;
+    EXPECT_EQ(failedReads, ends) << what << '\n' << text;
+    EXPECT_LE(ends, 1u) << what << '\n' << text;
+    if (inputFirst) {
+      EXPECT_EQ(ends, 1u) << what << '\n' << text;
+    }
+    EXPECT_EQ(CountOccurrences(text, "Fatal Error"), 1 + failedReads + ends) << what << '\n' << text;
+  }
 }
 
 } // namespace

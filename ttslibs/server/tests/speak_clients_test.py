@@ -6,16 +6,18 @@ line must give the same status, the same lines and the same files from
 both, and what the table expects. The engine is stub_engine.py, which sends
 a text's own bytes back as its samples or misbehaves on request; with voice
 data the real engine speaks a few lines too. Then what a table cannot show:
-an interrupt, two writers of one file.
+a signal, two writers of one file.
 """
 import os
 import re
+import resource
 import shutil
 import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 BUILD, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
@@ -23,6 +25,9 @@ NATIVE = os.path.join(BUILD, "bin", "tts_speak")
 SCRIPT = os.path.join(SOURCE, "scripts", "speak.py")
 STUB = os.path.join(SOURCE, "ttslibs", "server", "tests", "stub_engine.py")
 RATE = 8000
+# What a client may hold whatever its input (the stand-in engine included):
+# a text of up to 16 MiB and its Latin-1 form, with a sanitizer's overhead.
+MEMORY_BOUND = 512 << 20
 failures = []
 
 
@@ -38,15 +43,89 @@ def check(condition, what):
     return condition
 
 
+def link(target):
+    """A symbolic link in a table's files."""
+    return ("->", target)
+
+
 def folder_files(folder):
-    """The files of a folder (the engine's folder and input files apart)."""
+    """The files and symbolic links of a folder (the engine's folder and
+    input files apart)."""
     out = {}
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
-        if os.path.isfile(path) and name not in ("tts", "text.txt"):
+        if name in ("tts", "text.txt"):
+            continue
+        if os.path.islink(path):
+            out[name] = link(os.readlink(path))
+        elif os.path.isfile(path):
             with open(path, "rb") as f:
                 out[name] = f.read()
     return out
+
+
+def make_files(work, files):
+    """Files of a table in work: bytes, None for a folder, link(target)."""
+    for name, content in (files or {}).items():
+        path = os.path.join(work, name)
+        if content is None:
+            os.mkdir(path)
+        elif isinstance(content, tuple):
+            os.symlink(content[1], path)
+        else:
+            with open(path, "wb") as f:
+                f.write(content)
+
+
+def no_core_dump():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def run_measured(command, stdin, **popen_arguments):
+    """Runs command to its end: its status, output, errors and the peak
+    memory of it and its children in bytes. stdin is bytes or a file; a
+    process past MEMORY_BOUND, or still running after 300 s, is killed."""
+    given = not isinstance(stdin, bytes)
+    child = subprocess.Popen(command, stdin=stdin if given else subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, preexec_fn=no_core_dump, **popen_arguments)
+    streams = {}
+
+    def drain(name, stream):
+        streams[name] = stream.read()
+
+    def feed():
+        try:
+            child.stdin.write(stdin)
+            child.stdin.close()
+        except BrokenPipeError:
+            pass  # the client stopped reading
+
+    threads = [threading.Thread(target=drain, args=("out", child.stdout)),
+               threading.Thread(target=drain, args=("err", child.stderr))]
+    if not given:
+        threads.append(threading.Thread(target=feed))
+    ended = threading.Event()
+
+    def watch():
+        started = time.monotonic()
+        while not ended.wait(0.05):
+            try:
+                with open("/proc/%d/statm" % child.pid) as f:
+                    resident = int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+            except (OSError, ValueError, IndexError):
+                continue
+            if resident > MEMORY_BOUND or time.monotonic() - started > 300:
+                child.kill()
+
+    threads.append(threading.Thread(target=watch))
+    for thread in threads:
+        thread.start()
+    _, status, usage = os.wait4(child.pid, 0)
+    child.returncode = os.waitstatus_to_exitcode(status)
+    ended.set()
+    for thread in threads:
+        thread.join()
+    return child.returncode, streams["out"], streams["err"], usage.ru_maxrss * 1024
 
 
 def make_work(engine_target=None):
@@ -66,25 +145,27 @@ def client_command(client, arguments):
     return [NATIVE] + arguments if client == "native" else [sys.executable, SCRIPT] + arguments
 
 
-def run(client, work, arguments, stdin=b"", mode="echo", files=None):
-    """A client's status, output and error lines and files, in a fresh work."""
-    for name, content in (files or {}).items():
-        path = os.path.join(work, name)
-        if content is None:
-            os.mkdir(path)
-        else:
-            with open(path, "wb") as f:
-                f.write(content)
+def run(client, work, arguments, stdin=b"", mode="echo", files=None, feed=None):
+    """A client's status, output and error lines, files and peak memory, in a
+    fresh work; feed: a command whose output is the standard input."""
+    make_files(work, files)
     environment = dict(os.environ, STUB_MODE=mode)
-    done = subprocess.run(client_command(client, arguments), cwd=work, input=stdin, capture_output=True,
-                          env=environment, timeout=300)
-    output = re.sub(rb" in [0-9.]+ s\n", b" in T s\n", done.stdout)
-    return done.returncode, output, done.stderr, folder_files(work)
+    feeder = subprocess.Popen(feed, stdout=subprocess.PIPE) if feed else None
+    try:
+        status, output, errors, peak = run_measured(client_command(client, arguments),
+                                                     feeder.stdout if feeder else stdin, cwd=work, env=environment)
+    finally:
+        if feeder:
+            feeder.stdout.close()
+            feeder.kill()
+            feeder.wait()
+    output = re.sub(rb" in [0-9.]+ s\n", b" in T s\n", output)
+    return status, output, errors, folder_files(work), peak
 
 
 def own_lines(result):
     """A result with the engine's message blocks left out of its errors."""
-    status, output, errors, files = result
+    status, output, errors, files = result[:4]
     kept, inside = [], False
     for line in errors.split(b"\n"):
         inside = inside or line.startswith(b">>>>>>>>>")
@@ -108,7 +189,9 @@ def compare(case, expected_status, expected_errors, expected_files, engine_targe
     # The engine's own messages may come in either order.
     check(own_lines(native) == own_lines(script), "%s: the clients differ:\n  native %r %r\n  script %r %r" %
           (label, native[:3], sorted(native[3]), script[:3], sorted(script[3])))
-    status, _, errors, files = native
+    for client, result in results.items():
+        check(result[4] < MEMORY_BOUND, "%s: %s took %d MB" % (label, client, result[4] >> 20))
+    status, _, errors, files = native[:4]
     check(status == expected_status, "%s: status %d, not %d (%r)" % (label, status, expected_status, errors))
     check(expected_errors in errors.decode("latin-1"), "%s: no %r in %r" % (label, expected_errors, errors))
     if expected_files is not None:
@@ -188,6 +271,57 @@ def stub_table():
          {}),
         (common + ["folder", "Hi."], 1, "cannot write folder: Is a directory\n", {}, {"files": {"folder": None}}),
         (common + ["/dev/full", "Hi."], 1, "cannot write /dev/full: No space left on device\n", {}, {}),
+        # A failure that stops a run of several texts names those left
+        # unspoken; the ones before it stay written.
+        (common + ["a.wav", "One.", "/dev/full", "Two.", "c.wav", "Three.", "d.wav", "Four."], 1,
+         "cannot write /dev/full: No space left on device\nthe texts for c.wav, d.wav were not spoken\n",
+         {"a.wav": wav(b"One.")}, {}),
+        (common + ["a.wav", "One.", "missing/b.wav", "Two.", "c.wav", "Three."], 1,
+         "cannot write missing/b.wav: No such file or directory\nthe text for c.wav was not spoken\n",
+         {"a.wav": wav(b"One.")}, {}),
+        (common + ["a.wav", "One.", "b.wav", "Two."], 1,
+         "the engine ended before the end of speech (killed by signal 9)\nthe text for b.wav was not spoken\n", {},
+         {"mode": "kill"}),
+        # A text is refused as soon as it passes the limit, whatever the
+        # input's length: memory stays bounded (every line is measured).
+        (common + ["out.wav", "-"], 1, "the text is longer than 16777216 bytes\n", {}, {"feed": ["yes"]}),
+        (common + ["out.wav", "@/dev/zero"], 1, "the text is longer than 16777216 bytes\n", {}, {}),
+        (common + ["out.wav", "@text.txt"], 1, "the text is longer than 16777216 bytes\n", {},
+         {"files": {"text.txt": b"Forty MiB of words, read. " * ((40 << 20) // 26)}}),
+        (common + ["a.wav", "One.", "b.wav", "-"], 1, "the text is longer than 16777216 bytes\n", {},
+         {"stdin": b"x" * ((16 << 20) + 1)}),
+        # The limit holds for the Latin-1 text: "\u2122" (three bytes) is four.
+        (common + ["out.wav", "-"], 1, "the text is longer than 16777216 bytes\n", {},
+         {"stdin": "\u2122".encode() * ((4 << 20) + 1)}),
+        # A symbolic link: the file it ends at is replaced whole (made when
+        # the link dangles), the link kept; an interrupted run leaves it as it
+        # was. Other targets that are not regular files are written directly.
+        (common + ["out.wav", "Hello world."], 0, "", {"out.wav": link("real.wav"), "real.wav": wav(hello)},
+         {"files": {"real.wav": b"old", "out.wav": link("real.wav")}}),
+        (common + ["out.wav", "Hello world."], 0, "",
+         {"out.wav": link("middle.wav"), "middle.wav": link("real.wav"), "real.wav": wav(hello)},
+         {"files": {"real.wav": b"old", "middle.wav": link("real.wav"), "out.wav": link("middle.wav")}}),
+        (common + ["sub/out.wav", "Hello world."], 0, "", {"real.wav": wav(hello)},
+         {"files": {"real.wav": b"old", "sub": None, "sub/out.wav": link("../real.wav")}}),
+        (common + ["out.wav", "Hello world."], 0, "", {"out.wav": link("new.wav"), "new.wav": wav(hello)},
+         {"files": {"out.wav": link("new.wav")}}),
+        (common + ["out.wav", "Hello world."], 1, "cannot write out.wav: No such file or directory\n",
+         {"out.wav": link("missing/new.wav")}, {"files": {"out.wav": link("missing/new.wav")}}),
+        (common + ["out.wav", "Hello world."], 1, "cannot write out.wav: Too many levels of symbolic links\n",
+         {"out.wav": link("loop.wav"), "loop.wav": link("out.wav")},
+         {"files": {"out.wav": link("loop.wav"), "loop.wav": link("out.wav")}}),
+        (common + ["out.wav", "Hello world."], 1, "cannot write out.wav: Is a directory\n",
+         {"out.wav": link("folder")}, {"files": {"folder": None, "out.wav": link("folder")}}),
+        (common + ["out.wav", "Hello world."], 1, "the engine ended before the end of speech (killed by signal 9)\n",
+         {"out.wav": link("real.wav"), "real.wav": b"old"},
+         {"mode": "kill", "files": {"real.wav": b"old", "out.wav": link("real.wav")}}),
+        (common + ["out.wav", "Hello world."], 0, "", {"out.wav": link("/dev/null")},
+         {"files": {"out.wav": link("/dev/null")}}),
+        (common + ["/dev/stdout", "Hello world."], 0, "", {}, {}),
+        # The longest names a folder takes: the temporary name is shortened.
+        (common + ["n" * 240 + ".wav", "Hello world."], 0, "", {"n" * 240 + ".wav": wav(hello)}, {}),
+        (common + ["n" * 251 + ".wav", "Hello world."], 0, "", {"n" * 251 + ".wav": wav(hello)},
+         {"files": {"n" * 251 + ".wav": b"old"}}),
     ]
     for arguments, status, errors, files, extra in cases:
         compare(arguments, status, errors, files, **extra)
@@ -230,30 +364,43 @@ def ended(pid):
         return True
 
 
-def interrupt(client, number, ignored):
-    """A signal while the engine speaks (SIGINT even when started ignored, as
-    a shell starts a job in the background): the client ends by it, stops
-    its engine and leaves no file, an existing one as it was."""
-    label = "%s, %s%s" % (client, signal.Signals(number).name, " ignored at the start" if ignored else "")
+def interrupt(client, number, ignored, linked=False):
+    """A signal that ends a process, while the engine speaks (SIGINT and
+    SIGQUIT even when started ignored, as a shell starts a job in the
+    background): the client ends by it, stops its engine and leaves no
+    file, an existing one as it was (through a symbolic link too)."""
+    label = "%s, %s%s%s" % (client, signal.Signals(number).name if number in signal.Signals.__members__.values()
+                            else "signal %d" % number, " ignored at the start" if ignored else "",
+                            " to a linked file" if linked else "")
     work = make_work()
     try:
         mark = os.path.join(work, "engine.pid")
-        with open(os.path.join(work, "out.wav"), "wb") as f:
-            f.write(b"old")
+        before = {"out.wav": link("real.wav"), "real.wav": b"old"} if linked else {"out.wav": b"old"}
+        make_files(work, before)
         environment = dict(os.environ, STUB_MODE="hang", STUB_MARK=mark)
+
+        def prepare():
+            no_core_dump()
+            signal.signal(number, signal.SIG_IGN if ignored else signal.SIG_DFL)
+
         speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "out.wav", "Hello world."]),
                                    cwd=work, env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   preexec_fn=lambda: signal.signal(number, signal.SIG_IGN if ignored
-                                                                    else signal.SIG_DFL))
+                                   preexec_fn=prepare)
         if wait_for(lambda: os.path.exists(mark), label + ": the engine's mark"):
             with open(mark) as f:
                 engine = int(f.read())
             speaker.send_signal(number)
-            _, errors = speaker.communicate(timeout=60)
+            try:
+                _, errors = speaker.communicate(timeout=60)
+            except subprocess.TimeoutExpired:
+                # Not ended by the signal: the engine (which shares its
+                # pipes) goes first.
+                os.kill(engine, signal.SIGKILL)
+                speaker.kill()
+                _, errors = speaker.communicate()
             check(speaker.returncode == -number, "%s: status %d (%r)" % (label, speaker.returncode, errors))
             os.unlink(mark)
-            check(folder_files(work) == {"out.wav": b"old"}, "%s: files after the signal: %r" %
-                  (label, list(folder_files(work))))
+            check(folder_files(work) == before, "%s: files after the signal: %r" % (label, folder_files(work)))
             wait_for(lambda: ended(engine), label + ": the engine's end after the signal")
         else:
             speaker.kill()
@@ -262,11 +409,13 @@ def interrupt(client, number, ignored):
         shutil.rmtree(work)
 
 
-def two_writers(clients):
-    """Two clients write one file at once: both succeed, and the file is one
-    of the two whole."""
+def two_writers(clients, linked=False):
+    """Two clients write one file at once (or one symbolic link): both
+    succeed, and the file is one of the two whole."""
     work = make_work()
     try:
+        if linked:
+            make_files(work, {"real.wav": b"old", "out.wav": link("real.wav")})
         environment = dict(os.environ, STUB_MODE="gate", STUB_MARK=os.path.join(work, "gate"), STUB_WRITERS="2")
         texts = [b"The first writer's text. " * 3000, b"The second writer's own words. " * 2000]
         writers = [subprocess.Popen(client_command(c, ["./tts", "", "", "8000", "out.wav", "-"]), cwd=work,
@@ -281,8 +430,11 @@ def two_writers(clients):
             check(writer.returncode == 0, "%s among two writers: status %d (%r)" %
                   (client, writer.returncode, errors))
         files = {k: v for k, v in folder_files(work).items() if not k.startswith("gate.")}
-        check(list(files) == ["out.wav"], "two writers (%s) left %r" % (" and ".join(clients), list(files)))
-        check(files.get("out.wav") in [wav(t) for t in texts], "two writers (%s) left a file of neither" %
+        written = "real.wav" if linked else "out.wav"
+        check(sorted(files) == sorted({"out.wav", written}), "two writers (%s) left %r" %
+              (" and ".join(clients), list(files)))
+        check(not linked or files.get("out.wav") == link("real.wav"), "two writers replaced the link")
+        check(files.get(written) in [wav(t) for t in texts], "two writers (%s) left a file of neither" %
               " and ".join(clients))
     finally:
         shutil.rmtree(work)
@@ -291,10 +443,16 @@ def two_writers(clients):
 stub_table()
 real_engine_table()
 for c in ("native", "script"):
-    for n, i in ((signal.SIGINT, False), (signal.SIGINT, True), (signal.SIGTERM, False), (signal.SIGHUP, False)):
+    for n, i in ((signal.SIGINT, False), (signal.SIGINT, True), (signal.SIGTERM, False), (signal.SIGHUP, False),
+                 (signal.SIGQUIT, False), (signal.SIGQUIT, True), (signal.SIGABRT, False), (signal.SIGUSR1, False),
+                 (signal.SIGALRM, False),
+                 (signal.SIGXFSZ, False), (signal.SIGPOLL, False), (signal.SIGRTMIN + 3, False)):
         interrupt(c, n, i)
+    interrupt(c, signal.SIGINT, False, linked=True)
+    interrupt(c, signal.SIGQUIT, False, linked=True)
 for pair in (("native", "native"), ("script", "script"), ("native", "script")):
     two_writers(pair)
+    two_writers(pair, linked=True)
 for failure in failures:
     print("FAILED: " + failure)
 sys.exit(1 if failures else 0)

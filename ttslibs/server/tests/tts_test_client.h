@@ -223,6 +223,20 @@ struct aTTSRunResult {
   std::string errors;    // standard error: the message stream
 };
 
+// Writes all the bytes to the descriptor; false once it takes no more.
+inline bool WriteAll(int descriptor, const aPackageBytes &bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 // The tts executable on three pipes. Standard input stays open until
 // closeInput() or finish().
 class aTTSProcess {
@@ -284,18 +298,7 @@ public:
   aTTSProcess &operator=(const aTTSProcess &) = delete;
 
   // Writes the bytes to the engine's standard input; false when it is closed.
-  bool send(const aPackageBytes &bytes) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-      ssize_t n = ::write(inputField, bytes.data() + written, bytes.size() - written);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-        return false;
-      written += static_cast<size_t>(n);
-    }
-    return true;
-  }
+  bool send(const aPackageBytes &bytes) { return WriteAll(inputField, bytes); }
 
   // Stops reading the engine's standard output: its writes then fail.
   void closeOutput() {

@@ -173,9 +173,12 @@ class aLineEditor {
           return endLine(i);
       }
     }
+    constexpr uint16_t letterClasses = latin1UpperCaseClass | latin1LowerCaseClass;
     switch (stateField) {
       case lineStart:
-        if (HasLatin1Class(c, latin1UpperCaseClass | latin1LowerCaseClass)) {
+        // An elision begins with its apostrophe: "'tis", "'em".
+        if (HasLatin1Class(c, letterClasses) ||
+            (c == '\'' && HasLatin1Class(static_cast<char>(at(i + 1)), letterClasses))) {
           stateField = word;
           wordField = true;
           return i;

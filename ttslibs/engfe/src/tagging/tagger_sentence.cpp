@@ -57,6 +57,18 @@ constexpr aMoneyWord MeasureWords[] = {
     {"minutes", 6, false},    {"quarts", 5, false},       {"seconds", 6, false},      {"tablespoons", 10, false},
     {"teaspoons", 8, false},  {"weeks", 4, false},        {"yards", 4, false},        {"years", 4, false}};
 
+// The units a prefix is written before ("megawatts", "millimoles"): a
+// measure word when its expansion ends in one.
+bool EndsInPrefixedUnit(const char *Text) {
+  const size_t length = std::strlen(Text);
+  for (const char *unit : {"meters", "grams", "liters", "watts", "volts", "amps", "joules", "pascals", "moles",
+                           "seconds", "bars"}) {
+    const size_t unitLength = std::strlen(unit);
+    if (length > unitLength && std::strcmp(Text + length - unitLength, unit) == 0) return true;
+  }
+  return false;
+}
+
 bool IsFractionWord(const char *Text) {
   for (const char *part : {"half", "third", "thirds", "quarter", "quarters", "fourth", "fourths", "fifth", "fifths",
                            "eighth", "eighths", "tenth", "tenths"})
@@ -271,10 +283,17 @@ void engparts::makeMoneyWordsSingular(aCDSWord *FirstWord) {
         }
         break;
       }
+      bool listed = false;
       for (const aMoneyWord &measure : MeasureWords) {
         if (std::strcmp(orthography, measure.plural) != 0) continue;
         if (MeasureIsSingular(*word)) MakeSingular(*word, measure);
+        listed = true;
         break;
+      }
+      if (!listed && EndsInPrefixedUnit(orthography)) {
+        // A unit the tagger's lexicon lacks ("millimoles") is no name.
+        if (word->fpart == K_NP) word->fpart = K_NNS;
+        if (MeasureIsSingular(*word)) MakeSingular(*word, aMoneyWord{orthography, std::strlen(orthography) - 1, false});
       }
       continue;
     }

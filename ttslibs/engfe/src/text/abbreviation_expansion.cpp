@@ -11,6 +11,7 @@
 #include "common/frontend/latin1_character_classes.h"
 #include "engfe/module/english_front_end.h"
 #include "engfe/text/english_lexer_token.h"
+#include "engfe/text/unit_prefixes.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ constexpr uint32_t abbreviationTraceFlag = 0x2;
 constexpr uint32_t whiteTokenFlags = SPACE | SPACES | NEWLINE | MUCHOWHITE;
 constexpr const char* handleTrace = "[englex.handleAbbreviation] ";
 constexpr const char* expandTrace = "[englex.expandWord] ";
+
+// A unit named without a number: the plural, a common word.
+const anExpansion unitNamed = {PLURAL_FORM_RETRIEVED_FROM_TABLE, COMMON, S_WORD, 0, 0};
 
 // A pattern needs at most 8 words before its abbreviation and 4 after.
 constexpr uint32_t maximumMatchedElements = 13;
@@ -144,6 +148,13 @@ void englex::handleAbbreviation(aCDSWord* word, bool InPlace) {
   const uint32_t bucket = AbbreviationBucket(lower);
   if (trace) std::cerr << handleTrace << "hash for \"" << lower << "\" is " << bucket << std::endl;
   const anAbbreviationEntry* entry = FindAbbreviation(abbreviationsTable, lower);
+  // A unit with a prefix the table does not list ("mmol", "hPa", and "mA"
+  // where the entry is a state's) reads as the table's units do.
+  anAbbreviationEntry prefixedUnit{};
+  char unitExpansion[40];
+  const bool unit = PrefixedUnitExpansion(word->orthography, unitExpansion, sizeof unitExpansion);
+  if (unit) prefixedUnit = {lower, UnitAfterNumberPatterns, unitExpansion, nullptr};
+  if (entry == nullptr && unit) entry = &prefixedUnit;
   if (entry == nullptr) {
     if (trace) std::cerr << handleTrace << "No expansion:  not found in AbbreviationsTable." << std::endl;
     return;
@@ -167,11 +178,18 @@ void englex::handleAbbreviation(aCDSWord* word, bool InPlace) {
   uint32_t matchedCount = 0;
   const aPatternElement* fitted = nullptr;
   int number = 0;
-  for (const aPatternElement* begin = entry->patterns; (begin->flags & endOfPatternTable) == 0 && fitted == nullptr;) {
-    const aPatternElement* end = begin + 1;
-    while ((end->flags & (firstPatternElement | endOfPatternTable)) == 0) ++end;
-    fitted = fitPattern(begin, end, word, ++number, matched, matchedWords, matchedCount);
-    begin = end;
+  const auto fitEntry = [&](const anAbbreviationEntry& tried) {
+    for (const aPatternElement* begin = tried.patterns; (begin->flags & endOfPatternTable) == 0 && fitted == nullptr;) {
+      const aPatternElement* end = begin + 1;
+      while ((end->flags & (firstPatternElement | endOfPatternTable)) == 0) ++end;
+      fitted = fitPattern(begin, end, word, ++number, matched, matchedWords, matchedCount);
+      begin = end;
+    }
+  };
+  fitEntry(*entry);
+  if (fitted == nullptr && unit && entry != &prefixedUnit) {
+    entry = &prefixedUnit;
+    fitEntry(*entry);
   }
   if (trace) {
     std::cerr << handleTrace << "Context preceding the abbreviation:" << std::endl;
@@ -180,12 +198,22 @@ void englex::handleAbbreviation(aCDSWord* word, bool InPlace) {
     if (followingCount > 0) printWordList(followingWord[0]);
     std::cerr << handleTrace << "End of context." << std::endl;
   }
-  if (fitted == nullptr) return;
+  if (fitted == nullptr) {
+    // The micro sign makes a unit wherever it stands: "in \xB5m" micro meters.
+    if (unit && word->orthography[0] == '\xB5') {
+      if (InPlace) word->tokflags |= ABBREVS;
+      expandWord(word, word, unitExpansion, unitNamed);
+      word->tokflags = (word->tokflags & ~(PROPER | ACRONYM | CAPLET)) | COMMON;
+    }
+    return;
+  }
   if (trace) std::cerr << handleTrace << "Performing expansion on the listed context for pattern " << number << "." << std::endl;
   if (InPlace) word->tokflags |= ABBREVS;
   expandWord(word, word, entry->expansion, *fitted->Expansion);
   // Preceding matches were recorded nearest first, then the following ones.
   for (uint32_t i = 0; i < matchedCount; ++i) expandWord(matchedWords[i], word, entry->expansion, *matched[i]->Expansion);
+  // A unit written in capitals ("MW", "GHz") is no name.
+  if (entry == &prefixedUnit) word->tokflags = (word->tokflags & ~(PROPER | ACRONYM | CAPLET)) | COMMON;
   if (trace) std::cerr << handleTrace << "Expansion of pattern " << number << " is complete." << std::endl;
 }
 

@@ -2359,6 +2359,8 @@ const anAbbreviationEntry entries[] = {
 
 }  // namespace
 
+const aPatternElement* const UnitAfterNumberPatterns = T7;
+
 const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, nullptr, nullptr, &entries[47],
     &entries[119], nullptr, &entries[396], nullptr,

@@ -45,6 +45,9 @@ constexpr int decadeBeforeStrong = 11;  // "the"
 constexpr const char* decadeAfter[] = {"in", "for", "to", "left", "is", "are", "were", "dies", "generation"};
 constexpr int decadeAfterNo = 5;
 
+// Lengths written with a 2 or 3 for square and cube: "m2", "km2", "cm3".
+constexpr const char* squaredLengths[] = {"m", "km", "cm", "mm", "dm", "\xB5m", "nm", "ft", "yd", "mi", "in"};
+
 uint32_t DigitFlags(const char* digits) {
   return NUMERIC | ALPHANUM | (std::strcmp(digits, "1") == 0 ? SNUM : PNUM);
 }
@@ -101,6 +104,29 @@ bool englex::isDecade(const char* text, aCDSWord* before, const aCDSWord* after)
   return shape && (strong || plural || (!weak && (before != nullptr || after != nullptr)));
 }
 
+// "50 m2", "12 km2", "9.8 m/s2": a length after a number, or a second after
+// "/", with a 2 or 3 is read as with "\xB2" or "\xB3" written, the length as
+// a unit.
+bool englex::isSquaredLength(aCDSWord* word, aCDSWord* power) {
+  const char* digit = power->orthography;
+  if (std::strcmp(digit, "2") != 0 && std::strcmp(digit, "3") != 0) return false;
+  const aCDSWord* before = word->last;
+  while (before != nullptr && before != &sentinel && (before->tokflags & (SPACE | SPACES)) != 0) before = before->last;
+  if (before == nullptr || before == &sentinel) return false;
+  const bool length = before->toktype == S_NUMBER && IndexIn(word->orthography, squaredLengths) >= 0;
+  const bool perSecond = std::strcmp(before->orthography, "/") == 0 && std::strcmp(word->orthography, "s") == 0;
+  if (!length && !perSecond) return false;
+  power->orthography[0] = digit[0] == '2' ? '\xB2' : '\xB3';
+  power->toktype = S_PUNCT;
+  power->tokflags = PUNCT;
+  power->type |= PUNCTUATION;
+  word->toktype = S_WORD;
+  word->tokflags = COMMON;
+  if (word->fpart <= 0) word->fpart = K_NN;
+  handleAbbreviation(word, true);
+  return true;
+}
+
 void englex::splitAlphanumericSequences(aCDSWord* word) {
   traceSplit("splitAlphanumericSequences", "Entered", word, "");
   char* text = word->orthography;
@@ -128,6 +154,10 @@ void englex::splitAlphanumericSequences(aCDSWord* word) {
   aCDSWord* digits = lettersFirst ? rest : word;
   aCDSWord* letters = lettersFirst ? word : rest;
 
+  if (lettersFirst && isSquaredLength(word, rest)) {
+    traceSplit("splitAlphanumericSequences", "Ended [4]", word, "");
+    return;
+  }
   if (lettersFirst) {
     word->toktype = S_ALPHANUM;
     word->tokflags = LetterFlags(text);

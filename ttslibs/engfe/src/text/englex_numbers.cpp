@@ -46,15 +46,18 @@ aCDSWord* englex::orderIsoDate(aCDSWord* year) {
     parts[i] = parts[i - 1]->next;
     if (parts[i] == nullptr || parts[i] == &sentinel) return year;
   }
-  auto number = [](const aCDSWord* word, std::size_t length, uint32_t low, uint32_t high) {
-    if (!AllDigits(word->orthography) || std::strlen(word->orthography) != length) return false;
+  // A number of minLength to maxLength digits from low to high.
+  auto number = [](const aCDSWord* word, std::size_t minLength, std::size_t maxLength, uint32_t low, uint32_t high) {
+    const std::size_t length = std::strlen(word->orthography);
+    if (!AllDigits(word->orthography) || length < minLength || length > maxLength) return false;
     const uint32_t value = static_cast<uint32_t>(std::atoi(word->orthography));
     return value >= low && value <= high;
   };
-  // "2026-12-14" or "2026/12/14", one separator twice.
+  // "2026-12-14" or "2026/12/14", one separator twice; the month and the day
+  // may have one digit ("2019-3-7").
   const char* separator = TextIs(parts[1], "-") ? "-" : "/";
-  if (!number(year, 4, 1000, 2099) || !TextIs(parts[1], separator) || !number(parts[2], 2, 1, 12) ||
-      !TextIs(parts[3], separator) || !number(parts[4], 2, 1, 31))
+  if (!number(year, 4, 4, 1000, 2099) || !TextIs(parts[1], separator) || !number(parts[2], 1, 2, 1, 12) ||
+      !TextIs(parts[3], separator) || !number(parts[4], 1, 2, 1, 31))
     return year;
   // A longer chain of such numbers is no date.
   if (parts[4]->next != nullptr && parts[4]->next != &sentinel && TextIs(parts[4]->next, separator)) return year;

@@ -3,6 +3,7 @@
 #include "engfe/text/englex_services.h"
 
 #include "common/controls/speech_control_creation.h"
+#include "common/frontend/latin1_character_classes.h"
 #include "engfe/module/english_front_end.h"
 
 namespace {
@@ -11,6 +12,13 @@ namespace {
 bool DictionaryKnows(anEnglishFrontEnd& frontEnd, const aCDSWord& word) {
   const anArticulationMethod method = frontEnd.pronunciation.lookUp(&word, true);
   return method != NoArticulationMethod && method != FromTadrinsLetterToSoundRules && method != FromTadrinsSpelling;
+}
+
+bool DictionaryHasSpelling(anEnglishFrontEnd& frontEnd, const char* spelling) {
+  std::string lower(spelling);
+  for (char& c : lower) c = Latin1LowerCase(c);
+  std::string pronunciation;
+  return frontEnd.auxiliaryDictionaries.has(lower, NoLLCTag, pronunciation);
 }
 
 // An escape word's text begins at its back slash; faults in it come back as
@@ -26,7 +34,8 @@ void ReportRejected(aSpeechControl& control, aSpeechControlScope scope, const ch
   ReportRejectedSpeechControl(&control, scope, text, messages);
 }
 
-constexpr anEnglexServices theDefaultServices{DictionaryKnows, ParsedSpeechControl, ReportRejected};
+constexpr anEnglexServices theDefaultServices{DictionaryKnows, DictionaryHasSpelling, ParsedSpeechControl,
+                                              ReportRejected};
 
 }  // namespace
 

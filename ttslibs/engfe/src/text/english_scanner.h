@@ -73,11 +73,15 @@ class anEnglishLexer : public EnglishFlexLexer {
   int pauseTag();
   void englishTag();
   int singleCharacter();
+  bool microUnit() const;
   int endOfInput();
 
   // Characters after the match already buffered: blanks count 1, a tab 4;
   // stops at 4 or at any other character.
   unsigned bufferedBlanksAfterMatch() const;
+  // Nothing follows the match: the text has ended (the scanner read on
+  // past a match before taking it, so an empty rest is the text's end).
+  bool matchEndsText() const;
   void discardBuffer();
   // The tag's value: the text between "=" (or the character after the
   // name) and the closing backslash.

@@ -11,6 +11,7 @@
 #include "common/frontend/latin1_character_classes.h"
 #include "engfe/module/english_front_end.h"
 #include "engfe/text/english_lexer_token.h"
+#include "engfe/text/unit_prefixes.h"
 #include "engfe/tagging/sentence_store.h"
 #include "text/english_scanner.h"
 
@@ -329,6 +330,13 @@ void anEnglishLexer::englishTag() {
        "[En%(a)glishFrontEnd.Lexer] The English front end does not currently support the SAPI control tag "
        "\"\\Eng...\\\" occurring in line %(1) of the input.  The control tag has therefore been ignored.",
        UnsignedImage(line()));
+}
+
+// "\xB5s", "\xB5g": the micro sign and a unit after it are one word; the
+// sign before other letters ("\xB5sec" is no "\xB5s" and "ec") stays apart.
+bool anEnglishLexer::microUnit() const {
+  char expansion[40];
+  return PrefixedUnitExpansion(YYText(), expansion, sizeof expansion);
 }
 
 int anEnglishLexer::singleCharacter() {

@@ -32,6 +32,25 @@ uint32_t ReadNumber(const char*& at, bool& present) {
   return value;
 }
 
+// The word next to this one in the reading chain, white space stepped over;
+// none at either end.
+const aCDSWord* Beside(const aCDSWord* word, bool before, const aCDSWord* sentinel) {
+  const aCDSWord* at = before ? word->rlast : word->rnext;
+  while (at != nullptr && at != sentinel && (at->tokflags & whiteSpaceFlags) != 0)
+    at = before ? at->rlast : at->rnext;
+  return at == sentinel ? nullptr : at;
+}
+
+// A word a rule puts in that the text already has there ("on the 3rd June"
+// is "on the third of June", once): the same text, letter case aside.
+bool AlreadyWritten(const aCDSWord* neighbour, const std::string& text) {
+  if (neighbour == nullptr || neighbour->orthography == nullptr || text.empty()) return false;
+  const char* written = neighbour->orthography;
+  for (char c : text)
+    if (*written == '\0' || Latin1LowerCase(*written++) != Latin1LowerCase(c)) return false;
+  return *written == '\0';
+}
+
 }  // namespace
 
 // The operands of one action record, each the word's own field when absent.
@@ -140,14 +159,18 @@ void engpars::doAction(uint32_t doIndex, aCDSWord* word, uint32_t positionCode) 
   }
   if ((first & pars::insertBeforeBit) != 0) {
     expandTemplate(word->orthography, settings.templates[2], text);
-    if (positionCode == 0 || (positionCode & 0x2) != 0) {
+    if ((positionCode == 0 || (positionCode & 0x2) != 0) &&
+        !AlreadyWritten(Beside(word, true, &lexField.sentinel), text)) {
       lexField.insertWordBefore(newWord, word);
       applyWordSettings(newWord, settings, text);
     }
   }
   if ((first & pars::insertAfterBit) != 0) {
     expandTemplate(word->orthography, settings.templates[3], text);
-    if (positionCode == 0 || (positionCode & 0x4) != 0) {
+    // A word after this one is left alone only when no rule changes it.
+    const aCDSWord* after = Beside(word, false, &lexField.sentinel);
+    if ((positionCode == 0 || (positionCode & 0x4) != 0) &&
+        !(after != nullptr && after->dl_start == 0 && AlreadyWritten(after, text))) {
       if (word->rnext != nullptr)
         lexField.insertWordBefore(newWord, word->rnext);
       else

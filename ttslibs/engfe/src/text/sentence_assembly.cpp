@@ -224,7 +224,7 @@ bool englex::isSentenceEnd(aCDSWord* punct) {
   return (next->tokflags & (PROPER | ACRONYM | CAPLET | PHONETIC)) != 0;
 }
 
-bool englex::takeSingleQuote(aCDSWord*, int32_t& quoteDepth) {
+bool englex::takeSingleQuote(aCDSWord* quote, int32_t& quoteDepth) {
   // True when the quote is kept as a word of its own.
   aCDSWord* previous = lastRWord;
   if (lastWord != &sentinel && lastWord->toktype == S_WORD) {
@@ -233,6 +233,7 @@ bool englex::takeSingleQuote(aCDSWord*, int32_t& quoteDepth) {
     if (next->toktype != S_ESCAPE && (next->tokflags & COMMON) && joinContraction(lastWord)) return false;
   }
   if (lastRWord == &sentinel || (lastRWord->tokflags & whiteFlags)) {
+    if (joinElision(quote)) return true;
     ++quoteDepth;
     return true;
   }
@@ -265,6 +266,35 @@ bool englex::joinContraction(aCDSWord* word) {
   std::memcpy(text + first + 1, absorbed->orthography, second);
   word->orthography = text;
   if (std::strcmp(absorbed->orthography, "s") == 0) word->fpart = K_PS;
+  return true;
+}
+
+bool englex::joinElision(aCDSWord* quote) {
+  // "'cause", "'em", "'til": a word the dictionary knows with the quote in
+  // front. A quote that closes later on the line ("'cause'", "'Tis true,'
+  // he said") pairs with this one, which then opens a quotation.
+  peekCursor = readAheadHead;
+  aCDSWord* head = peekWord();
+  if (head != readAheadHead || head->toktype != S_WORD || (head->tokflags & wordLikeFlags) == 0) return false;
+  peekCursor = head->next;
+  bool afterWhite = false;
+  for (int seen = 0; seen < 64; ++seen) {
+    aCDSWord* next = peekWord();
+    if (next->toktype == S_ALLDONE || (next->tokflags & (NEWLINE | MUCHOWHITE))) break;
+    peekCursor = next->next;
+    if (next->toktype == S_SQUOTE && !afterWhite && (peekWord()->tokflags & wordLikeFlags) == 0) return false;
+    afterWhite = (next->tokflags & whiteFlags) != 0;
+  }
+  const std::size_t length = std::strlen(head->orthography);
+  char* text = engctree::newString(stores, static_cast<int32_t>(length + 1));
+  text[0] = '\'';
+  std::memcpy(text + 1, head->orthography, length);
+  if (!services.dictionaryHasSpelling(frontEndField, text)) return false;
+  aCDSWord* absorbed = getNextToken(false);
+  quote->orthography = text;
+  quote->toktype = S_WORD;
+  quote->tokflags = absorbed->tokflags;
+  quote->type = absorbed->type;
   return true;
 }
 

@@ -82,6 +82,10 @@ TEST_F(AuxiliaryDictionaryTest, TheEditorRepairsOrRefusesEachLine) {
       {"record$. ed\n", {37213}, 0, ""},
       {"record$v// x\n", {37214}, 0, ""},
       {"2nd  ed\n", {37207}, 0, ""},
+      // An elision's apostrophe opens its word; alone it opens none.
+      {"'tis  ed\n", {}, 1, "'tis  ed\n"},
+      {"'2nd  ed\n", {37207}, 0, ""},
+      {"'  ed\n", {37207}, 0, ""},
       {"a&b  ed\n", {37212}, 0, ""},
       {"word  ed extra\n", {37224}, 1, "word  ed      \n"},
       {"pat  Pat\n", {37220}, 0, ""},

@@ -54,7 +54,10 @@ TEST_F(EnglishScannerTest, RulesGiveKindsTextsAndFlags) {
   const anInputMode caseless = plain | caseNotSignificantInputMode;
   const aScanCase cases[] = {
       {"XIV.", plain, {S_ACRONYM, S_ENDPUNCT}, {"XIV", "."}, {ROMAN | ACRONYM | PROPER, PUNCT | PERIOD}},
-      {"XIV", plain, {S_ACRONYM}, {"XIV"}, {ACRONYM | PROPER}},
+      // At the end of the text as before a stop; not before an apostrophe.
+      {"XIV", plain, {S_ACRONYM}, {"XIV"}, {ROMAN | ACRONYM | PROPER}},
+      {"xiv", caseless, {S_ACRONYM}, {"xiv"}, {ROMAN | ACRONYM}},
+      {"XIV'", plain, {S_ACRONYM, S_SQUOTE}, {"XIV", "'"}, {ACRONYM | PROPER, PUNCT | TRANSPUNCT}},
       {"MIX.", plain, {S_ACRONYM, S_ENDPUNCT}, {"MIX", "."}, {ACRONYM | PROPER, PUNCT | PERIOD}},
       {"xiv ", plain, {S_WORD, S_WHITE}, {"xiv", " "}, {COMMON, SPACE}},
       {"xiv ", caseless, {S_ACRONYM, S_WHITE}, {"xiv", " "}, {ROMAN | ACRONYM, SPACE}},

@@ -2,6 +2,7 @@
 // Events: a manual-reset event guarded by a lock that also counts waiters,
 // so that with reset-after only the last waiter to return resets it.
 
+#include <chrono>
 #include <cstdint>
 
 #include "oslayer/manual_reset_event.h"
@@ -13,6 +14,7 @@ public:
   void set() { eventField.set(); }
   void reset() { eventField.reset(); }
   bool wait() { return eventField.wait(); }
+  bool waitFor(std::chrono::milliseconds limit) { return eventField.waitFor(limit); }
   bool isSignalled() const { return eventField.isSignalled(); }
 
 private:
@@ -35,16 +37,11 @@ public:
   // Waits without time limit; the last waiter to return resets the event
   // when asked to. True when the event was signalled.
   bool wait(bool resetAfter) {
-    {
-      aLockGuard guard(*this);
-      ++waiterCountField;
-    }
-    bool signalled = implField.wait();
-    aLockGuard guard(*this);
-    uint32_t waiters = waiterCountField--;
-    if (signalled && resetAfter && waiters == 1)
-      implField.reset();
-    return signalled;
+    return waitWith(resetAfter, [this] { return implField.wait(); });
+  }
+  // As wait, for at most the limit; false on time-out.
+  bool waitFor(bool resetAfter, std::chrono::milliseconds limit) {
+    return waitWith(resetAfter, [this, limit] { return implField.waitFor(limit); });
   }
   bool isSignalled() {
     aLockGuard guard(*this);
@@ -56,6 +53,19 @@ public:
   }
 
 private:
+  template <class aWait> bool waitWith(bool resetAfter, aWait waitForImpl) {
+    {
+      aLockGuard guard(*this);
+      ++waiterCountField;
+    }
+    bool signalled = waitForImpl();
+    aLockGuard guard(*this);
+    uint32_t waiters = waiterCountField--;
+    if (signalled && resetAfter && waiters == 1)
+      implField.reset();
+    return signalled;
+  }
+
   anEventImpl implField;
   uint32_t waiterCountField = 0;
 };

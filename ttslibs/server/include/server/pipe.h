@@ -9,12 +9,16 @@
 //
 // Stopping is cooperative. Destruction wakes the reading thread out of its
 // read, lets the writing thread write everything queued before the exit
-// (waiting up to 20000 ms for a client that does not read, then giving up
-// the blocked write), and only then closes the streams.
+// (while the client takes output; one that takes none for the server's
+// output wait limit, 20000 ms, is given up and the blocked write with it),
+// and only then closes the streams.
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,9 @@ public:
   bool awaitInput();
   // True once a read met the end of the input: the client closed its end.
   bool inputClosed() const { return closedField; }
+  // Drops what the input holds now, without waiting, and says whether its
+  // end came with it.
+  bool dropUntilEnd();
   // Forgets the descriptor; its stream closes it, once.
   void close() { descriptorField = -1; }
   int descriptor() const { return descriptorField; }
@@ -88,11 +95,15 @@ public:
   // Forgets the descriptor (its stream closes it) and closes its own.
   void close();
   int descriptor() const { return descriptorField; }
+  // How long the write in progress has waited for the client to take a
+  // byte; 0 between writes. Read from any thread.
+  std::chrono::milliseconds waitingFor() const;
 
 private:
   int descriptorField;
   int pipeWriterField; // owned; -1 when the output is no pipe
   const aWakeUpSignal *wakeUpField;
+  std::atomic<int64_t> waitingSinceField{0}; // steady-clock ticks; 0: no write in progress
 };
 
 // Thread results of the pipe's threads when they see the exit flag.
@@ -135,6 +146,8 @@ public:
   virtual bool initialize();
   // Waits for the input-ready event and, as its last waiter, resets it.
   virtual void waitForInput();
+  // The same for at most the limit; false on time-out.
+  bool waitForInput(std::chrono::milliseconds limit);
   virtual void appendSystemErrorText(std::string &text);
   // The package operations; a failure is reported (46002, 46003) and gives
   // false. A package whose data is over its limit is skipped and refused
@@ -145,9 +158,13 @@ public:
   virtual bool writePackage(const aTTSPackage &package);
 
   // Reads, makes and routes one packet; true when a packet was routed.
-  // A failed read sets the exit flag and reports 46002; unless the client
-  // closed its end, the engine ends as failed.
+  // A failed read ends the input and reports the failure and the end (46002
+  // twice, once each); unless the client closed its end, the engine ends as
+  // failed.
   bool readFromPipe();
+  // The reading thread's last look, once the output is lost: an input that
+  // has ended meanwhile is told as readFromPipe tells it.
+  void lookForEndOfInput();
   bool writeQueuedPackets();
   bool writePacket(aPacket *packet);
   void reportError();
@@ -162,18 +179,32 @@ public:
   void stopReading();
   bool readingStopped() const { return readingStoppedField.load(); }
 
-  // How long destruction waits for the writing thread before it gives up a
-  // write the client does not take.
+  // How long the client has not taken output that waits for it; 0 while
+  // nothing waits.
+  std::chrono::milliseconds outputWaitingFor() const;
+  // Gives up a client that takes no output: one message (46004), and the
+  // write in progress and every later one fail at once, without messages.
+  void giveUpOutput();
+
+  // The output wait limit unless a server says otherwise: how long the
+  // client may take no output before it is given up.
   static constexpr int drainMilliseconds = 20000;
 
 private:
   void routePacket(aPacket *packet, bool &taken);
   void stopWritingThread();
   void closeStreams();
+  // The failed read (if any) and the end of input, told once.
+  void tellEndOfInput();
 
   aServer &serverField;
   std::atomic<bool> stoppingField{false};
   std::atomic<bool> readingStoppedField{false};
+  std::atomic<bool> outputGivenUpField{false};
+  // The reading thread's own: the text of the last failed read (empty: not
+  // a standard exception), and whether the end of input was told.
+  std::optional<std::string> readFailureField;
+  bool endOfInputToldField = false;
   anEvent inputReadyField;
   anEvent outputReadyField;
   aWakeUpSignal readWakeUpField;

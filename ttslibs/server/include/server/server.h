@@ -10,6 +10,7 @@
 // or hold messageLock() around any direct use of messageList().
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "server/step_gate.h"
 
 class aPacket;
+class aChannel;
 class aChannelOpenPacket;
 class anAsynchronousIOPipe;
 struct aServerCommand;
@@ -49,8 +51,9 @@ public:
   // its streams.
   void deletePipe();
   // After the loop: stops reading, drops the requests still queued (one
-  // message says how many), closes every channel, then writes the queued
-  // output and deletes the pipe.
+  // message says how many), names the text each paused channel leaves
+  // unfinished, closes every channel, then writes the queued output and
+  // deletes the pipe.
   void shutDown();
 
   aServerWork pollWork();
@@ -88,8 +91,9 @@ public:
   bool channelsHaveWork();
   // The loop waits for input or for work to end; this wakes it.
   void wakeLoop();
-  // The client no longer takes output (its end of the pipe is closed): the
-  // engine stops every channel and ends (the pipe wakes the loop).
+  // The output can no longer be written (the client's end of the pipe is
+  // closed, the disk is full): the engine stops every channel and ends with
+  // status 1 (the pipe wakes the loop).
   void outputLost();
   bool isOutputLost() const { return outputLostField.load(); }
   // The last pollWork found in-line channel work held back by the output.
@@ -120,9 +124,14 @@ public:
     wakeOutputWaiters();
   }
   // The client's input has ended (or failed): the loop ends once the packets
-  // already read and the in-line channels' work are done.
+  // already read and the channels' work are done, or once the client has
+  // taken no output for the output wait limit (the pipe then drops it).
   bool inputEnded() const { return inputEndedField.load(); }
   void endInput() { inputEndedField.store(true); }
+  // How long a client may take no output that waits for it, at the end of
+  // input and when the pipe is deleted; 20000 ms unless set before start.
+  std::chrono::milliseconds outputWaitLimit() const { return outputWaitLimitField; }
+  void setOutputWaitLimit(std::chrono::milliseconds limit) { outputWaitLimitField = limit; }
   // The engine ends for a fault, not because the client closed its input or
   // asked it to: its exit status is then 1.
   void recordFault() { faultField.store(true); }
@@ -154,6 +163,15 @@ private:
   void runCommand(const aServerCommand &command);
   // At the end: drops every request still queued, with one message saying how many.
   void discardQueuedRequests();
+  // At the end: one message for each paused channel in the middle of a text.
+  void reportUnfinishedTexts();
+  // The test on each open channel, under the channel's lock, until one
+  // passes it; false when none does.
+  bool findOpenChannel(const std::function<bool(aChannel &)> &test);
+  // The loop's wait once the input has ended (at since) and speech is still
+  // being made: false when the client has taken no output for the limit
+  // meanwhile, and is given up.
+  bool waitForSpeech(std::chrono::steady_clock::time_point since);
   void reportRefusedRun(uint32_t refusedRun, uint16_t channelId);
   // One forwarded channel packet is no longer waiting in the loop.
   void forwardedPassedOn();
@@ -166,6 +184,7 @@ private:
   std::atomic<bool> exitFlagField{false};
   std::atomic<bool> inputEndedField{false};
   std::atomic<bool> faultField{false};
+  std::chrono::milliseconds outputWaitLimitField;
   std::atomic<uint32_t> forwardedField{0}; // forwarded channel packets not yet passed on
   aThreadSafeDoubleEndedContainer outputQueueField;
   aThreadSafeDoubleEndedContainer inputQueueField;

@@ -74,6 +74,10 @@ extern const anExpansion EOS_PERIOD;
 
 constexpr uint32_t abbreviationBucketCount = 461;
 
+// The patterns of a unit after a number ("5 kg", "1 kg", "per kg"), for
+// units read without an entry of their own.
+extern const aPatternElement* const UnitAfterNumberPatterns;
+
 // The compiled-in table: the head of each bucket's chain, null when empty.
 extern const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount];
 // The entry whose key equals the lower-case key, or null.

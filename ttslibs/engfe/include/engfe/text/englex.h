@@ -96,6 +96,7 @@ class englex {
   aCDSWord* handleParenthesis(aCDSWord* word);
   aCDSWord* markParentheses(aCDSWord* open, bool nested);
   void splitAlphanumericSequences(aCDSWord* word);
+  bool isSquaredLength(aCDSWord* word, aCDSWord* power);
   void actualizePunctuation();
   void spellAcronyms();
 
@@ -174,6 +175,7 @@ class englex {
   bool isMarkEscape(const aCDSWord* word) const;
   bool takeSingleQuote(aCDSWord* quote, int32_t& quoteDepth);
   bool joinContraction(aCDSWord* word);
+  bool joinElision(aCDSWord* quote);
   bool lineEndEndsSentence(aCDSWord* white, uint32_t length);
   aCDSWord* peekWord();
   aCDSWord* makeWord(const char* text, int32_t kind, uint32_t flags, uint32_t type);

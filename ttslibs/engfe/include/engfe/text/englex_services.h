@@ -15,6 +15,9 @@ struct aCDSWord;
 struct anEnglexServices {
   // True when a dictionary knows the word; false sends it to spelling.
   bool (*dictionaryKnows)(anEnglishFrontEnd& frontEnd, const aCDSWord& word);
+  // True when the dictionary has an entry of this very spelling, letter case
+  // aside ("'tis"): no rule that would read some other word in it.
+  bool (*dictionaryHasSpelling)(anEnglishFrontEnd& frontEnd, const char* spelling);
   // The control for one escape text; null when none can be made.
   std::unique_ptr<aSpeechControl> (*createSpeechControl)(const char* text);
   // Reports a control of a rejection scope; the caller then deletes it.
