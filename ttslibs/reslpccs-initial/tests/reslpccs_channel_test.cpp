@@ -96,25 +96,27 @@ TEST_F(aResLPCChannelTest, DiscardSpeechStopsATenMinuteSentence) {
   });
   while (server.outputQueue().size() < 3 && !stepEnded) std::this_thread::yield();
   const bool stretchLeftEarly = server.outputQueue().size() == 3;
-  // DISCARDSPEECH as the pipe's reading thread delivers it.
-  channel->reset();
-  channel->enqueuePacket(new aChannelCommandPacket(channel->channelId(), 0, 52, discardSpeechCommand));
+  // DISCARDSPEECH as the server loop carries it out: it waits for the step,
+  // which it asked to stop.
+  server.executeCommand(aServerCommand{channel->channelId(), discardSpeechCommand, "", true});
   step.join();  // without the stop this waits for a client that never reads
   ASSERT_TRUE(stretchLeftEarly);
   runUntilIdle(*channel);
   EXPECT_TRUE(channel->isRunning());
 
   size_t audioBytes = 0;
-  std::vector<uint16_t> codes;
+  std::vector<uint16_t> codes, named;
   for (auto& packet : output())
     if (packet->getType() == waveSyntPacketType) {
       auto& wave = static_cast<aWaveSyntPacket&>(*packet);
       audioBytes += wave.streamSize();
       codes.push_back(wave.speechBoundary());
+      named.push_back(wave.referenceId());
     }
-  // The first stretch and the end of speech the discard sends; the rest of
-  // the ten minutes was never made.
+  // The first stretch and the end of speech the discard sends, naming the
+  // tree; the rest of the ten minutes was never made.
   EXPECT_EQ(codes, (std::vector<uint16_t>{startOfSpeechBoundary | carriesAudioBoundary, endOfSpeechBoundary}));
+  EXPECT_EQ(named, (std::vector<uint16_t>{51, 51}));
   EXPECT_LT(audioBytes, 2u * 16000 * 60);
   EXPECT_TRUE(walk.messageNumbers().empty());
 

@@ -198,31 +198,59 @@ bool aChannel::resume() {
     return false;
   }
   runEventField.set();
-  stopStepField.store(false);
   // A threaded channel stopped at its last step; what was queued meanwhile
   // needs a new work message to be looked at.
-  std::lock_guard<std::mutex> guard(threadObjectMutexField);
-  if (threadObjectField && !inLineField)
-    threadObjectField->postMessage(aThreadMessage{channelWorkMessage, 0});
+  wake();
   return true;
 }
 
+void aChannel::wake() {
+  std::lock_guard<std::mutex> guard(threadObjectMutexField);
+  if (threadObjectField && !inLineField)
+    threadObjectField->postMessage(aThreadMessage{channelWorkMessage, 0});
+}
+
+void aChannel::announceDiscard() {
+  discardsPendingField.fetch_add(1);
+  serverField.wakeOutputWaiters();
+}
+
+void aChannel::settleDiscard() {
+  uint32_t pending = discardsPendingField.load();
+  while (pending != 0 && !discardsPendingField.compare_exchange_weak(pending, pending - 1)) {
+  }
+  if (pending == 1 && isRunning())
+    wake();
+}
+
 bool aChannel::reset() {
+  // The step in progress ends early; the discard waits for it, so that
+  // nothing of the speech it ends can follow its marker.
+  announceDiscard();
+  bool sent = false;
   try {
-    requestStop();
-    pause();
-    queueField.discardAll();
-    return enqueueWaveSyntPacket(true);
+    aLockGuard guard(lockField);
+    if (!pause()) {
+      settleDiscard();
+      return false; // closed: nothing to end
+    }
+    const std::optional<uint16_t> lastQueued = discardQueuedPackets();
+    const uint16_t named = speechOpenField ? referenceIdField.load() : lastQueued.value_or(0);
+    // The front end keeps nothing of the text either: a RESUME starts on
+    // the next text.
+    restart();
+    sendEmptyWave(true, named);
+    sent = true;
   } catch (...) {
     post(aMessage(46126, fatalErrorSeverity, "aChannel :: reset failed on channel %(1).", TTS_HERE,
                   UnsignedImage(channelIdField)));
     resume();
-    return false;
   }
+  settleDiscard();
+  return sent;
 }
 
 void aChannel::restart() {
-  stopStepField.store(false);
   moduleIndexField = 0;
   referenceIdField = 0;
   textPendingField = false;

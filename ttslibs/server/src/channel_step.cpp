@@ -75,6 +75,9 @@ int aChannel::processStep(bool &flag) {
 int aChannel::determineNextAction() {
   try {
     aLockGuard guard(queueField);
+    // A discard on its way ends what the channel is doing; it does it.
+    if (discardPending())
+      return noChannelAction;
     const aPacket *front = queueField.frontPacket();
     const bool running = isRunning();
     if (running) {
@@ -120,13 +123,18 @@ bool aChannel::processNextModule() {
   case packetFinishedOutcome:
     moduleIndexField = 0;
     deleteCurrentPacket();
-    if (!textPendingField)
+    if (!textPendingField && !discardPending())
       enqueueWaveSyntPacket(false);
     return true;
   default:
     post(aMessage(46302, fatalErrorSeverity, "aChannel :: processNextModule failed on cahnnel %(1).", TTS_HERE,
                   UnsignedImage(channelIdField)));
-    enqueueWaveSyntPacket(true);
+    // A discard on its way ends the speech and clears the channel itself.
+    if (discardPending())
+      return false;
+    // Only a speech begun gets an end: none for a finished text.
+    if (speechOpenField)
+      enqueueWaveSyntPacket(true);
     restart();
     return false;
   }
@@ -210,8 +218,13 @@ void aChannel::advanceModule() {
     return;
   if (auto *modulePacket = dynamic_cast<aModulePacket *>(finished))
     modulePacket->setStepControl(nullptr); // the channel is no longer its step
+  if (discardPending()) {
+    // The discard on its way ends this speech: nothing of it follows.
+    delete finished;
+    return;
+  }
   if (isRunning()) {
-    serverField.enqueueOutputPacket(finished);
+    shipOutput(finished);
     return;
   }
   // A pause during the step drops its audio, but the client still learns
@@ -267,6 +280,10 @@ void aChannel::setCurrentPacket(aPacket *packet, bool isNew) {
   if (packet == currentPacketField)
     return;
   currentPacketField = packet;
+  // A packet taken from the queue begins a speech, or goes on with the one
+  // whose text the front end holds.
+  if (isNew)
+    speechOpenField = true;
   auto *modulePacket = dynamic_cast<aModulePacket *>(packet);
   if (modulePacket == nullptr)
     return;
@@ -296,10 +313,15 @@ void aChannel::pushEmptyTextPacket() {
 }
 
 bool aChannel::enqueueWaveSyntPacket(bool endMarker) {
+  sendEmptyWave(endMarker, referenceIdField);
+  return true;
+}
+
+void aChannel::sendEmptyWave(bool endMarker, uint16_t referenceId) {
   try {
     auto wave =
         std::make_unique<aWaveSyntPacket>(channelIdField, 0, serverField.nextPacketId(), messageList(), 0);
-    wave->setReferenceId(referenceIdField);
+    wave->setReferenceId(referenceId);
     if (endMarker) {
       wave->setSpeechBoundary(endOfSpeechBoundary);
     } else {
@@ -307,12 +329,29 @@ bool aChannel::enqueueWaveSyntPacket(bool endMarker) {
       markSpeechBoundary(*wave);
     }
     // Sent even while the channel is paused.
-    serverField.enqueueOutputPacket(wave.release());
+    shipOutput(wave.release());
   } catch (...) {
     post(aMessage(46130, fatalErrorSeverity, "aChannel :: enqueueWaveSyntPacket caught an unexpected exception.",
                   TTS_HERE));
   }
-  return true;
+}
+
+void aChannel::shipOutput(aPacket *packet) {
+  if (packet->getType() == wavePacketType &&
+      (static_cast<aWaveSyntPacket *>(packet)->speechBoundary() & endOfSpeechBoundary) != 0)
+    speechOpenField = false;
+  serverField.enqueueOutputPacket(packet);
+}
+
+std::optional<uint16_t> aChannel::discardQueuedPackets() {
+  std::optional<uint16_t> lastSpeech;
+  aPacket *packet = nullptr;
+  while (queueField.popFront(packet)) {
+    if (!isChannelRequest(packet))
+      lastSpeech = packet->getPacketId();
+    delete packet;
+  }
+  return lastSpeech;
 }
 
 void aChannel::markSpeechBoundary(aWaveSyntPacket &packet) {
@@ -326,7 +365,9 @@ void aChannel::markSpeechBoundary(aWaveSyntPacket &packet) {
   startOfSpeechField = !textPendingField;
 }
 
-bool aChannel::stopRequested() const { return stopStepField.load() || serverField.exitRequested(); }
+bool aChannel::stopRequested() const {
+  return stopStepField.load() || discardPending() || serverField.exitRequested();
+}
 
 bool aChannel::takesAudio() {
   // Only the last module's audio is the client's, and a paused channel's

@@ -109,13 +109,17 @@ bool aChannelSequence::enqueueChannelPacket(uint16_t id, aPacket *packet) {
     return serverField.enqueueInputPacket(packet);
   std::shared_ptr<aChannel> channel = channelAt(id);
   if (!channel) {
-    // Named, so that a client waiting for its answer learns why none comes.
-    serverField.report(aMessage(46203, errorSeverity,
-                                "aChannelSequence :: enqueueChannelPacket failed.  Channel %(1) is not open; %(2)dropped",
-                                TTS_HERE, std::to_string(id), packet->describeHeader()));
+    reportNotOpen(id, *packet);
     return false;
   }
   return channel->enqueuePacket(packet);
+}
+
+void aChannelSequence::reportNotOpen(uint16_t id, const aPacket &packet) {
+  // Named, so that a client waiting for its answer learns why none comes.
+  serverField.report(aMessage(46203, errorSeverity,
+                              "aChannelSequence :: enqueueChannelPacket failed.  Channel %(1) is not open; %(2)dropped",
+                              TTS_HERE, std::to_string(id), packet.describeHeader()));
 }
 
 bool aChannelSequence::discardChannelPackets(uint16_t id) {

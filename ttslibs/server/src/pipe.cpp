@@ -25,7 +25,7 @@ namespace {
 // runs (an in-line channel's step keeps the loop from even seeing them), so
 // it is asked to end early before the command is queued.
 void StopStepsFor(aChannelSequence &channels, aCommandID command, uint16_t channelId) {
-  if (command == closeCommand || command == discardSpeechCommand) {
+  if (command == closeCommand) {
     if (std::shared_ptr<aChannel> channel = channels.channelAt(channelId))
       channel->requestStop();
   } else if (command == exitCommand) {
@@ -37,6 +37,21 @@ void StopStepsFor(aChannelSequence &channels, aCommandID command, uint16_t chann
 
 void ReportReadFailure(aServer &server, const char *what) {
   server.report(aMessage(46002, fatalErrorSeverity, "An exception caught on reading from a pipe:%(1)", TTS_HERE, what));
+}
+
+// DISCARDSPEECH, numeric or text, is carried out by the server loop in the
+// client's order with the PAUSE, RESUME and texts around it. Its channel's
+// step stops at once, and the channels' packets read after it follow it
+// through the loop.
+bool ForwardDiscard(aServer &server, uint16_t channelId, aPacket *packet) {
+  std::shared_ptr<aChannel> channel = server.channels().channelAt(channelId);
+  if (channel)
+    channel->announceDiscard();
+  if (server.forwardChannelPacket(packet))
+    return true;
+  if (channel)
+    channel->settleDiscard();
+  return false;
 }
 
 } // namespace
@@ -358,9 +373,7 @@ void anAsynchronousIOPipe::routePacket(aPacket *packet, bool &taken) {
   case 10: {
     aCommandID command = static_cast<aChannelCommandPacket *>(packet)->commandId();
     if (command == discardSpeechCommand) {
-      if (std::shared_ptr<aChannel> channel = channels.channelAt(channelId))
-        channel->reset();
-      taken = channels.enqueueChannelPacket(channelId, packet);
+      taken = ForwardDiscard(serverField, channelId, packet);
       return;
     }
     if (command == closeCommand)
@@ -372,7 +385,13 @@ void anAsynchronousIOPipe::routePacket(aPacket *packet, bool &taken) {
   }
   case 9: {
     aServerCommand command;
-    if (parseTextCommand(static_cast<aChannelCommandStringPacket *>(packet)->commandString(), command, channelId))
+    const bool parsed =
+        parseTextCommand(static_cast<aChannelCommandStringPacket *>(packet)->commandString(), command, channelId);
+    if (parsed && command.commandId == discardSpeechCommand) {
+      taken = ForwardDiscard(serverField, command.channelId, packet);
+      return;
+    }
+    if (parsed)
       StopStepsFor(channels, command.commandId, command.channelId);
     taken = serverField.enqueueInputPacket(packet);
     return;

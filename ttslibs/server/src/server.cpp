@@ -240,18 +240,31 @@ void aServer::processPacket(aPacket *packet) {
     aServerCommand command;
     auto &text = static_cast<aChannelCommandStringPacket &>(*packet);
     if (parseTextCommand(text.commandString(), command, packet->getChannelId()))
-      executeCommand(command);
+      runCommand(command);
     return;
   }
   case 10: {
     auto &numeric = static_cast<aChannelCommandPacket &>(*packet);
-    executeCommand(aServerCommand{packet->getChannelId(), numeric.commandId(), std::string()});
+    const aServerCommand command{packet->getChannelId(), numeric.commandId(), std::string(), true};
+    // Named as any packet for a channel that is not open.
+    if (command.commandId == discardSpeechCommand && command.channelId != 0 &&
+        !channelsField.channelAt(command.channelId))
+      channelsField.reportNotOpen(command.channelId, *packet);
+    runCommand(command);
     return;
   }
   default:
     WriteMessageStreamLine(messageStream() != nullptr ? *messageStream() : std::cerr,
                            "SHOULD NEVER BE ABLE TO REACH THIS POINT!");
   }
+}
+
+void aServer::runCommand(const aServerCommand &command) {
+  executeCommand(command);
+  // The reading thread sends the channels' packets read after a discard
+  // through the loop too, in order, until the discard is done.
+  if (command.commandId == discardSpeechCommand)
+    forwardedPassedOn();
 }
 
 bool aServer::enqueueInputPacket(aPacket *packet) {

@@ -131,8 +131,14 @@ bool aServer::executeCommand(const aServerCommand &command) {
       return channel->pause();
     case resumeCommand:
       return channel->resume();
-    case discardSpeechCommand:
-      return channel->reset();
+    case discardSpeechCommand: {
+      const bool ended = channel->reset();
+      // The reading thread announced it as it read it.
+      channel->settleDiscard();
+      // The numeric form goes on with the next text; the text form waits
+      // for RESUME.
+      return command.numeric ? channel->resume() && ended : ended;
+    }
     case addModuleCommand:
       return channel->addModule(command.argument);
     case siphonCommand:

@@ -152,44 +152,75 @@ TEST_F(ChannelTest, PauseResumeAndTheChannelInformation) {
   EXPECT_EQ(serverMessages(), (std::vector<uint16_t>{46104, 46105}));
 }
 
-TEST_F(ChannelTest, TextDiscardSpeechEndsSpeechAndStaysPaused) {
-  auto channel = open("frontend testfrontend\nwavesynt testsynth\n");
-  ASSERT_NE(channel, nullptr);
-  channel->enqueuePacket(TextPacket(1, 21, "one"));
-  channel->enqueuePacket(TextPacket(1, 22, "two"));
-  EXPECT_TRUE(server.executeCommand(aServerCommand{1, discardSpeechCommand, ""}));
-  EXPECT_EQ(channel->packetQueue().size(), 0u);
-  EXPECT_FALSE(channel->isRunning());
-  auto packets = output();
-  ASSERT_EQ(types(packets), std::vector<uint16_t>{7});
-  auto &marker = static_cast<aWaveSyntPacket &>(*packets[0]);
-  EXPECT_EQ(marker.speechBoundary(), endOfSpeechBoundary);
-  EXPECT_EQ(marker.streamSize(), 0u);
-  EXPECT_EQ(runUntilIdle(*channel), std::vector<int>{});
-  EXPECT_TRUE(server.executeCommand(aServerCommand{1, resumeCommand, ""}));
-  EXPECT_TRUE(channel->isRunning());
-}
+TEST_F(ChannelTest, DiscardSpeechEndsWhatTheChannelHoldsWithOneEndNamingIt) {
+  // The channel's state when the discard comes, and the text its one end of
+  // speech names: the text in progress, else the last queued one, else none.
+  struct aCase {
+    const char *name;
+    const char *frontEnd;
+    std::vector<uint16_t> queued;
+    int steps; // run before the discard; -1 until idle
+    bool paused;
+    uint16_t named;
+  };
+  const aCase cases[] = {
+      {"two texts queued, none taken", "testfrontend", {21, 22}, 0, false, 22},
+      {"a text in progress, one queued", "testfrontend", {21, 22}, 1, false, 21},
+      {"paused with a text in progress", "testfrontend", {21}, 1, true, 21},
+      {"the front end holds the text", "testfrontend -pending", {21}, 1, false, 21},
+      {"the front end holds a text, the next one queued", "testfrontend -pending", {21, 22}, 1, true, 21},
+      {"the text has ended", "testfrontend", {21}, -1, false, 0},
+      {"nothing ever asked for", "testfrontend", {}, 0, false, 0},
+  };
+  for (const bool numeric : {false, true})
+    for (const aCase &c : cases) {
+      const std::string name = std::string(numeric ? "numeric: " : "text: ") + c.name;
+      auto channel = open(std::string("frontend ") + c.frontEnd + "\nwavesynt testsynth\n");
+      ASSERT_NE(channel, nullptr) << name;
+      for (uint16_t id : c.queued)
+        channel->enqueuePacket(TextPacket(channel->channelId(), id, "one two"));
+      if (c.steps < 0)
+        runUntilIdle(*channel);
+      for (int step = 0; step < c.steps; ++step)
+        channel->processStep();
+      if (c.paused)
+        channel->pause();
+      output();
+      const size_t commandsBefore = FrontEndBlock(*channel).commands.size();
 
-TEST_F(ChannelTest, NumericDiscardSpeechClearsTheFrontEndAndResumes) {
-  auto channel = open("frontend testfrontend\nwavesynt testsynth\n");
-  ASSERT_NE(channel, nullptr);
-  channel->enqueuePacket(TextPacket(1, 21, "one two"));
-  EXPECT_EQ(channel->processStep(), runModuleAction); // the front end made a tree
-  ASSERT_NE(channel->currentPacket(), nullptr);
-  output();
-  // What the reading thread does: reset, then queue the command.
-  channel->reset();
-  channel->enqueuePacket(new aChannelCommandPacket(1, 0, 23, discardSpeechCommand));
-  EXPECT_EQ(channel->determineNextAction(), channelRequestAction);
-  const size_t before = FrontEndBlock(*channel).commands.size();
-  EXPECT_EQ(channel->processStep(), channelRequestAction);
-  EXPECT_TRUE(channel->isRunning());
-  EXPECT_EQ(channel->currentPacket(), nullptr);
-  EXPECT_EQ(channel->moduleIndex(), 0);
-  const std::vector<uint32_t> &commands = FrontEndBlock(*channel).commands;
-  EXPECT_EQ(std::vector<uint32_t>(commands.begin() + static_cast<long>(before), commands.end()),
-            (std::vector<uint32_t>{ECC_ClearTextBuffer, ECC_ClearTree}));
-  EXPECT_EQ(types(output()), std::vector<uint16_t>{7});
+      EXPECT_TRUE(server.executeCommand(aServerCommand{channel->channelId(), discardSpeechCommand, "", numeric}))
+          << name;
+      auto packets = output();
+      ASSERT_EQ(types(packets), std::vector<uint16_t>{7}) << name;
+      const auto &marker = static_cast<aWaveSyntPacket &>(*packets[0]);
+      EXPECT_EQ(marker.speechBoundary(), endOfSpeechBoundary) << name;
+      EXPECT_EQ(marker.streamSize(), 0u) << name;
+      EXPECT_EQ(marker.referenceId(), c.named) << name;
+      // Nothing of it is left: the text form waits for RESUME, the numeric
+      // form goes on.
+      EXPECT_EQ(channel->packetQueue().size(), 0u) << name;
+      EXPECT_EQ(channel->currentPacket(), nullptr) << name;
+      EXPECT_FALSE(channel->textPending()) << name;
+      EXPECT_EQ(channel->isRunning(), numeric) << name;
+      const std::vector<uint32_t> &commands = FrontEndBlock(*channel).commands;
+      EXPECT_EQ(std::vector<uint32_t>(commands.begin() + static_cast<long>(commandsBefore), commands.end()),
+                (std::vector<uint32_t>{ECC_ClearTextBuffer, ECC_ClearTree}))
+          << name;
+      EXPECT_EQ(FrontEndBlock(*channel).heldText, "") << name;
+      EXPECT_EQ(runUntilIdle(*channel), std::vector<int>{}) << name;
+
+      // The next text is a speech of its own, with its one end.
+      channel->resume();
+      channel->enqueuePacket(TextPacket(channel->channelId(), 30, "three"));
+      runUntilIdle(*channel);
+      std::vector<uint16_t> ends;
+      for (const auto &packet : output())
+        if (packet->getType() == 7 &&
+            (static_cast<aWaveSyntPacket &>(*packet).speechBoundary() & endOfSpeechBoundary) != 0)
+          ends.push_back(static_cast<aWaveSyntPacket &>(*packet).referenceId());
+      EXPECT_EQ(ends, std::vector<uint16_t>{30}) << name;
+      EXPECT_TRUE(server.channels().closeChannel(channel->channelId())) << name;
+    }
 }
 
 TEST_F(ChannelTest, AddModuleWhereAsked) {

@@ -1,10 +1,13 @@
 // Channels on threads of their own and the in-line thread object.
 #include <chrono>
+#include <cstdlib>
+#include <random>
 #include <thread>
 
 #include "channel_fixture.h"
 #include "server/channel_thread_object.h"
 #include "server/queue_bounds.h"
+#include "server/server_commands.h"
 
 namespace {
 
@@ -14,6 +17,17 @@ protected:
     anOpenRequest options;
     options.threadingModel = ownThreadModel;
     return open(content, options);
+  }
+  // A threaded channel whose last module, the gate, has its text 1 in hand;
+  // null when it did not get there.
+  std::shared_ptr<aChannel> speakingInTheGate() {
+    aTestGate::reached.reset();
+    aTestGate::opened.reset();
+    auto channel = openThreaded("frontend testfrontend\nwavesynt testsynth\ngate testgate\n");
+    if (channel == nullptr)
+      return nullptr;
+    channel->enqueuePacket(TextPacket(channel->channelId(), 1, "one sentence"));
+    return aTestGate::reached.waitFor(std::chrono::seconds(60)) ? channel : nullptr;
   }
   // Waits until the output queue holds at least count packets.
   bool waitForOutput(size_t count) {
@@ -66,12 +80,8 @@ TEST_F(ThreadedChannelTest, APauseDuringTheLastStepStillEndsTheSpeech) {
     size_t audioBytes;
   } cases[] = {{"paused and resumed within the step", true, 4}, {"still paused when the step ends", false, 0}};
   for (const aCase &c : cases) {
-    aTestGate::reached.reset();
-    aTestGate::opened.reset();
-    auto channel = openThreaded("frontend testfrontend\nwavesynt testsynth\ngate testgate\n");
+    auto channel = speakingInTheGate();
     ASSERT_NE(channel, nullptr) << c.name;
-    channel->enqueuePacket(TextPacket(channel->channelId(), 1, "one sentence"));
-    ASSERT_TRUE(aTestGate::reached.waitFor(std::chrono::seconds(60))) << c.name;
     channel->pause();
     if (c.resumedInTheStep)
       channel->resume();
@@ -92,6 +102,54 @@ TEST_F(ThreadedChannelTest, APauseDuringTheLastStepStillEndsTheSpeech) {
     EXPECT_EQ(audio, c.audioBytes) << c.name;
     EXPECT_TRUE(server.channels().closeChannel(channel->channelId())) << c.name;
   }
+}
+
+TEST_F(ThreadedChannelTest, ADiscardDuringTheLastStepEndsTheSpeechOnceWhateverCameBefore) {
+  // The last module's step is in progress when PAUSE or RESUME and then a
+  // DISCARDSPEECH come; the step ends at a random moment (fixed seed,
+  // TTS_DISCARD_REPEAT runs more). Whether the step or the discard ends the
+  // speech, it ends once, naming the text, and no audio follows.
+  struct aCase {
+    const char *name;
+    bool pauseFirst, resumeFirst, numeric;
+  } cases[] = {{"PAUSE, then DISCARDSPEECH", true, false, true},
+               {"RESUME and DISCARDSPEECH", false, true, true},
+               {"PAUSE, then the text form", true, false, false},
+               {"the text form alone", false, false, false}};
+  const char *repeat = std::getenv("TTS_DISCARD_REPEAT");
+  const int repeats = repeat != nullptr && std::atoi(repeat) > 0 ? std::atoi(repeat) : 3;
+  std::mt19937 random(106);
+  for (int round = 0; round < repeats; ++round)
+    for (const aCase &c : cases) {
+      auto channel = speakingInTheGate();
+      ASSERT_NE(channel, nullptr) << c.name;
+      if (c.pauseFirst)
+        channel->pause();
+      if (c.resumeFirst)
+        channel->resume();
+      std::thread discard([&] {
+        server.executeCommand(aServerCommand{channel->channelId(), discardSpeechCommand, "", c.numeric});
+      });
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
+      aTestGate::opened.set();
+      discard.join();
+      channel->resume();
+      std::vector<uint16_t> ends;
+      bool audioAfterEnd = false;
+      for (const auto &packet : output())
+        if (packet->getType() == 7) {
+          auto &wave = static_cast<aWaveSyntPacket &>(*packet);
+          audioAfterEnd |= !ends.empty() && wave.streamSize() != 0;
+          if ((wave.speechBoundary() & endOfSpeechBoundary) != 0)
+            ends.push_back(wave.referenceId());
+        }
+      // The discard that found the speech ended names no text.
+      ASSERT_FALSE(ends.empty()) << c.name;
+      EXPECT_EQ(ends[0], 1) << c.name;
+      EXPECT_TRUE(ends.size() == 1 || (ends.size() == 2 && ends[1] == 0)) << c.name << ": " << ends.size();
+      EXPECT_FALSE(audioAfterEnd) << c.name;
+      EXPECT_TRUE(server.channels().closeChannel(channel->channelId())) << c.name;
+    }
 }
 
 TEST_F(ThreadedChannelTest, AChannelHeldBackByAFullOutputQueueGoesOnAsTheWriterTakesIt) {

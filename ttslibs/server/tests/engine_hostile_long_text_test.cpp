@@ -1,6 +1,7 @@
 // A client that stops an Italian channel in the middle of a long text
-// without a sentence end: EXIT, CLOSE and DISCARDSPEECH are honoured at
-// once, whatever the channel is doing, and the engine goes on serving.
+// without a sentence end: EXIT, CLOSE and DISCARDSPEECH (numeric and text)
+// are honoured at once, whatever the channel is doing, and the engine goes
+// on serving.
 // Skipped when the build did not generate the Italian voices and kit.
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr uint16_t closeCommandId = 2;
-constexpr uint16_t discardSpeechCommandId = 5;
 // Long enough that analysing it in one piece would take minutes; the
 // engine only ever gets to its first pieces here.
 constexpr size_t longTextBytes = 100 * 1000;
@@ -107,6 +106,29 @@ TEST_F(EngineHostileLongTextTest, StopCommandsAreHonouredWhileTheChannelSpeaks) 
         [](const aDecodedPackage &reply) { return reply.type() == channelValuePacketType && reply.referenceId() == 21; },
         stopBound))
         << model << "DISCARDSPEECH";
+
+    // The text form: after RESUME the channel goes on with the next text,
+    // nothing of the long one (which the front end had in hand) follows its
+    // one end.
+    ASSERT_TRUE(speaking(5)) << model << engine.soFar().errors;
+    engine.send(Concatenate({CommandStringPackage(0, "channel " + std::to_string(channel) + " discardspeech"),
+                             CommandPackage(channel, resumeCommandId, 25), TextPackage(channel, "Ciao.", 26)}));
+    size_t endsOfLong = 0, audioAfterEnd = 0;
+    EXPECT_TRUE(watch.waitFor(
+        [&](const aDecodedPackage &reply) {
+          if (reply.type() != waveSyntPacketType)
+            return false;
+          const bool ends = (GetU16(reply.body.data() + 8) & endOfSpeechBoundary) != 0;
+          if (reply.referenceId() == 5) {
+            audioAfterEnd += endsOfLong != 0 ? reply.data.size() : 0;
+            endsOfLong += ends;
+          }
+          return ends && reply.referenceId() == 26;
+        },
+        stopBound))
+        << model << "discardspeech";
+    EXPECT_EQ(endsOfLong, 1u) << model;
+    EXPECT_EQ(audioAfterEnd, 0u) << model;
 
     // CLOSE: a new open is answered.
     ASSERT_TRUE(speaking(3)) << model << engine.soFar().errors;

@@ -285,11 +285,11 @@ TEST(EnginePipe, AClientThatClosesBothPipesIsToldTheEndOfInputAndTheLostOutputOn
   }
 }
 
-TEST(EnginePipe, TheReadingThreadRoutesEveryCommandButDiscardSpeechToTheServer) {
-  // A numeric command other than DISCARDSPEECH reaches the server whatever
-  // its channel id; packets of any other type for a channel that is not
-  // open are dropped, and so are packages that make no client request,
-  // each with a message that names it.
+TEST(EnginePipe, TheReadingThreadRoutesEveryCommandToTheServer) {
+  // A numeric command reaches the server whatever its channel id (a
+  // DISCARDSPEECH for a channel that is not open is named); packets of any
+  // other type for a channel that is not open are dropped, and so are
+  // packages that make no client request, each with a message that names it.
   struct aCase {
     const char *name;
     aPackageBytes packages;

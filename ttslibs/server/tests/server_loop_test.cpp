@@ -1,6 +1,7 @@
 // The server loop on real streams, with the test modules: the end of the
 // client's input (speech finished, a paused channel's text cut), a client
-// that stops taking output and one that closes both pipes.
+// that stops taking output and one that closes both pipes, and discards
+// carried out in the client's order.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "channel_fixture.h"
 #include "piped_engine.h"
 #include "server/queue_bounds.h"
+#include "speech_ledger.h"
 
 namespace {
 
@@ -44,6 +46,22 @@ protected:
     for (uint16_t text = 0; text < 3; ++text)
       Append(bytes, TextPackage(1, "a few words", static_cast<uint16_t>(100 + text)));
     return bytes;
+  }
+
+  // Runs a server on the requests, read from a file to its end; the
+  // packages it wrote, and its messages.
+  std::vector<aDecodedPackage> serve(const aPackageBytes &input, std::ostringstream &messages) {
+    const std::string inputPath = (folder / "input").string(), outputPath = (folder / "output").string();
+    std::ofstream(inputPath, std::ios::binary).write(reinterpret_cast<const char *>(input.data()),
+                                                     static_cast<std::streamsize>(input.size()));
+    {
+      aServer engine;
+      engine.setMessageStream(&messages);
+      engine.start(std::fopen(inputPath.c_str(), "rb"), std::fopen(outputPath.c_str(), "wb"), folder.string(), "");
+      engine.shutDown();
+    }
+    std::ifstream file(outputPath, std::ios::binary);
+    return DecodePackages({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
   }
 };
 
@@ -77,21 +95,9 @@ TEST_F(ServerLoopTest, AtTheEndOfInputTheSpeechAlreadyAskedForIsFinished) {
   } cases[] = {{"threaded", {ownThreadModel}}, {"in-line", {1}}, {"threaded and in-line", {ownThreadModel, 1}}};
   constexpr int texts = 3;
   for (const aCase &c : cases) {
-    const std::string inputPath = (folder / "input").string(), outputPath = (folder / "output").string();
-    const aPackageBytes input = requests("slow.chn", c.models, texts);
-    std::ofstream(inputPath, std::ios::binary).write(reinterpret_cast<const char *>(input.data()),
-                                                     static_cast<std::streamsize>(input.size()));
     std::ostringstream messages;
-    {
-      aServer engine;
-      engine.setMessageStream(&messages);
-      engine.start(std::fopen(inputPath.c_str(), "rb"), std::fopen(outputPath.c_str(), "wb"), folder.string(), "");
-      engine.shutDown();
-    }
-    std::ifstream file(outputPath, std::ios::binary);
-    const std::vector<uint8_t> output{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::map<uint16_t, int> ends, audio;
-    for (const aDecodedPackage &package : DecodePackages(output))
+    for (const aDecodedPackage &package : serve(requests("slow.chn", c.models, texts), messages))
       if (package.type() == waveSyntPacketType) {
         ends[package.header.channelId] += (GetU16(package.body.data() + 8) & endOfSpeechBoundary) != 0;
         audio[package.header.channelId] += static_cast<int>(package.data.size());
@@ -102,6 +108,44 @@ TEST_F(ServerLoopTest, AtTheEndOfInputTheSpeechAlreadyAskedForIsFinished) {
     }
     EXPECT_EQ(CountOccurrences(messages.str(), "[TTS46705]"), 0u) << c.name << ": nothing is discarded\n"
                                                                   << messages.str();
+  }
+}
+
+TEST_F(ServerLoopTest, DiscardsAreCarriedOutInTheOrderTheClientSentThem) {
+  // Everything is read before the channel has spoken: each discard drops
+  // what was sent before it and nothing sent after it; each text ends once.
+  setupFile("frontend testfrontend\nwavesynt testsynth\nslow testslow\n", "slow.chn");
+  for (const uint8_t model : {uint8_t(1), ownThreadModel}) {
+    aSpeechLedger ledger;
+    ledger.opening(1);
+    aPackageBytes input = OpenPackage(1, "slow.chn", model);
+    const auto text = [&](uint16_t id) {
+      ledger.sent(1, id);
+      Append(input, TextPackage(1, "a few words", id));
+    };
+    const auto discard = [&](const aPackageBytes &request) {
+      ledger.discarded(1);
+      Append(input, request);
+    };
+    text(10);
+    discard(CommandPackage(1, discardSpeechCommandId));
+    text(11);
+    Append(input, CommandPackage(1, pauseCommandId));
+    discard(CommandStringPackage(0, "channel 1 discardspeech"));
+    text(12);
+    Append(input, CommandPackage(1, resumeCommandId));
+    text(13);
+    std::ostringstream messages;
+    for (const aDecodedPackage &package : serve(input, messages))
+      ledger.heard(package);
+    const std::string name = model == ownThreadModel ? "threaded" : "in-line";
+    EXPECT_TRUE(ledger.faults.empty()) << name << ": " << ledger.faults[0].what;
+    EXPECT_TRUE(ledger.allEnded(1)) << name << "\n" << messages.str();
+    // Each text ends once: 10 and 11 by the discards, 12 and 13 spoken.
+    for (uint16_t id : {10, 11, 12, 13})
+      EXPECT_EQ(ledger.endsByText[id], 1u) << name << ", text " << id;
+    EXPECT_EQ(ledger.audioByText[12], 4u) << name;
+    EXPECT_EQ(ledger.audioByText[13], 4u) << name;
   }
 }
 

@@ -9,7 +9,8 @@
 //                gives the words), "-split" (the words now, but text still
 //                pending), "-invalid" (a tree that is not valid),
 //                "-failvoice" (refuses the starting voice). Answers the
-//                voice, clear and rate commands.
+//                voice, clear and rate commands; "ECC_ClearTextBuffer"
+//                forgets the text it holds.
 // "testsynth"    tree -> a new wave packet with four bytes; keeps the audio
 //                format and volume it is given and reports the format back.
 // "testnull"     reports 59002 and returns null.
@@ -123,6 +124,9 @@ inline anEngineControlPacket *TestFrontEndControl(aModuleParameterBlock *data, a
     break;
   case ECC_SetReferenceFrequency:
     block->referenceFrequency = packet->realValue();
+    break;
+  case ECC_ClearTextBuffer:
+    block->heldText.clear();
     break;
   default:
     break;

@@ -76,7 +76,9 @@ inline aPackageBytes EncodePackage(uint16_t type, uint16_t channelId, uint16_t p
   return bytes;
 }
 
-constexpr uint16_t exitCommandId = 13;
+// Numeric command ids a client sends.
+constexpr uint16_t closeCommandId = 2, pauseCommandId = 3, resumeCommandId = 4, discardSpeechCommandId = 5,
+                   exitCommandId = 13;
 
 inline aPackageBytes CommandPackage(uint16_t channelId, uint16_t commandId, uint16_t packetId = 1,
                                     bool otherByteOrder = false) {
@@ -190,8 +192,9 @@ inline aDecodedPackage DecodePackageAt(const std::vector<uint8_t> &bytes, size_t
   return decoded;
 }
 
-// How many whole packages the bytes begin with (native byte order).
-inline size_t WholePackageCount(const std::vector<uint8_t> &bytes) {
+// How many whole packages the bytes begin with (native byte order), and
+// how many bytes they take.
+inline std::pair<size_t, size_t> WholePackages(const std::vector<uint8_t> &bytes) {
   size_t count = 0, at = 0;
   while (at + packageHeaderSize <= bytes.size()) {
     aPackageHeader header;
@@ -205,8 +208,10 @@ inline size_t WholePackageCount(const std::vector<uint8_t> &bytes) {
     at += packageHeaderSize + bodySize + dataSize;
     ++count;
   }
-  return count;
+  return {count, at};
 }
+
+inline size_t WholePackageCount(const std::vector<uint8_t> &bytes) { return WholePackages(bytes).first; }
 
 // ---------------------------------------------------------------------------
 // Running the engine
@@ -350,6 +355,23 @@ public:
   }
 
   const aTTSRunResult &soFar() const { return resultField; }
+
+  // Collects output for the time given, or until both pipes close.
+  void collectFor(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (collect(deadline)) {
+    }
+  }
+
+  // The whole packages collected so far, taken out (a package still
+  // arriving stays): a long-running client need not keep all it heard.
+  std::vector<uint8_t> takeWholePackages() {
+    std::vector<uint8_t> &bytes = resultField.output;
+    const size_t used = WholePackages(bytes).second;
+    std::vector<uint8_t> taken(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used));
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used));
+    return taken;
+  }
 
   // A field of the running engine's /proc status in kB ("VmRSS", "VmHWM");
   // -1 when it cannot be read.

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -77,16 +78,26 @@ public:
   // Also wakes a threaded channel, so that the work queued while it was
   // paused is done.
   bool resume();
-  // DISCARDSPEECH's first half: pause, drop the queued packets, send the
-  // end-of-speech marker.
+  // DISCARDSPEECH: waits for the step in progress (asked to end early),
+  // pauses, drops the queued packets, the packet in progress and the front
+  // end's text, and sends the one end-of-speech marker of the speech it
+  // ends: it names the text in progress, else the last queued text it
+  // dropped, else none (0). The channel stays paused.
   bool reset();
-  // Its second half (and what follows a failed step): forget the packet in
+  // What follows a failed step (and the numeric DISCARDSPEECH's second
+  // half, should one reach the channel's queue): forget the packet in
   // progress and clear the front end.
   void restart();
-  // Asks the step in progress to end early: a CLOSE, a DISCARDSPEECH or an
-  // EXIT is on its way (the reading thread says so before it queues one).
-  // Cleared by restart, resume and open.
+  // Asks the step in progress to end early: a CLOSE or an EXIT is on its way
+  // (the reading thread says so before it queues one). Cleared by open only.
   void requestStop();
+  // A DISCARDSPEECH is on its way to the server loop (the reading thread
+  // says so as it reads one): the step in progress ends early, and the
+  // channel takes no further step and sends nothing of the speech until the
+  // discard is done. settleDiscard withdraws one announcement.
+  void announceDiscard();
+  void settleDiscard();
+  bool discardPending() const { return discardsPendingField.load() != 0; }
   // The channel now holds the packet; false (the packet stays the caller's)
   // when the channel's queue is full.
   bool enqueuePacket(aPacket *packet);
@@ -161,6 +172,9 @@ public:
   aPacket *currentPacket() const { return currentPacketField; }
   bool startOfSpeech() const { return startOfSpeechField; }
   bool textPending() const { return textPendingField; }
+  // A speech was begun (a packet taken from the queue) whose end has not
+  // been sent yet.
+  bool speechOpen() const { return speechOpenField; }
   // The thread id of the channel's own thread; -1 in-line, 0 when none.
   int64_t threadId();
 
@@ -173,6 +187,16 @@ private:
   // The channel's own messages to the message stream.
   void flushOwnMessages();
   void deleteCurrentPacket();
+  // Deletes every queued packet; the packet id of the last one that would
+  // have become speech (no channel-level request), if any.
+  std::optional<uint16_t> discardQueuedPackets();
+  // Output of a step for the client; an audio packet that ends the speech
+  // closes it.
+  void shipOutput(aPacket *packet);
+  // enqueueWaveSyntPacket for the request named.
+  void sendEmptyWave(bool endMarker, uint16_t referenceId);
+  // A threaded channel looks at its queue again.
+  void wake();
   bool callControl(aModule &module, anEngineControlPacket &packet);
   // A module's setting: 1 no module (information), 2 no control entry (error).
   bool sendSetting(aModule *module, anEngineControlPacket &packet, const aMessage &noModule,
@@ -199,6 +223,8 @@ private:
   std::unique_ptr<aSimpleMessageThread> threadObjectField;
   bool inLineField = true;
   bool textPendingField = false;
+  bool speechOpenField = false; // written under the channel's lock
+  std::atomic<uint32_t> discardsPendingField{0}; // see announceDiscard
   std::atomic<uint32_t> stepThreadField{0}; // the thread running a step, open or ADDMODULE
   std::atomic<bool> stopStepField{false};    // see requestStop
 };

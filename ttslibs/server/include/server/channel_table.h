@@ -41,6 +41,8 @@ public:
   // Routes the packet: id 0 to the server's input queue, else to the
   // channel's queue. False when no channel took it (it stays the caller's).
   bool enqueueChannelPacket(uint16_t id, aPacket *packet);
+  // Says that the packet is dropped because no channel of that id is open.
+  void reportNotOpen(uint16_t id, const aPacket &packet);
   // Deletes every packet waiting for the channel (id 0: the server).
   bool discardChannelPackets(uint16_t id);
 

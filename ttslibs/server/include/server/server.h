@@ -100,7 +100,8 @@ public:
   bool outputBlocked() const { return outputBlockedField.load(); }
   // A channel's packet that the reading thread hands to the loop (its
   // channel is not open yet, or earlier ones wait in the loop): the loop
-  // passes it on in order.
+  // passes it on in order. A DISCARDSPEECH comes this way too, so that the
+  // packets read after it reach their channels after it is done.
   bool forwardChannelPacket(aPacket *packet);
   bool channelPacketsPending() const { return forwardedField.load() != 0; }
   bool enqueueOutputPacket(aPacket *packet);
@@ -158,6 +159,8 @@ public:
 
 private:
   void openRequestedChannel(aChannelOpenPacket &request);
+  // A command read from a command packet (numeric or text).
+  void runCommand(const aServerCommand &command);
   // At the end: drops every request still queued, with one message saying how many.
   void discardQueuedRequests();
   // At the end: one message for each paused channel in the middle of a text.

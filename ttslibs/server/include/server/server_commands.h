@@ -27,6 +27,7 @@ struct aServerCommand {
   uint16_t channelId = 0; // the channel the command acts on
   aCommandID commandId = 0;
   std::string argument;   // empty for numeric commands
+  bool numeric = false;   // from a command packet, not a line of text
 };
 
 // The name of the command id; ids outside the table give "??? aCommandID = N ???".

@@ -1,0 +1,228 @@
+// DISCARDSPEECH as clients send it around PAUSE, RESUME and texts on the
+// English channel, in-line and threaded: each text gets one end of speech,
+// naming it; nothing of a discarded text follows the discard's end; a
+// discard with nothing to end names no text; and the text sent next is
+// spoken whole and alone. The moments of the requests vary with a fixed
+// seed; TTS_DISCARD_REPEAT runs every sequence more often. Skipped when the
+// build made no voice data.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "default_voice_client.h"
+#include "speech_ledger.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string shortText = "Good morning to you all.";
+
+// Long enough to be still in progress when the requests after it come.
+std::string LongText() {
+  std::string text;
+  for (int sentence = 0; sentence < 40; ++sentence)
+    text += "The committee met again on Tuesday to talk about the new library, the park and the roads. ";
+  return text;
+}
+
+// One request of a sequence, sent a random number of milliseconds (from
+// the least to the most) after the one before, or in the same write.
+struct aStep {
+  enum aKind { longText, mediumText, text, pause, resume, discard, textDiscard, waitForEnds } kind;
+  uint16_t textId = 0; // of a text
+  unsigned least = 0, most = 0;
+  bool sameWrite = false;
+};
+
+struct aSequence {
+  const char *name;
+  std::vector<aStep> steps;
+  size_t endsNamingNoText = 0;
+};
+
+aPackageBytes EnglishOpen(uint8_t threadingModel) {
+  return OpenRequestPackage(
+      aChannelOpenPacket(0, 0, 1, 4, defaultVoiceFormat, threadingModel, 2, 0, aSpeakerParameterBlock(), ""));
+}
+
+class aDiscardClient {
+public:
+  explicit aDiscardClient(uint8_t threadingModel) : engineField({"-dir", DefaultVoiceSetupFolder()}) {
+    ledger.opening(1);
+    engineField.send(EnglishOpen(threadingModel));
+  }
+
+  // Whether channel 1 opened; waits for its answer.
+  bool opened() {
+    for (const auto deadline = std::chrono::steady_clock::now() + 120s;
+         !openedField && std::chrono::steady_clock::now() < deadline;)
+      listen(20ms);
+    return openedField;
+  }
+
+  // Collects output for the time given.
+  void listen(std::chrono::milliseconds time) {
+    engineField.collectFor(time);
+    for (const aDecodedPackage &package : DecodePackages(engineField.takeWholePackages())) {
+      ledger.heard(package);
+      openedField = openedField || (package.type() == channelOpenNotifyPacketType && package.openChannelId() == 1);
+    }
+  }
+  // Waits until every text sent on channel 1 has ended; false in time.
+  bool waitForEnds(std::chrono::seconds limit = 120s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!ledger.allEnded(1)) {
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
+      listen(20ms);
+    }
+    return true;
+  }
+
+  // Runs the steps, text ids offset by base; false when some text did not
+  // end in time.
+  bool run(const std::vector<aStep> &steps, uint16_t base, std::mt19937 &random) {
+    static const std::string longText = LongText();
+    aPackageBytes write;
+    for (const aStep &step : steps) {
+      if (!step.sameWrite) {
+        engineField.send(write);
+        write.clear();
+        const unsigned span = step.most - step.least + 1;
+        listen(std::chrono::milliseconds(step.least + static_cast<unsigned>(random() % span)));
+      }
+      const uint16_t id = static_cast<uint16_t>(base + step.textId);
+      switch (step.kind) {
+      case aStep::longText:
+      case aStep::mediumText:
+      case aStep::text:
+        ledger.sent(1, id);
+        Append(write, TextPackage(1,
+                                  step.kind == aStep::longText     ? longText
+                                  : step.kind == aStep::mediumText ? longText.substr(0, 400)
+                                                                   : shortText,
+                                  id));
+        break;
+      case aStep::pause:
+        Append(write, CommandPackage(1, pauseCommandId));
+        break;
+      case aStep::resume:
+        Append(write, CommandPackage(1, resumeCommandId));
+        break;
+      case aStep::discard:
+        ledger.discarded(1);
+        Append(write, CommandPackage(1, discardSpeechCommandId));
+        break;
+      case aStep::textDiscard:
+        ledger.discarded(1);
+        Append(write, CommandStringPackage(0, "channel 1 discardspeech"));
+        break;
+      case aStep::waitForEnds:
+        if (!waitForEnds())
+          return false;
+        break;
+      }
+    }
+    engineField.send(write);
+    return waitForEnds();
+  }
+
+  aTTSRunResult finish() {
+    engineField.send(CommandPackage(0, exitCommandId));
+    return engineField.finish();
+  }
+
+  aSpeechLedger ledger;
+
+private:
+  aTTSProcess engineField;
+  bool openedField = false;
+};
+
+size_t Repeats() {
+  const char *value = std::getenv("TTS_DISCARD_REPEAT");
+  return value != nullptr && std::atoi(value) > 0 ? static_cast<size_t>(std::atoi(value)) : 1;
+}
+
+class EngineDiscardSpeechTest : public ::testing::TestWithParam<uint8_t> {
+protected:
+  void SetUp() override {
+    if (!HasDefaultVoiceData())
+      GTEST_SKIP() << "the build generated no voice data";
+  }
+};
+
+TEST_P(EngineDiscardSpeechTest, EachTextEndsOnceAndNothingOfADiscardedTextFollows) {
+  using S = aStep;
+  // Text 11, short, comes last in every sequence, the channel running: it
+  // must be spoken as it is when alone.
+  const S last[] = {{S::resume, 0, 0, 20}, {S::waitForEnds}, {S::text, 11, 0, 20}};
+  const aSequence sequences[] = {
+      {"RESUME and DISCARDSPEECH in one write, 10 to 50 ms into a long text",
+       {{S::longText, 10}, {S::resume, 0, 10, 50}, {S::discard, 0, 0, 0, true}}},
+      {"DISCARDSPEECH, PAUSE, RESUME",
+       {{S::longText, 10}, {S::discard, 0, 10, 50}, {S::pause, 0, 0, 20}, {S::resume, 0, 0, 20}}},
+      {"text discardspeech, RESUME", {{S::longText, 10}, {S::textDiscard, 0, 10, 50}, {S::resume, 0, 0, 30}}},
+      {"text discardspeech, the next text, RESUME",
+       {{S::longText, 10}, {S::textDiscard, 0, 10, 50}, {S::text, 12, 0, 10}, {S::resume, 0, 0, 30}}},
+      {"DISCARDSPEECH in the write of the text", {{S::longText, 10}, {S::discard, 0, 0, 0, true}}},
+      {"text discardspeech in the write of the text",
+       {{S::longText, 10}, {S::textDiscard, 0, 0, 0, true}, {S::resume, 0, 0, 20}}},
+      {"PAUSE, then DISCARDSPEECH", {{S::longText, 10}, {S::pause, 0, 10, 50}, {S::discard, 0, 0, 30}}},
+      {"DISCARDSPEECH after the text ended", {{S::text, 10}, {S::waitForEnds}, {S::discard, 0, 0, 20}}, 1},
+      {"RESUME at 30 ms, PAUSE at 40 and 50 ms, RESUME, after a paused and discarded text",
+       {{S::longText, 8},
+        {S::pause, 0, 10, 30},
+        {S::textDiscard, 0, 0, 20},
+        {S::resume, 0, 0, 20},
+        {S::mediumText, 10, 0, 10},
+        {S::resume, 0, 30, 30},
+        {S::pause, 0, 10, 10},
+        {S::pause, 0, 10, 10},
+        {S::resume, 0, 0, 30}}},
+  };
+  aDiscardClient client(GetParam());
+  ASSERT_TRUE(client.opened());
+  std::mt19937 random(106 + GetParam());
+  // The short text alone, as the sequences' last text must sound.
+  ASSERT_TRUE(client.run({{S::text, 1}}, 0, random));
+  const size_t alone = client.ledger.audioByText[1];
+  ASSERT_GT(alone, 0u);
+
+  uint16_t base = 100;
+  for (size_t repeat = 0; repeat < Repeats(); ++repeat)
+    for (const aSequence &sequence : sequences) {
+      std::vector<aStep> steps = sequence.steps;
+      steps.insert(steps.end(), std::begin(last), std::end(last));
+      const size_t zeroEnds = client.ledger.endsByText[0];
+      ASSERT_TRUE(client.run(steps, base, random)) << sequence.name;
+      for (const aStep &step : steps) {
+        if (step.textId != 0) {
+          EXPECT_EQ(client.ledger.endsByText[static_cast<uint16_t>(base + step.textId)], 1u)
+              << sequence.name << ": the ends of text " << step.textId;
+        }
+      }
+      EXPECT_EQ(client.ledger.endsByText[0] - zeroEnds, sequence.endsNamingNoText) << sequence.name;
+      // A few samples may differ from the first speech after the open; the
+      // rest of a discarded text would be seconds.
+      for (uint16_t text : {11, 12}) {
+        const uint16_t id = static_cast<uint16_t>(base + text);
+        if (client.ledger.audioByText.count(id) != 0) {
+          EXPECT_NEAR(double(client.ledger.audioByText[id]), double(alone), double(alone) / 10)
+              << sequence.name << ": text " << text << " spoken with what was discarded";
+        }
+      }
+      base = static_cast<uint16_t>(base + 100);
+    }
+  EXPECT_TRUE(client.ledger.faults.empty()) << client.ledger.faults.size() << " faults, the first: "
+                                            << client.ledger.faults[0].what;
+  const aTTSRunResult result = client.finish();
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineDiscardSpeechTest, ::testing::Values(uint8_t(1), ownThreadModel));
+
+} // namespace
