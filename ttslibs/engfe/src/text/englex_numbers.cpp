@@ -94,6 +94,8 @@ bool englex::numberToWords(aCDSWord* word) {
     } else if (n >= 34) {
       flags |= digitByDigitFlag;
     }
+    // Pairs with the leading zero kept: four digits of a day's clock.
+    const bool clock = n == 4 && (flags & digitPairsFlag) != 0 && (flags & leadingZeroFreeFlag) != 0;
     bool leadingZerosAsOh = false;
     if (text[0] == '0' && (flags & leadingZeroFreeFlag) == 0) {
       flags |= digitByDigitFlag;
@@ -101,7 +103,9 @@ bool englex::numberToWords(aCDSWord* word) {
     }
     word->numflags = flags;
     numberReader.reset((flags & zeroAsOhFlag) != 0, leadingZerosAsOh);
-    if (flags & digitByDigitFlag)
+    if (clock)
+      numberReader.readClockHundreds(text);
+    else if (flags & digitByDigitFlag)
       numberReader.readDigits(text, read);
     else if (flags & hundredsFlag)
       numberReader.readHundreds(text, read);

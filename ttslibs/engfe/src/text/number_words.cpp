@@ -141,6 +141,23 @@ void aNumberWordReader::readDigitPairs(const char* text, uint32_t n) {
   }
 }
 
+void aNumberWordReader::readClockHundreds(const char* text) {
+  if (text[0] == '0' && text[1] == '0') {
+    push("zero");
+  } else if (text[0] == '0') {
+    pushDigitWord('0');
+    pushDigitWord(text[1]);
+  } else {
+    pushTwoDigits(text[0], text[1]);
+  }
+  if (text[2] == '0' && text[3] == '0') {
+    pushScaleWords(0);
+    return;
+  }
+  if (text[2] == '0') pushDigitWord('0');
+  pushTwoDigits(text[2], text[3]);
+}
+
 void aNumberWordReader::readCardinal(const char* text, uint32_t n) {
   uint32_t r = n;
   bool group = false;

@@ -86,6 +86,23 @@ TEST_F(NumberWordsTest, ReadingsChosenByFlags) {
   });
 }
 
+// Pairs with the leading zero kept: four digits of a day's clock.
+TEST_F(NumberWordsTest, ClockTimesInFourDigits) {
+  expectReadings({
+      {"0800", 0x30801, "oh eight hundred"},
+      {"1000", 0x30801, "ten hundred"},
+      {"2000", 0x30801, "twenty hundred"},
+      {"1730", 0x30801, "seventeen thirty"},
+      {"0905", 0x30801, "oh nine oh five"},
+      {"0000", 0x30801, "zero hundred"},
+      {"0030", 0x30801, "zero thirty"},
+      // Without the kept zero, or with more digits, pairs as before.
+      {"2000", 0x10801, "two thousand"},
+      {"0800", 0x10801, "oh eight oh oh"},
+      {"12345", 0x30801, "one twenty three forty five"},
+  });
+}
+
 TEST_F(NumberWordsTest, Endings) {
   expectReadings({
       {"20", 0x9, "twentieth"},     {"12", 0x9, "twelfth"},    {"11", 0x9, "eleventh"},

@@ -36,6 +36,10 @@ class aNumberWordReader {
   void readHundreds(const char* text, uint32_t n);
   void readDigitPairs(const char* text, uint32_t n);
   void readCardinal(const char* text, uint32_t n);
+  // Four digits of a day's clock: "0800" oh eight hundred, "1000" ten
+  // hundred, "1730" seventeen thirty, "0905" oh nine oh five, "0030" zero
+  // thirty.
+  void readClockHundreds(const char* text);
 
   void pushDigitWord(char digit);
   // False when both digits are "0" and nothing was pushed.

@@ -1,0 +1,117 @@
+// Everyday forms of news, leaflets, timetables and shop pages read with the
+// shipped pattern rules: model variants, spaced dashes, amounts in a range or
+// below zero, clock times in four digits or with seconds, a trunk zero, a
+// year and a month, letter units and kitchen measures; beside each kind the
+// forms that must keep their reading. Texts are Latin-1, as the engine takes
+// 8-bit text; a euro sign reaches the rules as " EUR ".
+
+#include <gtest/gtest.h>
+
+#include "rule_reading_fixture.h"
+
+namespace {
+
+class EverydayReadingsTest : public aRuleReadingFixture {};
+
+TEST_F(EverydayReadingsTest, ModelsAreNoRangeOrNumeral) {
+  expect({
+      {"The Boeing 737-800 landed.", "the Boeing seven thirty seven eight hundred landed ."},
+      {"An Airbus A320-200 waited.", "an Airbus A three twenty two hundred waited ."},
+      {"She drives a BMW X5 now.", "she drives a B M W X five now ."},
+      // A team's score, a round range and a ruler keep their reading.
+      {"The Warriors 128-100 game.", "the Warriors one hundred twenty eight to one hundred game ."},
+      {"Between 150-200 people came.", "between one hundred fifty to two hundred people came ."},
+      {"King George V came.", "king George the fifth came ."},
+      {"Henry VIII had wives.", "Henry the eighth had wives ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, ASpacedDashIsARangeButInASum) {
+  expect({
+      {"Highs of 58 - 64 degrees.", "highs of fifty eight to sixty four degrees ."},
+      {"Read pages 45 - 60 tonight.", "read pages forty five to sixty tonight ."},
+      {"It was 1990 - 1995.", "it was nineteen ninety to nineteen ninety five ."},
+      {"The event runs 9:00 - 5:00 daily.", "the event runs nine to five daily ."},
+      {"Open 9:00-5:00 daily.", "open nine to five daily ."},
+      {"So 5 - 3 = 2 holds.", "so five minus three equals two holds ."},
+      {"It is 5 - 3 now.", "it is five minus three now ."},
+      {"The score was 7 - 3 at half time.", "the score was seven to three at half time ."},
+      {"It was -5 degrees.", "it was minus five degrees ."},
+      {"Open 8:00-17:00 daily.", "open eight to seventeen hundred daily ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, AmountsInARangeOrBelowZero) {
+  expect({
+      {"Kids pay EUR 10- EUR 20 there.", "kids pay ten to twenty euros there ."},
+      {"It was EUR 10-20 then.", "it was ten to twenty euros then ."},
+      {"Seats cost \xA3" "5-\xA3" "7.", "seats cost five to seven pounds ."},
+      {"Seats cost \xA3" "5-\xA3" "7.50 each.", "seats cost five pounds to seven pounds fifty each ."},
+      {"It was $5-7 each.", "it was five to seven dollars each ."},
+      {"A refund of - EUR 5 was made.", "A refund of minus five euros was made ."},
+      {"The balance is $-15.49 now.", "the balance is minus fifteen dollars and forty nine cents now ."},
+      {"It was $-1 now.", "it was minus one dollar now ."},
+      {"Fee: -$15.49 today.", "fee , minus fifteen dollars and forty nine cents today ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, ClockTimesInFourDigitsOrWithSeconds) {
+  expect({
+      {"Breakfast is served 0700-1000 daily.", "breakfast is served oh seven hundred to ten hundred daily ."},
+      {"Office hours are 0800-1730.", "office hours are oh eight hundred to seventeen thirty ."},
+      {"Lunch is 0945-1415 daily.", "lunch is oh nine forty five to fourteen fifteen daily ."},
+      {"The meeting is at 14:00 GMT.", "the meeting is at fourteen hundred G M T ."},
+      {"We meet at 12:00 today.", "we meet at twelve oclock today ."},
+      {"The timer stopped at 9:00:01 then.", "the timer stopped at nine oclock and one second then ."},
+      {"It ended at 7:00:02 am.", "it ended at seven oclock and two seconds A M ."},
+      // Identifiers and years keep their reading.
+      {"Call 0800-1234 now.", "call oh eight oh oh , one two three four now ."},
+      {"Call 0372-1958 now.", "call oh three seven two , one nine five eight now ."},
+      {"It took 1:00:01 flat.", "it took one hour one second flat ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, MaskedNumbersTrunkZerosYearMonthsAndSeasons) {
+  expect({
+      {"Your card XXXX-XXXX-XXXX-1234 was used.", "your card ending in one two three four was used ."},
+      {"Card ending in XXXX-9876 now.", "card ending in nine eight seven six now ."},
+      {"The XXXX team won.", "the X X X X team won ."},
+      {"Call +44 (0)20 7946 0958 now.", "call plus four four , two oh , seven nine four six , oh nine five eight now ."},
+      {"Statement period: 2024-05.", "statement period , twenty twenty four , May ."},
+      {"Billing month 1998-11 ends.", "billing month nineteen ninety eight , November ends ."},
+      {"The 2008-09 season ended.", "the two thousand eight to oh nine season ended ."},
+      {"The 2019-20 season ended.", "the twenty nineteen to twenty season ended ."},
+      {"It was 2012-11 then.", "it was twenty twelve to eleven then ."},
+      {"In 2024-05-03 we met.", "in May third , twenty twenty four we met ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, DayFirstDatesSizesCircaAndSeconds) {
+  expect({
+      {"The deadline is Fri 14/06 now.", "the deadline is Friday the fourteenth of June now ."},
+      {"It is 14/06/2024 today.", "it is the fourteenth of June , twenty twenty four today ."},
+      {"Add 3/16 of it.", "add three sixteenths of it ."},
+      {"The screen is 1920x1080 now.", "the screen is one thousand nine hundred twenty by one thousand eighty now ."},
+      {"Get 1920 x 1080 now.", "get one thousand nine hundred twenty by one thousand eighty now ."},
+      {"In 1920 x was big.", "in nineteen twenty x was big ."},
+      {"The temple was built c. 450 BC.", "the temple was built circa four hundred fifty B C ."},
+      {"See part c. 5 pages.", "see part c five pages ."},
+      {"He ran it in 9.58 s flat.", "he ran it in nine point five eight seconds flat ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, LetterUnitsAndKitchenMeasures) {
+  expect({
+      {"Inflate it to 32 psi now.", "inflate it to thirty two p s i now ."},
+      {"Scan at 300 dpi please.", "scan at three hundred d p i please ."},
+      {"The psi was low.", "the psi was low ."},
+      {"Add \xBD tsp salt.", "add one half teaspoon salt ."},
+      {"Add \xBE lb beef.", "add three quarters pound beef ."},
+      {"Stir in 1\xBD tbsp oil.", "stir in one and a half tablespoons oil ."},
+      {"Use 2\xBD oz butter.", "use two and a half ounces butter ."},
+      {"Add \xBD cup milk.", "add one half cup milk ."},
+      {"Cut 2\xBD in off.", "cut two and a half inches off ."},
+  });
+}
+
+}  // namespace
