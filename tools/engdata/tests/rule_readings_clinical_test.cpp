@@ -1,7 +1,8 @@
 // Clock times at midnight and ranges of a day's clock, pressures in
-// millimeters of mercury, a temperature given in both scales and a unit of
-// two words before a noun, read with the shipped pattern rules; beside each
-// kind the forms that must keep their reading. Texts are Latin-1.
+// millimeters of mercury, a temperature given in both scales, a unit of two
+// words and an inch mark after a decimal before what they describe, read
+// with the shipped pattern rules; beside each kind the forms that must keep
+// their reading. Texts are Latin-1.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,15 @@ TEST_F(ClinicalReadingsTest, AUnitOfTwoWordsBeforeANounIsSingular) {
       // As a quantity it keeps its plural.
       {"The battery is 5000 mAh now.", "the battery is five thousand milliamp hours now ."},
       {"It has 20000 mAh.", "it has twenty thousand milliamp hours ."},
+  });
+}
+
+TEST_F(ClinicalReadingsTest, AnInchMarkAfterADecimalBeforeWhatItDescribes) {
+  expect({
+      {"A 15.6\" FHD screen is fitted.", "A fifteen point six inch F H D screen is fitted ."},
+      {"An 8.5\" tablet is sold.", "an eight point five inch tablet is sold ."},
+      // A whole number keeps its reading.
+      {"A 12\" pizza is sold.", "A twelve inch pizza is sold ."},
   });
 }
 
