@@ -1,8 +1,9 @@
 // Clock times at midnight and ranges of a day's clock, pressures in
 // millimeters of mercury, a temperature given in both scales, a unit of two
 // words and an inch mark after a decimal before what they describe, read
-// with the shipped pattern rules; beside each kind the forms that must keep
-// their reading. Texts are Latin-1.
+// with the shipped pattern rules, and capitals before a number that name no
+// state; beside each kind the forms that must keep their reading. Texts are
+// Latin-1.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,15 @@ TEST_F(ClinicalReadingsTest, AnInchMarkAfterADecimalBeforeWhatItDescribes) {
       {"An 8.5\" tablet is sold.", "an eight point five inch tablet is sold ."},
       // A whole number keeps its reading.
       {"A 12\" pizza is sold.", "A twelve inch pizza is sold ."},
+  });
+}
+
+TEST_F(ClinicalReadingsTest, CapitalsBeforeANumberAreNoState) {
+  expect({
+      {"Mean age was 54 (SD 12.1) years.", "mean age was fifty four ( S D twelve point one ) years ."},
+      // Before a ZIP code, or alone, a state as before.
+      {"Ship to Pierre, SD 57501 please.", "ship to Pierre , South Dakota five seven five zero one please ."},
+      {"I live in SD now.", "I live in South Dakota now ."},
   });
 }
 
