@@ -1,9 +1,9 @@
 // Clock times at midnight and ranges of a day's clock, pressures in
 // millimeters of mercury, a temperature given in both scales, a unit of two
-// words and an inch mark after a decimal before what they describe, read
-// with the shipped pattern rules, and capitals before a number that name no
-// state; beside each kind the forms that must keep their reading. Texts are
-// Latin-1.
+// words, a relay's meters and an inch mark after a decimal before what they
+// describe, read with the shipped pattern rules, and capitals before a number
+// that name no state; beside each kind the forms that must keep their
+// reading. Texts are Latin-1.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +65,15 @@ TEST_F(ClinicalReadingsTest, AnInchMarkAfterADecimalBeforeWhatItDescribes) {
       {"An 8.5\" tablet is sold.", "an eight point five inch tablet is sold ."},
       // A whole number keeps its reading.
       {"A 12\" pizza is sold.", "A twelve inch pizza is sold ."},
+  });
+}
+
+TEST_F(ClinicalReadingsTest, MetersAfterARelaysLegs) {
+  expect({
+      {"They won the 4x100 m relay.", "they won the four by one hundred meter relay ."},
+      {"They ran the 4x400 m.", "they ran the four by four hundred meters ."},
+      // A size without a unit keeps its reading.
+      {"A 2x4 board is cut.", "A two by four board is cut ."},
   });
 }
 
