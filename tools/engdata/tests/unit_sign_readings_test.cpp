@@ -19,7 +19,7 @@ TEST_F(UnitSignReadingsTest, PrefixesAndTheMicroSign) {
       {"It draws 40 mA.", "it draws forty milliamps ."},
       {"It makes 3 MW.", "it makes three megawatts ."},
       {"A 2 GeV beam.", "A two gigaelectron volts beam ."},
-      {"A 5000 mAh cell.", "A five thousand milliamp hours cell ."},
+      {"A 5000 mAh cell.", "A five thousand milliamp hour cell ."},
       {"It is 5 \xB5m wide.", "it is five micro meters wide ."},
       {"Add 2 mol now.", "add two moles now ."},
       {"Sizes in \xB5m vary.", "sizes in micro meters vary ."},
