@@ -2053,7 +2053,7 @@ const anAbbreviationEntry entries[] = {
     {"boston", T12, "boston", nullptr},
     {"chicago", T12, "chicago", &entries[237]},
     {"dallas", T12, "dallas", nullptr},
-    {"dat", T12, "dat", nullptr},
+    {"dat", T12, "dat", &entries[505]},
     {"denver", T12, "denver", nullptr},
     {"detroit", T12, "detroit", nullptr},
     {"exxon", T12, "exxon", &entries[227]},
@@ -2242,7 +2242,7 @@ const anAbbreviationEntry entries[] = {
     {"dr", T28, "drive", &entries[404]},
     {"est", T35, "estates", &entries[415]},
     {"ex", T36, "extension", nullptr},
-    {"x", T36, "extension", nullptr},
+    {"x", T36, "extension", &entries[504]},
     {"ext", T37, "extension", nullptr},
     {"extension", T37, "extension", &entries[443]},
     {"extn", T37, "extension", &entries[437]},
@@ -2271,7 +2271,7 @@ const anAbbreviationEntry entries[] = {
     {"av", T65, "avenue", nullptr},
     {"ave", T65, "avenue", &entries[448]},
     {"aven", T65, "avenue", nullptr},
-    {"avn", T65, "avenue", nullptr},
+    {"avn", T65, "avenue", &entries[506]},
     {"bch", T65, "beach", nullptr},
     {"bldg", T65, "building", nullptr},
     {"blvd", T65, "boulevard", nullptr},
@@ -2283,7 +2283,7 @@ const anAbbreviationEntry entries[] = {
     {"circ", T65, "circle", nullptr},
     {"cntr", T65, "center", nullptr},
     {"cnyn", T65, "canyon", nullptr},
-    {"crcl", T65, "circle", nullptr},
+    {"crcl", T65, "circle", &entries[503]},
     {"crse", T65, "course", nullptr},
     {"crsng", T65, "crossing", nullptr},
     {"cswy", T65, "causeway", &entries[441]},
@@ -2302,7 +2302,7 @@ const anAbbreviationEntry entries[] = {
     {"gtwy", T65, "gateway", &entries[463]},
     {"hbr", T65, "harbor", nullptr},
     {"hgts", T65, "heights", &entries[482]},
-    {"hls", T65, "hills", nullptr},
+    {"hls", T65, "hills", &entries[502]},
     {"hlw", T65, "hollow", &entries[471]},
     {"hts", T65, "heights", &entries[476]},
     {"hwy", T65, "highway", nullptr},
@@ -2355,6 +2355,13 @@ const anAbbreviationEntry entries[] = {
     {"tb", T7, "terabyte:s", &entries[279]},
     {"mcg", T7, "microgram:s", &entries[196]},
     {"kcal", T7, "kilocalorie:s", &entries[190]},
+    // Before a number: legal text's articles and paragraphs, a timetable's
+    // departures and arrivals ("Art. 5", "para. 2", "dep. 07:05").
+    {"art", T10, "article", nullptr},
+    {"para", T10, "paragraph", nullptr},
+    {"paras", T10, "paragraphs", nullptr},
+    {"dep", T10, "departs", nullptr},
+    {"arr", T10, "arrives", nullptr},
 };
 
 }  // namespace
