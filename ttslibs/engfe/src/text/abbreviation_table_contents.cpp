@@ -2362,6 +2362,8 @@ const anAbbreviationEntry entries[] = {
     {"paras", T10, "paragraphs", nullptr},
     {"dep", T10, "departs", nullptr},
     {"arr", T10, "arrives", nullptr},
+    // The root sign reaches the front end as "sqrt", as formulas write it.
+    {"sqrt", T1, "square_root_of", nullptr},
 };
 
 }  // namespace
@@ -2431,7 +2433,7 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, nullptr, nullptr, &entries[225],
     nullptr, &entries[191], nullptr, &entries[447],
     &entries[189], nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr,
+    &entries[507], nullptr, nullptr, nullptr,
     nullptr, nullptr, &entries[210], nullptr,
     &entries[495], &entries[111], nullptr, nullptr,
     nullptr, nullptr, &entries[40], nullptr,

@@ -228,8 +228,8 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 507);
-  EXPECT_EQ(used, 171);
+  EXPECT_EQ(entries, 508);
+  EXPECT_EQ(used, 172);
   EXPECT_EQ(longest, 13u);
 }
 
@@ -267,6 +267,7 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"Read para. 4 now.", {"read", "paragraph", "4", "now", "."}},
       {"Dep. 07:05 arr. 09:40", {"departs", "07", ":", "05", "arrives", "09", ":", "40", "."}},
       {"The art was fine.", {"the", "art", "was", "fine", "."}},
+      {"So sqrt 2 is it.", {"so", "square", "root", "of", "2", "is", "it", "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
