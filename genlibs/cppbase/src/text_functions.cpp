@@ -49,6 +49,8 @@ std::string_view BestFit(uint16_t character) {
     case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
     case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return "-";
     case 0x03BC: return "\xB5";  // Greek mu, written for the micro sign
+    case 0x03C0: return " pi ";   // the constant, "2\u03C0r"
+    case 0x221A: return " sqrt ";  // the root sign, "\u221A2", as formulas write it
     case 0x2026: return "...";
     case 0x2022: return "*";
     case 0x20AC: return " EUR ";

@@ -132,6 +132,8 @@ TEST(WideText, WideToMultiByte) {
       {u"\u20ac5", " EUR 5"},
       // Greek mu for the micro sign, the minus sign as a hyphen: "3 \u03bcs", "UTC\u22123".
       {u"3 \u03bcs UTC\u22123", "3 \xB5s UTC-3"},
+      // Pi and the root sign of a formula become words: "2\u03c0r", "\u221a2".
+      {u"2\u03c0r \u221a2", "2 pi r  sqrt 2"},
       {u"a\u4e2db", "a b"},
       {u"\U0001F600!", "  !"},
       // Letters with marks Latin-1 lacks: the word stays one word.

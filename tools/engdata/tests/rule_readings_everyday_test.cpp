@@ -1,7 +1,8 @@
 // Everyday forms of news, leaflets, timetables and shop pages read with the
 // shipped pattern rules: model variants, spaced dashes, amounts in a range or
 // below zero, clock times in four digits or with seconds, a trunk zero, a
-// year and a month, letter units and kitchen measures; beside each kind the
+// year and a month, letter units and kitchen measures, terabytes, the root
+// sign, subsections in parentheses and timetable words; beside each kind the
 // forms that must keep their reading. Texts are Latin-1, as the engine takes
 // 8-bit text; a euro sign reaches the rules as " EUR ".
 
@@ -111,6 +112,27 @@ TEST_F(EverydayReadingsTest, LetterUnitsAndKitchenMeasures) {
       {"Use 2\xBD oz butter.", "use two and a half ounces butter ."},
       {"Add \xBD cup milk.", "add one half cup milk ."},
       {"Cut 2\xBD in off.", "cut two and a half inches off ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, TerabytesRootsSubsectionsAndTimetableWords) {
+  expect({
+      {"It has 1 TB of storage.", "it has one terabyte of storage ."},
+      {"The array holds 12 TB now.", "the array holds twelve terabytes now ."},
+      {"TB is a disease.", "T B is a disease ."},
+      {"It is 1.5 TB now.", "it is one point five terabytes now ."},
+      // The root sign reaches the rules as "sqrt", pi as "pi".
+      {"So sqrt 16 is 4.", "so square root of sixteen is four ."},
+      {"Take sqrt x now.", "take square root of x now ."},
+      {"The area is pi r now.", "the area is pi r now ."},
+      {"See Art. 8(2) now.", "see article eight two now ."},
+      {"Under clause 4(2)(b) it is void.", "under clause four two b it is void ."},
+      {"Rule 12(b)(6) applies.", "rule twelve b six applies ."},
+      {"A 501(c)(3) group.", "A five oh one c three group ."},
+      {"Call +1(555) 123-4567 now.", "call plus one , five five five , one two three , four five six seven now ."},
+      {"The child(ren) play.", "the child or children , play ."},
+      {"Dep. 18:30, arr. 21:15.", "departs eighteen thirty , arrives twenty one fifteen ."},
+      {"She is a para.", "she is a para ."},
   });
 }
 

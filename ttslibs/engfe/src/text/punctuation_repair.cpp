@@ -30,6 +30,10 @@ bool IsThreeDigits(const aCDSWord* word) {
 // item: three digits in parentheses before three more.
 bool IsAreaCode(const aCDSWord* content, const aCDSWord* next) { return IsThreeDigits(content) && IsThreeDigits(next); }
 
+bool IsOneLetter(const char* text) {
+  return text[0] != '\0' && text[1] == '\0' && ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z'));
+}
+
 }  // namespace
 
 void englex::traceSplit(const char* operation, const char* what, const aCDSWord* word, const char* tail) const {
@@ -217,9 +221,19 @@ aCDSWord* englex::readAlternatives(aCDSWord* open, aCDSWord* content, aCDSWord* 
   const char* c = content->orthography;
   aCDSWord* a = open->rlast;
   // A number with a letter in parentheses is a code, "401(k)": its digits
-  // one by one, then the letter, no alternatives.
-  if (a != nullptr && AllDigits(a->orthography) && std::strlen(c) == 1 && ((c[0] >= 'a' && c[0] <= 'z') || (c[0] >= 'A' && c[0] <= 'Z'))) {
-    a->numflags |= readNumberFlag | digitByDigitFlag | zeroAsOhFlag;
+  // one by one, then the letter, no alternatives; a shorter number is a
+  // section and its subsection, "12(b)" twelve b.
+  if (a != nullptr && AllDigits(a->orthography) && IsOneLetter(c)) {
+    if (std::strlen(a->orthography) >= 3) a->numflags |= readNumberFlag | digitByDigitFlag | zeroAsOhFlag;
+    removeWord(open);
+    removeWord(close);
+    return content;
+  }
+  // One or two digits in parentheses written close after a number, or after
+  // a subsection's letter, number a subsection: "5(1)" five one, "12(b)(6)"
+  // (an area code, "+1(555)", and a trunk zero, "(0)", are left alone).
+  if (a != nullptr && AllDigits(c) && std::strlen(c) <= 2 && c[0] != '0' &&
+      (AllDigits(a->orthography) || (IsOneLetter(a->orthography) && a->rlast != nullptr && AllDigits(a->rlast->orthography)))) {
     removeWord(open);
     removeWord(close);
     return content;

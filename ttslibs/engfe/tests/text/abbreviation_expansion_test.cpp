@@ -228,8 +228,8 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 502);
-  EXPECT_EQ(used, 171);
+  EXPECT_EQ(entries, 508);
+  EXPECT_EQ(used, 172);
   EXPECT_EQ(longest, 13u);
 }
 
@@ -261,6 +261,13 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"Used 3 kwh.", {"used", "3", "kilowatt", "hours", "."}},
       {"Used 1 kwh.", {"used", "1", "kilowatt", "hour", "."}},
       {"It is 2 tb.", {"it", "is", "2", "terabytes", "."}},
+      // Before a number only: articles, paragraphs, departures and arrivals.
+      {"See Art. 5 now.", {"see", "article", "5", "now", "."}},
+      {"See paras. 2 and 3.", {"see", "paragraphs", "2", "and", "3", "."}},
+      {"Read para. 4 now.", {"read", "paragraph", "4", "now", "."}},
+      {"Dep. 07:05 arr. 09:40", {"departs", "07", ":", "05", "arrives", "09", ":", "40", "."}},
+      {"The art was fine.", {"the", "art", "was", "fine", "."}},
+      {"So sqrt 2 is it.", {"so", "square", "root", "of", "2", "is", "it", "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
