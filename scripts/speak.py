@@ -90,6 +90,7 @@ class Interrupted(Exception):
 PLAIN_SPELLING = {
     0x0192: "f", 0x02BB: "'", 0x02BC: "'", 0x02C6: "^", 0x02DC: "~",
     0x03BC: "\xB5",  # Greek mu, written for the micro sign
+    0x03C0: " pi ", 0x221A: " sqrt ",  # read out, as in 16-bit text
     0x2002: " ", 0x2003: " ", 0x2004: " ", 0x2005: " ", 0x2006: " ",
     0x2007: " ", 0x2008: " ", 0x2009: " ", 0x200A: " ", 0x200B: "",
     0x200C: "", 0x200D: "", 0x200E: "", 0x200F: "", 0x2010: "-",

@@ -13,6 +13,7 @@ const char* PlainSpelling(char32_t code) {
   static constexpr aSpelling spellings[] = {
       {0x0192, "f"},   {0x02BB, "'"},   {0x02BC, "'"},    {0x02C6, "^"},     {0x02DC, "~"},
       {0x03BC, "\xB5"},  // Greek mu, written for the micro sign
+      {0x03C0, " pi "},  // read out, as in 16-bit text: "2\u03C0r"
       {0x2002, " "},   {0x2003, " "},   {0x2004, " "},    {0x2005, " "},     {0x2006, " "},
       {0x2007, " "},   {0x2008, " "},   {0x2009, " "},    {0x200A, " "},     {0x200B, ""},
       {0x200C, ""},    {0x200D, ""},    {0x200E, ""},     {0x200F, ""},      {0x2010, "-"},
@@ -20,7 +21,8 @@ const char* PlainSpelling(char32_t code) {
       {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},    {0x201B, "'"},     {0x201C, "\""},
       {0x201D, "\""},  {0x201E, "\""},  {0x201F, "\""},   {0x2022, "-"},     {0x2026, "..."},
       {0x202F, " "},   {0x2032, "'"},   {0x2033, "\""},   {0x2039, "<"},     {0x203A, ">"},
-      {0x2060, ""},    {0x20AC, "EUR"}, {0x2122, "(TM)"}, {0x2212, "-"},     {0xFEFF, ""},
+      {0x2060, ""},    {0x20AC, "EUR"}, {0x2122, "(TM)"}, {0x2212, "-"},     {0x221A, " sqrt "},
+      {0xFEFF, ""},
   };
   size_t low = 0, high = sizeof spellings / sizeof spellings[0];
   while (low < high) {

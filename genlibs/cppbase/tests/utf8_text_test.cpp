@@ -17,6 +17,7 @@ TEST(Utf8Text, TypographicCharactersTakeTheirPlainSpelling) {
       {"don\xE2\x80\x99t \xE2\x80\x9Cgo\xE2\x80\x9D\xE2\x80\xA6", "don't \"go\"...", 0},
       {"\xE2\x82\xAC" "5 caf\xC3\xA9", "EUR5 caf\xE9", 0},
       {"3 \xCE\xBCs", "3 \xB5s", 0},
+      {"2\xCF\x80r \xE2\x88\x9A" "2", "2 pi r  sqrt 2", 0},
       {"ok \xF0\x9F\x99\x82!", "ok !", 1},
       // A letter with a mark Latin-1 lacks keeps its word whole.
       {"Don\xC4\x8Di\xC4\x87 \xC5\x92uvre Erd\xC5\x91s", "Doncic OEuvre Erd\xF6s", 0},
