@@ -437,6 +437,9 @@ TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
       {"Get 4.2.1 now.", "get four point two point one now ."},
       {"Version 1.2.3.4 now.", "version one point two point three point four now ."},
       {"10.0.0.1 is up.", "ten dot zero dot zero dot one is up ."},
+      // A port keeps its colon; a colon ending a clause stays unsaid.
+      {"Use 10.0.0.5:3128 now.", "use ten dot zero dot zero dot five colon three thousand one hundred twenty eight now ."},
+      {"At 10.0.0.1: it failed.", "at ten dot zero dot zero dot one , : , it failed ."},
       // A dot in an e-mail user name taken for an initial's; two letters after a dot spelled.
       {"Mail j.smith@mail.com now.", "mail j dot smith at mail dot com now ."},
       {"Mail a@x.org now.", "mail a at x dot org now ."},
