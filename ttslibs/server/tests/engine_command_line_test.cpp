@@ -47,19 +47,14 @@ protected:
 // The engine's exit code with its standard input read from a file and its
 // standard error written to another.
 int RunTTSOnFile(const std::vector<std::string> &arguments, const std::string &input, const std::string &errors) {
-  std::vector<std::string> words{TTS_EXE};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char *> argv;
-  for (std::string &word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
+  const anEngineCommandLine commandLine(arguments);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  const int failed = posix_spawn(&pid, TTS_EXE, &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawn(&pid, TTS_EXE, &actions, nullptr, commandLine.argv(), environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   if (failed != 0 || ::waitpid(pid, &status, 0) != pid)

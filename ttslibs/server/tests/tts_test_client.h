@@ -237,6 +237,25 @@ inline bool WriteAll(int descriptor, const aPackageBytes &bytes) {
   return true;
 }
 
+// The engine's command line as posix_spawn takes it: the pointers name the
+// words' own text, so it is neither copied nor moved.
+class anEngineCommandLine {
+public:
+  explicit anEngineCommandLine(const std::vector<std::string> &arguments) : wordsField{TTS_EXE} {
+    wordsField.insert(wordsField.end(), arguments.begin(), arguments.end());
+    for (std::string &word : wordsField)
+      pointersField.push_back(word.data());
+    pointersField.push_back(nullptr);
+  }
+  anEngineCommandLine(const anEngineCommandLine &) = delete;
+  anEngineCommandLine &operator=(const anEngineCommandLine &) = delete;
+  char *const *argv() const { return pointersField.data(); }
+
+private:
+  std::vector<std::string> wordsField;
+  std::vector<char *> pointersField;
+};
+
 // The tts executable on three pipes. Standard input stays open until
 // closeInput() or finish().
 class aTTSProcess {
@@ -251,12 +270,7 @@ public:
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<std::string> argumentTexts{TTS_EXE};
-    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &text : argumentTexts)
-      argv.push_back(text.data());
-    argv.push_back(nullptr);
+    const anEngineCommandLine commandLine(arguments);
     std::vector<std::string> environmentTexts;
     for (char **entry = environ; *entry != nullptr; ++entry) {
       std::string text = *entry;
@@ -270,7 +284,7 @@ public:
     for (std::string &text : environmentTexts)
       envp.push_back(text.data());
     envp.push_back(nullptr);
-    int failed = posix_spawn(&processField, TTS_EXE, &actions, nullptr, argv.data(), envp.data());
+    int failed = posix_spawn(&processField, TTS_EXE, &actions, nullptr, commandLine.argv(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
