@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
+#include <stdlib.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -79,11 +81,16 @@ inline aTestFileWriter InventoryHeader(uint32_t rate, const std::string& version
   return w;
 }
 
-// A fresh folder for one test's files.
+// A fresh folder for one test's files, below one made for this process
+// alone: a folder named by the pid could be an earlier run's, files and all.
 inline std::string FreshTestFolder() {
+  static const std::filesystem::path root = [] {
+    std::string name = (std::filesystem::temp_directory_path() / "cataie-tests-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make " + name);
+    return std::filesystem::path(name);
+  }();
   static int counter = 0;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-      ("cataie-tests-" + std::to_string(getpid())) / std::to_string(++counter);
+  const std::filesystem::path folder = root / std::to_string(++counter);
   std::filesystem::create_directories(folder);
   return folder.string();
 }
