@@ -143,6 +143,7 @@ TEST_F(EverydayReadingsTest, ErasReferencesAndLegalText) {
       {"He landed in 1066 AD.", "he landed in ten sixty six A D ."},
       {"By the 5th century AD it fell.", "by the fifth century A D it fell ."},
       {"See the 3rd ed. of it.", "see the third edition of it ."},
+      {"Physics, 3rd Ed.", "physics , third edition ."},
       {"It was built in the 19th c. here.", "it was built in the nineteenth century here ."},
       {"Read Sec. 5 now.", "read section five now ."},
       {"SEC. 4. DEFINITIONS.", "section four . D E F I N I T I O N S ."},
@@ -161,6 +162,8 @@ TEST_F(EverydayReadingsTest, ErasReferencesAndLegalText) {
       {"The SEC 10-K was filed.", "the S E C ten K was filed ."},
       {"Size L 10-12 fits.", "size L ten to twelve fits ."},
       {"Place an ad today.", "place an ad today ."},
+      {"The 2nd Ed Sullivan show.", "the second Ed Sullivan show ."},
+      {"She got a 2nd c grade.", "she got a second c grade ."},
       {"Call Mom now.", "call Mom now ."},
       {"Turn at Elm Dr., then stop.", "turn at Elm drive , then stop ."},
   });
