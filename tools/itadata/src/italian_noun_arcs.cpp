@@ -15,14 +15,14 @@ namespace {
 using namespace italian_labels;
 
 // Words after which "1" stays a number: "1 di 3", "1 su 10", "1 a 0",
-// "1 circa".
+// "1 circa", "1 \xE8".
 const std::set<std::string> &NumberFollowers() {
   static const std::set<std::string> theWords = {
       "a",    "ad",   "agli", "ai",   "al",    "alla", "alle", "allo",  "che",  "circa", "col", "come", "con", "da",
       "dagli", "dai", "dal",  "dalla", "dalle", "dallo", "dei", "degli", "del",  "della", "delle", "dello", "di",
       "e",    "ed",   "fra",  "in",   "ma",    "meno", "negli", "nei",  "nel",  "nella", "nelle", "nello", "o",
       "od",   "ogni", "per",  "pi\xF9", "se",  "su",   "sugli", "sui",  "sul",  "sulla", "sulle", "sullo", "tra",
-      "volte", "x"};
+      "volte", "x", "\xE8"};
   return theWords;
 }
 

@@ -384,9 +384,11 @@ class aSurfaceBuilder {
   }
 
   void abbreviationArcs() {
+    // Above a unit after a number ("30 sec." as "secondi"), below the
+    // letters read as a word.
     for (const anItalianAbbreviation &a : ItalianAbbreviations()) {
       const std::uint32_t state = silent(between, a.written);
-      m.addChain(state, 0, WordLabels(SplitWords(a.expansion)), afterAbbreviation);
+      m.addChain(state, 0, WordLabels(SplitWords(a.expansion)), afterAbbreviation, 0.04F);
     }
     romanCenturyArcs();
     // A lone "h" is silent to the letter rules: its name.

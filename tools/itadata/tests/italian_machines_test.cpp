@@ -151,6 +151,8 @@ TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
       {" 1/2 cipolla ", " mezza cipolla "},
       {" 1/2 limone ", " mezzo limone "},
       {" 1/2 circa ", " un mezzo circa "},
+      {" 1 \xE8 ", " uno \xE8 "},
+      {" 30 sec. ", " trenta secondi.. "},
       {" 1/2. ", " un mezzo.. "},
       {" sale q.b. ", " sale quanto basta "},
       {" h, ", " acca,, "},
