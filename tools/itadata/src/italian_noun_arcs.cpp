@@ -144,12 +144,7 @@ namespace {
 
 // "N/D" read from From and said as a fraction; returns the state after.
 std::uint32_t SayFraction(aMachineDraft &Machine, std::uint32_t From, std::uint32_t N, std::uint32_t D) {
-  std::uint32_t s = From;
-  for (const char c : std::to_string(N) + "/" + std::to_string(D)) {
-    const std::uint32_t next = Machine.addState();
-    Machine.addArc(s, static_cast<unsigned char>(c), 0, next);
-    s = next;
-  }
+  const std::uint32_t s = AddItalianSilentText(Machine, From, std::to_string(N) + "/" + std::to_string(D));
   const std::uint32_t said = Machine.addState();
   Machine.addChain(s, 0, ItalianWordLabels(ItalianFraction(N, D)), said);
   return said;

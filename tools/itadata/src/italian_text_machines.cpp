@@ -24,17 +24,6 @@ unsigned char LowerCase(unsigned char c) {
 
 std::vector<std::uint16_t> WordLabels(const std::vector<std::string> &Words) { return ItalianWordLabels(Words); }
 
-std::vector<std::string> SplitWords(const std::string &Text) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start <= Text.size()) {
-    const std::size_t end = std::min(Text.find(' ', start), Text.size());
-    if (end > start) words.push_back(Text.substr(start, end - start));
-    start = end + 1;
-  }
-  return words;
-}
-
 // The boundary a punctuation mark stands for; epsilon for the marks that
 // are only dropped (quotes, brackets); no value for other characters.
 bool PunctuationLabel(unsigned char c, std::uint16_t &Label) {
@@ -254,15 +243,7 @@ class aSurfaceBuilder {
   }
 
   // The letters of Text from From, said as nothing; returns the state after.
-  std::uint32_t silent(std::uint32_t From, const std::string &Text) {
-    std::uint32_t s = From;
-    for (const char c : Text) {
-      const std::uint32_t next = m.addState();
-      m.addArc(s, static_cast<unsigned char>(c), 0, next);
-      s = next;
-    }
-    return s;
-  }
+  std::uint32_t silent(std::uint32_t From, const std::string &Text) { return AddItalianSilentText(m, From, Text); }
 
   // "EUR 5,50" and "5,50 euro" (16-bit text brings the euro sign as
   // "EUR"): the euros, then the cents.
@@ -349,7 +330,7 @@ class aSurfaceBuilder {
                      {"1/4", "un quarto"}, {"3/4", "tre quarti"}, {"1/10", "un decimo"}};
     for (const auto &f : fractions) {
       const std::uint32_t s = silent(between, f.written);
-      m.addChain(s, 0, WordLabels(SplitWords(f.spoken)), afterNumber);
+      m.addChain(s, 0, WordLabels(SplitItalianWords(f.spoken)), afterNumber);
     }
   }
 
@@ -388,7 +369,7 @@ class aSurfaceBuilder {
     // letters read as a word.
     for (const anItalianAbbreviation &a : ItalianAbbreviations()) {
       const std::uint32_t state = silent(between, a.written);
-      m.addChain(state, 0, WordLabels(SplitWords(a.expansion)), afterAbbreviation, 0.04F);
+      m.addChain(state, 0, WordLabels(SplitItalianWords(a.expansion)), afterAbbreviation, 0.04F);
     }
     romanCenturyArcs();
     // A lone "h" is silent to the letter rules: its name.

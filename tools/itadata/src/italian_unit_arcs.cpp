@@ -1,6 +1,7 @@
 #include "itadata/italian_unit_arcs.h"
 
 #include <string>
+#include <utility>
 
 #include "itadata/italian_labels.h"
 #include "itadata/italian_number_arcs.h"
@@ -82,11 +83,7 @@ void AddUnitReader(aMachineDraft &m, std::uint32_t Gap, const anItalianUnitState
       }
       std::vector<std::string> words;
       for (const std::string &w : Say(unit))
-        for (std::size_t start = 0; start <= w.size();) {  // "chilometri orari": a word each
-          const std::size_t end = std::min(w.find(' ', start), w.size());
-          words.push_back(w.substr(start, end - start));
-          start = end + 1;
-        }
+        for (std::string &part : SplitItalianWords(w)) words.push_back(std::move(part));  // "chilometri orari"
       m.addChain(s, 0, ItalianWordLabels(words), done);
     }
 }
@@ -102,16 +99,6 @@ void AddUnitEntry(aMachineDraft &m, std::uint32_t From, bool Said, float Cost, c
   AddUnitReader(m, gap, States, Say);
 }
 
-std::uint32_t Silent(aMachineDraft &m, std::uint32_t From, const std::string &Text) {
-  std::uint32_t s = From;
-  for (const char c : Text) {
-    const std::uint32_t next = m.addState();
-    m.addArc(s, static_cast<unsigned char>(c), 0, next);
-    s = next;
-  }
-  return s;
-}
-
 }  // namespace
 
 void AddItalianUnitArcs(aMachineDraft &m, const anItalianUnitStates &States) {
@@ -121,13 +108,13 @@ void AddItalianUnitArcs(aMachineDraft &m, const anItalianUnitStates &States) {
   constexpr float pluralCost = 0.03F, singularCost = 0.01F;
   AddUnitEntry(m, States.afterNumber, true, pluralCost, States, Plural);
   const std::uint32_t one = m.addState();
-  for (const std::uint32_t from : States.oneStarts) m.addArc(Silent(m, from, "1"), 0, 0, one);
+  for (const std::uint32_t from : States.oneStarts) m.addArc(AddItalianSilentText(m, from, "1"), 0, 0, one);
   AddUnitEntry(m, one, false, singularCost, States, WithOne);
-  AddUnitEntry(m, Silent(m, States.fractionStart, "1/2"), false, singularCost, States, WithHalf);
+  AddUnitEntry(m, AddItalianSilentText(m, States.fractionStart, "1/2"), false, singularCost, States, WithHalf);
   const std::uint32_t fraction = m.addState();
   for (std::uint32_t d = 3; d <= 10; ++d)
     for (std::uint32_t n = 1; n < d; ++n)
-      m.addChain(Silent(m, States.fractionStart, std::to_string(n) + "/" + std::to_string(d)), 0,
+      m.addChain(AddItalianSilentText(m, States.fractionStart, std::to_string(n) + "/" + std::to_string(d)), 0,
                  ItalianWordLabels(ItalianFraction(n, d)), fraction);
   AddUnitEntry(m, fraction, true, singularCost, States, OfUnit);
 }
