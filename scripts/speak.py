@@ -581,14 +581,26 @@ def identity_of_text(argument):
     return identity_of_path(os.fsencode(argument[1:])) if argument.startswith("@") else None
 
 
-def same_file_refusal(outputs, texts):
-    """The line that refuses a run when one of its WAV files is a text of
-    the run or the WAV file of an earlier text; None when none is."""
+def identity_of_program(name):
+    """The program the engine is run from: name, or the first program of
+    that name on PATH when it has no '/'."""
+    import shutil
+    found = name if "/" in name else shutil.which(name, path=os.environ.get("PATH", "/bin:/usr/bin"))
+    return identity_of_path(found) if found else None
+
+
+def same_file_refusal(engine, outputs, texts):
+    """The line that refuses a run when one of its WAV files is the program
+    engine, a text of the run or the WAV file of an earlier text; None when
+    none is."""
     text_files = [identity_of_text(t) for t in texts]
     output_files = [identity_of_output(os.fsencode(o)) for o in outputs]
+    engine_file = identity_of_program(engine)
     for index, (name, identity) in enumerate(zip(outputs, output_files)):
         if identity is None:
             continue
+        if identity == engine_file:
+            return "cannot write %s: the engine %s is run from the same file" % (name, engine)
         if identity in text_files:
             text = texts[text_files.index(identity)]
             return "cannot write %s: the text %s%s is read from the same file" % (
@@ -614,7 +626,7 @@ def main(argv):
     except UnicodeError:
         raise Failure("the set-up file name is not Latin-1: " + setup_file) from None
     outputs = argv[5::2]
-    refusal = same_file_refusal(outputs, argv[6::2])
+    refusal = same_file_refusal(tts, outputs, argv[6::2])
     if refusal:
         raise Failure(refusal)
     # Every text is read before anything is spoken: a bad one stops the run

@@ -10,10 +10,11 @@
 // taken are printed. Any failure is one line on standard error and status
 // 1: an engine that ends before the end of speech, a text with no speech in
 // it; a failure that stops the run adds a line naming the texts left
-// unspoken. A WAV file that is a text of the run, or the WAV file of an
-// earlier text, is refused before anything is read (run_files.h). scripts/speak.py does the same with the same command line and hands
-// over to this one; it is native because the client's own start-up is paid
-// on every text.
+// unspoken. A WAV file that is a text of the run, the engine's program or
+// the WAV file of an earlier text is refused before anything is read
+// (run_files.h). scripts/speak.py does the same with the same command line
+// and hands over to this one; it is native because the client's own
+// start-up is paid on every text.
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -372,7 +373,7 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);  // an engine that has ended is seen at the read
   wave_output::CatchInterrupts();
   const std::string setupFile = Latin1Name(argv[3]);
-  const std::string refusal = run_files::SameFileRefusal(argc, argv, 5);
+  const std::string refusal = run_files::SameFileRefusal(argv[1], argc, argv, 5);
   if (!refusal.empty()) Fail(refusal);
   // Every text is read before anything is spoken: a bad one stops the run
   // before any file is written.

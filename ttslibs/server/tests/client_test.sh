@@ -91,7 +91,8 @@ cmp python.wav piped.wav
 # it runs) still writes the same WAV; a private file replaced stays private.
 for client in "$build/bin/tts_speak" "python3 $source/scripts/speak.py"; do
   rm -f closed.wav
-  $client "$build/bin/tts" "" "" 11025 closed.wav "$text" <&- >&- 2>&- || { echo "closed streams failed: $client"; exit 1; }
+  $client "$build/bin/tts" "" "" 11025 closed.wav "$text" <&- >&- 2>&- ||
+    { echo "closed streams failed: $client"; exit 1; }
   cmp python.wav closed.wav
   chmod 600 closed.wav
   $client "$build/bin/tts" "" "" 11025 closed.wav "$text" >/dev/null

@@ -407,8 +407,8 @@ def stub_table():
          {"files": {"n" * 251 + ".wav": b"old"}}),
         # A WAV file that is a text of the run (however spelt, through a
         # symbolic or a hard link, or the standard input redirected from
-        # it), or the WAV file of an earlier text, made or not yet: refused
-        # before anything is read or written.
+        # it), the engine's program or the WAV file of an earlier text, made
+        # or not yet: refused before anything is read or written.
         (common + ["notes.txt", "@notes.txt"], 1,
          "cannot write notes.txt: the text @notes.txt is read from the same file\n", {"notes.txt": hello},
          {"files": {"notes.txt": hello}}),
@@ -417,9 +417,11 @@ def stub_table():
          {"notes.txt": hello}, {"files": {"notes.txt": hello, "sub": None}}),
         (common + ["a.wav", "@notes.txt", "out.wav", "Two."], 1,
          "cannot write out.wav: the text @notes.txt is read from the same file\n",
-         {"notes.txt": hello, "out.wav": link("notes.txt")}, {"files": {"notes.txt": hello, "out.wav": link("notes.txt")}}),
-        (common + ["hard.txt", "@notes.txt"], 1, "cannot write hard.txt: the text @notes.txt is read from the same file\n",
-         {"notes.txt": hello, "hard.txt": hello}, {"files": {"notes.txt": hello, "hard.txt": hard_link("notes.txt")}}),
+         {"notes.txt": hello, "out.wav": link("notes.txt")},
+         {"files": {"notes.txt": hello, "out.wav": link("notes.txt")}}),
+        (common + ["hard.txt", "@notes.txt"], 1,
+         "cannot write hard.txt: the text @notes.txt is read from the same file\n", {"notes.txt": hello, "hard.txt": hello},
+         {"files": {"notes.txt": hello, "hard.txt": hard_link("notes.txt")}}),
         (common + ["notes.txt", "-"], 1,
          "cannot write notes.txt: the text - (the standard input) is read from the same file\n", {"notes.txt": hello},
          {"files": {"notes.txt": hello}, "feed": "notes.txt"}),
@@ -431,6 +433,8 @@ def stub_table():
         (common + ["out.wav", "One.", "new.wav", "Two."], 1,
          "cannot write new.wav: the same file as out.wav, the WAV file of an earlier text\n",
          {"out.wav": link("new.wav")}, {"files": {"out.wav": link("new.wav")}}),
+        (["./tts", "", "", rate, "sub/../tts", "Hi."], 1,
+         "cannot write sub/../tts: the engine ./tts is run from the same file\n", {}, {"files": {"sub": None}}),
         # Streams and devices take several.
         (common + ["/dev/null", "One.", "/dev/null", "@/dev/null"], 1, "no speech in the text\n", {}, {}),
         (common + ["/dev/stdout", "One.", "/dev/stdout", "Two."], 0, "", {}, {}),
