@@ -9,7 +9,10 @@ open request and the text on its standard input, reads the packages it
 sends back until the speech has ended, then sends the exit command; the
 samples of the wave packages go into the WAV file, written beside it (beside
 the file a symbolic link names) under a temporary name and renamed into
-place when whole. Each file's duration and the time taken are printed; any
+place when whole, with the protections of the file it replaces (a file the
+user may not write is refused). A WAV file that is a text of the run, the
+engine's program or the WAV file of an earlier text is refused before
+anything is read. Each file's duration and the time taken are printed; any
 failure is one line on standard error and status 1, with a line naming the
 texts a failure left unspoken (a signal that ends a process ends the client
 by that signal, leaving no file).
@@ -21,7 +24,7 @@ default set-up file for American English, male, at RATE.
 Run as a program, it hands over to the native client tts_speak beside TTS
 (the build tree's and the installed bin folders have it), which does the
 same with less start-up; this file's own code serves where there is none
-and for scripts that import it. Both print the same lines and end with the
+(or it cannot be run) and for scripts that import it. Both print the same lines and end with the
 same statuses.
 """
 # errno, os and sys come with the interpreter: importing them opens no file.

@@ -61,6 +61,7 @@ for client in "$build/bin/tts_speak" "python3 $source/scripts/speak.py"; do
     cmp notes.txt kept.txt || { echo "the text was changed: $client $same"; exit 1; }
     [ ! -e one.wav ] || { echo "a WAV file named twice was made: $client $same"; exit 1; }
   done
+  # shellcheck disable=SC2094 # reading and writing one file is the case refused
   if $client "$build/bin/tts" "" "" 11025 notes.txt - <notes.txt >/dev/null 2>same.txt; then
     echo "the standard input's file was replaced: $client"
     exit 1

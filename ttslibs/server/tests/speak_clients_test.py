@@ -474,6 +474,10 @@ def stub_table():
         (common + ["out.wav", "-"], 1, "no speech in the text\n", {}, {"closed": (0,)}),
         (common + ["out.wav", typographic], 0, "", {"out.wav": wav(spelled)}, {"closed": (2,)}),
         (common + ["/dev/stdout", "Hello world."], 1, "", {}, {"closed": (2,), "mode": "kill", "output": b""}),
+        # A tts_speak beside the engine that cannot be run: speak.py does
+        # the work itself.
+        (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello), "tts_speak": b"not a program"},
+         {"files": {"tts_speak": b"not a program"}, "protect": {"tts_speak": (0o755, -1, -1)}}),
         # Out of descriptors: the reason is given.
         (common + ["out.wav", "Hello world."], 1, "cannot make pipes: Too many open files\n", {}, {"limit": 7}),
     ]
