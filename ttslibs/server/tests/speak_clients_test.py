@@ -2,8 +2,10 @@
 
 The two clients, bin/tts_speak and scripts/speak.py on its own path (given
 an engine with no tts_speak beside it), on one table of command lines: each
-line must give the same status, the same lines and the same files from
-both, and what the table expects. The engine is stub_engine.py, which sends
+line must give the same status, the same lines and the same files (their
+protections too) from both, and what the table expects; a line may run
+the clients as an ordinary user, with standard descriptors closed or with
+few descriptors. The engine is stub_engine.py, which sends
 a text's own bytes back as its samples or misbehaves on request; with voice
 data the real engine speaks a few lines too. Then what a table cannot show:
 a signal, two writers of one file.
