@@ -10,6 +10,7 @@ a text's own bytes back as its samples or misbehaves on request; with voice
 data the real engine speaks a few lines too. Then what a table cannot show:
 a signal, two writers of one file.
 """
+import atexit
 import os
 import re
 import resource
@@ -49,8 +50,26 @@ def open_to_all(path, bit=stat.S_IXOTH):
     return True
 
 
-# The interpreter of the lines run as USER (one in root's home is not theirs).
-USER_PYTHON = next((p for p in (sys.executable, "/usr/bin/python3") if os.path.exists(p) and open_to_all(p)), None)
+def user_programs():
+    """The interpreter, clients and stub engine of the lines run as USER:
+    a build or source tree in root's home is not theirs, so copies then go
+    in a folder of their own; None when no interpreter is theirs."""
+    python = next((p for p in (sys.executable, "/usr/bin/python3") if os.path.exists(p) and open_to_all(p)), None)
+    programs = {"python": python, "native": NATIVE, "script": SCRIPT, "stub": STUB}
+    if not python or (open_to_all(NATIVE) and all(open_to_all(p, stat.S_IROTH) for p in (SCRIPT, STUB))):
+        return programs if python else None
+    folder = tempfile.mkdtemp(prefix="speak-clients-programs-")
+    atexit.register(shutil.rmtree, folder)
+    os.chmod(folder, 0o755)
+    for name in ("native", "script", "stub"):
+        programs[name] = shutil.copy(programs[name], folder)
+        os.chmod(programs[name], 0o755)
+    return programs if open_to_all(folder) else None
+
+
+# The programs as root runs them, and as USER does.
+PROGRAMS = {"python": sys.executable, "native": NATIVE, "script": SCRIPT, "stub": STUB}
+USER_PROGRAMS = user_programs() if ROOT else PROGRAMS
 failures = []
 
 
@@ -168,8 +187,8 @@ def run_measured(command, stdin, prepare=no_core_dump, **popen_arguments):
     return child.returncode, streams["out"], streams["err"], usage.ru_maxrss * 1024
 
 
-def make_work(engine_target=None, python=sys.executable):
-    """A fresh folder holding tts: the stub engine (run by python) or a link
+def make_work(engine_target=None, programs=PROGRAMS):
+    """A fresh folder holding tts: the stub engine (of programs) or a link
     to a real one."""
     work = tempfile.mkdtemp(prefix="speak-clients-")
     tts = os.path.join(work, "tts")
@@ -177,13 +196,15 @@ def make_work(engine_target=None, python=sys.executable):
         os.symlink(engine_target, tts)
     else:
         with open(tts, "w") as f:
-            f.write("#!/bin/sh\nexec %s %s \"$@\"\n" % (python, STUB))
+            f.write("#!/bin/sh\nexec %s %s \"$@\"\n" % (programs["python"], programs["stub"]))
         os.chmod(tts, 0o755)
     return work
 
 
-def client_command(client, arguments, python=sys.executable):
-    return [NATIVE] + arguments if client == "native" else [python, SCRIPT] + arguments
+def client_command(client, arguments, programs=PROGRAMS):
+    if client == "native":
+        return [programs["native"]] + arguments
+    return [programs["python"], programs["script"]] + arguments
 
 
 def run(client, work, arguments, stdin=b"", mode="echo", files=None, feed=None, protect=None, as_user=False,
@@ -219,7 +240,7 @@ def run(client, work, arguments, stdin=b"", mode="echo", files=None, feed=None, 
     feeder = subprocess.Popen(feed, stdout=subprocess.PIPE) if feed and not from_file else None
     source = open(os.path.join(work, feed), "rb") if from_file else feeder.stdout if feeder else stdin
     try:
-        command = client_command(client, arguments, USER_PYTHON if as_user else sys.executable)
+        command = client_command(client, arguments, USER_PROGRAMS if as_user else PROGRAMS)
         status, output, errors, peak = run_measured(command, source, prepare, cwd=work, env=environment)
     finally:
         if feeder:
@@ -251,13 +272,12 @@ def compare(case, expected_status, expected_errors, expected_files, engine_targe
     if not ROOT and any(i not in (-1, USER, GROUP) for _, *ids in run_arguments.get("protect", {}).values()
                         for i in ids):
         return None  # only root makes another user's files
-    if run_arguments.get("as_user") and ROOT and not (USER_PYTHON and open_to_all(NATIVE) and
-                                                            all(open_to_all(p, stat.S_IROTH) for p in (STUB, SCRIPT))):
-        print("no interpreter or client an ordinary user may run: %s skipped" % case)
+    if run_arguments.get("as_user") and not USER_PROGRAMS:
+        print("no interpreter an ordinary user may run: %s skipped" % case)
         return None
     results = {}
     for client in ("native", "script"):
-        work = make_work(engine_target, USER_PYTHON if run_arguments.get("as_user") else sys.executable)
+        work = make_work(engine_target, USER_PROGRAMS if run_arguments.get("as_user") else PROGRAMS)
         try:
             results[client] = run(client, work, case, **run_arguments)
         finally:
@@ -422,8 +442,8 @@ def stub_table():
          {"notes.txt": hello, "out.wav": link("notes.txt")},
          {"files": {"notes.txt": hello, "out.wav": link("notes.txt")}}),
         (common + ["hard.txt", "@notes.txt"], 1,
-         "cannot write hard.txt: the text @notes.txt is read from the same file\n", {"notes.txt": hello, "hard.txt": hello},
-         {"files": {"notes.txt": hello, "hard.txt": hard_link("notes.txt")}}),
+         "cannot write hard.txt: the text @notes.txt is read from the same file\n",
+         {"notes.txt": hello, "hard.txt": hello}, {"files": {"notes.txt": hello, "hard.txt": hard_link("notes.txt")}}),
         (common + ["notes.txt", "-"], 1,
          "cannot write notes.txt: the text - (the standard input) is read from the same file\n", {"notes.txt": hello},
          {"files": {"notes.txt": hello}, "feed": "notes.txt"}),
