@@ -475,6 +475,10 @@ def stub_table():
          {"files": {"a.wav": b"old", "b.wav": b"old"}, "as_user": True,
           "protect": {"a.wav": (0o4664, OTHER, GROUP), "b.wav": (0o2666, USER, OTHER)},
           "kept": {"a.wav": (0o664, USER, GROUP), "b.wav": (0o666, USER, GROUP)}}),
+        # Root may give a file away: owner, group and set-id bits kept.
+        (common + ["o.wav", "Hello world."], 0, "", {"o.wav": wav(hello)},
+         {"files": {"o.wav": b"old"}, "protect": {"o.wav": (0o6640, OTHER, OTHER + 1)},
+          "kept": {"o.wav": (0o6640, OTHER, OTHER + 1)}}),
         (common + ["r.wav", "One.", "b.wav", "Two."], 1,
          "cannot write r.wav: Permission denied\nthe text for b.wav was not spoken\n", {"r.wav": b"old"},
          {"files": {"r.wav": b"old"}, "protect": {"r.wav": (0o444, -1, -1)}, "as_user": True,
