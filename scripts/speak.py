@@ -447,7 +447,7 @@ class WaveFile:
             self.fail(error.errno)
         self.direct = self.target is None
         replaced = None if self.direct else status_or_none(self.target)
-        if replaced:
+        if replaced is not None:
             denied = write_denied(self.target)
             if denied:
                 self.fail(denied)
@@ -457,8 +457,8 @@ class WaveFile:
             except OSError as error:
                 self.fail(error.errno)
         else:
-            fd = self.make_temporary(0o600 if replaced else 0o666, replaced is not None)
-        if replaced:
+            fd = self.make_temporary(replaced is not None)
+        if replaced is not None:
             try:
                 keep_protections(fd, replaced)
             except OSError as error:
@@ -471,13 +471,13 @@ class WaveFile:
         if self.seekable:
             self.write(wave_header(rate, 0))
 
-    def make_temporary(self, mode, replacing):
-        """The temporary file beside the target, open; private (mode) until
-        it has the protections of the file it replaces."""
+    def make_temporary(self, replacing):
+        """The temporary file beside the target, open; private when it
+        replaces a file, until it has that file's protections."""
         for n in range(100):
             name = temporary_name(self.target, n)
             try:
-                fd = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, mode)
+                fd = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o600 if replacing else 0o666)
             except FileExistsError:
                 continue
             except OSError as error:
