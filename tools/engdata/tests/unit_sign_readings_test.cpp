@@ -106,11 +106,13 @@ TEST_F(UnitSignReadingsTest, UnitsRangesAndSignsWithNoNumber) {
       {"Keep it (5\xB0" "C - 10\xB0" "C) cool.", "keep it ( five degrees Celsius to ten degrees Celsius ) cool ."},
       {"Keep it at 5-10 \xB0" "C today.", "keep it at five to ten degrees Celsius today ."},
       {"Bring 5 kg - 10 kg now.", "bring five kilograms to ten kilograms now ."},
+      {"A 12 V - 24 V supply.", "A twelve volts to twenty four volts supply ."},
       {"The % of voters rose.", "the percentage of voters rose ."},
       {"A % change.", "A percent change ."},
       // Kept: "K" written close or with no number, a fraction before a unit, a percent.
       {"Run 5K today.", "run five K today ."},
       {"The K key is stuck.", "the K key is stuck ."},
+      {"He earns 50 K a year.", "he earns fifty K a year ."},
       {"Add 3/4 cup now.", "add three quarters cup now ."},
       {"It is 5 % now.", "it is five percent now ."},
   });
