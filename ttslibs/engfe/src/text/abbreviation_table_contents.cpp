@@ -2368,6 +2368,8 @@ const anAbbreviationEntry entries[] = {
     {"arr", T10, "arrives", nullptr},
     // The root sign reaches the front end as "sqrt", as formulas write it.
     {"sqrt", T1, "square_root_of", nullptr},
+    // Light years after a number ("4.2 ly"); "AU", a capital acronym, is a pattern rule.
+    {"ly", T7, "light_year:s", &entries[95]},
 };
 
 }  // namespace
@@ -2452,7 +2454,7 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, nullptr, &entries[500], &entries[18],
     nullptr, &entries[154], nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr,
-    nullptr, &entries[64], &entries[105], &entries[95],
+    nullptr, &entries[64], &entries[105], &entries[508],
     nullptr, &entries[252], &entries[202], &entries[58],
     nullptr, &entries[308], nullptr, &entries[42],
     &entries[9], &entries[174], nullptr, nullptr,
