@@ -228,7 +228,7 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 515);
+  EXPECT_EQ(entries, 516);
   EXPECT_EQ(used, 173);
   EXPECT_EQ(longest, 13u);
 }
@@ -261,6 +261,9 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"Used 3 kwh.", {"used", "3", "kilowatt", "hours", "."}},
       {"Used 1 kwh.", {"used", "1", "kilowatt", "hour", "."}},
       {"It is 2 tb.", {"it", "is", "2", "terabytes", "."}},
+      {"It is 4 ly away.", {"it", "is", "4", "light", "years", "away", "."}},
+      {"It is 1 ly away.", {"it", "is", "1", "light", "year", "away", "."}},
+      {"The ly ending.", {"the", "ly", "ending", "."}},
       // Before a number only: articles, paragraphs, departures and arrivals.
       {"See Art. 5 now.", {"see", "article", "5", "now", "."}},
       {"See paras. 2 and 3.", {"see", "paragraphs", "2", "and", "3", "."}},
