@@ -35,7 +35,7 @@ public:
       anException(pathOpenError,
                   aMessage(15105, errorSeverity,
                            "[filesize.DataFile] The data file \"%(1)\" could not be opened for binary input; errno is %(2).",
-                           TTS_HERE, Path.text(), SignedImage(errno)))
+                           TTS_HERE, Path.text(), ErrorNumberImage(errno)))
           .raise();
     struct stat status{};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -95,7 +95,7 @@ std::string ReadDataFile(const aString &Path, std::uint64_t MaximumSize) {
                                   "[filesize.DataFile] The data file \"%(1)\" could not be read whole: %(2) of %(3) "
                                   "bytes read; errno is %(4).",
                                   TTS_HERE, Path.text(), std::to_string(done), std::to_string(bytes.size()),
-                                  SignedImage(error)))
+                                  ErrorNumberImage(error)))
         .raise();
   return bytes;
 }

@@ -13,7 +13,9 @@
 #include "cppbase/arguments_processor.h"
 #include "cppbase/exception.h"
 #include "cppbase/program_option.h"
+#include "server/log_file.h"
 #include "server/server.h"
+#include "server/standard_descriptors.h"
 
 const char *const engineUsageText =
     "Usage: tts [-d] [-dir  <channel setup directory>] [-file <input file>][-help][-log <log file>][-nonproduction]"
@@ -120,20 +122,6 @@ bool namesOneFileTwice(aServer &server, const anEngineOptions &options) {
   return false;
 }
 
-// Messages of the standard error stream go to the log from here on. The
-// log is opened first, so a log that cannot be made leaves standard error
-// as it was (to say so); false then.
-bool redirectMessagesToLog(const std::string &path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0)
-    return false;
-  std::fflush(stderr);
-  std::cerr.flush();
-  ::dup2(fd, 2);
-  ::close(fd);
-  return true;
-}
-
 // The packet input stream; null for the standard input.
 FILE *openInput(aServer &server, const std::string &path, bool &startAllowed) {
   if (path.empty() || path == "stdin")
@@ -157,9 +145,19 @@ FILE *openInput(aServer &server, const std::string &path, bool &startAllowed) {
 
 // The packet output stream; null for the standard output. An output file
 // that cannot be made stops the start: packets meant for a file must not
-// go to the standard output, nor a client be told all went well.
-FILE *openOutput(aServer &server, const std::string &path, bool &startAllowed) {
-  if (path.empty() || path == "stdout")
+// go to the standard output, nor a client be told all went well. With a
+// log, standard error is the log.
+FILE *openOutput(aServer &server, const std::string &path, bool logged, bool &startAllowed) {
+  // A standard stream the engine was started without is /dev/null now:
+  // packets sent there would be lost while the run looked well.
+  const bool toOutput = path.empty() || path == "stdout";
+  if (toOutput ? StandardDescriptorWasClosed(1) : path == "stderr" && !logged && StandardDescriptorWasClosed(2)) {
+    server.report(aMessage(46808, errorSeverity, "tts_main failed : Could not write output to %(1): it is closed",
+                           TTS_HERE, toOutput ? "the standard output" : "the standard error"));
+    startAllowed = false;
+    return nullptr;
+  }
+  if (toOutput)
     return nullptr;
   if (path == "stderr")
     return stderr;
@@ -178,7 +176,10 @@ void closeStream(FILE *stream) {
 
 } // namespace
 
-int tts_main(int argumentCount, const char *const *argumentVector) {
+namespace {
+
+// The run itself: its exit code once the server and its messages are gone.
+int runEngine(int argumentCount, const char *const *argumentVector, aLogFile &log) {
   anEngineOptions options;
   aServer server;
   aProgramArgumentsProcessor processor("TTS main module", options.table);
@@ -190,8 +191,10 @@ int tts_main(int argumentCount, const char *const *argumentVector) {
   const bool namedTwice = namesOneFileTwice(server, options);
   startAllowed = startAllowed && !namedTwice;
 
+  // The log is made first, so a log that cannot be made leaves standard
+  // error as it was (to say so).
   const std::string logFile = options.logFile.value().text();
-  if (!logFile.empty() && !namedTwice && !redirectMessagesToLog(logFile)) {
+  if (!logFile.empty() && !namedTwice && !log.open(logFile)) {
     server.report(aMessage(46806, errorSeverity, "tts_main failed : Could not create log file %(1)", TTS_HERE, logFile));
     startAllowed = false;
   }
@@ -205,7 +208,7 @@ int tts_main(int argumentCount, const char *const *argumentVector) {
     startAllowed = false;
   }
   // A run that will not start leaves an existing output file as it was.
-  FILE *output = startAllowed ? openOutput(server, options.outputFile.value().text(), startAllowed) : nullptr;
+  FILE *output = startAllowed ? openOutput(server, options.outputFile.value().text(), !logFile.empty(), startAllowed) : nullptr;
   server.setProductionFlag(options.production.value());
 
   if (!startAllowed) {
@@ -222,4 +225,14 @@ int tts_main(int argumentCount, const char *const *argumentVector) {
   // Channels close while the pipe can still write what they leave.
   server.shutDown();
   return server.exitStatus();
+}
+
+} // namespace
+
+int tts_main(int argumentCount, const char *const *argumentVector) {
+  aLogFile log;
+  const int status = runEngine(argumentCount, argumentVector, log);
+  // The server has written its last messages: a log that lost any of them
+  // fails the run.
+  return log.close() || status != 0 ? status : 1;
 }

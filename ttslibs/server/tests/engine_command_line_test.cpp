@@ -1,13 +1,15 @@
 // The engine process from its command line: usage, banner, errors, streams,
 // the log, and registration.
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 #include "tts_test_client.h"
 
@@ -44,22 +46,53 @@ protected:
   std::filesystem::path folder;
 };
 
-// The engine's exit code with its standard input read from a file and its
-// standard error written to another.
-int RunTTSOnFile(const std::vector<std::string> &arguments, const std::string &input, const std::string &errors) {
+// How a run on files ended.
+struct aFinishedRun {
+  int exitCode = -1; // -1 when it did not exit normally
+  bool timedOut = false;
+};
+
+// The program (the engine or the launcher) with its standard descriptors on
+// the files named (the input read, the output and errors made), an empty
+// name leaving that descriptor closed; with at most descriptorLimit open
+// descriptors when a limit is given. Killed after 30 s.
+aFinishedRun RunTTSOnStreams(const std::vector<std::string> &arguments, const std::array<std::string, 3> &streams,
+                             rlim_t descriptorLimit = 0, const char *program = TTS_EXE) {
   const anEngineCommandLine commandLine(arguments);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, TTS_EXE, &actions, nullptr, commandLine.argv(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (int fd = 0; fd < 3; ++fd) {
+      ::close(fd);
+      if (streams[fd].empty())
+        continue;
+      const int opened = ::open(streams[fd].c_str(), fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (opened != fd && (opened < 0 || ::dup2(opened, fd) != fd))
+        ::_exit(126);
+      if (opened != fd)
+        ::close(opened);
+    }
+    const rlimit limit{descriptorLimit, descriptorLimit};
+    if (descriptorLimit != 0 && ::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+      ::_exit(126);
+    ::execv(program, commandLine.argv());
+    ::_exit(127);
+  }
+  aFinishedRun run;
+  if (pid < 0)
+    return run;
   int status = 0;
-  if (failed != 0 || ::waitpid(pid, &status, 0) != pid)
-    return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      run.timedOut = true;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
 }
 
 } // namespace
@@ -243,7 +276,7 @@ TEST_F(EngineFiles, AFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(path("out.pkt"))) << label;
   }
   // The standard input is the input when "-file" is not given.
-  EXPECT_EQ(RunTTSOnFile({"-output", in}, in, path("errors.txt")), 1);
+  EXPECT_EQ(RunTTSOnStreams({"-output", in}, {in, "/dev/null", path("errors.txt")}).exitCode, 1);
   EXPECT_EQ(readFile(in), packets);
   EXPECT_NE(readFile(path("errors.txt")).find(sameFile + "the standard input and -output name the same file"),
             std::string::npos)
@@ -260,6 +293,93 @@ TEST_F(EngineFiles, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 1) << result.errors;
   EXPECT_EQ(CountOccurrences(result.errors, "An exception caught on writing to a pipe"), 1u) << result.errors;
+}
+
+// A standard descriptor the engine is started without is taken by nothing
+// of its own: a closed input reads as an empty one (the engine ends at
+// once), a closed error stream loses nothing of the log or the output, and
+// packets meant for a closed standard output or error stream are refused
+// before the start (46808) rather than lost. The launcher passes the
+// descriptors on as they are.
+TEST_F(EngineFiles, AStandardDescriptorClosedAtStartIsTakenByNothingOfTheEngines) {
+  const aPackageBytes bytes = OpenPackage(3, "/nonexistent.chn");
+  std::ofstream(path("in.pkt"), std::ios::binary) << std::string(bytes.begin(), bytes.end());
+  const std::string in = path("in.pkt"), out = path("out.txt"), errors = path("errors.txt"), log = path("l.txt"),
+                    packets = path("o.pkt");
+  const std::string endOfInput = "readFromPipe failed", served = "loadChannelInitializationFile",
+                    closedOutput = banner("46808", "Error") + "tts_main failed : Could not write output to the standard "
+                                                              "output: it is closed";
+  struct aCase {
+    const char *label;
+    std::vector<std::string> arguments;
+    std::array<std::string, 3> streams; // empty: closed
+    int status;
+    std::string errorsHold; // in errors.txt (or l.txt with "-log")
+    size_t packetsInFile;   // in o.pkt
+  } cases[] = {
+      {"<&-", {}, {"", out, errors}, 0, endOfInput, 0},
+      {"-log, 2>&-", {"-log", log, "-output", packets}, {in, out, ""}, 0, served, 1},
+      {"-file, 2>&-", {"-file", in, "-output", packets}, {in, out, ""}, 0, "", 1},
+      {">&-", {}, {in, "", errors}, 1, closedOutput, 0},
+      {"-output stdout, >&-", {"-output", "stdout"}, {in, "", errors}, 1, closedOutput, 0},
+      {"-output stderr, 2>&-", {"-log", log, "-output", "stderr"}, {in, out, ""}, 0, served, 0},
+      {"-output stderr, 2>&- without a log", {"-output", "stderr"}, {in, out, ""}, 1, "", 0},
+      {"all closed", {}, {"", "", ""}, 1, "", 0},
+      {"all closed, -log and -output", {"-log", log, "-output", packets}, {"", "", ""}, 0, endOfInput, 0},
+  };
+  for (const char *program : {TTS_EXE, TTS_LAUNCHER}) {
+    for (const aCase &c : cases) {
+      const std::string label = std::string(program) + ": " + c.label;
+      for (const std::string &file : {out, errors, log, packets})
+        std::filesystem::remove(file);
+      const aFinishedRun run = RunTTSOnStreams(c.arguments, c.streams, 0, program);
+      EXPECT_FALSE(run.timedOut) << label;
+      EXPECT_EQ(run.exitCode, c.status) << label << '\n' << readFile(errors) << readFile(log);
+      const std::string said = readFile(c.arguments.size() > 1 && c.arguments[0] == "-log" ? log : errors);
+      EXPECT_NE(said.find(c.errorsHold), std::string::npos) << label << '\n' << said;
+      if (c.status != 0)
+        EXPECT_EQ(said.find(served), std::string::npos) << label << ": a packet was read";
+      const std::string written = readFile(packets);
+      EXPECT_EQ(DecodePackages(std::vector<uint8_t>(written.begin(), written.end())).size(), c.packetsInFile) << label;
+      EXPECT_EQ(readFile(out), "") << label << ": nothing on the standard output";
+    }
+  }
+}
+
+// A log that could not be written or flushed (a full disk) fails the run
+// as lost output does: the run goes on, then status 1 and 46809 on the
+// standard error the engine was started with (when it has one).
+TEST_F(EngineFiles, ALogThatLosesMessagesFailsTheRun) {
+  const aPackageBytes bytes = OpenPackage(3, "/nonexistent.chn");
+  std::ofstream(path("in.pkt"), std::ios::binary) << std::string(bytes.begin(), bytes.end());
+  const std::string in = path("in.pkt"), errors = path("errors.txt"), packets = path("o.pkt");
+  const std::string lost = banner("46809", "Error") + "tts_main failed : Could not write log file /dev/full: No space "
+                                                      "left on device\n" +
+                           equalsLine + "\n";
+  struct aCase {
+    const char *label;
+    std::vector<std::string> arguments;
+    std::string errorsPath; // empty: closed
+    int status;
+    std::string said; // the whole of errors.txt
+  } cases[] = {
+      {"full", {"-log", "/dev/full", "-version", "-output", packets}, errors, 1, lost},
+      {"full, 2>&-", {"-log", "/dev/full", "-output", packets}, "", 1, ""},
+      {"a log that takes it", {"-log", path("l.txt"), "-version", "-output", packets}, errors, 0, ""},
+  };
+  for (const char *program : {TTS_EXE, TTS_LAUNCHER}) {
+    for (const aCase &c : cases) {
+      const std::string label = std::string(program) + ": " + c.label;
+      std::filesystem::remove(errors);
+      const aFinishedRun run = RunTTSOnStreams(c.arguments, {in, "/dev/null", c.errorsPath}, 0, program);
+      EXPECT_FALSE(run.timedOut) << label;
+      EXPECT_EQ(run.exitCode, c.status) << label;
+      EXPECT_EQ(readFile(errors), c.said) << label;
+      const std::string written = readFile(packets);
+      EXPECT_EQ(DecodePackages(std::vector<uint8_t>(written.begin(), written.end())).size(), 1u)
+          << label << ": the run went on";
+    }
+  }
 }
 
 TEST_F(EngineFiles, RegistrationWritesTheProgramPathAndArguments) {
