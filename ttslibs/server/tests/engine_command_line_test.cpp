@@ -337,8 +337,9 @@ TEST_F(EngineFiles, AStandardDescriptorClosedAtStartIsTakenByNothingOfTheEngines
       EXPECT_EQ(run.exitCode, c.status) << label << '\n' << readFile(errors) << readFile(log);
       const std::string said = readFile(c.arguments.size() > 1 && c.arguments[0] == "-log" ? log : errors);
       EXPECT_NE(said.find(c.errorsHold), std::string::npos) << label << '\n' << said;
-      if (c.status != 0)
+      if (c.status != 0) {
         EXPECT_EQ(said.find(served), std::string::npos) << label << ": a packet was read";
+      }
       const std::string written = readFile(packets);
       EXPECT_EQ(DecodePackages(std::vector<uint8_t>(written.begin(), written.end())).size(), c.packetsInFile) << label;
       EXPECT_EQ(readFile(out), "") << label << ": nothing on the standard output";
