@@ -9,6 +9,7 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
+#include "oslayer/process.h"
 
 namespace {
 
@@ -110,6 +111,14 @@ void CheckDataFileCount(const aString &Path, const char *What, std::uint64_t Val
 }
 
 void RaiseNamingDataFile(const aString &Path, aMessageList *List, const anException &Failure) {
+  // Out of descriptors or memory the file is not at fault: the reader's
+  // own message (with the system's reason where it has a place) is passed
+  // on, never a file called damaged.
+  const int error = errno;
+  const anExceptionKind kind = Failure.kind();
+  if (kind == allocationError ||
+      (IsResourceShortage(error) && (kind == pathOpenError || kind == IOError || kind == pathInformationError)))
+    Failure.raise();
   const aMessage &message = Failure.message();
   const std::string path = Path.isEmpty() ? std::string() : std::string(Path.text());
   bool named = path.empty();
