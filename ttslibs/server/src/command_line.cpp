@@ -90,30 +90,38 @@ aFileIdentity identityOfStream(int descriptor) {
 
 // An input, output or log file named twice (by the option or through the
 // standard streams) would be emptied or overwritten when the output or the
-// log is made: refused before either is. The first such pair is reported.
+// log is made: refused before either is, and so is an output or a log that
+// is the "-setup" file (as the server will name it: in "-dir" when
+// relative). Files only read may be one. The first such pair is reported.
 bool namesOneFileTwice(aServer &server, const anEngineOptions &options) {
   struct aStream {
     const char *name;
     std::string path; // empty: a standard stream
     aFileIdentity identity;
+    bool written = false;
   };
   const std::string input = options.inputFile.value().text(), output = options.outputFile.value().text(),
-                    log = options.logFile.value().text();
-  aStream streams[3];
+                    log = options.logFile.value().text(), folder = options.setupDirectory.value().text();
+  std::string setup = options.setupFile.value().text();
+  if (!setup.empty() && setup[0] != '/' && !folder.empty())
+    setup = folder + "/" + setup;
+  aStream streams[4];
   if (input.empty() || input == "stdin")
     streams[0] = {"the standard input", "", identityOfStream(0)};
   else
     streams[0] = {"-file", input, identityOfPath(input)};
   if (output.empty() || output == "stdout")
-    streams[1] = {"the standard output", "", identityOfStream(1)};
+    streams[1] = {"the standard output", "", identityOfStream(1), true};
   else if (output != "stderr")
-    streams[1] = {"-output", output, identityOfPath(output)};
+    streams[1] = {"-output", output, identityOfPath(output), true};
   if (!log.empty())
-    streams[2] = {"-log", log, identityOfPath(log)};
-  for (int first = 0; first < 3; ++first)
-    for (int second = first + 1; second < 3; ++second) {
+    streams[2] = {"-log", log, identityOfPath(log), true};
+  if (!setup.empty())
+    streams[3] = {"-setup", setup, identityOfPath(setup)};
+  for (int first = 0; first < 4; ++first)
+    for (int second = first + 1; second < 4; ++second) {
       const aStream &a = streams[first], &b = streams[second];
-      if ((a.path.empty() && b.path.empty()) || !(a.identity == b.identity))
+      if ((a.path.empty() && b.path.empty()) || !(a.written || b.written) || !(a.identity == b.identity))
         continue;
       server.report(aMessage(46807, errorSeverity, "tts_main failed : %(1) and %(2) name the same file %(3)",
                              TTS_HERE, a.name, b.name, b.path.empty() ? a.path : b.path));

@@ -207,8 +207,13 @@ TEST_F(EngineFiles, AFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
       {{"-output", fresh, "-log", path("sub/../new.pkt")}, sameFile + "-output and -log name the same file"},
       {{"-output", path("dangling.pkt"), "-log", fresh}, sameFile + "-output and -log"},
       {{"-file", in, "-output", path("out.pkt"), "-log", path("out.pkt")}, sameFile + "-output and -log"},
+      // The set-up file, as the server names it, is read: never made the
+      // output or the log. An input may be it.
+      {{"-setup", "in.pkt", "-dir", folder.string(), "-log", in}, sameFile + "-log and -setup name the same file"},
+      {{"-setup", in, "-output", path("link.pkt")}, sameFile + "-output and -setup"},
       {{"-file", "/dev/null", "-output", "/dev/null", "-log", "/dev/null"}, ""},
       {{"-file", in, "-output", path("out.pkt"), "-log", path("engine.log")}, ""},
+      {{"-file", in, "-setup", in, "-output", path("out.pkt")}, ""},
   };
   for (const aCase &c : cases) {
     aTTSRunResult result = RunTTS(c.arguments, {}, {}, false);
@@ -224,12 +229,17 @@ TEST_F(EngineFiles, AFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(fresh)) << label;
     EXPECT_FALSE(std::filesystem::exists(path("out.pkt"))) << label;
   }
-  // The standard input is the input when "-file" is not given.
-  EXPECT_EQ(RunTTSOnStreams({"-output", in}, {in, "/dev/null", path("errors.txt")}).exitCode, 1);
-  EXPECT_EQ(readFile(in), packets);
-  EXPECT_NE(readFile(path("errors.txt")).find(sameFile + "the standard input and -output name the same file"),
-            std::string::npos)
-      << readFile(path("errors.txt"));
+  // The standard input is the input when "-file" is not given, and the
+  // file behind "/dev/stdin" when it is named.
+  const std::pair<std::vector<std::string>, std::string> throughStandardInput[] = {
+      {{"-output", in}, "the standard input and -output name the same file"},
+      {{"-file", "/dev/stdin", "-output", in}, "-file and -output name the same file"},
+  };
+  for (const auto &[arguments, expected] : throughStandardInput) {
+    EXPECT_EQ(RunTTSOnStreams(arguments, {in, "/dev/null", path("errors.txt")}).exitCode, 1) << expected;
+    EXPECT_EQ(readFile(in), packets);
+    EXPECT_NE(readFile(path("errors.txt")).find(sameFile + expected), std::string::npos) << readFile(path("errors.txt"));
+  }
 }
 
 // Output that could not be written (a full disk) is a failed run: one
