@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "tts_run_on_files.h"
 #include "tts_test_client.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "default_voice_client.h"
+#include "tts_run_on_files.h"
 #include "server/server_commands.h"
 
 using namespace std::chrono_literals;
