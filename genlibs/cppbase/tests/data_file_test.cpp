@@ -160,8 +160,10 @@ TEST(DataFile, OutOfDescriptorsTheOpenFailsWithTheSystemsReason) {
       EXPECT_EQ(e.message().insertImage(c.reasonInsert), reason) << c.name;
     }
   }
-  const aDescriptorShortage shortage;
+  // Tried once before: the sanitizers check a type once, with descriptors.
   aW32MemoryMappedFile mapped;
+  EXPECT_FALSE(mapped.openShared((folder.path / "missing.bin").string()));
+  const aDescriptorShortage shortage;
   EXPECT_FALSE(mapped.openShared(good));
 }
 

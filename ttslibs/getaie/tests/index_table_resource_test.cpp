@@ -35,15 +35,6 @@ TEST(IndexTableResourceTest, KeysAreAbsoluteAndKeepCase) {
             std::string(anIndexTableFileNames(aString(), aString((dir + "/a.ndx").c_str())).resourceKey().text()));
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TTS_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TTS_SANITIZED 1
-#endif
-
 // An index whose items cannot be had for lack of memory is not damaged: the
 // failure is passed on as the system's (std::bad_alloc), never as 39105. Run
 // in a child whose address space is limited; sanitizers reserve too much

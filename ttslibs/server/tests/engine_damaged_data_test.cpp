@@ -207,7 +207,11 @@ TEST(EngineExitDuringOpenTest, AnExitQueuedDuringAnOpenIsAnsweredAndEndsTheEngin
 // fails a different open first: the pipes, the set-up file, a data file
 // opened beside another. None of them is called missing or damaged: the
 // system's reason is said, and with enough descriptors the channel opens.
+// (Not under the sanitizers: their checks need descriptors of their own.)
 TEST(EngineOutOfDescriptorsTest, EachLimitIsSaidWithTheSystemsReasonAndNoFileIsCalledDamaged) {
+#ifdef TTS_SANITIZED
+  GTEST_SKIP() << "the sanitizers' own checks need descriptors the limit takes";
+#endif
   if (!HasDefaultVoiceData()) GTEST_SKIP() << "the build generated no voice data";
   aSetupFolder setup("descriptors");
   const std::string in = setup.path() + "/in.pkt", out = setup.path() + "/out.pkt", errors = setup.path() + "/errors.txt";
