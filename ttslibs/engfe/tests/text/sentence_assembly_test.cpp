@@ -69,7 +69,10 @@ TEST_F(SentenceAssemblyTest, TokensAreCutAndCleaned) {
   EXPECT_NE(text.find("has a length of 200 characters"), std::string::npos) << text;
   EXPECT_NE(text.find("maximum length allowed, 189 characters"), std::string::npos) << text;
   lex().getNextToken(false);
-  EXPECT_STREQ(lex().getNextToken(false)->orthography, "bc");
+  // Letters joined by "_" keep one "_", where the word is split later.
+  word = lex().getNextToken(false);
+  EXPECT_STREQ(word->orthography, "b_c");
+  EXPECT_NE(word->inmode & severalWordsInputFlag, 0u);
   lex().getNextToken(false);
   word = lex().getNextToken(false);
   EXPECT_EQ(word->toktype, S_UPARSED);
@@ -80,6 +83,26 @@ TEST_F(SentenceAssemblyTest, TokensAreCutAndCleaned) {
   EXPECT_STREQ(word->orthography, "The");
   EXPECT_EQ(word->numword, 3);
   EXPECT_EQ(lex().getNextToken(false)->toktype, S_ALLDONE);
+}
+
+TEST_F(SentenceAssemblyTest, NamesJoinedByUnderscoresAreTheirWords) {
+  const struct {
+    const char* text;
+    aSentenceList sentences;
+  } cases[] = {
+      {"set retry_count now", {{"set", "retry", "count", "now", "."}}},
+      {"use snake__case_name", {{"use", "snake", "case", "name", "."}}},
+      {"MAX_RETRIES is Retry_count", {{"MAX", "RETRIES", "is", "Retry", "count", "."}}},
+      // "_" at either end and "_" alone are not said.
+      {"edit __init__ now", {{"edit", "init", "now", "."}}},
+      {"a _ b __ c", {{"a", "b", "c", "."}}},
+      {"_", {}},
+      {"x_2 y", {{"x", "2", "y", "."}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(sentences(c.text), c.sentences);
+  }
 }
 
 TEST_F(SentenceAssemblyTest, ModesChangeTheWords) {
