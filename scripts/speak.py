@@ -454,14 +454,15 @@ def main(argv):
 
 
 def speak_into(tts, setup_dir, setup_file, rate, path, text):
-    """Speaks one text into the WAV file path; False when it held no speech
-    (no file then)."""
+    """Speaks one text into the WAV file path; False when it was blank (no
+    file then). A text of marks alone ("...", "_") is a silent speech, a
+    file of no samples."""
     started = time.monotonic()
     out = WaveFile(path, rate)
     try:
         speak(tts, setup_dir, setup_file, rate, text, out=out)
         taken = time.monotonic() - started
-        if out.total == 0:
+        if out.total == 0 and not text.strip(b" \t\n\v\f\r"):
             out.discard()
             say("no speech in the text")
             return False
