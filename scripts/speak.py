@@ -98,7 +98,7 @@ PLAIN_SPELLING = {
     0x2018: "'", 0x2019: "'", 0x201A: "'", 0x201B: "'", 0x201C: "\"",
     0x201D: "\"", 0x201E: "\"", 0x201F: "\"", 0x2022: "-", 0x2026: "...",
     0x202F: " ", 0x2032: "'", 0x2033: "\"", 0x2039: "<", 0x203A: ">",
-    0x2060: "", 0x20AC: "EUR", 0x2122: "(TM)", 0x2212: "-", 0xFEFF: "",
+    0x2060: "", 0x20AC: "EUR", 0x20B9: "INR", 0x2122: "(TM)", 0x2212: "-", 0xFEFF: "",
 }
 # The Latin letters with marks from U+0100 to U+017F as the nearest Latin-1
 # letter ("?": two letters or none, in NEAREST_LETTERS).

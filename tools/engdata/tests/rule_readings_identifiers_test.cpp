@@ -92,6 +92,7 @@ TEST_F(IdentifierReadingsTest, MoneyPerAUnitInRangesAndWithScaleLetters) {
       {"It costs Rs.500 only.", "it costs five hundred rupees only ."},
       {"Rs. 1,200.50 is due.", "one thousand two hundred point five zero rupees is due ."},
       {"It sold for INR 2,500 and 300 INR.", "it sold for two thousand five hundred rupees and three hundred rupees ."},
+      {"Pay Rs. 350/- or INR500.00 or Rs 5 lakh.", "pay three hundred fifty rupees or five hundred rupees or five lakh rupees ."},
       {"It is \xA5" "1.5 now.", "it is one point five yen now ."},
       {"Sales hit $1.5bn-$1.7bn then.", "sales hit one point five billion dollars to one point seven billion dollars then ."},
       {"It is EUR2.5m-EUR3m now.", "it is two point five million euros to three million euros now ."},
