@@ -96,6 +96,7 @@ TEST_F(IdentifierReadingsTest, MoneyPerAUnitInRangesAndWithScaleLetters) {
       {"It is \xA5" "1.5 now.", "it is one point five yen now ."},
       {"Sales hit $1.5bn-$1.7bn then.", "sales hit one point five billion dollars to one point seven billion dollars then ."},
       {"It is EUR2.5m-EUR3m now.", "it is two point five million euros to three million euros now ."},
+      {"It was \xA3" "1.5m - \xA3" "2m then.", "it was one point five million pounds to two million pounds then ."},
       {"The RS 232 port.", "the R S two hundred thirty two port ."},
   });
 }
