@@ -115,6 +115,8 @@ TEST_F(SentenceAssemblyTest, ModesChangeTheWords) {
       // Character names are split into words; a comma before the end goes.
       {"\\!rb a!\\!re ", {{"space", "."}, {"\\!r1.5", "a", "."}, {"\\!r1.5", "exclamation", "point", "."}}},
       {"\\!sb Ab\\!se ", {{"\\!r1.5", "cap", "A", ",", "b", "."}}},
+      // Spelled, a name joined by "_" says the mark it keeps.
+      {"\\!sb a_b\\!se ", {{"\\!r1.5", "a", ",", "underscore", ",", "b", "."}}},
       {"\\!mb 1+2\\!me ", {{"1", "plus", "2", "."}}},
       {"\\!rb \xCF\xFF\\!re ", {{"space", "."}, {"\\!r1.5", "i", "with", "diaeresis", ",", "y", "diaeresis", "."}}},
   };
