@@ -130,7 +130,7 @@ PLAIN_SPELLING = {
     0x2018: "'", 0x2019: "'", 0x201A: "'", 0x201B: "'", 0x201C: "\"",
     0x201D: "\"", 0x201E: "\"", 0x201F: "\"", 0x2022: "-", 0x2026: "...",
     0x202F: " ", 0x2032: "'", 0x2033: "\"", 0x2039: "<", 0x203A: ">",
-    0x2060: "", 0x20AC: "EUR", 0x2122: "(TM)", 0x2212: "-", 0xFEFF: "",
+    0x2060: "", 0x20AC: "EUR", 0x20B9: "INR", 0x2122: "(TM)", 0x2212: "-", 0xFEFF: "",
 }
 # The Latin letters with marks from U+0100 to U+017F as the nearest Latin-1
 # letter ("?": two letters or none, in NEAREST_LETTERS).
@@ -650,14 +650,15 @@ def main(argv):
 
 
 def speak_into(tts, setup_dir, setup_file, rate, path, text):
-    """Speaks one text into the WAV file path; False when it held no speech
-    (no file then)."""
+    """Speaks one text into the WAV file path; False when it was blank (no
+    file then). A text of marks alone ("...", "_") is a silent speech, a
+    file of no samples."""
     started = time.monotonic()
     out = WaveFile(path, rate)
     try:
         speak(tts, setup_dir, setup_file, rate, text, out=out)
         taken = time.monotonic() - started
-        if out.total == 0:
+        if out.total == 0 and not text.strip(b" \t\n\v\f\r"):
             out.discard()
             say("no speech in the text")
             return False

@@ -444,6 +444,7 @@ TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
       {"Ping 10.0.4.17 now.", "ping ten dot zero dot four dot seventeen now ."},
       {"Get 4.2.1 now.", "get four point two point one now ."},
       {"Version 1.2.3.4 now.", "version one point two point three point four now ."},
+      {"Install version 1.4.x or v2.x now.", "install version one point four point x or v two point x now ."},
       {"10.0.0.1 is up.", "ten dot zero dot zero dot one is up ."},
       // A port keeps its colon; a colon ending a clause stays unsaid.
       {"Use 10.0.0.5:3128 now.", "use ten dot zero dot zero dot five colon three thousand one hundred twenty eight now ."},

@@ -353,6 +353,8 @@ bool StandardDescriptorsOpen() {
   }
   return true;
 }
+// White space alone.
+bool IsBlank(const std::string& Text) { return Text.find_first_not_of(" \t\n\v\f\r") == std::string::npos; }
 
 }  // namespace
 
@@ -387,7 +389,9 @@ int main(int argc, char** argv) {
     aWaveFile wave(argv[i], uint32_t(rate));
     Speak(argv[1], engine, argv[2], setupFile, uint32_t(rate), texts[size_t(i - 5) / 2], wave);
     const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (wave.bytes() == 0) {
+    // A text of marks alone ("...", "_") is a silent speech, written as a
+    // file of no samples; only a blank text has no speech.
+    if (wave.bytes() == 0 && IsBlank(texts[size_t(i - 5) / 2])) {
       // The other files are still made; the status tells.
       wave.discard();
       std::fprintf(stderr, "no speech in the text\n");

@@ -333,11 +333,13 @@ def stub_table():
          {"files": {"text.txt": typographic.encode()}, "stdin": hello}),
         # An existing file is replaced whole.
         (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello)}, {"files": {"out.wav": b"old"}}),
-        # No speech: no file, and the other texts still spoken.
+        # A blank text has no speech: no file, and the other texts still
+        # spoken; marks alone are a silent speech, a file of no samples.
         (common + ["out.wav", "   "], 1, "no speech in the text\n", {}, {}),
-        (common + ["out.wav", "..."], 1, "no speech in the text\n", {}, {}),
         (common + ["out.wav", "-"], 1, "no speech in the text\n", {}, {"stdin": b"\n \n"}),
-        (common + ["a.wav", "...", "b.wav", "Two."], 1, "no speech in the text\n", {"b.wav": wav(b"Two.")}, {}),
+        (common + ["a.wav", "   ", "b.wav", "Two."], 1, "no speech in the text\n", {"b.wav": wav(b"Two.")}, {}),
+        (common + ["out.wav", "..."], 0, "", {"out.wav": wav(b"")}, {}),
+        (common + ["a.wav", "_", "b.wav", "Two."], 0, "", {"a.wav": wav(b""), "b.wav": wav(b"Two.")}, {}),
         # An engine that ends before the end of speech: nothing written, an
         # existing file left as it was.
         (common + ["out.wav", "Hello world."], 1,
@@ -522,8 +524,11 @@ def real_engine_table():
     spoken = compare(common + ["out.wav", "Don\u2019t say \u201cno\u201d \u2014 it\u2019s fine\u2026 \U0001F642"],
                      0, "characters with no Latin-1 form left out of the text: 1\n", None, engine_target=launcher)
     check(len(spoken[3].get("out.wav", b"")) > 11025, "the real engine spoke too little")
-    for blank in ("   ", "...", "\u2026"):
-        compare(common + ["out.wav", blank], 1, "no speech in the text\n", {}, engine_target=launcher)
+    compare(common + ["out.wav", "   "], 1, "no speech in the text\n", {}, engine_target=launcher)
+    # Marks alone: the engine ends a silent speech, a file of no samples.
+    for marks in ("...", "\u2026", "_", "?!"):
+        silent = compare(common + ["out.wav", marks], 0, "", None, engine_target=launcher)
+        check(len(silent[3].get("out.wav", b"")) == 44, "marks alone gave no silent file: %r" % marks)
     # A set-up file that is not there: the engine names it by its full path.
     channels = os.path.realpath(os.path.join(BUILD, "data", "channels"))
     compare(["./tts", "", "missing.chn", "11025", "out.wav", "Hi."], 1,
