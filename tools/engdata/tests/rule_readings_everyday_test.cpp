@@ -164,6 +164,8 @@ TEST_F(EverydayReadingsTest, DirectionsCornersListingsAndWeekdayHours) {
       {"Open Mon/Wed/Fri now.", "open Monday , Wednesday , Friday now ."},
       {"Closed Sat and Sun.", "closed Saturday and Sunday ."},
       {"Sun 12-4pm.", "Sunday twelve to four P M ."},
+      {"Hours: Sat: 9-1, Sun: 12-4.", "hours , Saturday , nine to one , Sunday , twelve to four ."},
+      {"Sat: closed.", "Saturday , closed ."},
       {"We sat in the sun.", "we sat in the sun ."},
       {"Sat 5 hours in traffic.", "sat five hours in traffic ."},
   });

@@ -108,7 +108,7 @@ const aPatternElement T1[] = {
     {0x2, 0, 0, nullptr, nullptr}};
 
 const aPatternElement T2[] = {
-    {0x1, 0x1, 0x0, "rt", &x0}, periodGone, anyWhite, houseOrRoadNumber,
+    {0x9, 0x1, 0x0, "Rt", &x0}, periodGone, anyWhite, houseOrRoadNumber,
     {0x1, 0x1, 0x3, ANYSTR, &x0},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x2, 0, 0, nullptr, nullptr}};

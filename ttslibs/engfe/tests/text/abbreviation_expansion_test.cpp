@@ -299,6 +299,8 @@ TEST_F(BuiltInAbbreviationsTest, StreetKindsReadByTheirContext) {
       {"Exit onto Lincoln Pkwy now.", {{"exit", "onto", "Lincoln", "parkway", "now", "."}}},
       {"Take Rte. 66 west.", {{"take", "route", "66", "west", "."}}},
       {"It is on Hwy 101.", {{"it", "is", "on", "highway", "101", "."}}},
+      {"Take Rt. 9 now.", {{"take", "route", "9", "now", "."}}},
+      {"RT 5 people now.", {{"R", "T", "5", "people", "now", "."}}},
       // No street: a name after the kind, a small letter, a title before a name.
       {"Sing Ave Maria now.", {{"sing", "Ave", "Maria", "now", "."}}},
       {"Natural ln 2 is small.", {{"natural", "ln", "2", "is", "small", "."}}},
