@@ -399,6 +399,14 @@ TEST_F(RuleReadingsTest, NumbersRomanNumeralsAndNumberSigns) {
       {"Read Chapter ABC now.", "read Chapter A B C now ."},
       {"King George V ruled.", "king George the fifth ruled ."},
       {"Then I left.", "then I left ."},
+      // "I" after a sovereign's or pope's name is the first; a verb after it
+      // or no name before it keeps the pronoun.
+      {"King George I died.", "king George the first died ."},
+      {"Pope John Paul I came.", "pope John Paul the first came ."},
+      {"The reign of Charles I ended.", "the reign of Charles the first ended ."},
+      {"It was built under William I.", "it was built under William the first ."},
+      {"Dear John I miss you.", "dear John I miss you ."},
+      {"The Pope I met was kind.", "the Pope I met was kind ."},
       {"Save in a 401(k) now.", "save in a four oh one k now ."},
   });
 }

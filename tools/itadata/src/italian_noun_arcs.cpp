@@ -14,14 +14,15 @@ namespace {
 
 using namespace italian_labels;
 
-// Words after which "1" stays a number: "1 di 3", "1 su 10", "1 a 0".
+// Words after which "1" stays a number: "1 di 3", "1 su 10", "1 a 0",
+// "1 circa", "1 \xE8".
 const std::set<std::string> &NumberFollowers() {
   static const std::set<std::string> theWords = {
-      "a",    "ad",   "agli", "ai",   "al",    "alla", "alle", "allo",  "che",  "col",  "come", "con",  "da",
+      "a",    "ad",   "agli", "ai",   "al",    "alla", "alle", "allo",  "che",  "circa", "col", "come", "con", "da",
       "dagli", "dai", "dal",  "dalla", "dalle", "dallo", "dei", "degli", "del",  "della", "delle", "dello", "di",
       "e",    "ed",   "fra",  "in",   "ma",    "meno", "negli", "nei",  "nel",  "nella", "nelle", "nello", "o",
       "od",   "ogni", "per",  "pi\xF9", "se",  "su",   "sugli", "sui",  "sul",  "sulla", "sulle", "sullo", "tra",
-      "volte", "x"};
+      "volte", "x", "\xE8"};
   return theWords;
 }
 
@@ -29,7 +30,7 @@ const std::set<std::string> &NumberFollowers() {
 // fits, by its first letters and its gender.
 struct aNounKind {
   const char *say;
-  bool vowelFirst;  // else a consonant first
+  int vowelFirst;   // 1: a vowel first, 0: a consonant first, -1: either
   int feminine;     // 1: feminine, 0: masculine, -1: either
   bool plainStart;  // not "s" + consonant, "z", "x", "gn", "ps" ("uno studente")
 };
@@ -64,7 +65,8 @@ class aNounReader {
 
   bool allowed(const std::string &Text) const {
     if (Text.size() == 1)
-      return IsItalianArticleVowel(Text[0]) == kind.vowelFirst && (!kind.plainStart || (Text != "z" && Text != "x"));
+      return (kind.vowelFirst < 0 || IsItalianArticleVowel(Text[0]) == (kind.vowelFirst == 1)) &&
+             (!kind.plainStart || (Text != "z" && Text != "x"));
     if (Text.size() == 2 && kind.plainStart)
       return !(Text[0] == 's' && !IsItalianArticleVowel(Text[1])) && Text != "gn" && Text != "ps";
     return true;
@@ -123,8 +125,16 @@ class aNounReader {
 void AddItalianOneBeforeNounArcs(aMachineDraft &Machine, const anItalianNounArcs &States, std::uint32_t After,
                                  float Cost, const anItalianGenderTable &Genders) {
   // "un anno", "un'ora" (said alike), "un gatto", "una casa", "una notte".
-  for (const aNounKind &kind : {aNounKind{"un", true, -1, false}, aNounKind{"un", false, 0, true},
-                                aNounKind{"una", false, 1, false}}) {
+  for (const aNounKind &kind : {aNounKind{"un", 1, -1, false}, aNounKind{"un", 0, 0, true},
+                                aNounKind{"una", 0, 1, false}}) {
+    aNounReader reader(Machine, States, kind, Genders);
+    Machine.addChain(After, word, ItalianWordLabels({kind.say, ""}), reader.entry(), Cost);
+  }
+}
+
+void AddItalianHalfBeforeNounArcs(aMachineDraft &Machine, const anItalianNounArcs &States, std::uint32_t After,
+                                  float Cost, const anItalianGenderTable &Genders) {
+  for (const aNounKind &kind : {aNounKind{"mezzo", -1, 0, false}, aNounKind{"mezza", -1, 1, false}}) {
     aNounReader reader(Machine, States, kind, Genders);
     Machine.addChain(After, word, ItalianWordLabels({kind.say, ""}), reader.entry(), Cost);
   }
@@ -134,16 +144,9 @@ namespace {
 
 // "N/D" read from From and said as a fraction; returns the state after.
 std::uint32_t SayFraction(aMachineDraft &Machine, std::uint32_t From, std::uint32_t N, std::uint32_t D) {
-  std::string part = D == 2 ? "mezzo" : ItalianOrdinal(D, false);
-  if (N > 1) part.back() = 'i';
-  std::uint32_t s = From;
-  for (const char c : std::to_string(N) + "/" + std::to_string(D)) {
-    const std::uint32_t next = Machine.addState();
-    Machine.addArc(s, static_cast<unsigned char>(c), 0, next);
-    s = next;
-  }
+  const std::uint32_t s = AddItalianSilentText(Machine, From, std::to_string(N) + "/" + std::to_string(D));
   const std::uint32_t said = Machine.addState();
-  Machine.addChain(s, 0, ItalianWordLabels({N == 1 ? std::string("un") : ItalianCardinal(N).front(), part}), said);
+  Machine.addChain(s, 0, ItalianWordLabels(ItalianFraction(N, D)), said);
   return said;
 }
 

@@ -1,9 +1,31 @@
 #include "itadata/italian_number_arcs.h"
 
+#include <algorithm>
 #include <string>
 
 #include "itadata/italian_labels.h"
 #include "itadata/italian_numbers.h"
+
+std::uint32_t AddItalianSilentText(aMachineDraft &Machine, std::uint32_t From, const std::string &Text) {
+  std::uint32_t s = From;
+  for (const char c : Text) {
+    const std::uint32_t next = Machine.addState();
+    Machine.addArc(s, static_cast<unsigned char>(c), 0, next);
+    s = next;
+  }
+  return s;
+}
+
+std::vector<std::string> SplitItalianWords(const std::string &Text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start <= Text.size()) {
+    const std::size_t end = std::min(Text.find(' ', start), Text.size());
+    if (end > start) words.push_back(Text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
 
 std::vector<std::uint16_t> ItalianWordLabels(const std::vector<std::string> &Words) {
   std::vector<std::uint16_t> labels;

@@ -89,3 +89,9 @@ std::string ItalianOrdinal(std::uint32_t N, bool Feminine) {
   }
   return stem + (Feminine ? "a" : "o");
 }
+
+std::vector<std::string> ItalianFraction(std::uint32_t N, std::uint32_t D) {
+  std::string part = D == 2 ? "mezzo" : ItalianOrdinal(D, false);
+  if (N > 1) part.back() = 'i';
+  return {N == 1 ? std::string("un") : ItalianCardinal(N).front(), part};
+}

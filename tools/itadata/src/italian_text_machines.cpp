@@ -1,5 +1,6 @@
 #include "itadata/italian_text_machines.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "itadata/italian_noun_arcs.h"
 #include "itadata/italian_number_arcs.h"
 #include "itadata/italian_numbers.h"
+#include "itadata/italian_unit_arcs.h"
 
 namespace {
 
@@ -21,17 +23,6 @@ unsigned char LowerCase(unsigned char c) {
 }
 
 std::vector<std::uint16_t> WordLabels(const std::vector<std::string> &Words) { return ItalianWordLabels(Words); }
-
-std::vector<std::string> SplitWords(const std::string &Text) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start <= Text.size()) {
-    const std::size_t end = std::min(Text.find(' ', start), Text.size());
-    if (end > start) words.push_back(Text.substr(start, end - start));
-    start = end + 1;
-  }
-  return words;
-}
 
 // The boundary a punctuation mark stands for; epsilon for the marks that
 // are only dropped (quotes, brackets); no value for other characters.
@@ -137,8 +128,7 @@ class aSurfaceBuilder {
 
   void numberArcs() {
     numberStarts.push_back(between);
-    numberAfter(between, '-', {"meno", ""});
-    numberAfter(between, '+', {"pi\xF9", ""});
+    signs = {numberAfter(between, '-', {"meno", ""}), numberAfter(between, '+', {"pi\xF9", ""})};
     numberAfter(inWord, '\'', {"'", ""});  // "l'11", "dell'80%"
     numberAfter(afterNumber, '-', {"", "-", ""});  // ranges: "1990-1995", joined later
     const std::uint32_t decimals = numberAfter(afterNumber, ',', {"", "virgola", ""});
@@ -253,15 +243,7 @@ class aSurfaceBuilder {
   }
 
   // The letters of Text from From, said as nothing; returns the state after.
-  std::uint32_t silent(std::uint32_t From, const std::string &Text) {
-    std::uint32_t s = From;
-    for (const char c : Text) {
-      const std::uint32_t next = m.addState();
-      m.addArc(s, static_cast<unsigned char>(c), 0, next);
-      s = next;
-    }
-    return s;
-  }
+  std::uint32_t silent(std::uint32_t From, const std::string &Text) { return AddItalianSilentText(m, From, Text); }
 
   // "EUR 5,50" and "5,50 euro" (16-bit text brings the euro sign as
   // "EUR"): the euros, then the cents.
@@ -348,7 +330,17 @@ class aSurfaceBuilder {
                      {"1/4", "un quarto"}, {"3/4", "tre quarti"}, {"1/10", "un decimo"}};
     for (const auto &f : fractions) {
       const std::uint32_t s = silent(between, f.written);
-      m.addChain(s, 0, WordLabels(SplitWords(f.spoken)), afterNumber);
+      m.addChain(s, 0, WordLabels(SplitItalianWords(f.spoken)), afterNumber);
+    }
+  }
+
+  // The blank or a mark ends the word at State.
+  void addWordEnd(std::uint32_t State) {
+    m.addArc(State, word, word, between);
+    for (unsigned c = 0; c < 256; ++c) {
+      std::uint16_t boundary = 0;
+      if (PunctuationLabel(static_cast<unsigned char>(c), boundary) && boundary != 0)
+        m.addArc(State, static_cast<std::uint16_t>(c), boundary, afterMark);
     }
   }
 
@@ -357,26 +349,33 @@ class aSurfaceBuilder {
     anItalianNounArcs states;
     states.between = between;
     states.inWord = inWord;
-    states.addWordEnd = [this](std::uint32_t State) {
-      m.addArc(State, word, word, between);
-      for (unsigned c = 0; c < 256; ++c) {
-        std::uint16_t boundary = 0;
-        if (PunctuationLabel(static_cast<unsigned char>(c), boundary) && boundary != 0)
-          m.addArc(State, static_cast<std::uint16_t>(c), boundary, afterMark);
-      }
-    };
+    states.addWordEnd = [this](std::uint32_t State) { addWordEnd(State); };
     // Below the cardinal's entry cost, above a date's "1 maggio".
     AddItalianOneBeforeNounArcs(m, states, silent(between, "1"), 0.02F, genders);
+    // Below "un mezzo" and a word after it, above "mezzo chilogrammo".
+    AddItalianHalfBeforeNounArcs(m, states, silent(between, "1/2"), 0.02F, genders);
     AddItalianFractionBeforeOfArcs(m, states);
     AddItalianFractionAfterArticleArcs(m, states);
+    anItalianUnitStates units;
+    units.afterNumber = afterNumber;
+    units.oneStarts = {between, signs[0], signs[1]};
+    units.fractionStart = between;
+    units.addWordEnd = states.addWordEnd;
+    AddItalianUnitArcs(m, units);
   }
 
   void abbreviationArcs() {
+    // Above a unit after a number ("30 sec." as "secondi"), below the
+    // letters read as a word.
     for (const anItalianAbbreviation &a : ItalianAbbreviations()) {
       const std::uint32_t state = silent(between, a.written);
-      m.addChain(state, 0, WordLabels(SplitWords(a.expansion)), afterAbbreviation);
+      m.addChain(state, 0, WordLabels(SplitItalianWords(a.expansion)), afterAbbreviation, 0.04F);
     }
     romanCenturyArcs();
+    // A lone "h" is silent to the letter rules: its name.
+    const std::uint32_t letterName = m.addState();
+    m.addChain(silent(between, "h"), 0, WordLabels({"acca"}), letterName, 0.05F);  // above "2 h" as "ore"
+    addWordEnd(letterName);
   }
 
   // "XIV secolo", "XX sec.": the century as an ordinal.
@@ -400,6 +399,7 @@ class aSurfaceBuilder {
   std::uint32_t between = 0, inWord = 0, afterNumber = 0, afterAbbreviation = 0, digitsOnly = 0, afterMark = 0,
                 yearStart = 0, minutes = 0;
   std::vector<std::uint32_t> numberStarts;
+  std::array<std::uint32_t, 2> signs{};  // after a minus, after a plus
 };
 
 }  // namespace
@@ -425,6 +425,7 @@ const std::vector<anItalianAbbreviation> &ItalianAbbreviations() {
       {"dott.ssa", "dottoressa"}, {"prof.", "professor"}, {"ing.", "ingegner"},  {"avv.", "avvocato"},
       {"ecc.", "eccetera"},       {"es.", "esempio"},     {"pag.", "pagina"},    {"tel.", "telefono"},
       {"n.", "numero"},           {"sec.", "secolo"},       {"eur", "euro"},     {"sett.", "settembre"}, {"dic.", "dicembre"},
+      {"q.b.", "quanto basta"},
   };
   return theList;
 }

@@ -79,6 +79,11 @@ TEST_F(ItalianFrontEndTest, NumbersAbbreviationsAndUnknownWordsAreSpoken) {
       {"Zorblatinello 01234.", {"zorblatinello", "zero", "uno", "due", "tre", "quattro"}},
       {"Ho pagato 12.500 euro.", {"ho", "pagato", "dodicimilacinquecento", "euro"}},
       {"L'Italia, brr, x!", {"l'italia", "brr", "x"}},  // words without a vowel too
+      {"Cuoci 1/2 cipolla a 180 \xB0" "C per 1 h, sale q.b.",
+       {"cuoci", "mezza", "cipolla", "a", "centottanta", "gradi", "per", "un'ora", "sale", "quanto", "basta"}},
+      {"Aggiungi 1/2 kg di farina, 1 l di latte e 3/4 h di riposo.",
+       {"aggiungi", "mezzo", "chilogrammo", "di", "farina", "un", "litro", "di", "latte", "e", "tre", "quarti",
+        "d'ora", "di", "riposo"}},
   };
   for (const auto& c : cases) {
     aMessageList messages;
@@ -100,7 +105,8 @@ TEST_F(ItalianFrontEndTest, EveryTextIsSpoken) {
   ASSERT_NE(channel.block, nullptr);
   const std::string pieces[] = {"1", "0", "7", ".", ",", ":", "/", "-", "+", "'", "%", "\xBA", "\xAA", "ciao", "E",
                                 "\xE8", "x", "XIV", "EUR", " ", " ", "?", "\xA7", "$", "\xFF", "12", "000", "31",
-                                "\xD0\xB0", "\xCE\xB1", "@", "#", "l'", "\\", "&", "\xB2", "\xBD"};
+                                "\xD0\xB0", "\xCE\xB1", "@", "#", "l'", "\\", "&", "\xB2", "\xBD", "g", "kg",
+                                " h ", "\xB0", "1/2", "q.b."};
   std::uint32_t seed = 2026;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
   std::vector<std::string> texts = {"Ho pagato 12.500 euro.", "1.2.3.4.5.6,7,8,9", ",,,...", "0,0.0,0", "1..2,,3",

@@ -128,6 +128,35 @@ TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
       {" 14.12.2026 ", " quattordici dicembre duemilaventisei "},
       {" 347 1234567 ", " tre quattro sette uno due tre quattro cinque sei sette "},
       {" 100\xBA ", " centesimo "},
+      // Units after a number: the plural, the singular after a lone 1, a
+      // half or another fraction of one; a word that only starts like a
+      // unit stays a word.
+      {" 320 g ", " trecentoventi grammi "},
+      {" 500g, ", " cinquecento grammi,, "},
+      {" 3-4 mm ", " tre - quattro millimetri "},
+      {" 1,5 l ", " uno virgola cinque litri "},
+      {" 50 km/h ", " cinquanta chilometri orari "},
+      {" 180 \xB0 c ", " centottanta gradi "},
+      {" 1 l ", " un litro "},
+      {" 1 h ", " un'ora "},
+      {" 1 kcal ", " una chilocaloria "},
+      {" -1 \xB0" "c. ", " meno un grado.. "},
+      {" 1/2 kg ", " mezzo chilogrammo "},
+      {" 1/2 h ", " mezz'ora "},
+      {" 3/4 h ", " tre quarti d'ora "},
+      {" 1/4 l ", " un quarto di litro "},
+      {" 2 gatti ", " due gatti "},
+      {" 2 lire ", " due lire "},
+      {" 1 mela ", " una mela "},
+      {" 1/2 cipolla ", " mezza cipolla "},
+      {" 1/2 limone ", " mezzo limone "},
+      {" 1/2 circa ", " un mezzo circa "},
+      {" 1 \xE8 ", " uno \xE8 "},
+      {" 30 sec. ", " trenta secondi.. "},
+      {" 1/2. ", " un mezzo.. "},
+      {" sale q.b. ", " sale quanto basta "},
+      {" h, ", " acca,, "},
+      {" hm ", " hm "},
   };
   for (const auto &c : cases) EXPECT_EQ(Through(s2l, c.in), c.out) << c.in;
 }
@@ -137,7 +166,8 @@ TEST(ItalianMachinesTest, SurfaceMachineSpellsNumbersAndMarksBoundaries) {
 TEST(ItalianMachinesTest, SurfaceMachineReadsEveryText) {
   aStandardFSM &s2l = SurfaceMachine();
   const std::string pieces[] = {"1", "0", "9", ".", ",", ":", "/", "-", "+", "'", "%", "\xBA", "\xAA", "a", "E",
-                                "\xE8", "x", "iv", "eur", " ", " ", "?", "\xA7", "$", "\xFF", "12", "000", "31"};
+                                "\xE8", "x", "iv", "eur", " ", " ", "?", "\xA7", "$", "\xFF", "12", "000", "31",
+                                "g", "h", "\xB0", "km/", "q.b."};
   std::uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
   std::vector<std::string> texts;

@@ -1,8 +1,8 @@
 #pragma once
 // The parts of the surface machine that read a number by the word after
 // it: "1 gatto" as "un gatto", "1 casa" as "una casa" ("1 di 3" stays
-// "uno"), and "2/5 del totale" as a fraction, not a date; or by the word
-// before it: "i 3/5".
+// "uno"), "1/2 cipolla" as "mezza cipolla", and "2/5 del totale" as a
+// fraction, not a date; or by the word before it: "i 3/5".
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +21,12 @@ struct anItalianNounArcs {
 // next word when it is no function word, by the word's gender; at Cost.
 void AddItalianOneBeforeNounArcs(aMachineDraft &Machine, const anItalianNounArcs &States, std::uint32_t After,
                                  float Cost, const anItalianGenderTable &Genders);
+
+// From After, the state after a lone "1/2", "mezzo" or "mezza" before the
+// next word when it is no function word, by the word's gender: "mezza
+// cipolla", "mezzo bicchiere"; at Cost.
+void AddItalianHalfBeforeNounArcs(aMachineDraft &Machine, const anItalianNounArcs &States, std::uint32_t After,
+                                  float Cost, const anItalianGenderTable &Genders);
 
 // Proper fractions up to tenths before a word starting with "d" ("del",
 // "di", "della"), where a date cannot stand.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "itadata/machine_draft.h"
@@ -21,6 +22,13 @@ struct anItalianCardinalArcs {
 
 void AddItalianCardinalArcs(aMachineDraft &Machine, const anItalianCardinalArcs &Reader);
 
+// The characters of Text read from From and said as nothing; returns the
+// state after them.
+std::uint32_t AddItalianSilentText(aMachineDraft &Machine, std::uint32_t From, const std::string &Text);
+
 // The labels of words, with a word boundary between two words (an empty
 // word opens the list with a boundary).
 std::vector<std::uint16_t> ItalianWordLabels(const std::vector<std::string> &Words);
+
+// The blank-separated words of Text.
+std::vector<std::string> SplitItalianWords(const std::string &Text);

@@ -18,3 +18,6 @@ std::string ItalianThousands(std::uint32_t Group);
 std::vector<std::string> ItalianScaleWords(std::uint32_t Group, int Scale);
 // "primo", "ventitreesimo", ... (N from 1); Feminine ends them in "a".
 std::string ItalianOrdinal(std::uint32_t N, bool Feminine);
+
+// "un quarto", "tre quarti", "un mezzo" (D from 2, N from 1).
+std::vector<std::string> ItalianFraction(std::uint32_t N, std::uint32_t D);

@@ -600,6 +600,10 @@ const aPatternElement T28[] = {
     {0x0, 0x2, 0x2380000, ANYSTR, &KEEP},
     {0x0, 0x1, 0x0, LC_STR, &x35},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
+    // The title with its period and nothing that makes it a street: before a
+    // comma or ending the sentence, "Thank you, Dr., for coming", "Ask the Dr.".
+    {0x1, 0x1, 0x0, UC_BGN, &x33},
+    {0x0, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x2, 0, 0, nullptr, nullptr}};
 
 const aPatternElement T35[] = {
@@ -1885,6 +1889,20 @@ const aPatternElement T71[] = {
     {0x4, 0x2, 0x40000, ANYSTR, &DELETE},
     {0x2, 0, 0, nullptr, nullptr}};
 
+// Only as written, where another spelling is a common word or a name:
+// "YoY" year over year, "Proc." proceedings ("proc" stays a word).
+const aPatternElement TAsWritten[] = {
+    {0x9, 0x1, 0x0, "YoY", &x0},
+    {0x9, 0x1, 0x0, "YOY", &x0},
+    {0x9, 0x1, 0x0, "QoQ", &x0},
+    {0x9, 0x1, 0x0, "QOQ", &x0},
+    {0x2, 0, 0, nullptr, nullptr}};
+
+const aPatternElement TCapitalDotted[] = {
+    {0x1, 0x1, 0x0, UC_BGN, &x0},
+    {0x0, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
+    {0x2, 0, 0, nullptr, nullptr}};
+
 const anAbbreviationEntry entries[] = {
     {"avdp", T1, "avoirdupois", &entries[63]},
     {"berks", T1, "berkshire", &entries[339]},
@@ -2125,7 +2143,7 @@ const anAbbreviationEntry entries[] = {
     {"prtnrshp", T12, "partnership", &entries[270]},
     {"rand", T12, "rand", &entries[458]},
     {"rome", T12, "rome", &entries[367]},
-    {"sac", T12, "sac", nullptr},
+    {"sac", T12, "sac", &entries[510]},
     {"seattle", T12, "seattle", nullptr},
     {"swat", T12, "swat", &entries[249]},
     {"tokyo", T12, "tokyo", &entries[251]},
@@ -2277,7 +2295,7 @@ const anAbbreviationEntry entries[] = {
     {"est", T35, "estates", &entries[415]},
     {"ex", T36, "extension", nullptr},
     {"x", T36, "extension", &entries[504]},
-    {"ext", T37, "extension", nullptr},
+    {"ext", T37, "extension", &entries[515]},
     {"extension", T37, "extension", &entries[443]},
     {"extn", T37, "extension", &entries[437]},
     {"fl", T38, "Florida", &entries[403]},
@@ -2304,7 +2322,7 @@ const anAbbreviationEntry entries[] = {
     {"ste", T64, "suite", &entries[436]},
     {"av", T65, "avenue", nullptr},
     {"ave", T65, "avenue", &entries[448]},
-    {"aven", T65, "avenue", nullptr},
+    {"aven", T65, "avenue", &entries[511]},
     {"avn", T65, "avenue", &entries[506]},
     {"bch", T65, "beach", nullptr},
     {"bldg", T65, "building", nullptr},
@@ -2325,7 +2343,7 @@ const anAbbreviationEntry entries[] = {
     {"drv", T65, "drive", &entries[467]},
     {"ests", T65, "estates", &entries[438]},
     {"expr", T65, "expressway", nullptr},
-    {"expw", T65, "expressway", nullptr},
+    {"expw", T65, "expressway", &entries[509]},
     {"expwy", T65, "expressway", nullptr},
     {"expy", T65, "expressway", nullptr},
     {"fld", T65, "field", nullptr},
@@ -2334,7 +2352,7 @@ const anAbbreviationEntry entries[] = {
     {"fwy", T65, "freeway", &entries[466]},
     {"grnds", T65, "grounds", nullptr},
     {"gtwy", T65, "gateway", &entries[463]},
-    {"hbr", T65, "harbor", nullptr},
+    {"hbr", T65, "harbor", &entries[512]},
     {"hgts", T65, "heights", &entries[482]},
     {"hls", T65, "hills", &entries[502]},
     {"hlw", T65, "hollow", &entries[471]},
@@ -2363,7 +2381,7 @@ const anAbbreviationEntry entries[] = {
     {"ter", T65, "terrace", nullptr},
     {"terr", T65, "terrace", nullptr},
     {"tpk", T65, "turnpike", nullptr},
-    {"tpke", T65, "turnpike", nullptr},
+    {"tpke", T65, "turnpike", &entries[513]},
     {"trce", T65, "trace", nullptr},
     {"trl", T65, "trail", nullptr},
     {"vineyd", T65, "vineyard", nullptr},
@@ -2398,6 +2416,16 @@ const anAbbreviationEntry entries[] = {
     {"arr", T10, "arrives", nullptr},
     // The root sign reaches the front end as "sqrt", as formulas write it.
     {"sqrt", T1, "square_root_of", nullptr},
+    // Light years after a number ("4.2 ly"); "AU", a capital acronym, is a pattern rule.
+    {"ly", T7, "light_year:s", &entries[95]},
+    // References and market reports: "vols.", "2nd edn", "(eds.)", "Proc.", "YoY".
+    {"vols", T1, "volumes", nullptr},
+    {"edn", T1, "edition", nullptr},
+    {"edns", T1, "editions", nullptr},
+    {"eds", T1, "editors", nullptr},
+    {"proc", TCapitalDotted, "proceedings", nullptr},
+    {"yoy", TAsWritten, "year_over_year", nullptr},
+    {"qoq", TAsWritten, "quarter_over_quarter", nullptr},
 };
 
 }  // namespace
@@ -2412,7 +2440,7 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, nullptr, nullptr, nullptr,
     nullptr, &entries[165], nullptr, nullptr,
     nullptr, nullptr, &entries[381], nullptr,
-    nullptr, nullptr, &entries[5], &entries[159],
+    &entries[514], nullptr, &entries[5], &entries[159],
     &entries[498], nullptr, &entries[54], &entries[291],
     nullptr, &entries[122], &entries[52], nullptr,
     nullptr, nullptr, nullptr, nullptr,
@@ -2482,7 +2510,7 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, nullptr, &entries[500], &entries[18],
     nullptr, &entries[154], nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr,
-    nullptr, &entries[64], &entries[105], &entries[95],
+    nullptr, &entries[64], &entries[105], &entries[508],
     nullptr, &entries[252], &entries[202], &entries[58],
     nullptr, &entries[308], nullptr, &entries[42],
     &entries[9], &entries[174], nullptr, nullptr,
