@@ -202,6 +202,9 @@ TEST_F(EverydayReadingsTest, DirectionsCornersListingsAndWeekdayHours) {
       {"Sat: closed.", "Saturday , closed ."},
       {"We sat in the sun.", "we sat in the sun ."},
       {"Sat 5 hours in traffic.", "sat five hours in traffic ."},
+  });
+}
+
 TEST_F(EverydayReadingsTest, WrittenFormsOfDevicesDatesAndFiles) {
   expect({
       {"I have many MP3s.", "I have many M P threes ."},
