@@ -19,14 +19,6 @@ namespace {
 
 const std::string shortText = "Good morning to you all.";
 
-// Long enough to be still in progress when the requests after it come.
-std::string LongText() {
-  std::string text;
-  for (int sentence = 0; sentence < 40; ++sentence)
-    text += "The committee met again on Tuesday to talk about the new library, the park and the roads. ";
-  return text;
-}
-
 // One request of a sequence, sent a random number of milliseconds (from
 // the least to the most) after the one before, or in the same write.
 struct aStep {
@@ -42,16 +34,11 @@ struct aSequence {
   size_t endsNamingNoText = 0;
 };
 
-aPackageBytes EnglishOpen(uint8_t threadingModel) {
-  return OpenRequestPackage(
-      aChannelOpenPacket(0, 0, 1, 4, defaultVoiceFormat, threadingModel, 2, 0, aSpeakerParameterBlock(), ""));
-}
-
 class aDiscardClient {
 public:
   explicit aDiscardClient(uint8_t threadingModel) : engineField({"-dir", DefaultVoiceSetupFolder()}) {
     ledger.opening(1);
-    engineField.send(EnglishOpen(threadingModel));
+    engineField.send(EnglishOpenPackage(1, threadingModel));
   }
 
   // Whether channel 1 opened; waits for its answer.
@@ -84,7 +71,7 @@ public:
   // Runs the steps, text ids offset by base; false when some text did not
   // end in time.
   bool run(const std::vector<aStep> &steps, uint16_t base, std::mt19937 &random) {
-    static const std::string longText = LongText();
+    static const std::string longText = LongEnglishText();
     aPackageBytes write;
     for (const aStep &step : steps) {
       if (!step.sameWrite) {
@@ -106,9 +93,11 @@ public:
                                   id));
         break;
       case aStep::pause:
+        ledger.paused(1);
         Append(write, CommandPackage(1, pauseCommandId));
         break;
       case aStep::resume:
+        ledger.resumed(1);
         Append(write, CommandPackage(1, resumeCommandId));
         break;
       case aStep::discard:
@@ -116,7 +105,7 @@ public:
         Append(write, CommandPackage(1, discardSpeechCommandId));
         break;
       case aStep::textDiscard:
-        ledger.discarded(1);
+        ledger.discarded(1, true);
         Append(write, CommandStringPackage(0, "channel 1 discardspeech"));
         break;
       case aStep::waitForEnds:
@@ -132,6 +121,29 @@ public:
   aTTSRunResult finish() {
     engineField.send(CommandPackage(0, exitCommandId));
     return engineField.finish();
+  }
+
+  // Sends the text and waits for its first audio; false when none came in time.
+  bool startSpeaking(const std::string &text, uint16_t id) {
+    ledger.sent(1, id);
+    engineField.send(TextPackage(1, text, id));
+    for (const auto deadline = std::chrono::steady_clock::now() + 120s; ledger.audioByText[id] == 0;)
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
+      else
+        listen(10ms);
+    return true;
+  }
+
+  // The requests and an EXIT in one write, the input left open: what the
+  // engine said until it ended.
+  aTTSRunResult exitWith(aPackageBytes requests, bool numericExit) {
+    Append(requests, numericExit ? CommandPackage(0, exitCommandId) : CommandStringPackage(0, "EXIT"));
+    engineField.send(requests);
+    const aTTSRunResult result = engineField.finish(false, 60s);
+    for (const aDecodedPackage &package : DecodePackages(engineField.takeWholePackages()))
+      ledger.heard(package);
+    return result;
   }
 
   aSpeechLedger ledger;
@@ -221,6 +233,52 @@ TEST_P(EngineDiscardSpeechTest, EachTextEndsOnceAndNothingOfADiscardedTextFollow
   const aTTSRunResult result = client.finish();
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
+}
+
+TEST_P(EngineDiscardSpeechTest, RequestsSentWithExitAreCarriedOutBeforeTheEngineEnds) {
+  // In the write of the EXIT, a few to tens of milliseconds into a long
+  // text: a discard ends the text once, a PAUSE leaves it to be named by
+  // 46708, a CLOSE takes the channel away; nothing is left queued (46705).
+  const aPackageBytes pause = CommandPackage(1, pauseCommandId);
+  const aPackageBytes discard = CommandPackage(1, discardSpeechCommandId);
+  const aPackageBytes textDiscard = CommandStringPackage(0, "channel 1 discardspeech");
+  const struct {
+    const char *name;
+    aPackageBytes requests;
+    bool numericExit;
+    size_t ends;       // of the long text
+    bool namedAsPaused; // by 46708
+  } cases[] = {
+      {"DISCARDSPEECH, EXIT", discard, true, 1, false},
+      {"text discardspeech, EXIT", textDiscard, true, 1, false},
+      {"DISCARDSPEECH, text EXIT", discard, false, 1, false},
+      {"text discardspeech, text EXIT", textDiscard, false, 1, false},
+      {"PAUSE, EXIT", pause, true, 0, true},
+      {"text pause, text EXIT", CommandStringPackage(0, "channel 1 pause"), false, 0, true},
+      {"PAUSE, RESUME, EXIT", Concatenate({pause, CommandPackage(1, resumeCommandId)}), true, 0, false},
+      {"PAUSE, CLOSE, EXIT", Concatenate({pause, CommandPackage(1, closeCommandId)}), true, 0, false},
+      {"EXIT alone", {}, true, 0, false},
+  };
+  std::mt19937 random(111 + GetParam());
+  for (const auto &c : cases) {
+    aDiscardClient client(GetParam());
+    ASSERT_TRUE(client.opened()) << c.name;
+    ASSERT_TRUE(client.startSpeaking(LongEnglishText(), 10)) << c.name;
+    client.listen(std::chrono::milliseconds(random() % 40));
+    if (c.ends != 0)
+      client.ledger.discarded(1);
+    const aTTSRunResult result = client.exitWith(c.requests, c.numericExit);
+    EXPECT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.exitCode, 0) << c.name << '\n' << result.errors;
+    EXPECT_EQ(client.ledger.endsByText[10], c.ends) << c.name << '\n' << result.errors;
+    EXPECT_EQ(result.errors.find("[TTS46705]"), std::string::npos) << c.name << '\n' << result.errors;
+    EXPECT_EQ(result.errors.find("channel 1 is paused in the middle of text 10") != std::string::npos,
+              c.namedAsPaused)
+        << c.name << '\n'
+        << result.errors;
+    EXPECT_TRUE(client.ledger.faults.empty()) << c.name << ": " << client.ledger.faults[0].what;
+    EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineDiscardSpeechTest, ::testing::Values(uint8_t(1), ownThreadModel));
