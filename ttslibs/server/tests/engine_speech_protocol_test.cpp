@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "default_voice_client.h"
 #include "speech_ledger.h"
@@ -321,7 +322,7 @@ TEST_P(EngineRequestOrderTest, ATextTakesEffectAfterTheRequestsSentBeforeIt) {
       {"DISCARDSPEECH and a text", numericDiscard, false},
       {"PAUSE, RESUME and a text", pauseAndResume, false},
   };
-  const std::string longSentence = LongEnglishSentence(30);
+  const std::string longSentence = LongEnglishSentence(100);
   aTTSProcess engine({"-dir", DefaultVoiceSetupFolder()});
   aSpeechLedger ledger;
   const auto listen = [&](std::chrono::milliseconds time) {
@@ -334,7 +335,7 @@ TEST_P(EngineRequestOrderTest, ATextTakesEffectAfterTheRequestsSentBeforeIt) {
       if (std::chrono::steady_clock::now() >= deadline)
         return false;
       else
-        listen(10ms);
+        listen(2ms); // less is no poll at all
     return true;
   };
   ledger.opening(1);
@@ -344,12 +345,17 @@ TEST_P(EngineRequestOrderTest, ATextTakesEffectAfterTheRequestsSentBeforeIt) {
   constexpr uint16_t a = 1, b = 2;
   std::mt19937 random(111 + modelA * 2 + modelB);
   uint16_t id = 100;
-  for (const anOrderCase &c : cases) {
+  // Each case a few times, at other moments of B's steps; TTS_ORDER_REPEAT
+  // asks for more.
+  std::vector<anOrderCase> rounds;
+  for (size_t round = 0; round < EnvironmentCount("TTS_ORDER_REPEAT", 3); ++round)
+    rounds.insert(rounds.end(), std::begin(cases), std::end(cases));
+  for (const anOrderCase &c : rounds) {
     const uint16_t busy = id++, text = id++;
     ledger.sent(b, busy);
     engine.send(TextPackage(b, longSentence, busy));
-    ASSERT_TRUE(listenUntil([&] { return ledger.audioByText[busy] != 0; }, 120s)) << c.name;
-    listen(std::chrono::milliseconds(random() % 40));
+    // Somewhere in B's steps, some of which take tens of milliseconds.
+    listen(std::chrono::milliseconds(2 + random() % 120));
     aPackageBytes write;
     switch (c.pauseForm) {
     case numericPause:
@@ -378,7 +384,7 @@ TEST_P(EngineRequestOrderTest, ATextTakesEffectAfterTheRequestsSentBeforeIt) {
     engine.send(write);
     if (c.held) {
       // Long enough for the short text to be spoken whole had it slipped past.
-      listen(1500ms);
+      listen(800ms);
       EXPECT_EQ(ledger.audioByText[text], 0u) << c.name << ": spoken before any RESUME";
       ledger.resumed(a);
       engine.send(CommandPackage(a, resumeCommandId));
