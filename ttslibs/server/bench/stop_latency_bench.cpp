@@ -128,7 +128,7 @@ void BM_StopLatencyUnderLoad(benchmark::State &state) {
 BENCHMARK(BM_StopLatencyUnderLoad)
     ->ArgsProduct({{numericDiscard, textDiscard, pauseStop}, {0, 1, 2}})
     ->ArgNames({"stop", "models"})
-    ->Iterations(20)
+    ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
