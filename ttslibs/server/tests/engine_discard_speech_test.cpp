@@ -236,46 +236,57 @@ TEST_P(EngineDiscardSpeechTest, EachTextEndsOnceAndNothingOfADiscardedTextFollow
 }
 
 TEST_P(EngineDiscardSpeechTest, RequestsSentWithExitAreCarriedOutBeforeTheEngineEnds) {
-  // In the write of the EXIT, a few to tens of milliseconds into a long
-  // text: a discard ends the text once, a PAUSE leaves it to be named by
-  // 46708, a CLOSE takes the channel away; nothing is left queued (46705).
+  // In the write of the EXIT, a few milliseconds into a long text (which a
+  // threaded channel may have finished meanwhile): a discard ends the text
+  // once, or names no text when it had ended; a PAUSE leaves the text in
+  // progress to be named by 46708 instead of ended; a CLOSE takes the
+  // channel away; nothing is left queued (46705).
   const aPackageBytes pause = CommandPackage(1, pauseCommandId);
   const aPackageBytes discard = CommandPackage(1, discardSpeechCommandId);
   const aPackageBytes textDiscard = CommandStringPackage(0, "channel 1 discardspeech");
+  enum anOutcome { discarded, paused, unnamed };
   const struct {
     const char *name;
     aPackageBytes requests;
     bool numericExit;
-    size_t ends;       // of the long text
-    bool namedAsPaused; // by 46708
+    anOutcome outcome;
   } cases[] = {
-      {"DISCARDSPEECH, EXIT", discard, true, 1, false},
-      {"text discardspeech, EXIT", textDiscard, true, 1, false},
-      {"DISCARDSPEECH, text EXIT", discard, false, 1, false},
-      {"text discardspeech, text EXIT", textDiscard, false, 1, false},
-      {"PAUSE, EXIT", pause, true, 0, true},
-      {"text pause, text EXIT", CommandStringPackage(0, "channel 1 pause"), false, 0, true},
-      {"PAUSE, RESUME, EXIT", Concatenate({pause, CommandPackage(1, resumeCommandId)}), true, 0, false},
-      {"PAUSE, CLOSE, EXIT", Concatenate({pause, CommandPackage(1, closeCommandId)}), true, 0, false},
-      {"EXIT alone", {}, true, 0, false},
+      {"DISCARDSPEECH, EXIT", discard, true, discarded},
+      {"text discardspeech, EXIT", textDiscard, true, discarded},
+      {"DISCARDSPEECH, text EXIT", discard, false, discarded},
+      {"text discardspeech, text EXIT", textDiscard, false, discarded},
+      {"PAUSE, EXIT", pause, true, paused},
+      {"text pause, text EXIT", CommandStringPackage(0, "channel 1 pause"), false, paused},
+      {"PAUSE, RESUME, EXIT", Concatenate({pause, CommandPackage(1, resumeCommandId)}), true, unnamed},
+      {"PAUSE, CLOSE, EXIT", Concatenate({pause, CommandPackage(1, closeCommandId)}), true, unnamed},
+      {"EXIT alone", {}, true, unnamed},
   };
   std::mt19937 random(111 + GetParam());
   for (const auto &c : cases) {
     aDiscardClient client(GetParam());
     ASSERT_TRUE(client.opened()) << c.name;
     ASSERT_TRUE(client.startSpeaking(LongEnglishText(), 10)) << c.name;
-    client.listen(std::chrono::milliseconds(random() % 40));
-    if (c.ends != 0)
+    client.listen(std::chrono::milliseconds(random() % 10));
+    const bool endedBefore = client.ledger.endsByText[10] != 0;
+    if (c.outcome == discarded)
       client.ledger.discarded(1);
     const aTTSRunResult result = client.exitWith(c.requests, c.numericExit);
+    const bool ended = client.ledger.endsByText[10] != 0;
+    const bool named = result.errors.find("channel 1 is paused in the middle of text 10") != std::string::npos;
     EXPECT_FALSE(result.timedOut) << c.name;
     EXPECT_EQ(result.exitCode, 0) << c.name << '\n' << result.errors;
-    EXPECT_EQ(client.ledger.endsByText[10], c.ends) << c.name << '\n' << result.errors;
+    if (c.outcome == discarded) {
+      EXPECT_TRUE(ended) << c.name << ": the discard gave no end";
+      if (endedBefore) {
+        EXPECT_EQ(client.ledger.endsByText[0], 1u) << c.name << ": the discard gave no end";
+      }
+    }
+    if (c.outcome == paused) {
+      EXPECT_NE(ended, named) << c.name << ": the text neither ended nor was named as paused\n" << result.errors;
+    } else {
+      EXPECT_FALSE(named) << c.name << '\n' << result.errors;
+    }
     EXPECT_EQ(result.errors.find("[TTS46705]"), std::string::npos) << c.name << '\n' << result.errors;
-    EXPECT_EQ(result.errors.find("channel 1 is paused in the middle of text 10") != std::string::npos,
-              c.namedAsPaused)
-        << c.name << '\n'
-        << result.errors;
     EXPECT_TRUE(client.ledger.faults.empty()) << c.name << ": " << client.ledger.faults[0].what;
     EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
   }

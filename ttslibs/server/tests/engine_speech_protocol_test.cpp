@@ -273,11 +273,13 @@ TEST_P(EngineSpeechProtocolTest, EverySpeechEndsOnceNamingItsTextAndNothingFollo
   for (const uint16_t channel : discarded)
     EXPECT_TRUE(ledger.allEnded(channel)) << "channel " << channel << ": the DISCARDSPEECH sent with EXIT gave no end; "
                                           << client.traces[channel];
+  // A paused text still in progress is named; one a threaded channel
+  // finished before the PAUSE ended.
   for (const auto &[channel, text] : paused)
     EXPECT_NE(client.result.errors.find("channel " + std::to_string(channel) + " is paused in the middle of text " +
-                                        std::to_string(text)),
-              std::string::npos)
-        << "the PAUSE before EXIT was not carried out\n"
+                                        std::to_string(text)) != std::string::npos,
+              ledger.allEnded(channel))
+        << "channel " << channel << ": the PAUSE before EXIT was not carried out\n"
         << client.result.errors;
   EXPECT_TRUE(ledger.faults.empty()) << ledger.faults.size() << " faults, the first on " << ledger.faults[0].channel
                                      << ": " << ledger.faults[0].what << "; the channel's requests and ends: "
