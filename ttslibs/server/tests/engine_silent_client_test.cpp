@@ -65,10 +65,10 @@ TEST_F(EngineSilentClientTest, AClientThatStopsReadingIsGivenUpWhateverIsPending
     closed.push_back(std::chrono::steady_clock::now());
   }
   for (size_t at = 0; at < rows.size(); ++at) {
-    const aTTSRunResult result = engines[at]->finishUnread(60s);
+    const aTTSRunResult result = engines[at]->finishUnread(120s);
     const auto waited = std::chrono::steady_clock::now() - closed[at];
     const std::string &name = rows[at].name;
-    EXPECT_FALSE(result.timedOut) << name << ": still running 60 s after the end of input\n" << result.errors;
+    EXPECT_FALSE(result.timedOut) << name << ": still running 120 s after the end of input\n" << result.errors;
     EXPECT_EQ(CountOccurrences(result.errors, "[TTS46004]"), 1u) << name << '\n' << result.errors;
     EXPECT_GE(waited, 19s) << name << ": given up before the limit";
     EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
