@@ -329,13 +329,14 @@ void aServer::waitForOutputRoom(const std::function<bool()> &stop) {
   for (;;) {
     // Outside the lock: giving the client up wakes the waiters under it.
     std::optional<std::chrono::milliseconds> left;
-    giveUpSilentClient(left);
+    const bool givenUp = giveUpSilentClient(left);
     std::unique_lock<std::mutex> lock(outputRoomMutexField);
-    if (!outputQueueFull() || stop())
+    // Given up, the exit flag is set, which stop() looks at.
+    if (!outputQueueFull() || stop() || givenUp)
       break;
     if (left)
       outputRoomField.wait_for(lock, *left);
-    else if (!inputEnded()) // endInput wakes this wait under the lock
+    else if (!inputEnded() || pipeField == nullptr) // endInput wakes this wait under the lock
       outputRoomField.wait(lock);
   }
   outputWaitersField.fetch_sub(1);
