@@ -582,6 +582,10 @@ const aPatternElement T28[] = {
 
 const aPatternElement T35[] = {
     {0x1, 0x1, 0x0, ANYSTR, &x36},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x2380000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x10, ANYSTR, &KEEP},
+    {0x1, 0x1, 0x0, ANYSTR, &x36},
     {0x0, 0x2, 0x2380000, ANYSTR, &KEEP},
     {0x0, 0x2, 0x10, ANYSTR, &KEEP},
     {0x1, 0x2, 0x40, ANYSTR, &KEEP},
@@ -2012,7 +2016,7 @@ const anAbbreviationEntry entries[] = {
     {"yd", T7, "yard:s", &entries[178]},
     {"yds", T7, "yards", &entries[179]},
     {"yr", T7, "year:s", &entries[286]},
-    {"yrs", T7, "years", nullptr},
+    {"yrs", T7, "years", &entries[511]},
     {"apr", T8, "April", &entries[193]},
     {"aug", T8, "August", &entries[469]},
     {"dec", T8, "December", nullptr},
@@ -2181,7 +2185,7 @@ const anAbbreviationEntry entries[] = {
     {"pa", T14, "Pennsylvania", &entries[402]},
     {"wa", T14, "Washington", &entries[346]},
     {"capt", T15, "captain", &entries[422]},
-    {"cmdr", T15, "commander", nullptr},
+    {"cmdr", T15, "commander", &entries[508]},
     {"col", T15, "colonel", &entries[427]},
     {"edw", T15, "Edward", &entries[366]},
     {"gov", T15, "governor", &entries[388]},
@@ -2283,7 +2287,7 @@ const anAbbreviationEntry entries[] = {
     {"boulv", T65, "boulevard", &entries[433]},
     {"brdge", T65, "bridge", nullptr},
     {"canyn", T65, "canyon", nullptr},
-    {"cir", T65, "circle", nullptr},
+    {"cir", T65, "circle", &entries[510]},
     {"circ", T65, "circle", nullptr},
     {"cntr", T65, "center", nullptr},
     {"cnyn", T65, "canyon", nullptr},
@@ -2316,7 +2320,7 @@ const anAbbreviationEntry entries[] = {
     {"ln", T65, "lane", nullptr},
     {"lndg", T65, "landing", nullptr},
     {"mdws", T65, "meadows", nullptr},
-    {"orch", T65, "orchard", nullptr},
+    {"orch", T65, "orchard", &entries[509]},
     {"pke", T65, "pike", nullptr},
     {"pkway", T65, "parkway", nullptr},
     {"pkwy", T65, "parkway", nullptr},
@@ -2368,6 +2372,11 @@ const anAbbreviationEntry entries[] = {
     {"arr", T10, "arrives", nullptr},
     // The root sign reaches the front end as "sqrt", as formulas write it.
     {"sqrt", T1, "square_root_of", nullptr},
+    // Shops' and invoices' short forms, anywhere: "incl. tax", "avg. rating", "Qty 3".
+    {"incl", T1, "including", nullptr},
+    {"excl", T1, "excluding", nullptr},
+    {"avg", T1, "average", nullptr},
+    {"qty", T1, "quantity", nullptr},
 };
 
 }  // namespace
