@@ -2,7 +2,8 @@
 // shipped pattern rules: model variants, spaced dashes, amounts in a range or
 // below zero, clock times in four digits or with seconds, a trunk zero, a
 // year and a month, letter units and kitchen measures, terabytes, the root
-// sign, subsections in parentheses and timetable words; beside each kind the
+// sign, subsections in parentheses and timetable words, a count's scale
+// letter, quarters and a time zone after a clock time; beside each kind the
 // forms that must keep their reading. Texts are Latin-1, as the engine takes
 // 8-bit text; a euro sign reaches the rules as " EUR ".
 
@@ -133,6 +134,26 @@ TEST_F(EverydayReadingsTest, TerabytesRootsSubsectionsAndTimetableWords) {
       {"The child(ren) play.", "the child or children , play ."},
       {"Dep. 18:30, arr. 21:15.", "departs eighteen thirty , arrives twenty one fifteen ."},
       {"She is a para.", "she is a para ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, CountScalesQuartersAndZonesAfterAClockTime) {
+  expect({
+      {"The post got 12k likes today.", "the post got twelve thousand likes today ."},
+      {"The car has 100K miles on it.", "the car has one hundred thousand miles on it ."},
+      {"The model has 7B parameters.", "the model has seven billion parameters ."},
+      {"It has 1.5bn users.", "it has one point five billion users ."},
+      {"Over 2B people use it.", "over two billion people use it ."},
+      // Before other words the letters stay: a race, a seat, a pencil.
+      {"We ran a 5K race.", "we ran a five K race ."},
+      {"Seat 14B was empty.", "seat fourteen B was empty ."},
+      {"Suite 12B is open.", "suite twelve B is open ."},
+      {"Results for Q1-Q3 were flat.", "results for Q one to Q three were flat ."},
+      {"Q3-Q4 2023 sales rose.", "Q three to Q four twenty twenty three sales rose ."},
+      {"In Q4 2022 prices fell.", "in Q four twenty twenty two prices fell ."},
+      {"Pages 1-3 are torn.", "pages one to three are torn ."},
+      {"The call is at 3 pm EST today.", "the call is at three P M E S T today ."},
+      {"It starts at 9:30 EST.", "it starts at nine thirty E S T ."},
   });
 }
 

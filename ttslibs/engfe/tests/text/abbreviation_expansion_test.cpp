@@ -228,7 +228,7 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 508);
+  EXPECT_EQ(entries, 512);
   EXPECT_EQ(used, 172);
   EXPECT_EQ(longest, 13u);
 }
@@ -268,6 +268,13 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"Dep. 07:05 arr. 09:40", {"departs", "07", ":", "05", "arrives", "09", ":", "40", "."}},
       {"The art was fine.", {"the", "art", "was", "fine", "."}},
       {"So sqrt 2 is it.", {"so", "square", "root", "of", "2", "is", "it", "."}},
+      // Shops' and invoices' short forms; "Est." before a year is when a firm
+      // began, and "EST" in capitals after a time is no estate.
+      {"Prices incl. tax excl. fees.", {"prices", "including", "tax", "excluding", "fees", "."}},
+      {"Avg. wait is long.", {"average", "wait", "is", "long", "."}},
+      {"Qty 3 now.", {"quantity", "3", "now", "."}},
+      {"Est. 1920 here.", {"established", "1920", "here", "."}},
+      {"At 9:30 EST now.", {"at", "9", ":", "30", "E", "S", "T", "now", "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
