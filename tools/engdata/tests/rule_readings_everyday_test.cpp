@@ -3,7 +3,8 @@
 // below zero, clock times in four digits or with seconds, a trunk zero, a
 // year and a month, letter units and kitchen measures, terabytes, the root
 // sign, subsections in parentheses and timetable words, a count's scale
-// letter, quarters and a time zone after a clock time; beside each kind the
+// letter, quarters, a time zone after a clock time and a minus after an
+// opening parenthesis; beside each kind the
 // forms that must keep their reading. Texts are Latin-1, as the engine takes
 // 8-bit text; a euro sign reaches the rules as " EUR ".
 
@@ -154,6 +155,15 @@ TEST_F(EverydayReadingsTest, CountScalesQuartersAndZonesAfterAClockTime) {
       {"Pages 1-3 are torn.", "pages one to three are torn ."},
       {"The call is at 3 pm EST today.", "the call is at three P M E S T today ."},
       {"It starts at 9:30 EST.", "it starts at nine thirty E S T ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, AMinusOpeningAParenthesis) {
+  expect({
+      {"She shot 68 (-4) today.", "she shot sixty eight ( minus four ) today ."},
+      {"It closed at 7,420 (-0.6%).", "it closed at seven thousand four hundred twenty ( minus zero point six percent ."},
+      {"His net was (-$12.50) then.", "his net was ( minus twelve dollars and fifty cents ) then ."},
+      {"Pages (1-3) are torn.", "pages ( one to three ) are torn ."},
   });
 }
 
