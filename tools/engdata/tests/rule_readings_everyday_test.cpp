@@ -3,8 +3,8 @@
 // below zero, clock times in four digits or with seconds, a trunk zero, a
 // year and a month, letter units and kitchen measures, terabytes, the root
 // sign, subsections in parentheses and timetable words, a count's scale
-// letter, quarters, a time zone after a clock time and a minus after an
-// opening parenthesis; beside each kind the
+// letter, quarters, a time zone after a clock time, a minus after an
+// opening parenthesis and a multiplier after a range; beside each kind the
 // forms that must keep their reading. Texts are Latin-1, as the engine takes
 // 8-bit text; a euro sign reaches the rules as " EUR ".
 
@@ -158,12 +158,16 @@ TEST_F(EverydayReadingsTest, CountScalesQuartersAndZonesAfterAClockTime) {
   });
 }
 
-TEST_F(EverydayReadingsTest, AMinusOpeningAParenthesis) {
+TEST_F(EverydayReadingsTest, AMinusOpeningAParenthesisAndAMultiplierAfterARange) {
   expect({
       {"She shot 68 (-4) today.", "she shot sixty eight ( minus four ) today ."},
       {"It closed at 7,420 (-0.6%).", "it closed at seven thousand four hundred twenty ( minus zero point six percent ."},
       {"His net was (-$12.50) then.", "his net was ( minus twelve dollars and fifty cents ) then ."},
       {"Pages (1-3) are torn.", "pages ( one to three ) are torn ."},
+      // A multiplier after a range, beside one alone and a size.
+      {"Apply 2-3x daily.", "apply two to three times daily ."},
+      {"Apply 3x daily.", "apply three times daily ."},
+      {"Cut 2x4 boards.", "cut two by four boards ."},
   });
 }
 
