@@ -228,8 +228,8 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 512);
-  EXPECT_EQ(used, 172);
+  EXPECT_EQ(entries, 525);
+  EXPECT_EQ(used, 173);
   EXPECT_EQ(longest, 13u);
 }
 
@@ -275,6 +275,10 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"Qty 3 now.", {"quantity", "3", "now", "."}},
       {"Est. 1920 here.", {"established", "1920", "here", "."}},
       {"At 9:30 EST now.", {"at", "9", ":", "30", "E", "S", "T", "now", "."}},
+      // Chat shortenings as their letters or the word they stand for.
+      {"idk, ttyl.", {"I", "D", "K", ",", "T", "T", "Y", "L", "."}},
+      {"Thx, see you tmrw.", {"thanks", ",", "see", "you", "tomorrow", "."}},
+      {"pls call.", {"please", "call", "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
