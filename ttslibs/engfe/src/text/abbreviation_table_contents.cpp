@@ -580,8 +580,15 @@ const aPatternElement T28[] = {
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x2, 0, 0, nullptr, nullptr}};
 
+// "Est. 1920" on a sign is when a firm began; "est. 300 people" an estimate.
+const anExpansion estimated = {"estimated", 0x80, S_WORD, 0, 0x0};
+
 const aPatternElement T35[] = {
-    {0x1, 0x1, 0x0, ANYSTR, &x36},
+    {0x1, 0x1, 0x0, UC_BGN, &x36},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x2380000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x10, ANYSTR, &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &estimated},
     {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
     {0x0, 0x2, 0x2380000, ANYSTR, &KEEP},
     {0x0, 0x2, 0x10, ANYSTR, &KEEP},

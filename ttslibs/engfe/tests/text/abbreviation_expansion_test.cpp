@@ -269,11 +269,13 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"The art was fine.", {"the", "art", "was", "fine", "."}},
       {"So sqrt 2 is it.", {"so", "square", "root", "of", "2", "is", "it", "."}},
       // Shops' and invoices' short forms; "Est." before a year is when a firm
-      // began, and "EST" in capitals after a time is no estate.
+      // began, "est." before a count an estimate, and "EST" in capitals after
+      // a time is no estate.
       {"Prices incl. tax excl. fees.", {"prices", "including", "tax", "excluding", "fees", "."}},
       {"Avg. wait is long.", {"average", "wait", "is", "long", "."}},
       {"Qty 3 now.", {"quantity", "3", "now", "."}},
       {"Est. 1920 here.", {"established", "1920", "here", "."}},
+      {"An est. 300 came.", {"an", "estimated", "300", "came", "."}},
       {"At 9:30 EST now.", {"at", "9", ":", "30", "E", "S", "T", "now", "."}},
       // Chat shortenings as their letters or the word they stand for.
       {"idk, ttyl.", {"I", "D", "K", ",", "T", "T", "Y", "L", "."}},
