@@ -9,7 +9,10 @@ open request and the text on its standard input, reads the packages it
 sends back until the speech has ended, then sends the exit command; the
 samples of the wave packages go into the WAV file, written beside it (beside
 the file a symbolic link names) under a temporary name and renamed into
-place when whole. Each file's duration and the time taken are printed; any
+place when whole, with the protections of the file it replaces (a file the
+user may not write is refused). A WAV file that is a text of the run, the
+engine's program or the WAV file of an earlier text is refused before
+anything is read. Each file's duration and the time taken are printed; any
 failure is one line on standard error and status 1, with a line naming the
 texts a failure left unspoken (a signal that ends a process ends the client
 by that signal, leaving no file).
@@ -21,11 +24,38 @@ default set-up file for American English, male, at RATE.
 Run as a program, it hands over to the native client tts_speak beside TTS
 (the build tree's and the installed bin folders have it), which does the
 same with less start-up; this file's own code serves where there is none
-and for scripts that import it. Both print the same lines and end with the
+(or it cannot be run) and for scripts that import it. Both print the same lines and end with the
 same statuses.
 """
+# errno, os and sys come with the interpreter: importing them opens no file.
+import errno
 import os
 import sys
+
+
+def _open_standard_descriptors():
+    """A standard descriptor the program was started without is opened on
+    /dev/null before anything else is opened (an import included): a file
+    or a pipe of its own that took its number would get the lines meant for
+    the closed stream, or the engine's input its output."""
+    for number, name, mode in ((0, "stdin", "r"), (1, "stdout", "w"), (2, "stderr", "w")):
+        try:
+            os.fstat(number)
+            continue
+        except OSError as error:
+            if error.errno != errno.EBADF:
+                continue
+        os.open("/dev/null", os.O_RDWR)  # the lower ones are open: it takes this number
+        setattr(sys, name, open(number, mode, closefd=False))
+
+
+if __name__ == "__main__":
+    try:
+        _open_standard_descriptors()
+    except OSError as _error:
+        if sys.stderr is not None:
+            sys.stderr.write("cannot open /dev/null: %s\n" % os.strerror(_error.errno))
+        sys.exit(1)
 
 if __name__ == "__main__" and len(sys.argv) > 1:
     _folder = os.path.dirname(sys.argv[1])
@@ -34,10 +64,12 @@ if __name__ == "__main__" and len(sys.argv) > 1:
         _folder = os.path.dirname(shutil.which(sys.argv[1]) or "")
     _native = os.path.join(_folder, "tts_speak")
     if _folder and os.access(_native, os.X_OK):
-        os.execv(_native, [_native] + sys.argv[1:])
+        try:
+            os.execv(_native, [_native] + sys.argv[1:])
+        except OSError:
+            pass  # not runnable after all (too little memory, a bad file): this file's own code serves
 
 import codecs  # noqa: E402
-import errno  # noqa: E402
 import re  # noqa: E402
 import signal  # noqa: E402
 import stat  # noqa: E402
@@ -98,7 +130,7 @@ PLAIN_SPELLING = {
     0x2018: "'", 0x2019: "'", 0x201A: "'", 0x201B: "'", 0x201C: "\"",
     0x201D: "\"", 0x201E: "\"", 0x201F: "\"", 0x2022: "-", 0x2026: "...",
     0x202F: " ", 0x2032: "'", 0x2033: "\"", 0x2039: "<", 0x203A: ">",
-    0x2060: "", 0x20AC: "EUR", 0x2122: "(TM)", 0x2212: "-", 0xFEFF: "",
+    0x2060: "", 0x20AC: "EUR", 0x20B9: "INR", 0x2122: "(TM)", 0x2212: "-", 0xFEFF: "",
 }
 # The Latin letters with marks from U+0100 to U+017F as the nearest Latin-1
 # letter ("?": two letters or none, in NEAREST_LETTERS).
@@ -249,10 +281,23 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None):
     samples = bytearray()
     append = samples.extend if out is None else out.append
     command_line = [tts] + (["-dir", os.path.abspath(setup_dir)] if setup_dir else [])
+    made = []
     try:
-        engine = subprocess.Popen(command_line, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=messages)
+        made += os.pipe()
+        made += os.pipe()
     except OSError as error:
+        for fd in made:
+            os.close(fd)
+        raise Failure("cannot make pipes: %s" % os.strerror(error.errno)) from None
+    try:
+        engine = subprocess.Popen(command_line, stdin=made[0], stdout=made[3], stderr=messages)
+    except OSError as error:
+        for fd in made:
+            os.close(fd)
         raise Failure("cannot run %s: %s" % (tts, os.strerror(error.errno))) from None
+    os.close(made[0])
+    os.close(made[3])
+    engine.stdin, engine.stdout = os.fdopen(made[1], "wb"), os.fdopen(made[2], "rb")
     try:
         try:
             # The open request is answered with channel 1, the first channel
@@ -346,39 +391,106 @@ def temporary_name(file, number):
     return folder + b"." + file[len(folder):][:max(longest - len(ending) - 1, 0)] + ending
 
 
+def status_or_none(path):
+    """The status of the file path names; None when there is none."""
+    try:
+        return os.stat(path)
+    except OSError:
+        return None
+
+
+def write_denied(path):
+    """Why the user may not write the file path, as access(2) says (its
+    errno); 0 when the user may."""
+    if os.access(path, os.W_OK):
+        return 0
+    try:
+        import ctypes  # only here: the reason is worth its start-up
+        libc = ctypes.CDLL(None, use_errno=True)
+        return ctypes.get_errno() if libc.access(path, os.W_OK) != 0 else 0
+    except (ImportError, OSError, AttributeError):
+        return errno.EACCES
+
+
+def keep_protections(fd, replaced):
+    """The owner, group and permission bits of the file replaced given to
+    the file fd that replaces it. Only root may give a file away and a user
+    may give it only a group of the user's own: an id that cannot be kept is
+    left as the new file has it, and a set-id bit kept only with the id it
+    stands for. The bits come last, as a change of owner clears the set-id
+    ones."""
+    mode = stat.S_IMODE(replaced.st_mode)
+    try:
+        os.fchown(fd, replaced.st_uid, -1)
+    except OSError:
+        mode &= ~stat.S_ISUID
+    try:
+        os.fchown(fd, -1, replaced.st_gid)
+    except OSError:
+        mode &= ~stat.S_ISGID
+    os.fchmod(fd, mode)
+
+
 class WaveFile:
     """A RIFF WAV file of 16-bit mono samples, written under a temporary
     name beside the file it replaces (a symbolic link's file) and renamed
-    onto it when whole; a path that is not a regular file (a pipe, a
-    device, /dev/stdout) is written directly, its samples held until the
-    end."""
+    onto it when whole, with that file's protections (keep_protections); a
+    file the user may not write is refused. A path that is not a regular
+    file (a pipe, a device, /dev/stdout) is written directly, its samples
+    held until the end."""
 
     def __init__(self, path, rate):
         self.path, self.rate, self.total, self.temporary = path, rate, 0, None
         try:
             self.target = file_behind(os.fsencode(path))
-            self.direct = self.target is None
-            if self.direct:
-                fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC, 0o666)
-            else:
-                fd = None
-                for n in range(100):
-                    name = temporary_name(self.target, n)
-                    try:
-                        fd = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o666)
-                        self.temporary = name
-                        break
-                    except FileExistsError:
-                        continue
-                if fd is None:
-                    raise FileExistsError(17, os.strerror(17))
         except OSError as error:
-            raise Failure("cannot write %s: %s" % (path, os.strerror(error.errno))) from None
+            self.fail(error.errno)
+        self.direct = self.target is None
+        replaced = None if self.direct else status_or_none(self.target)
+        if replaced is not None:
+            denied = write_denied(self.target)
+            if denied:
+                self.fail(denied)
+        if self.direct:
+            try:
+                fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC, 0o666)
+            except OSError as error:
+                self.fail(error.errno)
+        else:
+            fd = self.make_temporary(replaced is not None)
+        if replaced is not None:
+            try:
+                keep_protections(fd, replaced)
+            except OSError as error:
+                os.close(fd)
+                self.discard_temporary()
+                self.fail(error.errno)
         self.file = os.fdopen(fd, "wb")
         self.seekable = stat.S_ISREG(os.fstat(fd).st_mode)
         self.held = bytearray()
         if self.seekable:
             self.write(wave_header(rate, 0))
+
+    def make_temporary(self, replacing):
+        """The temporary file beside the target, open; private when it
+        replaces a file, until it has that file's protections."""
+        for n in range(100):
+            name = temporary_name(self.target, n)
+            try:
+                fd = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o600 if replacing else 0o666)
+            except FileExistsError:
+                continue
+            except OSError as error:
+                # A file the user may write, in a folder the user may not:
+                # the reason alone would point at the file.
+                self.fail(error.errno, " (no new file can be made in its folder)"
+                          if replacing and error.errno == errno.EACCES else "")
+            self.temporary = name
+            return fd
+        self.fail(errno.EEXIST)
+
+    def fail(self, number, why=""):
+        raise Failure("cannot write %s: %s%s" % (self.path, os.strerror(number), why)) from None
 
     def write(self, data):
         try:
@@ -416,9 +528,90 @@ class WaveFile:
             self.file.close()
         except OSError:
             pass  # a write that failed already said so
+        self.discard_temporary()
+
+    def discard_temporary(self):
         if self.temporary:
             os.unlink(self.temporary)
             self.temporary = None
+
+
+def regular_file(status):
+    """A regular file's device and inode (None for anything else: a
+    terminal, a pipe or /dev/null may take several)."""
+    return (status.st_dev, status.st_ino, b"") if stat.S_ISREG(status.st_mode) else None
+
+
+def identity_of_path(path):
+    try:
+        return regular_file(os.stat(path))
+    except OSError:
+        return None
+
+
+def identity_of_output(path):
+    """The file a WAV file named path (bytes) replaces or makes: a file not
+    made yet is told by its folder and its name there."""
+    try:
+        target = file_behind(path)
+    except OSError:
+        return None
+    if target is None:
+        return identity_of_path(path)  # written directly: the file it stands for when it is one
+    try:
+        return regular_file(os.stat(target))
+    except OSError:
+        pass
+    folder = folder_of(target)
+    name = target[len(folder):]
+    try:
+        status = os.stat(folder or b".")
+    except OSError:
+        return None
+    if name in (b"", b".", b"..") or not stat.S_ISDIR(status.st_mode):
+        return None
+    return (status.st_dev, status.st_ino, name)
+
+
+def identity_of_text(argument):
+    """The file a TEXT argument is read from: "@FILE", or the standard
+    input ("-") when that is a file."""
+    if argument == "-":
+        try:
+            return regular_file(os.fstat(0))
+        except OSError:
+            return None
+    return identity_of_path(os.fsencode(argument[1:])) if argument.startswith("@") else None
+
+
+def identity_of_program(name):
+    """The program the engine is run from: name, or the first program of
+    that name on PATH when it has no '/'."""
+    import shutil
+    found = name if "/" in name else shutil.which(name, path=os.environ.get("PATH", "/bin:/usr/bin"))
+    return identity_of_path(found) if found else None
+
+
+def same_file_refusal(engine, outputs, texts):
+    """The line that refuses a run when one of its WAV files is the program
+    engine, a text of the run or the WAV file of an earlier text; None when
+    none is."""
+    text_files = [identity_of_text(t) for t in texts]
+    output_files = [identity_of_output(os.fsencode(o)) for o in outputs]
+    engine_file = identity_of_program(engine)
+    for index, (name, identity) in enumerate(zip(outputs, output_files)):
+        if identity is None:
+            continue
+        if identity == engine_file:
+            return "cannot write %s: the engine %s is run from the same file" % (name, engine)
+        if identity in text_files:
+            text = texts[text_files.index(identity)]
+            return "cannot write %s: the text %s%s is read from the same file" % (
+                name, text, " (the standard input)" if text == "-" else "")
+        if identity in output_files[:index]:
+            return "cannot write %s: the same file as %s, the WAV file of an earlier text" % (
+                name, outputs[output_files.index(identity)])
+    return None
 
 
 def main(argv):
@@ -435,11 +628,14 @@ def main(argv):
         name = os.fsencode(setup_file).decode("utf-8").encode("latin-1")
     except UnicodeError:
         raise Failure("the set-up file name is not Latin-1: " + setup_file) from None
+    outputs = argv[5::2]
+    refusal = same_file_refusal(tts, outputs, argv[6::2])
+    if refusal:
+        raise Failure(refusal)
     # Every text is read before anything is spoken: a bad one stops the run
     # before any file is written.
     texts = [text_of(argument) for argument in argv[6::2]]
     spoken = True
-    outputs = argv[5::2]
     for index, (path, text) in enumerate(zip(outputs, texts)):
         try:
             if not speak_into(tts, setup_dir, name, rate, path, text):
@@ -454,14 +650,15 @@ def main(argv):
 
 
 def speak_into(tts, setup_dir, setup_file, rate, path, text):
-    """Speaks one text into the WAV file path; False when it held no speech
-    (no file then)."""
+    """Speaks one text into the WAV file path; False when it was blank (no
+    file then). A text of marks alone ("...", "_") is a silent speech, a
+    file of no samples."""
     started = time.monotonic()
     out = WaveFile(path, rate)
     try:
         speak(tts, setup_dir, setup_file, rate, text, out=out)
         taken = time.monotonic() - started
-        if out.total == 0:
+        if out.total == 0 and not text.strip(b" \t\n\v\f\r"):
             out.discard()
             say("no speech in the text")
             return False

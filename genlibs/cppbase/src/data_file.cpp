@@ -9,6 +9,7 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
+#include "oslayer/process.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ public:
       anException(pathOpenError,
                   aMessage(15105, errorSeverity,
                            "[filesize.DataFile] The data file \"%(1)\" could not be opened for binary input; errno is %(2).",
-                           TTS_HERE, Path.text(), SignedImage(errno)))
+                           TTS_HERE, Path.text(), ErrorNumberImage(errno)))
           .raise();
     struct stat status{};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -95,7 +96,7 @@ std::string ReadDataFile(const aString &Path, std::uint64_t MaximumSize) {
                                   "[filesize.DataFile] The data file \"%(1)\" could not be read whole: %(2) of %(3) "
                                   "bytes read; errno is %(4).",
                                   TTS_HERE, Path.text(), std::to_string(done), std::to_string(bytes.size()),
-                                  SignedImage(error)))
+                                  ErrorNumberImage(error)))
         .raise();
   return bytes;
 }
@@ -110,6 +111,14 @@ void CheckDataFileCount(const aString &Path, const char *What, std::uint64_t Val
 }
 
 void RaiseNamingDataFile(const aString &Path, aMessageList *List, const anException &Failure) {
+  // Out of descriptors or memory the file is not at fault: the reader's
+  // own message (with the system's reason where it has a place) is passed
+  // on, never a file called damaged.
+  const int error = errno;
+  const anExceptionKind kind = Failure.kind();
+  if (kind == allocationError ||
+      (IsResourceShortage(error) && (kind == pathOpenError || kind == IOError || kind == pathInformationError)))
+    Failure.raise();
   const aMessage &message = Failure.message();
   const std::string path = Path.isEmpty() ? std::string() : std::string(Path.text());
   bool named = path.empty();

@@ -9,7 +9,7 @@
 
 static const char sourceFile[] = "filesize";
 
-static std::string ErrorImage(int error) { return SignedImage(error); }
+static std::string ErrorImage(int error) { return ErrorNumberImage(error); }
 
 std::uint32_t FileSize(const aString &Path) {
   if (Path.isEmpty())

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cppbase/exception.h"
+#include "oslayer/process.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ void AppendEscaped(std::string& out, unsigned char c, bool escapeHigh, char quot
 std::string UnsignedImage(uint32_t value) { return std::to_string(value); }
 
 std::string SignedImage(int32_t value) { return std::to_string(value); }
+
+std::string ErrorNumberImage(int error) {
+  if (error == 0) return "0";
+  return std::to_string(error) + " (\"" + SystemErrorText(error) + "\")";
+}
 
 std::string HexadecimalImage(uint32_t value, unsigned width, bool prefix) {
   if (width != 2 && width != 4 && width != 6 && width != 8)

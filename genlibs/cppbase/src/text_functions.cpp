@@ -54,6 +54,7 @@ std::string_view BestFit(uint16_t character) {
     case 0x2026: return "...";
     case 0x2022: return "*";
     case 0x20AC: return " EUR ";
+    case 0x20B9: return " INR ";  // the rupee sign
     default: return " ";
   }
 }

@@ -1,5 +1,8 @@
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "cppbase/data_file.h"
@@ -81,29 +84,42 @@ TEST(DataFile, AFailedReadingNamesItsFileAfterTheReadersOwnMessage) {
     const char *insert;   // the reader's message's first insert
     unsigned raised;      // the number of what comes out
     unsigned listed;      // the number listed first, or 0
+    anExceptionKind kind = dataError;
+    int error = 0;        // errno when the reader raised
   } cases[] = {
       {"bad header", 15110, 38501},
       {"", 15110, 38501},
       {"the file \"kit/tables.bin\" is short", 38501, 0},
       {"kit/tables.bin", 38501, 0},
+      // Out of descriptors or memory the file is not damaged: the reader's
+      // message is passed on as it is. A short read or bad content is.
+      {"", 38501, 0, pathOpenError, EMFILE},
+      {"", 38501, 0, IOError, ENOMEM},
+      {"", 38501, 0, pathOpenError, ENFILE},
+      {"", 38501, 0, allocationError, 0},
+      {"", 15110, 38501, IOError, 0},
+      {"", 15110, 38501, pathOpenError, ENOENT},
+      {"", 15110, 38501, dataError, ENOMEM},
   };
   for (const aCase &c : cases) {
     aMessageList list;
     try {
       ReadNamingDataFile(path, &list, [&] {
-        anException(dataError, aMessage(38501, fatalErrorSeverity, "header: %(1)", TTS_HERE, c.insert)).raise();
+        anException failure(c.kind, aMessage(38501, fatalErrorSeverity, "header: %(1)", TTS_HERE, c.insert));
+        errno = c.error;
+        failure.raise();
       });
       FAIL() << c.insert;
     } catch (const anException &e) {
-      EXPECT_EQ(e.message().messageNumber(), c.raised) << c.insert;
-      EXPECT_EQ(e.kind(), dataError) << c.insert;
+      EXPECT_EQ(e.message().messageNumber(), c.raised) << c.insert << ' ' << c.kind << ' ' << c.error;
+      EXPECT_EQ(e.kind(), c.kind) << c.insert;
       EXPECT_EQ(e.message().severity(), fatalErrorSeverity) << c.insert;
       if (c.raised == 15110) {
         EXPECT_EQ(e.message().insertImage(1), "kit/tables.bin");
         EXPECT_EQ(e.message().insertImage(2), "38501");
       }
     }
-    ASSERT_EQ(list.messageCount(), c.listed == 0 ? 0u : 1u) << c.insert;
+    ASSERT_EQ(list.messageCount(), c.listed == 0 ? 0u : 1u) << c.insert << ' ' << c.kind << ' ' << c.error;
     if (c.listed != 0) {
       EXPECT_EQ(list.firstMessage()->messageNumber(), c.listed);
     }
@@ -114,6 +130,41 @@ TEST(DataFile, AFailedReadingNamesItsFileAfterTheReadersOwnMessage) {
             }),
             15110u);
   EXPECT_EQ(ReadNamingDataFile(path, nullptr, [] { return 7; }), 7);
+}
+
+// Out of descriptors, each way in fails on the open with the system's
+// reason beside the error number, and nothing calls the file damaged.
+TEST(DataFile, OutOfDescriptorsTheOpenFailsWithTheSystemsReason) {
+  aScratchFolder folder;
+  const std::string good = folder.write("good.bin", "12345");
+  const std::string reason = std::to_string(EMFILE) + " (\"Too many open files\")";
+  struct aCase {
+    const char *name;
+    std::function<void()> read;
+    unsigned number;
+    unsigned reasonInsert;
+  } cases[] = {
+      {"DataFileSize", [&] { DataFileSize(aString(good)); }, 15105, 2},
+      {"ReadDataFile", [&] { ReadDataFile(aString(good)); }, 15105, 2},
+      {"FileSize", [&] { FileSize(aString(good)); }, 15102, 2},
+      {"ReadNamingDataFile", [&] { ReadNamingDataFile(aString("other.bin"), nullptr, [&] { ReadDataFile(aString(good)); }); },
+       15105, 2},
+  };
+  for (const aCase &c : cases) {
+    const aDescriptorShortage shortage;
+    try {
+      c.read();
+      ADD_FAILURE() << c.name << ": read without a descriptor";
+    } catch (const anException &e) {
+      EXPECT_EQ(e.message().messageNumber(), c.number) << c.name;
+      EXPECT_EQ(e.message().insertImage(c.reasonInsert), reason) << c.name;
+    }
+  }
+  // Tried once before: the sanitizers check a type once, with descriptors.
+  aW32MemoryMappedFile mapped;
+  EXPECT_FALSE(mapped.openShared((folder.path / "missing.bin").string()));
+  const aDescriptorShortage shortage;
+  EXPECT_FALSE(mapped.openShared(good));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Helpers for the tests of paths, options, mapped files and shared resources.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,4 +73,28 @@ public:
   }
 
   std::filesystem::path path;
+};
+
+// Every free descriptor taken (under a soft limit lowered to a few above
+// those open), so that an open fails with EMFILE as in a process out of
+// descriptors; given back, with the limit, when the object goes.
+class aDescriptorShortage {
+public:
+  aDescriptorShortage() {
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit lowered = saved;
+    lowered.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 4096);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+  }
+  ~aDescriptorShortage() {
+    for (int fd : taken) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+  }
+  aDescriptorShortage(const aDescriptorShortage &) = delete;
+  aDescriptorShortage &operator=(const aDescriptorShortage &) = delete;
+
+private:
+  rlimit saved{};
+  std::vector<int> taken;
 };

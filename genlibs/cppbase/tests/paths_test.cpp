@@ -151,7 +151,7 @@ TEST(FileSize, SizesAndNumberedFailures) {
     EXPECT_EQ(e.kind(), pathOpenError);
     EXPECT_EQ(e.message().messageNumber(), 15102u);
     EXPECT_EQ(e.message().insertImage(1), missing);
-    EXPECT_EQ(e.message().insertImage(2), std::to_string(ENOENT));
+    EXPECT_EQ(e.message().insertImage(2), std::to_string(ENOENT) + " (\"No such file or directory\")");
   }
   // A folder opens for reading on this system but has no size.
   EXPECT_EQ(RaisedMessageNumber([&] { FileSize(folder.path.string().c_str()); }), 15106u);

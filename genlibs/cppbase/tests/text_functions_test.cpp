@@ -130,6 +130,7 @@ TEST(WideText, WideToMultiByte) {
       {u"9\u201317 \u2014 ok", "9-17 - ok"},
       {u"wait\u2026", "wait..."},
       {u"\u20ac5", " EUR 5"},
+      {u"\u20b9500", " INR 500"},
       // Greek mu for the micro sign, the minus sign as a hyphen: "3 \u03bcs", "UTC\u22123".
       {u"3 \u03bcs UTC\u22123", "3 \xB5s UTC-3"},
       // Pi and the root sign of a formula become words: "2\u03c0r", "\u221a2".

@@ -16,6 +16,7 @@ TEST(Utf8Text, TypographicCharactersTakeTheirPlainSpelling) {
       {"\xE2\x80\x98q\xE2\x80\x99 \xE2\x80\x94 a\xE2\x80\x8B" "b", "'q'  -  ab", 0},
       {"don\xE2\x80\x99t \xE2\x80\x9Cgo\xE2\x80\x9D\xE2\x80\xA6", "don't \"go\"...", 0},
       {"\xE2\x82\xAC" "5 caf\xC3\xA9", "EUR5 caf\xE9", 0},
+      {"\xE2\x82\xB9" "500", "INR500", 0},
       {"3 \xCE\xBCs", "3 \xB5s", 0},
       {"2\xCF\x80r \xE2\x88\x9A" "2", "2 pi r  sqrt 2", 0},
       {"ok \xF0\x9F\x99\x82!", "ok !", 1},

@@ -377,7 +377,7 @@ FSM* FSMSuperLoad(const aString& path, unsigned char useCache, uint32_t trace, u
   if (file == nullptr)
     fail(pathOpenError, 22820,
          "[cf%(a)smrind.FSMSuperLoad]  The fopen for FSM file \"%(1)\" with mode \"rb\" failed with errno %(2).", name,
-         UnsignedImage(static_cast<uint32_t>(errno)));
+         ErrorNumberImage(errno));
   *isRowIndexed = IOReadHeader("RiFsm", file) ? 1 : 0;
   std::fclose(file);
   if (*isRowIndexed == 0) return FSMLoad(path, status);

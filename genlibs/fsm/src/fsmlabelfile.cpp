@@ -171,7 +171,7 @@ void LoadLabelFiles(const aString& path, FSMLabelSet** set, const char* setName,
     anException(pathOpenError,
                 aMessage(23613, fatalErrorSeverity,
                          "[Lo%(a)adLabelFiles]  The fopen for labels file \"%(1)\" with mode \"rb\" failed with errno %(2).",
-                         TTS_HERE, name, UnsignedImage(static_cast<uint32_t>(errno))))
+                         TTS_HERE, name, ErrorNumberImage(errno)))
         .raise();
   std::vector<unsigned char> text(size);
   const size_t got = size > 0 ? std::fread(text.data(), 1, size, file.get()) : 0;

@@ -25,7 +25,7 @@ using aFile = std::unique_ptr<std::FILE, aFileCloser>;
   anException(kind, aMessage(number, fatalErrorSeverity, text, TTS_HERE, path, insert2, insert3, insert4)).raise();
 }
 
-std::string errnoImage() { return UnsignedImage(static_cast<uint32_t>(errno)); }
+std::string errnoImage() { return ErrorNumberImage(errno); }
 
 }  // namespace
 

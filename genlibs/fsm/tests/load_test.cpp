@@ -141,7 +141,7 @@ TEST_F(Load, MissingFileNamesItsErrorNumber) {
   } catch (const anException& e) {
     EXPECT_EQ(e.message().messageNumber(), 23701);
     EXPECT_EQ(e.kind(), pathOpenError);
-    EXPECT_EQ(e.message().insertImage(2), "2");
+    EXPECT_EQ(e.message().insertImage(2), "2 (\"No such file or directory\")");
     EXPECT_EQ(e.message().messageText(), "[FSMLoad]  The fopen for \"%(1)\" with mode \"rb\" failed with errno %(2).");
   }
 }

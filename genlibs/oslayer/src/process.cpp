@@ -34,4 +34,6 @@ std::string SystemErrorText(int code) {
 #endif
 }
 
+bool IsResourceShortage(int code) { return code == EMFILE || code == ENFILE || code == ENOMEM; }
+
 void IgnoreBrokenPipeSignal() { std::signal(SIGPIPE, SIG_IGN); }

@@ -26,6 +26,11 @@ TEST_F(ClinicalReadingsTest, MidnightAndHundredsAtBothEnds) {
       {"It starts at 7:30-9:30 then.", "it starts at seven thirty to nine thirty then ."},
       {"The meeting is at 14:00 today.", "the meeting is at fourteen hundred today ."},
       {"At 00:30 he left.", "at zero thirty he left ."},
+      // Before am the midnight hour is twelve.
+      {"It left at 00:30am.", "it left at twelve thirty A M ."},
+      {"It left at 00:05 am.", "it left at twelve oh five A M ."},
+      {"It began at 00:00 a.m. sharp.", "it began at twelve A M sharp ."},
+      {"We left at 0:15 AM.", "we left at twelve fifteen A M ."},
   });
 }
 

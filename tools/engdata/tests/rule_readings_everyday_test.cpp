@@ -2,11 +2,11 @@
 // shipped pattern rules: model variants, spaced dashes, amounts in a range or
 // below zero, clock times in four digits or with seconds, a trunk zero, a
 // year and a month, letter units and kitchen measures, terabytes, the root
-// sign, subsections in parentheses and timetable words, a count's scale
-// letter, quarters, a time zone after a clock time, a minus after an
-// opening parenthesis and a multiplier after a range; beside each kind the
-// forms that must keep their reading. Texts are Latin-1, as the engine takes
-// 8-bit text; a euro sign reaches the rules as " EUR ".
+// sign, subsections in parentheses and timetable words, eras, references and
+// legal text, a count's scale letter, quarters, a time zone after a clock
+// time, a minus after an opening parenthesis and a multiplier after a range;
+// beside each kind the forms that must keep their reading. Texts are Latin-1,
+// as the engine takes 8-bit text; a euro sign reaches the rules as " EUR ".
 
 #include <gtest/gtest.h>
 
@@ -135,6 +135,38 @@ TEST_F(EverydayReadingsTest, TerabytesRootsSubsectionsAndTimetableWords) {
       {"The child(ren) play.", "the child or children , play ."},
       {"Dep. 18:30, arr. 21:15.", "departs eighteen thirty , arrives twenty one fifteen ."},
       {"She is a para.", "she is a para ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, ErasReferencesAndLegalText) {
+  expect({
+      {"Rome burned in AD 64.", "rome burned in A D sixty four ."},
+      {"He landed in 1066 AD.", "he landed in ten sixty six A D ."},
+      {"By the 5th century AD it fell.", "by the fifth century A D it fell ."},
+      {"See the 3rd ed. of it.", "see the third edition of it ."},
+      {"Physics, 3rd Ed.", "physics , third edition ."},
+      {"It was built in the 19th c. here.", "it was built in the nineteenth century here ."},
+      {"Read Sec. 5 now.", "read section five now ."},
+      {"SEC. 4. DEFINITIONS.", "section four . D E F I N I T I O N S ."},
+      {"Public Law 104-191 passed.", "public Law one oh four , one ninety one passed ."},
+      {"Sales were up 8% y/y.", "sales were up eight percent year over year ."},
+      {"Prices rose 0.4% MoM.", "prices rose zero point four percent month over month ."},
+      {"Sales rose 5% YoY.", "sales rose five percent year over year ."},
+      {"In Proc. ACL they won.", "in proceedings A C L they won ."},
+      {"See vols. 2-4 now.", "see volumes two to four now ."},
+      {"Sec. 1861(bb)(3) applies.", "section one thousand eight hundred sixty one ( b b ) three ) applies ."},
+      {"Under clause (iv)(II) it ends.", "under clause ( four ) two ) it ends ."},
+      {"Under item (ii)(I) it holds.", "under item ( two ) one ) it holds ."},
+      {"Thank you, Dr., for coming.", "thank you , doctor , for coming ."},
+      {"Good morning, Dr.", "good morning , doctor ."},
+      // The commission, a size, the word "ad", mom and a street keep their reading.
+      {"The SEC 10-K was filed.", "the S E C ten K was filed ."},
+      {"Size L 10-12 fits.", "size L ten to twelve fits ."},
+      {"Place an ad today.", "place an ad today ."},
+      {"The 2nd Ed Sullivan show.", "the second Ed Sullivan show ."},
+      {"She got a 2nd c grade.", "she got a second c grade ."},
+      {"Call Mom now.", "call Mom now ."},
+      {"Turn at Elm Dr., then stop.", "turn at Elm drive , then stop ."},
   });
 }
 

@@ -38,6 +38,13 @@ TEST_F(IdentifierReadingsTest, IdentifiersAreSaidAsDigits) {
       {"The season ending in 2019 was long.", "the season ending in twenty nineteen was long ."},
       {"Code 3301-0045-77 works.", "code three three oh one , oh oh four five , seven seven works ."},
       {"Card 4111 1111 1111 1111 now.", "card four one one one , one one one one , one one one one , one one one one now ."},
+      // "#" written close after a word is "number"; a dash there is no range.
+      {"Ref# 00418 is yours.", "ref number oh oh four one eight is yours ."},
+      {"See MLS# 12345-678 now.", "see M L S number one two three four five , six seven eight now ."},
+      {"Cite OCLC 12345678 here.", "cite O C L C one two three four five six seven eight here ."},
+      {"The DOI 10.1000/182 is cited.", "the D O I one oh dot one oh oh oh slash one eight two is cited ."},
+      {"Lot# 12 sold.", "lot number twelve sold ."},
+      {"It was 5 # 3 then.", "it was five pound sign three then ."},
   });
 }
 
@@ -81,6 +88,16 @@ TEST_F(IdentifierReadingsTest, MoneyPerAUnitInRangesAndWithScaleLetters) {
       {"Call 555 123-4567 now.", "call five five five , one two three , four five six seven now ."},
       {"It was $3-$4.50 then.", "it was three dollars to four dollars and fifty cents then ."},
       {"Call +1(555) 123-4567 now.", "call plus one , five five five , one two three , four five six seven now ."},
+      // Rupees before or after the amount, decimal yen, ranges of decimal amounts with a scale letter.
+      {"It costs Rs.500 only.", "it costs five hundred rupees only ."},
+      {"Rs. 1,200.50 is due.", "one thousand two hundred point five zero rupees is due ."},
+      {"It sold for INR 2,500 and 300 INR.", "it sold for two thousand five hundred rupees and three hundred rupees ."},
+      {"Pay Rs. 350/- or INR500.00 or Rs 5 lakh.", "pay three hundred fifty rupees or five hundred rupees or five lakh rupees ."},
+      {"It is \xA5" "1.5 now.", "it is one point five yen now ."},
+      {"Sales hit $1.5bn-$1.7bn then.", "sales hit one point five billion dollars to one point seven billion dollars then ."},
+      {"It is EUR2.5m-EUR3m now.", "it is two point five million euros to three million euros now ."},
+      {"It was \xA3" "1.5m - \xA3" "2m then.", "it was one point five million pounds to two million pounds then ."},
+      {"The RS 232 port.", "the R S two hundred thirty two port ."},
   });
 }
 

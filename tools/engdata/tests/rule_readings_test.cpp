@@ -399,6 +399,14 @@ TEST_F(RuleReadingsTest, NumbersRomanNumeralsAndNumberSigns) {
       {"Read Chapter ABC now.", "read Chapter A B C now ."},
       {"King George V ruled.", "king George the fifth ruled ."},
       {"Then I left.", "then I left ."},
+      // "I" after a sovereign's or pope's name is the first; a verb after it
+      // or no name before it keeps the pronoun.
+      {"King George I died.", "king George the first died ."},
+      {"Pope John Paul I came.", "pope John Paul the first came ."},
+      {"The reign of Charles I ended.", "the reign of Charles the first ended ."},
+      {"It was built under William I.", "it was built under William the first ."},
+      {"Dear John I miss you.", "dear John I miss you ."},
+      {"The Pope I met was kind.", "the Pope I met was kind ."},
       {"Save in a 401(k) now.", "save in a four oh one k now ."},
   });
 }
@@ -436,6 +444,7 @@ TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
       {"Ping 10.0.4.17 now.", "ping ten dot zero dot four dot seventeen now ."},
       {"Get 4.2.1 now.", "get four point two point one now ."},
       {"Version 1.2.3.4 now.", "version one point two point three point four now ."},
+      {"Install version 1.4.x or v2.x now.", "install version one point four point x or v two point x now ."},
       {"10.0.0.1 is up.", "ten dot zero dot zero dot one is up ."},
       // A port keeps its colon; a colon ending a clause stays unsaid.
       {"Use 10.0.0.5:3128 now.", "use ten dot zero dot zero dot five colon three thousand one hundred twenty eight now ."},

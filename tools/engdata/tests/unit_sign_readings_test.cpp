@@ -70,4 +70,58 @@ TEST_F(UnitSignReadingsTest, Signs) {
   });
 }
 
+TEST_F(UnitSignReadingsTest, AnEquationsTermsSignsAndFractions) {
+  expect({
+      {"Solve 3y - 4 = 11 now.", "solve three y minus four equals eleven now ."},
+      {"The term 2x + 5 is linear.", "the term two x plus five is linear ."},
+      {"Solve x^2 - 4x + 4 = 0 now.", "solve x squared minus four x plus four equals zero now ."},
+      {"Write 4x - y = 9 first.", "write four x minus y equals nine first ."},
+      {"Let f(x) = 3x today.", "let f of x equals three x today ."},
+      {"The slope of -2x is negative.", "the slope of minus two x is negative ."},
+      {"Solve 7 - 4y = 11 now.", "solve seven minus four y equals eleven now ."},
+      {"Then x = 17/12 exactly.", "then x equals seventeen twelfths exactly ."},
+      {"Then x = 1/12 exactly.", "then x equals one twelfth exactly ."},
+      {"Then x = -17/12 exactly.", "then x equals minus seventeen twelfths exactly ."},
+      {"Solve 2x^2 + 3x - 5 = 0 now.", "solve two x squared plus three x minus five equals zero now ."},
+      {"Plot y = 2x - 1 today.", "plot y equals two x minus one today ."},
+      {"Find x if x/2 = 5 now.", "find x if x over two equals five now ."},
+      // Kept: a multiplier, a size, a range, a day-first date, a letter in prose.
+      {"It is 2x faster now.", "it is two times faster now ."},
+      {"A 2x4 board.", "A two by four board ."},
+      {"It took 5 - 10 days.", "it took five to ten days ."},
+      {"We met on 17/12 that year.", "we met on the seventeenth of December that year ."},
+      {"Plan B - 2 days.", "plan B , two days ."},
+      {"It is n/a now.", "it is n slash a now ."},
+      {"A 50 m^2 flat.", "A fifty square meters flat ."},
+  });
+}
+
+TEST_F(UnitSignReadingsTest, UnitsRangesAndSignsWithNoNumber) {
+  expect({
+      {"Mars is 1.5 AU out.", "mars is one point five astronomical units out ."},
+      {"Earth is 1 AU out.", "earth is one astronomical unit out ."},
+      {"It makes 250 lb-ft now.", "it makes two hundred fifty pound feet now ."},
+      {"It makes 40 ft-lbs now.", "it makes forty foot pounds now ."},
+      {"It gives 40 Nm now.", "it gives forty newton meters now ."},
+      {"It is 310 K inside.", "it is three hundred ten kelvin inside ."},
+      {"About 60 people/km2 live there.", "about sixty people per square kilometer live there ."},
+      {"It is 2.7 g/cm3 here.", "it is two point seven grams per cubic centimeter here ."},
+      {"It is 1.2 kg/m^3 here.", "it is one point two kilograms per cubic meter here ."},
+      {"It gets 19/27 mpg now.", "it gets nineteen slash twenty seven mpg now ."},
+      {"The core is 5 million \xB0" "C.", "the core is five million degrees Celsius ."},
+      {"Keep it (5\xB0" "C - 10\xB0" "C) cool.", "keep it ( five degrees Celsius to ten degrees Celsius ) cool ."},
+      {"Keep it at 5-10 \xB0" "C today.", "keep it at five to ten degrees Celsius today ."},
+      {"Bring 5 kg - 10 kg now.", "bring five kilograms to ten kilograms now ."},
+      {"A 12 V - 24 V supply.", "A twelve volts to twenty four volts supply ."},
+      {"The % of voters rose.", "the percentage of voters rose ."},
+      {"A % change.", "A percent change ."},
+      // Kept: "K" written close or with no number, a fraction before a unit, a percent.
+      {"Run 5K today.", "run five K today ."},
+      {"The K key is stuck.", "the K key is stuck ."},
+      {"He earns 50 K a year.", "he earns fifty K a year ."},
+      {"Add 3/4 cup now.", "add three quarters cup now ."},
+      {"It is 5 % now.", "it is five percent now ."},
+  });
+}
+
 }  // namespace

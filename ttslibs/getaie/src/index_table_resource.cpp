@@ -1,6 +1,7 @@
 #include "getaie/index_table_resource.h"
 
 #include <fstream>
+#include <new>
 
 #include "cataie/inventory.h"
 #include "cppbase/data_file.h"
@@ -44,6 +45,10 @@ std::unique_ptr<anIndexTablePair> anIndexTablePair::create(const anIndexTableFil
         .raise();
   const aCtxTable* contexts = pair->context.hasStatus(loadedTableStatus) ? &pair->context : nullptr;
   const bool read = pair->index.read(stream, contexts);
+  // Out of memory neither file is damaged: the failure is the system's.
+  if (pair->context.status().contains(allocationFailedTableStatus) ||
+      pair->index.status().contains(allocationFailedTableStatus))
+    throw std::bad_alloc();
   if (read && pair->index.root(Names.wildcard()) == nullptr) pair->index.addStatus(noRootTableStatus);
   pair->index.setFileName(Names.index());
   // A zeroed index reads as records without the wildcard's root.

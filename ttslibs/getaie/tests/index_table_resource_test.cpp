@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <new>
 
 #include "cppbase/exception.h"
 #include "selection_files.h"
@@ -27,6 +33,40 @@ TEST(IndexTableResourceTest, KeysAreAbsoluteAndKeepCase) {
   EXPECT_EQ(std::string(anIndexTableFileNames(aString(), aString()).resourceKey().text()), "");
   EXPECT_NE(std::string(anIndexTableFileNames(aString(), aString((dir + "/A.ndx").c_str())).resourceKey().text()),
             std::string(anIndexTableFileNames(aString(), aString((dir + "/a.ndx").c_str())).resourceKey().text()));
+}
+
+// An index whose items cannot be had for lack of memory is not damaged: the
+// failure is passed on as the system's (std::bad_alloc), never as 39105. Run
+// in a child whose address space is limited; sanitizers reserve too much
+// address space for that.
+TEST(IndexTableResourceTest, AnIndexThatFindsNoMemoryIsNotCalledDamaged) {
+#ifdef TTS_SANITIZED
+  GTEST_SKIP() << "a limited address space stops the sanitizer itself";
+#else
+  const std::string dir = FreshTestFolder();
+  const std::string index = dir + "/large.ndx";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // A thousand million records (sparse): far more items than the limit lets in.
+    std::ofstream(index, std::ios::binary).flush();
+    std::filesystem::resize_file(index, std::uintmax_t{1'000'000'000} * aNdxTable::recordSize);
+    const rlimit limit{512u << 20, 512u << 20};
+    ::setrlimit(RLIMIT_AS, &limit);
+    try {
+      anIndexTablePair::create(anIndexTableFileNames(aString(), aString(index.c_str())));
+      ::_exit(2);
+    } catch (const std::bad_alloc&) {
+      ::_exit(0);
+    } catch (const anException& e) {
+      ::_exit(e.message().messageNumber() == 39105 ? 1 : 3);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  std::filesystem::remove(index);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: called damaged; 2: taken; 3: another message";
+#endif
 }
 
 TEST(IndexTableResourceTest, MissingFilesRaiseTheirMessages) {

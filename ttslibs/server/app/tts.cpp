@@ -9,6 +9,7 @@
 #endif
 
 #include "server/registration.h"
+#include "server/standard_descriptors.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
@@ -20,6 +21,9 @@
 #endif
 
 int main(int argc, char **argv) {
+  // Before anything is opened: a closed 0, 1 or 2 would be taken by the
+  // first file, pipe or descriptor the engine opens.
+  OpenClosedStandardDescriptors();
 #if defined(__GLIBC__) && !defined(TTS_CHECKED_EXIT)
   // Blocks of a few hundred KB (tables read at open) come from the heap,
   // not from mmap: a map/unmap per block costs system calls and cross-core

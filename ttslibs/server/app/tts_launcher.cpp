@@ -5,6 +5,10 @@
 //
 // Native and linked on its own, since every client pays its start-up before
 // the engine's: only the C library is used.
+//
+// It opens no descriptor: a standard descriptor it was started without
+// reaches the engine closed, which opens it on /dev/null itself and knows
+// that output meant for it would be lost.
 #include "engine_words.h"
 
 int main(int argc, char** argv) {

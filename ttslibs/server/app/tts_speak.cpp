@@ -10,9 +10,11 @@
 // taken are printed. Any failure is one line on standard error and status
 // 1: an engine that ends before the end of speech, a text with no speech in
 // it; a failure that stops the run adds a line naming the texts left
-// unspoken. scripts/speak.py does the same with the same command line and hands
-// over to this one; it is native because the client's own start-up is paid
-// on every text.
+// unspoken. A WAV file that is a text of the run, the engine's program or
+// the WAV file of an earlier text is refused before anything is read
+// (run_files.h). scripts/speak.py does the same with the same command line
+// and hands over to this one; it is native because the client's own
+// start-up is paid on every text.
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -35,6 +37,7 @@
 
 #include "chanpack/package_layout.h"
 #include "cppbase/utf8_text.h"
+#include "run_files.h"
 #include "wave_output.h"
 #ifdef TTS_LAUNCHER_ENGINE
 #include "engine_words.h"
@@ -274,8 +277,13 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
     argv.assign(first, std::find(first, launched.data() + launched.size(), nullptr) + 1);
   }
 #endif
-  int in[2], out[2];
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) Fail("cannot make pipes");
+  int in[2] = {-1, -1}, out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+    const int reason = errno;
+    for (int fd : in)
+      if (fd >= 0) ::close(fd);
+    Fail(std::string("cannot make pipes: ") + std::strerror(reason));
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
@@ -333,9 +341,28 @@ std::string Unspoken(int Count, char** Words, int First) {
   return (several ? "the texts for " : "the text for ") + names + (several ? " were not spoken" : " was not spoken");
 }
 
+// A standard descriptor the client was started without is opened on
+// /dev/null before anything else is opened: a file or a pipe of its own
+// that took its number would get the lines meant for the closed stream (or
+// the engine's input, its output). False when one could not be opened.
+bool StandardDescriptorsOpen() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened != fd) return false;  // the lower ones are open: it takes fd when it opens
+  }
+  return true;
+}
+// White space alone.
+bool IsBlank(const std::string& Text) { return Text.find_first_not_of(" \t\n\v\f\r") == std::string::npos; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!StandardDescriptorsOpen()) {
+    std::fprintf(stderr, "cannot open /dev/null: %s\n", std::strerror(errno));
+    return 1;
+  }
   if (argc < 7 || (argc - 5) % 2 != 0) {
     std::fputs(Usage, stderr);
     return 1;
@@ -348,6 +375,8 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);  // an engine that has ended is seen at the read
   wave_output::CatchInterrupts();
   const std::string setupFile = Latin1Name(argv[3]);
+  const std::string refusal = run_files::SameFileRefusal(argv[1], argc, argv, 5);
+  if (!refusal.empty()) Fail(refusal);
   // Every text is read before anything is spoken: a bad one stops the run
   // before any file is written.
   std::vector<std::string> texts;
@@ -360,7 +389,9 @@ int main(int argc, char** argv) {
     aWaveFile wave(argv[i], uint32_t(rate));
     Speak(argv[1], engine, argv[2], setupFile, uint32_t(rate), texts[size_t(i - 5) / 2], wave);
     const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (wave.bytes() == 0) {
+    // A text of marks alone ("...", "_") is a silent speech, written as a
+    // file of no samples; only a blank text has no speech.
+    if (wave.bytes() == 0 && IsBlank(texts[size_t(i - 5) / 2])) {
       // The other files are still made; the status tells.
       wave.discard();
       std::fprintf(stderr, "no speech in the text\n");

@@ -5,7 +5,9 @@
 // file it names (made there when it does not exist yet): the temporary file
 // goes beside that file and is renamed onto it, the link kept. A target that
 // is not a regular file (a terminal, a pipe, /dev/null, a descriptor's link
-// such as /dev/stdout) is written directly.
+// such as /dev/stdout) is written directly. A file replaced must be one the
+// user may write, as the shell's "> file" asks; its replacement keeps its
+// permission bits and, as far as the user may set them, its owner and group.
 //
 // Run ends: Fail ends the client with one line and status 1; a signal that
 // would end it ends it by that signal. Both remove the temporary file and
@@ -156,6 +158,18 @@ inline std::string TemporaryName(const std::string& File, unsigned N) {
   return folder + "." + base.substr(0, room) + ending;
 }
 
+// The owner, group and permission bits of Replaced given to the file Fd
+// that replaces it. Only root may give a file away and a user may give it
+// only a group of the user's own: an id that cannot be kept is left as the
+// new file has it, and a set-id bit kept only with the id it stands for.
+// The bits come last, as a change of owner clears the set-id ones.
+inline bool KeepProtections(int Fd, const struct stat& Replaced) {
+  mode_t mode = Replaced.st_mode & 07777;
+  if (::fchown(Fd, Replaced.st_uid, gid_t(-1)) != 0) mode &= mode_t(~S_ISUID);
+  if (::fchown(Fd, uid_t(-1), Replaced.st_gid) != 0) mode &= mode_t(~S_ISGID);
+  return ::fchmod(Fd, mode) == 0;
+}
+
 // A RIFF WAV file of 16-bit mono samples, written as they come; the sizes
 // in its header are filled in at the end (a file that cannot seek gets
 // them at once, from samples held back until then).
@@ -168,6 +182,9 @@ class aWaveFile {
   aWaveFile(const char* Path, uint32_t Rate) : path(Path), rate(Rate) {
     if (!FileBehind(path, target)) fail();
     direct = target.empty();
+    struct stat replaced;
+    const bool replacing = !direct && ::stat(target.c_str(), &replaced) == 0;
+    if (replacing && ::access(target.c_str(), W_OK) != 0) fail();
     int fd = -1;
     if (direct) {
       fd = ::open(Path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -179,13 +196,26 @@ class aWaveFile {
           errno = ENAMETOOLONG;
           break;
         }
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Private until it has the replaced file's protections.
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
         if (fd >= 0) std::memcpy(runState.temporary, temporary.c_str(), temporary.size() + 1);
         if (fd < 0 && errno != EEXIST) break;
       }
+      // A file the user may write, in a folder the user may not: the
+      // reason alone would point at the file.
+      if (fd < 0 && replacing && errno == EACCES)
+        Fail("cannot write " + std::string(path) + ": " + std::strerror(errno) +
+             " (no new file can be made in its folder)");
     }
     if (fd < 0) fail();
+    if (replacing && !KeepProtections(fd, replaced)) fail();
     file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+      const int reason = errno;
+      ::close(fd);
+      errno = reason;
+      fail();
+    }
     struct stat status;
     seekable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     std::setvbuf(file, nullptr, _IOFBF, 1 << 16);

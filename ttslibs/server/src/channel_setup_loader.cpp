@@ -1,4 +1,5 @@
 // Reading a channel set-up file into a module sequence.
+#include <cerrno>
 #include <new>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "cppbase/text_functions.h"
+#include "oslayer/process.h"
 #include "oslayer/regular_file.h"
 #include "server/module_sequence.h"
 
@@ -32,7 +34,9 @@ bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChann
     // Only a regular file: a FIFO, a device or the engine's own input would
     // block the server loop or never end.
     std::string content;
+    errno = 0;
     const aFileReadOutcome outcome = ReadRegularFile(name, maximumSetupFileSize, content);
+    const int error = errno;
     if (outcome == fileTooLarge) {
       post(aMessage(46509, errorSeverity,
                     "aModuleSequence::loadChannelInitializationFile: %(1) is larger than %(2) bytes", TTS_HERE, name,
@@ -41,6 +45,10 @@ bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChann
     }
     if (outcome != fileRead) {
       post(aMessage(46507, errorSeverity, "aModuleSequence::loadChannelInitializationFile: %(1)", TTS_HERE, name));
+      // Out of descriptors or memory the file is not missing: the reason.
+      if (IsResourceShortage(error))
+        post(aMessage(46709, errorSeverity, "aModuleSequence::loadChannelInitializationFile: %(1) could not be read: %(2)",
+                      TTS_HERE, name, SystemErrorText(error)));
       return false;
     }
     std::istringstream stream(std::move(content));

@@ -13,7 +13,9 @@
 #include "cppbase/arguments_processor.h"
 #include "cppbase/exception.h"
 #include "cppbase/program_option.h"
+#include "server/log_file.h"
 #include "server/server.h"
+#include "server/standard_descriptors.h"
 
 const char *const engineUsageText =
     "Usage: tts [-d] [-dir  <channel setup directory>] [-file <input file>][-help][-log <log file>][-nonproduction]"
@@ -88,50 +90,44 @@ aFileIdentity identityOfStream(int descriptor) {
 
 // An input, output or log file named twice (by the option or through the
 // standard streams) would be emptied or overwritten when the output or the
-// log is made: refused before either is. The first such pair is reported.
+// log is made: refused before either is, and so is an output or a log that
+// is the "-setup" file (as the server will name it: in "-dir" when
+// relative). Files only read may be one. The first such pair is reported.
 bool namesOneFileTwice(aServer &server, const anEngineOptions &options) {
   struct aStream {
     const char *name;
     std::string path; // empty: a standard stream
     aFileIdentity identity;
+    bool written = false;
   };
   const std::string input = options.inputFile.value().text(), output = options.outputFile.value().text(),
-                    log = options.logFile.value().text();
-  aStream streams[3];
+                    log = options.logFile.value().text(), folder = options.setupDirectory.value().text();
+  std::string setup = options.setupFile.value().text();
+  if (!setup.empty() && setup[0] != '/' && !folder.empty())
+    setup = folder + "/" + setup;
+  aStream streams[4];
   if (input.empty() || input == "stdin")
     streams[0] = {"the standard input", "", identityOfStream(0)};
   else
     streams[0] = {"-file", input, identityOfPath(input)};
   if (output.empty() || output == "stdout")
-    streams[1] = {"the standard output", "", identityOfStream(1)};
+    streams[1] = {"the standard output", "", identityOfStream(1), true};
   else if (output != "stderr")
-    streams[1] = {"-output", output, identityOfPath(output)};
+    streams[1] = {"-output", output, identityOfPath(output), true};
   if (!log.empty())
-    streams[2] = {"-log", log, identityOfPath(log)};
-  for (int first = 0; first < 3; ++first)
-    for (int second = first + 1; second < 3; ++second) {
+    streams[2] = {"-log", log, identityOfPath(log), true};
+  if (!setup.empty())
+    streams[3] = {"-setup", setup, identityOfPath(setup)};
+  for (int first = 0; first < 4; ++first)
+    for (int second = first + 1; second < 4; ++second) {
       const aStream &a = streams[first], &b = streams[second];
-      if ((a.path.empty() && b.path.empty()) || !(a.identity == b.identity))
+      if ((a.path.empty() && b.path.empty()) || !(a.written || b.written) || !(a.identity == b.identity))
         continue;
       server.report(aMessage(46807, errorSeverity, "tts_main failed : %(1) and %(2) name the same file %(3)",
                              TTS_HERE, a.name, b.name, b.path.empty() ? a.path : b.path));
       return true;
     }
   return false;
-}
-
-// Messages of the standard error stream go to the log from here on. The
-// log is opened first, so a log that cannot be made leaves standard error
-// as it was (to say so); false then.
-bool redirectMessagesToLog(const std::string &path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0)
-    return false;
-  std::fflush(stderr);
-  std::cerr.flush();
-  ::dup2(fd, 2);
-  ::close(fd);
-  return true;
 }
 
 // The packet input stream; null for the standard input.
@@ -157,9 +153,19 @@ FILE *openInput(aServer &server, const std::string &path, bool &startAllowed) {
 
 // The packet output stream; null for the standard output. An output file
 // that cannot be made stops the start: packets meant for a file must not
-// go to the standard output, nor a client be told all went well.
-FILE *openOutput(aServer &server, const std::string &path, bool &startAllowed) {
-  if (path.empty() || path == "stdout")
+// go to the standard output, nor a client be told all went well. With a
+// log, standard error is the log.
+FILE *openOutput(aServer &server, const std::string &path, bool logged, bool &startAllowed) {
+  // A standard stream the engine was started without is /dev/null now:
+  // packets sent there would be lost while the run looked well.
+  const bool toOutput = path.empty() || path == "stdout";
+  if (toOutput ? StandardDescriptorWasClosed(1) : path == "stderr" && !logged && StandardDescriptorWasClosed(2)) {
+    server.report(aMessage(46808, errorSeverity, "tts_main failed : Could not write output to %(1): it is closed",
+                           TTS_HERE, toOutput ? "the standard output" : "the standard error"));
+    startAllowed = false;
+    return nullptr;
+  }
+  if (toOutput)
     return nullptr;
   if (path == "stderr")
     return stderr;
@@ -178,7 +184,10 @@ void closeStream(FILE *stream) {
 
 } // namespace
 
-int tts_main(int argumentCount, const char *const *argumentVector) {
+namespace {
+
+// The run itself: its exit code once the server and its messages are gone.
+int runEngine(int argumentCount, const char *const *argumentVector, aLogFile &log) {
   anEngineOptions options;
   aServer server;
   aProgramArgumentsProcessor processor("TTS main module", options.table);
@@ -190,8 +199,10 @@ int tts_main(int argumentCount, const char *const *argumentVector) {
   const bool namedTwice = namesOneFileTwice(server, options);
   startAllowed = startAllowed && !namedTwice;
 
+  // The log is made first, so a log that cannot be made leaves standard
+  // error as it was (to say so).
   const std::string logFile = options.logFile.value().text();
-  if (!logFile.empty() && !namedTwice && !redirectMessagesToLog(logFile)) {
+  if (!logFile.empty() && !namedTwice && !log.open(logFile)) {
     server.report(aMessage(46806, errorSeverity, "tts_main failed : Could not create log file %(1)", TTS_HERE, logFile));
     startAllowed = false;
   }
@@ -205,7 +216,7 @@ int tts_main(int argumentCount, const char *const *argumentVector) {
     startAllowed = false;
   }
   // A run that will not start leaves an existing output file as it was.
-  FILE *output = startAllowed ? openOutput(server, options.outputFile.value().text(), startAllowed) : nullptr;
+  FILE *output = startAllowed ? openOutput(server, options.outputFile.value().text(), !logFile.empty(), startAllowed) : nullptr;
   server.setProductionFlag(options.production.value());
 
   if (!startAllowed) {
@@ -222,4 +233,14 @@ int tts_main(int argumentCount, const char *const *argumentVector) {
   // Channels close while the pipe can still write what they leave.
   server.shutDown();
   return server.exitStatus();
+}
+
+} // namespace
+
+int tts_main(int argumentCount, const char *const *argumentVector) {
+  aLogFile log;
+  const int status = runEngine(argumentCount, argumentVector, log);
+  // The server has written its last messages: a log that lost any of them
+  // fails the run.
+  return log.close() || status != 0 ? status : 1;
 }

@@ -1,6 +1,23 @@
 #include "server/message_stream.h"
 
+#include <atomic>
+#include <cerrno>
+
 #include "cppbase/message_list.h"
+
+namespace {
+std::atomic<int> firstWriteError{0};
+
+bool Written(std::ostream &stream) {
+  if (stream)
+    return true;
+  // The reason of the first failure, for whoever reports the lost messages.
+  int none = 0;
+  const int error = errno;
+  firstWriteError.compare_exchange_strong(none, error != 0 ? error : EIO);
+  return false;
+}
+} // namespace
 
 aLockableInterface &MessageStreamLock() {
   static aLockable lock;
@@ -10,10 +27,13 @@ aLockableInterface &MessageStreamLock() {
 bool WriteMessageStreamLine(std::ostream &stream, const std::string &line) {
   aLockGuard guard(MessageStreamLock());
   stream << line << '\n' << std::flush;
-  return static_cast<bool>(stream);
+  return Written(stream);
 }
 
 bool WriteMessageBanner(std::ostream &stream, const aMessage &message, const std::string &text) {
   aLockGuard guard(MessageStreamLock());
-  return PrintMessageBanner(stream, message, text);
+  PrintMessageBanner(stream, message, text);
+  return Written(stream);
 }
+
+int MessageStreamWriteError() { return firstWriteError.load(); }

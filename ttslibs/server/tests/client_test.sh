@@ -4,9 +4,10 @@
 # the README uses them: first the launcher's command line (a file named
 # twice, an output that cannot be written), then the native client writes
 # the same WAV as the Python client's own code, into a file or a stream
-# that cannot seek; a file that cannot be written fails with a message and
-# the engine is not left complaining; the launcher makes a relative set-up
-# folder absolute.
+# that cannot seek (also with its standard streams closed); a WAV file that
+# is a text of the run is refused; a file that cannot be written fails
+# with a message and the engine is not left complaining; the launcher
+# makes a relative set-up folder absolute.
 set -eu
 build=$1 source=$2
 work=$(mktemp -d)
@@ -42,6 +43,31 @@ if "$build/bin/tts" -file in.pkt -output /dev/full 2>full.txt; then
 fi
 [ "$(grep -c "caught on writing to a pipe" full.txt)" = 1 ] ||
   { echo "not one message for the full device"; cat full.txt; exit 1; }
+# Both clients (speak.py handing over) refuse a WAV file that is a text of
+# the run, however spelt or linked, or named for two texts, before the
+# engine runs: the files stay as they were.
+echo "Hello." >notes.txt
+cp notes.txt kept.txt
+ln notes.txt hard.txt
+for client in "$build/bin/tts_speak" "python3 $source/scripts/speak.py"; do
+  for same in "notes.txt @notes.txt" "sub/../notes.txt @./notes.txt" "hard.txt @notes.txt" \
+    "one.wav One. ./one.wav Two."; do
+    # shellcheck disable=SC2086
+    if $client "$build/bin/tts" "" "" 11025 $same >/dev/null 2>same.txt; then
+      echo "a text or a WAV file named twice was not refused: $client $same"
+      exit 1
+    fi
+    grep -q "^cannot write .*same file" same.txt || { echo "no message for $client $same"; cat same.txt; exit 1; }
+    cmp notes.txt kept.txt || { echo "the text was changed: $client $same"; exit 1; }
+    [ ! -e one.wav ] || { echo "a WAV file named twice was made: $client $same"; exit 1; }
+  done
+  # shellcheck disable=SC2094 # reading and writing one file is the case refused
+  if $client "$build/bin/tts" "" "" 11025 notes.txt - <notes.txt >/dev/null 2>same.txt; then
+    echo "the standard input's file was replaced: $client"
+    exit 1
+  fi
+  cmp notes.txt kept.txt || { echo "the standard input's file was changed: $client"; exit 1; }
+done
 if [ ! -f "$build/data/voices/kal11usenm.inv" ] || [ ! -f "$build/data/languages/engusg/xengusg.cache" ]; then
   echo "the build generated no voice data"
   exit 77
@@ -62,6 +88,17 @@ PYTHON
 cmp python.wav native.wav
 "$build/bin/tts_speak" "$build/bin/tts" "" "" 11025 /dev/stdout "$text" | head -c "$(wc -c <python.wav)" >piped.wav
 cmp python.wav piped.wav
+# Started with its standard streams closed, either client (and the engine
+# it runs) still writes the same WAV; a private file replaced stays private.
+for client in "$build/bin/tts_speak" "python3 $source/scripts/speak.py"; do
+  rm -f closed.wav
+  $client "$build/bin/tts" "" "" 11025 closed.wav "$text" <&- >&- 2>&- ||
+    { echo "closed streams failed: $client"; exit 1; }
+  cmp python.wav closed.wav
+  chmod 600 closed.wav
+  $client "$build/bin/tts" "" "" 11025 closed.wav "$text" >/dev/null
+  [ "$(stat -c %a closed.wav)" = 600 ] || { echo "a private file was made readable: $client"; exit 1; }
+done
 # Any other program in the launcher's place is run as given (a script that
 # notes its run and hands over to the launcher); the launcher itself the
 # client skips, running its engine directly, to the same WAV.

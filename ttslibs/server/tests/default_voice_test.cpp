@@ -251,6 +251,27 @@ TEST_F(DefaultVoice, TextsInTurnDependOnlyOnWhatTheChannelSpoke) {
   }
 }
 
+TEST_F(DefaultVoice, TextsOfOnlySymbolsEndTheirSpeechWithoutAFailure) {
+  // A text of marks alone, each a speech of its own on one channel, is read
+  // or passed over: its speech ends, silent or not, with no error, and the
+  // channel goes on speaking; on the English channels at two rates, with
+  // e-mail reading, and on the Italian channel when the build made it.
+  const std::vector<std::string> texts = {"_", "#", "***", "...", "--", "~~", "__", "?!", "Hello there."};
+  std::vector<aDefaultChannelRequest> channels = {{}, {.audioFormat = defaultAudioFormat}, {.emailSupport = 1}};
+  if (HasItalianVoiceData())
+    channels.push_back({.languageCode = 9});
+  for (const aDefaultChannelRequest &asked : channels) {
+    SCOPED_TRACE("language " + std::to_string(asked.languageCode) + ", e-mail " +
+                 std::to_string(asked.emailSupport) + ", format " + std::to_string(asked.audioFormat));
+    const std::vector<aHeardSpeech> heard = SpeakInTurnOnDefaultChannel(texts, 0, asked);
+    ASSERT_EQ(heard.size(), texts.size());
+    for (size_t t = 0; t < texts.size(); ++t)
+      EXPECT_TRUE(heard[t].ended) << texts[t];
+    expectClean(heard.back());
+    EXPECT_GT(heard.back().samples.size(), heard.back().rate / 2);
+  }
+}
+
 TEST(DefaultChannelNames, SetUpNamesWithoutAFileAreRefusedWithTheirName) {
   // No female American voice and no 22,050 Hz one: the open is answered
   // with a failure and the numbered message naming the missing file.

@@ -1,14 +1,15 @@
 // The engine process from its command line: usage, banner, errors, streams,
 // the log, and registration.
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "tts_run_on_files.h"
 #include "tts_test_client.h"
 
 namespace {
@@ -43,24 +44,6 @@ protected:
   }
   std::filesystem::path folder;
 };
-
-// The engine's exit code with its standard input read from a file and its
-// standard error written to another.
-int RunTTSOnFile(const std::vector<std::string> &arguments, const std::string &input, const std::string &errors) {
-  const anEngineCommandLine commandLine(arguments);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, TTS_EXE, &actions, nullptr, commandLine.argv(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (failed != 0 || ::waitpid(pid, &status, 0) != pid)
-    return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 } // namespace
 
@@ -225,8 +208,13 @@ TEST_F(EngineFiles, AFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
       {{"-output", fresh, "-log", path("sub/../new.pkt")}, sameFile + "-output and -log name the same file"},
       {{"-output", path("dangling.pkt"), "-log", fresh}, sameFile + "-output and -log"},
       {{"-file", in, "-output", path("out.pkt"), "-log", path("out.pkt")}, sameFile + "-output and -log"},
+      // The set-up file, as the server names it, is read: never made the
+      // output or the log. An input may be it.
+      {{"-setup", "in.pkt", "-dir", folder.string(), "-log", in}, sameFile + "-log and -setup name the same file"},
+      {{"-setup", in, "-output", path("link.pkt")}, sameFile + "-output and -setup"},
       {{"-file", "/dev/null", "-output", "/dev/null", "-log", "/dev/null"}, ""},
       {{"-file", in, "-output", path("out.pkt"), "-log", path("engine.log")}, ""},
+      {{"-file", in, "-setup", in, "-output", path("out.pkt")}, ""},
   };
   for (const aCase &c : cases) {
     aTTSRunResult result = RunTTS(c.arguments, {}, {}, false);
@@ -242,12 +230,17 @@ TEST_F(EngineFiles, AFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(fresh)) << label;
     EXPECT_FALSE(std::filesystem::exists(path("out.pkt"))) << label;
   }
-  // The standard input is the input when "-file" is not given.
-  EXPECT_EQ(RunTTSOnFile({"-output", in}, in, path("errors.txt")), 1);
-  EXPECT_EQ(readFile(in), packets);
-  EXPECT_NE(readFile(path("errors.txt")).find(sameFile + "the standard input and -output name the same file"),
-            std::string::npos)
-      << readFile(path("errors.txt"));
+  // The standard input is the input when "-file" is not given, and the
+  // file behind "/dev/stdin" when it is named.
+  const std::pair<std::vector<std::string>, std::string> throughStandardInput[] = {
+      {{"-output", in}, "the standard input and -output name the same file"},
+      {{"-file", "/dev/stdin", "-output", in}, "-file and -output name the same file"},
+  };
+  for (const auto &[arguments, expected] : throughStandardInput) {
+    EXPECT_EQ(RunTTSOnStreams(arguments, {in, "/dev/null", path("errors.txt")}).exitCode, 1) << expected;
+    EXPECT_EQ(readFile(in), packets);
+    EXPECT_NE(readFile(path("errors.txt")).find(sameFile + expected), std::string::npos) << readFile(path("errors.txt"));
+  }
 }
 
 // Output that could not be written (a full disk) is a failed run: one
@@ -260,6 +253,94 @@ TEST_F(EngineFiles, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 1) << result.errors;
   EXPECT_EQ(CountOccurrences(result.errors, "An exception caught on writing to a pipe"), 1u) << result.errors;
+}
+
+// A standard descriptor the engine is started without is taken by nothing
+// of its own: a closed input reads as an empty one (the engine ends at
+// once), a closed error stream loses nothing of the log or the output, and
+// packets meant for a closed standard output or error stream are refused
+// before the start (46808) rather than lost. The launcher passes the
+// descriptors on as they are.
+TEST_F(EngineFiles, AStandardDescriptorClosedAtStartIsTakenByNothingOfTheEngines) {
+  const aPackageBytes bytes = OpenPackage(3, "/nonexistent.chn");
+  std::ofstream(path("in.pkt"), std::ios::binary) << std::string(bytes.begin(), bytes.end());
+  const std::string in = path("in.pkt"), out = path("out.txt"), errors = path("errors.txt"), log = path("l.txt"),
+                    packets = path("o.pkt");
+  const std::string endOfInput = "readFromPipe failed", served = "loadChannelInitializationFile",
+                    closedOutput = banner("46808", "Error") + "tts_main failed : Could not write output to the standard "
+                                                              "output: it is closed";
+  struct aCase {
+    const char *label;
+    std::vector<std::string> arguments;
+    std::array<std::string, 3> streams; // empty: closed
+    int status;
+    std::string errorsHold; // in errors.txt (or l.txt with "-log")
+    size_t packetsInFile;   // in o.pkt
+  } cases[] = {
+      {"<&-", {}, {"", out, errors}, 0, endOfInput, 0},
+      {"-log, 2>&-", {"-log", log, "-output", packets}, {in, out, ""}, 0, served, 1},
+      {"-file, 2>&-", {"-file", in, "-output", packets}, {in, out, ""}, 0, "", 1},
+      {">&-", {}, {in, "", errors}, 1, closedOutput, 0},
+      {"-output stdout, >&-", {"-output", "stdout"}, {in, "", errors}, 1, closedOutput, 0},
+      {"-output stderr, 2>&-", {"-log", log, "-output", "stderr"}, {in, out, ""}, 0, served, 0},
+      {"-output stderr, 2>&- without a log", {"-output", "stderr"}, {in, out, ""}, 1, "", 0},
+      {"all closed", {}, {"", "", ""}, 1, "", 0},
+      {"all closed, -log and -output", {"-log", log, "-output", packets}, {"", "", ""}, 0, endOfInput, 0},
+  };
+  for (const char *program : {TTS_EXE, TTS_LAUNCHER}) {
+    for (const aCase &c : cases) {
+      const std::string label = std::string(program) + ": " + c.label;
+      for (const std::string &file : {out, errors, log, packets})
+        std::filesystem::remove(file);
+      const aFinishedRun run = RunTTSOnStreams(c.arguments, c.streams, 0, program);
+      EXPECT_FALSE(run.timedOut) << label;
+      EXPECT_EQ(run.exitCode, c.status) << label << '\n' << readFile(errors) << readFile(log);
+      const std::string said = readFile(c.arguments.size() > 1 && c.arguments[0] == "-log" ? log : errors);
+      EXPECT_NE(said.find(c.errorsHold), std::string::npos) << label << '\n' << said;
+      if (c.status != 0) {
+        EXPECT_EQ(said.find(served), std::string::npos) << label << ": a packet was read";
+      }
+      const std::string written = readFile(packets);
+      EXPECT_EQ(DecodePackages(std::vector<uint8_t>(written.begin(), written.end())).size(), c.packetsInFile) << label;
+      EXPECT_EQ(readFile(out), "") << label << ": nothing on the standard output";
+    }
+  }
+}
+
+// A log that could not be written or flushed (a full disk) fails the run
+// as lost output does: the run goes on, then status 1 and 46809 on the
+// standard error the engine was started with (when it has one).
+TEST_F(EngineFiles, ALogThatLosesMessagesFailsTheRun) {
+  const aPackageBytes bytes = OpenPackage(3, "/nonexistent.chn");
+  std::ofstream(path("in.pkt"), std::ios::binary) << std::string(bytes.begin(), bytes.end());
+  const std::string in = path("in.pkt"), errors = path("errors.txt"), packets = path("o.pkt");
+  const std::string lost = banner("46809", "Error") + "tts_main failed : Could not write log file /dev/full: No space "
+                                                      "left on device\n" +
+                           equalsLine + "\n";
+  struct aCase {
+    const char *label;
+    std::vector<std::string> arguments;
+    std::string errorsPath; // empty: closed
+    int status;
+    std::string said; // the whole of errors.txt
+  } cases[] = {
+      {"full", {"-log", "/dev/full", "-version", "-output", packets}, errors, 1, lost},
+      {"full, 2>&-", {"-log", "/dev/full", "-output", packets}, "", 1, ""},
+      {"a log that takes it", {"-log", path("l.txt"), "-version", "-output", packets}, errors, 0, ""},
+  };
+  for (const char *program : {TTS_EXE, TTS_LAUNCHER}) {
+    for (const aCase &c : cases) {
+      const std::string label = std::string(program) + ": " + c.label;
+      std::filesystem::remove(errors);
+      const aFinishedRun run = RunTTSOnStreams(c.arguments, {in, "/dev/null", c.errorsPath}, 0, program);
+      EXPECT_FALSE(run.timedOut) << label;
+      EXPECT_EQ(run.exitCode, c.status) << label;
+      EXPECT_EQ(readFile(errors), c.said) << label;
+      const std::string written = readFile(packets);
+      EXPECT_EQ(DecodePackages(std::vector<uint8_t>(written.begin(), written.end())).size(), 1u)
+          << label << ": the run went on";
+    }
+  }
 }
 
 TEST_F(EngineFiles, RegistrationWritesTheProgramPathAndArguments) {

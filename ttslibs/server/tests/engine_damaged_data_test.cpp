@@ -11,6 +11,7 @@
 #include <random>
 
 #include "default_voice_client.h"
+#include "tts_run_on_files.h"
 #include "server/server_commands.h"
 
 using namespace std::chrono_literals;
@@ -200,6 +201,40 @@ TEST(EngineExitDuringOpenTest, AnExitQueuedDuringAnOpenIsAnsweredAndEndsTheEngin
   if (reply->resultCode() != 0) {
     EXPECT_NE(result.errors.find("[TTS46512]"), std::string::npos) << result.errors;
   }
+}
+
+// Out of descriptors (a limit set before the engine starts), each limit
+// fails a different open first: the pipes, the set-up file, a data file
+// opened beside another. None of them is called missing or damaged: the
+// system's reason is said, and with enough descriptors the channel opens.
+// (Not under the sanitizers: their checks need descriptors of their own.)
+TEST(EngineOutOfDescriptorsTest, EachLimitIsSaidWithTheSystemsReasonAndNoFileIsCalledDamaged) {
+#ifdef TTS_SANITIZED
+  GTEST_SKIP() << "the sanitizers' own checks need descriptors the limit takes";
+#endif
+  if (!HasDefaultVoiceData()) GTEST_SKIP() << "the build generated no voice data";
+  aSetupFolder setup("descriptors");
+  const std::string in = setup.path() + "/in.pkt", out = setup.path() + "/out.pkt", errors = setup.path() + "/errors.txt";
+  const aPackageBytes request = OpenPackage(3, "xengusg.16m.chn");
+  std::ofstream(in, std::ios::binary) << std::string(request.begin(), request.end());
+  const std::string reason = "Too many open files";
+  bool opened = false;
+  for (rlim_t limit = 6; limit <= 12; ++limit) {
+    const aFinishedRun run =
+        RunTTSOnStreams({"-dir", DefaultVoiceSetupFolder(), "-file", in, "-output", out}, {"/dev/null", "/dev/null", errors}, limit);
+    std::ifstream errorsFile(errors), outFile(out, std::ios::binary);
+    const std::string said((std::istreambuf_iterator<char>(errorsFile)), {});
+    const std::vector<uint8_t> written((std::istreambuf_iterator<char>(outFile)), {});
+    EXPECT_FALSE(run.timedOut) << limit;
+    EXPECT_EQ(said.find("damaged"), std::string::npos) << limit << '\n' << said;
+    const std::vector<aDecodedPackage> replies = DecodePackages(written);
+    const bool thisOpened = replies.size() == 1 && replies[0].resultCode() == 0;
+    if (!thisOpened) {
+      EXPECT_NE(said.find(reason), std::string::npos) << limit << ": refused without the reason\n" << said;
+    }
+    opened = opened || thisOpened;
+  }
+  EXPECT_TRUE(opened) << "the channel never opened";
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, EngineDamagedDataTest,

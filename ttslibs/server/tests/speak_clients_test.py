@@ -2,17 +2,21 @@
 
 The two clients, bin/tts_speak and scripts/speak.py on its own path (given
 an engine with no tts_speak beside it), on one table of command lines: each
-line must give the same status, the same lines and the same files from
-both, and what the table expects. The engine is stub_engine.py, which sends
+line must give the same status, the same lines and the same files (their
+protections too) from both, and what the table expects; a line may run
+the clients as an ordinary user, with standard descriptors closed or with
+few descriptors. The engine is stub_engine.py, which sends
 a text's own bytes back as its samples or misbehaves on request; with voice
 data the real engine speaks a few lines too. Then what a table cannot show:
 a signal, two writers of one file.
 """
+import atexit
 import os
 import re
 import resource
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -28,6 +32,44 @@ RATE = 8000
 # What a client may hold whatever its input (the stand-in engine included):
 # a text of up to 16 MiB and its Latin-1 form, with a sanitizer's overhead.
 MEMORY_BOUND = 512 << 20
+# An ordinary user, who may neither give a file away nor write a protected
+# one: the lines that ask for one run as nobody when the tests run as root.
+ROOT = os.geteuid() == 0
+USER, GROUP = (65534, 65534) if ROOT else (os.getuid(), os.getgid())
+OTHER = 4321  # another user and group, for files made as root
+
+
+def open_to_all(path, bit=stat.S_IXOTH):
+    """True when any user may run the program path (bit: or read it), its
+    folders being open to all."""
+    path = os.path.realpath(path)
+    while path != "/":
+        if not os.stat(path).st_mode & bit:
+            return False
+        path, bit = os.path.dirname(path), stat.S_IXOTH
+    return True
+
+
+def user_programs():
+    """The interpreter, clients and stub engine of the lines run as USER:
+    a build or source tree in root's home is not theirs, so copies then go
+    in a folder of their own; None when no interpreter is theirs."""
+    python = next((p for p in (sys.executable, "/usr/bin/python3") if os.path.exists(p) and open_to_all(p)), None)
+    programs = {"python": python, "native": NATIVE, "script": SCRIPT, "stub": STUB}
+    if not python or (open_to_all(NATIVE) and all(open_to_all(p, stat.S_IROTH) for p in (SCRIPT, STUB))):
+        return programs if python else None
+    folder = tempfile.mkdtemp(prefix="speak-clients-programs-")
+    atexit.register(shutil.rmtree, folder)
+    os.chmod(folder, 0o755)
+    for name in ("native", "script", "stub"):
+        programs[name] = shutil.copy(programs[name], folder)
+        os.chmod(programs[name], 0o755)
+    return programs if open_to_all(folder) else None
+
+
+# The programs as root runs them, and as USER does.
+PROGRAMS = {"python": sys.executable, "native": NATIVE, "script": SCRIPT, "stub": STUB}
+USER_PROGRAMS = user_programs() if ROOT else PROGRAMS
 failures = []
 
 
@@ -46,6 +88,11 @@ def check(condition, what):
 def link(target):
     """A symbolic link in a table's files."""
     return ("->", target)
+
+
+def hard_link(target):
+    """A second name of a table's file."""
+    return ("=", target)
 
 
 def folder_files(folder):
@@ -70,6 +117,8 @@ def make_files(work, files):
         path = os.path.join(work, name)
         if content is None:
             os.mkdir(path)
+        elif isinstance(content, tuple) and content[0] == "=":
+            os.link(os.path.join(work, content[1]), path)
         elif isinstance(content, tuple):
             os.symlink(content[1], path)
         else:
@@ -81,13 +130,23 @@ def no_core_dump():
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
-def run_measured(command, stdin, **popen_arguments):
+def protections(folder):
+    """The permission bits, owner and group of a folder's files."""
+    out = {}
+    for name in os.listdir(folder):
+        status = os.lstat(os.path.join(folder, name))
+        if stat.S_ISREG(status.st_mode):
+            out[name] = (stat.S_IMODE(status.st_mode), status.st_uid, status.st_gid)
+    return out
+
+
+def run_measured(command, stdin, prepare=no_core_dump, **popen_arguments):
     """Runs command to its end: its status, output, errors and the peak
     memory of it and its children in bytes. stdin is bytes or a file; a
     process past MEMORY_BOUND, or still running after 300 s, is killed."""
     given = not isinstance(stdin, bytes)
     child = subprocess.Popen(command, stdin=stdin if given else subprocess.PIPE, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, preexec_fn=no_core_dump, **popen_arguments)
+                             stderr=subprocess.PIPE, preexec_fn=prepare, **popen_arguments)
     streams = {}
 
     def drain(name, stream):
@@ -128,39 +187,69 @@ def run_measured(command, stdin, **popen_arguments):
     return child.returncode, streams["out"], streams["err"], usage.ru_maxrss * 1024
 
 
-def make_work(engine_target=None):
-    """A fresh folder holding tts: the stub engine or a link to a real one."""
+def make_work(engine_target=None, programs=PROGRAMS):
+    """A fresh folder holding tts: the stub engine (of programs) or a link
+    to a real one."""
     work = tempfile.mkdtemp(prefix="speak-clients-")
     tts = os.path.join(work, "tts")
     if engine_target:
         os.symlink(engine_target, tts)
     else:
         with open(tts, "w") as f:
-            f.write("#!/bin/sh\nexec %s %s \"$@\"\n" % (sys.executable, STUB))
+            f.write("#!/bin/sh\nexec %s %s \"$@\"\n" % (programs["python"], programs["stub"]))
         os.chmod(tts, 0o755)
     return work
 
 
-def client_command(client, arguments):
-    return [NATIVE] + arguments if client == "native" else [sys.executable, SCRIPT] + arguments
+def client_command(client, arguments, programs=PROGRAMS):
+    if client == "native":
+        return [programs["native"]] + arguments
+    return [programs["python"], programs["script"]] + arguments
 
 
-def run(client, work, arguments, stdin=b"", mode="echo", files=None, feed=None):
-    """A client's status, output and error lines, files and peak memory, in a
-    fresh work; feed: a command whose output is the standard input."""
+def run(client, work, arguments, stdin=b"", mode="echo", files=None, feed=None, protect=None, as_user=False,
+        closed=(), limit=None):
+    """A client's status, output and error lines, files, peak memory and
+    protections of files, in a fresh work; feed: a command whose output is
+    the standard input, or the name of a file of work to read it from;
+    protect: files' permission bits, owners and groups ("." for work) set
+    first; as_user: run as an ordinary user (USER, owning work and its
+    files); closed: standard descriptors it starts without; limit: its
+    number of open files."""
     make_files(work, files)
+    if as_user:  # its files are the user's
+        for name in [".", *os.listdir(work)]:
+            os.lchown(os.path.join(work, name), USER, GROUP)
+    for name, (bits, owner, group) in (protect or {}).items():
+        os.chown(os.path.join(work, name), owner, group)
+        os.chmod(os.path.join(work, name), bits)
     environment = dict(os.environ, STUB_MODE=mode)
-    feeder = subprocess.Popen(feed, stdout=subprocess.PIPE) if feed else None
+
+    def prepare():
+        no_core_dump()
+        if limit:
+            resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit))
+        if as_user and ROOT:
+            os.setgroups([])
+            os.setgid(GROUP)
+            os.setuid(USER)
+        for fd in closed:
+            os.close(fd)
+
+    from_file = isinstance(feed, str)
+    feeder = subprocess.Popen(feed, stdout=subprocess.PIPE) if feed and not from_file else None
+    source = open(os.path.join(work, feed), "rb") if from_file else feeder.stdout if feeder else stdin
     try:
-        status, output, errors, peak = run_measured(client_command(client, arguments),
-                                                     feeder.stdout if feeder else stdin, cwd=work, env=environment)
+        command = client_command(client, arguments, USER_PROGRAMS if as_user else PROGRAMS)
+        status, output, errors, peak = run_measured(command, source, prepare, cwd=work, env=environment)
     finally:
         if feeder:
-            feeder.stdout.close()
             feeder.kill()
             feeder.wait()
+        if feed:
+            source.close()
     output = re.sub(rb" in [0-9.]+ s\n", b" in T s\n", output)
-    return status, output, errors, folder_files(work), peak
+    return status, output, errors, folder_files(work), peak, protections(work)
 
 
 def own_lines(result):
@@ -175,14 +264,24 @@ def own_lines(result):
     return status, output, b"\n".join(kept), files
 
 
-def compare(case, expected_status, expected_errors, expected_files, engine_target=None, **run_arguments):
-    """Runs a command line with both clients; the same results, as expected."""
+def compare(case, expected_status, expected_errors, expected_files, engine_target=None, kept=None, output=None,
+            **run_arguments):
+    """Runs a command line with both clients; the same results, as expected
+    (kept: files' permission bits, owners and groups after; output: the
+    standard output)."""
+    if not ROOT and any(i not in (-1, USER, GROUP) for _, *ids in run_arguments.get("protect", {}).values()
+                        for i in ids):
+        return None  # only root makes another user's files
+    if run_arguments.get("as_user") and not USER_PROGRAMS:
+        print("no interpreter an ordinary user may run: %s skipped" % case)
+        return None
     results = {}
     for client in ("native", "script"):
-        work = make_work(engine_target)
+        work = make_work(engine_target, USER_PROGRAMS if run_arguments.get("as_user") else PROGRAMS)
         try:
             results[client] = run(client, work, case, **run_arguments)
         finally:
+            os.chmod(work, 0o700)  # a line may make it read-only
             shutil.rmtree(work)
     label = " ".join(a if len(a) < 40 else a[:40] + "..." for a in case)
     native, script = results["native"], results["script"]
@@ -191,7 +290,13 @@ def compare(case, expected_status, expected_errors, expected_files, engine_targe
           (label, native[:3], sorted(native[3]), script[:3], sorted(script[3])))
     for client, result in results.items():
         check(result[4] < MEMORY_BOUND, "%s: %s took %d MB" % (label, client, result[4] >> 20))
-    status, _, errors, files = native[:4]
+    for client, result in results.items():
+        for name, (bits, owner, group) in (kept or {}).items():
+            left = result[5].get(name, (0, None, None))
+            check(left == (bits, owner, group), "%s: %s left %s as %s %r, not %s %r" %
+                  (label, client, name, oct(left[0]), left[1:], oct(bits), (owner, group)))
+    status, printed, errors, files = native[:4]
+    check(output is None or printed == output, "%s: output %r, not %r" % (label, printed, output))
     check(status == expected_status, "%s: status %d, not %d (%r)" % (label, status, expected_status, errors))
     check(expected_errors in errors.decode("latin-1"), "%s: no %r in %r" % (label, expected_errors, errors))
     if expected_files is not None:
@@ -228,11 +333,13 @@ def stub_table():
          {"files": {"text.txt": typographic.encode()}, "stdin": hello}),
         # An existing file is replaced whole.
         (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello)}, {"files": {"out.wav": b"old"}}),
-        # No speech: no file, and the other texts still spoken.
+        # A blank text has no speech: no file, and the other texts still
+        # spoken; marks alone are a silent speech, a file of no samples.
         (common + ["out.wav", "   "], 1, "no speech in the text\n", {}, {}),
-        (common + ["out.wav", "..."], 1, "no speech in the text\n", {}, {}),
         (common + ["out.wav", "-"], 1, "no speech in the text\n", {}, {"stdin": b"\n \n"}),
-        (common + ["a.wav", "...", "b.wav", "Two."], 1, "no speech in the text\n", {"b.wav": wav(b"Two.")}, {}),
+        (common + ["a.wav", "   ", "b.wav", "Two."], 1, "no speech in the text\n", {"b.wav": wav(b"Two.")}, {}),
+        (common + ["out.wav", "..."], 0, "", {"out.wav": wav(b"")}, {}),
+        (common + ["a.wav", "_", "b.wav", "Two."], 0, "", {"a.wav": wav(b""), "b.wav": wav(b"Two.")}, {}),
         # An engine that ends before the end of speech: nothing written, an
         # existing file left as it was.
         (common + ["out.wav", "Hello world."], 1,
@@ -322,6 +429,85 @@ def stub_table():
         (common + ["n" * 240 + ".wav", "Hello world."], 0, "", {"n" * 240 + ".wav": wav(hello)}, {}),
         (common + ["n" * 251 + ".wav", "Hello world."], 0, "", {"n" * 251 + ".wav": wav(hello)},
          {"files": {"n" * 251 + ".wav": b"old"}}),
+        # A WAV file that is a text of the run (however spelt, through a
+        # symbolic or a hard link, or the standard input redirected from
+        # it), the engine's program or the WAV file of an earlier text, made
+        # or not yet: refused before anything is read or written.
+        (common + ["notes.txt", "@notes.txt"], 1,
+         "cannot write notes.txt: the text @notes.txt is read from the same file\n", {"notes.txt": hello},
+         {"files": {"notes.txt": hello}}),
+        (common + ["a.wav", "One.", "sub/../notes.txt", "@./notes.txt"], 1,
+         "cannot write sub/../notes.txt: the text @./notes.txt is read from the same file\n",
+         {"notes.txt": hello}, {"files": {"notes.txt": hello, "sub": None}}),
+        (common + ["a.wav", "@notes.txt", "out.wav", "Two."], 1,
+         "cannot write out.wav: the text @notes.txt is read from the same file\n",
+         {"notes.txt": hello, "out.wav": link("notes.txt")},
+         {"files": {"notes.txt": hello, "out.wav": link("notes.txt")}}),
+        (common + ["hard.txt", "@notes.txt"], 1,
+         "cannot write hard.txt: the text @notes.txt is read from the same file\n",
+         {"notes.txt": hello, "hard.txt": hello}, {"files": {"notes.txt": hello, "hard.txt": hard_link("notes.txt")}}),
+        (common + ["notes.txt", "-"], 1,
+         "cannot write notes.txt: the text - (the standard input) is read from the same file\n", {"notes.txt": hello},
+         {"files": {"notes.txt": hello}, "feed": "notes.txt"}),
+        (common + ["a.wav", "One.", "./a.wav", "Two."], 1,
+         "cannot write ./a.wav: the same file as a.wav, the WAV file of an earlier text\n", {}, {}),
+        (common + ["sub/../a.wav", "One.", "b.wav", "Two.", "a.wav", "Three."], 1,
+         "cannot write a.wav: the same file as sub/../a.wav, the WAV file of an earlier text\n", {"a.wav": b"old"},
+         {"files": {"a.wav": b"old", "sub": None}}),
+        (common + ["out.wav", "One.", "new.wav", "Two."], 1,
+         "cannot write new.wav: the same file as out.wav, the WAV file of an earlier text\n",
+         {"out.wav": link("new.wav")}, {"files": {"out.wav": link("new.wav")}}),
+        (["./tts", "", "", rate, "sub/../tts", "Hi."], 1,
+         "cannot write sub/../tts: the engine ./tts is run from the same file\n", {}, {"files": {"sub": None}}),
+        # Streams and devices take several.
+        (common + ["/dev/null", "One.", "/dev/null", "@/dev/null"], 1, "no speech in the text\n", {}, {}),
+        (common + ["/dev/stdout", "One.", "/dev/stdout", "Two."], 0, "", {}, {}),
+        # A replaced file keeps its permission bits, and its owner and group
+        # as far as an ordinary user may set them: another user's file
+        # becomes the user's, a group not the user's is the user's own, and
+        # a set-id bit goes with the id it stood for. A file the user may
+        # not write is refused, as "> file" is in the shell.
+        (common + ["p.wav", "Hello world."], 0, "", {"p.wav": wav(hello)},
+         {"files": {"p.wav": b"old"}, "protect": {"p.wav": (0o600, -1, -1)}, "as_user": True,
+          "kept": {"p.wav": (0o600, USER, GROUP)}}),
+        (common + ["out.wav", "Hello world."], 0, "", {"out.wav": link("real.wav"), "real.wav": wav(hello)},
+         {"files": {"real.wav": b"old", "out.wav": link("real.wav")}, "protect": {"real.wav": (0o2640, -1, -1)},
+          "as_user": True, "kept": {"real.wav": (0o2640, USER, GROUP)}}),
+        (common + ["a.wav", "One.", "b.wav", "Two."], 0, "", {"a.wav": wav(b"One."), "b.wav": wav(b"Two.")},
+         {"files": {"a.wav": b"old", "b.wav": b"old"}, "as_user": True,
+          "protect": {"a.wav": (0o4664, OTHER, GROUP), "b.wav": (0o2666, USER, OTHER)},
+          "kept": {"a.wav": (0o664, USER, GROUP), "b.wav": (0o666, USER, GROUP)}}),
+        # Root may give a file away: owner, group and set-id bits kept.
+        (common + ["o.wav", "Hello world."], 0, "", {"o.wav": wav(hello)},
+         {"files": {"o.wav": b"old"}, "protect": {"o.wav": (0o6640, OTHER, OTHER + 1)},
+          "kept": {"o.wav": (0o6640, OTHER, OTHER + 1)}}),
+        (common + ["r.wav", "One.", "b.wav", "Two."], 1,
+         "cannot write r.wav: Permission denied\nthe text for b.wav was not spoken\n", {"r.wav": b"old"},
+         {"files": {"r.wav": b"old"}, "protect": {"r.wav": (0o444, -1, -1)}, "as_user": True,
+          "kept": {"r.wav": (0o444, USER, GROUP)}}),
+        (common + ["out.wav", "Hello world."], 1, "cannot write out.wav: Permission denied\n",
+         {"out.wav": link("real.wav"), "real.wav": b"old"},
+         {"files": {"real.wav": b"old", "out.wav": link("real.wav")}, "protect": {"real.wav": (0o644, OTHER, OTHER)},
+          "as_user": True}),
+        (common + ["w.wav", "Hello world."], 1,
+         "cannot write w.wav: Permission denied (no new file can be made in its folder)\n", {"w.wav": b"old"},
+         {"files": {"w.wav": b"old"}, "protect": {".": (0o555, -1, -1)}, "as_user": True}),
+        (common + ["new.wav", "Hello world."], 1, "cannot write new.wav: Permission denied\n", {},
+         {"protect": {".": (0o555, -1, -1)}, "as_user": True}),
+        # A standard descriptor closed at the start reads or writes nothing,
+        # and no file or pipe of the client's takes its place (a message of
+        # a failure written into the WAV file on standard output).
+        (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello)}, {"closed": (1,), "output": b""}),
+        (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello)}, {"closed": (0, 1, 2)}),
+        (common + ["out.wav", "-"], 1, "no speech in the text\n", {}, {"closed": (0,)}),
+        (common + ["out.wav", typographic], 0, "", {"out.wav": wav(spelled)}, {"closed": (2,)}),
+        (common + ["/dev/stdout", "Hello world."], 1, "", {}, {"closed": (2,), "mode": "kill", "output": b""}),
+        # A tts_speak beside the engine that cannot be run: speak.py does
+        # the work itself.
+        (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello), "tts_speak": b"not a program"},
+         {"files": {"tts_speak": b"not a program"}, "protect": {"tts_speak": (0o755, -1, -1)}}),
+        # Out of descriptors: the reason is given.
+        (common + ["out.wav", "Hello world."], 1, "cannot make pipes: Too many open files\n", {}, {"limit": 7}),
     ]
     for arguments, status, errors, files, extra in cases:
         compare(arguments, status, errors, files, **extra)
@@ -338,8 +524,11 @@ def real_engine_table():
     spoken = compare(common + ["out.wav", "Don\u2019t say \u201cno\u201d \u2014 it\u2019s fine\u2026 \U0001F642"],
                      0, "characters with no Latin-1 form left out of the text: 1\n", None, engine_target=launcher)
     check(len(spoken[3].get("out.wav", b"")) > 11025, "the real engine spoke too little")
-    for blank in ("   ", "...", "\u2026"):
-        compare(common + ["out.wav", blank], 1, "no speech in the text\n", {}, engine_target=launcher)
+    compare(common + ["out.wav", "   "], 1, "no speech in the text\n", {}, engine_target=launcher)
+    # Marks alone: the engine ends a silent speech, a file of no samples.
+    for marks in ("...", "\u2026", "_", "?!"):
+        silent = compare(common + ["out.wav", marks], 0, "", None, engine_target=launcher)
+        check(len(silent[3].get("out.wav", b"")) == 44, "marks alone gave no silent file: %r" % marks)
     # A set-up file that is not there: the engine names it by its full path.
     channels = os.path.realpath(os.path.join(BUILD, "data", "channels"))
     compare(["./tts", "", "missing.chn", "11025", "out.wav", "Hi."], 1,

@@ -5,6 +5,7 @@
 // Readers that take sizes from a file check them against the bytes that are
 // really there before the sizes reach an allocation.
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -38,12 +39,16 @@ void CheckDataFileCount(const aString &Path, const char *What, std::uint64_t Val
 // Passes on Failure, raised while the data file Path was read. When its
 // message does not name Path, the message goes to List (when there is one)
 // and 15110 (the same kind) is raised naming the file: the user sees why,
-// then which file.
+// then which file. A failure for lack of memory (allocationError), or to
+// open or read for lack of descriptors or memory (errno EMFILE, ENFILE or
+// ENOMEM), is passed on as it is: the file is not damaged.
 [[noreturn]] void RaiseNamingDataFile(const aString &Path, aMessageList *List, const anException &Failure);
 
 // Runs Read, the reading of the data file Path, naming Path when it fails.
 template <class aRead> decltype(auto) ReadNamingDataFile(const aString &Path, aMessageList *List, aRead &&Read) {
   try {
+    // What the failure below finds in errno is the reading's own.
+    errno = 0;
     return Read();
   } catch (const anException &failure) {
     RaiseNamingDataFile(Path, List, failure);

@@ -19,6 +19,9 @@
 
 std::string UnsignedImage(uint32_t value);
 std::string SignedImage(int32_t value);
+// A system error code and the system's reason, for an "errno is" insert:
+// 24 ("Too many open files"); 0 alone.
+std::string ErrorNumberImage(int error);
 // Exactly width lower-case digits, "0x" in front when prefix is set.
 std::string HexadecimalImage(uint32_t value, unsigned width, bool prefix);
 // "0x" and 16 lower-case digits; a null pointer gives "NULL".

@@ -16,5 +16,10 @@ int LastErrorCode();
 // The C runtime's text for a system error code.
 std::string SystemErrorText(int code);
 
+// Out of descriptors or memory (EMFILE, ENFILE, ENOMEM): a file that could
+// not be opened or mapped for this is not at fault, and is not called
+// missing or damaged.
+bool IsResourceShortage(int code);
+
 // A write to a closed pipe must fail with EPIPE rather than end the process.
 void IgnoreBrokenPipeSignal();

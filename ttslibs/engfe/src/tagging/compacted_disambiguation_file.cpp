@@ -1,5 +1,7 @@
 #include <string>
 
+#include "oslayer/process.h"
+
 #include "engfe/tagging/tagger_data.h"
 #include "tagging/tagger_file_reading.h"
 
@@ -39,16 +41,16 @@ bool ReadEntryLine(std::FILE *File, std::string &Line) {
 } // namespace
 
 std::unique_ptr<aCompactedDisambiguation> ReadCompactedDisambiguationFile(const aString &Path) {
-  errno = 0;
-  aTaggerInputFile file(Path);
-  if (file.get() == nullptr) {
-    const int error = errno;
+  const auto refuseOpen = [&Path](int error) {
     anException(pathOpenError,
                 aMessage(38202, fatalErrorSeverity,
                          "[engparts.initializeCompactedDisambiguationFile]  A request to open file \"%(1)\" for binary read failed:  errno is %(2) (\"%(3)\").",
                          TTS_HERE, Path.text(), SignedImage(error), ErrorNumberText(error)))
         .raise();
-  }
+  };
+  errno = 0;
+  aTaggerInputFile file(Path);
+  if (file.get() == nullptr) refuseOpen(errno);
   auto data = std::make_unique<aCompactedDisambiguation>();
   std::FILE *in = file.get();
   assert_header(in, "Start of Compact Disamb");
@@ -57,7 +59,11 @@ std::unique_ptr<aCompactedDisambiguation> ReadCompactedDisambiguationFile(const 
   if (std::fread(&n, sizeof n, 1, in) != 1) n = 0;
   assert_header(in, "Delta Hash Codes");
   // A file that cannot be mapped has no sections: the next header fails.
-  if (!data->file.open(Path.text())) file.skipToEnd();
+  // Out of descriptors or memory, the file is not at fault: said so.
+  if (!data->file.open(Path.text())) {
+    if (IsResourceShortage(data->file.error())) refuseOpen(data->file.error());
+    file.skipToEnd();
+  }
   data->deltaCodes = SectionInPlace<anUnalignedWord16>(file, data->file, n);
   assert_header(in, "Part of Speech Codes");
   data->partCodes = SectionInPlace<uint8_t>(file, data->file, n);

@@ -34,6 +34,17 @@ bool IsOneLetter(const char* text) {
   return text[0] != '\0' && text[1] == '\0' && ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z'));
 }
 
+// A lower-case letter written twice, as legal text numbers a subsection
+// past "(z)": "(aa)", "(bb)".
+bool IsDoubledLetter(const char* text) {
+  return text[0] >= 'a' && text[0] <= 'z' && text[1] == text[0] && text[2] == '\0';
+}
+
+// Every letter one of a Roman numeral's I, V and X, in either case.
+bool IsRomanLetters(const char* text) {
+  return text[0] != '\0' && std::strspn(text, "IVXivx") == std::strlen(text);
+}
+
 }  // namespace
 
 void englex::traceSplit(const char* operation, const char* what, const aCDSWord* word, const char* tail) const {
@@ -239,8 +250,11 @@ aCDSWord* englex::readAlternatives(aCDSWord* open, aCDSWord* content, aCDSWord* 
     return content;
   }
   // A lower-case Roman numeral in parentheses numbers a clause: "(ii)" two;
-  // "(v)" and "(x)" alone may name a letter or a variable.
-  if (std::strspn(c, "ivx") == std::strlen(c) && (std::strlen(c) > 1 || c[0] == 'i')) {
+  // "(v)" and "(x)" alone may name a letter or a variable. Written close after
+  // another parenthesis it numbers a subclause in either case: "(iv)(II)".
+  const bool afterParenthesis = a != nullptr && std::strcmp(a->orthography, ")") == 0;
+  if ((std::strspn(c, "ivx") == std::strlen(c) && (std::strlen(c) > 1 || c[0] == 'i')) ||
+      (afterParenthesis && IsRomanLetters(c))) {
     const uint32_t inmode = content->inmode;
     content->inmode |= caseNotSignificantInputMode;
     if (romanToNumber(content)) {
@@ -248,6 +262,13 @@ aCDSWord* englex::readAlternatives(aCDSWord* open, aCDSWord* content, aCDSWord* 
       return open;
     }
     content->inmode = inmode;
+  }
+  // A doubled letter numbers a subsection and is spelled: "(bb)(3)" b b three
+  // ("(ii)" and "(xx)" are numerals, above).
+  if (IsDoubledLetter(c)) {
+    content->inmode |= spellInputMode;
+    open->type |= MARKED_PARENTHESIS;
+    return open;
   }
   if (isWordKind(a) && a->orthography[0] != '\0') {
     const char* text = a->orthography;

@@ -113,10 +113,23 @@ aCDSWord* englex::getNextToken(bool fromScanner) {
       if (length > kept) length = kept;
     }
     char* copy = copyText(text, length);
+    // Names joined by "_" ("retry_count", "MAX_RETRIES") are their words:
+    // one "_" is kept between letters and the word split at it later;
+    // "_" at either end ("__init__") and elsewhere is not said.
+    const bool joinsWords = kind == S_WORD || kind == S_ACRONYM;
+    bool joined = false;
     if (kind != S_ESCAPE) {
+      uint32_t lastLetter = length;
+      while (lastLetter > 0 && copy[lastLetter - 1] == '_') --lastLetter;
       char* out = copy;
-      for (uint32_t i = 0; i < length; ++i)
-        if (copy[i] != '_') *out++ = copy[i];
+      for (uint32_t i = 0; i < length; ++i) {
+        if (copy[i] != '_') {
+          *out++ = copy[i];
+        } else if (joinsWords && out != copy && out[-1] != '_' && i < lastLetter) {
+          *out++ = '_';
+          joined = true;
+        }
+      }
       *out = '\0';
     }
     word->orthography = copy;
@@ -138,7 +151,7 @@ aCDSWord* englex::getNextToken(bool fromScanner) {
     }
     word->toktype = type;
     word->tokflags = flags;
-    word->inmode = inputMode;
+    word->inmode = joined ? inputMode | severalWordsInputFlag : inputMode;
     word->nummode = numberMode;
     word->type = (flags & PUNCT) ? uint32_t{PUNCTUATION} : 0u;
     if (trace) printToken(word);

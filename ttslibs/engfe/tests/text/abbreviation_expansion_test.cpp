@@ -228,8 +228,8 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 525);
-  EXPECT_EQ(used, 173);
+  EXPECT_EQ(entries, 533);
+  EXPECT_EQ(used, 174);
   EXPECT_EQ(longest, 13u);
 }
 
@@ -261,6 +261,9 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"Used 3 kwh.", {"used", "3", "kilowatt", "hours", "."}},
       {"Used 1 kwh.", {"used", "1", "kilowatt", "hour", "."}},
       {"It is 2 tb.", {"it", "is", "2", "terabytes", "."}},
+      {"It is 4 ly away.", {"it", "is", "4", "light", "years", "away", "."}},
+      {"It is 1 ly away.", {"it", "is", "1", "light", "year", "away", "."}},
+      {"The ly ending.", {"the", "ly", "ending", "."}},
       // Before a number only: articles, paragraphs, departures and arrivals.
       {"See Art. 5 now.", {"see", "article", "5", "now", "."}},
       {"See paras. 2 and 3.", {"see", "paragraphs", "2", "and", "3", "."}},
@@ -268,6 +271,15 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"Dep. 07:05 arr. 09:40", {"departs", "07", ":", "05", "arrives", "09", ":", "40", "."}},
       {"The art was fine.", {"the", "art", "was", "fine", "."}},
       {"So sqrt 2 is it.", {"so", "square", "root", "of", "2", "is", "it", "."}},
+      // References and market reports; the title alone before a comma or a stop.
+      {"Both vols. are out.", {"both", "volumes", "are", "out", "."}},
+      {"The 2nd edn was rare.", {"the", "2", "n", "d", "edition", "was", "rare", "."}},
+      {"In Proc. ACL they won.", {"in", "proceedings", "A", "C", "L", "they", "won", "."}},
+      {"Up YoY now.", {"up", "year", "over", "year", "now", "."}},
+      {"Up yoy now.", {"up", "yoy", "now", "."}},
+      {"Thank you, Dr., for it.", {"thank", "you", ",", "doctor", ",", "for", "it", "."}},
+      {"Ask the Dr.", {"ask", "the", "doctor", "."}},
+      {"Go to Bay Dr.", {"go", "to", "Bay", "drive", "."}},
       // Shops' and invoices' short forms; "Est." before a year is when a firm
       // began, "est." before a count an estimate, and "EST" in capitals after
       // a time is no estate.

@@ -69,7 +69,10 @@ TEST_F(SentenceAssemblyTest, TokensAreCutAndCleaned) {
   EXPECT_NE(text.find("has a length of 200 characters"), std::string::npos) << text;
   EXPECT_NE(text.find("maximum length allowed, 189 characters"), std::string::npos) << text;
   lex().getNextToken(false);
-  EXPECT_STREQ(lex().getNextToken(false)->orthography, "bc");
+  // Letters joined by "_" keep one "_", where the word is split later.
+  word = lex().getNextToken(false);
+  EXPECT_STREQ(word->orthography, "b_c");
+  EXPECT_NE(word->inmode & severalWordsInputFlag, 0u);
   lex().getNextToken(false);
   word = lex().getNextToken(false);
   EXPECT_EQ(word->toktype, S_UPARSED);
@@ -82,6 +85,26 @@ TEST_F(SentenceAssemblyTest, TokensAreCutAndCleaned) {
   EXPECT_EQ(lex().getNextToken(false)->toktype, S_ALLDONE);
 }
 
+TEST_F(SentenceAssemblyTest, NamesJoinedByUnderscoresAreTheirWords) {
+  const struct {
+    const char* text;
+    aSentenceList sentences;
+  } cases[] = {
+      {"set retry_count now", {{"set", "retry", "count", "now", "."}}},
+      {"use snake__case_name", {{"use", "snake", "case", "name", "."}}},
+      {"MAX_RETRIES is Retry_count", {{"MAX", "RETRIES", "is", "Retry", "count", "."}}},
+      // "_" at either end and "_" alone are not said.
+      {"edit __init__ now", {{"edit", "init", "now", "."}}},
+      {"a _ b __ c", {{"a", "b", "c", "."}}},
+      {"_", {}},
+      {"x_2 y", {{"x", "2", "y", "."}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(sentences(c.text), c.sentences);
+  }
+}
+
 TEST_F(SentenceAssemblyTest, ModesChangeTheWords) {
   const struct {
     const char* text;
@@ -92,6 +115,8 @@ TEST_F(SentenceAssemblyTest, ModesChangeTheWords) {
       // Character names are split into words; a comma before the end goes.
       {"\\!rb a!\\!re ", {{"space", "."}, {"\\!r1.5", "a", "."}, {"\\!r1.5", "exclamation", "point", "."}}},
       {"\\!sb Ab\\!se ", {{"\\!r1.5", "cap", "A", ",", "b", "."}}},
+      // Spelled, a name joined by "_" says the mark it keeps.
+      {"\\!sb a_b\\!se ", {{"\\!r1.5", "a", ",", "underscore", ",", "b", "."}}},
       {"\\!mb 1+2\\!me ", {{"1", "plus", "2", "."}}},
       {"\\!rb \xCF\xFF\\!re ", {{"space", "."}, {"\\!r1.5", "i", "with", "diaeresis", ",", "y", "diaeresis", "."}}},
   };

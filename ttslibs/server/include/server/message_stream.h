@@ -18,3 +18,7 @@ bool WriteMessageStreamLine(std::ostream &stream, const std::string &line);
 // end-user location when there is one, the formatted text and a line of 54
 // equals signs. False when the stream has failed.
 bool WriteMessageBanner(std::ostream &stream, const aMessage &message, const std::string &text);
+
+// The system error code of the first write to the message stream that
+// failed (EIO when the stream gave none); 0 while none has.
+int MessageStreamWriteError();

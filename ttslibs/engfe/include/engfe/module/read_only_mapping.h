@@ -21,9 +21,12 @@ class aReadOnlyMapping {
   std::size_t size() const { return sizeField; }
   // The file's last change when it was mapped (nanoseconds since the epoch).
   int64_t modified() const { return modifiedField; }
+  // Why the last open failed: the system error code, 0 for an empty file.
+  int error() const { return errorField; }
 
  private:
   const void* viewField = nullptr;
   std::size_t sizeField = 0;
   int64_t modifiedField = 0;
+  int errorField = 0;
 };
