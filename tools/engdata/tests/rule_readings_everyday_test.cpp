@@ -2,11 +2,12 @@
 // shipped pattern rules: model variants, spaced dashes, amounts in a range or
 // below zero, clock times in four digits or with seconds, a trunk zero, a
 // year and a month, letter units and kitchen measures, terabytes, the root
-// sign, subsections in parentheses and timetable words, eras, references and
-// legal text, a count's scale letter, quarters, a time zone after a clock
-// time, a minus after an opening parenthesis and a multiplier after a range;
-// beside each kind the forms that must keep their reading. Texts are Latin-1,
-// as the engine takes 8-bit text; a euro sign reaches the rules as " EUR ".
+// sign, subsections in parentheses and timetable words, eras, references,
+// legal text, directions, corners, listing shorthand, weekdays before hours,
+// a count's scale letter, quarters, a time zone after a clock time, a minus
+// after an opening parenthesis and a multiplier after a range; beside each
+// kind the forms that must keep their reading. Texts are Latin-1, as the
+// engine takes 8-bit text; a euro sign reaches the rules as " EUR ".
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,40 @@ TEST_F(EverydayReadingsTest, ErasReferencesAndLegalText) {
       {"She got a 2nd c grade.", "she got a second c grade ."},
       {"Call Mom now.", "call Mom now ."},
       {"Turn at Elm Dr., then stop.", "turn at Elm drive , then stop ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, DirectionsCornersListingsAndWeekdayHours) {
+  expect({
+      // A compass point after a highway's number is a direction (the dash is no word said).
+      {"Take I-90 E to Boston.", "take I - ninety East to Boston ."},
+      {"Take I-64 W for ten miles.", "take I - sixty four west for ten miles ."},
+      {"Follow US-1 N to the bridge.", "follow U S - one North to the bridge ."},
+      {"Take Rte. 9 S to the shore.", "take route nine South to the shore ."},
+      // Two compass points before a part of a place; a state's code keeps its reading.
+      {"Meet at the NE corner.", "meet at the Northeast corner ."},
+      {"It is in the NW quadrant.", "it is in the Northwest quadrant ."},
+      {"Omaha, NE 68102 now.", "omaha , Nebraska six eight one zero two now ."},
+      // Bedrooms and baths, a term joined by a dash, feet by feet.
+      {"Nice 2bd/1ba near the park.", "nice two bedroom , one bath near the park ."},
+      {"A 2 BR/1 BA unit.", "A two bedroom , one bath unit ."},
+      {"It has 3 bd and 2 ba.", "it has three bedrooms and two baths ."},
+      {"A 2 bd unit is open.", "A two bedroom unit is open ."},
+      {"It has 1 ba now.", "it has one bath now ."},
+      {"Sign a 6-mo lease.", "sign a six month lease ."},
+      {"A 1-yr warranty.", "A one year warranty ."},
+      {"It took 6 mo now.", "it took six months now ."},
+      {"The room is 10' x 12'.", "the room is ten feet by twelve feet ."},
+      // Short weekdays before hours, joined, or opening a line; the verb and the star stay.
+      {"Open Sat 9-1 and Sun 2-5pm.", "open Saturday nine to one and Sunday two to five P M ."},
+      {"Open Sat/Sun only.", "open Saturday , Sunday only ."},
+      {"Open Mon/Wed/Fri now.", "open Monday , Wednesday , Friday now ."},
+      {"Closed Sat and Sun.", "closed Saturday and Sunday ."},
+      {"Sun 12-4pm.", "Sunday twelve to four P M ."},
+      {"Hours: Sat: 9-1, Sun: 12-4.", "hours , Saturday , nine to one , Sunday , twelve to four ."},
+      {"Sat: closed.", "Saturday , closed ."},
+      {"We sat in the sun.", "we sat in the sun ."},
+      {"Sat 5 hours in traffic.", "sat five hours in traffic ."},
   });
 }
 

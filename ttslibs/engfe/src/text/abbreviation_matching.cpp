@@ -16,6 +16,7 @@ const char UC_ANY[] = ">UC_ANY<";
 const char UC_EXS[] = ">UC_EXS<";
 const char L5_ANY[] = ">L5_ANY<";
 const char US_ANY[] = ">US_ANY<";
+const char UC_OPN[] = ">UC_OPN<";
 }  // namespace matchClass
 
 const char KEEP_ORIGINAL_STRING[] = ">KEEP_ORIGINAL_STRING<";
@@ -47,6 +48,23 @@ bool LiteralMatches(const char* literal, const char* text, bool exactCase) {
     if (a != b) return false;
   }
   return *literal == *text;
+}
+
+// Words that open sentences and are no one's name: determiners, pronouns,
+// joining words and the verbs directions begin with (no single letters,
+// which may be initials).
+constexpr const char* sentenceOpeners[] = {
+    "after", "and",  "at",    "before", "but",  "call",  "continue", "enter", "exit",    "follow", "for",
+    "from",  "go",   "her",    "here", "his",   "if",       "in",    "it",      "its",    "keep",
+    "look",  "my",   "near",  "next",   "on",   "our",   "parking",  "she",   "take",    "that",   "the",
+    "their", "then", "there", "these",  "they", "this",  "those",    "turn",  "use",     "walk",   "we",
+    "when",  "with", "you",   "your"};
+
+bool OpensSentence(const char* text) {
+  if (!IsUpper(text[0]) || (text[1] != '\0' && !AllOf(text + 1, IsLower))) return false;
+  for (const char* opener : sentenceOpeners)
+    if (LiteralMatches(opener, text, false)) return true;
+  return false;
 }
 
 }  // namespace
@@ -82,6 +100,7 @@ bool MatchTextPasses(const aPatternElement& element, const char* text, aLanguage
   }
   if (match == L5_ANY) return std::strlen(text) == 5;
   if (match == US_ANY) return variant == AmericanEnglish;
+  if (match == UC_OPN) return OpensSentence(text);
   return LiteralMatches(match, text, (element.flags & exactCasePatternElement) != 0);
 }
 

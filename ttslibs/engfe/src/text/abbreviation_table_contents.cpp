@@ -83,12 +83,32 @@ const anExpansion x68 = {SINGULAR_FORM_RETRIEVED_FROM_TABLE, 0x5040, S_ACRONYM, 
 const anExpansion x69 = {"without", 0x80, S_WORD, 0, 0x0};
 const anExpansion x70 = {"with", 0x80, S_WORD, 0, 0x0};
 
+// The elements of the street patterns. A street kind after a name or a
+// house number keeps its period before a word that opens a sentence, and so
+// ends the sentence there ("Elm St. The shop"); before capitals it is a
+// street kind too ("Main St SE").
+constexpr aPatternElement nameOrHouseNumber{0x1, 0x2, 0x460, ANYSTR, &KEEP};
+constexpr aPatternElement oneSpace{0x0, 0x2, 0x80000, ANYSTR, &KEEP};
+constexpr aPatternElement periodKept{0x0, 0x2, 0x40000, ANYSTR, &KEEP};
+constexpr aPatternElement sentenceOpener{0x0, 0x2, 0x1140, UC_OPN, &KEEP};
+constexpr aPatternElement capitals{0x0, 0x2, 0x1100, ANYSTR, &KEEP};
+// After a name alone, where no name follows: "on Lincoln Pkwy now", not "Ave Maria".
+constexpr aPatternElement name{0x1, 0x2, 0x40, ANYSTR, &KEEP};
+constexpr aPatternElement periodMayEnd{0x4, 0x2, 0x42000, ANYSTR, &EOS_PERIOD};
+constexpr aPatternElement whiteMaybe{0x4, 0x2, 0x380000, ANYSTR, &KEEP};
+constexpr aPatternElement noName{0x0, 0x4, 0x40, ANYSTR, &KEEP};
+// Route and highway before a number: "Rte. 9", "Hwy 101".
+constexpr aPatternElement periodGone{0x4, 0x2, 0x40000, ANYSTR, &DELETE};
+constexpr aPatternElement anyWhite{0x0, 0x2, 0x380000, ANYSTR, &KEEP};
+constexpr aPatternElement houseOrRoadNumber{0x0, 0x2, 0x18, ANYSTR, &KEEP};
+
 const aPatternElement T1[] = {
     {0x1, 0x1, 0x0, ANYSTR, &x0},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x2, 0, 0, nullptr, nullptr}};
 
 const aPatternElement T2[] = {
+    {0x9, 0x1, 0x0, "Rt", &x0}, periodGone, anyWhite, houseOrRoadNumber,
     {0x1, 0x1, 0x3, ANYSTR, &x0},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x2, 0, 0, nullptr, nullptr}};
@@ -510,6 +530,7 @@ const aPatternElement T23[] = {
     {0x2, 0, 0, nullptr, nullptr}};
 
 const aPatternElement T24[] = {
+    nameOrHouseNumber, oneSpace, {0x0, 0x1, 0x0, NU_STR, &x31}, periodKept, oneSpace, sentenceOpener,
     {0x1, 0x1, 0x0, UC_ANY, &x8},
     {0x4, 0x2, 0x40000, ANYSTR, &DELETE},
     {0x4, 0x2, 0x2000, ANYSTR, &KEEP},
@@ -562,6 +583,7 @@ const aPatternElement T27[] = {
     {0x2, 0, 0, nullptr, nullptr}};
 
 const aPatternElement T28[] = {
+    nameOrHouseNumber, oneSpace, {0x0, 0x1, 0x0, ANYSTR, &x0}, periodKept, oneSpace, sentenceOpener,
     {0x1, 0x1, 0x0, ANYSTR, &x33},
     {0x4, 0x2, 0x40000, ANYSTR, &DELETE},
     {0x0, 0x2, 0x80000, ANYSTR, &KEEP},
@@ -1751,6 +1773,8 @@ const aPatternElement T62[] = {
     {0x2, 0, 0, nullptr, nullptr}};
 
 const aPatternElement T63[] = {
+    nameOrHouseNumber, oneSpace, {0x0, 0x1, 0x0, ANYSTR, &x0}, periodKept, oneSpace, sentenceOpener,
+    nameOrHouseNumber, oneSpace, {0x0, 0x1, 0x0, ANYSTR, &x0}, periodGone, oneSpace, capitals,
     {0x1, 0x1, 0x0, ANYSTR, &x65},
     {0x4, 0x2, 0x40000, ANYSTR, &DELETE},
     {0x0, 0x2, 0x80000, ANYSTR, &KEEP},
@@ -1773,6 +1797,10 @@ const aPatternElement T64[] = {
     {0x2, 0, 0, nullptr, nullptr}};
 
 const aPatternElement T65[] = {
+    nameOrHouseNumber, oneSpace, {0x0, 0x1, 0x0, ANYSTR, &x0}, periodKept, oneSpace, sentenceOpener,
+    {0x1, 0x1, 0x0, "rte", &x0}, periodGone, anyWhite, houseOrRoadNumber,
+    {0x1, 0x1, 0x0, "hwy", &x0}, periodGone, anyWhite, houseOrRoadNumber,
+    {0x1, 0x1, 0x0, "fwy", &x0}, periodGone, anyWhite, houseOrRoadNumber,
     {0x1, 0x2, 0x438, ANYSTR, &KEEP},
     {0x0, 0x2, 0x380000, ANYSTR, &KEEP},
     {0x0, 0x2, 0x40, ANYSTR, &KEEP},
@@ -1799,6 +1827,8 @@ const aPatternElement T65[] = {
     {0x4, 0x2, 0x42000, ANYSTR, &EOS_PERIOD},
     {0x1, 0x1, 0x3, ANYSTR, &x0},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
+    name, oneSpace, {0x0, 0x1, 0x0, UC_ANY, &x0}, periodMayEnd, whiteMaybe, noName,
+    name, oneSpace, {0x0, 0x1, 0x0, UC_ANY, &x0}, periodGone, oneSpace, capitals,
     {0x2, 0, 0, nullptr, nullptr}};
 
 const aPatternElement T66[] = {

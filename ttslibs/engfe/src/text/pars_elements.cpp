@@ -296,7 +296,10 @@ bool engpars::test_class(const aCDSWord* word, bool caseSignificant, uint32_t cl
   while (low <= high) {
     const int32_t middle = low + (high - low) / 2;
     const uint32_t member = dataField->classSection[static_cast<uint32_t>(middle)];
-    const int order = std::strcmp(text, dataField->pool.data() + pars::LowHalf(member));
+    const char* memberText = dataField->pool.data() + pars::LowHalf(member);
+    // The first letters tell most members apart without a call.
+    int order = static_cast<unsigned char>(text[0]) - static_cast<unsigned char>(memberText[0]);
+    if (order == 0) order = std::strcmp(text, memberText);
     if (order == 0) {
       doIndex = pars::HighHalf(member);
       return true;

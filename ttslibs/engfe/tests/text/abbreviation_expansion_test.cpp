@@ -302,6 +302,40 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
   }
 }
 
+TEST_F(BuiltInAbbreviationsTest, StreetKindsReadByTheirContext) {
+  const struct {
+    const char* text;
+    std::vector<std::vector<std::string>> sentences;
+  } cases[] = {
+      // Before a word that opens a sentence the street kind's period ends the sentence
+      // (whose first word then loses its capital).
+      {"Turn onto Elm St. The shop is open.",
+       {{"turn", "onto", "Elm", "street", "."}, {"the", "shop", "is", "open", "."}}},
+      {"Turn onto Ocean Dr. Then stop.", {{"turn", "onto", "Ocean", "drive", "."}, {"then", "stop", "."}}},
+      {"Park on Elm Ct. It is quiet.", {{"park", "on", "Elm", "court", "."}, {"it", "is", "quiet", "."}}},
+      {"Go to 10 Park Blvd. The gate is open.",
+       {{"go", "to", "10", "Park", "boulevard", "."}, {"the", "gate", "is", "open", "."}}},
+      // Before a name they stay titles.
+      {"Visit St. Louis now.", {{"visit", "saint", "Louis", "now", "."}}},
+      {"Fort St. John is cold.", {{"fort", "saint", "John", "is", "cold", "."}}},
+      {"Meet Dr. Smith today.", {{"meet", "doctor", "Smith", "today", "."}}},
+      // Before capitals, after a name alone, and route or highway before a number.
+      {"It is at 50 Main St SE now.", {{"it", "is", "at", "50", "Main", "street", "S", "E", "now", "."}}},
+      {"Exit onto Lincoln Pkwy now.", {{"exit", "onto", "Lincoln", "parkway", "now", "."}}},
+      {"Take Rte. 66 west.", {{"take", "route", "66", "west", "."}}},
+      {"It is on Hwy 101.", {{"it", "is", "on", "highway", "101", "."}}},
+      {"Take Rt. 9 now.", {{"take", "route", "9", "now", "."}}},
+      {"RT 5 people now.", {{"R", "T", "5", "people", "now", "."}}},
+      // No street: a name after the kind, a small letter, a title before a name.
+      {"Sing Ave Maria now.", {{"sing", "Ave", "Maria", "now", "."}}},
+      {"Natural ln 2 is small.", {{"natural", "ln", "2", "is", "small", "."}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(sentences(c.text), c.sentences);
+  }
+}
+
 TEST_F(BuiltInAbbreviationsTest, ExpandedWordsCarryTheirFlags) {
   start("Dr. Smith came. Mass. 02134 Ctrl ROMs roms");
   const aCDSWord* first = lex().getSentence();

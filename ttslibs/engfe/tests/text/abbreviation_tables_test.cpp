@@ -26,6 +26,8 @@ TEST(AbbreviationTables, MatchTextClassesAndLiterals) {
       {UC_ANY, 0, {"Rx", "R1"}, {"r", ""}},
       {L5_ANY, 0, {"02134", "abcde"}, {"0213", "021345"}},
       {ANYSTR, 0, {"", "x"}, {}},
+      // Words that open a sentence and name nobody; single letters may be initials.
+      {UC_OPN, 0, {"The", "Then", "Turn", "It"}, {"the", "THE", "Louis", "Paul", "A", "I", "Thee", ""}},
       {"per", 0, {"per", "PER", "Per"}, {"pe", "pers"}},
       {"h", 0, {"h", "H"}, {"hh"}},
       {"\xB0", 0, {"\xB0"}, {"o"}},

@@ -203,6 +203,20 @@ TEST_F(PARSProcessingTest, LeftContextAndClassTests) {
   EXPECT_EQ(words(), (std::vector<std::string>{std::string(120, 'b'), "and", "end"}));
 }
 
+TEST_F(PARSProcessingTest, ClassMembersSharingFirstLettersAreToldApart) {
+  aPARSWriter writer;
+  const uint32_t gone = writer.actions({{pars::deleteBit, {}}});
+  const auto del = static_cast<int16_t>(gone);
+  const uint32_t members = writer.stringClass({{"a", del}, {"sat", -1}, {"saturday", del}, {"sun", del}, {"z", -1}});
+  aPARSElement member;
+  member.b = 0x40000000;
+  member.operands = {members};
+  writer.layers = {{{{{member}, 0}}}};
+  load(writer);
+  process("a an sat saturday satur sun sunday su z zz");
+  EXPECT_EQ(words(), (std::vector<std::string>{"an", "sat", "satur", "sunday", "su", "z", "zz"}));
+}
+
 TEST_F(PARSProcessingTest, InsertionsOnALowerNodeSpanActAtItsEnds) {
   aPARSWriter writer;
   const uint32_t before = writer.actions({Template(pars::insertBeforeBit, writer.text("in"))});

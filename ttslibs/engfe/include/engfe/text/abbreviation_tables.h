@@ -60,6 +60,9 @@ extern const char UC_ANY[];
 extern const char UC_EXS[];
 extern const char L5_ANY[];
 extern const char US_ANY[];
+// A capitalised word that opens a sentence and names nobody ("The", "Turn"):
+// after a street kind's period it shows the period ends the sentence.
+extern const char UC_OPN[];
 }  // namespace matchClass
 
 // The shared texts that choose an expansion's orthography.
