@@ -167,6 +167,8 @@ TEST(GeneratedKitTest, InnerCapitalsPartAWordTheDictionaryLacks) {
       {"YouTube", ""},           {"MacBook", "makbuk"},
       // A word, then an initialism.
       {"ChatGPT", "CatJEpEtE"},  {"NordVPNs", "n>rdvEpEenz"},
+      // A spelt capital's plural after a mixed-case word.
+      {"PhDs", "pEACdEz"},
   };
   for (const auto &c : cases) {
     std::string lower = c.written;

@@ -4,10 +4,12 @@
 // year and a month, letter units and kitchen measures, terabytes, the root
 // sign, subsections in parentheses and timetable words, eras, references,
 // legal text, directions, corners, listing shorthand, weekdays before hours,
-// a count's scale letter, quarters, a time zone after a clock time, a minus
-// after an opening parenthesis and a multiplier after a range; beside each
-// kind the forms that must keep their reading. Texts are Latin-1, as the
-// engine takes 8-bit text; a euro sign reaches the rules as " EUR ".
+// numbers' plurals after letters, dotted dates, noon in a clock range, powers
+// of ten, one-letter file names, a count's scale letter, quarters, a time zone
+// after a clock time, a minus after an opening parenthesis and a multiplier
+// after a range; beside each kind the forms that must keep their reading.
+// Texts are Latin-1, as the engine takes 8-bit text; a euro sign reaches the
+// rules as " EUR ".
 
 #include <gtest/gtest.h>
 
@@ -202,6 +204,28 @@ TEST_F(EverydayReadingsTest, DirectionsCornersListingsAndWeekdayHours) {
       {"Sat: closed.", "Saturday , closed ."},
       {"We sat in the sun.", "we sat in the sun ."},
       {"Sat 5 hours in traffic.", "sat five hours in traffic ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, WrittenFormsOfDevicesDatesAndFiles) {
+  expect({
+      {"I have many MP3s.", "I have many M P threes ."},
+      {"Two B-52s flew over.", "two B - fifty twos flew over ."},
+      {"It is due 12.25.2024 now.", "it is due December twenty fifth , twenty twenty four now ."},
+      {"It is due 2024.12.25 now.", "it is due twenty twenty four , December twenty fifth now ."},
+      {"Open noon-2pm daily.", "open noon to two P M daily ."},
+      {"Open 9am-midnight daily.", "open nine A M to midnight daily ."},
+      {"Set it to 1e-6 now.", "set it to one e minus six now ."},
+      {"Edit a.txt now.", "edit a dot txt now ."},
+      {"Go to example.com:8080 now.", "go to example dot com colon eight thousand eighty now ."},
+      {"Open 9:30am-noon daily.", "open nine thirty A M to noon daily ."},
+      // Seconds after a word, a day-first date, a lone "e" and initials keep their reading.
+      {"Wait 5s and retry.", "wait five seconds and retry ."},
+      {"A 4s delay.", "A four seconds delay ."},
+      {"It is due 25.12.2024 now.", "it is due the twenty fifth of December , twenty twenty four now ."},
+      {"Meet at noon today.", "meet at noon today ."},
+      {"It was 3.5 then.", "it was three point five then ."},
+      {"Ask J. Smith now.", "ask J Smith now ."},
   });
 }
 

@@ -23,7 +23,8 @@ namespace {
 
 // A long step in progress would hold these commands up for as long as it
 // runs (an in-line channel's step keeps the loop from even seeing them), so
-// it is asked to end early before the command is queued.
+// it is asked to end early before the command is queued. The loop carries
+// out the EXIT itself, after the commands read before it.
 void StopStepsFor(aChannelSequence &channels, aCommandID command, uint16_t channelId) {
   if (command == closeCommand) {
     if (std::shared_ptr<aChannel> channel = channels.channelAt(channelId))
@@ -47,7 +48,7 @@ bool ForwardDiscard(aServer &server, uint16_t channelId, aPacket *packet) {
   std::shared_ptr<aChannel> channel = server.channels().channelAt(channelId);
   if (channel)
     channel->announceDiscard();
-  if (server.forwardChannelPacket(packet))
+  if (server.enqueueInputPacket(packet))
     return true;
   if (channel)
     channel->settleDiscard();
@@ -376,11 +377,10 @@ void anAsynchronousIOPipe::routePacket(aPacket *packet, bool &taken) {
       taken = ForwardDiscard(serverField, channelId, packet);
       return;
     }
-    if (command == closeCommand)
-      StopStepsFor(channels, command, channelId);
+    StopStepsFor(channels, command, channelId);
     taken = serverField.enqueueInputPacket(packet);
-    if (taken && command == exitCommand)
-      serverField.requestExit();
+    if (command == exitCommand)
+      exitReadField = true;
     return;
   }
   case 9: {
@@ -394,14 +394,17 @@ void anAsynchronousIOPipe::routePacket(aPacket *packet, bool &taken) {
     if (parsed)
       StopStepsFor(channels, command.commandId, command.channelId);
     taken = serverField.enqueueInputPacket(packet);
+    if (parsed && command.commandId == exitCommand)
+      exitReadField = true;
     return;
   }
   default:
     // A channel that an open request still waiting for the loop will make,
-    // or one whose earlier packets the loop still holds, gets this packet
-    // through the loop too, in order.
-    if (channelId != 0 && (serverField.channelPacketsPending() || !channels.channelAt(channelId)))
-      taken = serverField.forwardChannelPacket(packet);
+    // or one with a request still waiting in the loop (a PAUSE behind
+    // another channel's step, say), gets this packet through the loop too,
+    // behind that request.
+    if (channelId != 0 && (serverField.requestsWaiting(channelId) || !channels.channelAt(channelId)))
+      taken = serverField.enqueueInputPacket(packet);
     else
       taken = channels.enqueueChannelPacket(channelId, packet);
   }

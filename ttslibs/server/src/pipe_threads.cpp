@@ -16,7 +16,7 @@ bool aPipeReadingThread::start(bool runNow) {
 
 uint32_t aPipeReadingThread::threadMessageProc(const aThreadMessage &) {
   aServer &server = pipeField.server();
-  while (!server.exitRequested() && !server.inputEnded()) {
+  while (!server.exitRequested() && !server.inputEnded() && !pipeField.exitRead()) {
     try {
       if (pipeField.readFromPipe())
         pipeField.inputReadyEvent().set();

@@ -84,7 +84,6 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
                     "aServer :: start failed . Pipe initialization failed Not recoverable... exiting", TTS_HERE));
     return;
   }
-  std::optional<std::chrono::steady_clock::time_point> endSeen;
   for (;;) {
     bool finished = false;
     try {
@@ -92,17 +91,21 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
       // Read before looking for work: the reader queues its last packet
       // before it marks the input ended, so that packet is seen below.
       const bool ended = inputEnded();
-      if (ended && !endSeen)
-        endSeen = std::chrono::steady_clock::now();
       switch (pollWork()) {
-      case noServerWork:
+      case noServerWork: {
         // Without input to come, the engine ends once the speech already
-        // asked for is made and queued for the writer, in-line or threaded.
+        // asked for is made and queued for the writer, in-line or threaded,
+        // or once the client is given up. That is looked at first: a
+        // channel's step may hold its lock while it waits for the client.
+        std::optional<std::chrono::milliseconds> left;
         if (!ended)
           pipeField->waitForInput();
-        else if (!channelsHaveWork() || !waitForSpeech(*endSeen))
+        else if (giveUpSilentClient(left) || !channelsHaveWork())
           finished = true;
+        else
+          pipeField->waitForInput(left.value_or(outputWaitLimitField));
         break;
+      }
       case channelServerWork:
         runChannelStep();
         break;
@@ -129,8 +132,8 @@ void aServer::discardQueuedRequests() {
   aPacket *packet = nullptr;
   while (inputQueueField.popFront(packet)) {
     std::unique_ptr<aPacket> held(packet);
-    // The numeric EXIT that ended the loop is no lost request.
-    if (packet->getType() != 10 || !isExitRequest(*packet))
+    // An EXIT is no lost request.
+    if (!isExitRequest(*packet))
       ++discarded;
   }
   const uint32_t count = channelsField.channelCount();
@@ -160,21 +163,33 @@ void aServer::reportUnfinishedTexts() {
   });
 }
 
-bool aServer::waitForSpeech(std::chrono::steady_clock::time_point since) {
+void aServer::endInput() {
+  int64_t none = 0;
+  inputEndField.compare_exchange_strong(none, std::chrono::steady_clock::now().time_since_epoch().count());
+  inputEndedField.store(true);
+  // Waits for room in the output queue are bounded from now on.
+  wakeOutputWaiters();
+}
+
+bool aServer::giveUpSilentClient(std::optional<std::chrono::milliseconds> &left) {
+  left.reset();
+  const int64_t end = inputEndField.load();
+  if (end == 0 || pipeField == nullptr)
+    return false;
   // Counted from the end of input at the earliest: a client may read its
   // output only once it has sent everything.
-  const auto sinceEnd =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since);
+  const auto sinceEnd = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch() - std::chrono::steady_clock::duration(end));
   const std::chrono::milliseconds waiting = std::min(pipeField->outputWaitingFor(), sinceEnd);
   if (waiting < outputWaitLimitField) {
-    pipeField->waitForInput(outputWaitLimitField - waiting);
-    return true;
+    left = outputWaitLimitField - waiting;
+    return false;
   }
   // As when the pipe is deleted: what waits for the client is dropped, and
   // the channels' steps stop.
   pipeField->giveUpOutput();
   requestExit();
-  return false;
+  return true;
 }
 
 bool aServer::createPipe(FILE *input, FILE *output) {
@@ -223,13 +238,18 @@ void aServer::openRequestedChannel(aChannelOpenPacket &request) {
 }
 
 void aServer::processPacket(aPacket *packet) {
+  // Once carried out, the channel's packets read later may go straight to it.
+  struct aCarriedOut {
+    aRequestOrder &order;
+    uint16_t channelId;
+    ~aCarriedOut() { order.carriedOut(channelId); }
+  } carriedOut{requestOrderField, requestOrderChannel(*packet)};
   std::unique_ptr<aPacket> held(packet);
   if (packet->getType() != 9 && packet->getType() != 10 && packet->getChannelId() != 0) {
     // Forwarded by the reading thread; the channel table names it when no
     // channel takes it.
     if (channelsField.enqueueChannelPacket(packet->getChannelId(), packet))
       held.release();
-    forwardedPassedOn();
     return;
   }
   switch (packet->getType()) {
@@ -259,20 +279,21 @@ void aServer::processPacket(aPacket *packet) {
   }
 }
 
-void aServer::runCommand(const aServerCommand &command) {
-  executeCommand(command);
-  // The reading thread sends the channels' packets read after a discard
-  // through the loop too, in order, until the discard is done.
-  if (command.commandId == discardSpeechCommand)
-    forwardedPassedOn();
-}
+void aServer::runCommand(const aServerCommand &command) { executeCommand(command); }
 
 bool aServer::enqueueInputPacket(aPacket *packet) {
+  // Counted before the loop can see it, so that it is never carried out
+  // before it is counted.
+  const uint16_t channelId = requestOrderChannel(*packet);
+  requestOrderField.queued(channelId);
   if (isExitRequest(*packet)) {
     inputQueueField.pushBack(packet, requestByteCount(*packet));
     return true;
   }
-  return admitRequest(inputQueueField, packet, maximumServerQueueBytes, 0);
+  if (admitRequest(inputQueueField, packet, maximumServerQueueBytes, 0))
+    return true;
+  requestOrderField.carriedOut(channelId); // refused: it waits nowhere
+  return false;
 }
 
 bool aServer::admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t limit,
@@ -302,11 +323,22 @@ bool aServer::outputQueueFull() { return outputQueueField.byteCount() >= maximum
 void aServer::waitForOutputRoom(const std::function<bool()> &stop) {
   if (!outputQueueFull() || stop())
     return;
-  std::unique_lock<std::mutex> lock(outputRoomMutexField);
   // Counted before the queue is looked at again: a writer that takes a
   // reply after that look sees the waiter and wakes it.
   outputWaitersField.fetch_add(1);
-  outputRoomField.wait(lock, [&] { return !outputQueueFull() || stop(); });
+  for (;;) {
+    // Outside the lock: giving the client up wakes the waiters under it.
+    std::optional<std::chrono::milliseconds> left;
+    const bool givenUp = giveUpSilentClient(left);
+    std::unique_lock<std::mutex> lock(outputRoomMutexField);
+    // Given up, the exit flag is set, which stop() looks at.
+    if (!outputQueueFull() || stop() || givenUp)
+      break;
+    if (left)
+      outputRoomField.wait_for(lock, *left);
+    else if (!inputEnded() || pipeField == nullptr) // endInput wakes this wait under the lock
+      outputRoomField.wait(lock);
+  }
   outputWaitersField.fetch_sub(1);
 }
 
@@ -351,20 +383,6 @@ void aServer::outputLost() {
   recordFault();
   if (!outputLostField.exchange(true))
     requestExit();
-}
-
-bool aServer::forwardChannelPacket(aPacket *packet) {
-  forwardedField.fetch_add(1);
-  if (enqueueInputPacket(packet))
-    return true;
-  forwardedPassedOn(); // refused: it waits nowhere
-  return false;
-}
-
-void aServer::forwardedPassedOn() {
-  uint32_t pending = forwardedField.load();
-  while (pending != 0 && !forwardedField.compare_exchange_weak(pending, pending - 1)) {
-  }
 }
 
 bool aServer::enqueueOutputPacket(aPacket *packet) {

@@ -90,6 +90,29 @@ struct aDefaultChannelRequest {
   float topLine = 160.0f, referenceLine = 105.0f, baseLine = 90.0f; // Hz
 };
 
+// An open request for the default American English channel at the default
+// rate, in-line (1) or threaded.
+inline aPackageBytes EnglishOpenPackage(uint16_t packetId, uint8_t threadingModel) {
+  return OpenRequestPackage(aChannelOpenPacket(0, 0, packetId, 4, defaultVoiceFormat, threadingModel, 2, 0,
+                                               aSpeakerParameterBlock(), ""));
+}
+
+// Speech that takes its time: sentences of a few seconds each (a speech of
+// many steps), or one sentence of clauses (one long step: 100 clauses make
+// some ten minutes).
+inline std::string LongEnglishText(int sentences = 40) {
+  std::string text;
+  for (int sentence = 0; sentence < sentences; ++sentence)
+    text += "The committee met again on Tuesday to talk about the new library, the park and the roads. ";
+  return text;
+}
+inline std::string LongEnglishSentence(int clauses) {
+  std::string sentence = "The committee met again on Tuesday";
+  for (int clause = 0; clause < clauses; ++clause)
+    sentence += ", and talked about the new library, the park and the roads";
+  return sentence + ".";
+}
+
 // Opens the default channel and speaks the texts on it one after another,
 // each sent once the previous one's end of speech arrived, so that each is a
 // speech of its own; listening stops when the open is refused or a text's

@@ -19,14 +19,6 @@ namespace {
 
 const std::string shortText = "Good morning to you all.";
 
-// Long enough to be still in progress when the requests after it come.
-std::string LongText() {
-  std::string text;
-  for (int sentence = 0; sentence < 40; ++sentence)
-    text += "The committee met again on Tuesday to talk about the new library, the park and the roads. ";
-  return text;
-}
-
 // One request of a sequence, sent a random number of milliseconds (from
 // the least to the most) after the one before, or in the same write.
 struct aStep {
@@ -42,16 +34,11 @@ struct aSequence {
   size_t endsNamingNoText = 0;
 };
 
-aPackageBytes EnglishOpen(uint8_t threadingModel) {
-  return OpenRequestPackage(
-      aChannelOpenPacket(0, 0, 1, 4, defaultVoiceFormat, threadingModel, 2, 0, aSpeakerParameterBlock(), ""));
-}
-
 class aDiscardClient {
 public:
   explicit aDiscardClient(uint8_t threadingModel) : engineField({"-dir", DefaultVoiceSetupFolder()}) {
     ledger.opening(1);
-    engineField.send(EnglishOpen(threadingModel));
+    engineField.send(EnglishOpenPackage(1, threadingModel));
   }
 
   // Whether channel 1 opened; waits for its answer.
@@ -84,7 +71,7 @@ public:
   // Runs the steps, text ids offset by base; false when some text did not
   // end in time.
   bool run(const std::vector<aStep> &steps, uint16_t base, std::mt19937 &random) {
-    static const std::string longText = LongText();
+    static const std::string longText = LongEnglishText();
     aPackageBytes write;
     for (const aStep &step : steps) {
       if (!step.sameWrite) {
@@ -106,9 +93,11 @@ public:
                                   id));
         break;
       case aStep::pause:
+        ledger.paused(1);
         Append(write, CommandPackage(1, pauseCommandId));
         break;
       case aStep::resume:
+        ledger.resumed(1);
         Append(write, CommandPackage(1, resumeCommandId));
         break;
       case aStep::discard:
@@ -116,7 +105,7 @@ public:
         Append(write, CommandPackage(1, discardSpeechCommandId));
         break;
       case aStep::textDiscard:
-        ledger.discarded(1);
+        ledger.discarded(1, true);
         Append(write, CommandStringPackage(0, "channel 1 discardspeech"));
         break;
       case aStep::waitForEnds:
@@ -132,6 +121,29 @@ public:
   aTTSRunResult finish() {
     engineField.send(CommandPackage(0, exitCommandId));
     return engineField.finish();
+  }
+
+  // Sends the text and waits for its first audio; false when none came in time.
+  bool startSpeaking(const std::string &text, uint16_t id) {
+    ledger.sent(1, id);
+    engineField.send(TextPackage(1, text, id));
+    for (const auto deadline = std::chrono::steady_clock::now() + 120s; ledger.audioByText[id] == 0;)
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
+      else
+        listen(10ms);
+    return true;
+  }
+
+  // The requests and an EXIT in one write, the input left open: what the
+  // engine said until it ended.
+  aTTSRunResult exitWith(aPackageBytes requests, bool numericExit) {
+    Append(requests, numericExit ? CommandPackage(0, exitCommandId) : CommandStringPackage(0, "EXIT"));
+    engineField.send(requests);
+    const aTTSRunResult result = engineField.finish(false, 60s);
+    for (const aDecodedPackage &package : DecodePackages(engineField.takeWholePackages()))
+      ledger.heard(package);
+    return result;
   }
 
   aSpeechLedger ledger;
@@ -221,6 +233,63 @@ TEST_P(EngineDiscardSpeechTest, EachTextEndsOnceAndNothingOfADiscardedTextFollow
   const aTTSRunResult result = client.finish();
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
+}
+
+TEST_P(EngineDiscardSpeechTest, RequestsSentWithExitAreCarriedOutBeforeTheEngineEnds) {
+  // In the write of the EXIT, a few milliseconds into a long text (which a
+  // threaded channel may have finished meanwhile): a discard ends the text
+  // once, or names no text when it had ended; a PAUSE leaves the text in
+  // progress to be named by 46708 instead of ended; a CLOSE takes the
+  // channel away; nothing is left queued (46705).
+  const aPackageBytes pause = CommandPackage(1, pauseCommandId);
+  const aPackageBytes discard = CommandPackage(1, discardSpeechCommandId);
+  const aPackageBytes textDiscard = CommandStringPackage(0, "channel 1 discardspeech");
+  enum anOutcome { discarded, paused, unnamed };
+  const struct {
+    const char *name;
+    aPackageBytes requests;
+    bool numericExit;
+    anOutcome outcome;
+  } cases[] = {
+      {"DISCARDSPEECH, EXIT", discard, true, discarded},
+      {"text discardspeech, EXIT", textDiscard, true, discarded},
+      {"DISCARDSPEECH, text EXIT", discard, false, discarded},
+      {"text discardspeech, text EXIT", textDiscard, false, discarded},
+      {"PAUSE, EXIT", pause, true, paused},
+      {"text pause, text EXIT", CommandStringPackage(0, "channel 1 pause"), false, paused},
+      {"PAUSE, RESUME, EXIT", Concatenate({pause, CommandPackage(1, resumeCommandId)}), true, unnamed},
+      {"PAUSE, CLOSE, EXIT", Concatenate({pause, CommandPackage(1, closeCommandId)}), true, unnamed},
+      {"EXIT alone", {}, true, unnamed},
+  };
+  std::mt19937 random(111 + GetParam());
+  for (const auto &c : cases) {
+    aDiscardClient client(GetParam());
+    ASSERT_TRUE(client.opened()) << c.name;
+    ASSERT_TRUE(client.startSpeaking(LongEnglishText(), 10)) << c.name;
+    client.listen(std::chrono::milliseconds(random() % 10));
+    const bool endedBefore = client.ledger.endsByText[10] != 0;
+    if (c.outcome == discarded)
+      client.ledger.discarded(1);
+    const aTTSRunResult result = client.exitWith(c.requests, c.numericExit);
+    const bool ended = client.ledger.endsByText[10] != 0;
+    const bool named = result.errors.find("channel 1 is paused in the middle of text 10") != std::string::npos;
+    EXPECT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.exitCode, 0) << c.name << '\n' << result.errors;
+    if (c.outcome == discarded) {
+      EXPECT_TRUE(ended) << c.name << ": the discard gave no end";
+      if (endedBefore) {
+        EXPECT_EQ(client.ledger.endsByText[0], 1u) << c.name << ": the discard gave no end";
+      }
+    }
+    if (c.outcome == paused) {
+      EXPECT_NE(ended, named) << c.name << ": the text neither ended nor was named as paused\n" << result.errors;
+    } else {
+      EXPECT_FALSE(named) << c.name << '\n' << result.errors;
+    }
+    EXPECT_EQ(result.errors.find("[TTS46705]"), std::string::npos) << c.name << '\n' << result.errors;
+    EXPECT_TRUE(client.ledger.faults.empty()) << c.name << ": " << client.ledger.faults[0].what;
+    EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineDiscardSpeechTest, ::testing::Values(uint8_t(1), ownThreadModel));

@@ -1,16 +1,21 @@
-// A client of the packet protocol on several English channels that sends
-// texts and, at random moments, PAUSE, RESUME, DISCARDSPEECH (numeric and
-// text) and CLOSE, several requests to a write at times: every speech ends
-// once, naming its text; no audio of a text follows its end; and once the
-// channels are resumed every text sent ends. The random choices come from
-// a fixed seed; TTS_PROTOCOL_TEXTS (texts per threading model),
+// A client of the packet protocol on several English channels (in-line,
+// threaded, or both kinds at once) that sends texts and, at random moments,
+// PAUSE, RESUME, DISCARDSPEECH (numeric and text) and CLOSE, several
+// requests to a write at times: every speech ends once, naming its text; no
+// audio of a text follows its end; no audio of a text sent after a PAUSE
+// comes before the RESUME after it; once the channels are resumed every
+// text sent ends; and the DISCARDSPEECH and PAUSE requests sent with the
+// EXIT that ends the run are carried out first. The random choices come
+// from a fixed seed; TTS_PROTOCOL_TEXTS (texts per threading model),
 // TTS_PROTOCOL_CHANNELS and TTS_PROTOCOL_SEED make a longer run locally.
 // Skipped when the build made no voice data.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "default_voice_client.h"
 #include "speech_ledger.h"
@@ -39,10 +44,9 @@ const std::vector<std::string> &Texts() {
   return texts;
 }
 
-aPackageBytes EnglishOpen(uint16_t packetId, uint8_t threadingModel) {
-  return OpenRequestPackage(aChannelOpenPacket(0, 0, packetId, 4, defaultVoiceFormat, threadingModel, 2, 0,
-                                               aSpeakerParameterBlock(), ""));
-}
+// The threading model of the checker's runs that stands for both: the
+// channels take the in-line and the threaded model in turn.
+constexpr uint8_t bothModels = 0;
 
 class aProtocolClient {
 public:
@@ -55,7 +59,7 @@ public:
     for (size_t slot = 0; slot < channels; ++slot) {
       slotsField.push_back({0, nextIdField});
       ledger.opening(nextIdField);
-      Append(bytes, EnglishOpen(nextIdField++, modelField));
+      Append(bytes, EnglishOpenPackage(nextIdField++, modelOf(slot)));
     }
     engineField.send(bytes);
     return listenUntil([&] { return opened(); }, 120s);
@@ -65,7 +69,8 @@ public:
   void play(size_t texts) {
     aPackageBytes batch;
     while (textsSent < texts) {
-      aSlot &slot = slotsField[pick(slotsField.size())];
+      const size_t slotIndex = pick(slotsField.size());
+      aSlot &slot = slotsField[slotIndex];
       if (slot.channel == 0) {
         listen(5ms);
         continue;
@@ -79,23 +84,27 @@ public:
         ++textsSent;
         trace(channel, "TEXT " + std::to_string(id));
       } else if (draw < 58) {
-        Append(batch, CommandPackage(channel, pauseCommandId));
+        ledger.paused(channel);
+        Append(batch, pick(2) == 0 ? CommandPackage(channel, pauseCommandId)
+                                   : CommandStringPackage(0, "channel " + std::to_string(channel) + " pause"));
         trace(channel, "PAUSE");
       } else if (draw < 75) {
-        Append(batch, CommandPackage(channel, resumeCommandId));
+        ledger.resumed(channel);
+        Append(batch, pick(2) == 0 ? CommandPackage(channel, resumeCommandId)
+                                   : CommandStringPackage(0, "channel " + std::to_string(channel) + " resume"));
         trace(channel, "RESUME");
       } else if (draw < 86) {
         ledger.discarded(channel);
         Append(batch, CommandPackage(channel, discardSpeechCommandId));
         trace(channel, "DISCARDSPEECH");
       } else if (draw < 97) {
-        ledger.discarded(channel);
+        ledger.discarded(channel, true);
         Append(batch, CommandStringPackage(0, "channel " + std::to_string(channel) + " discardspeech"));
         trace(channel, "discardspeech");
       } else {
         ledger.closed(channel);
         Append(batch, CommandPackage(channel, closeCommandId));
-        Append(batch, EnglishOpen(nextIdField, modelField));
+        Append(batch, EnglishOpenPackage(nextIdField, modelOf(slotIndex)));
         ledger.opening(nextIdField);
         slot = {0, nextIdField++};
         trace(channel, "CLOSE");
@@ -115,14 +124,59 @@ public:
   bool finish(std::chrono::seconds limit) {
     listenUntil([&] { return opened(); }, 120s);
     aPackageBytes bytes;
-    for (const aSlot &slot : slotsField)
+    for (const aSlot &slot : slotsField) {
+      ledger.resumed(slot.channel);
       Append(bytes, CommandPackage(slot.channel, resumeCommandId));
+    }
     engineField.send(bytes);
-    const bool ended = listenUntil([&] { return ledger.openTexts().empty(); }, limit);
-    engineField.send(CommandPackage(0, exitCommandId, 1));
-    result = engineField.finish();
+    return listenUntil([&] { return ledger.openTexts().empty(); }, limit);
+  }
+
+  // A long text on every channel; once each is heard, one write with a
+  // DISCARDSPEECH (either form) or a PAUSE for each channel and the EXIT
+  // (either form). The channels discarded and those paused with their
+  // texts; false when the texts were not heard in time.
+  bool exitWhileSpeaking(std::vector<uint16_t> &discarded, std::map<uint16_t, uint16_t> &paused) {
+    static const std::string longText = LongEnglishText();
+    aPackageBytes bytes;
+    std::map<uint16_t, uint16_t> texts;
+    for (const aSlot &slot : slotsField) {
+      const uint16_t id = nextIdField++;
+      ledger.sent(slot.channel, id);
+      texts[slot.channel] = id;
+      Append(bytes, TextPackage(slot.channel, longText, id));
+    }
+    engineField.send(bytes);
+    bytes.clear();
+    if (!listenUntil([&] { return heardAll(texts); }, 120s))
+      return false;
+    listen(std::chrono::milliseconds(pick(30)));
+    for (const aSlot &slot : slotsField) {
+      const std::string channel = std::to_string(slot.channel);
+      const unsigned draw = pick(3);
+      if (draw < 2)
+        discarded.push_back(slot.channel);
+      switch (draw) {
+      case 0:
+        ledger.discarded(slot.channel);
+        Append(bytes, CommandPackage(slot.channel, discardSpeechCommandId));
+        break;
+      case 1:
+        ledger.discarded(slot.channel, true);
+        Append(bytes, CommandStringPackage(0, "channel " + channel + " discardspeech"));
+        break;
+      default:
+        ledger.paused(slot.channel);
+        paused[slot.channel] = texts[slot.channel];
+        Append(bytes, pick(2) == 0 ? CommandPackage(slot.channel, pauseCommandId)
+                                   : CommandStringPackage(0, "channel " + channel + " pause"));
+      }
+    }
+    Append(bytes, pick(2) == 0 ? CommandPackage(0, exitCommandId, 1) : CommandStringPackage(0, "EXIT"));
+    engineField.send(bytes);
+    result = engineField.finish(false, 60s);
     hear();
-    return ended;
+    return true;
   }
 
   aSpeechLedger ledger;
@@ -138,6 +192,15 @@ private:
   };
 
   unsigned pick(size_t below) { return static_cast<unsigned>(randomField() % below); }
+  uint8_t modelOf(size_t slot) const {
+    return modelField != bothModels ? modelField : slot % 2 == 0 ? uint8_t(1) : ownThreadModel;
+  }
+  bool heardAll(const std::map<uint16_t, uint16_t> &texts) {
+    for (const auto &[channel, text] : texts)
+      if (ledger.audioByText[text] == 0)
+        return false;
+    return true;
+  }
   void trace(uint16_t channel, const std::string &what) { traces[channel] += what + ", "; }
 
   void hear() {
@@ -197,11 +260,27 @@ TEST_P(EngineSpeechProtocolTest, EverySpeechEndsOnceNamingItsTextAndNothingFollo
   ASSERT_TRUE(client.open(channels)) << client.result.errors;
   client.play(texts);
   const bool ended = client.finish(std::chrono::seconds(120 + texts / 10));
-  const aSpeechLedger &ledger = client.ledger;
+  aSpeechLedger &ledger = client.ledger;
   const std::vector<aSpeechLedger::aFinding> open = ledger.openTexts();
   EXPECT_TRUE(ended && open.empty()) << open.size() << " texts never ended, the first on " << open[0].channel
                                      << ": " << open[0].what << "; the channel's requests and ends: "
                                      << client.traces[open[0].channel];
+  // EXIT comes after the requests sent with it: each discard ends its
+  // channel's text, each PAUSE leaves its text to be named at the end.
+  std::vector<uint16_t> discarded;
+  std::map<uint16_t, uint16_t> paused;
+  ASSERT_TRUE(client.exitWhileSpeaking(discarded, paused)) << "the last long texts were not heard";
+  for (const uint16_t channel : discarded)
+    EXPECT_TRUE(ledger.allEnded(channel)) << "channel " << channel << ": the DISCARDSPEECH sent with EXIT gave no end; "
+                                          << client.traces[channel];
+  // A paused text still in progress is named; one a threaded channel
+  // finished before the PAUSE ended.
+  for (const auto &[channel, text] : paused)
+    EXPECT_NE(client.result.errors.find("channel " + std::to_string(channel) + " is paused in the middle of text " +
+                                        std::to_string(text)) != std::string::npos,
+              ledger.allEnded(channel))
+        << "channel " << channel << ": the PAUSE before EXIT was not carried out\n"
+        << client.result.errors;
   EXPECT_TRUE(ledger.faults.empty()) << ledger.faults.size() << " faults, the first on " << ledger.faults[0].channel
                                      << ": " << ledger.faults[0].what << "; the channel's requests and ends: "
                                      << client.traces[ledger.faults[0].channel];
@@ -209,12 +288,127 @@ TEST_P(EngineSpeechProtocolTest, EverySpeechEndsOnceNamingItsTextAndNothingFollo
   EXPECT_FALSE(client.result.timedOut);
   EXPECT_EQ(client.result.errors.find("Sanitizer"), std::string::npos) << client.result.errors;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << (model == ownThreadModel ? "threaded" : "in-line") << ": " << client.textsSent << " texts on "
+  std::cout << (model == ownThreadModel ? "threaded" : model == bothModels ? "both models" : "in-line") << ": " << client.textsSent << " texts on "
             << channels << " channels, " << ledger.endCount << " ends (" << ledger.zeroEnds << " naming no text), "
             << ledger.audioBytes / 2 / defaultVoiceRate << " s of audio, " << ledger.faults.size() << " faults, "
             << open.size() << " texts without an end, " << seconds << " s\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineSpeechProtocolTest, ::testing::Values(uint8_t(1), ownThreadModel));
+INSTANTIATE_TEST_SUITE_P(InLineThreadedAndBoth, EngineSpeechProtocolTest,
+                         ::testing::Values(uint8_t(1), ownThreadModel, bothModels));
+
+// A request for channel A and a text for A in one write, while channel B
+// speaks a long text (the server loop busy with B's step when B is in-line):
+// the text takes effect after the request, whichever models A and B have.
+struct anOrderCase {
+  const char *name;
+  uint16_t pauseForm; // 0: none, else the request before the text
+  bool held;          // the text waits for a RESUME
+};
+
+class EngineRequestOrderTest : public ::testing::TestWithParam<std::pair<uint8_t, uint8_t>> {
+protected:
+  void SetUp() override {
+    if (!HasDefaultVoiceData())
+      GTEST_SKIP() << "the build generated no voice data";
+  }
+};
+
+TEST_P(EngineRequestOrderTest, ATextTakesEffectAfterTheRequestsSentBeforeIt) {
+  const auto [modelA, modelB] = GetParam();
+  enum : uint16_t { none, numericPause, textPause, textDiscard, numericDiscard, pauseAndResume };
+  const anOrderCase cases[] = {
+      {"PAUSE and a text", numericPause, true},
+      {"text pause and a text", textPause, true},
+      {"text discardspeech and a text", textDiscard, true},
+      {"DISCARDSPEECH and a text", numericDiscard, false},
+      {"PAUSE, RESUME and a text", pauseAndResume, false},
+  };
+  const std::string longSentence = LongEnglishSentence(100);
+  aTTSProcess engine({"-dir", DefaultVoiceSetupFolder()});
+  aSpeechLedger ledger;
+  const auto listen = [&](std::chrono::milliseconds time) {
+    engine.collectFor(time);
+    for (const aDecodedPackage &package : DecodePackages(engine.takeWholePackages()))
+      ledger.heard(package);
+  };
+  const auto listenUntil = [&](const std::function<bool()> &done, std::chrono::seconds limit) {
+    for (const auto deadline = std::chrono::steady_clock::now() + limit; !done();)
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
+      else
+        listen(2ms); // less is no poll at all
+    return true;
+  };
+  ledger.opening(1);
+  ledger.opening(2);
+  engine.send(Concatenate({EnglishOpenPackage(1, modelA), EnglishOpenPackage(2, modelB)}));
+  // Channel ids follow the order of the opens.
+  constexpr uint16_t a = 1, b = 2;
+  std::mt19937 random(111 + modelA * 2 + modelB);
+  uint16_t id = 100;
+  // Each case a few times, at other moments of B's steps; TTS_ORDER_REPEAT
+  // asks for more.
+  std::vector<anOrderCase> rounds;
+  for (size_t round = 0; round < EnvironmentCount("TTS_ORDER_REPEAT", 3); ++round)
+    rounds.insert(rounds.end(), std::begin(cases), std::end(cases));
+  for (const anOrderCase &c : rounds) {
+    const uint16_t busy = id++, text = id++;
+    ledger.sent(b, busy);
+    engine.send(TextPackage(b, longSentence, busy));
+    // Somewhere in B's steps, some of which take tens of milliseconds.
+    listen(std::chrono::milliseconds(2 + random() % 120));
+    aPackageBytes write;
+    switch (c.pauseForm) {
+    case numericPause:
+      ledger.paused(a);
+      Append(write, CommandPackage(a, pauseCommandId));
+      break;
+    case textPause:
+      ledger.paused(a);
+      Append(write, CommandStringPackage(0, "channel 1 pause"));
+      break;
+    case textDiscard:
+      ledger.discarded(a, true);
+      Append(write, CommandStringPackage(0, "channel 1 discardspeech"));
+      break;
+    case numericDiscard:
+      ledger.discarded(a);
+      Append(write, CommandPackage(a, discardSpeechCommandId));
+      break;
+    default:
+      ledger.paused(a);
+      ledger.resumed(a);
+      Append(write, Concatenate({CommandPackage(a, pauseCommandId), CommandPackage(a, resumeCommandId)}));
+    }
+    ledger.sent(a, text);
+    Append(write, TextPackage(a, "Good morning to you all.", text));
+    engine.send(write);
+    if (c.held) {
+      // Long enough for the short text to be spoken whole had it slipped past.
+      listen(800ms);
+      EXPECT_EQ(ledger.audioByText[text], 0u) << c.name << ": spoken before any RESUME";
+      ledger.resumed(a);
+      engine.send(CommandPackage(a, resumeCommandId));
+    }
+    EXPECT_TRUE(listenUntil([&] { return ledger.allEnded(a); }, 120s)) << c.name << ": the text never ended";
+    EXPECT_EQ(ledger.endsByText[text], 1u) << c.name;
+    ledger.discarded(b);
+    engine.send(CommandPackage(b, discardSpeechCommandId));
+    ASSERT_TRUE(listenUntil([&] { return ledger.allEnded(b); }, 120s)) << c.name;
+  }
+  EXPECT_TRUE(ledger.faults.empty()) << ledger.faults.size() << " faults, the first on " << ledger.faults[0].channel
+                                     << ": " << ledger.faults[0].what;
+  engine.send(CommandPackage(0, exitCommandId));
+  const aTTSRunResult result = engine.finish();
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPairOfModels, EngineRequestOrderTest,
+                         ::testing::Values(std::pair<uint8_t, uint8_t>(ownThreadModel, 1),
+                                           std::pair<uint8_t, uint8_t>(1, ownThreadModel),
+                                           std::pair<uint8_t, uint8_t>(ownThreadModel, ownThreadModel),
+                                           std::pair<uint8_t, uint8_t>(1, 1)));
 
 } // namespace

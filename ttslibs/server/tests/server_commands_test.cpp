@@ -138,7 +138,7 @@ TEST_F(ServerFixture, NullOutputAndPacketsNobodyTakes) {
                             "aChannelSequence :: enqueueChannelPacket failed.  Channel 5 is not open;\n"
                             "aTTSPackage: Id=1; Type=3; chan=5; dropped\n"
                             "======================================================\n");
-  EXPECT_FALSE(server.channelPacketsPending()) << "a packet the reading thread did not forward counts for nothing";
+  EXPECT_FALSE(server.requestsWaiting(5)) << "a packet nobody counted as waiting counts for nothing";
 }
 
 TEST_F(ServerFixture, ExitAndTextMode) {

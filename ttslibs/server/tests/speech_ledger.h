@@ -9,6 +9,9 @@
 //   DISCARDSPEECH sent after it dropped it (its marker names the text in
 //   progress, if any: the texts it took off the queue get no end of their
 //   own).
+// - no audio of a text sent after a PAUSE (or the text form of
+//   DISCARDSPEECH, which leaves the channel paused) comes before a RESUME
+//   sent after it: a channel's requests take effect in the order sent.
 // Texts queued together may be spoken as one speech named by the last, so
 // an end naming a text ends every text sent before it on the channel.
 
@@ -26,11 +29,23 @@ public:
   // An open request sent: the channel it opens takes the place of a closed
   // one of the same id once its open-notify arrives.
   void opening(uint16_t openPacketId) { openingField[openPacketId] = std::make_shared<aChannelLedger>(); }
-  void sent(uint16_t channel, uint16_t textId) { current(channel).texts.push_back(textId); }
-  void discarded(uint16_t channel) {
+  void sent(uint16_t channel, uint16_t textId) {
+    aChannelLedger &ledger = current(channel);
+    ledger.texts.push_back(textId);
+    ledger.heldUntil.push_back(ledger.paused ? ledger.resumes + 1 : 0);
+  }
+  // The numeric form leaves the channel running, the text form paused.
+  void discarded(uint16_t channel, bool textForm = false) {
     aChannelLedger &ledger = current(channel);
     ++ledger.discards;
     ledger.settledBefore = ledger.texts.size();
+    ledger.paused = textForm;
+  }
+  void paused(uint16_t channel) { current(channel).paused = true; }
+  void resumed(uint16_t channel) {
+    aChannelLedger &ledger = current(channel);
+    ledger.paused = false;
+    ++ledger.resumes;
   }
   // What the closed channel still sends is checked, but its texts need no end.
   void closed(uint16_t channel) { current(channel).closed = true; }
@@ -59,6 +74,8 @@ public:
         fault(channel, "audio names " + std::to_string(named) + ", no text of the channel");
       else if (at < ledger.firstOpen)
         fault(channel, "audio of text " + std::to_string(named) + " after its end");
+      else if (ledger.resumes < ledger.heldUntil[at])
+        fault(channel, "audio of text " + std::to_string(named) + ", sent after PAUSE, before the RESUME after it");
     }
     if (!ends)
       return;
@@ -108,6 +125,11 @@ private:
   struct aChannelLedger {
     static constexpr size_t none = static_cast<size_t>(-1);
     std::vector<uint16_t> texts; // in the order sent
+    // By text: the count of RESUMEs before which it must not be heard (0:
+    // the channel was running when it was sent).
+    std::vector<size_t> heldUntil;
+    bool paused = false; // by the requests the client sent
+    size_t resumes = 0;
     size_t firstOpen = 0;        // texts before it have ended
     size_t settledBefore = 0;    // texts before it were sent before a discard
     size_t discards = 0, zeroEnds = 0;

@@ -368,6 +368,30 @@ public:
     return resultField;
   }
 
+  // Closes the input and collects the standard error alone until the
+  // engine exits, its output left unread; kills it after the limit.
+  aTTSRunResult finishUnread(std::chrono::milliseconds limit) {
+    closeInput();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (errorsField < 0 || left.count() <= 0)
+        break;
+      pollfd entry{errorsField, POLLIN, 0};
+      if (::poll(&entry, 1, static_cast<int>(left.count())) > 0)
+        drain(entry, errorsField, [this](const char *bytes, size_t n) { resultField.errors.append(bytes, n); });
+    }
+    // Its standard error closes as it exits.
+    resultField.timedOut = errorsField >= 0;
+    if (resultField.timedOut)
+      ::kill(processField, SIGKILL);
+    int status = 0;
+    ::waitpid(processField, &status, 0);
+    reapedField = true;
+    resultField.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return resultField;
+  }
+
   const aTTSRunResult &soFar() const { return resultField; }
 
   // Collects output for the time given, or until both pipes close.

@@ -40,6 +40,12 @@ bool IsOneSound(char first, char second) {
   return (a == 'n' && b == 'g') || (vowel(a) && (vowel(b) || b == 'r'));
 }
 
+// The plural ending after a spelt capital: "F's" with s, "H's" "S's" "X's"
+// with iz, the others with z.
+const char* LetterPluralEnding(char capital) {
+  return capital == 'F' ? "s" : (capital == 'H' || capital == 'S' || capital == 'X') ? "iz" : "z";
+}
+
 }  // namespace
 
 bool engartic::tryMorphemicDecomposition(std::string_view spelling, int partOfSpeech, int variant,
@@ -231,8 +237,7 @@ bool engartic::trySegmentalDecomposition(const aCDSWord* word, std::string& resu
     matched("the two-segment pattern \"U{U}s\".");
     const std::string_view capitals = segment(0);
     spelling(capitals, result);
-    const char last = capitals.back();
-    result += last == 'F' ? "s" : (last == 'H' || last == 'S' || last == 'X') ? "iz" : "z";
+    result += LetterPluralEnding(capitals.back());
     return true;
   }
   if (segments == 2 && upper(0) && segment(0).size() >= 2 && segment(1).size() >= 2) {
@@ -258,10 +263,7 @@ bool engartic::trySegmentalDecomposition(const aCDSWord* word, std::string& resu
     createPronunciation(word, part, false, result);
     if (capitals.size() < 4 || plural || !pronounce(capitals)) {
       spelling(capitals, pronounced);
-      if (plural) {
-        const char final = capitals.back();
-        pronounced += final == 'F' ? "s" : (final == 'H' || final == 'S' || final == 'X') ? "iz" : "z";
-      }
+      if (plural) pronounced += LetterPluralEnding(capitals.back());
     }
     result += '#';
     result += pronounced;
@@ -276,11 +278,18 @@ bool engartic::trySegmentalDecomposition(const aCDSWord* word, std::string& resu
   for (std::size_t k = 0; k < segments;) {
     // A part runs from a capital (or the start) to the next capital.
     const std::size_t from = starts[k];
-    k += upper(k) ? 2 : 1;
+    const bool capital = upper(k);
+    k += capital ? 2 : 1;
     const std::size_t to = k < segments ? starts[k] : W.size();
+    if (!joined.empty()) joined += '#';
+    // A last capital with a plural "s" is a spelt letter's plural: "PhDs".
+    if (capital && to == W.size() && to - from == 2 && W[from + 1] == 's') {
+      spelling(std::string_view(W).substr(from, 1), pronounced);
+      joined += pronounced + LetterPluralEnding(W[from]);
+      break;
+    }
     if (!pronounce(std::string_view(W).substr(from, to - from)))
       return failed("no pronunciation found for \"" + part + "\" that does not depend on Tadrin's rules.");
-    if (!joined.empty()) joined += '#';
     joined += pronounced;
   }
   result = joined;

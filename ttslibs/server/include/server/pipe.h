@@ -178,6 +178,9 @@ public:
   // read. Destruction does it too.
   void stopReading();
   bool readingStopped() const { return readingStoppedField.load(); }
+  // An EXIT was read: the reading thread reads no further. What came
+  // before it is carried out by the server loop, EXIT last.
+  bool exitRead() const { return exitReadField.load(); }
 
   // How long the client has not taken output that waits for it; 0 while
   // nothing waits.
@@ -200,6 +203,7 @@ private:
   aServer &serverField;
   std::atomic<bool> stoppingField{false};
   std::atomic<bool> readingStoppedField{false};
+  std::atomic<bool> exitReadField{false};
   std::atomic<bool> outputGivenUpField{false};
   // The reading thread's own: the text of the last failed read (empty: not
   // a standard exception), and whether the end of input was told.

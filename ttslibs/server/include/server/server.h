@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "server/locks.h"
 #include "server/message_handler.h"
 #include "server/packet_queue.h"
+#include "server/request_order.h"
 #include "server/step_gate.h"
 
 class aPacket;
@@ -67,7 +69,8 @@ public:
   void writeServerInformation();
 
   // Refused (the packet stays the caller's) when the queue is full, except
-  // for a numeric EXIT.
+  // for an EXIT. What it takes counts as waiting for its channel
+  // (requestsWaiting) until processPacket has carried it out.
   bool enqueueInputPacket(aPacket *packet);
   // Queues a client's request within the limit of its queue; a refusal is
   // reported, the first of a run by name (46706), the others by number
@@ -78,8 +81,18 @@ public:
   // Blocks while the output queue is full, until the writer takes a reply
   // or stop() turns true; whoever changes what stop() reads calls
   // wakeOutputWaiters. Channels wait here, not in a sleep loop, so that the
-  // writer gets the cores it needs to drain the queue.
+  // writer gets the cores it needs to drain the queue. After the end of
+  // input the wait is bounded as every wait on the client is
+  // (giveUpSilentClient): the client is given up and the exit flag set,
+  // so stop() should look at exitRequested().
   void waitForOutputRoom(const std::function<bool()> &stop);
+  // After the end of input, a client that has taken no output for the
+  // output wait limit (counted from the later of the end of input and the
+  // last byte it took) is given up, whoever notices: 46004, what waits for
+  // it is dropped and the exit flag is set. True when it is given up (now
+  // or before); else left is how long it may still take nothing, or no
+  // value while the input has not ended.
+  bool giveUpSilentClient(std::optional<std::chrono::milliseconds> &left);
   // The writer took replies off the queue.
   void outputTaken();
   void wakeOutputWaiters();
@@ -98,12 +111,10 @@ public:
   bool isOutputLost() const { return outputLostField.load(); }
   // The last pollWork found in-line channel work held back by the output.
   bool outputBlocked() const { return outputBlockedField.load(); }
-  // A channel's packet that the reading thread hands to the loop (its
-  // channel is not open yet, or earlier ones wait in the loop): the loop
-  // passes it on in order. A DISCARDSPEECH comes this way too, so that the
-  // packets read after it reach their channels after it is done.
-  bool forwardChannelPacket(aPacket *packet);
-  bool channelPacketsPending() const { return forwardedField.load() != 0; }
+  // Whether a request for the channel waits in the loop's queue or is being
+  // carried out: the reading thread then hands the channel's packets to the
+  // loop as well, which passes them on in order.
+  bool requestsWaiting(uint16_t channelId) const { return requestOrderField.waiting(channelId); }
   bool enqueueOutputPacket(aPacket *packet);
   uint16_t nextPacketId();
 
@@ -127,7 +138,7 @@ public:
   // already read and the channels' work are done, or once the client has
   // taken no output for the output wait limit (the pipe then drops it).
   bool inputEnded() const { return inputEndedField.load(); }
-  void endInput() { inputEndedField.store(true); }
+  void endInput();
   // How long a client may take no output that waits for it, at the end of
   // input and when the pipe is deleted; 20000 ms unless set before start.
   std::chrono::milliseconds outputWaitLimit() const { return outputWaitLimitField; }
@@ -168,13 +179,7 @@ private:
   // The test on each open channel, under the channel's lock, until one
   // passes it; false when none does.
   bool findOpenChannel(const std::function<bool(aChannel &)> &test);
-  // The loop's wait once the input has ended (at since) and speech is still
-  // being made: false when the client has taken no output for the limit
-  // meanwhile, and is given up.
-  bool waitForSpeech(std::chrono::steady_clock::time_point since);
   void reportRefusedRun(uint32_t refusedRun, uint16_t channelId);
-  // One forwarded channel packet is no longer waiting in the loop.
-  void forwardedPassedOn();
 
   std::string setupDirectoryField;
   aChannelSequence channelsField;
@@ -185,7 +190,8 @@ private:
   std::atomic<bool> inputEndedField{false};
   std::atomic<bool> faultField{false};
   std::chrono::milliseconds outputWaitLimitField;
-  std::atomic<uint32_t> forwardedField{0}; // forwarded channel packets not yet passed on
+  std::atomic<int64_t> inputEndField{0}; // steady-clock ticks of the end of input; 0 before
+  aRequestOrder requestOrderField;
   aThreadSafeDoubleEndedContainer outputQueueField;
   aThreadSafeDoubleEndedContainer inputQueueField;
   bool productionField = true;
