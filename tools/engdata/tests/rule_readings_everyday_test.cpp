@@ -5,9 +5,11 @@
 // sign, subsections in parentheses and timetable words, eras, references,
 // legal text, directions, corners, listing shorthand, weekdays before hours,
 // numbers' plurals after letters, dotted dates, noon in a clock range, powers
-// of ten and one-letter file names; beside each kind the forms that must keep
-// their reading. Texts are Latin-1, as the engine takes 8-bit text; a euro
-// sign reaches the rules as " EUR ".
+// of ten, one-letter file names, a count's scale letter, quarters, a time zone
+// after a clock time, a minus after an opening parenthesis and a multiplier
+// after a range; beside each kind the forms that must keep their reading.
+// Texts are Latin-1, as the engine takes 8-bit text; a euro sign reaches the
+// rules as " EUR ".
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,39 @@ TEST_F(EverydayReadingsTest, WrittenFormsOfDevicesDatesAndFiles) {
       {"Meet at noon today.", "meet at noon today ."},
       {"It was 3.5 then.", "it was three point five then ."},
       {"Ask J. Smith now.", "ask J Smith now ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, CountScalesQuartersAndZonesAfterAClockTime) {
+  expect({
+      {"The post got 12k likes today.", "the post got twelve thousand likes today ."},
+      {"The car has 100K miles on it.", "the car has one hundred thousand miles on it ."},
+      {"The model has 7B parameters.", "the model has seven billion parameters ."},
+      {"It has 1.5bn users.", "it has one point five billion users ."},
+      {"Over 2B people use it.", "over two billion people use it ."},
+      // Before other words the letters stay: a race, a seat, a pencil.
+      {"We ran a 5K race.", "we ran a five K race ."},
+      {"Seat 14B was empty.", "seat fourteen B was empty ."},
+      {"Suite 12B is open.", "suite twelve B is open ."},
+      {"Results for Q1-Q3 were flat.", "results for Q one to Q three were flat ."},
+      {"Q3-Q4 2023 sales rose.", "Q three to Q four twenty twenty three sales rose ."},
+      {"In Q4 2022 prices fell.", "in Q four twenty twenty two prices fell ."},
+      {"Pages 1-3 are torn.", "pages one to three are torn ."},
+      {"The call is at 3 pm EST today.", "the call is at three P M E S T today ."},
+      {"It starts at 9:30 EST.", "it starts at nine thirty E S T ."},
+  });
+}
+
+TEST_F(EverydayReadingsTest, AMinusOpeningAParenthesisAndAMultiplierAfterARange) {
+  expect({
+      {"She shot 68 (-4) today.", "she shot sixty eight ( minus four ) today ."},
+      {"It closed at 7,420 (-0.6%).", "it closed at seven thousand four hundred twenty ( minus zero point six percent ."},
+      {"His net was (-$12.50) then.", "his net was ( minus twelve dollars and fifty cents ) then ."},
+      {"Pages (1-3) are torn.", "pages ( one to three ) are torn ."},
+      // A multiplier after a range, beside one alone and a size.
+      {"Apply 2-3x daily.", "apply two to three times daily ."},
+      {"Apply 3x daily.", "apply three times daily ."},
+      {"Cut 2x4 boards.", "cut two by four boards ."},
   });
 }
 

@@ -228,8 +228,8 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 516);
-  EXPECT_EQ(used, 173);
+  EXPECT_EQ(entries, 533);
+  EXPECT_EQ(used, 174);
   EXPECT_EQ(longest, 13u);
 }
 
@@ -280,6 +280,19 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"Thank you, Dr., for it.", {"thank", "you", ",", "doctor", ",", "for", "it", "."}},
       {"Ask the Dr.", {"ask", "the", "doctor", "."}},
       {"Go to Bay Dr.", {"go", "to", "Bay", "drive", "."}},
+      // Shops' and invoices' short forms; "Est." before a year is when a firm
+      // began, "est." before a count an estimate, and "EST" in capitals after
+      // a time is no estate.
+      {"Prices incl. tax excl. fees.", {"prices", "including", "tax", "excluding", "fees", "."}},
+      {"Avg. wait is long.", {"average", "wait", "is", "long", "."}},
+      {"Qty 3 now.", {"quantity", "3", "now", "."}},
+      {"Est. 1920 here.", {"established", "1920", "here", "."}},
+      {"An est. 300 came.", {"an", "estimated", "300", "came", "."}},
+      {"At 9:30 EST now.", {"at", "9", ":", "30", "E", "S", "T", "now", "."}},
+      // Chat shortenings as their letters or the word they stand for.
+      {"idk, ttyl.", {"I", "D", "K", ",", "T", "T", "Y", "L", "."}},
+      {"Thx, see you tmrw.", {"thanks", ",", "see", "you", "tomorrow", "."}},
+      {"pls call.", {"please", "call", "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
