@@ -412,13 +412,14 @@ def write_denied(path):
         return errno.EACCES
 
 
-def keep_protections(fd, replaced):
-    """The owner, group and permission bits of the file replaced given to
-    the file fd that replaces it. Only root may give a file away and a user
-    may give it only a group of the user's own: an id that cannot be kept is
-    left as the new file has it, and a set-id bit kept only with the id it
-    stands for. The bits come last, as a change of owner clears the set-id
-    ones."""
+def keep_owner(fd, replaced):
+    """The owner and group of the file replaced given to the file fd that
+    replaces it; returns the permission bits it is to get. Only root may
+    give a file away and a user may give it only a group of the user's own:
+    an id that cannot be kept is left as the new file has it, and a set-id
+    bit kept only with the id it stands for. The bits are set once the data
+    is written, as a change of owner and a write by a user other than root
+    clear the set-id ones."""
     mode = stat.S_IMODE(replaced.st_mode)
     try:
         os.fchown(fd, replaced.st_uid, -1)
@@ -428,13 +429,13 @@ def keep_protections(fd, replaced):
         os.fchown(fd, -1, replaced.st_gid)
     except OSError:
         mode &= ~stat.S_ISGID
-    os.fchmod(fd, mode)
+    return mode
 
 
 class WaveFile:
     """A RIFF WAV file of 16-bit mono samples, written under a temporary
     name beside the file it replaces (a symbolic link's file) and renamed
-    onto it when whole, with that file's protections (keep_protections); a
+    onto it when whole, with that file's protections (keep_owner); a
     file the user may not write is refused. A path that is not a regular
     file (a pipe, a device, /dev/stdout) is written directly, its samples
     held until the end."""
@@ -458,13 +459,7 @@ class WaveFile:
                 self.fail(error.errno)
         else:
             fd = self.make_temporary(replaced is not None)
-        if replaced is not None:
-            try:
-                keep_protections(fd, replaced)
-            except OSError as error:
-                os.close(fd)
-                self.discard_temporary()
-                self.fail(error.errno)
+        self.kept_mode = None if replaced is None else keep_owner(fd, replaced)
         self.file = os.fdopen(fd, "wb")
         self.seekable = stat.S_ISREG(os.fstat(fd).st_mode)
         self.held = bytearray()
@@ -515,6 +510,9 @@ class WaveFile:
                 self.file.write(wave_header(self.rate, self.total))
             else:
                 self.file.write(wave_header(self.rate, self.total) + self.held)
+            self.file.flush()
+            if self.kept_mode is not None:
+                os.fchmod(self.file.fileno(), self.kept_mode)
             self.file.close()
             if self.temporary:
                 os.rename(self.temporary, self.target)
@@ -666,9 +664,23 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text):
     finally:
         if out.temporary:
             out.discard()
-    sys.stdout.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (path, out.total / 2 / rate, taken)))
-    sys.stdout.flush()
+    # A report that cannot be written (a full disk, a reader gone) fails the
+    # run as any other write does.
+    try:
+        sys.stdout.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (path, out.total / 2 / rate, taken)))
+        sys.stdout.flush()
+    except OSError as error:
+        _drop_standard_output()
+        raise Failure("cannot write the standard output: %s" % os.strerror(error.errno)) from None
     return True
+
+
+def _drop_standard_output():
+    """The standard output sent to /dev/null, so that the bytes it could
+    not take are not tried again, and failed again, at exit."""
+    null = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(null, 1)
+    os.close(null)
 
 
 def _interrupted(number, _frame):
