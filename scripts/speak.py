@@ -271,6 +271,39 @@ def ending(returncode):
     return "exit status %d" % returncode
 
 
+class Engine:
+    """The engine's process, started by posix_spawn on the descriptors
+    given: unlike subprocess.Popen it takes no pipe of its own to learn of a
+    failed start, so it runs with as few descriptors as the native client.
+    messages: None (this process's standard error), a descriptor, a file or
+    subprocess.DEVNULL."""
+
+    def __init__(self, command_line, stdin, stdout, messages):
+        actions = [(os.POSIX_SPAWN_DUP2, stdin, 0), (os.POSIX_SPAWN_DUP2, stdout, 1)]
+        if messages == subprocess.DEVNULL:
+            actions.append((os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0))
+        elif messages is not None:
+            actions.append((os.POSIX_SPAWN_DUP2, messages if isinstance(messages, int) else messages.fileno(), 2))
+        # The signals this interpreter ignores go back to their defaults, as
+        # Popen has them.
+        self.pid = os.posix_spawnp(command_line[0], command_line, os.environ, file_actions=actions,
+                                   setsigdef=(signal.SIGPIPE, signal.SIGXFSZ))
+        self.returncode = None
+        self.stdin = self.stdout = None
+
+    def wait(self):
+        while self.returncode is None:
+            try:
+                self.returncode = os.waitstatus_to_exitcode(os.waitpid(self.pid, 0)[1])
+            except InterruptedError:
+                pass
+        return self.returncode
+
+    def terminate(self):
+        if self.returncode is None:
+            os.kill(self.pid, signal.SIGTERM)
+
+
 def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None):
     """Speaks one text on a channel of its own: its samples go to out's
     append (None: they are returned). The text is Latin-1 bytes, or a str
@@ -290,7 +323,7 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None):
             os.close(fd)
         raise Failure("cannot make pipes: %s" % os.strerror(error.errno)) from None
     try:
-        engine = subprocess.Popen(command_line, stdin=made[0], stdout=made[3], stderr=messages)
+        engine = Engine(command_line, made[0], made[3], messages)
     except OSError as error:
         for fd in made:
             os.close(fd)

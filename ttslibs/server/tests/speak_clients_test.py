@@ -542,6 +542,10 @@ def real_engine_table():
     for marks in ("...", "\u2026", "_", "?!"):
         silent = compare(common + ["out.wav", marks], 0, "", None, engine_target=launcher)
         check(len(silent[3].get("out.wav", b"")) == 44, "marks alone gave no silent file: %r" % marks)
+    # Out of descriptors: one more than the pipes fail at is enough for both
+    # clients (the file and two pipes; no descriptor of the client's own to
+    # start the engine).
+    compare(common + ["out.wav", "Hi."], 0, "", None, engine_target=launcher, limit=8)
     # A set-up file that is not there: the engine names it by its full path.
     channels = os.path.realpath(os.path.join(BUILD, "data", "channels"))
     compare(["./tts", "", "missing.chn", "11025", "out.wav", "Hi."], 1,
