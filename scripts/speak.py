@@ -271,6 +271,39 @@ def ending(returncode):
     return "exit status %d" % returncode
 
 
+class Engine:
+    """The engine's process, started by posix_spawn on the descriptors
+    given: unlike subprocess.Popen it takes no pipe of its own to learn of a
+    failed start, so it runs with as few descriptors as the native client.
+    messages: None (this process's standard error), a descriptor, a file or
+    subprocess.DEVNULL."""
+
+    def __init__(self, command_line, stdin, stdout, messages):
+        actions = [(os.POSIX_SPAWN_DUP2, stdin, 0), (os.POSIX_SPAWN_DUP2, stdout, 1)]
+        if messages == subprocess.DEVNULL:
+            actions.append((os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0))
+        elif messages is not None:
+            actions.append((os.POSIX_SPAWN_DUP2, messages if isinstance(messages, int) else messages.fileno(), 2))
+        # The signals this interpreter ignores go back to their defaults, as
+        # Popen has them.
+        self.pid = os.posix_spawnp(command_line[0], command_line, os.environ, file_actions=actions,
+                                   setsigdef=(signal.SIGPIPE, signal.SIGXFSZ))
+        self.returncode = None
+        self.stdin = self.stdout = None
+
+    def wait(self):
+        while self.returncode is None:
+            try:
+                self.returncode = os.waitstatus_to_exitcode(os.waitpid(self.pid, 0)[1])
+            except InterruptedError:
+                pass
+        return self.returncode
+
+    def terminate(self):
+        if self.returncode is None:
+            os.kill(self.pid, signal.SIGTERM)
+
+
 def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None):
     """Speaks one text on a channel of its own: its samples go to out's
     append (None: they are returned). The text is Latin-1 bytes, or a str
@@ -290,7 +323,7 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None):
             os.close(fd)
         raise Failure("cannot make pipes: %s" % os.strerror(error.errno)) from None
     try:
-        engine = subprocess.Popen(command_line, stdin=made[0], stdout=made[3], stderr=messages)
+        engine = Engine(command_line, made[0], made[3], messages)
     except OSError as error:
         for fd in made:
             os.close(fd)
@@ -412,13 +445,14 @@ def write_denied(path):
         return errno.EACCES
 
 
-def keep_protections(fd, replaced):
-    """The owner, group and permission bits of the file replaced given to
-    the file fd that replaces it. Only root may give a file away and a user
-    may give it only a group of the user's own: an id that cannot be kept is
-    left as the new file has it, and a set-id bit kept only with the id it
-    stands for. The bits come last, as a change of owner clears the set-id
-    ones."""
+def keep_owner(fd, replaced):
+    """The owner and group of the file replaced given to the file fd that
+    replaces it; returns the permission bits it is to get. Only root may
+    give a file away and a user may give it only a group of the user's own:
+    an id that cannot be kept is left as the new file has it, and a set-id
+    bit kept only with the id it stands for. The bits are set once the data
+    is written, as a change of owner and a write by a user other than root
+    clear the set-id ones."""
     mode = stat.S_IMODE(replaced.st_mode)
     try:
         os.fchown(fd, replaced.st_uid, -1)
@@ -428,13 +462,13 @@ def keep_protections(fd, replaced):
         os.fchown(fd, -1, replaced.st_gid)
     except OSError:
         mode &= ~stat.S_ISGID
-    os.fchmod(fd, mode)
+    return mode
 
 
 class WaveFile:
     """A RIFF WAV file of 16-bit mono samples, written under a temporary
     name beside the file it replaces (a symbolic link's file) and renamed
-    onto it when whole, with that file's protections (keep_protections); a
+    onto it when whole, with that file's protections (keep_owner); a
     file the user may not write is refused. A path that is not a regular
     file (a pipe, a device, /dev/stdout) is written directly, its samples
     held until the end."""
@@ -458,13 +492,7 @@ class WaveFile:
                 self.fail(error.errno)
         else:
             fd = self.make_temporary(replaced is not None)
-        if replaced is not None:
-            try:
-                keep_protections(fd, replaced)
-            except OSError as error:
-                os.close(fd)
-                self.discard_temporary()
-                self.fail(error.errno)
+        self.kept_mode = None if replaced is None else keep_owner(fd, replaced)
         self.file = os.fdopen(fd, "wb")
         self.seekable = stat.S_ISREG(os.fstat(fd).st_mode)
         self.held = bytearray()
@@ -515,6 +543,9 @@ class WaveFile:
                 self.file.write(wave_header(self.rate, self.total))
             else:
                 self.file.write(wave_header(self.rate, self.total) + self.held)
+            self.file.flush()
+            if self.kept_mode is not None:
+                os.fchmod(self.file.fileno(), self.kept_mode)
             self.file.close()
             if self.temporary:
                 os.rename(self.temporary, self.target)
@@ -666,9 +697,23 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text):
     finally:
         if out.temporary:
             out.discard()
-    sys.stdout.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (path, out.total / 2 / rate, taken)))
-    sys.stdout.flush()
+    # A report that cannot be written (a full disk, a reader gone) fails the
+    # run as any other write does.
+    try:
+        sys.stdout.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (path, out.total / 2 / rate, taken)))
+        sys.stdout.flush()
+    except OSError as error:
+        _drop_standard_output()
+        raise Failure("cannot write the standard output: %s" % os.strerror(error.errno)) from None
     return True
+
+
+def _drop_standard_output():
+    """The standard output sent to /dev/null, so that the bytes it could
+    not take are not tried again, and failed again, at exit."""
+    null = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(null, 1)
+    os.close(null)
 
 
 def _interrupted(number, _frame):

@@ -1,11 +1,15 @@
 #include "reslpccs/data_block.h"
 
+#include <cerrno>
+#include <string>
+
 #include "cppbase/exception.h"
 #include "common/tree/abstract_phoneme.h"
 #include "common/tree/tts_tree.h"
 #include "cppbase/images.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
+#include "oslayer/process.h"
 #include "reslpccs/smoothing.h"
 #include "reslpccs_messages.h"
 
@@ -16,7 +20,12 @@ aResLPCCatSynthDataBlock::aResLPCCatSynthDataBlock(const aResLPCSettings& Settin
       synthesizerField(Settings.frameReversal, Settings.deEmphasisOn ? Settings.deEmphasisFactor : 0.0f) {
   setInputFileName(Settings.inputFileName);
   setOutputFileName(Settings.outputFileName);
+  // What the failure below finds in errno is the binding's own.
+  errno = 0;
   if (!bindingField.bind(anInventoryFileNames(Settings.inventoryName, Settings.codeBookName))) {
+    // Out of descriptors or memory the file is not at fault: the system's
+    // reason is said.
+    const int reason = errno;
     if (bindingField.refusedCoded())
       anException(dataError, aMessage(10066, errorSeverity,
                                       "*** Command Line Error:  inventory file %(1) holds code-book codes "
@@ -24,8 +33,9 @@ aResLPCCatSynthDataBlock::aResLPCCatSynthDataBlock(const aResLPCSettings& Settin
                                       TTS_HERE, Settings.inventoryName.text()))
           .raise();
     anException(dataError, aMessage(10063, errorSeverity,
-                                    "*** Command Line Error:  inventory file %(1) cannot be used", TTS_HERE,
-                                    Settings.inventoryName.text()))
+                                    "*** Command Line Error:  inventory file %(1) cannot be used%(2)", TTS_HERE,
+                                    Settings.inventoryName.text(),
+                                    IsResourceShortage(reason) ? ": " + SystemErrorText(reason) : std::string()))
         .raise();
   }
   coefficientCountField = inventory().headerParameter();

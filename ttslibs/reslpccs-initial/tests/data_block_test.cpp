@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <sstream>
+#include <string>
 
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
@@ -51,8 +55,36 @@ TEST(ResLPCDataBlockTest, UnusableInventoryThrows10063) {
     } catch (const anException& e) {
       EXPECT_EQ(e.message().messageNumber(), 10063);
       EXPECT_EQ(e.message().insertImage(1), path);
+      EXPECT_EQ(e.message().insertImage(2), "") << "a reason for a file at fault";
     }
   }
+}
+
+// Out of descriptors the inventory is not called unusable alone: the
+// system's reason is said. (Not under the sanitizers: their checks need
+// descriptors of their own.)
+TEST(ResLPCDataBlockTest, AnInventoryThatFindsNoDescriptorSaysTheSystemsReason) {
+#ifdef TTS_SANITIZED
+  GTEST_SKIP() << "the sanitizers' own checks need descriptors the limit takes";
+#endif
+  const std::string path = SavedInventory(16);
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  // The next descriptor is the last one allowed: none is left for the open.
+  const int next = ::dup(0);
+  ASSERT_GE(next, 0);
+  ::close(next);
+  struct rlimit none = before;
+  none.rlim_cur = rlim_t(next);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+  std::string said = "no failure";
+  try {
+    aResLPCCatSynthDataBlock block(SettingsFor(path));
+  } catch (const anException& e) {
+    said = std::to_string(e.message().messageNumber()) + e.message().insertImage(2);
+  }
+  ::setrlimit(RLIMIT_NOFILE, &before);
+  EXPECT_EQ(said, "10063: Too many open files");
 }
 
 // A coded inventory's version text lies where the coefficient count and the

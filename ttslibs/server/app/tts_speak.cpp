@@ -399,8 +399,11 @@ int main(int argc, char** argv) {
       continue;
     }
     wave.finish();
+    // A report that cannot be written (a full disk, a reader gone) fails the
+    // run as any other write does.
     std::printf("%s: %.2f s of audio in %.2f s\n", argv[i], double(wave.bytes()) / 2 / double(rate), taken);
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+      Fail(std::string("cannot write the standard output: ") + std::strerror(errno));
   }
   return spoken ? 0 : 1;
 }

@@ -7,7 +7,8 @@
 // is not a regular file (a terminal, a pipe, /dev/null, a descriptor's link
 // such as /dev/stdout) is written directly. A file replaced must be one the
 // user may write, as the shell's "> file" asks; its replacement keeps its
-// permission bits and, as far as the user may set them, its owner and group.
+// permission bits (set-id ones too) and, as far as the user may set them,
+// its owner and group.
 //
 // Run ends: Fail ends the client with one line and status 1; a signal that
 // would end it ends it by that signal. Both remove the temporary file and
@@ -158,16 +159,18 @@ inline std::string TemporaryName(const std::string& File, unsigned N) {
   return folder + "." + base.substr(0, room) + ending;
 }
 
-// The owner, group and permission bits of Replaced given to the file Fd
-// that replaces it. Only root may give a file away and a user may give it
-// only a group of the user's own: an id that cannot be kept is left as the
-// new file has it, and a set-id bit kept only with the id it stands for.
-// The bits come last, as a change of owner clears the set-id ones.
-inline bool KeepProtections(int Fd, const struct stat& Replaced) {
+// The owner and group of Replaced given to the file Fd that replaces it;
+// the permission bits its replacement is to get. Only root may give a file
+// away and a user may give it only a group of the user's own: an id that
+// cannot be kept is left as the new file has it, and a set-id bit kept only
+// with the id it stands for. The bits are set once the data is written, as
+// a change of owner and a write by a user other than root clear the set-id
+// ones.
+inline mode_t KeepOwner(int Fd, const struct stat& Replaced) {
   mode_t mode = Replaced.st_mode & 07777;
   if (::fchown(Fd, Replaced.st_uid, gid_t(-1)) != 0) mode &= mode_t(~S_ISUID);
   if (::fchown(Fd, uid_t(-1), Replaced.st_gid) != 0) mode &= mode_t(~S_ISGID);
-  return ::fchmod(Fd, mode) == 0;
+  return mode;
 }
 
 // A RIFF WAV file of 16-bit mono samples, written as they come; the sizes
@@ -208,7 +211,7 @@ class aWaveFile {
              " (no new file can be made in its folder)");
     }
     if (fd < 0) fail();
-    if (replacing && !KeepProtections(fd, replaced)) fail();
+    if (replacing) keptMode = KeepOwner(fd, replaced);
     file = ::fdopen(fd, "wb");
     if (file == nullptr) {
       const int reason = errno;
@@ -244,6 +247,7 @@ class aWaveFile {
     const bool written = seekable ? std::fseek(file, 0, SEEK_SET) == 0 && writeHeader()
                                   : writeHeader() && std::fwrite(held.data(), 1, held.size(), file) == held.size();
     if (!written || std::fflush(file) != 0) fail();
+    if (keptMode != NoMode && ::fchmod(::fileno(file), keptMode) != 0) fail();
     const bool closed = std::fclose(file) == 0;
     file = nullptr;
     if (!closed) fail();
@@ -280,6 +284,8 @@ class aWaveFile {
   const char* path;
   std::string target;  // the file renamed into place; empty: written directly
   uint32_t rate;
+  static constexpr mode_t NoMode = mode_t(-1);
+  mode_t keptMode = NoMode;  // the replaced file's bits, set when the data is written
   std::FILE* file = nullptr;
   bool seekable = false, direct = false;
   size_t total = 0;

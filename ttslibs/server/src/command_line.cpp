@@ -13,6 +13,7 @@
 #include "cppbase/arguments_processor.h"
 #include "cppbase/exception.h"
 #include "cppbase/program_option.h"
+#include "oslayer/process.h"
 #include "server/log_file.h"
 #include "server/server.h"
 #include "server/standard_descriptors.h"
@@ -171,7 +172,10 @@ FILE *openOutput(aServer &server, const std::string &path, bool logged, bool &st
     return stderr;
   FILE *output = std::fopen(path.c_str(), "wbe");
   if (output == nullptr) {
-    server.report(aMessage(46804, errorSeverity, "tts_main failed : Could not create output file %(1)", TTS_HERE, path));
+    // The reason tells a bad name from a lack of descriptors or memory.
+    const int reason = errno;
+    server.report(aMessage(46804, errorSeverity, "tts_main failed : Could not create output file %(1): %(2)", TTS_HERE,
+                           path, SystemErrorText(reason)));
     startAllowed = false;
   }
   return output;
@@ -203,7 +207,9 @@ int runEngine(int argumentCount, const char *const *argumentVector, aLogFile &lo
   // error as it was (to say so).
   const std::string logFile = options.logFile.value().text();
   if (!logFile.empty() && !namedTwice && !log.open(logFile)) {
-    server.report(aMessage(46806, errorSeverity, "tts_main failed : Could not create log file %(1)", TTS_HERE, logFile));
+    const int reason = errno;
+    server.report(aMessage(46806, errorSeverity, "tts_main failed : Could not create log file %(1): %(2)", TTS_HERE,
+                           logFile, SystemErrorText(reason)));
     startAllowed = false;
   }
   server.setMessageStream(&std::cerr);

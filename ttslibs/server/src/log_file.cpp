@@ -17,13 +17,21 @@ aLogFile::~aLogFile() {
 }
 
 bool aLogFile::open(const std::string &path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0)
+  // Kept above the standard numbers and out of any program run later; taken
+  // first, as a log whose losses could not be said is no log to run with.
+  const int startErrors = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+  if (startErrors < 0)
     return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int reason = errno;
+    ::close(startErrors);
+    errno = reason;
+    return false;
+  }
   std::fflush(stderr);
   std::cerr.flush();
-  // Kept above the standard numbers and out of any program run later.
-  startErrorsField = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+  startErrorsField = startErrors;
   ::dup2(fd, 2);
   ::close(fd);
   pathField = path;

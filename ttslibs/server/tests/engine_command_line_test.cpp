@@ -1,6 +1,7 @@
 // The engine process from its command line: usage, banner, errors, streams,
 // the log, and registration.
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -165,12 +166,15 @@ TEST_F(EngineFiles, AnOutputOrLogFileThatCannotBeMadeStopsTheStart) {
   struct aCase {
     std::vector<std::string> arguments;
     std::string expected;
+    std::string reason; // the system's, said after the name
   } cases[] = {
-      {{"-output", missing}, banner("46804", "Error") + "tts_main failed : Could not create output file " + missing},
-      {{"-output", folder.string()}, banner("46804", "Error") + "tts_main failed : Could not create output file"},
+      {{"-output", missing}, banner("46804", "Error") + "tts_main failed : Could not create output file " + missing,
+       "No such file or directory"},
+      {{"-output", folder.string()}, banner("46804", "Error") + "tts_main failed : Could not create output file",
+       "Is a directory"},
       {{"-log", missing, "-output", path("kept.pkt")},
-       banner("46806", "Error") + "tts_main failed : Could not create log file " + missing},
-      {{"-log", folder.string(), "-version"}, banner("46806", "Error")},
+       banner("46806", "Error") + "tts_main failed : Could not create log file " + missing, "No such file or directory"},
+      {{"-log", folder.string(), "-version"}, banner("46806", "Error"), "Is a directory"},
   };
   aPackageBytes request = Concatenate({OpenPackage(3, "/nonexistent.chn"), CommandStringPackage(0, "EXIT")});
   for (const aCase &c : cases) {
@@ -178,6 +182,10 @@ TEST_F(EngineFiles, AnOutputOrLogFileThatCannotBeMadeStopsTheStart) {
     EXPECT_EQ(result.exitCode, 1) << c.expected;
     EXPECT_TRUE(result.output.empty()) << c.expected;
     EXPECT_NE(result.errors.find(c.expected), std::string::npos) << result.errors;
+    // Long lines are broken at a blank.
+    std::string said = result.errors;
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    EXPECT_NE(said.find(": " + c.reason), std::string::npos) << result.errors;
     EXPECT_EQ(result.errors.find("loadChannelInitializationFile"), std::string::npos) << "a packet was read";
   }
   EXPECT_EQ(readFile(path("kept.pkt")), "kept");

@@ -2,6 +2,7 @@
 // data files: each open is refused, naming the file with a numbered message,
 // without waiting on a pipe or asking for memory the file cannot justify;
 // a good channel opens afterwards and EXIT is answered at once.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -204,8 +205,8 @@ TEST(EngineExitDuringOpenTest, AnExitQueuedDuringAnOpenIsAnsweredAndEndsTheEngin
 }
 
 // Out of descriptors (a limit set before the engine starts), each limit
-// fails a different open first: the pipes, the set-up file, a data file
-// opened beside another. None of them is called missing or damaged: the
+// fails a different open first: the output file, the pipes, the set-up
+// file, a data file opened beside another. None of them is called missing or damaged: the
 // system's reason is said, and with enough descriptors the channel opens.
 // (Not under the sanitizers: their checks need descriptors of their own.)
 TEST(EngineOutOfDescriptorsTest, EachLimitIsSaidWithTheSystemsReasonAndNoFileIsCalledDamaged) {
@@ -219,11 +220,12 @@ TEST(EngineOutOfDescriptorsTest, EachLimitIsSaidWithTheSystemsReasonAndNoFileIsC
   std::ofstream(in, std::ios::binary) << std::string(request.begin(), request.end());
   const std::string reason = "Too many open files";
   bool opened = false;
-  for (rlim_t limit = 6; limit <= 12; ++limit) {
+  for (rlim_t limit = 4; limit <= 12; ++limit) {
     const aFinishedRun run =
         RunTTSOnStreams({"-dir", DefaultVoiceSetupFolder(), "-file", in, "-output", out}, {"/dev/null", "/dev/null", errors}, limit);
     std::ifstream errorsFile(errors), outFile(out, std::ios::binary);
-    const std::string said((std::istreambuf_iterator<char>(errorsFile)), {});
+    std::string said((std::istreambuf_iterator<char>(errorsFile)), {});
+    std::replace(said.begin(), said.end(), '\n', ' ');  // long lines are broken at a blank
     const std::vector<uint8_t> written((std::istreambuf_iterator<char>(outFile)), {});
     EXPECT_FALSE(run.timedOut) << limit;
     EXPECT_EQ(said.find("damaged"), std::string::npos) << limit << '\n' << said;

@@ -208,14 +208,15 @@ def client_command(client, arguments, programs=PROGRAMS):
 
 
 def run(client, work, arguments, stdin=b"", mode="echo", files=None, feed=None, protect=None, as_user=False,
-        closed=(), limit=None):
+        closed=(), full=(), limit=None):
     """A client's status, output and error lines, files, peak memory and
     protections of files, in a fresh work; feed: a command whose output is
     the standard input, or the name of a file of work to read it from;
     protect: files' permission bits, owners and groups ("." for work) set
     first; as_user: run as an ordinary user (USER, owning work and its
-    files); closed: standard descriptors it starts without; limit: its
-    number of open files."""
+    files); closed: standard descriptors it starts without; full: standard
+    descriptors it starts with on /dev/full; limit: its number of open
+    files."""
     make_files(work, files)
     if as_user:  # its files are the user's
         for name in [".", *os.listdir(work)]:
@@ -235,6 +236,8 @@ def run(client, work, arguments, stdin=b"", mode="echo", files=None, feed=None, 
             os.setuid(USER)
         for fd in closed:
             os.close(fd)
+        for fd in full:
+            os.dup2(os.open("/dev/full", os.O_WRONLY), fd)
 
     from_file = isinstance(feed, str)
     feeder = subprocess.Popen(feed, stdout=subprocess.PIPE) if feed and not from_file else None
@@ -477,6 +480,11 @@ def stub_table():
          {"files": {"a.wav": b"old", "b.wav": b"old"}, "as_user": True,
           "protect": {"a.wav": (0o4664, OTHER, GROUP), "b.wav": (0o2666, USER, OTHER)},
           "kept": {"a.wav": (0o664, USER, GROUP), "b.wav": (0o666, USER, GROUP)}}),
+        # The user's own set-id file keeps its bits, though the user's
+        # writes clear them.
+        (common + ["s.wav", "Hello world."], 0, "", {"s.wav": wav(hello)},
+         {"files": {"s.wav": b"old"}, "protect": {"s.wav": (0o6750, -1, -1)}, "as_user": True,
+          "kept": {"s.wav": (0o6750, USER, GROUP)}}),
         # Root may give a file away: owner, group and set-id bits kept.
         (common + ["o.wav", "Hello world."], 0, "", {"o.wav": wav(hello)},
          {"files": {"o.wav": b"old"}, "protect": {"o.wav": (0o6640, OTHER, OTHER + 1)},
@@ -506,6 +514,11 @@ def stub_table():
         # the work itself.
         (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello), "tts_speak": b"not a program"},
          {"files": {"tts_speak": b"not a program"}, "protect": {"tts_speak": (0o755, -1, -1)}}),
+        # A report the standard output cannot take fails the run, the
+        # files before it kept.
+        (common + ["a.wav", "One.", "b.wav", "Two."], 1,
+         "cannot write the standard output: No space left on device\nthe text for b.wav was not spoken\n",
+         {"a.wav": wav(b"One.")}, {"full": (1,)}),
         # Out of descriptors: the reason is given.
         (common + ["out.wav", "Hello world."], 1, "cannot make pipes: Too many open files\n", {}, {"limit": 7}),
     ]
@@ -529,6 +542,10 @@ def real_engine_table():
     for marks in ("...", "\u2026", "_", "?!"):
         silent = compare(common + ["out.wav", marks], 0, "", None, engine_target=launcher)
         check(len(silent[3].get("out.wav", b"")) == 44, "marks alone gave no silent file: %r" % marks)
+    # Out of descriptors: one more than the pipes fail at is enough for both
+    # clients (the file and two pipes; no descriptor of the client's own to
+    # start the engine).
+    compare(common + ["out.wav", "Hi."], 0, "", None, engine_target=launcher, limit=8)
     # A set-up file that is not there: the engine names it by its full path.
     channels = os.path.realpath(os.path.join(BUILD, "data", "channels"))
     compare(["./tts", "", "missing.chn", "11025", "out.wav", "Hi."], 1,

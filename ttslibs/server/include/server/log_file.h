@@ -15,7 +15,8 @@ public:
   aLogFile &operator=(const aLogFile &) = delete;
 
   // Messages of the standard error stream go to the file from here on.
-  // False, with standard error left as it was, when it cannot be made.
+  // False, with standard error left as it was and errno the reason, when it
+  // cannot be made.
   bool open(const std::string &path);
 
   // After the last message: true when there is no log or every message
