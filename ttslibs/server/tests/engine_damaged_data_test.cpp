@@ -228,6 +228,8 @@ TEST(EngineOutOfDescriptorsTest, EachLimitIsSaidWithTheSystemsReasonAndNoFileIsC
     std::replace(said.begin(), said.end(), '\n', ' ');  // long lines are broken at a blank
     const std::vector<uint8_t> written((std::istreambuf_iterator<char>(outFile)), {});
     EXPECT_FALSE(run.timedOut) << limit;
+    // At the lowest limits the dynamic loader may fail before the engine runs.
+    if (said.find("error while loading shared libraries") != std::string::npos) continue;
     EXPECT_EQ(said.find("damaged"), std::string::npos) << limit << '\n' << said;
     const std::vector<aDecodedPackage> replies = DecodePackages(written);
     const bool thisOpened = replies.size() == 1 && replies[0].resultCode() == 0;
