@@ -39,6 +39,16 @@ USER, GROUP = (65534, 65534) if ROOT else (os.getuid(), os.getgid())
 OTHER = 4321  # another user and group, for files made as root
 
 
+def sanitized_build():
+    """True when the engine was built with the sanitizers, whose own checks
+    need descriptors that a descriptor limit takes."""
+    try:
+        with open(os.path.join(BUILD, "CMakeCache.txt")) as cache:
+            return any(line.startswith(("TTS_SANITIZE:BOOL=ON", "TTS_SANITIZE_THREAD:BOOL=ON")) for line in cache)
+    except OSError:
+        return False
+
+
 def open_to_all(path, bit=stat.S_IXOTH):
     """True when any user may run the program path (bit: or read it), its
     folders being open to all."""
@@ -545,7 +555,8 @@ def real_engine_table():
     # Out of descriptors: one more than the pipes fail at is enough for both
     # clients (the file and two pipes; no descriptor of the client's own to
     # start the engine).
-    compare(common + ["out.wav", "Hi."], 0, "", None, engine_target=launcher, limit=8)
+    if not sanitized_build():
+        compare(common + ["out.wav", "Hi."], 0, "", None, engine_target=launcher, limit=8)
     # A set-up file that is not there: the engine names it by its full path.
     channels = os.path.realpath(os.path.join(BUILD, "data", "channels"))
     compare(["./tts", "", "missing.chn", "11025", "out.wav", "Hi."], 1,
