@@ -354,6 +354,31 @@ std::optional<uint16_t> aChannel::discardQueuedPackets() {
   return lastSpeech;
 }
 
+size_t aChannel::answerQueuedRequests() {
+  // After the step in progress, which the exit already asked to stop.
+  aLockGuard guard(lockField);
+  aChannelStepScope scope(*this);
+  size_t dropped = 0;
+  for (;;) {
+    {
+      aLockGuard queueGuard(queueField);
+      const aPacket *front = queueField.frontPacket();
+      if (front == nullptr)
+        break;
+      if (!isChannelRequest(front)) {
+        aPacket *text = nullptr;
+        queueField.popFront(text);
+        delete text;
+        ++dropped;
+        continue;
+      }
+    }
+    processChannelPacket();
+  }
+  flushOwnMessages();
+  return dropped;
+}
+
 void aChannel::markSpeechBoundary(aWaveSyntPacket &packet) {
   uint16_t boundary = carriesAudioBoundary;
   if (startOfSpeechField)

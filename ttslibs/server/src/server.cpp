@@ -136,10 +136,17 @@ void aServer::discardQueuedRequests() {
     if (!isExitRequest(*packet))
       ++discarded;
   }
+  // A request read before the end that wants only a reply still gets it,
+  // unless no reply can reach the client any more.
+  const bool answer = pipeField != nullptr && !pipeField->outputGivenUp() && !isOutputLost();
   const uint32_t count = channelsField.channelCount();
   for (uint32_t id = 1; id < count; ++id)
     if (std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id))) {
       reportRefusedRun(channel->packetQueue().takeRefusedRun(), channel->channelId());
+      if (answer && channel->isOpen()) {
+        discarded += channel->answerQueuedRequests();
+        continue;
+      }
       // Not under a threaded channel's step in progress, which took the
       // front packet as its work.
       aLockGuard guard(channel->lock());

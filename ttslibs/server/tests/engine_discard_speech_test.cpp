@@ -141,12 +141,17 @@ public:
     Append(requests, numericExit ? CommandPackage(0, exitCommandId) : CommandStringPackage(0, "EXIT"));
     engineField.send(requests);
     const aTTSRunResult result = engineField.finish(false, 60s);
-    for (const aDecodedPackage &package : DecodePackages(engineField.takeWholePackages()))
+    for (const aDecodedPackage &package : DecodePackages(engineField.takeWholePackages())) {
       ledger.heard(package);
+      if (package.type() != waveSyntPacketType)
+        replies.push_back(package.referenceId());
+    }
     return result;
   }
 
   aSpeechLedger ledger;
+  // The reference ids of the packets other than audio, in the order read.
+  std::vector<uint16_t> replies;
 
 private:
   aTTSProcess engineField;
@@ -240,16 +245,24 @@ TEST_P(EngineDiscardSpeechTest, RequestsSentWithExitAreCarriedOutBeforeTheEngine
   // threaded channel may have finished meanwhile): a discard ends the text
   // once, or names no text when it had ended; a PAUSE leaves the text in
   // progress to be named by 46708 instead of ended; a CLOSE takes the
-  // channel away; nothing is left queued (46705).
+  // channel away; a request for a value or a transcription on a running
+  // channel gets its reply, in the order sent, even behind a text, which is
+  // not spoken (46705 counts it); nothing else is left queued.
   const aPackageBytes pause = CommandPackage(1, pauseCommandId);
   const aPackageBytes discard = CommandPackage(1, discardSpeechCommandId);
   const aPackageBytes textDiscard = CommandStringPackage(0, "channel 1 discardspeech");
+  const aPackageBytes valuesAroundAText =
+      Concatenate({GetValuePackage(1, 21, "QVOX_LANGUAGE_SUBDIR"), TextPackage(1, shortText, 22),
+                   GetTranscriptionPackage(1, 23, shortText), SetValuePackage(1, 24, "Speed", "1.0")});
+  const std::vector<uint16_t> valueReplies{21, 23, 24};
   enum anOutcome { discarded, paused, unnamed };
   const struct {
     const char *name;
     aPackageBytes requests;
     bool numericExit;
     anOutcome outcome;
+    std::vector<uint16_t> replies; // the reference ids, in order
+    bool textQueued = false;       // 46705 may count text 22
   } cases[] = {
       {"DISCARDSPEECH, EXIT", discard, true, discarded},
       {"text discardspeech, EXIT", textDiscard, true, discarded},
@@ -260,6 +273,11 @@ TEST_P(EngineDiscardSpeechTest, RequestsSentWithExitAreCarriedOutBeforeTheEngine
       {"PAUSE, RESUME, EXIT", Concatenate({pause, CommandPackage(1, resumeCommandId)}), true, unnamed},
       {"PAUSE, CLOSE, EXIT", Concatenate({pause, CommandPackage(1, closeCommandId)}), true, unnamed},
       {"EXIT alone", {}, true, unnamed},
+      {"GETVALUE, a text, a transcription, SETVALUE, EXIT", valuesAroundAText, true, unnamed, valueReplies, true},
+      {"GETVALUE, a text, a transcription, SETVALUE, text EXIT", valuesAroundAText, false, unnamed, valueReplies,
+       true},
+      {"DISCARDSPEECH, GETVALUE, text EXIT", Concatenate({discard, GetValuePackage(1, 21, "QVOX_LANGUAGE_SUBDIR")}),
+       false, discarded, {21}},
   };
   std::mt19937 random(111 + GetParam());
   for (const auto &c : cases) {
@@ -270,6 +288,8 @@ TEST_P(EngineDiscardSpeechTest, RequestsSentWithExitAreCarriedOutBeforeTheEngine
     const bool endedBefore = client.ledger.endsByText[10] != 0;
     if (c.outcome == discarded)
       client.ledger.discarded(1);
+    if (c.textQueued)
+      client.ledger.sent(1, 22);
     const aTTSRunResult result = client.exitWith(c.requests, c.numericExit);
     const bool ended = client.ledger.endsByText[10] != 0;
     const bool named = result.errors.find("channel 1 is paused in the middle of text 10") != std::string::npos;
@@ -286,7 +306,19 @@ TEST_P(EngineDiscardSpeechTest, RequestsSentWithExitAreCarriedOutBeforeTheEngine
     } else {
       EXPECT_FALSE(named) << c.name << '\n' << result.errors;
     }
-    EXPECT_EQ(result.errors.find("[TTS46705]"), std::string::npos) << c.name << '\n' << result.errors;
+    // Text 22's notifications aside (the front end may take it before the EXIT).
+    std::vector<uint16_t> replies;
+    for (uint16_t id : client.replies)
+      if (id > 20 && id != 22)
+        replies.push_back(id);
+    EXPECT_EQ(replies, c.replies) << c.name;
+    const size_t queued = result.errors.find("[TTS46705]");
+    if (c.textQueued && queued != std::string::npos) {
+      EXPECT_NE(result.errors.find("with 1 requests still queued", queued), std::string::npos) << c.name << '\n'
+                                                                                                << result.errors;
+    } else {
+      EXPECT_EQ(queued, std::string::npos) << c.name << '\n' << result.errors;
+    }
     EXPECT_TRUE(client.ledger.faults.empty()) << c.name << ": " << client.ledger.faults[0].what;
     EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
   }
