@@ -7,6 +7,7 @@
 // build made no voice data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -214,6 +215,7 @@ TEST_P(EngineDiscardSpeechTest, EachTextEndsOnceAndNothingOfADiscardedTextFollow
       std::vector<aStep> steps = sequence.steps;
       steps.insert(steps.end(), std::begin(last), std::end(last));
       const size_t zeroEnds = client.ledger.endsByText[0];
+      const size_t textOpenZeroEnds = client.ledger.zeroEndsWithTextOpen;
       ASSERT_TRUE(client.run(steps, base, random)) << sequence.name;
       for (const aStep &step : steps) {
         if (step.textId != 0) {
@@ -221,7 +223,16 @@ TEST_P(EngineDiscardSpeechTest, EachTextEndsOnceAndNothingOfADiscardedTextFollow
               << sequence.name << ": the ends of text " << step.textId;
         }
       }
-      EXPECT_EQ(client.ledger.endsByText[0] - zeroEnds, sequence.endsNamingNoText) << sequence.name;
+      // A busy machine may let a text end before a discard sent into it
+      // is read: that discard then names no text, as it should.
+      const size_t zeroEndsNow = client.ledger.endsByText[0] - zeroEnds;
+      const size_t discards = static_cast<size_t>(std::count_if(steps.begin(), steps.end(), [](const aStep &step) {
+        return step.kind == aStep::discard || step.kind == aStep::textDiscard;
+      }));
+      EXPECT_GE(zeroEndsNow, sequence.endsNamingNoText) << sequence.name;
+      EXPECT_LE(zeroEndsNow, discards) << sequence.name;
+      EXPECT_EQ(client.ledger.zeroEndsWithTextOpen - textOpenZeroEnds, 0u)
+          << sequence.name << ": a discard named no text while the text it ends was open";
       // A few samples may differ from the first speech after the open; the
       // rest of a discarded text would be seconds.
       for (uint16_t text : {11, 12}) {
@@ -261,7 +272,7 @@ TEST_P(EngineDiscardSpeechTest, RequestsSentWithExitAreCarriedOutBeforeTheEngine
     aPackageBytes requests;
     bool numericExit;
     anOutcome outcome;
-    std::vector<uint16_t> replies; // the reference ids, in order
+    std::vector<uint16_t> replies = {}; // the reference ids, in order
     bool textQueued = false;       // 46705 may count text 22
   } cases[] = {
       {"DISCARDSPEECH, EXIT", discard, true, discarded},
