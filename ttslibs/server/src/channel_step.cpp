@@ -360,12 +360,15 @@ size_t aChannel::answerQueuedRequests() {
   aChannelStepScope scope(*this);
   size_t dropped = 0;
   for (;;) {
+    // The replies keep to the output's bound: a client that takes none is
+    // given up as after the end of input, and what is left is dropped.
+    serverField.waitForOutputRoom([this] { return !serverField.repliesReachClient(); });
     {
       aLockGuard queueGuard(queueField);
       const aPacket *front = queueField.frontPacket();
       if (front == nullptr)
         break;
-      if (!isChannelRequest(front)) {
+      if (!isChannelRequest(front) || !serverField.repliesReachClient()) {
         aPacket *text = nullptr;
         queueField.popFront(text);
         delete text;

@@ -137,8 +137,11 @@ void aServer::discardQueuedRequests() {
       ++discarded;
   }
   // A request read before the end that wants only a reply still gets it,
-  // unless no reply can reach the client any more.
-  const bool answer = pipeField != nullptr && !pipeField->outputGivenUp() && !isOutputLost();
+  // unless no reply can reach the client any more. Nothing more is read:
+  // from here the client's silence is bounded as after the end of input.
+  if (pipeField)
+    endInput();
+  const bool answer = repliesReachClient();
   const uint32_t count = channelsField.channelCount();
   for (uint32_t id = 1; id < count; ++id)
     if (std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id))) {
@@ -197,6 +200,10 @@ bool aServer::giveUpSilentClient(std::optional<std::chrono::milliseconds> &left)
   pipeField->giveUpOutput();
   requestExit();
   return true;
+}
+
+bool aServer::repliesReachClient() const {
+  return pipeField != nullptr && !pipeField->outputGivenUp() && !isOutputLost();
 }
 
 bool aServer::createPipe(FILE *input, FILE *output) {
