@@ -369,9 +369,9 @@ size_t aChannel::answerQueuedRequests() {
       if (front == nullptr)
         break;
       if (!isChannelRequest(front) || !serverField.repliesReachClient()) {
-        aPacket *text = nullptr;
-        queueField.popFront(text);
-        delete text;
+        aPacket *packet = nullptr;
+        queueField.popFront(packet);
+        delete packet;
         ++dropped;
         continue;
       }
