@@ -354,6 +354,34 @@ std::optional<uint16_t> aChannel::discardQueuedPackets() {
   return lastSpeech;
 }
 
+size_t aChannel::answerQueuedRequests() {
+  // After the step in progress, which the exit already asked to stop.
+  aLockGuard guard(lockField);
+  aChannelStepScope scope(*this);
+  size_t dropped = 0;
+  for (;;) {
+    // The replies keep to the output's bound: a client that takes none is
+    // given up as after the end of input, and what is left is dropped.
+    serverField.waitForOutputRoom([this] { return !serverField.repliesReachClient(); });
+    {
+      aLockGuard queueGuard(queueField);
+      const aPacket *front = queueField.frontPacket();
+      if (front == nullptr)
+        break;
+      if (!isChannelRequest(front) || !serverField.repliesReachClient()) {
+        aPacket *packet = nullptr;
+        queueField.popFront(packet);
+        delete packet;
+        ++dropped;
+        continue;
+      }
+    }
+    processChannelPacket();
+  }
+  flushOwnMessages();
+  return dropped;
+}
+
 void aChannel::markSpeechBoundary(aWaveSyntPacket &packet) {
   uint16_t boundary = carriesAudioBoundary;
   if (startOfSpeechField)

@@ -136,10 +136,20 @@ void aServer::discardQueuedRequests() {
     if (!isExitRequest(*packet))
       ++discarded;
   }
+  // A request read before the end that wants only a reply still gets it,
+  // unless no reply can reach the client any more. Nothing more is read:
+  // from here the client's silence is bounded as after the end of input.
+  if (pipeField)
+    endInput();
+  const bool answer = repliesReachClient();
   const uint32_t count = channelsField.channelCount();
   for (uint32_t id = 1; id < count; ++id)
     if (std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id))) {
       reportRefusedRun(channel->packetQueue().takeRefusedRun(), channel->channelId());
+      if (answer && channel->isOpen()) {
+        discarded += channel->answerQueuedRequests();
+        continue;
+      }
       // Not under a threaded channel's step in progress, which took the
       // front packet as its work.
       aLockGuard guard(channel->lock());
@@ -190,6 +200,10 @@ bool aServer::giveUpSilentClient(std::optional<std::chrono::milliseconds> &left)
   pipeField->giveUpOutput();
   requestExit();
   return true;
+}
+
+bool aServer::repliesReachClient() const {
+  return pipeField != nullptr && !pipeField->outputGivenUp() && !isOutputLost();
 }
 
 bool aServer::createPipe(FILE *input, FILE *output) {

@@ -7,6 +7,7 @@
 // build made no voice data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -141,12 +142,17 @@ public:
     Append(requests, numericExit ? CommandPackage(0, exitCommandId) : CommandStringPackage(0, "EXIT"));
     engineField.send(requests);
     const aTTSRunResult result = engineField.finish(false, 60s);
-    for (const aDecodedPackage &package : DecodePackages(engineField.takeWholePackages()))
+    for (const aDecodedPackage &package : DecodePackages(engineField.takeWholePackages())) {
       ledger.heard(package);
+      if (package.type() != waveSyntPacketType)
+        replies.push_back(package.referenceId());
+    }
     return result;
   }
 
   aSpeechLedger ledger;
+  // The reference ids of the packets other than audio, in the order read.
+  std::vector<uint16_t> replies;
 
 private:
   aTTSProcess engineField;
@@ -209,6 +215,7 @@ TEST_P(EngineDiscardSpeechTest, EachTextEndsOnceAndNothingOfADiscardedTextFollow
       std::vector<aStep> steps = sequence.steps;
       steps.insert(steps.end(), std::begin(last), std::end(last));
       const size_t zeroEnds = client.ledger.endsByText[0];
+      const size_t textOpenZeroEnds = client.ledger.zeroEndsWithTextOpen;
       ASSERT_TRUE(client.run(steps, base, random)) << sequence.name;
       for (const aStep &step : steps) {
         if (step.textId != 0) {
@@ -216,7 +223,16 @@ TEST_P(EngineDiscardSpeechTest, EachTextEndsOnceAndNothingOfADiscardedTextFollow
               << sequence.name << ": the ends of text " << step.textId;
         }
       }
-      EXPECT_EQ(client.ledger.endsByText[0] - zeroEnds, sequence.endsNamingNoText) << sequence.name;
+      // A busy machine may let a text end before a discard sent into it
+      // is read: that discard then names no text, as it should.
+      const size_t zeroEndsNow = client.ledger.endsByText[0] - zeroEnds;
+      const size_t discards = static_cast<size_t>(std::count_if(steps.begin(), steps.end(), [](const aStep &step) {
+        return step.kind == aStep::discard || step.kind == aStep::textDiscard;
+      }));
+      EXPECT_GE(zeroEndsNow, sequence.endsNamingNoText) << sequence.name;
+      EXPECT_LE(zeroEndsNow, discards) << sequence.name;
+      EXPECT_EQ(client.ledger.zeroEndsWithTextOpen - textOpenZeroEnds, 0u)
+          << sequence.name << ": a discard named no text while the text it ends was open";
       // A few samples may differ from the first speech after the open; the
       // rest of a discarded text would be seconds.
       for (uint16_t text : {11, 12}) {
@@ -240,16 +256,24 @@ TEST_P(EngineDiscardSpeechTest, RequestsSentWithExitAreCarriedOutBeforeTheEngine
   // threaded channel may have finished meanwhile): a discard ends the text
   // once, or names no text when it had ended; a PAUSE leaves the text in
   // progress to be named by 46708 instead of ended; a CLOSE takes the
-  // channel away; nothing is left queued (46705).
+  // channel away; a request for a value or a transcription on a running
+  // channel gets its reply, in the order sent, even behind a text, which is
+  // not spoken (46705 counts it); nothing else is left queued.
   const aPackageBytes pause = CommandPackage(1, pauseCommandId);
   const aPackageBytes discard = CommandPackage(1, discardSpeechCommandId);
   const aPackageBytes textDiscard = CommandStringPackage(0, "channel 1 discardspeech");
+  const aPackageBytes valuesAroundAText =
+      Concatenate({GetValuePackage(1, 21, "QVOX_LANGUAGE_SUBDIR"), TextPackage(1, shortText, 22),
+                   GetTranscriptionPackage(1, 23, shortText), SetValuePackage(1, 24, "Speed", "1.0")});
+  const std::vector<uint16_t> valueReplies{21, 23, 24};
   enum anOutcome { discarded, paused, unnamed };
   const struct {
     const char *name;
     aPackageBytes requests;
     bool numericExit;
     anOutcome outcome;
+    std::vector<uint16_t> replies = {}; // the reference ids, in order
+    bool textQueued = false;       // 46705 may count text 22
   } cases[] = {
       {"DISCARDSPEECH, EXIT", discard, true, discarded},
       {"text discardspeech, EXIT", textDiscard, true, discarded},
@@ -260,6 +284,11 @@ TEST_P(EngineDiscardSpeechTest, RequestsSentWithExitAreCarriedOutBeforeTheEngine
       {"PAUSE, RESUME, EXIT", Concatenate({pause, CommandPackage(1, resumeCommandId)}), true, unnamed},
       {"PAUSE, CLOSE, EXIT", Concatenate({pause, CommandPackage(1, closeCommandId)}), true, unnamed},
       {"EXIT alone", {}, true, unnamed},
+      {"GETVALUE, a text, a transcription, SETVALUE, EXIT", valuesAroundAText, true, unnamed, valueReplies, true},
+      {"GETVALUE, a text, a transcription, SETVALUE, text EXIT", valuesAroundAText, false, unnamed, valueReplies,
+       true},
+      {"DISCARDSPEECH, GETVALUE, text EXIT", Concatenate({discard, GetValuePackage(1, 21, "QVOX_LANGUAGE_SUBDIR")}),
+       false, discarded, {21}},
   };
   std::mt19937 random(111 + GetParam());
   for (const auto &c : cases) {
@@ -270,6 +299,8 @@ TEST_P(EngineDiscardSpeechTest, RequestsSentWithExitAreCarriedOutBeforeTheEngine
     const bool endedBefore = client.ledger.endsByText[10] != 0;
     if (c.outcome == discarded)
       client.ledger.discarded(1);
+    if (c.textQueued)
+      client.ledger.sent(1, 22);
     const aTTSRunResult result = client.exitWith(c.requests, c.numericExit);
     const bool ended = client.ledger.endsByText[10] != 0;
     const bool named = result.errors.find("channel 1 is paused in the middle of text 10") != std::string::npos;
@@ -286,7 +317,19 @@ TEST_P(EngineDiscardSpeechTest, RequestsSentWithExitAreCarriedOutBeforeTheEngine
     } else {
       EXPECT_FALSE(named) << c.name << '\n' << result.errors;
     }
-    EXPECT_EQ(result.errors.find("[TTS46705]"), std::string::npos) << c.name << '\n' << result.errors;
+    // Text 22's notifications aside (the front end may take it before the EXIT).
+    std::vector<uint16_t> replies;
+    for (uint16_t id : client.replies)
+      if (id > 20 && id != 22)
+        replies.push_back(id);
+    EXPECT_EQ(replies, c.replies) << c.name;
+    const size_t queued = result.errors.find("[TTS46705]");
+    if (c.textQueued && queued != std::string::npos) {
+      EXPECT_NE(result.errors.find("with 1 requests still queued", queued), std::string::npos) << c.name << '\n'
+                                                                                                << result.errors;
+    } else {
+      EXPECT_EQ(queued, std::string::npos) << c.name << '\n' << result.errors;
+    }
     EXPECT_TRUE(client.ledger.faults.empty()) << c.name << ": " << client.ledger.faults[0].what;
     EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
   }

@@ -235,18 +235,23 @@ TEST_F(ServerLoopTest, AtTheEndOnlyAPausedChannelInTheMiddleOfATextIsNamed) {
 
 TEST_F(ServerLoopTest, AfterTheEndOfInputAClientThatTakesNoOutputIsGivenUpAfterTheLimit) {
   // The replies fill the pipe and the output queue, and the client closes
-  // its input. One that never reads is given up once it has taken nothing
+  // its input, or sends EXIT (whose requests read before it are still
+  // answered). One that never reads is given up once it has taken nothing
   // for the output wait limit, with the message that says so, and not
   // waited for without end; one that reads gets every reply.
   setupFile("frontend testfrontend\nwavesynt testsynth\n", "fast.chn");
   const size_t count = maximumOutputQueueBytes / maximumShortTextDataLength + 64;
   const aPackageBytes work = bigReplies(count);
   for (const auto &[name, model] : threadingModels)
-    for (const bool reading : {false, true}) {
-      const std::string what = std::string(name) + (reading ? ", reading" : ", not reading");
+    for (const int ending : {0, 1, 2}) {
+      const bool reading = ending == 2, exit = ending == 1;
+      const std::string what =
+          std::string(name) + (reading ? ", reading" : exit ? ", not reading, EXIT" : ", not reading");
       aPipedEngine engine(folder.string(), reading ? std::nullopt : std::optional(300ms));
       ASSERT_TRUE(engine.send(Concatenate({OpenPackage(1, "fast.chn", model), work}))) << what;
-      if (!reading) {
+      if (exit) {
+        ASSERT_TRUE(engine.send(CommandPackage(0, exitCommandId))) << what;
+      } else if (!reading) {
         engine.closeInput();
         EXPECT_TRUE(engine.loopEnds(60s)) << what << ": the engine waits for ever";
       }
@@ -266,7 +271,9 @@ TEST_F(ServerLoopTest, AfterTheEndOfInputAClientThatTakesNoOutputIsGivenUpAfterT
         EXPECT_EQ(CountOccurrences(text, "the client took no output for 300 ms"), 1u) << what << '\n' << text;
         EXPECT_EQ(CountOccurrences(text, "An exception caught on writing"), 0u) << what << '\n' << text;
       }
-      EXPECT_EQ(CountOccurrences(text, "readFromPipe failed. Exiting..."), 1u) << what << '\n' << text;
+      if (!exit) {
+        EXPECT_EQ(CountOccurrences(text, "readFromPipe failed. Exiting..."), 1u) << what << '\n' << text;
+      }
     }
 }
 

@@ -83,6 +83,10 @@ public:
     ++endsByText[named];
     if (named == 0) {
       ++zeroEnds;
+      // A discard that had a text to end must name it: a text sent before
+      // the last discard has not ended yet.
+      if (ledger.firstOpen < ledger.settledBefore)
+        ++zeroEndsWithTextOpen;
       if (++ledger.zeroEnds > ledger.discards)
         fault(channel, "an end names no text, and no DISCARDSPEECH asked for one");
       return;
@@ -117,7 +121,7 @@ public:
   }
 
   std::vector<aFinding> faults;
-  size_t endCount = 0, zeroEnds = 0, audioBytes = 0;
+  size_t endCount = 0, zeroEnds = 0, zeroEndsWithTextOpen = 0, audioBytes = 0;
   // By the reference id they name (0: none).
   std::map<uint16_t, size_t> audioByText, endsByText;
 

@@ -107,6 +107,11 @@ public:
   // SIPHON: module id and file name.
   bool siphon(const std::string &argument);
   bool isRunning() { return runEventField.isSignalled(); }
+  // At the engine's end: the requests still queued that want a reply
+  // (values, transcriptions) are answered in the order sent, within the
+  // output's bound, while replies can reach the client; texts are dropped.
+  // Returns how many packets were dropped.
+  size_t answerQueuedRequests();
 
   // The list the calling thread reports into: the channel's own while it
   // runs the channel's step, else the server's (use post() from there).

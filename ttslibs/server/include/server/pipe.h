@@ -188,6 +188,7 @@ public:
   // Gives up a client that takes no output: one message (46004), and the
   // write in progress and every later one fail at once, without messages.
   void giveUpOutput();
+  bool outputGivenUp() const { return outputGivenUpField.load(); }
 
   // The output wait limit unless a server says otherwise: how long the
   // client may take no output before it is given up.

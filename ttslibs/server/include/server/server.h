@@ -109,6 +109,8 @@ public:
   // status 1 (the pipe wakes the loop).
   void outputLost();
   bool isOutputLost() const { return outputLostField.load(); }
+  // Neither lost nor given up: a reply queued now may still be written.
+  bool repliesReachClient() const;
   // The last pollWork found in-line channel work held back by the output.
   bool outputBlocked() const { return outputBlockedField.load(); }
   // Whether a request for the channel waits in the loop's queue or is being
