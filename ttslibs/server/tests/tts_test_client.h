@@ -357,15 +357,7 @@ public:
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (collect(deadline)) {
     }
-    if (outputField >= 0 || errorsField >= 0) {
-      resultField.timedOut = true;
-      ::kill(processField, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(processField, &status, 0);
-    reapedField = true;
-    resultField.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return resultField;
+    return reap(outputField >= 0 || errorsField >= 0);
   }
 
   // Closes the input and collects the standard error alone until the
@@ -382,9 +374,15 @@ public:
         drain(entry, errorsField, [this](const char *bytes, size_t n) { resultField.errors.append(bytes, n); });
     }
     // Its standard error closes as it exits.
-    resultField.timedOut = errorsField >= 0;
-    if (resultField.timedOut)
+    return reap(errorsField >= 0);
+  }
+
+  // Kills the engine if it is still running after the limit, then waits for it.
+  aTTSRunResult reap(bool stillRunning) {
+    if (stillRunning) {
+      resultField.timedOut = true;
       ::kill(processField, SIGKILL);
+    }
     int status = 0;
     ::waitpid(processField, &status, 0);
     reapedField = true;
