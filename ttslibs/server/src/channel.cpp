@@ -12,13 +12,20 @@
 #include "oslayer/os_thread.h"
 #include "server/channel_thread_object.h"
 #include "server/queue_bounds.h"
-#include "server/server.h"
 
 namespace {
 const std::string blanks = " \t";
 constexpr uint32_t samplingRateMask = 0xFFFFF;
 constexpr float kilohertzPerHertz = 0.001f;
 const std::string frontEndRole = "frontend";
+
+// Takes one announcement back; true when it was the last.
+bool WithdrawOne(std::atomic<uint32_t> &count) {
+  uint32_t pending = count.load();
+  while (pending != 0 && !count.compare_exchange_weak(pending, pending - 1)) {
+  }
+  return pending == 1;
+}
 } // namespace
 
 aChannelStepScope::aChannelStepScope(aChannel &channel)
@@ -26,9 +33,9 @@ aChannelStepScope::aChannelStepScope(aChannel &channel)
 
 aChannelStepScope::~aChannelStepScope() { channelField.stepThreadField.store(previousField); }
 
-aChannel::aChannel(aServer &server)
+aChannel::aChannel(aChannelHost &host)
     : ownListField(std::make_unique<aMessageList>(true, 80, 3)), currentListField(ownListField.get()),
-      sequenceField(&currentListField), serverField(server) {
+      sequenceField(&currentListField), hostField(host) {
   runEventField.set();
 }
 
@@ -42,19 +49,19 @@ aChannel::~aChannel() {
 bool aChannel::onStepThread() const { return stepThreadField.load() == CurrentThreadId(); }
 
 aMessageList *aChannel::messageList() {
-  return onStepThread() ? ownListField.get() : &serverField.messageList();
+  return onStepThread() ? ownListField.get() : &hostField.messageList();
 }
 
 void aChannel::post(const aMessage &message) {
   if (onStepThread())
     ownListField->addMessage(message);
   else
-    serverField.report(message);
+    hostField.report(message);
 }
 
 void aChannel::handOverMessages() {
   ownListField->forEachMessage(false, [this](const aMessage &message, const std::string &) {
-    serverField.report(message);
+    hostField.report(message);
     return true;
   });
   ownListField->clear();
@@ -62,7 +69,7 @@ void aChannel::handOverMessages() {
 
 void aChannel::flushOwnMessages() {
   if (ownListField->messageCount() != 0)
-    serverField.flushMessages(serverField.messageStream(), *ownListField);
+    hostField.flushMessages(hostField.messageStream(), *ownListField);
   else
     ownListField->clear(); // the highest severity starts again with each step
 }
@@ -108,8 +115,8 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
 
   const std::string fileName = request.fileName().text() != nullptr ? request.fileName().text() : "";
   // An EXIT that comes while the modules are set up ends the open early.
-  sequenceField.setStopRequest([this] { return serverField.exitRequested(); });
-  if (!sequenceField.loadChannelInitializationFile(fileName.c_str(), variablesField, serverField.productionFlag()))
+  sequenceField.setStopRequest([this] { return hostField.exitRequested(); });
+  if (!sequenceField.loadChannelInitializationFile(fileName.c_str(), variablesField, hostField.productionFlag()))
     return false;
   uint16_t moduleId = 0;
   if (!setAudioFormat(request.audioFormat(), moduleId))
@@ -148,7 +155,18 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
 
 void aChannel::requestStop() {
   stopStepField.store(true);
-  serverField.wakeOutputWaiters();
+  hostField.wakeOutputWaiters();
+}
+
+void aChannel::announceClose() {
+  closesPendingField.fetch_add(1);
+  hostField.wakeOutputWaiters();
+}
+
+void aChannel::settleClose() {
+  // The work queued meanwhile is looked at again.
+  if (WithdrawOne(closesPendingField) && isRunning())
+    wake();
 }
 
 bool aChannel::close() {
@@ -163,7 +181,7 @@ bool aChannel::close() {
     openField = false;
   }
   // A thread waiting for room in the output queue gives up.
-  serverField.wakeOutputWaiters();
+  hostField.wakeOutputWaiters();
   std::unique_ptr<aSimpleMessageThread> threadObject;
   {
     std::lock_guard<std::mutex> guard(threadObjectMutexField);
@@ -212,14 +230,11 @@ void aChannel::wake() {
 
 void aChannel::announceDiscard() {
   discardsPendingField.fetch_add(1);
-  serverField.wakeOutputWaiters();
+  hostField.wakeOutputWaiters();
 }
 
 void aChannel::settleDiscard() {
-  uint32_t pending = discardsPendingField.load();
-  while (pending != 0 && !discardsPendingField.compare_exchange_weak(pending, pending - 1)) {
-  }
-  if (pending == 1 && isRunning())
+  if (WithdrawOne(discardsPendingField) && isRunning())
     wake();
 }
 
@@ -255,6 +270,11 @@ void aChannel::restart() {
   referenceIdField = 0;
   textPendingField = false;
   deleteCurrentPacket();
+  clearFrontEndText();
+  startOfSpeechField = true;
+}
+
+void aChannel::clearFrontEndText() {
   aModule *frontEndModule = frontEnd();
   if (frontEndModule == nullptr) {
     post(aMessage(46124, informationSeverity, "aChannel :: restart failed on channel %(1). No %(2) module defined",
@@ -265,15 +285,14 @@ void aChannel::restart() {
                   TTS_HERE, UnsignedImage(channelIdField), frontEndModule->name()));
   } else {
     for (anEngineControlCommand command : {ECC_ClearTextBuffer, ECC_ClearTree}) {
-      anEngineControlPacket packet(channelIdField, 0, serverField.nextPacketId(), command, messageList());
+      anEngineControlPacket packet(channelIdField, 0, hostField.nextPacketId(), command, messageList());
       callControl(*frontEndModule, packet);
     }
   }
-  startOfSpeechField = true;
 }
 
 bool aChannel::enqueuePacket(aPacket *packet) {
-  if (!serverField.admitRequest(queueField, packet, maximumChannelQueueBytes, channelIdField))
+  if (!hostField.admitRequest(queueField, packet, maximumChannelQueueBytes, channelIdField))
     return false;
   std::lock_guard<std::mutex> guard(threadObjectMutexField);
   if (threadObjectField)

@@ -18,7 +18,6 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "server/channel.h"
-#include "server/server.h"
 #include "server/server_commands.h"
 
 namespace {
@@ -116,8 +115,8 @@ bool aChannel::processGetValuePacket(const aChannelGetValuePacket &request) {
     post(aMessage(46304, errorSeverity, "aChannel :: processGetValuePacket failed.", TTS_HERE));
   if (!isRunning())
     return false;
-  const bool queued = serverField.enqueueOutputPacket(new aChannelValuePacket(
-      request.getChannelId(), request.getModuleId(), serverField.nextPacketId(), request.getPacketId(), known ? 0 : 1,
+  const bool queued = hostField.enqueueOutputPacket(new aChannelValuePacket(
+      request.getChannelId(), request.getModuleId(), hostField.nextPacketId(), request.getPacketId(), known ? 0 : 1,
       request.symbolName().c_str(), known ? found->second.c_str() : ""));
   return known && queued;
 }
@@ -125,7 +124,6 @@ bool aChannel::processGetValuePacket(const aChannelGetValuePacket &request) {
 bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
   const std::string &name = request.symbolName();
   const std::string &value = request.symbolValue();
-  variablesField[name] = value;
 
   uint16_t moduleId = 0;
   uint16_t result = 0;
@@ -143,15 +141,21 @@ bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
     parsed = false;
   }
   uint16_t pitchLine = 0;
+  const bool inRange =
+      !realValued || (fitsRealField(real) && (name != "Pitch" || ScaledSixteenBitValue(static_cast<float>(real),
+                                                                                        voiceLineUnitsPerHertz,
+                                                                                        pitchLine)));
+  // A value refused as no number or out of range changes nothing, the
+  // variable included.
+  if (parsed && inRange)
+    variablesField[name] = value;
   if (!parsed) {
     // The client still gets its answer: refused.
     post(aMessage(46136, errorSeverity,
                   "aChannel :: processSetValuePacket failed on channel %(1).  Value %(2) for %(3) is not a number",
                   TTS_HERE, UnsignedImage(channelIdField), value, name));
     result = 1;
-  } else if (realValued && (!fitsRealField(real) ||
-                            (name == "Pitch" &&
-                             !ScaledSixteenBitValue(static_cast<float>(real), voiceLineUnitsPerHertz, pitchLine)))) {
+  } else if (!inRange) {
     // Not wrapped into a module's field: refused.
     post(aMessage(46135, errorSeverity,
                   "aChannel :: processSetValuePacket failed on channel %(1).  Value %(2) for %(3) is out of range",
@@ -173,7 +177,7 @@ bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
   if (!isRunning())
     return done;
   const bool queued =
-      serverField.enqueueOutputPacket(new aChannelNotifyPacket(request.getChannelId(), moduleId, serverField.nextPacketId(),
+      hostField.enqueueOutputPacket(new aChannelNotifyPacket(request.getChannelId(), moduleId, hostField.nextPacketId(),
                                                                request.getPacketId(), result, valueSetNotification, nullptr));
   return done && queued;
 }
@@ -193,11 +197,11 @@ bool aChannel::processCommandPacket(const aChannelCommandPacket &request) {
 bool aChannel::processGetTranscriptionPacket(const aChannelGetTranscriptionPacket &request) {
   std::unique_ptr<aChannelTranscriptionPacket> reply(getTranscription(request));
   if (!reply) // the reasons are posted; the client gets its failure
-    reply = std::make_unique<aChannelTranscriptionPacket>(channelIdField, 0, serverField.nextPacketId(), "",
+    reply = std::make_unique<aChannelTranscriptionPacket>(channelIdField, 0, hostField.nextPacketId(), "",
                                                           request.characterEncoding(), request.getPacketId(), 1);
   const bool succeeded = reply->resultCode() == 0;
   if (isRunning())
-    serverField.enqueueOutputPacket(reply.release());
+    hostField.enqueueOutputPacket(reply.release());
   return succeeded;
 }
 
@@ -209,42 +213,67 @@ aChannelTranscriptionPacket *aChannel::getTranscription(const aChannelGetTranscr
                   TTS_HERE, id, frontEndRole));
     return nullptr;
   }
-  auto text = std::make_unique<aChannelTextPacket>(
-      request.getChannelId(), request.getModuleId(), request.getPacketId(), 0, request.text().data(),
-      static_cast<uint32_t>(request.text().size()), byteTextEncoding, messageList());
-
-  // Modules up to the front end each get the text packet; a new packet from
-  // one before the front end is not used.
-  aPacket *answer = nullptr;
-  for (uint16_t index = 0; index <= frontEndIndex; ++index) {
-    aModule &module = *sequenceField.moduleAt(index);
-    answer = module.moduleEntry(module.dataBlock(), text.get());
-    if (answer == nullptr)
-      post(aMessage(46110, errorSeverity, "aChannel :: getTranscription failed on channel %(1): ", TTS_HERE, id));
-    if (index < frontEndIndex && answer != text.get())
-      delete answer;
-  }
-  std::unique_ptr<aPacket> result(answer != text.get() ? answer : nullptr);
-  if (answer == nullptr || answer->getType() != treePacketType) {
-    post(aMessage(46111, errorSeverity,
-                  "aChannel :: getTranscription: Transcription computation failed on channel %(1): front end produced "
-                  "invalid packet",
-                  TTS_HERE, id));
-    return nullptr;
-  }
-
-  uint16_t resultCode = 1;
+  // The front end gives one sentence at a time and keeps the rest of the
+  // text: it is asked for the rest as the speech's step does, so that the
+  // transcription is the whole text's and the front end holds nothing of
+  // it afterwards (the next text or request would get it). Each round takes
+  // at least one character.
   std::string transcription;
-  aTTSTree *tree = static_cast<aChannelSpeechTreePacket &>(*result).tree();
-  const char *emptyTree = "aChannel :: getTranscription: Transcription computation failed on channel %(1): front end "
+  bool pending = true, emptyTree = true, writeFailed = false;
+  const size_t rounds = request.text().size() + 2;
+  for (size_t round = 0; pending && round < rounds; ++round) {
+    auto text = round == 0 ? std::make_unique<aChannelTextPacket>(
+                                 request.getChannelId(), request.getModuleId(), request.getPacketId(), 0,
+                                 request.text().data(), static_cast<uint32_t>(request.text().size()),
+                                 byteTextEncoding, messageList())
+                           : std::make_unique<aChannelTextPacket>(request.getChannelId(), request.getModuleId(),
+                                                                  request.getPacketId(), flushTextPosition, "", 0,
+                                                                  byteTextEncoding, messageList());
+    // Modules up to the front end each get the text packet; a new packet
+    // from one before the front end is not used.
+    aPacket *answer = nullptr;
+    for (uint16_t index = 0; index <= frontEndIndex; ++index) {
+      aModule &module = *sequenceField.moduleAt(index);
+      answer = module.moduleEntry(module.dataBlock(), text.get());
+      if (answer == nullptr)
+        post(aMessage(46110, errorSeverity, "aChannel :: getTranscription failed on channel %(1): ", TTS_HERE, id));
+      if (index < frontEndIndex && answer != text.get())
+        delete answer;
+    }
+    std::unique_ptr<aPacket> result(answer != text.get() ? answer : nullptr);
+    if (answer == nullptr || answer->getType() != treePacketType) {
+      if (round != 0)
+        break;
+      post(aMessage(46111, errorSeverity,
+                    "aChannel :: getTranscription: Transcription computation failed on channel %(1): front end "
+                    "produced invalid packet",
+                    TTS_HERE, id));
+      return nullptr;
+    }
+    auto &treePacket = static_cast<aChannelSpeechTreePacket &>(*result);
+    pending = treePacket.textPending();
+    aTTSTree *tree = treePacket.tree();
+    if (tree == nullptr || !tree->isValid() || tree->nodeCount() == 0)
+      continue;
+    emptyTree = false;
+    std::string part;
+    if (!writeTranscription(*tree, request.characterEncoding(), request.transcribeMask(), part)) {
+      writeFailed = true; // told once below
+      continue;
+    }
+    transcription += (transcription.empty() ? "" : " ") + part;
+  }
+  if (pending)
+    clearFrontEndText();
+  const char *emptyText = "aChannel :: getTranscription: Transcription computation failed on channel %(1): front end "
                           "returned an empty tts tree";
-  if (tree == nullptr || !tree->isValid() || tree->nodeCount() == 0)
-    post(aMessage(46112, errorSeverity, emptyTree, TTS_HERE, id));
-  else if (writeTranscription(*tree, request.characterEncoding(), request.transcribeMask(), transcription))
-    resultCode = 0;
-  else
-    post(aMessage(46113, errorSeverity, emptyTree, TTS_HERE, id));
-  result.reset();
-  return new aChannelTranscriptionPacket(channelIdField, 0, serverField.nextPacketId(), transcription.c_str(),
+  if (emptyTree)
+    post(aMessage(46112, errorSeverity, emptyText, TTS_HERE, id));
+  else if (writeFailed || transcription.empty())
+    post(aMessage(46113, errorSeverity, emptyText, TTS_HERE, id));
+  const uint16_t resultCode = !emptyTree && !writeFailed && !transcription.empty() ? 0 : 1;
+  if (resultCode != 0)
+    transcription.clear();
+  return new aChannelTranscriptionPacket(channelIdField, 0, hostField.nextPacketId(), transcription.c_str(),
                                          request.characterEncoding(), request.getPacketId(), resultCode);
 }

@@ -16,7 +16,6 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "server/channel.h"
-#include "server/server.h"
 
 namespace {
 
@@ -36,6 +35,7 @@ bool isChannelRequest(const aPacket *packet) {
 }
 
 constexpr uint16_t textPacketType = 3;
+constexpr uint16_t getTranscriptionPacketType = 4;
 constexpr uint16_t wavePacketType = 7;
 constexpr uint16_t treePacketType = 16;
 constexpr uint16_t newRequestNotification = 3;
@@ -75,8 +75,9 @@ int aChannel::processStep(bool &flag) {
 int aChannel::determineNextAction() {
   try {
     aLockGuard guard(queueField);
-    // A discard on its way ends what the channel is doing; it does it.
-    if (discardPending())
+    // A discard on its way ends what the channel is doing; it does it. An
+    // EXIT or a CLOSE on its way leaves what is queued to it.
+    if (discardPending() || stopping())
       return noChannelAction;
     const aPacket *front = queueField.frontPacket();
     const bool running = isRunning();
@@ -90,10 +91,17 @@ int aChannel::determineNextAction() {
       if (next != nullptr && next->moduleId() != 0)
         return runModuleAction;
     }
+    switch (requestTurn(front)) {
+    case answeredNow:
+    case droppedUnanswered:
+      return channelRequestAction;
+    case waitsForText:
+      return flushFrontEndAction; // the text goes on first
+    default:
+      break;
+    }
     if (front == nullptr)
       return running && textPendingField ? flushFrontEndAction : noChannelAction;
-    if (isChannelRequest(front))
-      return channelRequestAction;
     return running ? runModuleAction : noChannelAction;
   } catch (...) {
     post(aMessage(46303, fatalErrorSeverity, "aChannel :: determineNextAction caught an unexpected exception. ",
@@ -166,7 +174,7 @@ int aChannel::executeModule(aModule &module) {
   if (result == nullptr)
     return moduleFailedOutcome; // the packet in progress is dropped by the caller
   if (result != given && result->getPacketId() == given->getPacketId())
-    result->setPacketId(serverField.nextPacketId());
+    result->setPacketId(hostField.nextPacketId());
   setCurrentPacket(result, false);
   // From here the old packet is no longer the one in progress.
   std::unique_ptr<aPacket> consumed(result != given ? given : nullptr);
@@ -237,16 +245,32 @@ void aChannel::advanceModule() {
     enqueueWaveSyntPacket(true);
 }
 
+aChannel::aRequestTurn aChannel::requestTurn(const aPacket *front) {
+  // The requests a channel answers itself take their turn as they reach
+  // the front of its queue: between two sentences of a text in progress,
+  // paused or not. A transcription alone needs the front end, which holds
+  // the rest of that text: it waits until the text is spoken. On a paused
+  // channel, which sends no reply, it is taken and dropped unanswered.
+  if (front == nullptr || !isChannelRequest(front))
+    return notARequest;
+  if (front->getType() == getTranscriptionPacketType && textPendingField)
+    return isRunning() ? waitsForText : droppedUnanswered;
+  return answeredNow;
+}
+
 bool aChannel::processChannelPacket() {
   aPacket *taken = nullptr;
+  aRequestTurn turn = notARequest;
   {
     aLockGuard guard(queueField);
-    const aPacket *front = queueField.frontPacket();
-    if (front == nullptr || !isChannelRequest(front))
+    turn = requestTurn(queueField.frontPacket());
+    if (turn == notARequest)
       return false;
     queueField.popFront(taken);
   }
   std::unique_ptr<aPacket> request(taken);
+  if (turn == droppedUnanswered)
+    return false;
   try {
     switch (request->getType()) {
     case 2:
@@ -301,7 +325,7 @@ void aChannel::setCurrentPacket(aPacket *packet, bool isNew) {
 void aChannel::pushEmptyTextPacket() {
   try {
     deleteCurrentPacket();
-    setCurrentPacket(new aChannelTextPacket(channelIdField, 0, serverField.nextPacketId(), flushTextPosition, "", 0,
+    setCurrentPacket(new aChannelTextPacket(channelIdField, 0, hostField.nextPacketId(), flushTextPosition, "", 0,
                                             byteTextEncoding, messageList()),
                      false);
   } catch (...) {
@@ -320,7 +344,7 @@ bool aChannel::enqueueWaveSyntPacket(bool endMarker) {
 void aChannel::sendEmptyWave(bool endMarker, uint16_t referenceId) {
   try {
     auto wave =
-        std::make_unique<aWaveSyntPacket>(channelIdField, 0, serverField.nextPacketId(), messageList(), 0);
+        std::make_unique<aWaveSyntPacket>(channelIdField, 0, hostField.nextPacketId(), messageList(), 0);
     wave->setReferenceId(referenceId);
     if (endMarker) {
       wave->setSpeechBoundary(endOfSpeechBoundary);
@@ -340,7 +364,7 @@ void aChannel::shipOutput(aPacket *packet) {
   if (packet->getType() == wavePacketType &&
       (static_cast<aWaveSyntPacket *>(packet)->speechBoundary() & endOfSpeechBoundary) != 0)
     speechOpenField = false;
-  serverField.enqueueOutputPacket(packet);
+  hostField.enqueueOutputPacket(packet);
 }
 
 std::optional<uint16_t> aChannel::discardQueuedPackets() {
@@ -362,20 +386,26 @@ size_t aChannel::answerQueuedRequests() {
   for (;;) {
     // The replies keep to the output's bound: a client that takes none is
     // given up as after the end of input, and what is left is dropped.
-    serverField.waitForOutputRoom([this] { return !serverField.repliesReachClient(); });
+    hostField.waitForOutputRoom([this] { return !hostField.repliesReachClient(); });
+    bool clearFrontEnd = false;
     {
       aLockGuard queueGuard(queueField);
       const aPacket *front = queueField.frontPacket();
       if (front == nullptr)
         break;
-      if (!isChannelRequest(front) || !serverField.repliesReachClient()) {
+      const aRequestTurn turn = requestTurn(front);
+      if (turn == notARequest || !hostField.repliesReachClient()) {
         aPacket *packet = nullptr;
         queueField.popFront(packet);
         delete packet;
         ++dropped;
         continue;
       }
+      clearFrontEnd = turn == waitsForText;
     }
+    // The EXIT ended the text in progress: the front end gives up the rest.
+    if (clearFrontEnd)
+      restart();
     processChannelPacket();
   }
   flushOwnMessages();
@@ -393,9 +423,7 @@ void aChannel::markSpeechBoundary(aWaveSyntPacket &packet) {
   startOfSpeechField = !textPendingField;
 }
 
-bool aChannel::stopRequested() const {
-  return stopStepField.load() || discardPending() || serverField.exitRequested();
-}
+bool aChannel::stopRequested() const { return stopping() || discardPending() || hostField.exitRequested(); }
 
 bool aChannel::takesAudio() {
   // Only the last module's audio is the client's, and a paused channel's
@@ -409,21 +437,21 @@ bool aChannel::handOnAudio(std::unique_ptr<aWaveSyntPacket> &wave) {
     return false;
   // A client far behind in reading holds the step back, as it holds back
   // the next step.
-  serverField.waitForOutputRoom([this] { return stopRequested(); });
+  hostField.waitForOutputRoom([this] { return stopRequested(); });
   if (stopRequested())
     return false;
-  wave->setPacketId(serverField.nextPacketId());
+  wave->setPacketId(hostField.nextPacketId());
   wave->setReferenceId(referenceIdField);
   wave->setStepControl(nullptr);
   // A stretch in the middle of the utterance: it starts the speech only
   // when it comes first, and the step's own packet ends it.
   wave->setSpeechBoundary(startOfSpeechField ? carriesAudioBoundary | startOfSpeechBoundary : carriesAudioBoundary);
   startOfSpeechField = false;
-  serverField.enqueueOutputPacket(wave.release());
+  hostField.enqueueOutputPacket(wave.release());
   return true;
 }
 
 void aChannel::sendNotification(uint16_t channelId, uint16_t moduleId, uint16_t notificationId, const void *data) {
-  serverField.enqueueOutputPacket(new aChannelNotifyPacket(channelId, moduleId, serverField.nextPacketId(),
+  hostField.enqueueOutputPacket(new aChannelNotifyPacket(channelId, moduleId, hostField.nextPacketId(),
                                                            referenceIdField, 0, notificationId, data));
 }

@@ -5,12 +5,12 @@
 
 #include "server/channel.h"
 #include "server/message_stream.h"
-#include "server/server.h"
+#include "server/step_gate.h"
 
 uint32_t runChannelSteps(aChannel &channel, const aThreadMessage &message) {
   if (message.id != channelWorkMessage)
     return threadKeepRunning;
-  aServer &server = channel.server();
+  aChannelHost &server = channel.host();
   for (;;) {
     // A client that does not read its output holds the channel back before
     // its next step, outside the lock, so that close still gets in.

@@ -7,7 +7,6 @@
 #include "chanpack/speaker_parameter_block.h"
 #include "cppbase/images.h"
 #include "server/channel.h"
-#include "server/server.h"
 
 namespace {
 
@@ -77,13 +76,13 @@ bool aChannel::sendSetting(aModule *module, anEngineControlPacket &packet, const
 uint32_t aChannel::askModule(aModule *module, anEngineControlCommand command) {
   if (module == nullptr || module->controlEntry == nullptr)
     return 0;
-  anEngineControlPacket packet(channelIdField, 0, serverField.nextPacketId(), command, messageList());
+  anEngineControlPacket packet(channelIdField, 0, hostField.nextPacketId(), command, messageList());
   return callControl(*module, packet) ? packet.unsignedValue() : 0;
 }
 
 bool aChannel::setAudioFormat(uint32_t audioFormat, uint16_t &moduleId) {
   aModule *module = synthesisModule();
-  anEngineControlPacket packet(channelIdField, 0, serverField.nextPacketId(), ECC_SetOutputEncoding, audioFormat,
+  anEngineControlPacket packet(channelIdField, 0, hostField.nextPacketId(), ECC_SetOutputEncoding, audioFormat,
                                messageList());
   const std::string id = UnsignedImage(channelIdField);
   return sendSetting(
@@ -100,7 +99,7 @@ uint32_t aChannel::getOutputEncoding() { return askModule(synthesisModule(), ECC
 
 bool aChannel::setBookMarkRules(uint32_t bookmarkMask) {
   aModule *module = concatenationModule();
-  anEngineControlPacket packet(channelIdField, 0, serverField.nextPacketId(), ECC_SetBookmarkMask, bookmarkMask,
+  anEngineControlPacket packet(channelIdField, 0, hostField.nextPacketId(), ECC_SetBookmarkMask, bookmarkMask,
                                messageList());
   const std::string id = UnsignedImage(channelIdField);
   return sendSetting(
@@ -117,7 +116,7 @@ uint32_t aChannel::getBookmarkMask() { return askModule(concatenationModule(), E
 
 bool aChannel::setVolume(float volume, uint16_t &moduleId) {
   aModule *module = synthesisModule();
-  anEngineControlPacket packet(channelIdField, 0, serverField.nextPacketId(), ECC_SetVolume, volume, messageList());
+  anEngineControlPacket packet(channelIdField, 0, hostField.nextPacketId(), ECC_SetVolume, volume, messageList());
   const std::string id = UnsignedImage(channelIdField);
   return sendSetting(
       module, packet,
@@ -131,7 +130,7 @@ bool aChannel::setVolume(float volume, uint16_t &moduleId) {
 
 void aChannel::sendFontEndControl(uint16_t channelId, uint16_t &moduleId, anEngineControlCommand command,
                                   float value) {
-  anEngineControlPacket packet(channelId, moduleId, serverField.nextPacketId(), command, value, messageList());
+  anEngineControlPacket packet(channelId, moduleId, hostField.nextPacketId(), command, value, messageList());
   const std::string id = UnsignedImage(channelIdField);
   if (!isOpen()) {
     post(aMessage(46114, errorSeverity, "aChannel :: sendFontEndControl called for closed channel %(1).", TTS_HERE,
@@ -203,7 +202,7 @@ bool aChannel::setStartingVoice(const aSpeakerParameterBlock &voice) {
   }
 
   // The front end's current voice, changed by the client's parameters.
-  anEngineControlPacket packet(channelIdField, 0, serverField.nextPacketId(), ECC_GetStartingVoice, messageList());
+  anEngineControlPacket packet(channelIdField, 0, hostField.nextPacketId(), ECC_GetStartingVoice, messageList());
   anEngineControlPacket *answer = module->controlEntry(module->dataBlock(), &packet);
   if (answer == nullptr)
     return failed(46120,
@@ -214,7 +213,7 @@ bool aChannel::setStartingVoice(const aSpeakerParameterBlock &voice) {
     packet.setVoice(answer->voice());
     delete answer;
   }
-  anEngineControlPacket clear(channelIdField, 0, serverField.nextPacketId(), ECC_ClearTree, messageList());
+  anEngineControlPacket clear(channelIdField, 0, hostField.nextPacketId(), ECC_ClearTree, messageList());
   if (!callControl(*module, clear))
     return failed(46121,
                   "aChannel :: setStartingVoice failed on channel %(1). Control for module '%(2)' failed on command %(3)",

@@ -9,50 +9,17 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "chanpack/channel_command_packets.h"
 #include "chanpack/package.h"
 #include "chanpack/package_layout.h"
 #include "chanpack/packet_factory.h"
 #include "cppbase/exception.h"
 #include "oslayer/process.h"
-#include "server/channel.h"
-#include "server/server.h"
-#include "server/server_commands.h"
+#include "server/packet_queue.h"
 
 namespace {
 
-// A long step in progress would hold these commands up for as long as it
-// runs (an in-line channel's step keeps the loop from even seeing them), so
-// it is asked to end early before the command is queued. The loop carries
-// out the EXIT itself, after the commands read before it.
-void StopStepsFor(aChannelSequence &channels, aCommandID command, uint16_t channelId) {
-  if (command == closeCommand) {
-    if (std::shared_ptr<aChannel> channel = channels.channelAt(channelId))
-      channel->requestStop();
-  } else if (command == exitCommand) {
-    for (uint32_t id = 1, count = channels.channelCount(); id < count; ++id)
-      if (std::shared_ptr<aChannel> channel = channels.channelAt(static_cast<uint16_t>(id)))
-        channel->requestStop();
-  }
-}
-
-void ReportReadFailure(aServer &server, const char *what) {
+void ReportReadFailure(aPipeHost &server, const char *what) {
   server.report(aMessage(46002, fatalErrorSeverity, "An exception caught on reading from a pipe:%(1)", TTS_HERE, what));
-}
-
-// DISCARDSPEECH, numeric or text, is carried out by the server loop in the
-// client's order with the PAUSE, RESUME and texts around it. Its channel's
-// step stops at once, and the channels' packets read after it follow it
-// through the loop.
-bool ForwardDiscard(aServer &server, uint16_t channelId, aPacket *packet) {
-  std::shared_ptr<aChannel> channel = server.channels().channelAt(channelId);
-  if (channel)
-    channel->announceDiscard();
-  if (server.enqueueInputPacket(packet))
-    return true;
-  if (channel)
-    channel->settleDiscard();
-  return false;
 }
 
 } // namespace
@@ -156,8 +123,8 @@ void aTTSPacketFileWriter::close() {
   pipeWriterField = -1;
 }
 
-anAsynchronousIOPipe::anAsynchronousIOPipe(aServer &server, FILE *input, FILE *output)
-    : serverField(server), inputField(input != nullptr ? input : stdin),
+anAsynchronousIOPipe::anAsynchronousIOPipe(aPipeHost &host, FILE *input, FILE *output)
+    : hostField(host), inputField(input != nullptr ? input : stdin),
       outputField(output != nullptr ? output : stdout) {
   IgnoreBrokenPipeSignal();
 }
@@ -186,7 +153,7 @@ void anAsynchronousIOPipe::stopWritingThread() {
     return;
   outputReadyField.set();
   // A client that reads slowly is waited for; one that takes nothing is not.
-  const std::chrono::milliseconds limit = serverField.outputWaitLimit();
+  const std::chrono::milliseconds limit = hostField.outputWaitLimit();
   for (;;) {
     const std::chrono::milliseconds waiting = outputWaitingFor();
     if (waiting >= limit) {
@@ -206,10 +173,10 @@ std::chrono::milliseconds anAsynchronousIOPipe::outputWaitingFor() const {
 void anAsynchronousIOPipe::giveUpOutput() {
   if (outputGivenUpField.exchange(true))
     return;
-  serverField.report(aMessage(46004, warningSeverity,
+  hostField.report(aMessage(46004, warningSeverity,
                               "anAsynchronousIOPipe: the client took no output for %(1) ms; output still "
                               "queued is dropped.",
-                              TTS_HERE, std::to_string(serverField.outputWaitLimit().count())));
+                              TTS_HERE, std::to_string(hostField.outputWaitLimit().count())));
   // Reported first: the write this wake-up fails adds no message.
   writeWakeUpField.signal();
 }
@@ -256,7 +223,7 @@ void anAsynchronousIOPipe::appendSystemErrorText(std::string &text) { text += Sy
 void anAsynchronousIOPipe::reportError() {
   std::string text;
   appendSystemErrorText(text);
-  serverField.report(aMessage(46001, errorSeverity, "anAsynchronousIOPipe: %(1). ", TTS_HERE, text));
+  hostField.report(aMessage(46001, errorSeverity, "anAsynchronousIOPipe: %(1). ", TTS_HERE, text));
 }
 
 bool anAsynchronousIOPipe::readPackage(aTTSPackage &package, bool &skipped) {
@@ -273,7 +240,7 @@ bool anAsynchronousIOPipe::readPackage(aTTSPackage &package, bool &skipped) {
   } catch (const anOversizePackageError &failure) {
     // Its length came with it: the next package is read as usual.
     skipped = true;
-    serverField.report(aMessage(46010, errorSeverity,
+    hostField.report(aMessage(46010, errorSeverity,
                                 "anAsynchronousIOPipe :: readFromPipe: %(1)refused: its data of %(2) bytes is over "
                                 "the limit of %(3) bytes; skipped",
                                 TTS_HERE, describePackage(package.header()), std::to_string(failure.length()),
@@ -292,12 +259,12 @@ void anAsynchronousIOPipe::tellEndOfInput() {
     return;
   endOfInputToldField = true;
   if (!readerField->inputClosed())
-    serverField.recordFault(); // a stream out of step or a failed read
+    hostField.recordFault(); // a stream out of step or a failed read
   if (readFailureField && !readFailureField->empty())
-    ReportReadFailure(serverField, readFailureField->c_str());
+    ReportReadFailure(hostField, readFailureField->c_str());
   else if (readFailureField)
-    serverField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on reading from a pipe", TTS_HERE));
-  serverField.report(
+    hostField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on reading from a pipe", TTS_HERE));
+  hostField.report(
       aMessage(46002, fatalErrorSeverity, "anAsynchronousIOPipe :: readFromPipe failed. Exiting...", TTS_HERE));
 }
 
@@ -305,15 +272,15 @@ void anAsynchronousIOPipe::lookForEndOfInput() {
   // A client gone from its output may have closed its input as well; the
   // engine no longer reads, but that end is told as any other. What the
   // client sent before it is not served.
-  if (endOfInputToldField || !serverField.isOutputLost() || !readerField->dropUntilEnd())
+  if (endOfInputToldField || !hostField.isOutputLost() || !readerField->dropUntilEnd())
     return;
   readFailureField = aPackageHeaderReadError().what();
-  serverField.endInput();
+  hostField.endInput();
   tellEndOfInput();
 }
 
 bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
-  if (serverField.isOutputLost())
+  if (hostField.isOutputLost())
     return false;
   // Once the writer was woken for a client that takes nothing (46004), every
   // write fails at once; one message says so, not one per package. Looked at
@@ -322,17 +289,17 @@ bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
     return package.writeTo(*writerField);
   } catch (const std::exception &failure) {
     if (!outputGivenUpField.load())
-      serverField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)",
+      hostField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)",
                                   TTS_HERE, failure.what()));
   } catch (...) {
     if (!outputGivenUpField.load())
-      serverField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on writing to a pipe", TTS_HERE));
+      hostField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on writing to a pipe", TTS_HERE));
   }
   // A package cut short leaves the stream out of step, and a closed pipe
   // takes nothing more: the client is gone. Nothing more is read either;
   // the reading thread then only looks whether the input has ended too
   // (lookForEndOfInput), so the output is lost before reading stops.
-  serverField.outputLost();
+  hostField.outputLost();
   readingStoppedField = true;
   readWakeUpField.signal();
   inputReadyField.set();
@@ -345,7 +312,7 @@ bool anAsynchronousIOPipe::readFromPipe() {
   if (!readPackage(package, skipped)) {
     if (skipped)
       return false;
-    serverField.endInput();
+    hostField.endInput();
     // Woken on purpose: nothing to report, unless the input had ended
     // first (a lost output may stop the reading just after).
     if (!readingStopped() || readerField->inputClosed())
@@ -354,64 +321,23 @@ bool anAsynchronousIOPipe::readFromPipe() {
   }
   std::unique_ptr<aPacket> packet = createPacketFromPackage(package);
   if (!packet) {
-    serverField.report(aMessage(46005, errorSeverity,
+    hostField.report(aMessage(46005, errorSeverity,
                                 "anAsynchronousIOPipe :: readFromPipe: %(1)is not a request a client sends; dropped",
                                 TTS_HERE, describePackage(package.header())));
     return false;
   }
-  bool taken = false;
-  routePacket(packet.get(), taken);
-  if (!taken)
+  bool exitRead = false;
+  if (!hostField.routeRequest(packet.get(), exitRead))
     return false;
   packet.release();
+  // Nothing after an EXIT is read.
+  if (exitRead)
+    exitReadField = true;
   return true;
 }
 
-void anAsynchronousIOPipe::routePacket(aPacket *packet, bool &taken) {
-  aChannelSequence &channels = serverField.channels();
-  const uint16_t channelId = packet->getChannelId();
-  switch (packet->getType()) {
-  case 10: {
-    aCommandID command = static_cast<aChannelCommandPacket *>(packet)->commandId();
-    if (command == discardSpeechCommand) {
-      taken = ForwardDiscard(serverField, channelId, packet);
-      return;
-    }
-    StopStepsFor(channels, command, channelId);
-    taken = serverField.enqueueInputPacket(packet);
-    if (command == exitCommand)
-      exitReadField = true;
-    return;
-  }
-  case 9: {
-    aServerCommand command;
-    const bool parsed =
-        parseTextCommand(static_cast<aChannelCommandStringPacket *>(packet)->commandString(), command, channelId);
-    if (parsed && command.commandId == discardSpeechCommand) {
-      taken = ForwardDiscard(serverField, command.channelId, packet);
-      return;
-    }
-    if (parsed)
-      StopStepsFor(channels, command.commandId, command.channelId);
-    taken = serverField.enqueueInputPacket(packet);
-    if (parsed && command.commandId == exitCommand)
-      exitReadField = true;
-    return;
-  }
-  default:
-    // A channel that an open request still waiting for the loop will make,
-    // or one with a request still waiting in the loop (a PAUSE behind
-    // another channel's step, say), gets this packet through the loop too,
-    // behind that request.
-    if (channelId != 0 && (serverField.requestsWaiting(channelId) || !channels.channelAt(channelId)))
-      taken = serverField.enqueueInputPacket(packet);
-    else
-      taken = channels.enqueueChannelPacket(channelId, packet);
-  }
-}
-
 bool anAsynchronousIOPipe::writeQueuedPackets() {
-  aThreadSafeDoubleEndedContainer &queue = serverField.outputQueue();
+  aThreadSafeDoubleEndedContainer &queue = hostField.outputQueue();
   for (size_t n = queue.size(); n > 0; --n) {
     aPacket *packet = nullptr;
     if (!queue.popFront(packet))
@@ -419,23 +345,23 @@ bool anAsynchronousIOPipe::writeQueuedPackets() {
     std::unique_ptr<aPacket> held(packet);
     writePacket(packet);
     held.reset();
-    serverField.outputTaken();
+    hostField.outputTaken();
   }
   return true;
 }
 
 bool anAsynchronousIOPipe::writePacket(aPacket *packet) {
-  if (serverField.isOutputLost())
+  if (hostField.isOutputLost())
     return false; // dropped unpackaged: nobody takes it
   std::vector<aTTSPackage> packages;
   try {
     packages = packet->package();
   } catch (const anException &failure) {
-    serverField.report(failure.message());
+    hostField.report(failure.message());
     return false;
   } catch (const std::exception &failure) {
     // Not left to end the writing thread: all later output would wait forever.
-    serverField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)", TTS_HERE,
+    hostField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)", TTS_HERE,
                                 failure.what()));
     return false;
   }

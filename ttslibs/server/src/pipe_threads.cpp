@@ -1,6 +1,5 @@
 #include "cppbase/exception.h"
 #include "server/pipe.h"
-#include "server/server.h"
 
 namespace {
 constexpr uint32_t readingStartMessage = 99;
@@ -15,7 +14,7 @@ bool aPipeReadingThread::start(bool runNow) {
 }
 
 uint32_t aPipeReadingThread::threadMessageProc(const aThreadMessage &) {
-  aServer &server = pipeField.server();
+  aPipeHost &server = pipeField.host();
   while (!server.exitRequested() && !server.inputEnded() && !pipeField.exitRead()) {
     try {
       if (pipeField.readFromPipe())
@@ -46,7 +45,7 @@ uint32_t aPipeWritingThread::threadMessageProc(const aThreadMessage &) {
     pipeField.outputReadyEvent().wait(true);
     pipeField.writeQueuedPackets();
     // In-line channels held back by a full output queue may go on.
-    if (pipeField.server().outputBlocked())
+    if (pipeField.host().outputBlocked())
       pipeField.inputReadyEvent().set();
     if (pipeField.isStopping())
       return pipeThreadExited;

@@ -193,6 +193,49 @@ TEST_F(ServerLoopTest, AtTheEndOfInputAPausedChannelsTextInProgressIsNamed) {
   }
 }
 
+TEST_F(ServerLoopTest, ACloseTheFullLoopRefusesChangesNothing) {
+  // The loop held in an in-line channel's step while texts for a channel
+  // not open fill its queue to the last byte: the CLOSE for channel 1 that
+  // follows is refused, and channel 1 goes on as if it had not been sent.
+  setupFile("frontend testfrontend\ngate testgate\nwavesynt testsynth\n", "gated.chn");
+  setupFile("frontend testfrontend\nwavesynt testsynth\n", "plain.chn");
+  for (const auto &[name, model] : threadingModels) {
+    aTestGate::reached.reset();
+    aTestGate::opened.reset();
+    aPipedEngine engine(folder.string());
+    ASSERT_TRUE(engine.send(Concatenate({OpenPackage(1, "plain.chn", model), OpenPackage(2, "gated.chn", 1)})));
+    ASSERT_TRUE(WaitUntil([&] { return engine.engine().channels().channelAt(2) != nullptr; })) << name;
+    engine.send(TextPackage(2, "a few words", 100));
+    ASSERT_TRUE(aTestGate::reached.waitFor(60s)) << name;
+    aPackageBytes bytes;
+    for (uint16_t id = 20; id < 24; ++id)
+      Append(bytes, TextPackage(9, std::string(maximumServerQueueBytes / 4 - queuedPacketOverhead, 'a'), id));
+    Append(bytes, CommandPackage(1, closeCommandId, 30));
+    engine.send(bytes);
+    ASSERT_TRUE(WaitUntil([&] { return engine.engine().inputQueue().byteCount() == maximumServerQueueBytes; }))
+        << name;
+    std::this_thread::sleep_for(100ms); // the CLOSE read after them
+    aTestGate::opened.set();
+    engine.send(TextPackage(1, "a few words", 101));
+    aSpeechLedger ledger;
+    ledger.opening(1);
+    ledger.opening(2);
+    for (size_t bytesRead = 0; !ledger.allEnded(1) || ledger.endsByText[101] == 0;) {
+      engine.read(bytesRead + 1, 60s);
+      if (engine.replies().size() == bytesRead)
+        break;
+      bytesRead = engine.replies().size();
+      ledger = aSpeechLedger();
+      ledger.sent(1, 101);
+      for (size_t at = 0; at < WholePackages(engine.replies()).second;)
+        ledger.heard(DecodePackageAt(engine.replies(), at));
+    }
+    EXPECT_EQ(ledger.audioByText[101], 4u) << name << ": channel 1 is mute after the refused CLOSE";
+    const std::string text = Unwrapped(engine.finish());
+    EXPECT_NE(text.find("Id=30; Type=10; chan=1; refused"), std::string::npos) << name << '\n' << text;
+  }
+}
+
 TEST_F(ServerLoopTest, AtTheEndOnlyAPausedChannelInTheMiddleOfATextIsNamed) {
   // In-line steps taken one by one, then the engine ends.
   struct aCase {

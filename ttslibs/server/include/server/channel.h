@@ -27,6 +27,7 @@
 #include "chanpack/engine_control_packet.h"
 #include "chanpack/module_step_control.h"
 #include "cppbase/message_list.h"
+#include "server/channel_host.h"
 #include "server/channel_setup_file.h"
 #include "server/events.h"
 #include "server/locks.h"
@@ -40,7 +41,6 @@ class aChannelSetValuePacket;
 class aChannelTranscriptionPacket;
 class aChannelCommandPacket;
 class aPacket;
-class aServer;
 class aSimpleMessageThread;
 class aSpeakerParametersPacket;
 class aTTSTree;
@@ -66,7 +66,7 @@ enum aModuleOutcome : int {
 // asks it whether to stop and hands it audio for the client as it goes.
 class aChannel : private aModuleStepControl {
 public:
-  explicit aChannel(aServer &server);
+  explicit aChannel(aChannelHost &host);
   virtual ~aChannel();
   aChannel(const aChannel &) = delete;
   aChannel &operator=(const aChannel &) = delete;
@@ -88,9 +88,15 @@ public:
   // half, should one reach the channel's queue): forget the packet in
   // progress and clear the front end.
   void restart();
-  // Asks the step in progress to end early: a CLOSE or an EXIT is on its way
-  // (the reading thread says so before it queues one). Cleared by open only.
+  // Asks the step in progress to end early and the channel to take no
+  // further step: an EXIT is on its way (the reading thread says so before
+  // it queues one), or the channel closes. Cleared by open only.
   void requestStop();
+  // The same for a CLOSE on its way to the server loop; settleClose
+  // withdraws one announcement (the loop's queue refused the CLOSE), so that
+  // the channel goes on as if it had not been sent.
+  void announceClose();
+  void settleClose();
   // A DISCARDSPEECH is on its way to the server loop (the reading thread
   // says so as it reads one): the step in progress ends early, and the
   // channel takes no further step and sends nothing of the speech until the
@@ -127,6 +133,15 @@ public:
   int executeModule(aModule &module);
   void advanceModule();
   bool processChannelPacket();
+  // Where a request meets the speech in progress: what the channel does with
+  // the packet at the front of its queue (see channel_step.cpp).
+  enum aRequestTurn : int {
+    notARequest = 0,     // speech: taken by the first module's step
+    answeredNow = 1,     // answered at once, between two sentences of a text
+    waitsForText = 2,    // answered once the front end holds no text
+    droppedUnanswered = 3 // paused, with the front end holding text: no reply
+  };
+  aRequestTurn requestTurn(const aPacket *front);
   // Makes the packet the one in progress; never deletes the one it replaces.
   void setCurrentPacket(aPacket *packet, bool isNew);
   void pushEmptyTextPacket();
@@ -168,7 +183,7 @@ public:
   bool runsInLine() const { return inLineField; }
   aLockableInterface &lock() { return lockField; }
   aThreadSafeDoubleEndedContainer &packetQueue() { return queueField; }
-  aServer &server() { return serverField; }
+  aChannelHost &host() { return hostField; }
   aModuleSequence &moduleSequence() { return sequenceField; }
   aChannelVariables &variables() { return variablesField; }
   const std::string &name() const { return nameField; }
@@ -187,11 +202,15 @@ private:
   friend class aChannelStepScope;
   bool openSteps(aChannelOpenPacket &request);
   bool onStepThread() const;
+  // An EXIT or a CLOSE on its way: no further step.
+  bool stopping() const { return stopStepField.load() || closesPendingField.load() != 0; }
   // The messages of an open or an ADDMODULE go on to the server's list.
   void handOverMessages();
   // The channel's own messages to the message stream.
   void flushOwnMessages();
   void deleteCurrentPacket();
+  // The front end forgets the text it holds (restart's second half).
+  void clearFrontEndText();
   // Deletes every queued packet; the packet id of the last one that would
   // have become speech (no channel-level request), if any.
   std::optional<uint16_t> discardQueuedPackets();
@@ -218,7 +237,7 @@ private:
   std::unique_ptr<aMessageList> ownListField;
   aMessageList *currentListField; // the module sequence's sink
   aModuleSequence sequenceField;
-  aServer &serverField;
+  aChannelHost &hostField;
   std::atomic<bool> openField{false};
   aThreadSafeDoubleEndedContainer queueField;
   anEvent runEventField;
@@ -232,6 +251,7 @@ private:
   std::atomic<uint32_t> discardsPendingField{0}; // see announceDiscard
   std::atomic<uint32_t> stepThreadField{0}; // the thread running a step, open or ADDMODULE
   std::atomic<bool> stopStepField{false};    // see requestStop
+  std::atomic<uint32_t> closesPendingField{0}; // see announceClose
 };
 
 // Marks the calling thread as the one running the channel's step for a scope.

@@ -25,10 +25,10 @@
 #include "chanpack/package_io.h"
 #include "oslayer/wake_up_signal.h"
 #include "server/events.h"
+#include "server/pipe_host.h"
 #include "server/threads.h"
 
 class aPacket;
-class aServer;
 class aTTSPackage;
 class anAsynchronousIOPipe;
 
@@ -134,7 +134,7 @@ private:
 class anAsynchronousIOPipe {
 public:
   // Null streams stand for the standard input and output.
-  anAsynchronousIOPipe(aServer &server, FILE *input, FILE *output);
+  anAsynchronousIOPipe(aPipeHost &host, FILE *input, FILE *output);
   virtual ~anAsynchronousIOPipe();
   anAsynchronousIOPipe(const anAsynchronousIOPipe &) = delete;
   anAsynchronousIOPipe &operator=(const anAsynchronousIOPipe &) = delete;
@@ -171,7 +171,7 @@ public:
 
   anEvent &inputReadyEvent() { return inputReadyField; }
   anEvent &outputReadyEvent() { return outputReadyField; }
-  aServer &server() { return serverField; }
+  aPipeHost &host() { return hostField; }
   // True once destruction has begun: reads are then woken on purpose.
   bool isStopping() const { return stoppingField.load(); }
   // Wakes the reading thread out of its read and ends it; nothing more is
@@ -195,13 +195,12 @@ public:
   static constexpr int drainMilliseconds = 20000;
 
 private:
-  void routePacket(aPacket *packet, bool &taken);
   void stopWritingThread();
   void closeStreams();
   // The failed read (if any) and the end of input, told once.
   void tellEndOfInput();
 
-  aServer &serverField;
+  aPipeHost &hostField;
   std::atomic<bool> stoppingField{false};
   std::atomic<bool> readingStoppedField{false};
   std::atomic<bool> exitReadField{false};

@@ -22,10 +22,12 @@
 #include <string>
 
 #include "cppbase/message_list.h"
+#include "server/channel_host.h"
 #include "server/channel_table.h"
 #include "server/locks.h"
 #include "server/message_handler.h"
 #include "server/packet_queue.h"
+#include "server/pipe_host.h"
 #include "server/request_order.h"
 #include "server/step_gate.h"
 
@@ -38,10 +40,10 @@ struct aServerCommand;
 // What the loop does next (pollWork).
 enum aServerWork : int { noServerWork = 0, channelServerWork = 1, packetServerWork = 3 };
 
-class aServer {
+class aServer : public aChannelHost, public aPipeHost {
 public:
   aServer();
-  virtual ~aServer();
+  ~aServer() override;
   aServer(const aServer &) = delete;
   aServer &operator=(const aServer &) = delete;
 
@@ -68,6 +70,10 @@ public:
   bool openChannel(const std::string &argument);
   void writeServerInformation();
 
+  // The reading thread's routing of a packet it read (request_routing.cpp);
+  // false when it was refused (it stays the caller's). exitRead: it was an
+  // EXIT, after which nothing is read.
+  bool routeRequest(aPacket *packet, bool &exitRead) override;
   // Refused (the packet stays the caller's) when the queue is full, except
   // for an EXIT. What it takes counts as waiting for its channel
   // (requestsWaiting) until processPacket has carried it out.
@@ -75,7 +81,8 @@ public:
   // Queues a client's request within the limit of its queue; a refusal is
   // reported, the first of a run by name (46706), the others by number
   // (46707) once a request is taken again.
-  bool admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t limit, uint16_t channelId);
+  bool admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t limit,
+                    uint16_t channelId) override;
   // True while the replies waiting for the client reach their bound.
   bool outputQueueFull();
   // Blocks while the output queue is full, until the writer takes a reply
@@ -85,7 +92,7 @@ public:
   // input the wait is bounded as every wait on the client is
   // (giveUpSilentClient): the client is given up and the exit flag set,
   // so stop() should look at exitRequested().
-  void waitForOutputRoom(const std::function<bool()> &stop);
+  void waitForOutputRoom(const std::function<bool()> &stop) override;
   // After the end of input, a client that has taken no output for the
   // output wait limit (counted from the later of the end of input and the
   // last byte it took) is given up, whoever notices: 46004, what waits for
@@ -94,44 +101,44 @@ public:
   // value while the input has not ended.
   bool giveUpSilentClient(std::optional<std::chrono::milliseconds> &left);
   // The writer took replies off the queue.
-  void outputTaken();
-  void wakeOutputWaiters();
+  void outputTaken() override;
+  void wakeOutputWaiters() override;
   // Threaded channels take a place here for each step: as many at a time as
   // the process has processors.
-  aStepGate &stepGate() { return stepGateField; }
+  aStepGate &stepGate() override { return stepGateField; }
   // True while an open channel still has speech or requests to work on (a
   // paused channel has none until it is resumed).
   bool channelsHaveWork();
   // The loop waits for input or for work to end; this wakes it.
-  void wakeLoop();
+  void wakeLoop() override;
   // The output can no longer be written (the client's end of the pipe is
   // closed, the disk is full): the engine stops every channel and ends with
   // status 1 (the pipe wakes the loop).
-  void outputLost();
-  bool isOutputLost() const { return outputLostField.load(); }
+  void outputLost() override;
+  bool isOutputLost() const override { return outputLostField.load(); }
   // Neither lost nor given up: a reply queued now may still be written.
-  bool repliesReachClient() const;
+  bool repliesReachClient() const override;
   // The last pollWork found in-line channel work held back by the output.
-  bool outputBlocked() const { return outputBlockedField.load(); }
+  bool outputBlocked() const override { return outputBlockedField.load(); }
   // Whether a request for the channel waits in the loop's queue or is being
   // carried out: the reading thread then hands the channel's packets to the
   // loop as well, which passes them on in order.
   bool requestsWaiting(uint16_t channelId) const { return requestOrderField.waiting(channelId); }
-  bool enqueueOutputPacket(aPacket *packet);
-  uint16_t nextPacketId();
+  bool enqueueOutputPacket(aPacket *packet) override;
+  uint16_t nextPacketId() override;
 
   // Writes the kept messages of the list in banner form and clears it.
-  void flushMessages(std::ostream *stream, aMessageList &list);
+  void flushMessages(std::ostream *stream, aMessageList &list) override;
   // The server's own list, taken out under its lock.
   void flushMessages();
 
-  void report(const aMessage &message);
+  void report(const aMessage &message) override;
   aMessageHandler &messageHandler() { return messageHandlerField; }
-  aMessageList &messageList() { return messagesField; }
+  aMessageList &messageList() override { return messagesField; }
   aLockableInterface &messageLock() { return messageLockField; }
 
   // The exit flag: the loop ends after its current turn.
-  bool exitRequested() const { return exitFlagField.load(); }
+  bool exitRequested() const override { return exitFlagField.load(); }
   void requestExit() {
     exitFlagField.store(true);
     wakeOutputWaiters();
@@ -139,30 +146,30 @@ public:
   // The client's input has ended (or failed): the loop ends once the packets
   // already read and the channels' work are done, or once the client has
   // taken no output for the output wait limit (the pipe then drops it).
-  bool inputEnded() const { return inputEndedField.load(); }
-  void endInput();
+  bool inputEnded() const override { return inputEndedField.load(); }
+  void endInput() override;
   // How long a client may take no output that waits for it, at the end of
   // input and when the pipe is deleted; 20000 ms unless set before start.
-  std::chrono::milliseconds outputWaitLimit() const { return outputWaitLimitField; }
+  std::chrono::milliseconds outputWaitLimit() const override { return outputWaitLimitField; }
   void setOutputWaitLimit(std::chrono::milliseconds limit) { outputWaitLimitField = limit; }
   // The engine ends for a fault, not because the client closed its input or
   // asked it to: its exit status is then 1.
-  void recordFault() { faultField.store(true); }
+  void recordFault() override { faultField.store(true); }
   int exitStatus() const { return faultField.load() ? 1 : 0; }
 
   uint16_t currentChannel() const { return currentChannelField.load(); }
   void setCurrentChannel(uint16_t id) { currentChannelField.store(id); }
   uint8_t mode() const { return modeField; }
   void setMode(uint8_t mode) { modeField = mode; }
-  bool productionFlag() const { return productionField; }
+  bool productionFlag() const override { return productionField; }
   void setProductionFlag(bool production) { productionField = production; }
-  std::ostream *messageStream() const { return messageStreamField; }
+  std::ostream *messageStream() const override { return messageStreamField; }
   void setMessageStream(std::ostream *stream) { messageStreamField = stream; }
   const std::string &setupDirectory() const { return setupDirectoryField; }
 
   aChannelSequence &channels() { return channelsField; }
   aThreadSafeDoubleEndedContainer &inputQueue() { return inputQueueField; }
-  aThreadSafeDoubleEndedContainer &outputQueue() { return outputQueueField; }
+  aThreadSafeDoubleEndedContainer &outputQueue() override { return outputQueueField; }
   anAsynchronousIOPipe *pipe() { return pipeField.get(); }
 
   // The open request the server makes itself: channel 0, American English,

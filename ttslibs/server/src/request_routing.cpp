@@ -1,0 +1,80 @@
+// Where the reading thread's packets go: commands and open requests to the
+// server loop, everything else straight to its channel, through the loop
+// while that channel is not open yet or a request for it waits there. What
+// a command asks of a channel's step before it reaches the loop is undone
+// when the loop's queue refuses it.
+#include "chanpack/channel_command_packets.h"
+#include "server/channel.h"
+#include "server/server.h"
+#include "server/server_commands.h"
+
+namespace {
+
+// A long step in progress would hold these commands up for as long as it
+// runs (an in-line channel's step keeps the loop from even seeing them), so
+// it is asked to end early, and the channel to take no further step, before
+// the command is queued: a DISCARDSPEECH or a CLOSE for its channel, an
+// EXIT for every channel. The loop carries them out in order.
+class aStopAhead {
+public:
+  aStopAhead(aChannelSequence &channels, aCommandID command, uint16_t channelId) : commandField(command) {
+    if (command == discardSpeechCommand || command == closeCommand) {
+      channelField = channels.channelAt(channelId);
+      if (!channelField)
+        return;
+      if (command == discardSpeechCommand)
+        channelField->announceDiscard();
+      else
+        channelField->announceClose();
+    } else if (command == exitCommand) {
+      for (uint32_t id = 1, count = channels.channelCount(); id < count; ++id)
+        if (std::shared_ptr<aChannel> channel = channels.channelAt(static_cast<uint16_t>(id)))
+          channel->requestStop();
+    }
+  }
+  // The loop's queue refused the command: the channel goes on as before.
+  void withdraw() {
+    if (!channelField)
+      return;
+    if (commandField == discardSpeechCommand)
+      channelField->settleDiscard();
+    else
+      channelField->settleClose();
+  }
+
+private:
+  aCommandID commandField;
+  std::shared_ptr<aChannel> channelField;
+};
+
+} // namespace
+
+bool aServer::routeRequest(aPacket *packet, bool &exitRead) {
+  const uint16_t channelId = packet->getChannelId();
+  aServerCommand command;
+  bool parsed = false;
+  if (packet->getType() == 10) {
+    command = {channelId, static_cast<aChannelCommandPacket *>(packet)->commandId(), std::string(), true};
+    parsed = true;
+  } else if (packet->getType() == 9) {
+    parsed =
+        parseTextCommand(static_cast<aChannelCommandStringPacket *>(packet)->commandString(), command, channelId);
+  } else {
+    // A channel that an open request still waiting for the loop will make,
+    // or one with a request still waiting in the loop (a PAUSE behind
+    // another channel's step, say), gets this packet through the loop too,
+    // behind that request.
+    if (channelId != 0 && (requestsWaiting(channelId) || !channels().channelAt(channelId)))
+      return enqueueInputPacket(packet);
+    return channels().enqueueChannelPacket(channelId, packet);
+  }
+  if (!parsed)
+    return enqueueInputPacket(packet);
+  aStopAhead stop(channels(), command.commandId, command.channelId);
+  if (!enqueueInputPacket(packet)) {
+    stop.withdraw();
+    return false;
+  }
+  exitRead = command.commandId == exitCommand;
+  return true;
+}

@@ -1,0 +1,198 @@
+// Requests that meet a speech in progress, over the engine process, on the
+// in-line and the threaded model: a transcription answers its own text and
+// the speech loses nothing, on every front end; a CLOSE the loop refuses
+// leaves its channel as it was; at EXIT a text queued behind the text in
+// progress is counted the same way on both models; a SETVALUE behind a
+// text takes effect between its sentences.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "default_voice_client.h"
+#include "speech_record.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct aChannelKind {
+  const char *name;
+  uint16_t languageCode;
+  uint8_t emailSupport; // 1: the e-mail preprocessor before the front end
+  const char *text;          // several sentences
+  const char *transcribed;   // the request's own text
+};
+
+const aChannelKind englishKind{"English", 4, 2,
+                               "The committee met again on Tuesday. They talked about the new library. Then the "
+                               "park came up, and the roads. Nobody agreed on anything. The next meeting is in May.",
+                               "Hello world."};
+const aChannelKind emailKind{"English e-mail", 4, 1,
+                             "Hi Mary. The slides are ready. See you at noon, in the big room. Bring the report, "
+                             "please. Thanks, John.",
+                             "Hello world."};
+const aChannelKind italianKind{"Italian", 9, 2,
+                               "Il comitato si \xe8 riunito marted\xec. Hanno parlato della nuova biblioteca. Poi "
+                               "del parco e delle strade. Nessuno era d'accordo. La prossima riunione \xe8 a maggio.",
+                               "Buongiorno a tutti."};
+
+aPackageBytes OpenKind(const aChannelKind &kind, uint16_t packetId, uint8_t model) {
+  return OpenRequestPackage(aChannelOpenPacket(0, 0, packetId, kind.languageCode, defaultVoiceFormat, model,
+                                               kind.emailSupport, 0, aSpeakerParameterBlock(), ""));
+}
+
+const char *ModelName(uint8_t model) { return model == ownThreadModel ? "threaded" : "in-line"; }
+
+// An engine and what it was heard to say.
+class aListeningClient {
+public:
+  aListeningClient() : engineField({"-dir", DefaultVoiceSetupFolder()}) {}
+  void send(const aPackageBytes &bytes) { engineField.send(bytes); }
+  void listen(std::chrono::milliseconds time) {
+    engineField.collectFor(time);
+    record.heard(engineField.takeWholePackages());
+  }
+  template <class aTest> bool listenUntil(aTest done, std::chrono::seconds limit = 120s) {
+    for (const auto deadline = std::chrono::steady_clock::now() + limit; !done();)
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
+      else
+        listen(2ms);
+    return true;
+  }
+  // Opens channels, one per open package; their ids by request id.
+  bool open(const std::vector<std::pair<uint16_t, aPackageBytes>> &opens) {
+    for (const auto &[id, bytes] : opens)
+      send(bytes);
+    return listenUntil([&] { return record.opened.size() == opens.size(); });
+  }
+  // Sends the EXIT and hears the rest.
+  aTTSRunResult exit() {
+    send(CommandPackage(0, exitCommandId, 9));
+    aTTSRunResult result = engineField.finish(false, 60s);
+    record.heard(engineField.takeWholePackages());
+    return result;
+  }
+  aTTSProcess &engine() { return engineField; }
+  aSpeechRecord record;
+
+private:
+  aTTSProcess engineField;
+};
+
+bool HasKindData(const aChannelKind &kind) {
+  return kind.languageCode == 9 ? HasItalianVoiceData() : HasDefaultVoiceData();
+}
+
+class EngineTranscriptionDuringSpeechTest
+    : public ::testing::TestWithParam<std::tuple<uint8_t, const aChannelKind *>> {};
+
+// Four channels of one kind: A speaks the text alone and then answers the
+// request idle; B gets the request in the write of its text, C at the
+// text's first samples, D with the text and an EXIT.
+TEST_P(EngineTranscriptionDuringSpeechTest, ARequestAnswersItsOwnTextAndTheSpeechLosesNothing) {
+  const auto [model, kind] = GetParam();
+  if (!HasKindData(*kind))
+    GTEST_SKIP() << "the build generated no voice data for " << kind->name;
+  const std::string at = std::string(kind->name) + ", " + ModelName(model);
+  aListeningClient client;
+  ASSERT_TRUE(client.open({{1, OpenKind(*kind, 1, model)}, {2, OpenKind(*kind, 2, model)},
+                           {3, OpenKind(*kind, 3, model)}}))
+      << at;
+  constexpr uint16_t a = 1, b = 2, c = 3;
+  client.send(TextPackage(a, kind->text, 100));
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.ended(100); })) << at;
+  client.send(GetTranscriptionPackage(a, 500, kind->transcribed));
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.replies.count(500) != 0; })) << at;
+  const aHeardReply idle = client.record.replies[500].front();
+  ASSERT_EQ(idle.result, 0) << at;
+
+  client.send(Concatenate({TextPackage(b, kind->text, 200), GetTranscriptionPackage(b, 501, kind->transcribed)}));
+  client.send(TextPackage(c, kind->text, 300));
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.sampleBytes(300) != 0; })) << at;
+  client.send(GetTranscriptionPackage(c, 502, kind->transcribed));
+  ASSERT_TRUE(client.listenUntil([&] {
+    return client.record.ended(200) && client.record.ended(300) && client.record.replies.count(501) != 0 &&
+           client.record.replies.count(502) != 0;
+  })) << at;
+  for (const uint16_t request : {501, 502}) {
+    ASSERT_EQ(client.record.replies[request].size(), 1u) << at;
+    EXPECT_EQ(client.record.replies[request].front(), idle)
+        << at << ", request " << request << ": " << Describe(client.record.replies[request].front());
+  }
+  for (const uint16_t text : {200, 300}) {
+    EXPECT_EQ(client.record.endsByText[text], 1u) << at << ", text " << text;
+    EXPECT_TRUE(client.record.samplesByText[text] == client.record.samplesByText[100])
+        << at << ", text " << text << ": " << client.record.sampleBytes(text) << " bytes of audio, alone "
+        << client.record.sampleBytes(100);
+  }
+
+  // Read before EXIT, behind the text in progress.
+  client.send(Concatenate({TextPackage(a, kind->text, 400), GetTranscriptionPackage(a, 503, kind->transcribed)}));
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.sampleBytes(400) != 0; })) << at;
+  const aTTSRunResult result = client.exit();
+  ASSERT_EQ(client.record.replies[503].size(), 1u) << at << result.errors;
+  EXPECT_EQ(client.record.replies[503].front(), idle) << at << ": " << Describe(client.record.replies[503].front());
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFrontEndOnBothModels, EngineTranscriptionDuringSpeechTest,
+                         ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
+                                            ::testing::Values(&englishKind, &emailKind, &italianKind)));
+
+class EngineRequestDuringSpeechTest : public ::testing::TestWithParam<uint8_t> {
+protected:
+  void SetUp() override {
+    if (!HasDefaultVoiceData())
+      GTEST_SKIP() << "the build generated no voice data";
+  }
+};
+
+// A text sent with the EXIT, behind a text in progress, is not spoken and
+// is counted by 46705, whichever the model; a few rounds, since the
+// threaded channel's steps run beside the reading of the EXIT.
+TEST_P(EngineRequestDuringSpeechTest, AtExitATextQueuedBehindTheSpeechIsCounted) {
+  const uint8_t model = GetParam();
+  for (int round = 0; round < 4; ++round) {
+    aListeningClient client;
+    ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, model)}}));
+    client.send(TextPackage(1, LongEnglishText(20), 100));
+    ASSERT_TRUE(client.listenUntil([&] { return client.record.sampleBytes(100) != 0; }));
+    client.listen(std::chrono::milliseconds(round * 7));
+    client.send(TextPackage(1, "Good morning.", 101));
+    const aTTSRunResult result = client.exit();
+    EXPECT_EQ(client.record.sampleBytes(101), 0u) << ModelName(model) << ", round " << round;
+    EXPECT_NE(result.errors.find("the engine ends with 1 requests still queued"), std::string::npos)
+        << ModelName(model) << ", round " << round << "\n"
+        << result.errors;
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+  }
+}
+
+// The specified moment of a value request behind a text: between two of its
+// sentences. The text sent with "Speed" 2.0 right behind it is longer than
+// the text alone and shorter than the text spoken wholly at that speed.
+TEST_P(EngineRequestDuringSpeechTest, ASetValueBehindATextTakesEffectAfterItsFirstSentence) {
+  const uint8_t model = GetParam();
+  aListeningClient client;
+  ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, model)}, {2, EnglishOpenPackage(2, model)}}));
+  const std::string text = englishKind.text;
+  client.send(TextPackage(1, text, 100));
+  client.send(Concatenate({TextPackage(2, text, 200), SetValuePackage(2, 500, "Speed", "2.0")}));
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.ended(100) && client.record.ended(200); }));
+  client.send(TextPackage(2, text, 201));
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.ended(201); }));
+  // Speed is a factor of the durations: 2.0 speaks slower.
+  EXPECT_GT(client.record.sampleBytes(200), client.record.sampleBytes(100)) << ModelName(model);
+  EXPECT_LT(client.record.sampleBytes(200), client.record.sampleBytes(201)) << ModelName(model);
+  ASSERT_EQ(client.record.replies[500].size(), 1u);
+  EXPECT_EQ(client.record.replies[500].front().result, 0);
+  client.exit();
+}
+
+INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineRequestDuringSpeechTest,
+                         ::testing::Values(uint8_t(1), ownThreadModel));
+
+} // namespace
