@@ -10,7 +10,6 @@
 #include "cppbase/images.h"
 #include "cppbase/text_functions.h"
 #include "oslayer/os_thread.h"
-#include "server/channel_thread_object.h"
 #include "server/queue_bounds.h"
 
 namespace {

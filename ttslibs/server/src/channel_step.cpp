@@ -2,6 +2,7 @@
 // module, the end of the sequence, speech-boundary marking and the
 // notifications that tell the client how its requests progress.
 #include <cstring>
+#include <iostream>
 #include <memory>
 
 #include "chanpack/channel_command_packets.h"
@@ -16,6 +17,8 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "server/channel.h"
+#include "server/message_stream.h"
+#include "server/step_gate.h"
 
 namespace {
 
@@ -41,6 +44,40 @@ constexpr uint16_t treePacketType = 16;
 constexpr uint16_t newRequestNotification = 3;
 
 } // namespace
+
+void aChannel::runSteps() {
+  for (;;) {
+    // A client that does not read its output holds the channel back before
+    // its next step, outside the lock, so that close still gets in.
+    if (!inLineField)
+      hostField.waitForOutputRoom([this] { return !isOpen() || hostField.exitRequested(); });
+    int action = noChannelAction;
+    {
+      // Past the processor count, threaded channels take turns step by step.
+      std::optional<aStepGatePass> pass;
+      if (!inLineField)
+        pass.emplace(hostField.stepGate());
+      // The lock is held for one step at a time, so that the server loop can
+      // pause, resume or close the channel in between.
+      aLockGuard guard(lockField);
+      if (!isOpen())
+        return;
+      try {
+        action = processStep();
+      } catch (...) {
+        std::ostream *stream = hostField.messageStream();
+        WriteMessageStreamLine(stream != nullptr ? *stream : std::cerr, "Exception!!!");
+        action = noChannelAction;
+      }
+    }
+    if (action == noChannelAction) {
+      // After the end of input the loop waits for the channels to finish.
+      if (!inLineField && hostField.inputEnded())
+        hostField.wakeLoop();
+      return;
+    }
+  }
+}
 
 int aChannel::processStep() {
   bool flag = false;

@@ -29,6 +29,7 @@
 #include "cppbase/message_list.h"
 #include "server/channel_host.h"
 #include "server/channel_setup_file.h"
+#include "server/channel_thread_object.h"
 #include "server/events.h"
 #include "server/locks.h"
 #include "server/module_sequence.h"
@@ -63,8 +64,9 @@ enum aModuleOutcome : int {
 };
 
 // A channel is the step control of the packets it runs: a long module step
-// asks it whether to stop and hands it audio for the client as it goes.
-class aChannel : private aModuleStepControl {
+// asks it whether to stop and hands it audio for the client as it goes. Its
+// thread object runs its steps.
+class aChannel : private aModuleStepControl, public aChannelStepRunner {
 public:
   explicit aChannel(aChannelHost &host);
   virtual ~aChannel();
@@ -125,6 +127,9 @@ public:
   void post(const aMessage &message);
 
   // --- Steps (channel_step.cpp)
+  // aChannelStepRunner: steps until one finds nothing to do (a threaded
+  // channel's thread, for each work message).
+  void runSteps() override;
   int determineNextAction();
   int processStep();
   // The flag: 1 after action 0, else the result of the action's handler.

@@ -10,14 +10,20 @@
 #include "server/events.h"
 #include "server/threads.h"
 
-class aChannel;
-
 // The thread message a channel posts when work has arrived.
 constexpr uint32_t channelWorkMessage = 1;
 
-// Runs steps of the channel, each under the channel's lock, until a step
-// finds nothing to do or the channel is closed. Always keeps the loop going.
-uint32_t runChannelSteps(aChannel &channel, const aThreadMessage &message);
+// What a thread object runs for each work message: the channel's steps,
+// each under the channel's lock, until a step finds nothing to do or the
+// channel is closed. The channel is one; the thread object knows it only
+// as this.
+class aChannelStepRunner {
+public:
+  virtual void runSteps() = 0;
+
+protected:
+  ~aChannelStepRunner() = default;
+};
 
 // The in-line event: a flag, set while the queue holds messages. Waiting
 // never blocks; it answers the flag.
@@ -56,15 +62,19 @@ public:
 
 template <class aMessageThreadType> class aChannelThreadObject : public aMessageThreadType {
 public:
-  explicit aChannelThreadObject(aChannel &channel) : channelField(channel) {}
+  explicit aChannelThreadObject(aChannelStepRunner &channel) : channelField(channel) {}
   // The thread ends before this object's own part is gone.
   ~aChannelThreadObject() override { this->stop(); }
 
-  uint32_t threadMessageProc(const aThreadMessage &message) override { return runChannelSteps(channelField, message); }
-  aChannel &channel() { return channelField; }
+  // Always keeps the thread's loop going.
+  uint32_t threadMessageProc(const aThreadMessage &message) override {
+    if (message.id == channelWorkMessage)
+      channelField.runSteps();
+    return threadKeepRunning;
+  }
 
 private:
-  aChannel &channelField;
+  aChannelStepRunner &channelField;
 };
 
 using aThreadedChannelObject = aChannelThreadObject<aWinMessageThread>;
