@@ -59,19 +59,32 @@ class Reference:
 
     def __init__(self, text):
         self.edges = [[]]  # per node: (word or None, next node)
-        node = 0
-        for piece in re.findall(r"\{[^}]*\}|[^\s{}]+", text):
-            if piece.startswith("{"):
-                ends = []
-                for choice in piece[1:-1].split("|"):
-                    ends.append(self.chain(node, words_of(choice)))
-                join = self.node()
-                for end in ends:
-                    self.edges[end].append((None, join))
-                node = join
-            else:
+        pieces = re.findall(r"[{}|]|[^\s{}|]+", text)
+        self.last, rest = self.sequence(0, pieces)
+        if rest:
+            raise ValueError("unbalanced braces in a reference")
+
+    def sequence(self, node, pieces):
+        """Words and choices up to a "|" or "}" (nested "{a {b|c}|d}" allowed)."""
+        while pieces and pieces[0] not in "|}":
+            piece, pieces = pieces[0], pieces[1:]
+            if piece != "{":
                 node = self.chain(node, words_of(piece))
-        self.last = node
+                continue
+            ends = []
+            while True:
+                end, pieces = self.sequence(node, pieces)
+                ends.append(end)
+                if not pieces:
+                    raise ValueError("unclosed brace in a reference")
+                mark, pieces = pieces[0], pieces[1:]
+                if mark == "}":
+                    break
+            join = self.node()
+            for end in ends:
+                self.edges[end].append((None, join))
+            node = join
+        return node, pieces
 
     def node(self):
         self.edges.append([])
