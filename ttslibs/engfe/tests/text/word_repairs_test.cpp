@@ -158,7 +158,7 @@ TEST_F(WordRepairsTest, ParenthesesAroundOneWord) {
       {"meh :/ ok", {"meh", "ok"}},
       {"great :D wow", {"great", "wow"}},
       {"the end :)", {"the", "end"}},
-      {"note: (see) it", {"note", ":", "see", "it"}},
+      {"note: (see) it", {"note", ":", "(", "see", ")", "it"}},
       {"at 5:30 (local) time", {"at", "5", ":", "30", "(", "local", ")", "time"}},
       },
       [&] { lex().repairPunctuation(); });
