@@ -31,6 +31,7 @@ import os
 import re
 import subprocess
 import sys
+import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -50,8 +51,14 @@ def load(path):
     return head[0].strip(), head[1].strip(), text, reference
 
 
+def plain(text):
+    """Lower case without accents: "Crécy" and "crecy" are written the same."""
+    text = unicodedata.normalize("NFKD", text.lower())
+    return "".join(c for c in text if not unicodedata.combining(c))
+
+
 def words_of(text):
-    return [w for w in re.split(r"[\s\-]+", text.lower()) if w]
+    return [w for w in re.split(r"[\s\-]+", plain(text)) if w]
 
 
 class Reference:
@@ -216,7 +223,7 @@ def read_ours(reader, kit, rules, lines):
         words = []
         for word, sounds in re.findall(r'(\S+) /([^/]*)/', line):
             phones = tuple(read.OURS[c] for c in sounds if c in read.OURS)
-            words.append((word.lower().strip(".,;:!?\"'()"), phones))
+            words.append((plain(word).strip(".,;:!?\"'()"), phones))
         said.append(words)
     return said
 
