@@ -61,7 +61,7 @@ std::string_view BestFit(uint16_t character) {
     case 0x03C3: case 0x03A3: return " sigma ";
     case 0x03C6: return " phi ";
     case 0x03C9: return " omega ";
-    case 0x2248: return " is_approximately ";  // "A \u2248 28.27"
+    case 0x2248: return " ~= ";  // "A \u2248 28.27": the ASCII a formula writes for it
     case 0x2026: return "...";
     case 0x2022: return "*";
     case 0x20AC: return " EUR ";
