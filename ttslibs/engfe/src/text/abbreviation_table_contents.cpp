@@ -2133,7 +2133,7 @@ const anAbbreviationEntry entries[] = {
     {"lmtd", T12, "limited", &entries[352]},
     {"london", T12, "london", nullptr},
     {"mexico", T12, "mexico", &entries[413]},
-    {"miami", T12, "miami", nullptr},
+    {"miami", T12, "miami", &entries[539]},
     {"minneapolis", T12, "minneapolis", nullptr},
     {"moscow", T12, "moscow", nullptr},
     {"naacp", T12, "n_double_A$C_c_p", &entries[260]},
@@ -2467,6 +2467,8 @@ const anAbbreviationEntry entries[] = {
     {"pkgs", T1, "packages", nullptr},
     {"acc", T1, "account", nullptr},
     {"ent", TCapitalDotted, "entrance", nullptr},
+    // Before a number: "avail. 6/1".
+    {"avail", T10, "available", nullptr},
 };
 
 }  // namespace

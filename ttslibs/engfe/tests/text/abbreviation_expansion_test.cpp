@@ -228,7 +228,7 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 539);
+  EXPECT_EQ(entries, 540);
   EXPECT_EQ(used, 175);
   EXPECT_EQ(longest, 13u);
 }
@@ -299,6 +299,8 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"Acc. No. 12345", {"account", "number", "12345", "."}},
       {"By the Main Ent. door.", {"by", "the", "Main", "entrance", "door", "."}},
       {"The ENT clinic.", {"the", "E", "N", "T", "clinic", "."}},
+      {"Avail. 5 units.", {"available", "5", "units", "."}},
+      {"It was to no avail.", {"it", "was", "to", "no", "avail", "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
