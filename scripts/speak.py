@@ -27,10 +27,19 @@ same with less start-up; this file's own code serves where there is none
 (or it cannot be run) and for scripts that import it. Both print the same lines and end with the
 same statuses.
 """
+# A signal ends the program by that signal from here on: the interpreter's
+# own SIGINT handler (a traceback) and its ignored SIGXFSZ give way to the
+# defaults until the run has something to undo (the handlers at the end).
+import signal  # noqa: E402,I100
+if __name__ == "__main__":
+    if signal.getsignal(signal.SIGINT) is signal.default_int_handler:
+        signal.signal(signal.SIGINT, signal.SIG_DFL)
+    signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+
 # errno, os and sys come with the interpreter: importing them opens no file.
-import errno
-import os
-import sys
+import errno  # noqa: E402
+import os  # noqa: E402
+import sys  # noqa: E402
 
 
 def _open_standard_descriptors():
@@ -71,7 +80,6 @@ if __name__ == "__main__" and len(sys.argv) > 1:
 
 import codecs  # noqa: E402
 import re  # noqa: E402
-import signal  # noqa: E402
 import stat  # noqa: E402
 import struct  # noqa: E402
 import subprocess  # noqa: E402
@@ -104,6 +112,54 @@ MAXIMUM_WAVE_DATA = 0xFFFFFFFF - 36
 ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGABRT, signal.SIGUSR1, signal.SIGUSR2,
                   signal.SIGALRM, signal.SIGTERM, signal.SIGSTKFLT, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGVTALRM,
                   signal.SIGPROF, signal.SIGPOLL, signal.SIGPWR] + list(range(signal.SIGRTMIN, signal.SIGRTMAX + 1))
+
+
+class RunState:
+    """What an ending run must undo: the engine's process and the temporary
+    file (its folder and its name there)."""
+    engine = None
+    folder = b""
+    temporary = None
+
+
+def open_folder():
+    """The temporary file's folder, opened for a call that names the file in
+    it; not kept open meanwhile, so that a run needs no more descriptors
+    than it did."""
+    return os.open(RunState.folder or b".", os.O_PATH | os.O_DIRECTORY | os.O_CLOEXEC)
+
+
+def remove_temporary():
+    if RunState.temporary is not None:
+        folder = open_folder()
+        try:
+            os.unlink(RunState.temporary, dir_fd=folder)
+        finally:
+            os.close(folder)
+        RunState.temporary = None
+
+
+def undo():
+    """Stops the engine and removes the temporary file."""
+    if RunState.engine is not None:
+        try:
+            os.kill(RunState.engine, signal.SIGTERM)
+        except OSError:
+            pass
+    try:
+        remove_temporary()
+    except OSError:
+        pass
+
+
+class InterruptsHeld:
+    """The ending signals held back while the run state changes."""
+
+    def __enter__(self):
+        self.before = signal.pthread_sigmask(signal.SIG_BLOCK, ENDING_SIGNALS)
+
+    def __exit__(self, *_):
+        signal.pthread_sigmask(signal.SIG_SETMASK, self.before)
 
 
 class Failure(Exception):
@@ -286,8 +342,8 @@ class Engine:
             actions.append((os.POSIX_SPAWN_DUP2, messages if isinstance(messages, int) else messages.fileno(), 2))
         # The signals this interpreter ignores go back to their defaults, as
         # Popen has them.
-        self.pid = os.posix_spawnp(command_line[0], command_line, os.environ, file_actions=actions,
-                                   setsigdef=(signal.SIGPIPE, signal.SIGXFSZ))
+        self.pid = RunState.engine = os.posix_spawnp(command_line[0], command_line, os.environ,
+                                                     file_actions=actions, setsigdef=(signal.SIGPIPE, signal.SIGXFSZ))
         self.returncode = None
         self.stdin = self.stdout = None
 
@@ -297,6 +353,8 @@ class Engine:
                 self.returncode = os.waitstatus_to_exitcode(os.waitpid(self.pid, 0)[1])
             except InterruptedError:
                 pass
+        if RunState.engine == self.pid:
+            RunState.engine = None
         return self.returncode
 
     def terminate(self):
@@ -410,18 +468,44 @@ def file_behind(path):
     raise OSError(errno.ELOOP, os.strerror(errno.ELOOP))
 
 
-def temporary_name(file, number):
-    """A temporary name beside file, unique to this process and number; its
-    last name within the folder's limit, file's name shortened to fit."""
-    folder = folder_of(file)
-    ending = b".%d.%d.part" % (os.getpid(), number)
+def name_limit(folder):
+    """The longest name the folder (a path or a descriptor) takes."""
     try:
-        longest = os.pathconf(folder or b".", "PC_NAME_MAX")
+        longest = os.pathconf(folder, "PC_NAME_MAX")
     except (OSError, ValueError):
         longest = -1
-    if longest <= 0:
-        longest = 255
-    return folder + b"." + file[len(folder):][:max(longest - len(ending) - 1, 0)] + ending
+    return min(longest, 255) if longest > 0 else 255
+
+
+def temporary_name(folder, file, number):
+    """A temporary name (in file's folder, open as folder) unique to this
+    process and number, within the folder's limit, file's name shortened to
+    fit."""
+    ending = b".%d.%d.part" % (os.getpid(), number)
+    return b"." + file[len(folder_of(file)):][:max(name_limit(folder) - len(ending) - 1, 0)] + ending
+
+
+ACCESS_ACL = "system.posix_acl_access"
+
+
+def acl_of(path):
+    """The access ACL of a file as the system keeps it (None: none, or a
+    file system without ACLs)."""
+    try:
+        return os.getxattr(path, ACCESS_ACL) or None
+    except OSError:
+        return None
+
+
+def narrowed_to_acl(mode, acl):
+    """mode narrowed to the access acl gives the owner, the owning group
+    (its entry under the mask) and others."""
+    granted = {0x01: 0, 0x04: 0, 0x10: 7, 0x20: 0}
+    for at in range(4, len(acl) - 7, 8):
+        tag, permissions = struct.unpack_from("<HH", acl, at)
+        if tag in granted:
+            granted[tag] = permissions & 7
+    return (mode & 0o7000) | (mode & (granted[0x01] << 6 | (granted[0x04] & granted[0x10]) << 3 | granted[0x20]))
 
 
 def status_or_none(path):
@@ -432,15 +516,15 @@ def status_or_none(path):
         return None
 
 
-def write_denied(path):
-    """Why the user may not write the file path, as access(2) says (its
-    errno); 0 when the user may."""
-    if os.access(path, os.W_OK):
+def write_denied(path, mode=os.W_OK):
+    """Why the user may not write the file path (mode: or use it so), as
+    access(2) says (its errno); 0 when the user may."""
+    if os.access(path, mode):
         return 0
     try:
         import ctypes  # only here: the reason is worth its start-up
         libc = ctypes.CDLL(None, use_errno=True)
-        return ctypes.get_errno() if libc.access(path, os.W_OK) != 0 else 0
+        return ctypes.get_errno() if libc.access(path, mode) != 0 else 0
     except (ImportError, OSError, AttributeError):
         return errno.EACCES
 
@@ -474,7 +558,7 @@ class WaveFile:
     held until the end."""
 
     def __init__(self, path, rate):
-        self.path, self.rate, self.total, self.temporary = path, rate, 0, None
+        self.path, self.rate, self.total, self.temporary, self.acl = path, rate, 0, None, None
         try:
             self.target = file_behind(os.fsencode(path))
         except OSError as error:
@@ -493,6 +577,8 @@ class WaveFile:
         else:
             fd = self.make_temporary(replaced is not None)
         self.kept_mode = None if replaced is None else keep_owner(fd, replaced)
+        if replaced is not None:
+            self.acl = acl_of(self.target)
         self.file = os.fdopen(fd, "wb")
         self.seekable = stat.S_ISREG(os.fstat(fd).st_mode)
         self.held = bytearray()
@@ -501,11 +587,26 @@ class WaveFile:
 
     def make_temporary(self, replacing):
         """The temporary file beside the target, open; private when it
-        replaces a file, until it has that file's protections."""
+        replaces a file, until it has that file's protections. It is made
+        through a descriptor of its folder, so that its name is never longer
+        than a path the system takes."""
+        RunState.folder = folder_of(self.target)
+        try:
+            folder = open_folder()
+        except OSError as error:
+            self.fail(error.errno)
+        try:
+            with InterruptsHeld():
+                return self.new_temporary(folder, replacing)
+        finally:
+            os.close(folder)
+
+    def new_temporary(self, folder, replacing):
         for n in range(100):
-            name = temporary_name(self.target, n)
+            name = temporary_name(folder, self.target, n)
             try:
-                fd = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o600 if replacing else 0o666)
+                fd = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o600 if replacing else 0o666,
+                             dir_fd=folder)
             except FileExistsError:
                 continue
             except OSError as error:
@@ -513,7 +614,7 @@ class WaveFile:
                 # the reason alone would point at the file.
                 self.fail(error.errno, " (no new file can be made in its folder)"
                           if replacing and error.errno == errno.EACCES else "")
-            self.temporary = name
+            self.temporary = RunState.temporary = name
             return fd
         self.fail(errno.EEXIST)
 
@@ -545,13 +646,38 @@ class WaveFile:
                 self.file.write(wave_header(self.rate, self.total) + self.held)
             self.file.flush()
             if self.kept_mode is not None:
-                os.fchmod(self.file.fileno(), self.kept_mode)
+                self.keep_access()
             self.file.close()
-            if self.temporary:
-                os.rename(self.temporary, self.target)
-                self.temporary = None
+            with InterruptsHeld():
+                self.rename()
         except OSError as error:
             raise Failure("cannot write %s: %s" % (self.path, os.strerror(error.errno))) from None
+
+    def rename(self):
+        if self.temporary:
+            folder = open_folder()
+            try:
+                os.rename(self.temporary, self.target[len(RunState.folder):], src_dir_fd=folder, dst_dir_fd=folder)
+            finally:
+                os.close(folder)
+            self.temporary = RunState.temporary = None
+
+    def keep_access(self):
+        """The replaced file's ACL, or none (a new file may have taken its
+        folder's default one), then its bits: narrowed when its ACL cannot
+        be set."""
+        fd, mode = self.file.fileno(), self.kept_mode
+        try:
+            if self.acl:
+                os.setxattr(fd, ACCESS_ACL, self.acl)
+            else:
+                os.removexattr(fd, ACCESS_ACL)
+        except OSError as error:
+            if self.acl:
+                mode = narrowed_to_acl(mode, self.acl)
+            elif error.errno not in (errno.ENODATA, errno.EOPNOTSUPP):
+                raise
+        os.fchmod(fd, mode)
 
     def discard(self):
         """Dropped unwritten: the temporary file goes."""
@@ -563,7 +689,7 @@ class WaveFile:
 
     def discard_temporary(self):
         if self.temporary:
-            os.unlink(self.temporary)
+            remove_temporary()
             self.temporary = None
 
 
@@ -645,6 +771,109 @@ def same_file_refusal(engine, outputs, texts):
     return None
 
 
+def is_standard_output(path):
+    """True when the WAV file path (bytes) is the client's own standard
+    output (by any name: /dev/stdout, /proc/self/fd/1, the file or pipe it
+    is sent to): the client's own lines then go to standard error."""
+    try:
+        status, standard = os.stat(file_behind(path) or path), os.fstat(1)
+    except OSError:
+        return False
+    return (status.st_dev, status.st_ino) == (standard.st_dev, standard.st_ino)
+
+
+def output_refusal(path):
+    """Why the WAV file path (a str) cannot be written, as far as it is known
+    before the speech (as run_files.h's OutputRefusal); None when none is."""
+    def refused(number, why=""):
+        return "cannot write %s: %s%s" % (path, os.strerror(number), why)
+    name = os.fsencode(path)
+    try:
+        target = file_behind(name)
+    except OSError as error:
+        return refused(error.errno)
+    if target is None:  # written directly: a device, a pipe, a folder
+        try:
+            status = os.stat(name)
+        except OSError as error:
+            return None if error.errno == errno.ENOENT else refused(error.errno)
+        if stat.S_ISDIR(status.st_mode):
+            return refused(errno.EISDIR)
+        denied = write_denied(name)
+        return refused(denied) if denied else None
+    try:
+        status = os.stat(target)
+    except OSError as error:
+        if error.errno != errno.ENOENT:
+            return refused(error.errno)
+        status = None
+    if status is not None and stat.S_ISDIR(status.st_mode):
+        return refused(errno.EISDIR)
+    denied = write_denied(target) if status is not None else 0
+    if denied:
+        return refused(denied)
+    place = folder_of(target) or b"."
+    try:
+        folder = os.stat(place)
+    except OSError as error:
+        return refused(error.errno)
+    if not stat.S_ISDIR(folder.st_mode):
+        return refused(errno.ENOTDIR)
+    denied = write_denied(place, os.W_OK | os.X_OK)
+    if denied:
+        return refused(denied, " (no new file can be made in its folder)"
+                       if status is not None and denied == errno.EACCES else "")
+    user = os.geteuid()
+    if (status is not None and folder.st_mode & stat.S_ISVTX and user != 0 and status.st_uid != user and
+            folder.st_uid != user):
+        return refused(errno.EPERM, " (another user's file in a sticky folder)")
+    if len(target) - len(folder_of(target)) > name_limit(place):
+        return refused(errno.ENAMETOOLONG)
+    return None
+
+
+def engine_root(tts):
+    """The engine's root, two folders above its real program (bin/tts), when
+    it has a channel folder; None otherwise."""
+    if "/" not in tts:
+        return None
+    root = os.path.dirname(os.path.dirname(os.path.realpath(tts)))
+    return root if os.path.isdir(os.path.join(root, "data", "channels")) else None
+
+
+def lies_in(path, folder):
+    """True when the file path (bytes) names (or would make) lies in folder
+    (a real path) or below it."""
+    try:
+        target = file_behind(path)
+    except OSError:
+        return False
+    if target is None:
+        return False
+    real = os.path.realpath(folder_of(target) or b".") + b"/"
+    return real.startswith(os.fsencode(folder) + b"/")
+
+
+def read_file_refusal(tts, setup_dir, setup_file, rate, outputs):
+    """The line that refuses a run when one of its WAV files is a file the
+    engine reads for it: the set-up file (setup_file in setup_dir, or the
+    one the engine chooses, in its channel folder), or a file of the data
+    folder of the engine's root; None when none is."""
+    root = engine_root(tts)
+    folder = os.path.join(root, "data", "channels") if not setup_dir and root else setup_dir
+    # The engine's default for the open request this client sends.
+    name = setup_file or "xengusg.%02dm.chn" % ((rate if 8000 <= rate <= 48000 else 11025) // 1000)
+    setup = name if name.startswith("/") or not folder else folder + "/" + name
+    read = identity_of_path(os.fsencode(setup))
+    data = os.path.realpath(os.path.join(root, "data")) if root else None
+    for path in outputs:
+        if read is not None and identity_of_output(os.fsencode(path)) == read:
+            return "cannot write %s: the set-up file %s is read from the same file" % (path, setup)
+        if data and lies_in(os.fsencode(path), data):
+            return "cannot write %s: the engine reads its data from the folder %s" % (path, data)
+    return None
+
+
 def main(argv):
     """Runs the command line; raises Failure, or Interrupted (and
     KeyboardInterrupt) with no temporary file left."""
@@ -660,16 +889,20 @@ def main(argv):
     except UnicodeError:
         raise Failure("the set-up file name is not Latin-1: " + setup_file) from None
     outputs = argv[5::2]
-    refusal = same_file_refusal(tts, outputs, argv[6::2])
+    refusal = (same_file_refusal(tts, outputs, argv[6::2]) or
+               read_file_refusal(tts, setup_dir, setup_file, rate, outputs) or
+               next(filter(None, map(output_refusal, outputs)), None))
     if refusal:
         raise Failure(refusal)
+    # A WAV file sent to the standard output must be all it carries.
+    report = sys.stderr if any(is_standard_output(os.fsencode(o)) for o in outputs) else sys.stdout
     # Every text is read before anything is spoken: a bad one stops the run
     # before any file is written.
     texts = [text_of(argument) for argument in argv[6::2]]
     spoken = True
     for index, (path, text) in enumerate(zip(outputs, texts)):
         try:
-            if not speak_into(tts, setup_dir, name, rate, path, text):
+            if not speak_into(tts, setup_dir, name, rate, path, text, report):
                 spoken = False
         except Failure as failure:
             later = outputs[index + 1:]
@@ -680,7 +913,7 @@ def main(argv):
     return 0 if spoken else 1
 
 
-def speak_into(tts, setup_dir, setup_file, rate, path, text):
+def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout):
     """Speaks one text into the WAV file path; False when it was blank (no
     file then). A text of marks alone ("...", "_") is a silent speech, a
     file of no samples."""
@@ -700,19 +933,21 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text):
     # A report that cannot be written (a full disk, a reader gone) fails the
     # run as any other write does.
     try:
-        sys.stdout.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (path, out.total / 2 / rate, taken)))
-        sys.stdout.flush()
+        report.flush()
+        report.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (path, out.total / 2 / rate, taken)))
+        report.flush()
     except OSError as error:
-        _drop_standard_output()
-        raise Failure("cannot write the standard output: %s" % os.strerror(error.errno)) from None
+        _drop_standard_stream(report.fileno())
+        raise Failure("cannot write the standard %s: %s" % ("output" if report is sys.stdout else "error",
+                                                           os.strerror(error.errno))) from None
     return True
 
 
-def _drop_standard_output():
-    """The standard output sent to /dev/null, so that the bytes it could
-    not take are not tried again, and failed again, at exit."""
+def _drop_standard_stream(number):
+    """A standard stream sent to /dev/null, so that the bytes it could not
+    take are not tried again, and failed again, at exit."""
     null = os.open(os.devnull, os.O_WRONLY)
-    os.dup2(null, 1)
+    os.dup2(null, number)
     os.close(null)
 
 
@@ -723,23 +958,47 @@ def _interrupted(number, _frame):
     raise Interrupted(number)
 
 
-if __name__ == "__main__":
-    # Every ending signal is caught, also when ignored from the start (a
-    # shell starts a background job with SIGINT and SIGQUIT ignored); a
-    # SIGHUP ignored from the start (nohup) stays ignored.
-    for _signal in ENDING_SIGNALS:
-        if _signal != signal.SIGHUP or signal.getsignal(_signal) != signal.SIG_IGN:
-            signal.signal(_signal, _interrupted)
+def _end_by(number):
+    """Ends the program by the signal number, as the native client is."""
+    for ending_signal in ENDING_SIGNALS:
+        signal.signal(ending_signal, signal.SIG_DFL)
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, [number])
+    os.kill(os.getpid(), number)
+
+
+def _run():
+    """main, its failures one line; every ending signal caught while the run
+    has something to undo, also when ignored from the start (a shell starts
+    a background job with SIGINT and SIGQUIT ignored); a SIGHUP ignored
+    from the start (nohup) stays ignored."""
     try:
-        _status = main(sys.argv)
-    except Failure as _failure:
-        say(str(_failure))
-        _status = 1
-    except (KeyboardInterrupt, Interrupted) as _interrupt:
-        # Ended by the signal itself, as the native client is.
-        _number = _interrupt.number if isinstance(_interrupt, Interrupted) else signal.SIGINT
-        sys.stdout.flush()
-        signal.signal(_number, signal.SIG_DFL)
-        os.kill(os.getpid(), _number)
-        _status = 1
-    sys.exit(_status)
+        try:
+            for ending_signal in ENDING_SIGNALS:
+                if ending_signal != signal.SIGHUP or signal.getsignal(ending_signal) != signal.SIG_IGN:
+                    signal.signal(ending_signal, _interrupted)
+            status = main(sys.argv)
+        except Failure as failure:
+            undo()
+            say(str(failure))
+            status = 1
+        except MemoryError:
+            undo()
+            say("out of memory: %s" % os.strerror(errno.ENOMEM))
+            status = 1
+        # Nothing is left to undo: a signal now ends the program at once.
+        for ending_signal in ENDING_SIGNALS:
+            if signal.getsignal(ending_signal) == _interrupted:
+                signal.signal(ending_signal, signal.SIG_DFL)
+        return status
+    except (KeyboardInterrupt, Interrupted) as interrupt:
+        undo()
+        try:
+            sys.stdout.flush()
+        except OSError:
+            pass  # the lines it held are lost with the run
+        _end_by(interrupt.number if isinstance(interrupt, Interrupted) else signal.SIGINT)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(_run())

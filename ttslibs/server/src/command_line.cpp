@@ -1,6 +1,7 @@
 #include "server/command_line.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
@@ -87,6 +88,40 @@ aFileIdentity identityOfPath(std::string path) {
 aFileIdentity identityOfStream(int descriptor) {
   struct stat status;
   return ::fstat(descriptor, &status) == 0 ? identityOf(status) : aFileIdentity();
+}
+
+// The real folder a file named Path is in (or would be made in); empty
+// when it cannot be told.
+std::string realFolderOf(const std::string &path) {
+  char real[PATH_MAX];
+  if (::realpath(path.c_str(), real) == nullptr) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return ::realpath(folder.c_str(), real) == nullptr ? std::string() : std::string(real);
+  }
+  std::string file(real);
+  return file.substr(0, std::max<size_t>(file.rfind('/'), 1));
+}
+
+// An output or a log in the "-dir" folder would be a file that an open
+// request may choose as its set-up file (the default one too, chosen with
+// no "-setup" given): refused before either is made.
+bool writesSetupFolder(aServer &server, const anEngineOptions &options) {
+  const std::string folder = options.setupDirectory.value().text();
+  char real[PATH_MAX];
+  if (folder.empty() || ::realpath(folder.c_str(), real) == nullptr)
+    return false;
+  const std::pair<const char *, std::string> written[] = {{"-output", options.outputFile.value().text()},
+                                                         {"-log", options.logFile.value().text()}};
+  for (const auto &[option, path] : written) {
+    if (path.empty() || path == "stdout" || path == "stderr" || realFolderOf(path) != real)
+      continue;
+    server.report(aMessage(46810, errorSeverity,
+                           "tts_main failed : %(1) %(2) is in the set-up folder %(3), whose files channels read",
+                           TTS_HERE, option, path, folder));
+    return true;
+  }
+  return false;
 }
 
 // An input, output or log file named twice (by the option or through the
@@ -200,7 +235,7 @@ int runEngine(int argumentCount, const char *const *argumentVector, aLogFile &lo
   bool startAllowed = server.messageHandler().maximumSeverity() <= warningSeverity;
   // Checked before the log or the output is made: neither may empty the
   // other or the input.
-  const bool namedTwice = namesOneFileTwice(server, options);
+  const bool namedTwice = namesOneFileTwice(server, options) || writesSetupFolder(server, options);
   startAllowed = startAllowed && !namedTwice;
 
   // The log is made first, so a log that cannot be made leaves standard

@@ -205,6 +205,7 @@ TEST_F(EngineFiles, AFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
   std::filesystem::create_directory(path("sub"));
   const std::string in = path("in.pkt"), fresh = path("new.pkt");
   const std::string sameFile = banner("46807", "Error") + "tts_main failed : ";
+  const std::string setupFolder = banner("46810", "Error") + "tts_main failed : ";
   struct aCase {
     std::vector<std::string> arguments;
     std::string expected; // empty: the run starts
@@ -220,6 +221,11 @@ TEST_F(EngineFiles, AFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
       // output or the log. An input may be it.
       {{"-setup", "in.pkt", "-dir", folder.string(), "-log", in}, sameFile + "-log and -setup name the same file"},
       {{"-setup", in, "-output", path("link.pkt")}, sameFile + "-output and -setup"},
+      // Nor a file of the "-dir" folder, whose set-up files an open request
+      // may choose (the default one when it names none).
+      {{"-dir", path("sub"), "-output", path("sub/xengusg.11m.chn")}, setupFolder + "-output " + path("sub/")},
+      {{"-dir", folder.string(), "-log", path("sub/../engine.log")}, setupFolder + "-log "},
+      {{"-dir", path("sub"), "-output", path("sub/../beside.pkt")}, ""},
       {{"-file", "/dev/null", "-output", "/dev/null", "-log", "/dev/null"}, ""},
       {{"-file", in, "-output", path("out.pkt"), "-log", path("engine.log")}, ""},
       {{"-file", in, "-setup", in, "-output", path("out.pkt")}, ""},
