@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "cppbase/arguments_processor.h"
 #include "cppbase/exception.h"
@@ -105,16 +106,20 @@ std::string realFolderOf(const std::string &path) {
 
 // An output or a log in the "-dir" folder would be a file that an open
 // request may choose as its set-up file (the default one too, chosen with
-// no "-setup" given): refused before either is made.
+// no "-setup" given): refused before either is made. With no "-dir", the
+// set-up files are found in the current folder: a set-up file's name there
+// (".chn") is refused.
 bool writesSetupFolder(aServer &server, const anEngineOptions &options) {
-  const std::string folder = options.setupDirectory.value().text();
+  const std::string given = options.setupDirectory.value().text(), folder = given.empty() ? "." : given;
   char real[PATH_MAX];
-  if (folder.empty() || ::realpath(folder.c_str(), real) == nullptr)
+  if (::realpath(folder.c_str(), real) == nullptr)
     return false;
   const std::pair<const char *, std::string> written[] = {{"-output", options.outputFile.value().text()},
                                                          {"-log", options.logFile.value().text()}};
   for (const auto &[option, path] : written) {
-    if (path.empty() || path == "stdout" || path == "stderr" || realFolderOf(path) != real)
+    const bool setupName = path.size() > 4 && path.compare(path.size() - 4, 4, ".chn") == 0;
+    if (path.empty() || path == "stdout" || path == "stderr" || (given.empty() && !setupName) ||
+        realFolderOf(path) != real)
       continue;
     server.report(aMessage(46810, errorSeverity,
                            "tts_main failed : %(1) %(2) is in the set-up folder %(3), whose files channels read",
@@ -265,6 +270,14 @@ int runEngine(int argumentCount, const char *const *argumentVector, aLogFile &lo
     closeStream(output);
     return 1;
   }
+  std::vector<std::string> written;
+  const std::string outputFile = options.outputFile.value().text();
+  written.push_back(outputFile.empty() || outputFile == "stdout" ? "/dev/stdout"
+                    : outputFile == "stderr"                     ? "/dev/stderr"
+                                                                 : outputFile);
+  if (!logFile.empty())
+    written.push_back(logFile);
+  server.setWrittenFiles(std::move(written));
   server.start(input, output, options.setupDirectory.value().text(), options.setupFile.value().text());
   // The pipe closes the streams it was given.
   if (server.pipe() == nullptr) {

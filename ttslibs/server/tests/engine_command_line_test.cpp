@@ -223,9 +223,9 @@ TEST_F(EngineFiles, AFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
       {{"-setup", in, "-output", path("link.pkt")}, sameFile + "-output and -setup"},
       // Nor a file of the "-dir" folder, whose set-up files an open request
       // may choose (the default one when it names none).
-      {{"-dir", path("sub"), "-output", path("sub/xengusg.11m.chn")}, setupFolder + "-output " + path("sub/")},
-      {{"-dir", folder.string(), "-log", path("sub/../engine.log")}, setupFolder + "-log "},
-      {{"-dir", path("sub"), "-output", path("sub/../beside.pkt")}, ""},
+      {{"-dir", path("sub"), "-output", path("sub/xengusg.11m.chn")}, setupFolder + "-output"},
+      {{"-dir", folder.string(), "-log", path("sub/../engine.log")}, setupFolder + "-log"},
+      {{"-file", "/dev/null", "-dir", path("sub"), "-output", path("sub/../beside.pkt")}, ""},
       {{"-file", "/dev/null", "-output", "/dev/null", "-log", "/dev/null"}, ""},
       {{"-file", in, "-output", path("out.pkt"), "-log", path("engine.log")}, ""},
       {{"-file", in, "-setup", in, "-output", path("out.pkt")}, ""},
@@ -409,4 +409,29 @@ TEST(EngineCommandLine, TheSetupDirectoryPrefixesRelativeNamesOfOpenRequestsOnly
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.errors, c.expected) << c.expected;
   }
+}
+
+// An open request that names the run's own output or log as its set-up
+// file (by a path the start could not foresee) is refused (46811): the
+// packets written are never read as set-up lines. The standard output sent
+// to a file counts as the output.
+TEST_F(EngineFiles, AnOpenRequestNamingTheOutputOrTheLogIsRefused) {
+  const std::string out = path("out.chn"), log = path("engine.log"), in = path("in.pkt");
+  const std::string refused = banner("46811", "Error") + "aServer :: openChannel failed : the set-up file";
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {out, {"-file", in, "-output", out}},
+      {log, {"-file", in, "-output", path("o.pkt"), "-log", log}},
+  };
+  for (const auto &[named, arguments] : cases) {
+    const aPackageBytes bytes = Concatenate({OpenPackage(3, named), CommandStringPackage(0, "EXIT")});
+    std::ofstream(in, std::ios::binary) << std::string(bytes.begin(), bytes.end());
+    aTTSRunResult result = RunTTS(arguments, {}, {}, false);
+    const std::string messages = result.errors + (std::filesystem::exists(log) ? readFile(log) : "");
+    EXPECT_NE(messages.find(refused), std::string::npos) << named << '\n' << messages;
+    EXPECT_EQ(messages.find("46303"), std::string::npos) << named << '\n' << messages;
+  }
+  const aPackageBytes bytes = Concatenate({OpenPackage(3, out), CommandStringPackage(0, "EXIT")});
+  std::ofstream(in, std::ios::binary) << std::string(bytes.begin(), bytes.end());
+  RunTTSOnStreams({"-file", in}, {"/dev/null", out, path("errors.txt")});
+  EXPECT_NE(readFile(path("errors.txt")).find(refused), std::string::npos) << readFile(path("errors.txt"));
 }
