@@ -492,7 +492,7 @@ def acl_of(path):
     """The access ACL of a file as the system keeps it (None: none, or a
     file system without ACLs)."""
     try:
-        return os.getxattr(path, ACCESS_ACL) or None
+        return bytearray(os.getxattr(path, ACCESS_ACL)) or None
     except OSError:
         return None
 
@@ -529,23 +529,45 @@ def write_denied(path, mode=os.W_OK):
         return errno.EACCES
 
 
-def keep_owner(fd, replaced):
-    """The owner and group of the file replaced given to the file fd that
-    replaces it; returns the permission bits it is to get. Only root may
-    give a file away and a user may give it only a group of the user's own:
-    an id that cannot be kept is left as the new file has it, and a set-id
-    bit kept only with the id it stands for. The bits are set once the data
-    is written, as a change of owner and a write by a user other than root
+def limit_acl_entry(acl, tag, limit):
+    """The entries of an access ACL (a bytearray) tagged tag (its owner 1,
+    owning group 4, mask 0x10) narrowed to limit; False when it has none."""
+    found = False
+    for at in range(4, len(acl) - 7, 8):
+        if struct.unpack_from("<H", acl, at)[0] == tag:
+            acl[at + 2] &= limit
+            found = True
+    return found
+
+
+def keep_owner(fd, target, replaced, acl):
+    """The owner and group of the file replaced (target) given to the file
+    fd that replaces it; returns the permission bits it is to get, its ACL
+    acl (a bytearray or None) narrowed alike. Only root may give a file
+    away and a user may give it only a group of the user's own: an id that
+    cannot be kept is left as the new file has it, and no one gains an
+    access by it: the user, now the owner, keeps the access the user had,
+    and the new group gets no more than others had; a set-id bit is kept
+    only with the id it stands for. The bits are set once the data is
+    written, as a change of owner and a write by a user other than root
     clear the set-id ones."""
     mode = stat.S_IMODE(replaced.st_mode)
+    acl = acl if acl is not None else bytearray()
     try:
         os.fchown(fd, replaced.st_uid, -1)
     except OSError:
-        mode &= ~stat.S_ISUID
+        had = sum(bit for bit, test in ((4, os.R_OK), (2, os.W_OK), (1, os.X_OK))
+                  if os.access(target, test, effective_ids=True))
+        mode &= ~(((~had & 7) << 6) | stat.S_ISUID)
+        limit_acl_entry(acl, 0x01, had)
     try:
         os.fchown(fd, -1, replaced.st_gid)
     except OSError:
-        mode &= ~stat.S_ISGID
+        others = replaced.st_mode & 7
+        # With a mask the group bits are the mask, which named entries share.
+        limit_acl_entry(acl, 0x04, others)
+        lost = 0 if limit_acl_entry(acl, 0x10, 7) else (~others & 7) << 3
+        mode &= ~(lost | stat.S_ISGID)
     return mode
 
 
@@ -571,16 +593,20 @@ class WaveFile:
                 self.fail(denied)
         if self.direct:
             try:
-                fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC, 0o666)
+                # Emptied only when the audio is whole: a failed run leaves it as it was.
+                fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_CLOEXEC, 0o666)
             except OSError as error:
                 self.fail(error.errno)
         else:
             fd = self.make_temporary(replaced is not None)
-        self.kept_mode = None if replaced is None else keep_owner(fd, replaced)
         if replaced is not None:
             self.acl = acl_of(self.target)
+        self.kept_mode = None if replaced is None else keep_owner(fd, self.target, replaced, self.acl)
         self.file = os.fdopen(fd, "wb")
-        self.seekable = stat.S_ISREG(os.fstat(fd).st_mode)
+        # A file written directly (/dev/stdout sent to a file) is held as a
+        # stream is, its old content kept until the audio is whole.
+        self.emptied = self.direct and stat.S_ISREG(os.fstat(fd).st_mode)
+        self.seekable = not self.direct
         self.held = bytearray()
         if self.seekable:
             self.write(wave_header(rate, 0))
@@ -643,6 +669,8 @@ class WaveFile:
                 self.file.seek(0)
                 self.file.write(wave_header(self.rate, self.total))
             else:
+                if self.emptied:
+                    os.ftruncate(self.file.fileno(), 0)
                 self.file.write(wave_header(self.rate, self.total) + self.held)
             self.file.flush()
             if self.kept_mode is not None:

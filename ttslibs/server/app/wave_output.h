@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -220,17 +221,45 @@ inline mode_t NarrowedToAcl(mode_t Mode, const std::string& Acl) {
   return (Mode & 07000) | (Mode & (owner << 6 | (group & mask) << 3 | other));
 }
 
-// The owner and group of Replaced given to the file Fd that replaces it;
-// the permission bits its replacement is to get. Only root may give a file
-// away and a user may give it only a group of the user's own: an id that
-// cannot be kept is left as the new file has it, and a set-id bit kept only
-// with the id it stands for. The bits are set once the data is written, as
-// a change of owner and a write by a user other than root clear the set-id
-// ones.
-inline mode_t KeepOwner(int Fd, const struct stat& Replaced) {
+// The entries of an access ACL tagged Tag (its owner 0x01, owning group
+// 0x04, mask 0x10) narrowed to Limit; false when it has none.
+inline bool LimitAclEntry(std::string& Acl, unsigned Tag, unsigned Limit) {
+  bool found = false;
+  for (size_t at = 4; at + 8 <= Acl.size(); at += 8) {
+    if ((unsigned(static_cast<unsigned char>(Acl[at])) | unsigned(static_cast<unsigned char>(Acl[at + 1])) << 8) != Tag)
+      continue;
+    Acl[at + 2] = char(static_cast<unsigned char>(Acl[at + 2]) & Limit);
+    found = true;
+  }
+  return found;
+}
+
+// The owner and group of Replaced (the file Target) given to the file Fd
+// that replaces it; the permission bits its replacement is to get, and its
+// ACL Acl narrowed alike. Only root may give a file away and a user may
+// give it only a group of the user's own: an id that cannot be kept is left
+// as the new file has it, and no one gains an access by it: the user, now
+// the owner, keeps the access the user had, and the new group gets no more
+// than others had; a set-id bit is kept only with the id it stands for.
+// The bits are set once the data is written, as a change of owner and a
+// write by a user other than root clear the set-id ones.
+inline mode_t KeepOwner(int Fd, const std::string& Target, const struct stat& Replaced, std::string& Acl) {
   mode_t mode = Replaced.st_mode & 07777;
-  if (::fchown(Fd, Replaced.st_uid, gid_t(-1)) != 0) mode &= mode_t(~S_ISUID);
-  if (::fchown(Fd, uid_t(-1), Replaced.st_gid) != 0) mode &= mode_t(~S_ISGID);
+  if (::fchown(Fd, Replaced.st_uid, gid_t(-1)) != 0) {
+    unsigned had = 0;
+    for (const auto& [bit, test] : {std::pair{4u, R_OK}, {2u, W_OK}, {1u, X_OK}})
+      if (::faccessat(AT_FDCWD, Target.c_str(), test, AT_EACCESS) == 0) had |= bit;
+    const mode_t lost = mode_t((~had & 7u) << 6);
+    mode &= mode_t(~(lost | S_ISUID));
+    LimitAclEntry(Acl, 0x01, had);
+  }
+  if (::fchown(Fd, uid_t(-1), Replaced.st_gid) != 0) {
+    const unsigned others = Replaced.st_mode & 7;
+    // With a mask the group bits are the mask, which named entries share.
+    LimitAclEntry(Acl, 0x04, others);
+    const mode_t lost = LimitAclEntry(Acl, 0x10, 7) ? 0 : mode_t((~others & 7u) << 3);
+    mode &= mode_t(~(lost | S_ISGID));
+  }
   return mode;
 }
 
@@ -251,7 +280,8 @@ class aWaveFile {
     if (replacing && ::access(target.c_str(), W_OK) != 0) fail();
     int fd = -1;
     if (direct) {
-      fd = ::open(Path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      // Emptied only when the audio is whole: a failed run leaves it as it was.
+      fd = ::open(Path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     } else {
       anInterruptsHeld quiet;
       const std::string folder = FolderOf(target);
@@ -281,8 +311,8 @@ class aWaveFile {
     }
     if (fd < 0) fail();
     if (replacing) {
-      keptMode = KeepOwner(fd, replaced);
       acl = AclOf(target);
+      keptMode = KeepOwner(fd, target, replaced, acl);
     }
     file = ::fdopen(fd, "wb");
     if (file == nullptr) {
@@ -291,8 +321,11 @@ class aWaveFile {
       errno = reason;
       fail();
     }
+    // A file written directly (/dev/stdout sent to a file) is held as a
+    // stream is, its old content kept until the audio is whole.
     struct stat status;
-    seekable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    emptied = direct && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    seekable = !direct;
     std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
     // Room for the header, written again with its sizes at the end.
     if (seekable && !writeHeader()) fail();
@@ -316,6 +349,7 @@ class aWaveFile {
   }
   // The header's sizes, then the file in place.
   void finish() {
+    if (emptied && ::ftruncate(::fileno(file), 0) != 0) fail();
     const bool written = seekable ? std::fseek(file, 0, SEEK_SET) == 0 && writeHeader()
                                   : writeHeader() && std::fwrite(held.data(), 1, held.size(), file) == held.size();
     if (!written || std::fflush(file) != 0) fail();
@@ -374,7 +408,7 @@ class aWaveFile {
   mode_t keptMode = NoMode;  // the replaced file's bits, set when the data is written
   std::string acl;           // the replaced file's access ACL; empty: none
   std::FILE* file = nullptr;
-  bool seekable = false, direct = false;
+  bool seekable = false, direct = false, emptied = false;
   size_t total = 0;
   std::vector<unsigned char> held;
 };
