@@ -78,12 +78,19 @@ if __name__ == "__main__" and len(sys.argv) > 1:
         except OSError:
             pass  # not runnable after all (too little memory, a bad file): this file's own code serves
 
-import codecs  # noqa: E402
-import re  # noqa: E402
-import stat  # noqa: E402
-import struct  # noqa: E402
-import subprocess  # noqa: E402
-import time  # noqa: E402
+try:
+    import codecs  # noqa: E402
+    import re  # noqa: E402
+    import stat  # noqa: E402
+    import struct  # noqa: E402
+    import subprocess  # noqa: E402
+    import time  # noqa: E402
+except MemoryError:
+    if __name__ != "__main__":
+        raise
+    # Nothing is made yet: the line alone, written with what is at hand.
+    os.write(2, b"out of memory: " + os.strerror(errno.ENOMEM).encode() + b"\n")
+    os._exit(1)
 
 USAGE = """usage: tts_speak TTS SETUP_DIR SETUP_FILE RATE OUT.wav TEXT [OUT2.wav TEXT ...]
 A TEXT is the text itself (UTF-8), "-" for the standard input or "@FILE" for the contents of FILE.

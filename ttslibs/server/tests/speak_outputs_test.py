@@ -401,16 +401,20 @@ def random_signals():
     temporary file."""
     generator = random.Random(116)
     for client in ("native", "script"):
-        for _ in range(6):
-            number = generator.choice([signal.SIGINT, signal.SIGTERM, signal.SIGHUP])
+        for _ in range(8):
             delay = generator.uniform(0, 0.25)
+            # The interpreter's own start-up, before the script's first
+            # statement, turns SIGINT into a traceback of its own: SIGINT
+            # only once the script runs.
+            number = generator.choice([signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT]
+                                      if delay > 0.15 else [signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT])
             work = scratch()
             try:
                 make({"out.wav": OLD})(work)
                 child = subprocess.Popen(fixture.client_command(client, ["bin/tts", "", "", RATE, "out.wav",
                                                                          "Hello world. " * 2000]),
                                          cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                         env=dict(os.environ, STUB_MODE="echo"))
+                                         env=dict(os.environ, STUB_MODE="echo"), preexec_fn=fixture.no_core_dump)
                 time.sleep(delay)
                 child.send_signal(number)
                 _, errors = child.communicate(timeout=60)
