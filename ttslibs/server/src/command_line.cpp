@@ -104,27 +104,42 @@ std::string realFolderOf(const std::string &path) {
   return file.substr(0, std::max<size_t>(file.rfind('/'), 1));
 }
 
+// True when the real path Inner is Folder or lies below it.
+bool liesIn(const std::string &inner, const std::string &folder) {
+  return inner.compare(0, folder.size(), folder) == 0 && (inner.size() == folder.size() || inner[folder.size()] == '/');
+}
+
 // An output or a log in the "-dir" folder would be a file that an open
 // request may choose as its set-up file (the default one too, chosen with
-// no "-setup" given): refused before either is made. With no "-dir", the
-// set-up files are found in the current folder: a set-up file's name there
-// (".chn") is refused.
-bool writesSetupFolder(aServer &server, const anEngineOptions &options) {
+// no "-setup" given): refused before either is made (46810). With no
+// "-dir", the set-up files are found in the engine's folder: a set-up
+// file's name there (".chn") is refused. Nor may either be made in the data
+// folder of the engine's root (in production, "../../data" from the
+// engine's folder), whose language and voice files channels read (46812).
+bool writesFilesChannelsRead(aServer &server, const anEngineOptions &options) {
   const std::string given = options.setupDirectory.value().text(), folder = given.empty() ? "." : given;
-  char real[PATH_MAX];
-  if (::realpath(folder.c_str(), real) == nullptr)
-    return false;
+  char real[PATH_MAX], data[PATH_MAX];
+  const bool hasFolder = ::realpath(folder.c_str(), real) != nullptr;
+  const bool hasData = options.production.value() && ::realpath("../../data", data) != nullptr;
   const std::pair<const char *, std::string> written[] = {{"-output", options.outputFile.value().text()},
                                                          {"-log", options.logFile.value().text()}};
   for (const auto &[option, path] : written) {
-    const bool setupName = path.size() > 4 && path.compare(path.size() - 4, 4, ".chn") == 0;
-    if (path.empty() || path == "stdout" || path == "stderr" || (given.empty() && !setupName) ||
-        realFolderOf(path) != real)
+    if (path.empty() || path == "stdout" || path == "stderr")
       continue;
-    server.report(aMessage(46810, errorSeverity,
-                           "tts_main failed : %(1) %(2) is in the set-up folder %(3), whose files channels read",
-                           TTS_HERE, option, path, folder));
-    return true;
+    const std::string in = realFolderOf(path);
+    const bool setupName = path.size() > 4 && path.compare(path.size() - 4, 4, ".chn") == 0;
+    if (hasFolder && in == real && (!given.empty() || setupName)) {
+      server.report(aMessage(46810, errorSeverity,
+                             "tts_main failed : %(1) %(2) is in the set-up folder %(3), whose files channels read",
+                             TTS_HERE, option, path, folder));
+      return true;
+    }
+    if (hasData && !in.empty() && liesIn(in, data)) {
+      server.report(aMessage(46812, errorSeverity,
+                             "tts_main failed : %(1) %(2) is in the data folder %(3), whose files channels read",
+                             TTS_HERE, option, path, std::string(data)));
+      return true;
+    }
   }
   return false;
 }
@@ -240,7 +255,7 @@ int runEngine(int argumentCount, const char *const *argumentVector, aLogFile &lo
   bool startAllowed = server.messageHandler().maximumSeverity() <= warningSeverity;
   // Checked before the log or the output is made: neither may empty the
   // other or the input.
-  const bool namedTwice = namesOneFileTwice(server, options) || writesSetupFolder(server, options);
+  const bool namedTwice = namesOneFileTwice(server, options) || writesFilesChannelsRead(server, options);
   startAllowed = startAllowed && !namedTwice;
 
   // The log is made first, so a log that cannot be made leaves standard

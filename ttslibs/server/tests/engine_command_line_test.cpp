@@ -435,3 +435,21 @@ TEST_F(EngineFiles, AnOpenRequestNamingTheOutputOrTheLogIsRefused) {
   RunTTSOnStreams({"-file", in}, {"/dev/null", out, path("errors.txt")});
   EXPECT_NE(readFile(path("errors.txt")).find(refused), std::string::npos) << readFile(path("errors.txt"));
 }
+
+// The data folder of the engine's root (two folders above the engine's),
+// whose language and voice files channels read, takes no output or log
+// (46812); where the build has none there is nothing to check.
+TEST_F(EngineFiles, AnOutputOrALogInTheDataFolderIsRefused) {
+  const std::filesystem::path data = std::filesystem::path(TTS_EXE).parent_path() / "../../data";
+  if (!std::filesystem::is_directory(data))
+    GTEST_SKIP() << "no data folder beside the engine";
+  const std::string made = (std::filesystem::canonical(data) / "output-of-a-test.pkt").string();
+  for (const char *option : {"-output", "-log"}) {
+    aTTSRunResult result = RunTTS({"-file", "/dev/null", option, made}, {}, {}, false);
+    EXPECT_EQ(result.exitCode, 1) << option;
+    EXPECT_NE(result.errors.find(banner("46812", "Error") + "tts_main failed : " + option), std::string::npos)
+        << result.errors;
+    EXPECT_FALSE(std::filesystem::exists(made)) << option;
+    std::filesystem::remove(made);
+  }
+}
