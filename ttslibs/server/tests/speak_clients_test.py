@@ -74,6 +74,8 @@ def user_programs():
     for name in ("native", "script", "stub"):
         programs[name] = shutil.copy(programs[name], folder)
         os.chmod(programs[name], 0o755)
+    # The script's module beside it.
+    os.chmod(shutil.copy(os.path.join(os.path.dirname(SCRIPT), "speak_files.py"), folder), 0o644)
     return programs if open_to_all(folder) else None
 
 
