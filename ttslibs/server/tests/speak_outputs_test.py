@@ -67,7 +67,7 @@ def scratch(programs=fixture.PROGRAMS):
         f.write("#!/bin/sh\nexec %s %s \"$@\"\n" % (programs["python"], programs["stub"]))
     os.chmod(tts, 0o755)
     for name, content in (("data/channels/xengusg.08m.chn", SETUP), ("data/channels/xengusg.16m.chn", SETUP),
-                          ("ch/xengusg.16m.chn", SETUP), ("data/voices/kal08usenm.inv", b"\0" * 64),
+                          ("ch/xengusg.16m.chn", SETUP), ("ch/xengusg.08m.chn", SETUP), ("data/voices/kal08usenm.inv", b"\0" * 64),
                           ("notes.txt", b"Notes to read.")):
         with open(os.path.join(work, name), "wb") as f:
             f.write(content)
@@ -342,6 +342,9 @@ def rows():
          "error": "cannot write ch/xengusg.16m.chn: the set-up file ch/xengusg.16m.chn is read from the same file"},
         {"label": "the default set-up file", "outs": {"data/channels/xengusg.08m.chn": b"Hello."}, "args": ["data/channels/xengusg.08m.chn", "Hello."], "status": 1,
          "error": "cannot write data/channels/xengusg.08m.chn: the set-up file "},
+        {"label": "the default set-up file of a set-up folder", "args": ["ch/xengusg.08m.chn", "Hello."],
+         "dir": "ch", "outs": {"ch/xengusg.08m.chn": b"Hello."}, "status": 1,
+         "error": "cannot write ch/xengusg.08m.chn: the set-up file ch/xengusg.08m.chn is read from the same file"},
         {"label": "a data file of the engine", "outs": {"data/voices/kal08usenm.inv": b"Hello."}, "args": ["data/voices/kal08usenm.inv", "Hello."], "status": 1,
          "error": ": the engine reads its data from the folder "},
         {"label": "a new file in the data folder", "outs": {"out.wav": b"One.", "data/x.wav": b"Hello."}, "args": ["out.wav", "One.", "data/x.wav", "Hello."], "status": 1,
