@@ -436,6 +436,18 @@ TEST_F(EngineFiles, AnOpenRequestNamingTheOutputOrTheLogIsRefused) {
   EXPECT_NE(readFile(path("errors.txt")).find(refused), std::string::npos) << readFile(path("errors.txt"));
 }
 
+// With no "-dir" the set-up files are found in the engine's own folder: a
+// set-up file's name there is no output (46810).
+TEST_F(EngineFiles, ASetupFileNameInTheEnginesFolderIsNoOutput) {
+  const std::string made = (std::filesystem::canonical(TTS_EXE).parent_path() / "output-of-a-test.chn").string();
+  aTTSRunResult result = RunTTS({"-file", "/dev/null", "-output", made}, {}, {}, false);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.errors.find(banner("46810", "Error") + "tts_main failed : -output"), std::string::npos)
+      << result.errors;
+  EXPECT_FALSE(std::filesystem::exists(made));
+  std::filesystem::remove(made);
+}
+
 // The data folder of the engine's root (two folders above the engine's),
 // whose language and voice files channels read, takes no output or log
 // (46812); where the build has none there is nothing to check.
