@@ -88,7 +88,8 @@ aCDSWord* englex::dropEmoticon(aCDSWord* eyes) {
   aCDSWord* mouth = eyes->rnext;
   if (mouth != nullptr && mouth != &sentinel && TextIs(mouth, "-")) mouth = mouth->rnext;
   if (mouth == nullptr || mouth == &sentinel || mouth->orthography[1] != '\0' ||
-      std::strchr("()/\\DPp|", mouth->orthography[0]) == nullptr || !white(mouth->rnext))
+      std::strchr("()/\\DPp|", mouth->orthography[0]) == nullptr ||
+      !(white(mouth->rnext) || mouth->rnext->toktype == S_ENDPUNCT))
     return eyes->rnext;
   aCDSWord* after = mouth->rnext;
   for (aCDSWord* part = eyes; part != after;) {

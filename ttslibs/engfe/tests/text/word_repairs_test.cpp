@@ -158,6 +158,7 @@ TEST_F(WordRepairsTest, ParenthesesAroundOneWord) {
       {"meh :/ ok", {"meh", "ok"}},
       {"great :D wow", {"great", "wow"}},
       {"the end :)", {"the", "end"}},
+      {"so great :D.", {"so", "great", "."}},
       {"note: (see) it", {"note", ":", "(", "see", ")", "it"}},
       {"at 5:30 (local) time", {"at", "5", ":", "30", "(", "local", ")", "time"}},
       },
