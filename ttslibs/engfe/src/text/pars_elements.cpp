@@ -126,6 +126,8 @@ int32_t engpars::match_word(aCDSWord*& position, uint32_t layer, uint32_t& eleme
     return 0;
   }
   const char* text = word->orthography;
+  if ((a & pars::topicBits) != 0 && !Tested(topicHolds(a >> pars::topicShift), a, pars::topicReverseBit))
+    return failTest(21, element, [&] { return std::string("topic failed"); });
   if ((a & 0x300000) != 0 && !Tested(test_ucase(word), a, 0x200000))
     return failTest(8, element, [&] { return std::string("ucase failed"); });
   if ((a & 0xC00000) != 0 && !Tested(test_lcase(word), a, 0x800000))
@@ -291,6 +293,13 @@ bool engpars::test_class(const aCDSWord* word, bool caseSignificant, uint32_t cl
     for (std::size_t i = 0; i <= length; ++i) folded[i] = Latin1LowerCase(text[i]);
     text = folded;
   }
+  const int32_t member = findMember(text, classIndex);
+  if (member < 0) return false;
+  doIndex = pars::HighHalf(dataField->classSection[static_cast<uint32_t>(member)]);
+  return true;
+}
+
+int32_t engpars::findMember(const char* text, uint32_t classIndex) const {
   const uint32_t header = dataField->classHeader[classIndex];
   int32_t low = pars::LowHalf(header), high = low + pars::HighHalf(header) - 1;
   while (low <= high) {
@@ -300,16 +309,13 @@ bool engpars::test_class(const aCDSWord* word, bool caseSignificant, uint32_t cl
     // The first letters tell most members apart without a call.
     int order = static_cast<unsigned char>(text[0]) - static_cast<unsigned char>(memberText[0]);
     if (order == 0) order = std::strcmp(text, memberText);
-    if (order == 0) {
-      doIndex = pars::HighHalf(member);
-      return true;
-    }
+    if (order == 0) return middle;
     if (order < 0)
       high = middle - 1;
     else
       low = middle + 1;
   }
-  return false;
+  return -1;
 }
 
 void engpars::addToDoList(aCDSWord* word, uint32_t doIndex, uint32_t positionCode) {
