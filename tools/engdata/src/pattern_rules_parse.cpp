@@ -27,7 +27,8 @@ constexpr aName theTokenFlags[] = {
     {"ABBREVS", ABBREVS},   {"F_SPELLED", F_SPELLED}, {"PERIOD", PERIOD}, {"SPACE", SPACE},
     {"SPACES", SPACES},     {"NEWLINE", NEWLINE}, {"PUNCT", PUNCT},       {"MUCHOWHITE", MUCHOWHITE},
     {"COLON", COLON},       {"QUESTMARK", QUESTMARK}, {"EXCLAMATION", EXCLAMATION},
-    {"END_DOT", END_DOT},   {"TITLE", TITLE},     {"TRANSPUNCT", TRANSPUNCT}, {"EXPANDED", VEDOR_EXPANDED}};
+    {"END_DOT", END_DOT},   {"TITLE", TITLE},     {"TRANSPUNCT", TRANSPUNCT}, {"EXPANDED", VEDOR_EXPANDED},
+    {"SPLIT", F_SPLIT}};
 
 constexpr aName theNumberFlags[] = {
     {"read", readNumberFlag},     {"remove", removeWordFlag}, {"groups", thousandsGroupsFlag},
