@@ -293,13 +293,6 @@ bool engpars::test_class(const aCDSWord* word, bool caseSignificant, uint32_t cl
     for (std::size_t i = 0; i <= length; ++i) folded[i] = Latin1LowerCase(text[i]);
     text = folded;
   }
-  const int32_t member = findMember(text, classIndex);
-  if (member < 0) return false;
-  doIndex = pars::HighHalf(dataField->classSection[static_cast<uint32_t>(member)]);
-  return true;
-}
-
-int32_t engpars::findMember(const char* text, uint32_t classIndex) const {
   const uint32_t header = dataField->classHeader[classIndex];
   int32_t low = pars::LowHalf(header), high = low + pars::HighHalf(header) - 1;
   while (low <= high) {
@@ -309,13 +302,16 @@ int32_t engpars::findMember(const char* text, uint32_t classIndex) const {
     // The first letters tell most members apart without a call.
     int order = static_cast<unsigned char>(text[0]) - static_cast<unsigned char>(memberText[0]);
     if (order == 0) order = std::strcmp(text, memberText);
-    if (order == 0) return middle;
+    if (order == 0) {
+      doIndex = pars::HighHalf(member);
+      return true;
+    }
     if (order < 0)
       high = middle - 1;
     else
       low = middle + 1;
   }
-  return -1;
+  return false;
 }
 
 void engpars::addToDoList(aCDSWord* word, uint32_t doIndex, uint32_t positionCode) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cppbase/astring.h"
 #include "cppbase/shared_resource.h"
@@ -103,8 +104,6 @@ class engpars {
   bool test_lcase(const aCDSWord* word) const;
   bool test_cap(const aCDSWord* word) const;
   bool test_class(const aCDSWord* word, bool caseSignificant, uint32_t classIndex, int32_t& doIndex) const;
-  // The member of the class that is text (folded as the class needs), or -1.
-  int32_t findMember(const char* text, uint32_t classIndex) const;
   void rankTopics();
   int txtcmp(const char* text, const char* pattern, bool caseSignificant) const;
   void ftitrace(const char* message, uint32_t layer, int64_t node, const aCDSWord* word, uint32_t count) const;
@@ -139,4 +138,12 @@ class engpars {
   uint32_t topicClasses[pars::topicLimit + 1] = {};
   uint32_t topicCount = 0;
   uint64_t topicsField = 0;
+  // Every topic's cue words in one table sorted by text, and where the cues
+  // of each first byte begin: a word is looked up once, not once a topic.
+  struct aCue {
+    const char* text;
+    uint32_t rank;
+  };
+  std::vector<aCue> cues;
+  uint32_t cuesFrom[257] = {};
 };
