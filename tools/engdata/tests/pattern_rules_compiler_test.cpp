@@ -12,6 +12,15 @@
 
 namespace {
 
+// The source compiled, read back and checked as the engine reads it.
+void Compiled(const std::string &source, aPARSFileData &data) {
+  aLineProblem problem;
+  const std::string bytes = CompilePatternRules(source, "t.rules", problem);
+  ASSERT_FALSE(bytes.empty()) << LineProblemImage(problem);
+  data = DecodePARSBytes("t.rules", bytes, false);
+  CheckPARSFile("t.rules", data);
+}
+
 TEST(PatternRulesCompilerTest, WritesTheLayersClassesAndSymbols) {
   const std::string source =
       "# two layers\n"
@@ -23,11 +32,8 @@ TEST(PatternRulesCompilerTest, WritesTheLayersClassesAndSymbols) {
       "node inner: class=c\n"
       "node top: white | \"-\"\n"
       "layer two\n";
-  aLineProblem problem;
-  const std::string bytes = CompilePatternRules(source, "t.rules", problem);
-  ASSERT_FALSE(bytes.empty()) << LineProblemImage(problem);
-  const aPARSFileData data = DecodePARSBytes("t.rules", bytes, false);
-  CheckPARSFile("t.rules", data);
+  aPARSFileData data;
+  ASSERT_NO_FATAL_FAILURE(Compiled(source, data));
   ASSERT_EQ(data.layers.size(), 2u);
   EXPECT_TRUE(data.layers[1].nodes.empty());
   ASSERT_EQ(data.layers[0].symbols.size(), 2u);
@@ -54,11 +60,8 @@ TEST(PatternRulesCompilerTest, WritesATopicTestAsItsRank) {
       "layer one\n"
       "node top: [num topic=sport]\n"
       "node top: [num !topic=weather]\n";
-  aLineProblem problem;
-  const std::string bytes = CompilePatternRules(source, "t.rules", problem);
-  ASSERT_FALSE(bytes.empty()) << LineProblemImage(problem);
-  const aPARSFileData data = DecodePARSBytes("t.rules", bytes, false);
-  CheckPARSFile("t.rules", data);
+  aPARSFileData data;
+  ASSERT_NO_FATAL_FAILURE(Compiled(source, data));
   const std::vector<uint32_t> &nodes = data.layers[0].nodes;
   const uint32_t first = nodes[0], second = nodes[first & pars::forwardLengthMask];
   EXPECT_EQ(first >> pars::topicShift, 2u);
