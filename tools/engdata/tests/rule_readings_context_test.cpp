@@ -45,6 +45,25 @@ TEST_F(ContextReadingsTest, ANewTextForgetsTheTopic) {
   EXPECT_FALSE(frontEnd->lexicalAnalysis.patternRules.aboutTopic("nonesuch"));
 }
 
+TEST_F(ContextReadingsTest, KnotsAndCompassPointsInAWeatherText) {
+  expect({
+      {"Forecast: NNW 20 kt, gusts 35 kts.", "forecast , North Northwest twenty knots , gusts thirty five knots ."},
+      {"Showers and gales, SW 25 kt.", "showers and gales , Southwest twenty five knots ."},
+      {"The ring is 18 kt gold.", "the ring is eighteen kt gold ."},
+      {"The SSE 20 index fell.", "the S S E twenty index fell ."},
+  });
+}
+
+TEST_F(ContextReadingsTest, ABloodPressureIsOverAndAPulseInBeats) {
+  expect({
+      {"The patient's BP was 120/80 today.", "the patient's B P was one hundred twenty over eighty today ."},
+      {"The patient takes 2 doses; 135/85 at rest.",
+       "the patient takes two doses ; one hundred thirty five over eighty five at rest ."},
+      {"Her pulse was 72 bpm.", "her pulse was seventy two beats per minute ."},
+      {"3/5 jobs passed.", "three out of five jobs passed ."},
+  });
+}
+
 TEST_F(ContextReadingsTest, AMinuteMarkAfterAScorerInAMatchReport) {
   expect({
       {"Kane 23' scored the first goal.", "kane twenty third minute scored the first goal ."},
@@ -57,6 +76,8 @@ TEST_F(ContextReadingsTest, AMinuteMarkAfterAScorerInAMatchReport) {
 TEST_F(ContextReadingsTest, LeagueTableLetters) {
   expect({
       {"Arsenal: P15 W11 D2 L2 Pts 35", "arsenal , played fifteen won eleven drawn two lost two points thirty five ."},
+      {"Leeds P10 W7 D2 L1 GD -2 Pts 23",
+       "leeds played ten won seven drawn two lost one goal difference minus two points twenty three ."},
       // Two letters alone are no table.
       {"Leeds P10 W4", "leeds P ten watts four ."},
   });
@@ -81,6 +102,7 @@ TEST_F(ContextReadingsTest, UnitsAfterADecimalAChainOrMoneyAndSizes) {
        "the Hubble constant is seventy kilometers per second per megaparsec ."},
       {"It measures 40 x 30 x 20 cm.", "it measures forty by thirty by twenty centimeters ."},
       {"Open localhost:8080 now.", "open localhost colon eighty eighty now ."},
+      {"It listens on port 8443.", "it listens on port eighty four forty three ."},
   });
 }
 
