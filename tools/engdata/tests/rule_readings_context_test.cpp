@@ -49,6 +49,9 @@ TEST_F(ContextReadingsTest, KnotsAndCompassPointsInAWeatherText) {
   expect({
       {"Forecast: NNW 20 kt, gusts 35 kts.", "forecast , North Northwest twenty knots , gusts thirty five knots ."},
       {"Showers and gales, SW 25 kt.", "showers and gales , Southwest twenty five knots ."},
+      {"Rain, with NNE winds 15-20 kt.", "rain , with North Northeast winds fifteen to twenty knots ."},
+      {"Showers; W 10 kt.", "showers ; west ten knots ."},
+      {"The barometer read 29.92 inHg.", "the barometer read twenty nine point nine two inches of mercury ."},
       {"The ring is 18 kt gold.", "the ring is eighteen kt gold ."},
       {"The SSE 20 index fell.", "the S S E twenty index fell ."},
   });
@@ -103,6 +106,7 @@ TEST_F(ContextReadingsTest, UnitsAfterADecimalAChainOrMoneyAndSizes) {
       {"It measures 40 x 30 x 20 cm.", "it measures forty by thirty by twenty centimeters ."},
       {"Open localhost:8080 now.", "open localhost colon eighty eighty now ."},
       {"It listens on port 8443.", "it listens on port eighty four forty three ."},
+      {"Set DELAY_SEC to 5.", "set DELAY seconds to five ."},
   });
 }
 
