@@ -32,6 +32,10 @@ TEST_F(SentenceAssemblyTest, SentencesEndWhereTheTextSays) {
       {"one two\nthree\n  \nfour", {{"one", "two", "three", "."}, {"four", "."}}},
       {"Why? no!  yes", {{"why", "\\!?", "?"}, {"no", "!"}, {"yes", "."}}},
       {"At 12: 30 it rang", {{"at", "12", ":", "30", "it", "rang", "."}}},
+      // A stop between two numbers ends a numbered clause; before a word it
+      // ends the sentence as before, "3.5" stays one sentence.
+      {"See Schedule 2. 3. Term.", {{"see", "Schedule", "2", "."}, {"3", "."}, {"term", "."}}},
+      {"It was 40. 12 came.", {{"it", "was", "40", "."}, {"12", "came", "."}}},
       {"don't the dogs' bone", {{"don't", "the", "dogs'", "bone", "."}}},
       {".", {}},
       {"   ", {}},
