@@ -154,6 +154,9 @@ bool englex::isSquaredLength(aCDSWord* word, aCDSWord* power) {
   power->type |= PUNCTUATION;
   word->toktype = S_WORD;
   word->tokflags = COMMON;
+  // "45m2": the letters and digit were marked to be spelled as one unknown
+  // word before they were cut; the unit is read, not spelled.
+  word->inmode &= ~spellInputMode;
   if (word->fpart <= 0) word->fpart = K_NN;
   handleAbbreviation(word, true);
   return true;
