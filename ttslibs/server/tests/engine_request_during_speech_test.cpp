@@ -102,7 +102,8 @@ TEST_P(EngineTranscriptionDuringSpeechTest, ARequestAnswersItsOwnTextAndTheSpeec
       << at;
   constexpr uint16_t a = 1, b = 2, c = 3;
   client.send(TextPackage(a, kind->text, 100));
-  ASSERT_TRUE(client.listenUntil([&] { return client.record.ended(100); })) << at;
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.ended(100); }))
+      << at << "\n" << client.engine().soFar().errors.substr(0, 3000);
   client.send(GetTranscriptionPackage(a, 500, kind->transcribed));
   ASSERT_TRUE(client.listenUntil([&] { return client.record.replies.count(500) != 0; })) << at;
   const aHeardReply idle = client.record.replies[500].front();
