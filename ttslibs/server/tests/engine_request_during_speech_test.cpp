@@ -67,9 +67,10 @@ public:
       send(bytes);
     return listenUntil([&] { return record.opened.size() == opens.size(); });
   }
-  // Sends the EXIT and hears the rest.
-  aTTSRunResult exit() {
-    send(CommandPackage(0, exitCommandId, 9));
+  // Sends the EXIT, in one write after what is given, and hears the rest.
+  aTTSRunResult exit(aPackageBytes before = {}) {
+    Append(before, CommandPackage(0, exitCommandId, 9));
+    send(before);
     aTTSRunResult result = engineField.finish(false, 60s);
     record.heard(engineField.takeWholePackages());
     return result;
@@ -151,21 +152,26 @@ protected:
   }
 };
 
-// A text sent with the EXIT, behind a text in progress, is not spoken and
-// is counted by 46705, whichever the model; a few rounds, since the
-// threaded channel's steps run beside the reading of the EXIT.
+// A text sent in the EXIT's write, behind a text in progress, is not spoken
+// and is counted by 46705, whichever the model; a few rounds, since the
+// threaded channel's steps run beside the reading of the EXIT (only a step
+// that takes the text in the moment between the two reads may take it into
+// the speech in progress, on either model, and says so with notification 3).
 TEST_P(EngineRequestDuringSpeechTest, AtExitATextQueuedBehindTheSpeechIsCounted) {
   const uint8_t model = GetParam();
   for (int round = 0; round < 4; ++round) {
     aListeningClient client;
     ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, model)}}));
-    client.send(TextPackage(1, LongEnglishText(20), 100));
+    // Some half an hour of speech: still in progress when the EXIT is read.
+    client.send(TextPackage(1, LongEnglishText(300), 100));
     ASSERT_TRUE(client.listenUntil([&] { return client.record.sampleBytes(100) != 0; }));
     client.listen(std::chrono::milliseconds(round * 7));
-    client.send(TextPackage(1, "Good morning.", 101));
-    const aTTSRunResult result = client.exit();
+    const aTTSRunResult result = client.exit(TextPackage(1, "Good morning.", 101));
     EXPECT_EQ(client.record.sampleBytes(101), 0u) << ModelName(model) << ", round " << round;
-    EXPECT_NE(result.errors.find("the engine ends with 1 requests still queued"), std::string::npos)
+    // Unless a step took it in the moment between the reads (the channel
+    // then tells it took it: it is the text in progress the EXIT cut).
+    const bool counted = result.errors.find("the engine ends with 1 requests still queued") != std::string::npos;
+    EXPECT_NE(counted, client.record.taken.count(101) != 0)
         << ModelName(model) << ", round " << round << "\n"
         << result.errors;
     EXPECT_EQ(result.exitCode, 0) << result.errors;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,12 @@ public:
       replies[GetU16(package.body.data())].push_back({package.type(), package.resultCode(), data});
       break;
     case channelNotifyPacketType:
-      // Notification 1 answers a set value; the others tell how a text goes.
+      // Notification 1 answers a set value; 3 says a text was taken from
+      // the queue; the others tell how a text goes.
       if (GetU16(package.body.data() + 4) == 1)
         replies[GetU16(package.body.data())].push_back({package.type(), package.resultCode(), data});
+      else if (GetU16(package.body.data() + 4) == 3)
+        taken.insert(GetU16(package.body.data()));
       break;
     default:
       break;
@@ -69,4 +73,5 @@ public:
   std::map<uint16_t, std::vector<uint8_t>> samplesByText;
   std::map<uint16_t, size_t> endsByText;
   std::map<uint16_t, std::vector<aHeardReply>> replies;
+  std::set<uint16_t> taken; // texts the channel took from its queue
 };
