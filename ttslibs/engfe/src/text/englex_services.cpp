@@ -2,9 +2,12 @@
 
 #include "engfe/text/englex_services.h"
 
+#include <cstring>
+
 #include "common/controls/speech_control_creation.h"
 #include "common/frontend/latin1_character_classes.h"
 #include "engfe/module/english_front_end.h"
+#include "engfe/tagging/tagger.h"
 
 namespace {
 
@@ -21,6 +24,19 @@ bool DictionaryHasSpelling(anEnglishFrontEnd& frontEnd, const char* spelling) {
   return frontEnd.auxiliaryDictionaries.has(lower, NoLLCTag, pronunciation);
 }
 
+bool KnownAsCommonWord(anEnglishFrontEnd& frontEnd, const char* lower) {
+  const char* entry = yrblook::lookup_internal(frontEnd.lexicalAnalysis.tagger, lower);
+  if (entry == nullptr) return false;
+  // "TAG/count" parts parted by tabs; a name's tags begin "NP".
+  for (const char* part = entry; *part != '\0';) {
+    if (!(part[0] == 'N' && part[1] == 'P')) return true;
+    part = std::strchr(part, '\t');
+    if (part == nullptr) break;
+    ++part;
+  }
+  return false;
+}
+
 // An escape word's text begins at its back slash; faults in it come back as
 // rejected controls, which the caller reports.
 std::unique_ptr<aSpeechControl> ParsedSpeechControl(const char* text) {
@@ -34,7 +50,7 @@ void ReportRejected(aSpeechControl& control, aSpeechControlScope scope, const ch
   ReportRejectedSpeechControl(&control, scope, text, messages);
 }
 
-constexpr anEnglexServices theDefaultServices{DictionaryKnows, DictionaryHasSpelling, ParsedSpeechControl,
+constexpr anEnglexServices theDefaultServices{DictionaryKnows, DictionaryHasSpelling, KnownAsCommonWord, ParsedSpeechControl,
                                               ReportRejected};
 
 }  // namespace

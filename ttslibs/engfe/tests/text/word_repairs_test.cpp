@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "text/initialisms.h"
 #include "text/word_list_fixture.h"
 
 namespace {
@@ -261,9 +262,10 @@ TEST_F(WordRepairsTest, HyphensBecomeDashesOrCommas) {
 }
 
 TEST_F(WordRepairsTest, AcronymsAreSpelledUnlessADictionaryKnowsThem) {
-  list("IBM and NASA and BBC .");
+  // Unknown capitals not shaped as a word are spelled; "FIFA" is said.
+  list("IBM and NAACP and BBC and FIFA .");
   lex().spellAcronyms();
-  EXPECT_EQ(words(), (aWords{"I", "B", "M", "and", "N", "A", "S", "A", "and", "B", "B", "C", "."}));
+  EXPECT_EQ(words(), (aWords{"I", "B", "M", "and", "N", "A", "A", "C", "P", "and", "B", "B", "C", "and", "FIFA", "."}));
   EXPECT_TRUE(find("M")->tokflags & F_SPELLED);
 
   lex().services.dictionaryKnows = KnowsNasa;
@@ -276,6 +278,46 @@ TEST_F(WordRepairsTest, AcronymsAreSpelledUnlessADictionaryKnowsThem) {
   find("NASA")->inmode |= acronymSpellInputMode;
   lex().spellAcronyms();
   EXPECT_EQ(words(), (aWords{"N", "A", "S", "A", "."}));
+}
+
+// The tagger's common words of the cases below.
+bool KnowsCommonWords(anEnglishFrontEnd&, const char* lower) {
+  for (const char* word : {"so", "us", "let", "know", "dear", "not"})
+    if (std::string(lower) == word) return true;
+  return false;
+}
+
+TEST_F(WordRepairsTest, KnownCapitalsAreInitialsUnlessACommonWordOrSetInCapitals) {
+  lex().services.knownAsCommonWord = KnowsCommonWords;
+  const aListCase cases[] = {
+      {"the CIA said .", {"the", "C", "I", "A", "said", "."}},
+      {"ask the UN now .", {"ask", "the", "U", "N", "now", "."}},
+      {"mild MR and TR .", {"mild", "M", "R", "and", "T", "R", "."}},
+      {"the US economy .", {"the", "U", "S", "economy", "."}},
+      {"it is SO good .", {"it", "is", "SO", "good", "."}},
+      {"do NOT go .", {"do", "NOT", "go", "."}},
+      {"LET US KNOW .", {"LET", "US", "KNOW", "."}},
+      {"DEAR MR SMITH .", {"DEAR", "MR", "SMITH", "."}},
+      // Roman numerals are read as numbers elsewhere.
+      {"class II .", {"class", "II", "."}},
+  };
+  for (const aListCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    list(c.text);
+    // The dictionary knows every one of them ("cia" as a name).
+    for (aCDSWord* w = lex().firstWord; w != nullptr && w != &lex().sentinel; w = w->next)
+      if (w->toktype == S_ACRONYM) w->tokflags |= CACHE_HIT;
+    lex().spellAcronyms();
+    EXPECT_EQ(words(), c.words);
+  }
+}
+
+TEST(SayableCapitalsTest, WordShapedCapitalsAreSaidAndInitialsSpelled) {
+  for (const char* word : {"WHEREOF", "HEREOF", "FIFA", "GOPRO", "NASCAR", "UNICEF", "OSHA", "SCOTUS", "AMEX"})
+    EXPECT_TRUE(SayableCapitals(word)) << word;
+  for (const char* word : {"CIA", "HTTPS", "NAACP", "NOAA", "JPEG", "USDA", "ACLU", "MSFT", "NYSE", "CAPTCHA", "LGBTQ",
+                           "NSFW", "AB12"})
+    EXPECT_FALSE(SayableCapitals(word)) << word;
 }
 
 TEST_F(WordRepairsTest, UnknownWordsGetSpellMode) {

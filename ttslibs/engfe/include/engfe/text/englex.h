@@ -89,6 +89,8 @@ class englex {
   void splitAtBlanks(aCDSWord* word);
   void spellWord(aCDSWord* word);
   void spellIfUnknown(aCDSWord* word);
+  // Two or three capitals the lexicon knows, to be said as letters here.
+  bool spelledAsInitials(const aCDSWord* word);
   // The word made a comma, or the word before it when the word was removed.
   aCDSWord* makeCommaWord(aCDSWord* word);
   void repairPunctuation();
