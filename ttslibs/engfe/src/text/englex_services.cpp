@@ -24,8 +24,12 @@ bool DictionaryHasSpelling(anEnglishFrontEnd& frontEnd, const char* spelling) {
   return frontEnd.auxiliaryDictionaries.has(lower, NoLLCTag, pronunciation);
 }
 
+// Without the tagger's tables (a front end never set up) every word counts
+// as common, so that nothing is taken for initials.
 bool KnownAsCommonWord(anEnglishFrontEnd& frontEnd, const char* lower) {
-  const char* entry = yrblook::lookup_internal(frontEnd.lexicalAnalysis.tagger, lower);
+  engparts& tagger = frontEnd.lexicalAnalysis.tagger;
+  if (!tagger.isLoaded()) return true;
+  const char* entry = yrblook::lookup_internal(tagger, lower);
   if (entry == nullptr) return false;
   // "TAG/count" parts parted by tabs; a name's tags begin "NP".
   for (const char* part = entry; *part != '\0';) {

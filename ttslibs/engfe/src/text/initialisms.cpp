@@ -78,6 +78,19 @@ bool SayableCapitals(const char* text) {
   return vowels > 0;
 }
 
+bool InitialsShapedShortWord(const char* text) {
+  if (std::strlen(text) != 3) return false;
+  char upper[4];
+  for (int i = 0; i < 4; ++i) {
+    if (i < 3 && (text[i] < 'a' || text[i] > 'z')) return false;
+    upper[i] = static_cast<char>(std::toupper(text[i]));
+  }
+  if (upper[0] == upper[1] || upper[1] == upper[2]) return false;
+  // Consonant, vowel, consonant: a syllable ("yay", "meh").
+  const bool edge0 = !IsVowel(upper[0]) || upper[0] == 'Y', edge2 = !IsVowel(upper[2]) || upper[2] == 'Y';
+  return !(edge0 && IsVowel(upper[1]) && upper[1] != 'Y' && edge2);
+}
+
 namespace {
 
 bool AllCapitals(const char* text) {

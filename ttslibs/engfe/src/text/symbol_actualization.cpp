@@ -160,6 +160,11 @@ void englex::spellAcronyms() {
         word->fpart = K_NN;
     } else if (word->toktype == S_ACRONYM && spelledAsInitials(word)) {
       spellWord(word);
+    } else if (word->toktype == S_WORD && (word->tokflags & ~uint32_t{END_DOT}) == COMMON &&
+               InitialsShapedShortWord(word->orthography) && !services.dictionaryKnows(frontEndField, *word) &&
+               !services.knownAsCommonWord(frontEndField, word->orthography)) {
+      // "call the api", "afk": initials written in lower case.
+      spellWord(word);
     } else if (word->toktype == S_ALPHANUM && (word->tokflags & CACHE_HIT) == 0 &&
                (word->inmode & spellInputMode)) {
       spellWord(word);

@@ -228,7 +228,7 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 533);
+  EXPECT_EQ(entries, 536);
   EXPECT_EQ(used, 174);
   EXPECT_EQ(longest, 13u);
 }

@@ -280,11 +280,11 @@ TEST_F(WordRepairsTest, AcronymsAreSpelledUnlessADictionaryKnowsThem) {
   EXPECT_EQ(words(), (aWords{"N", "A", "S", "A", "."}));
 }
 
-// The tagger's common words of the cases below.
+// The tagger's lexicon of the cases below: these it knows only as names.
 bool KnowsCommonWords(anEnglishFrontEnd&, const char* lower) {
-  for (const char* word : {"so", "us", "let", "know", "dear", "not"})
-    if (std::string(lower) == word) return true;
-  return false;
+  for (const char* word : {"cia", "un", "mr", "tr", "smith"})
+    if (std::string(lower) == word) return false;
+  return true;
 }
 
 TEST_F(WordRepairsTest, KnownCapitalsAreInitialsUnlessACommonWordOrSetInCapitals) {
@@ -318,6 +318,9 @@ TEST(SayableCapitalsTest, WordShapedCapitalsAreSaidAndInitialsSpelled) {
   for (const char* word : {"CIA", "HTTPS", "NAACP", "NOAA", "JPEG", "USDA", "ACLU", "MSFT", "NYSE", "CAPTCHA", "LGBTQ",
                            "NSFW", "AB12"})
     EXPECT_FALSE(SayableCapitals(word)) << word;
+  for (const char* word : {"api", "afk", "fyi", "sdk", "cli", "url"}) EXPECT_TRUE(InitialsShapedShortWord(word)) << word;
+  for (const char* word : {"meh", "lol", "yay", "hmm", "aww", "oof", "ab", "apis", "Api"})
+    EXPECT_FALSE(InitialsShapedShortWord(word)) << word;
 }
 
 TEST_F(WordRepairsTest, UnknownWordsGetSpellMode) {
