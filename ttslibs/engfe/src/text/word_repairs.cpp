@@ -45,6 +45,14 @@ bool LeadsName(const aCDSWord* period, const aCDSWord* sentinel) {
   return upper != lower;
 }
 
+bool EndsBeforeLowerCase(const aCDSWord* period) {
+  const aCDSWord* next = period->next;
+  if (next == nullptr || next->toktype != S_WHITE) return false;
+  while (next != nullptr && next->toktype == S_WHITE) next = next->next;
+  return next != nullptr && next->toktype == S_WORD && next->orthography != nullptr &&
+         HasLatin1Class(next->orthography[0], latin1LowerCaseClass);
+}
+
 bool CountsAsNumber(const aCDSWord* word) {
   if (word->tokflags & (PNUM | SNUM)) return true;
   const std::size_t length = std::strlen(word->orthography);
@@ -153,7 +161,10 @@ aCDSWord* englex::repairPeriod(aCDSWord* period) {
       return last->rnext;
     }
   }
-  if (before != nullptr && CountsAsNumber(before)) return next;
+  // A stop after a number and a blank before a lower-case word ends a
+  // sentence a writer did not capitalise ("since 8:52. looks like", "at
+  // 10:30. example.com"); one written close ("1.4.x") is for the rules.
+  if (before != nullptr && CountsAsNumber(before) && !EndsBeforeLowerCase(period)) return next;
   removeWord(period);
   if (before != nullptr) before->tokflags |= END_DOT;
   return next;

@@ -61,6 +61,12 @@ TEST_F(WordRepairsTest, PeriodsInsideASentence) {
       {"see e.g. this.", {"see", "e", "g", "this", "."}, {"e", "g"}},
       {"costs 3.5 now.", {"costs", "3", ".", "5", "now", "."}, {}},
       {"ask Dr. Who.", {"ask", "Dr", "Who", "."}, {"Dr"}},
+      // After a number, a stop and a blank before a lower-case word end an
+      // uncapitalised sentence; before a capital or written close it stays.
+      {"down since 52. looks bad.", {"down", "since", "52", "looks", "bad", "."}, {"52"}},
+      {"at 30. example.com now.", {"at", "30", "example", ".", "com", "now", "."}, {"30"}},
+      {"take 5. Then go.", {"take", "5", ".", "Then", "go", "."}, {}},
+      {"v 4.x now.", {"v", "4", ".", "x", "now", "."}, {}},
       // Periods that reach the end are not an ellipsis.
       {"and so...", {"and", "so", "."}, {"so"}},
   };
