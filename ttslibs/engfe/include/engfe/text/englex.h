@@ -173,6 +173,7 @@ class englex {
   aReaderAnswer speakMathSymbols(aCDSWord*& word);
   aCDSWord* modeWord(const aCDSWord* token, const char* text);
   bool takeEndPunctuation(aCDSWord* punct);
+  bool citesByInitial(const aCDSWord* before, aCDSWord* next);
   bool isSentenceEnd(aCDSWord* punct);
   bool isMarkEscape(const aCDSWord* word) const;
   bool takeSingleQuote(aCDSWord* quote, int32_t& quoteDepth);
