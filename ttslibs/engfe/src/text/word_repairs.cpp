@@ -95,6 +95,7 @@ void englex::markCapitalLetters() {
     if ((word->tokflags & ~uint32_t{PROPER | ABBREVS | TITLE}) != 0 || !IsLatin1UpperCase(text[0])) continue;
     bool furtherCapital = false;
     for (const char* c = text + 1; *c != '\0' && !furtherCapital; ++c) furtherCapital = IsLatin1UpperCase(*c);
+    if (furtherCapital && splitsIntoWords(word)) continue;
     if (furtherCapital) {
       word->orthography = JoinTexts(stores, text, "$C");
       word->type |= LEX_MARKED_AS_PROPER_NOUN;
@@ -103,6 +104,33 @@ void englex::markCapitalLetters() {
       word->tokflags = (word->tokflags & ~uint32_t{PROPER}) | COMMON;
     }
   }
+}
+
+// Capitalised words run together, as names in code are written
+// ("ImportError", "FileReader"), are said as their words when each is a word
+// of three letters or more the dictionary holds; "McDonald", "DeVito" stay.
+bool englex::splitsIntoWords(aCDSWord* word) {
+  const char* text = word->orthography;
+  char spaced[64];
+  std::size_t out = 0;
+  const char* part = text;
+  for (const char* c = text;; ++c) {
+    if (*c != '\0' && !(c != text && IsLatin1UpperCase(*c))) continue;
+    const std::size_t length = static_cast<std::size_t>(c - part);
+    if (length < 3 || out + length + 1 >= sizeof spaced) return false;
+    for (const char* l = part + 1; l < c; ++l)
+      if (!HasLatin1Class(*l, latin1LowerCaseClass)) return false;
+    std::memcpy(spaced + out, part, length);
+    spaced[out + length] = '\0';
+    if (!services.dictionaryHasSpelling(frontEndField, spaced + out)) return false;
+    out += length;
+    if (*c == '\0') break;
+    spaced[out++] = ' ';
+    part = c;
+  }
+  word->orthography = copyText(spaced, static_cast<uint32_t>(out));
+  word->inmode |= severalWordsInputFlag;
+  return true;
 }
 
 void englex::firstRepairPass() {

@@ -51,6 +51,20 @@ TEST_F(WordRepairsTest, CapitalsMarkNamesAndLowerTheFirstWord) {
   EXPECT_FALSE(find("Smith")->type & LEX_MARKED_AS_PROPER_NOUN);
 }
 
+TEST_F(WordRepairsTest, CapitalisedWordsRunTogetherAreSaidAsTheirWords) {
+  lex().services.dictionaryHasSpelling = [](anEnglishFrontEnd&, const char* spelling) {
+    for (const char* known : {"Import", "Error", "Value", "Mc", "Donald", "Server"})
+      if (std::string(spelling) == known) return true;
+    return false;
+  };
+  list("raise ImportError or ValueError to McDonald or HTTPServer or ImportErrorX");
+  lex().markCapitalLetters();
+  lex().firstRepairPass();
+  EXPECT_EQ(words(), (aWords{"raise", "Import", "Error", "or", "Value", "Error", "to", "McDonald$C", "or",
+                             "HTTPServer$C", "or", "ImportErrorX$C"}));
+  EXPECT_EQ(find("Error")->tokflags & PROPER, uint32_t{PROPER});
+}
+
 TEST_F(WordRepairsTest, PeriodsInsideASentence) {
   const struct {
     const char* text;

@@ -88,6 +88,7 @@ class englex {
   void firstRepairPass();
   void splitAtBlanks(aCDSWord* word);
   void spellWord(aCDSWord* word);
+  bool splitsIntoWords(aCDSWord* word);
   void spellIfUnknown(aCDSWord* word);
   // Two or three capitals the lexicon knows, to be said as letters here.
   bool spelledAsInitials(const aCDSWord* word);
