@@ -190,6 +190,15 @@ TEST_F(WordRepairsTest, NestedAndUnclosedParenthesesAreMarked) {
   EXPECT_EQ(find("big")->rnext->punctword, 45);
   EXPECT_TRUE(find("the")->rlast->type & MARKED_PARENTHESIS);
 
+  // A subsection written close inside parentheses is read as one, not named.
+  list("see (42 USC 1395x(aa)(2)) now");
+  lex().repairPunctuation();
+  for (const aCDSWord* w = lex().firstWord; w != nullptr && w != &lex().sentinel; w = w->next) {
+    if (w->rlast != nullptr && w->rlast != &lex().sentinel && std::string(w->rlast->orthography) != "see") {
+      EXPECT_EQ(w->punctword, 0) << w->orthography;
+    }
+  }
+
   list("x(y z");
   lex().repairPunctuation();
   EXPECT_EQ(find("(")->punctword, 44);
