@@ -48,9 +48,10 @@ bool JoinsSyllables(std::string_view run) {
 
 }  // namespace
 
-bool SayableCapitals(const char* text) {
-  const std::string_view word(text);
-  if (word.size() < 4) return false;
+namespace {
+
+// Vowels between consonant runs that open and close English syllables.
+bool SayableShape(std::string_view word) {
   std::size_t vowels = 0;
   for (std::size_t at = 0; at < word.size();) {
     const bool vowel = IsVowel(word[at]) && !(word[at] == 'Y' && at == 0);
@@ -78,6 +79,10 @@ bool SayableCapitals(const char* text) {
   return vowels > 0;
 }
 
+}  // namespace
+
+bool SayableCapitals(const char* text) { return std::strlen(text) >= 4 && SayableShape(text); }
+
 bool InitialsShapedShortWord(const char* text) {
   if (std::strlen(text) != 3) return false;
   char upper[4];
@@ -86,9 +91,10 @@ bool InitialsShapedShortWord(const char* text) {
     upper[i] = static_cast<char>(std::toupper(text[i]));
   }
   if (upper[0] == upper[1] || upper[1] == upper[2]) return false;
-  // Consonant, vowel, consonant: a syllable ("yay", "meh").
-  const bool edge0 = !IsVowel(upper[0]) || upper[0] == 'Y', edge2 = !IsVowel(upper[2]) || upper[2] == 'Y';
-  return !(edge0 && IsVowel(upper[1]) && upper[1] != 'Y' && edge2);
+  // A closing "I" or "U" after a consonant ("api", "cli", "fyi"), or no
+  // syllable's shape at all ("afk", "sdk"); "end", "meh" are syllables.
+  const bool closingIU = (upper[2] == 'I' || upper[2] == 'U') && !(IsVowel(upper[1]) && upper[1] != 'Y');
+  return closingIU || !SayableShape(std::string_view(upper, 3));
 }
 
 namespace {

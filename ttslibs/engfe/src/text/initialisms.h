@@ -8,5 +8,5 @@ bool SayableCapitals(const char* text);
 
 // True when a lower-case word of three letters the lexicons lack is shaped
 // as initials ("api", "afk", "sdk", "fyi"), not as a syllable ("meh",
-// "lol") or a drawn-out sound with a doubled letter ("hmm", "aww").
+// "end") or a drawn-out sound with a doubled letter ("hmm", "aww").
 bool InitialsShapedShortWord(const char* text);

@@ -108,7 +108,8 @@ void englex::markCapitalLetters() {
 
 // Capitalised words run together, as names in code are written
 // ("ImportError", "FileReader"), are said as their words when each is a word
-// of three letters or more the dictionary holds; "McDonald", "DeVito" stay.
+// of four letters or more the dictionary holds; "McDonald", "DeVito" stay,
+// and the pronouncer parts shorter ones ("YouTube", "PostHog").
 bool englex::splitsIntoWords(aCDSWord* word) {
   const char* text = word->orthography;
   char spaced[64];
@@ -117,12 +118,14 @@ bool englex::splitsIntoWords(aCDSWord* word) {
   for (const char* c = text;; ++c) {
     if (*c != '\0' && !(c != text && IsLatin1UpperCase(*c))) continue;
     const std::size_t length = static_cast<std::size_t>(c - part);
-    if (length < 3 || out + length + 1 >= sizeof spaced) return false;
+    if (length < 4 || out + length + 1 >= sizeof spaced) return false;
     for (const char* l = part + 1; l < c; ++l)
       if (!HasLatin1Class(*l, latin1LowerCaseClass)) return false;
     std::memcpy(spaced + out, part, length);
     spaced[out + length] = '\0';
     if (!services.dictionaryHasSpelling(frontEndField, spaced + out)) return false;
+    // Common words, not names: "import error".
+    spaced[out] = Latin1LowerCase(spaced[out]);
     out += length;
     if (*c == '\0') break;
     spaced[out++] = ' ';

@@ -53,16 +53,16 @@ TEST_F(WordRepairsTest, CapitalsMarkNamesAndLowerTheFirstWord) {
 
 TEST_F(WordRepairsTest, CapitalisedWordsRunTogetherAreSaidAsTheirWords) {
   lex().services.dictionaryHasSpelling = [](anEnglishFrontEnd&, const char* spelling) {
-    for (const char* known : {"Import", "Error", "Value", "Mc", "Donald", "Server"})
+    for (const char* known : {"Import", "Error", "Value", "Mc", "Donald", "Server", "You", "Tube"})
       if (std::string(spelling) == known) return true;
     return false;
   };
-  list("raise ImportError or ValueError to McDonald or HTTPServer or ImportErrorX");
+  list("raise ImportError or ValueError to McDonald or HTTPServer or ImportErrorX on YouTube");
   lex().markCapitalLetters();
   lex().firstRepairPass();
-  EXPECT_EQ(words(), (aWords{"raise", "Import", "Error", "or", "Value", "Error", "to", "McDonald$C", "or",
-                             "HTTPServer$C", "or", "ImportErrorX$C"}));
-  EXPECT_EQ(find("Error")->tokflags & PROPER, uint32_t{PROPER});
+  EXPECT_EQ(words(), (aWords{"raise", "import", "error", "or", "value", "error", "to", "McDonald$C", "or",
+                             "HTTPServer$C", "or", "ImportErrorX$C", "on", "YouTube$C"}));
+  EXPECT_EQ(find("error")->tokflags & (PROPER | COMMON), uint32_t{COMMON});
 }
 
 TEST_F(WordRepairsTest, PeriodsInsideASentence) {
@@ -347,8 +347,8 @@ TEST(SayableCapitalsTest, WordShapedCapitalsAreSaidAndInitialsSpelled) {
   for (const char* word : {"CIA", "HTTPS", "NAACP", "NOAA", "JPEG", "USDA", "ACLU", "MSFT", "NYSE", "CAPTCHA", "LGBTQ",
                            "NSFW", "AB12"})
     EXPECT_FALSE(SayableCapitals(word)) << word;
-  for (const char* word : {"api", "afk", "fyi", "sdk", "cli", "url"}) EXPECT_TRUE(InitialsShapedShortWord(word)) << word;
-  for (const char* word : {"meh", "lol", "yay", "hmm", "aww", "oof", "ab", "apis", "Api"})
+  for (const char* word : {"api", "afk", "fyi", "sdk", "cli"}) EXPECT_TRUE(InitialsShapedShortWord(word)) << word;
+  for (const char* word : {"meh", "lol", "yay", "end", "and", "url", "hmm", "aww", "oof", "ab", "apis", "Api"})
     EXPECT_FALSE(InitialsShapedShortWord(word)) << word;
 }
 
