@@ -16,23 +16,22 @@ namespace {
 
 bool IsVowel(char c) { return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U' || c == 'Y'; }
 
-bool InList(std::string_view run, std::string_view list) {
-  for (std::size_t at = 0; at < list.size();) {
-    const std::size_t end = std::min(list.find(' ', at), list.size());
-    if (list.substr(at, end - at) == run) return true;
-    at = end + 1;
-  }
+// Consonant runs that open an English syllable, and those that close one.
+constexpr std::string_view Onsets[] = {"BL", "BR", "CH", "CL", "CR", "DR", "DW", "FL", "FR", "GL", "GN", "GR",
+                                       "KN", "PH", "PL", "PR", "QU", "SC", "SH", "SK", "SL", "SM", "SN", "SP",
+                                       "ST", "SW", "TH", "TR", "TW", "WH", "WR", "SCH", "SCR", "SHR", "SPL", "SPR",
+                                       "SQU", "STR", "THR"};
+constexpr std::string_view Codas[] = {"CH", "CK", "CT", "FF", "FT", "GH", "LD", "LF", "LK", "LL", "LM", "LP",
+                                      "LT", "MP", "ND", "NG", "NK", "NS", "NT", "PT", "RB", "RD", "RF", "RG",
+                                      "RK", "RL", "RM", "RN", "RP", "RS", "RT", "SH", "SK", "SP", "SS", "ST",
+                                      "TH", "TS", "TCH"};
+
+// First letters compared first: this runs on every three-letter word.
+template <std::size_t N> bool InList(std::string_view run, const std::string_view (&list)[N]) {
+  for (const std::string_view& member : list)
+    if (member[0] == run[0] && member.size() == run.size() && member == run) return true;
   return false;
 }
-
-// Consonant runs that open an English syllable, close one, or stand
-// between two vowels inside a word.
-constexpr std::string_view Onsets =
-    "BL BR CH CL CR DR DW FL FR GL GN GR KN PH PL PR QU SC SCH SCR SH SHR SK SL SM SN SP SPL SPR SQU ST "
-    "STR SW TH THR TR TW WH WR";
-constexpr std::string_view Codas =
-    "CH CK CT FF FT GH LD LF LK LL LM LP LT MP ND NG NK NS NT PT RB RD RF RG RK RL RM RN RP RS RT SH SK "
-    "SP SS ST TCH TH TS";
 
 bool OpensSyllable(std::string_view run) { return run.size() == 1 ? run[0] != 'X' : InList(run, Onsets); }
 bool ClosesSyllable(std::string_view run) {
@@ -45,10 +44,6 @@ bool JoinsSyllables(std::string_view run) {
   if (run.size() == 2) return run[0] == run[1];
   return run.size() == 3 && std::strchr("LMNRS", run[0]) != nullptr && OpensSyllable(run.substr(1));
 }
-
-}  // namespace
-
-namespace {
 
 // Vowels between consonant runs that open and close English syllables.
 bool SayableShape(std::string_view word) {
