@@ -2,6 +2,7 @@
 
 #include "engfe/text/englex_services.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "common/controls/speech_control_creation.h"
@@ -41,6 +42,32 @@ bool KnownAsCommonWord(anEnglishFrontEnd& frontEnd, const char* lower) {
   return false;
 }
 
+bool MostlyFunctionWord(anEnglishFrontEnd& frontEnd, const char* lower) {
+  engparts& tagger = frontEnd.lexicalAnalysis.tagger;
+  if (!tagger.isLoaded()) return false;
+  const char* entry = yrblook::lookup_internal(tagger, lower);
+  if (entry == nullptr) return false;
+  // "TAG/count" parts parted by tabs: the tag of the largest count; a
+  // determiner's word ("no", "all") is none.
+  const char* best = entry;
+  long most = -1;
+  for (const char* part = entry; part != nullptr && *part != '\0';) {
+    if (std::strncmp(part, "AT", 2) == 0 || std::strncmp(part, "DT", 2) == 0 || std::strncmp(part, "AB", 2) == 0)
+      return false;
+    const char* slash = std::strchr(part, '/');
+    const long count = slash == nullptr ? 0 : std::strtol(slash + 1, nullptr, 10);
+    if (count > most) {
+      most = count;
+      best = part;
+    }
+    part = std::strchr(part, '\t');
+    if (part != nullptr) ++part;
+  }
+  const bool content = std::strncmp(best, "NN", 2) == 0 || std::strncmp(best, "VB", 2) == 0 ||
+                       std::strncmp(best, "JJ", 2) == 0 || std::strncmp(best, "NP", 2) == 0;
+  return !content;
+}
+
 // An escape word's text begins at its back slash; faults in it come back as
 // rejected controls, which the caller reports.
 std::unique_ptr<aSpeechControl> ParsedSpeechControl(const char* text) {
@@ -54,7 +81,8 @@ void ReportRejected(aSpeechControl& control, aSpeechControlScope scope, const ch
   ReportRejectedSpeechControl(&control, scope, text, messages);
 }
 
-constexpr anEnglexServices theDefaultServices{DictionaryKnows, DictionaryHasSpelling, KnownAsCommonWord, ParsedSpeechControl,
+constexpr anEnglexServices theDefaultServices{DictionaryKnows, DictionaryHasSpelling, KnownAsCommonWord, MostlyFunctionWord,
+                                              ParsedSpeechControl,
                                               ReportRejected};
 
 }  // namespace

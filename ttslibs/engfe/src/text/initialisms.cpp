@@ -94,6 +94,15 @@ bool InitialsShapedShortWord(const char* text) {
 
 namespace {
 
+// Words before a noun: an article, or a grade as clinical letters write
+// them ("moderate MR", "mild AS").
+bool IsArticleOrGrade(const char* text) {
+  for (const char* word : {"the", "a", "an", "The", "A", "An", "mild", "moderate", "severe", "trace", "trivial",
+                           "Mild", "Moderate", "Severe", "Trace", "Trivial"})
+    if (text[0] == word[0] && std::strcmp(text, word) == 0) return true;
+  return false;
+}
+
 bool AllCapitals(const char* text) {
   if (text == nullptr || text[0] == '\0') return false;
   for (const char* c = text; *c != '\0'; ++c)
@@ -105,8 +114,10 @@ bool AllCapitals(const char* text) {
 
 // Two or three capitals the lexicon holds ("CIA" a name, "UN", "MR", "US")
 // are initials in ordinary text, unless the tagger's lexicon knows them as
-// a common word ("NOT", "SO", "IT"); "US" is the country's unless the text
-// around it is set in capitals ("LET US KNOW", "DEAR MR SMITH").
+// a common word ("NOT", "SO", "IT"); "US" is the country's, and a function
+// word after an article or a grade is initials too ("the IT team", "the
+// ER", "mild AS"), unless the text around it is set in capitals ("LET US
+// KNOW", "DEAR MR SMITH").
 bool englex::spelledAsInitials(const aCDSWord* word) {
   const char* text = word->orthography;
   const std::size_t length = std::strlen(text);
@@ -125,5 +136,9 @@ bool englex::spelledAsInitials(const aCDSWord* word) {
   if (inCapitals(word->last, false) || inCapitals(word->next, true)) return false;
   char lower[4];
   for (std::size_t i = 0; i <= length; ++i) lower[i] = static_cast<char>(std::tolower(text[i]));
-  return std::strcmp(lower, "us") == 0 || !services.knownAsCommonWord(frontEndField, lower);
+  if (std::strcmp(lower, "us") == 0 || !services.knownAsCommonWord(frontEndField, lower)) return true;
+  const aCDSWord* before = word->last;
+  while (before != nullptr && before != &sentinel && before->toktype == S_WHITE) before = before->last;
+  return before != nullptr && before != &sentinel && before->orthography != nullptr &&
+         IsArticleOrGrade(before->orthography) && services.mostlyFunctionWord(frontEndField, lower);
 }

@@ -318,6 +318,11 @@ bool KnowsCommonWords(anEnglishFrontEnd&, const char* lower) {
 
 TEST_F(WordRepairsTest, KnownCapitalsAreInitialsUnlessACommonWordOrSetInCapitals) {
   lex().services.knownAsCommonWord = KnowsCommonWords;
+  lex().services.mostlyFunctionWord = [](anEnglishFrontEnd&, const char* lower) {
+    for (const char* word : {"it", "as", "so", "not", "us"})
+      if (std::string(lower) == word) return true;
+    return false;
+  };
   const aListCase cases[] = {
       {"the CIA said .", {"the", "C", "I", "A", "said", "."}},
       {"ask the UN now .", {"ask", "the", "U", "N", "now", "."}},
@@ -325,6 +330,8 @@ TEST_F(WordRepairsTest, KnownCapitalsAreInitialsUnlessACommonWordOrSetInCapitals
       {"the US economy .", {"the", "U", "S", "economy", "."}},
       {"it is SO good .", {"it", "is", "SO", "good", "."}},
       {"do NOT go .", {"do", "NOT", "go", "."}},
+      // A function word after an article or a grade names something.
+      {"the IT team and mild AS .", {"the", "I", "T", "team", "and", "mild", "A", "S", "."}},
       {"LET US KNOW .", {"LET", "US", "KNOW", "."}},
       {"DEAR MR SMITH .", {"DEAR", "MR", "SMITH", "."}},
       // Roman numerals are read as numbers elsewhere.
