@@ -9,10 +9,12 @@ open request and the text on its standard input, reads the packages it
 sends back until the speech has ended, then sends the exit command; the
 samples of the wave packages go into the WAV file, written beside it (beside
 the file a symbolic link names) under a temporary name and renamed into
-place when whole, with the protections of the file it replaces (a file the
-user may not write is refused). A WAV file that is a text of the run, the
-engine's program or the WAV file of an earlier text is refused before
-anything is read. Each file's duration and the time taken are printed; any
+place when whole, with the protections of the file it replaces
+(speak_files.py). A WAV file that is a text of the run, the engine's
+program, a file the engine reads for the run or the WAV file of an earlier
+text is refused before anything is read, and so is one that cannot be
+written; a WAV file that is the standard output sends the client's own
+lines to standard error. Each file's duration and the time taken are printed; any
 failure is one line on standard error and status 1, with a line naming the
 texts a failure left unspoken (a signal that ends a process ends the client
 by that signal, leaving no file).
@@ -27,10 +29,19 @@ same with less start-up; this file's own code serves where there is none
 (or it cannot be run) and for scripts that import it. Both print the same lines and end with the
 same statuses.
 """
+# A signal ends the program by that signal from here on: the interpreter's
+# own SIGINT handler (a traceback) and its ignored SIGXFSZ give way to the
+# defaults until the run has something to undo (the handlers at the end).
+import signal  # noqa: E402,I100
+if __name__ == "__main__":
+    if signal.getsignal(signal.SIGINT) is signal.default_int_handler:
+        signal.signal(signal.SIGINT, signal.SIG_DFL)
+    signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+
 # errno, os and sys come with the interpreter: importing them opens no file.
-import errno
-import os
-import sys
+import errno  # noqa: E402
+import os  # noqa: E402
+import sys  # noqa: E402
 
 
 def _open_standard_descriptors():
@@ -69,13 +80,20 @@ if __name__ == "__main__" and len(sys.argv) > 1:
         except OSError:
             pass  # not runnable after all (too little memory, a bad file): this file's own code serves
 
-import codecs  # noqa: E402
-import re  # noqa: E402
-import signal  # noqa: E402
-import stat  # noqa: E402
-import struct  # noqa: E402
-import subprocess  # noqa: E402
-import time  # noqa: E402
+try:
+    import codecs  # noqa: E402
+    import re  # noqa: E402
+    import struct  # noqa: E402
+    import subprocess  # noqa: E402
+    import time  # noqa: E402
+    from speak_files import (ENDING_SIGNALS, Failure, RunState, WaveFile, is_standard_output,  # noqa: E402
+                             output_refusal, read_file_refusal, same_file_refusal, undo)
+except MemoryError:
+    if __name__ != "__main__":
+        raise
+    # Nothing is made yet: the line alone, written with what is at hand.
+    os.write(2, b"out of memory: " + os.strerror(errno.ENOMEM).encode() + b"\n")
+    os._exit(1)
 
 USAGE = """usage: tts_speak TTS SETUP_DIR SETUP_FILE RATE OUT.wav TEXT [OUT2.wav TEXT ...]
 A TEXT is the text itself (UTF-8), "-" for the standard input or "@FILE" for the contents of FILE.
@@ -95,21 +113,6 @@ TEXT_LIMIT = 16 << 20
 EXIT_COMMAND = 13
 LINEAR16 = 0x12100000  # 16-bit linear samples; the rate is added
 END_OF_SPEECH = 4
-MAXIMUM_WAVE_DATA = 0xFFFFFFFF - 36
-# The signals that end a process unless caught, bar the faults of an
-# instruction (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS: a handler
-# of this interpreter's would run only after the instruction, which faults
-# again) and SIGPIPE, ignored: an ended engine or a closed output is seen
-# as a failed write.
-ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGABRT, signal.SIGUSR1, signal.SIGUSR2,
-                  signal.SIGALRM, signal.SIGTERM, signal.SIGSTKFLT, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGVTALRM,
-                  signal.SIGPROF, signal.SIGPOLL, signal.SIGPWR] + list(range(signal.SIGRTMIN, signal.SIGRTMAX + 1))
-
-
-class Failure(Exception):
-    """A run that cannot go on: its one line for standard error."""
-
-
 class Interrupted(Exception):
     """A signal that ends the run once its files are removed."""
 
@@ -286,8 +289,8 @@ class Engine:
             actions.append((os.POSIX_SPAWN_DUP2, messages if isinstance(messages, int) else messages.fileno(), 2))
         # The signals this interpreter ignores go back to their defaults, as
         # Popen has them.
-        self.pid = os.posix_spawnp(command_line[0], command_line, os.environ, file_actions=actions,
-                                   setsigdef=(signal.SIGPIPE, signal.SIGXFSZ))
+        self.pid = RunState.engine = os.posix_spawnp(command_line[0], command_line, os.environ,
+                                                     file_actions=actions, setsigdef=(signal.SIGPIPE, signal.SIGXFSZ))
         self.returncode = None
         self.stdin = self.stdout = None
 
@@ -297,6 +300,8 @@ class Engine:
                 self.returncode = os.waitstatus_to_exitcode(os.waitpid(self.pid, 0)[1])
             except InterruptedError:
                 pass
+        if RunState.engine == self.pid:
+            RunState.engine = None
         return self.returncode
 
     def terminate(self):
@@ -371,280 +376,6 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None):
     return bytes(samples)
 
 
-def wave_header(rate, size):
-    return (b"RIFF" + struct.pack("<I", 36 + size) + b"WAVEfmt " +
-            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", size))
-
-
-def folder_of(path):
-    """The folder part of a path (bytes): empty or ending in '/'."""
-    return path[:path.rfind(b"/") + 1]
-
-
-def on_process_file_system(link):
-    """A link kept by the process file system stands for an open file, not
-    for the path its text shows (/dev/stdout, /proc/self/fd/1)."""
-    try:
-        return os.stat(folder_of(link) or b".").st_dev == os.stat("/proc").st_dev
-    except OSError:
-        return False
-
-
-def file_behind(path):
-    """The file a WAV file named path (bytes) replaces: path itself, or the
-    file a chain of symbolic links ends at, made there when it does not
-    exist yet (as the shell's "> link" would); None when path is written
-    directly. OSError when the chain cannot be followed."""
-    out = path
-    for _ in range(40):
-        try:
-            status = os.lstat(out)
-        except OSError:
-            return out  # a new file (or one the open will say it cannot make)
-        if stat.S_ISREG(status.st_mode):
-            return out
-        if not stat.S_ISLNK(status.st_mode) or on_process_file_system(out):
-            return None
-        target = os.readlink(out)
-        out = target if target.startswith(b"/") else folder_of(out) + target
-    raise OSError(errno.ELOOP, os.strerror(errno.ELOOP))
-
-
-def temporary_name(file, number):
-    """A temporary name beside file, unique to this process and number; its
-    last name within the folder's limit, file's name shortened to fit."""
-    folder = folder_of(file)
-    ending = b".%d.%d.part" % (os.getpid(), number)
-    try:
-        longest = os.pathconf(folder or b".", "PC_NAME_MAX")
-    except (OSError, ValueError):
-        longest = -1
-    if longest <= 0:
-        longest = 255
-    return folder + b"." + file[len(folder):][:max(longest - len(ending) - 1, 0)] + ending
-
-
-def status_or_none(path):
-    """The status of the file path names; None when there is none."""
-    try:
-        return os.stat(path)
-    except OSError:
-        return None
-
-
-def write_denied(path):
-    """Why the user may not write the file path, as access(2) says (its
-    errno); 0 when the user may."""
-    if os.access(path, os.W_OK):
-        return 0
-    try:
-        import ctypes  # only here: the reason is worth its start-up
-        libc = ctypes.CDLL(None, use_errno=True)
-        return ctypes.get_errno() if libc.access(path, os.W_OK) != 0 else 0
-    except (ImportError, OSError, AttributeError):
-        return errno.EACCES
-
-
-def keep_owner(fd, replaced):
-    """The owner and group of the file replaced given to the file fd that
-    replaces it; returns the permission bits it is to get. Only root may
-    give a file away and a user may give it only a group of the user's own:
-    an id that cannot be kept is left as the new file has it, and a set-id
-    bit kept only with the id it stands for. The bits are set once the data
-    is written, as a change of owner and a write by a user other than root
-    clear the set-id ones."""
-    mode = stat.S_IMODE(replaced.st_mode)
-    try:
-        os.fchown(fd, replaced.st_uid, -1)
-    except OSError:
-        mode &= ~stat.S_ISUID
-    try:
-        os.fchown(fd, -1, replaced.st_gid)
-    except OSError:
-        mode &= ~stat.S_ISGID
-    return mode
-
-
-class WaveFile:
-    """A RIFF WAV file of 16-bit mono samples, written under a temporary
-    name beside the file it replaces (a symbolic link's file) and renamed
-    onto it when whole, with that file's protections (keep_owner); a
-    file the user may not write is refused. A path that is not a regular
-    file (a pipe, a device, /dev/stdout) is written directly, its samples
-    held until the end."""
-
-    def __init__(self, path, rate):
-        self.path, self.rate, self.total, self.temporary = path, rate, 0, None
-        try:
-            self.target = file_behind(os.fsencode(path))
-        except OSError as error:
-            self.fail(error.errno)
-        self.direct = self.target is None
-        replaced = None if self.direct else status_or_none(self.target)
-        if replaced is not None:
-            denied = write_denied(self.target)
-            if denied:
-                self.fail(denied)
-        if self.direct:
-            try:
-                fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC, 0o666)
-            except OSError as error:
-                self.fail(error.errno)
-        else:
-            fd = self.make_temporary(replaced is not None)
-        self.kept_mode = None if replaced is None else keep_owner(fd, replaced)
-        self.file = os.fdopen(fd, "wb")
-        self.seekable = stat.S_ISREG(os.fstat(fd).st_mode)
-        self.held = bytearray()
-        if self.seekable:
-            self.write(wave_header(rate, 0))
-
-    def make_temporary(self, replacing):
-        """The temporary file beside the target, open; private when it
-        replaces a file, until it has that file's protections."""
-        for n in range(100):
-            name = temporary_name(self.target, n)
-            try:
-                fd = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o600 if replacing else 0o666)
-            except FileExistsError:
-                continue
-            except OSError as error:
-                # A file the user may write, in a folder the user may not:
-                # the reason alone would point at the file.
-                self.fail(error.errno, " (no new file can be made in its folder)"
-                          if replacing and error.errno == errno.EACCES else "")
-            self.temporary = name
-            return fd
-        self.fail(errno.EEXIST)
-
-    def fail(self, number, why=""):
-        raise Failure("cannot write %s: %s%s" % (self.path, os.strerror(number), why)) from None
-
-    def write(self, data):
-        try:
-            self.file.write(data)
-        except OSError as error:
-            raise Failure("cannot write %s: %s" % (self.path, os.strerror(error.errno))) from None
-
-    def append(self, samples):
-        if self.total + len(samples) > MAXIMUM_WAVE_DATA:  # the header's sizes are 32-bit
-            raise Failure("cannot write %s: the audio is longer than a WAV file holds" % self.path)
-        self.total += len(samples)
-        if self.seekable:
-            self.write(samples)
-        else:
-            self.held.extend(samples)
-
-    def finish(self):
-        """The header's sizes, then the file in place."""
-        try:
-            if self.seekable:
-                self.file.seek(0)
-                self.file.write(wave_header(self.rate, self.total))
-            else:
-                self.file.write(wave_header(self.rate, self.total) + self.held)
-            self.file.flush()
-            if self.kept_mode is not None:
-                os.fchmod(self.file.fileno(), self.kept_mode)
-            self.file.close()
-            if self.temporary:
-                os.rename(self.temporary, self.target)
-                self.temporary = None
-        except OSError as error:
-            raise Failure("cannot write %s: %s" % (self.path, os.strerror(error.errno))) from None
-
-    def discard(self):
-        """Dropped unwritten: the temporary file goes."""
-        try:
-            self.file.close()
-        except OSError:
-            pass  # a write that failed already said so
-        self.discard_temporary()
-
-    def discard_temporary(self):
-        if self.temporary:
-            os.unlink(self.temporary)
-            self.temporary = None
-
-
-def regular_file(status):
-    """A regular file's device and inode (None for anything else: a
-    terminal, a pipe or /dev/null may take several)."""
-    return (status.st_dev, status.st_ino, b"") if stat.S_ISREG(status.st_mode) else None
-
-
-def identity_of_path(path):
-    try:
-        return regular_file(os.stat(path))
-    except OSError:
-        return None
-
-
-def identity_of_output(path):
-    """The file a WAV file named path (bytes) replaces or makes: a file not
-    made yet is told by its folder and its name there."""
-    try:
-        target = file_behind(path)
-    except OSError:
-        return None
-    if target is None:
-        return identity_of_path(path)  # written directly: the file it stands for when it is one
-    try:
-        return regular_file(os.stat(target))
-    except OSError:
-        pass
-    folder = folder_of(target)
-    name = target[len(folder):]
-    try:
-        status = os.stat(folder or b".")
-    except OSError:
-        return None
-    if name in (b"", b".", b"..") or not stat.S_ISDIR(status.st_mode):
-        return None
-    return (status.st_dev, status.st_ino, name)
-
-
-def identity_of_text(argument):
-    """The file a TEXT argument is read from: "@FILE", or the standard
-    input ("-") when that is a file."""
-    if argument == "-":
-        try:
-            return regular_file(os.fstat(0))
-        except OSError:
-            return None
-    return identity_of_path(os.fsencode(argument[1:])) if argument.startswith("@") else None
-
-
-def identity_of_program(name):
-    """The program the engine is run from: name, or the first program of
-    that name on PATH when it has no '/'."""
-    import shutil
-    found = name if "/" in name else shutil.which(name, path=os.environ.get("PATH", "/bin:/usr/bin"))
-    return identity_of_path(found) if found else None
-
-
-def same_file_refusal(engine, outputs, texts):
-    """The line that refuses a run when one of its WAV files is the program
-    engine, a text of the run or the WAV file of an earlier text; None when
-    none is."""
-    text_files = [identity_of_text(t) for t in texts]
-    output_files = [identity_of_output(os.fsencode(o)) for o in outputs]
-    engine_file = identity_of_program(engine)
-    for index, (name, identity) in enumerate(zip(outputs, output_files)):
-        if identity is None:
-            continue
-        if identity == engine_file:
-            return "cannot write %s: the engine %s is run from the same file" % (name, engine)
-        if identity in text_files:
-            text = texts[text_files.index(identity)]
-            return "cannot write %s: the text %s%s is read from the same file" % (
-                name, text, " (the standard input)" if text == "-" else "")
-        if identity in output_files[:index]:
-            return "cannot write %s: the same file as %s, the WAV file of an earlier text" % (
-                name, outputs[output_files.index(identity)])
-    return None
-
-
 def main(argv):
     """Runs the command line; raises Failure, or Interrupted (and
     KeyboardInterrupt) with no temporary file left."""
@@ -660,16 +391,20 @@ def main(argv):
     except UnicodeError:
         raise Failure("the set-up file name is not Latin-1: " + setup_file) from None
     outputs = argv[5::2]
-    refusal = same_file_refusal(tts, outputs, argv[6::2])
+    refusal = (same_file_refusal(tts, outputs, argv[6::2]) or
+               read_file_refusal(tts, setup_dir, setup_file, rate, outputs) or
+               next(filter(None, map(output_refusal, outputs)), None))
     if refusal:
         raise Failure(refusal)
+    # A WAV file sent to the standard output must be all it carries.
+    report = sys.stderr if any(is_standard_output(os.fsencode(o)) for o in outputs) else sys.stdout
     # Every text is read before anything is spoken: a bad one stops the run
     # before any file is written.
     texts = [text_of(argument) for argument in argv[6::2]]
     spoken = True
     for index, (path, text) in enumerate(zip(outputs, texts)):
         try:
-            if not speak_into(tts, setup_dir, name, rate, path, text):
+            if not speak_into(tts, setup_dir, name, rate, path, text, report):
                 spoken = False
         except Failure as failure:
             later = outputs[index + 1:]
@@ -680,7 +415,7 @@ def main(argv):
     return 0 if spoken else 1
 
 
-def speak_into(tts, setup_dir, setup_file, rate, path, text):
+def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout):
     """Speaks one text into the WAV file path; False when it was blank (no
     file then). A text of marks alone ("...", "_") is a silent speech, a
     file of no samples."""
@@ -700,19 +435,21 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text):
     # A report that cannot be written (a full disk, a reader gone) fails the
     # run as any other write does.
     try:
-        sys.stdout.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (path, out.total / 2 / rate, taken)))
-        sys.stdout.flush()
+        report.flush()
+        report.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (path, out.total / 2 / rate, taken)))
+        report.flush()
     except OSError as error:
-        _drop_standard_output()
-        raise Failure("cannot write the standard output: %s" % os.strerror(error.errno)) from None
+        _drop_standard_stream(report.fileno())
+        raise Failure("cannot write the standard %s: %s" % ("output" if report is sys.stdout else "error",
+                                                           os.strerror(error.errno))) from None
     return True
 
 
-def _drop_standard_output():
-    """The standard output sent to /dev/null, so that the bytes it could
-    not take are not tried again, and failed again, at exit."""
+def _drop_standard_stream(number):
+    """A standard stream sent to /dev/null, so that the bytes it could not
+    take are not tried again, and failed again, at exit."""
     null = os.open(os.devnull, os.O_WRONLY)
-    os.dup2(null, 1)
+    os.dup2(null, number)
     os.close(null)
 
 
@@ -723,23 +460,47 @@ def _interrupted(number, _frame):
     raise Interrupted(number)
 
 
-if __name__ == "__main__":
-    # Every ending signal is caught, also when ignored from the start (a
-    # shell starts a background job with SIGINT and SIGQUIT ignored); a
-    # SIGHUP ignored from the start (nohup) stays ignored.
-    for _signal in ENDING_SIGNALS:
-        if _signal != signal.SIGHUP or signal.getsignal(_signal) != signal.SIG_IGN:
-            signal.signal(_signal, _interrupted)
+def _end_by(number):
+    """Ends the program by the signal number, as the native client is."""
+    for ending_signal in ENDING_SIGNALS:
+        signal.signal(ending_signal, signal.SIG_DFL)
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, [number])
+    os.kill(os.getpid(), number)
+
+
+def _run():
+    """main, its failures one line; every ending signal caught while the run
+    has something to undo, also when ignored from the start (a shell starts
+    a background job with SIGINT and SIGQUIT ignored); a SIGHUP ignored
+    from the start (nohup) stays ignored."""
     try:
-        _status = main(sys.argv)
-    except Failure as _failure:
-        say(str(_failure))
-        _status = 1
-    except (KeyboardInterrupt, Interrupted) as _interrupt:
-        # Ended by the signal itself, as the native client is.
-        _number = _interrupt.number if isinstance(_interrupt, Interrupted) else signal.SIGINT
-        sys.stdout.flush()
-        signal.signal(_number, signal.SIG_DFL)
-        os.kill(os.getpid(), _number)
-        _status = 1
-    sys.exit(_status)
+        try:
+            for ending_signal in ENDING_SIGNALS:
+                if ending_signal != signal.SIGHUP or signal.getsignal(ending_signal) != signal.SIG_IGN:
+                    signal.signal(ending_signal, _interrupted)
+            status = main(sys.argv)
+        except Failure as failure:
+            undo()
+            say(str(failure))
+            status = 1
+        except MemoryError:
+            undo()
+            say("out of memory: %s" % os.strerror(errno.ENOMEM))
+            status = 1
+        # Nothing is left to undo: a signal now ends the program at once.
+        for ending_signal in ENDING_SIGNALS:
+            if signal.getsignal(ending_signal) == _interrupted:
+                signal.signal(ending_signal, signal.SIG_DFL)
+        return status
+    except (KeyboardInterrupt, Interrupted) as interrupt:
+        undo()
+        try:
+            sys.stdout.flush()
+        except OSError:
+            pass  # the lines it held are lost with the run
+        _end_by(interrupt.number if isinstance(interrupt, Interrupted) else signal.SIGINT)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(_run())

@@ -51,6 +51,17 @@ std::string_view BestFit(uint16_t character) {
     case 0x03BC: return "\xB5";  // Greek mu, written for the micro sign
     case 0x03C0: return " pi ";   // the constant, "2\u03C0r"
     case 0x221A: return " sqrt ";  // the root sign, "\u221A2", as formulas write it
+    // Greek letters as formulas use them, by name ("sin\u03B8", "\u0394x").
+    case 0x03B1: return " alpha ";
+    case 0x03B2: return " beta ";
+    case 0x03B3: return " gamma ";
+    case 0x03B4: case 0x0394: return " delta ";
+    case 0x03B8: return " theta ";
+    case 0x03BB: return " lambda ";
+    case 0x03C3: case 0x03A3: return " sigma ";
+    case 0x03C6: return " phi ";
+    case 0x03C9: return " omega ";
+    case 0x2248: return " ~= ";  // "A \u2248 28.27": the ASCII a formula writes for it
     case 0x2026: return "...";
     case 0x2022: return "*";
     case 0x20AC: return " EUR ";

@@ -135,6 +135,9 @@ TEST(WideText, WideToMultiByte) {
       {u"3 \u03bcs UTC\u22123", "3 \xB5s UTC-3"},
       // Pi and the root sign of a formula become words: "2\u03c0r", "\u221a2".
       {u"2\u03c0r \u221a2", "2 pi r  sqrt 2"},
+      // Greek letters of formulas by name, the approximate sign as ASCII writes it.
+      {u"sin\u00b2\u03b8 \u0394x", "sin\xB2 theta   delta x"},
+      {u"A \u2248 3", "A  ~=  3"},
       {u"a\u4e2db", "a b"},
       {u"\U0001F600!", "  !"},
       // Letters with marks Latin-1 lacks: the word stays one word.

@@ -139,6 +139,19 @@ class aLayout {
     return true;
   }
 
+  // A topic's rank among the topic classes, in the order of their indexes,
+  // as the front end ranks them.
+  bool topicRank(const std::string &Name, uint32_t Line, uint32_t &Rank) {
+    Rank = 0;
+    for (const aRuleClass &rule : rules.classes) {
+      if (!rule.name.starts_with(pars::topicClassPrefix)) continue;
+      ++Rank;
+      if (rule.name == pars::topicClassPrefix + Name)
+        return Rank <= pars::topicLimit || fail(Line, "more than " + std::to_string(pars::topicLimit) + " topics");
+    }
+    return fail(Line, "no class named " + std::string(pars::topicClassPrefix) + Name + " for topic " + Name);
+  }
+
   static uint32_t elementSize(const aRuleElement &Element, bool Start) {
     return 2 + (Start ? 1 : 0) + pars::ElementOperandCount(Element.b & ~pars::patternStartBit);
   }
@@ -187,7 +200,9 @@ class aLayout {
           const aRuleElement &element = pattern.elements[e];
           const uint32_t length = elementSize(element, e == 0);
           if (length > 15) return fail(pattern.line, "an element with too many tests");
-          Words.push_back(element.a | length | previous << 4);
+          uint32_t topic = 0;
+          if (!element.topic.empty() && !topicRank(element.topic, pattern.line, topic)) return false;
+          Words.push_back(element.a | length | previous << 4 | topic << pars::topicShift);
           Words.push_back(element.b | (e == 0 ? pars::patternStartBit : 0));
           if (e == 0) Words.push_back(anchor);
           for (const uint32_t group : pars::elementOperandGroups) {

@@ -26,6 +26,7 @@ struct aRuleElement {
   std::string className;          // class test operand
   std::string lowerNode;          // lower node test operand
   std::string action;             // action list of the element, or empty
+  std::string topic;              // topic test operand ("weather" for class topic_weather)
 };
 
 struct aRulePattern {

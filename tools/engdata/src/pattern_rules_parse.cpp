@@ -27,7 +27,8 @@ constexpr aName theTokenFlags[] = {
     {"ABBREVS", ABBREVS},   {"F_SPELLED", F_SPELLED}, {"PERIOD", PERIOD}, {"SPACE", SPACE},
     {"SPACES", SPACES},     {"NEWLINE", NEWLINE}, {"PUNCT", PUNCT},       {"MUCHOWHITE", MUCHOWHITE},
     {"COLON", COLON},       {"QUESTMARK", QUESTMARK}, {"EXCLAMATION", EXCLAMATION},
-    {"END_DOT", END_DOT},   {"TITLE", TITLE},     {"TRANSPUNCT", TRANSPUNCT}, {"EXPANDED", VEDOR_EXPANDED}};
+    {"END_DOT", END_DOT},   {"TITLE", TITLE},     {"TRANSPUNCT", TRANSPUNCT}, {"EXPANDED", VEDOR_EXPANDED},
+    {"SPLIT", F_SPLIT}};
 
 constexpr aName theNumberFlags[] = {
     {"read", readNumberFlag},     {"remove", removeWordFlag}, {"groups", thousandsGroupsFlag},
@@ -211,6 +212,14 @@ bool ElementTest(std::string Test, aRuleElement &Element, std::string &Reason) {
     return operand(key == "len" ? pars::sizeBits : pars::numvalBits, number, relationBit, base << 1);
   }
   if (relation != '=') return Reason = "\"" + key + "\" takes \"=\"", false;
+  // What the text is about: a cue word of class topic_NAME seen so far.
+  if (key == "topic") {
+    if (!IsName(value)) return Reason = "a topic needs a name", false;
+    if (!Element.topic.empty()) return Reason = "the element has two tests of one kind", false;
+    Element.topic = value;
+    if (reversed) Element.a |= pars::topicReverseBit;
+    return true;
+  }
   if (key == "class") {
     if (!IsName(value)) return Reason = "a class needs a name", false;
     Element.className = value;
@@ -279,7 +288,8 @@ bool Pattern(const std::vector<std::string> &Tokens, size_t At, aRulePattern &Pa
       element.b |= pars::doIndexBit;
     }
     const bool lower = (element.b & pars::lowerNodeBits) != 0;
-    if (lower && (element.b & ~(pars::lowerNodeBits | pars::doIndexBit | pars::nummodeBits)) != 0)
+    if (lower && ((element.b & ~(pars::lowerNodeBits | pars::doIndexBit | pars::nummodeBits)) != 0 ||
+                  !element.topic.empty()))
       return Reason = "a lower node takes no word tests", false;
     Pattern.elements.push_back(std::move(element));
   }

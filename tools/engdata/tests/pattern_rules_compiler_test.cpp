@@ -12,6 +12,15 @@
 
 namespace {
 
+// The source compiled, read back and checked as the engine reads it.
+void Compiled(const std::string &source, aPARSFileData &data) {
+  aLineProblem problem;
+  const std::string bytes = CompilePatternRules(source, "t.rules", problem);
+  ASSERT_FALSE(bytes.empty()) << LineProblemImage(problem);
+  data = DecodePARSBytes("t.rules", bytes, false);
+  CheckPARSFile("t.rules", data);
+}
+
 TEST(PatternRulesCompilerTest, WritesTheLayersClassesAndSymbols) {
   const std::string source =
       "# two layers\n"
@@ -23,11 +32,8 @@ TEST(PatternRulesCompilerTest, WritesTheLayersClassesAndSymbols) {
       "node inner: class=c\n"
       "node top: white | \"-\"\n"
       "layer two\n";
-  aLineProblem problem;
-  const std::string bytes = CompilePatternRules(source, "t.rules", problem);
-  ASSERT_FALSE(bytes.empty()) << LineProblemImage(problem);
-  const aPARSFileData data = DecodePARSBytes("t.rules", bytes, false);
-  CheckPARSFile("t.rules", data);
+  aPARSFileData data;
+  ASSERT_NO_FATAL_FAILURE(Compiled(source, data));
   ASSERT_EQ(data.layers.size(), 2u);
   EXPECT_TRUE(data.layers[1].nodes.empty());
   ASSERT_EQ(data.layers[0].symbols.size(), 2u);
@@ -42,6 +48,26 @@ TEST(PatternRulesCompilerTest, WritesTheLayersClassesAndSymbols) {
   }
   ASSERT_EQ(data.doSymbols.size(), 2u);
   EXPECT_STREQ(data.doSymbols[0].name, "gone");
+}
+
+// A topic test holds its topic's rank among the topic classes (in the order
+// they are declared, other classes between them not counted) in word A.
+TEST(PatternRulesCompilerTest, WritesATopicTestAsItsRank) {
+  const std::string source =
+      "class topic_weather: rain\n"
+      "class other: x\n"
+      "class topic_sport: goal\n"
+      "layer one\n"
+      "node top: [num topic=sport]\n"
+      "node top: [num !topic=weather]\n";
+  aPARSFileData data;
+  ASSERT_NO_FATAL_FAILURE(Compiled(source, data));
+  const std::vector<uint32_t> &nodes = data.layers[0].nodes;
+  const uint32_t first = nodes[0], second = nodes[first & pars::forwardLengthMask];
+  EXPECT_EQ(first >> pars::topicShift, 2u);
+  EXPECT_EQ(first & pars::topicReverseBit, 0u);
+  EXPECT_EQ(second >> pars::topicShift, 1u);
+  EXPECT_NE(second & pars::topicReverseBit, 0u);
 }
 
 TEST(PatternRulesCompilerTest, RefusesAMalformedLineWithItsNumber) {
@@ -71,6 +97,9 @@ TEST(PatternRulesCompilerTest, RefusesAMalformedLineWithItsNumber) {
       {"layer a\nnode top: [num val>0 val<32]\n", 2, "two tests of one kind"},
       {"layer a\nnode top: [num len>1 len<6]\n", 2, "two tests of one kind"},
       {"layer a\nnode top: \"\xE2\x80\x93\"\n", 2, "outside Latin-1"},
+      {"layer a\nnode top: [num topic=weather]\n", 2, "no class named topic_weather for topic weather"},
+      {"class topic_a: x\nlayer a\nnode top: [num topic=a topic=a]\n", 3, "two tests of one kind"},
+      {"class topic_a: x\nlayer a\nnode top: [@x topic=a]\nnode x: num\n", 3, "a lower node takes no word tests"},
       {"# nothing\n", 0, "no layer"},
       {"whatever\n", 1, "expected"},
   };

@@ -217,7 +217,7 @@ TEST_F(EverydayReadingsTest, WrittenFormsOfDevicesDatesAndFiles) {
       {"Open 9am-midnight daily.", "open nine A M to midnight daily ."},
       {"Set it to 1e-6 now.", "set it to one e minus six now ."},
       {"Edit a.txt now.", "edit a dot txt now ."},
-      {"Go to example.com:8080 now.", "go to example dot com colon eight thousand eighty now ."},
+      {"Go to example.com:8080 now.", "go to example dot com colon eighty eighty now ."},
       {"Open 9:30am-noon daily.", "open nine thirty A M to noon daily ."},
       // Seconds after a word, a day-first date, a lone "e" and initials keep their reading.
       {"Wait 5s and retry.", "wait five seconds and retry ."},

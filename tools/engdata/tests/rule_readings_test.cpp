@@ -447,7 +447,7 @@ TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
       {"Install version 1.4.x or v2.x now.", "install version one point four point x or v two point x now ."},
       {"10.0.0.1 is up.", "ten dot zero dot zero dot one is up ."},
       // A port keeps its colon; a colon ending a clause stays unsaid.
-      {"Use 10.0.0.5:3128 now.", "use ten dot zero dot zero dot five colon three thousand one hundred twenty eight now ."},
+      {"Use 10.0.0.5:3128 now.", "use ten dot zero dot zero dot five colon thirty one twenty eight now ."},
       {"At 10.0.0.1: it failed.", "at ten dot zero dot zero dot one , : , it failed ."},
       // A dot in an e-mail user name taken for an initial's; two letters after a dot spelled.
       {"Mail j.smith@mail.com now.", "mail j dot smith at mail dot com now ."},

@@ -196,25 +196,52 @@ class aSurfaceBuilder {
   }
 
   // A mobile number, "347 1234567": three digits from 3, then six or
-  // seven, digit by digit.
+  // seven, digit by digit; the six or seven may be written in two groups,
+  // "347 123 4567", "320 1234 567", "340 765 432", and the groups parted
+  // by a dash or a slash ("347-123-4567", "347/1234567").
   void mobileNumberArcs() {
     std::uint32_t s = between;
-    for (int k = 0; k < 10; ++k) {
-      const std::uint32_t next = m.addState();
-      for (unsigned d = k == 0 ? 3 : 0; d < (k == 0 ? 4U : 10U); ++d) {
-        const std::string digit = ItalianCardinal(d).front();
-        m.addChain(s, static_cast<std::uint16_t>('0' + d), k == 0 || k == 3 ? WordLabels({digit}) : WordLabels({"", digit}),
-                   next);
-      }
-      if (k == 2) {
-        const std::uint32_t gap = m.addState();
-        m.addArc(next, word, word, gap);
-        s = gap;
-        continue;
-      }
-      if (k >= 8) m.addArc(next, 0, 0, afterNumber);
-      s = next;
+    for (int k = 0; k < 3; ++k) s = mobileDigit(s, k == 0 ? 3 : 0, k == 0 ? 4 : 10, k == 0);
+    const std::uint32_t gap = mobileGap(s);
+    // One group of the rest, or a first group of three or four and a second
+    // of three or more.
+    mobileRest(gap, 6, 7, 0);
+    for (const int first : {3, 4}) mobileRest(gap, first, first, first);
+  }
+
+  // From From, Least to Most digits; after Split of them (0 for none) a
+  // blank and three digits or more, to seven in all.
+  void mobileRest(std::uint32_t From, int Least, int Most, int Split) {
+    std::uint32_t s = From;
+    for (int k = 0; k < Most; ++k) {
+      s = mobileDigit(s, 0, 10, k == 0);
+      if (k + 1 >= Least && Split == 0) m.addArc(s, 0, 0, afterNumber);
     }
+    if (Split == 0) return;
+    s = mobileGap(s);
+    for (int k = Split; k < 7; ++k) {
+      s = mobileDigit(s, 0, 10, k == Split);
+      if (k + 1 >= 6 && k + 1 - Split >= 3) m.addArc(s, 0, 0, afterNumber);
+    }
+  }
+
+  // A blank, a dash or a slash between two groups of a mobile number.
+  std::uint32_t mobileGap(std::uint32_t From) {
+    const std::uint32_t gap = m.addState();
+    m.addArc(From, word, word, gap);
+    for (const char mark : {'-', '/'}) m.addChain(From, static_cast<unsigned char>(mark), {word}, gap);
+    return gap;
+  }
+
+  // One digit of a number read digit by digit: the first of a group starts
+  // a word of its own.
+  std::uint32_t mobileDigit(std::uint32_t From, unsigned Lowest, unsigned Past, bool First) {
+    const std::uint32_t next = m.addState();
+    for (unsigned d = Lowest; d < Past; ++d) {
+      const std::string digit = ItalianCardinal(d).front();
+      m.addChain(From, static_cast<std::uint16_t>('0' + d), First ? WordLabels({digit}) : WordLabels({"", digit}), next);
+    }
+    return next;
   }
 
   // Two digits of cents, from From: the words after the whole euros, or

@@ -3,9 +3,12 @@
 // the engine's program, and one file must not be the WAV file of two texts (the second would replace
 // the first). Files are told apart by device and inode, so that every
 // spelling and every link (symbolic or hard) of one file is the same file;
-// a file not made yet is told by its folder and its name there.
+// a file not made yet is told by its folder and its name there. What can be
+// known of each WAV file before the speech (may it be written, is it a file
+// the engine reads, is it the client's own standard output) is known here.
 #pragma once
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +109,98 @@ inline std::string SameFileRefusal(const char* Engine, int Count, char** Words, 
       if (outputs[out] == outputs[earlier])
         return "cannot write " + name + ": the same file as " + Words[First + 2 * int(earlier)] +
                ", the WAV file of an earlier text";
+  }
+  return {};
+}
+
+// True when the WAV file Path is the client's own standard output (by any
+// name: /dev/stdout, /proc/self/fd/1, the file or pipe it is sent to): the
+// client's own lines then go to standard error.
+inline bool IsStandardOutput(const std::string& Path) {
+  struct stat out, standard;
+  std::string target;
+  if (!wave_output::FileBehind(Path, target)) return false;
+  const std::string file = target.empty() ? Path : target;
+  return ::stat(file.c_str(), &out) == 0 && ::fstat(1, &standard) == 0 && out.st_dev == standard.st_dev &&
+         out.st_ino == standard.st_ino;
+}
+
+// Why the WAV file Path cannot be written, as far as it is known before the
+// speech: a file the user may not write, a folder that takes no new file,
+// another user's file in a sticky folder (which only its owner, the
+// folder's or root may replace), a name that is too long, a folder that is
+// not there; empty when none is known.
+inline std::string OutputRefusal(const std::string& Path) {
+  const auto refused = [&Path](int Reason, const char* Why = "") {
+    return "cannot write " + Path + ": " + std::strerror(Reason) + Why;
+  };
+  std::string target;
+  if (!wave_output::FileBehind(Path, target)) return refused(errno);
+  struct stat file, folder;
+  if (target.empty()) {  // written directly: a device, a pipe, a folder
+    if (::stat(Path.c_str(), &file) != 0) return errno == ENOENT ? std::string() : refused(errno);
+    if (S_ISDIR(file.st_mode)) return refused(EISDIR);
+    return ::access(Path.c_str(), W_OK) == 0 ? std::string() : refused(errno);
+  }
+  const bool replacing = ::stat(target.c_str(), &file) == 0;
+  if (!replacing && errno != ENOENT) return refused(errno);
+  if (replacing && S_ISDIR(file.st_mode)) return refused(EISDIR);
+  if (replacing && ::access(target.c_str(), W_OK) != 0) return refused(errno);
+  const std::string name = wave_output::FolderOf(target), place = name.empty() ? "." : name;
+  if (::stat(place.c_str(), &folder) != 0) return refused(errno);
+  if (!S_ISDIR(folder.st_mode)) return refused(ENOTDIR);
+  if (::access(place.c_str(), W_OK | X_OK) != 0)
+    return replacing && errno == EACCES ? refused(errno, " (no new file can be made in its folder)") : refused(errno);
+  const uid_t user = ::geteuid();
+  if (replacing && (folder.st_mode & S_ISVTX) != 0 && user != 0 && file.st_uid != user && folder.st_uid != user)
+    return refused(EPERM, " (another user's file in a sticky folder)");
+  const long limit = ::pathconf(place.c_str(), _PC_NAME_MAX);
+  if (target.size() - name.size() > size_t(limit > 0 ? limit : NAME_MAX)) return refused(ENAMETOOLONG);
+  return {};
+}
+
+// The engine's root, two folders above its real program (bin/tts), when
+// it has a channel folder; empty otherwise.
+inline std::string EngineRoot(const char* Tts) {
+  char real[PATH_MAX];
+  if (std::strchr(Tts, '/') == nullptr || ::realpath(Tts, real) == nullptr) return {};
+  std::string root = real;
+  for (int up = 0; up < 2 && root.size() > 1; ++up) root.erase(std::max<size_t>(root.rfind('/'), 1));
+  struct stat status;
+  return ::stat((root + "/data/channels").c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? root : std::string();
+}
+
+// True when the file Path names (or would make) lies in the folder Folder
+// (a real path) or below it.
+inline bool LiesIn(const std::string& Path, const std::string& Folder) {
+  std::string target;
+  if (Folder.empty() || !wave_output::FileBehind(Path, target) || target.empty()) return false;
+  const std::string folder = wave_output::FolderOf(target);
+  char real[PATH_MAX];
+  if (::realpath(folder.empty() ? "." : folder.c_str(), real) == nullptr) return false;
+  const std::string in = std::string(real) + "/";
+  return in.compare(0, Folder.size() + 1, Folder + "/") == 0;
+}
+
+// The line that refuses the run when one of its WAV files is a file the
+// engine reads for it: the set-up file (SetupFile in SetupDir, or
+// DefaultSetup, the one the engine chooses, in its channel folder), or a
+// file of the data folder of the engine's root (its set-up, language and
+// voice files); empty when none is.
+inline std::string ReadFileRefusal(const char* Tts, const std::string& SetupDir, const std::string& SetupFile,
+                                   const std::string& DefaultSetup, int Count, char** Words, int First) {
+  const std::string root = EngineRoot(Tts);
+  std::string folder = SetupDir.empty() && !root.empty() ? root + "/data/channels" : SetupDir;
+  const std::string name = SetupFile.empty() ? DefaultSetup : SetupFile;
+  const std::string setup = name[0] == '/' || folder.empty() ? name : folder + "/" + name;
+  const aFileIdentity read = IdentityOfPath(setup);
+  char data[PATH_MAX];
+  const bool hasData = !root.empty() && ::realpath((root + "/data").c_str(), data) != nullptr;
+  for (int i = First; i + 1 < Count; i += 2) {
+    if (IdentityOfOutput(Words[i]) == read)
+      return std::string("cannot write ") + Words[i] + ": the set-up file " + setup + " is read from the same file";
+    if (hasData && LiesIn(Words[i], data))
+      return std::string("cannot write ") + Words[i] + ": the engine reads its data from the folder " + data;
   }
   return {};
 }

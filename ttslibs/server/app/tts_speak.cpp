@@ -10,9 +10,12 @@
 // taken are printed. Any failure is one line on standard error and status
 // 1: an engine that ends before the end of speech, a text with no speech in
 // it; a failure that stops the run adds a line naming the texts left
-// unspoken. A WAV file that is a text of the run, the engine's program or
-// the WAV file of an earlier text is refused before anything is read
-// (run_files.h). scripts/speak.py does the same with the same command line
+// unspoken. A WAV file that is a text of the run, the engine's program, a
+// file the engine reads for the run or the WAV file of an earlier text is
+// refused before anything is read, and so is one that cannot be written
+// (run_files.h); a WAV file that is the standard output sends the client's
+// own lines to standard error. Out of memory is one line, as any failure.
+// scripts/speak.py does the same with the same command line
 // and hands over to this one; it is native because the client's own
 // start-up is paid on every text.
 #include <fcntl.h>
@@ -35,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chanpack/channel_open_packet.h"
 #include "chanpack/package_layout.h"
 #include "cppbase/utf8_text.h"
 #include "run_files.h"
@@ -49,6 +53,7 @@ namespace {
 
 using wave_output::aWaveFile;
 using wave_output::Fail;
+using wave_output::FailForMemory;
 using wave_output::Put16;
 using wave_output::Put32;
 using wave_output::runState;
@@ -356,9 +361,29 @@ bool StandardDescriptorsOpen() {
 // White space alone.
 bool IsBlank(const std::string& Text) { return Text.find_first_not_of(" \t\n\v\f\r") == std::string::npos; }
 
+// The set-up file the engine chooses for an open request naming none.
+std::string DefaultSetupName(uint32_t Rate) {
+  aString name;
+  return aChannelOpenPacket::buildDefaultInitFileName(name, "", 4, 2, Rate, 2) ? name.text() : std::string();
+}
+
+int Run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    FailForMemory();
+  } catch (const std::exception& error) {
+    Fail(error.what());
+  }
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
   if (!StandardDescriptorsOpen()) {
     std::fprintf(stderr, "cannot open /dev/null: %s\n", std::strerror(errno));
     return 1;
@@ -375,8 +400,15 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);  // an engine that has ended is seen at the read
   wave_output::CatchInterrupts();
   const std::string setupFile = Latin1Name(argv[3]);
-  const std::string refusal = run_files::SameFileRefusal(argv[1], argc, argv, 5);
+  std::string refusal = run_files::SameFileRefusal(argv[1], argc, argv, 5);
+  if (refusal.empty())
+    refusal = run_files::ReadFileRefusal(argv[1], argv[2], argv[3], DefaultSetupName(uint32_t(rate)), argc, argv, 5);
+  for (int i = 5; refusal.empty() && i + 1 < argc; i += 2) refusal = run_files::OutputRefusal(argv[i]);
   if (!refusal.empty()) Fail(refusal);
+  // A WAV file sent to the standard output must be all it carries.
+  FILE* report = stdout;
+  for (int i = 5; i + 1 < argc; i += 2)
+    if (run_files::IsStandardOutput(argv[i])) report = stderr;
   // Every text is read before anything is spoken: a bad one stops the run
   // before any file is written.
   std::vector<std::string> texts;
@@ -401,9 +433,12 @@ int main(int argc, char** argv) {
     wave.finish();
     // A report that cannot be written (a full disk, a reader gone) fails the
     // run as any other write does.
-    std::printf("%s: %.2f s of audio in %.2f s\n", argv[i], double(wave.bytes()) / 2 / double(rate), taken);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-      Fail(std::string("cannot write the standard output: ") + std::strerror(errno));
+    std::fprintf(report, "%s: %.2f s of audio in %.2f s\n", argv[i], double(wave.bytes()) / 2 / double(rate), taken);
+    if (std::fflush(report) != 0 || std::ferror(report))
+      Fail(std::string("cannot write the standard ") + (report == stdout ? "output: " : "error: ") +
+           std::strerror(errno));
   }
   return spoken ? 0 : 1;
 }
+
+}  // namespace

@@ -7,8 +7,12 @@
 // is not a regular file (a terminal, a pipe, /dev/null, a descriptor's link
 // such as /dev/stdout) is written directly. A file replaced must be one the
 // user may write, as the shell's "> file" asks; its replacement keeps its
-// permission bits (set-id ones too) and, as far as the user may set them,
-// its owner and group.
+// permission bits (set-id ones too), its access ACL (where the file system
+// keeps ACLs; elsewhere the bits narrowed to the access the ACL gave the
+// owner, the owning group and others) and, as far as the user may set
+// them, its owner and group. The temporary file is made in its folder
+// through an open descriptor of that folder, so that its name is never
+// longer than a path the system takes.
 //
 // Run ends: Fail ends the client with one line and status 1; a signal that
 // would end it ends it by that signal. Both remove the temporary file and
@@ -19,13 +23,16 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,15 +45,40 @@ inline void Put32(std::string& Out, uint32_t V) {
 
 // What an ending run must undo, kept where a signal handler can reach it.
 struct aRunState {
-  char temporary[PATH_MAX + 64] = "";  // empty: none
+  char folder[PATH_MAX] = "";          // the temporary file's folder; empty: the current one
+  char temporary[NAME_MAX + 1] = "";   // its name there; empty: none
   volatile sig_atomic_t engine = 0;    // the engine's process id; 0: none
   std::string unspoken;                // the line that names the texts a failure leaves unspoken
 };
 inline aRunState runState;
 
+// The temporary file's folder, opened for a call that names the file in it
+// (open, unlink and close are safe in a signal handler). It is not kept
+// open meanwhile, so that a run needs no more descriptors than it did.
+inline int OpenFolder() {
+  return ::open(runState.folder[0] != '\0' ? runState.folder : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+inline void RemoveTemporary() {
+  if (runState.temporary[0] == '\0') return;
+  const int folder = OpenFolder();
+  ::unlinkat(folder, runState.temporary, 0);
+  if (folder >= 0) ::close(folder);
+  runState.temporary[0] = '\0';
+}
+
 inline void Undo() {
   if (runState.engine > 0) ::kill(pid_t(runState.engine), SIGTERM);
-  if (runState.temporary[0] != '\0') ::unlink(runState.temporary);
+  RemoveTemporary();
+}
+
+// Out of memory: no string is made for the line.
+[[noreturn]] inline void FailForMemory() {
+  Undo();
+  std::fputs("out of memory: ", stderr);
+  std::fputs(std::strerror(ENOMEM), stderr);
+  std::fputs("\n", stderr);
+  std::exit(1);
 }
 
 [[noreturn]] inline void Fail(const std::string& Why) {
@@ -148,28 +180,86 @@ inline bool FileBehind(const std::string& Path, std::string& Out) {
   return false;
 }
 
-// A temporary name beside File, unique to this process and number N; its
-// last name within the folder's limit, File's name shortened to fit.
-inline std::string TemporaryName(const std::string& File, unsigned N) {
-  const std::string folder = FolderOf(File), base = File.substr(folder.size());
+// A temporary name (in File's folder) unique to this process and number N,
+// within the folder's limit, File's name shortened to fit.
+inline std::string TemporaryName(int Folder, const std::string& File, unsigned N) {
+  const std::string base = File.substr(FolderOf(File).size());
   const std::string ending = "." + std::to_string(::getpid()) + "." + std::to_string(N) + ".part";
-  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-  const size_t longest = size_t(limit > 0 ? limit : NAME_MAX);
+  const long limit = ::fpathconf(Folder, _PC_NAME_MAX);
+  const size_t longest = std::min(size_t(limit > 0 ? limit : NAME_MAX), size_t(NAME_MAX));
   const size_t room = longest > ending.size() + 1 ? longest - ending.size() - 1 : 0;
-  return folder + "." + base.substr(0, room) + ending;
+  return "." + base.substr(0, room) + ending;
 }
 
-// The owner and group of Replaced given to the file Fd that replaces it;
-// the permission bits its replacement is to get. Only root may give a file
-// away and a user may give it only a group of the user's own: an id that
-// cannot be kept is left as the new file has it, and a set-id bit kept only
-// with the id it stands for. The bits are set once the data is written, as
-// a change of owner and a write by a user other than root clear the set-id
-// ones.
-inline mode_t KeepOwner(int Fd, const struct stat& Replaced) {
+// The access ACL of a file as the system keeps it (empty: none, or a file
+// system without ACLs).
+constexpr const char* AccessAcl = "system.posix_acl_access";
+inline std::string AclOf(const std::string& File) {
+  for (int tries = 0; tries < 4; ++tries) {
+    const ssize_t size = ::getxattr(File.c_str(), AccessAcl, nullptr, 0);
+    if (size <= 0) return {};
+    std::string acl(size_t(size), '\0');
+    const ssize_t read = ::getxattr(File.c_str(), AccessAcl, acl.data(), acl.size());
+    if (read >= 0) return acl.substr(0, size_t(read));
+    if (errno != ERANGE) return {};
+  }
+  return {};
+}
+
+// Mode narrowed to the access Acl gives the owner, the owning group (its
+// entry under the mask) and others: what a file without the ACL may keep.
+inline mode_t NarrowedToAcl(mode_t Mode, const std::string& Acl) {
+  unsigned owner = 0, group = 0, mask = 7, other = 0;
+  for (size_t at = 4; at + 8 <= Acl.size(); at += 8) {
+    const auto byte = [&](size_t i) { return unsigned(static_cast<unsigned char>(Acl[at + i])); };
+    const unsigned tag = byte(0) | byte(1) << 8, permissions = (byte(2) | byte(3) << 8) & 7;
+    if (tag == 0x01) owner = permissions;
+    if (tag == 0x04) group = permissions;
+    if (tag == 0x10) mask = permissions;
+    if (tag == 0x20) other = permissions;
+  }
+  return (Mode & 07000) | (Mode & (owner << 6 | (group & mask) << 3 | other));
+}
+
+// The entries of an access ACL tagged Tag (its owner 0x01, owning group
+// 0x04, mask 0x10) narrowed to Limit; false when it has none.
+inline bool LimitAclEntry(std::string& Acl, unsigned Tag, unsigned Limit) {
+  bool found = false;
+  for (size_t at = 4; at + 8 <= Acl.size(); at += 8) {
+    if ((unsigned(static_cast<unsigned char>(Acl[at])) | unsigned(static_cast<unsigned char>(Acl[at + 1])) << 8) != Tag)
+      continue;
+    Acl[at + 2] = char(static_cast<unsigned char>(Acl[at + 2]) & Limit);
+    found = true;
+  }
+  return found;
+}
+
+// The owner and group of Replaced (the file Target) given to the file Fd
+// that replaces it; the permission bits its replacement is to get, and its
+// ACL Acl narrowed alike. Only root may give a file away and a user may
+// give it only a group of the user's own: an id that cannot be kept is left
+// as the new file has it, and no one gains an access by it: the user, now
+// the owner, keeps the access the user had, and the new group gets no more
+// than others had; a set-id bit is kept only with the id it stands for.
+// The bits are set once the data is written, as a change of owner and a
+// write by a user other than root clear the set-id ones.
+inline mode_t KeepOwner(int Fd, const std::string& Target, const struct stat& Replaced, std::string& Acl) {
   mode_t mode = Replaced.st_mode & 07777;
-  if (::fchown(Fd, Replaced.st_uid, gid_t(-1)) != 0) mode &= mode_t(~S_ISUID);
-  if (::fchown(Fd, uid_t(-1), Replaced.st_gid) != 0) mode &= mode_t(~S_ISGID);
+  if (::fchown(Fd, Replaced.st_uid, gid_t(-1)) != 0) {
+    unsigned had = 0;
+    for (const auto& [bit, test] : {std::pair{4u, R_OK}, {2u, W_OK}, {1u, X_OK}})
+      if (::faccessat(AT_FDCWD, Target.c_str(), test, AT_EACCESS) == 0) had |= bit;
+    const mode_t lost = mode_t((~had & 7u) << 6);
+    mode &= mode_t(~(lost | S_ISUID));
+    LimitAclEntry(Acl, 0x01, had);
+  }
+  if (::fchown(Fd, uid_t(-1), Replaced.st_gid) != 0) {
+    const unsigned others = Replaced.st_mode & 7;
+    // With a mask the group bits are the mask, which named entries share.
+    LimitAclEntry(Acl, 0x04, others);
+    const mode_t lost = LimitAclEntry(Acl, 0x10, 7) ? 0 : mode_t((~others & 7u) << 3);
+    mode &= mode_t(~(lost | S_ISGID));
+  }
   return mode;
 }
 
@@ -190,20 +280,29 @@ class aWaveFile {
     if (replacing && ::access(target.c_str(), W_OK) != 0) fail();
     int fd = -1;
     if (direct) {
-      fd = ::open(Path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      // Emptied only when the audio is whole: a failed run leaves it as it was.
+      fd = ::open(Path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     } else {
       anInterruptsHeld quiet;
+      const std::string folder = FolderOf(target);
+      if (folder.size() >= sizeof runState.folder) {
+        errno = ENAMETOOLONG;
+        fail();
+      }
+      std::memcpy(runState.folder, folder.c_str(), folder.size() + 1);
+      const int opened = OpenFolder();
+      if (opened < 0) fail();
       for (unsigned n = 0; fd < 0 && n < 100; ++n) {
-        const std::string temporary = TemporaryName(target, n);
-        if (temporary.size() >= sizeof runState.temporary) {
-          errno = ENAMETOOLONG;
-          break;
-        }
+        const std::string temporary = TemporaryName(opened, target, n);
         // Private until it has the replaced file's protections.
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+        fd = ::openat(opened, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      replacing ? 0600 : 0666);
         if (fd >= 0) std::memcpy(runState.temporary, temporary.c_str(), temporary.size() + 1);
         if (fd < 0 && errno != EEXIST) break;
       }
+      const int reason = errno;
+      ::close(opened);
+      errno = reason;
       // A file the user may write, in a folder the user may not: the
       // reason alone would point at the file.
       if (fd < 0 && replacing && errno == EACCES)
@@ -211,7 +310,10 @@ class aWaveFile {
              " (no new file can be made in its folder)");
     }
     if (fd < 0) fail();
-    if (replacing) keptMode = KeepOwner(fd, replaced);
+    if (replacing) {
+      acl = AclOf(target);
+      keptMode = KeepOwner(fd, target, replaced, acl);
+    }
     file = ::fdopen(fd, "wb");
     if (file == nullptr) {
       const int reason = errno;
@@ -219,8 +321,11 @@ class aWaveFile {
       errno = reason;
       fail();
     }
+    // A file written directly (/dev/stdout sent to a file) is held as a
+    // stream is, its old content kept until the audio is whole.
     struct stat status;
-    seekable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    emptied = direct && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    seekable = !direct;
     std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
     // Room for the header, written again with its sizes at the end.
     if (seekable && !writeHeader()) fail();
@@ -244,27 +349,42 @@ class aWaveFile {
   }
   // The header's sizes, then the file in place.
   void finish() {
+    if (emptied && ::ftruncate(::fileno(file), 0) != 0) fail();
     const bool written = seekable ? std::fseek(file, 0, SEEK_SET) == 0 && writeHeader()
                                   : writeHeader() && std::fwrite(held.data(), 1, held.size(), file) == held.size();
     if (!written || std::fflush(file) != 0) fail();
-    if (keptMode != NoMode && ::fchmod(::fileno(file), keptMode) != 0) fail();
+    if (keptMode != NoMode) keepAccess();
     const bool closed = std::fclose(file) == 0;
     file = nullptr;
     if (!closed) fail();
     if (direct) return;
     anInterruptsHeld quiet;
-    if (::rename(runState.temporary, target.c_str()) != 0) fail();
+    const std::string name = target.substr(FolderOf(target).size());
+    const int folder = OpenFolder();
+    const bool renamed = folder >= 0 && ::renameat(folder, runState.temporary, folder, name.c_str()) == 0;
+    const int reason = errno;
+    if (folder >= 0) ::close(folder);
+    errno = reason;
+    if (!renamed) fail();
     runState.temporary[0] = '\0';
   }
   // Dropped unwritten (no speech): the temporary file goes.
   void discard() {
     anInterruptsHeld quiet;
-    if (runState.temporary[0] != '\0') ::unlink(runState.temporary);
-    runState.temporary[0] = '\0';
+    RemoveTemporary();
   }
   size_t bytes() const { return total; }
 
  private:
+  // The replaced file's ACL, or none (a new file may have taken its folder's
+  // default one), then its bits: narrowed when its ACL cannot be set.
+  void keepAccess() {
+    const int fd = ::fileno(file);
+    mode_t mode = keptMode;
+    if (!acl.empty() && ::fsetxattr(fd, AccessAcl, acl.data(), acl.size(), 0) != 0) mode = NarrowedToAcl(mode, acl);
+    if (acl.empty() && ::fremovexattr(fd, AccessAcl) != 0 && errno != ENODATA && errno != EOPNOTSUPP) fail();
+    if (::fchmod(fd, mode) != 0) fail();
+  }
   [[noreturn]] void fail() { Fail("cannot write " + std::string(path) + ": " + std::strerror(errno)); }
   bool writeHeader() {
     std::string head = "RIFF";
@@ -286,8 +406,9 @@ class aWaveFile {
   uint32_t rate;
   static constexpr mode_t NoMode = mode_t(-1);
   mode_t keptMode = NoMode;  // the replaced file's bits, set when the data is written
+  std::string acl;           // the replaced file's access ACL; empty: none
   std::FILE* file = nullptr;
-  bool seekable = false, direct = false;
+  bool seekable = false, direct = false, emptied = false;
   size_t total = 0;
   std::vector<unsigned char> held;
 };

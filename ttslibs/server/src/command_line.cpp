@@ -1,6 +1,7 @@
 #include "server/command_line.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "cppbase/arguments_processor.h"
 #include "cppbase/exception.h"
@@ -87,6 +89,59 @@ aFileIdentity identityOfPath(std::string path) {
 aFileIdentity identityOfStream(int descriptor) {
   struct stat status;
   return ::fstat(descriptor, &status) == 0 ? identityOf(status) : aFileIdentity();
+}
+
+// The real folder a file named Path is in (or would be made in); empty
+// when it cannot be told.
+std::string realFolderOf(const std::string &path) {
+  char real[PATH_MAX];
+  if (::realpath(path.c_str(), real) == nullptr) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return ::realpath(folder.c_str(), real) == nullptr ? std::string() : std::string(real);
+  }
+  std::string file(real);
+  return file.substr(0, std::max<size_t>(file.rfind('/'), 1));
+}
+
+// True when the real path Inner is Folder or lies below it.
+bool liesIn(const std::string &inner, const std::string &folder) {
+  return inner.compare(0, folder.size(), folder) == 0 && (inner.size() == folder.size() || inner[folder.size()] == '/');
+}
+
+// An output or a log in the "-dir" folder would be a file that an open
+// request may choose as its set-up file (the default one too, chosen with
+// no "-setup" given): refused before either is made (46810). With no
+// "-dir", the set-up files are found in the engine's folder: a set-up
+// file's name there (".chn") is refused. Nor may either be made in the data
+// folder of the engine's root (in production, "../../data" from the
+// engine's folder), whose language and voice files channels read (46812).
+bool writesFilesChannelsRead(aServer &server, const anEngineOptions &options) {
+  const std::string given = options.setupDirectory.value().text(), folder = given.empty() ? "." : given;
+  char real[PATH_MAX], data[PATH_MAX];
+  const bool hasFolder = ::realpath(folder.c_str(), real) != nullptr;
+  const bool hasData = options.production.value() && ::realpath("../../data", data) != nullptr;
+  const std::pair<const char *, std::string> written[] = {{"-output", options.outputFile.value().text()},
+                                                         {"-log", options.logFile.value().text()}};
+  for (const auto &[option, path] : written) {
+    if (path.empty() || path == "stdout" || path == "stderr")
+      continue;
+    const std::string in = realFolderOf(path);
+    const bool setupName = path.size() > 4 && path.compare(path.size() - 4, 4, ".chn") == 0;
+    if (hasFolder && in == real && (!given.empty() || setupName)) {
+      server.report(aMessage(46810, errorSeverity,
+                             "tts_main failed : %(1) %(2) is in the set-up folder %(3), whose files channels read",
+                             TTS_HERE, option, path, folder));
+      return true;
+    }
+    if (hasData && !in.empty() && liesIn(in, data)) {
+      server.report(aMessage(46812, errorSeverity,
+                             "tts_main failed : %(1) %(2) is in the data folder %(3), whose files channels read",
+                             TTS_HERE, option, path, std::string(data)));
+      return true;
+    }
+  }
+  return false;
 }
 
 // An input, output or log file named twice (by the option or through the
@@ -200,7 +255,7 @@ int runEngine(int argumentCount, const char *const *argumentVector, aLogFile &lo
   bool startAllowed = server.messageHandler().maximumSeverity() <= warningSeverity;
   // Checked before the log or the output is made: neither may empty the
   // other or the input.
-  const bool namedTwice = namesOneFileTwice(server, options);
+  const bool namedTwice = namesOneFileTwice(server, options) || writesFilesChannelsRead(server, options);
   startAllowed = startAllowed && !namedTwice;
 
   // The log is made first, so a log that cannot be made leaves standard
@@ -230,6 +285,14 @@ int runEngine(int argumentCount, const char *const *argumentVector, aLogFile &lo
     closeStream(output);
     return 1;
   }
+  std::vector<std::string> written;
+  const std::string outputFile = options.outputFile.value().text();
+  written.push_back(outputFile.empty() || outputFile == "stdout" ? "/dev/stdout"
+                    : outputFile == "stderr"                     ? "/dev/stderr"
+                                                                 : outputFile);
+  if (!logFile.empty())
+    written.push_back(logFile);
+  server.setWrittenFiles(std::move(written));
   server.start(input, output, options.setupDirectory.value().text(), options.setupFile.value().text());
   // The pipe closes the streams it was given.
   if (server.pipe() == nullptr) {

@@ -1,5 +1,7 @@
 #include "server/server.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iostream>
 #include <optional>
@@ -243,10 +245,25 @@ void aServer::runChannelStep() {
     channel->processStep();
 }
 
+bool aServer::readsWrittenFile(const aChannelOpenPacket &request) {
+  struct stat setup, written;
+  const std::string name = request.fileName().text();
+  if (name.empty() || ::stat(name.c_str(), &setup) != 0 || !S_ISREG(setup.st_mode))
+    return false;
+  for (const std::string &path : writtenFilesField)
+    if (::stat(path.c_str(), &written) == 0 && written.st_dev == setup.st_dev && written.st_ino == setup.st_ino) {
+      report(aMessage(46811, errorSeverity,
+                      "aServer :: openChannel failed : the set-up file %(1) is %(2), written by this run", TTS_HERE,
+                      name, path));
+      return true;
+    }
+  return false;
+}
+
 void aServer::openRequestedChannel(aChannelOpenPacket &request) {
   request.resolveInitFileName(setupDirectoryField);
   uint16_t id = 0;
-  bool opened = channelsField.openChannel(request, id);
+  bool opened = !readsWrittenFile(request) && channelsField.openChannel(request, id);
   enqueueOutputPacket(new aChannelOpenNotifyPacket(request.getChannelId(), request.getModuleId(), nextPacketId(),
                                                    request.getPacketId(), opened ? 0 : 1, opened ? id : 0));
 }

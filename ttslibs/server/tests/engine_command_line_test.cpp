@@ -205,6 +205,7 @@ TEST_F(EngineFiles, AFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
   std::filesystem::create_directory(path("sub"));
   const std::string in = path("in.pkt"), fresh = path("new.pkt");
   const std::string sameFile = banner("46807", "Error") + "tts_main failed : ";
+  const std::string setupFolder = banner("46810", "Error") + "tts_main failed : ";
   struct aCase {
     std::vector<std::string> arguments;
     std::string expected; // empty: the run starts
@@ -220,6 +221,11 @@ TEST_F(EngineFiles, AFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
       // output or the log. An input may be it.
       {{"-setup", "in.pkt", "-dir", folder.string(), "-log", in}, sameFile + "-log and -setup name the same file"},
       {{"-setup", in, "-output", path("link.pkt")}, sameFile + "-output and -setup"},
+      // Nor a file of the "-dir" folder, whose set-up files an open request
+      // may choose (the default one when it names none).
+      {{"-dir", path("sub"), "-output", path("sub/xengusg.11m.chn")}, setupFolder + "-output"},
+      {{"-dir", folder.string(), "-log", path("sub/../engine.log")}, setupFolder + "-log"},
+      {{"-file", "/dev/null", "-dir", path("sub"), "-output", path("sub/../beside.pkt")}, ""},
       {{"-file", "/dev/null", "-output", "/dev/null", "-log", "/dev/null"}, ""},
       {{"-file", in, "-output", path("out.pkt"), "-log", path("engine.log")}, ""},
       {{"-file", in, "-setup", in, "-output", path("out.pkt")}, ""},
@@ -402,5 +408,60 @@ TEST(EngineCommandLine, TheSetupDirectoryPrefixesRelativeNamesOfOpenRequestsOnly
     aTTSRunResult result = engine.finish(false);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.errors, c.expected) << c.expected;
+  }
+}
+
+// An open request that names the run's own output or log as its set-up
+// file (by a path the start could not foresee) is refused (46811): the
+// packets written are never read as set-up lines. The standard output sent
+// to a file counts as the output.
+TEST_F(EngineFiles, AnOpenRequestNamingTheOutputOrTheLogIsRefused) {
+  const std::string out = path("out.chn"), log = path("engine.log"), in = path("in.pkt");
+  const std::string refused = banner("46811", "Error") + "aServer :: openChannel failed : the set-up file";
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {out, {"-file", in, "-output", out}},
+      {log, {"-file", in, "-output", path("o.pkt"), "-log", log}},
+  };
+  for (const auto &[named, arguments] : cases) {
+    const aPackageBytes bytes = Concatenate({OpenPackage(3, named), CommandStringPackage(0, "EXIT")});
+    std::ofstream(in, std::ios::binary) << std::string(bytes.begin(), bytes.end());
+    aTTSRunResult result = RunTTS(arguments, {}, {}, false);
+    const std::string messages = result.errors + (std::filesystem::exists(log) ? readFile(log) : "");
+    EXPECT_NE(messages.find(refused), std::string::npos) << named << '\n' << messages;
+    EXPECT_EQ(messages.find("46303"), std::string::npos) << named << '\n' << messages;
+  }
+  const aPackageBytes bytes = Concatenate({OpenPackage(3, out), CommandStringPackage(0, "EXIT")});
+  std::ofstream(in, std::ios::binary) << std::string(bytes.begin(), bytes.end());
+  RunTTSOnStreams({"-file", in}, {"/dev/null", out, path("errors.txt")});
+  EXPECT_NE(readFile(path("errors.txt")).find(refused), std::string::npos) << readFile(path("errors.txt"));
+}
+
+// With no "-dir" the set-up files are found in the engine's own folder: a
+// set-up file's name there is no output (46810).
+TEST_F(EngineFiles, ASetupFileNameInTheEnginesFolderIsNoOutput) {
+  const std::string made = (std::filesystem::canonical(TTS_EXE).parent_path() / "output-of-a-test.chn").string();
+  aTTSRunResult result = RunTTS({"-file", "/dev/null", "-output", made}, {}, {}, false);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.errors.find(banner("46810", "Error") + "tts_main failed : -output"), std::string::npos)
+      << result.errors;
+  EXPECT_FALSE(std::filesystem::exists(made));
+  std::filesystem::remove(made);
+}
+
+// The data folder of the engine's root (two folders above the engine's),
+// whose language and voice files channels read, takes no output or log
+// (46812); where the build has none there is nothing to check.
+TEST_F(EngineFiles, AnOutputOrALogInTheDataFolderIsRefused) {
+  const std::filesystem::path data = std::filesystem::path(TTS_EXE).parent_path() / "../../data";
+  if (!std::filesystem::is_directory(data))
+    GTEST_SKIP() << "no data folder beside the engine";
+  const std::string made = (std::filesystem::canonical(data) / "output-of-a-test.pkt").string();
+  for (const char *option : {"-output", "-log"}) {
+    aTTSRunResult result = RunTTS({"-file", "/dev/null", option, made}, {}, {}, false);
+    EXPECT_EQ(result.exitCode, 1) << option;
+    EXPECT_NE(result.errors.find(banner("46812", "Error") + "tts_main failed : " + option), std::string::npos)
+        << result.errors;
+    EXPECT_FALSE(std::filesystem::exists(made)) << option;
+    std::filesystem::remove(made);
   }
 }

@@ -74,6 +74,8 @@ def user_programs():
     for name in ("native", "script", "stub"):
         programs[name] = shutil.copy(programs[name], folder)
         os.chmod(programs[name], 0o755)
+    # The script's module beside it.
+    os.chmod(shutil.copy(os.path.join(os.path.dirname(SCRIPT), "speak_files.py"), folder), 0o644)
     return programs if open_to_all(folder) else None
 
 
@@ -274,7 +276,7 @@ def own_lines(result):
         if not inside:
             kept.append(line)
         inside = inside and not re.fullmatch(b"=+", line)
-    return status, output, b"\n".join(kept), files
+    return status, output, re.sub(rb" in [0-9.]+ s\n", b" in T s\n", b"\n".join(kept)), files
 
 
 def compare(case, expected_status, expected_errors, expected_files, engine_target=None, kept=None, output=None,
@@ -396,9 +398,9 @@ def stub_table():
         (common + ["a.wav", "One.", "/dev/full", "Two.", "c.wav", "Three.", "d.wav", "Four."], 1,
          "cannot write /dev/full: No space left on device\nthe texts for c.wav, d.wav were not spoken\n",
          {"a.wav": wav(b"One.")}, {}),
+        # A WAV file that cannot be made is known before any speech.
         (common + ["a.wav", "One.", "missing/b.wav", "Two.", "c.wav", "Three."], 1,
-         "cannot write missing/b.wav: No such file or directory\nthe text for c.wav was not spoken\n",
-         {"a.wav": wav(b"One.")}, {}),
+         "cannot write missing/b.wav: No such file or directory\n", {}, {}),
         (common + ["a.wav", "One.", "b.wav", "Two."], 1,
          "the engine ended before the end of speech (killed by signal 9)\nthe text for b.wav was not spoken\n", {},
          {"mode": "kill"}),
@@ -500,7 +502,7 @@ def stub_table():
          {"files": {"o.wav": b"old"}, "protect": {"o.wav": (0o6640, OTHER, OTHER + 1)},
           "kept": {"o.wav": (0o6640, OTHER, OTHER + 1)}}),
         (common + ["r.wav", "One.", "b.wav", "Two."], 1,
-         "cannot write r.wav: Permission denied\nthe text for b.wav was not spoken\n", {"r.wav": b"old"},
+         "cannot write r.wav: Permission denied\n", {"r.wav": b"old"},
          {"files": {"r.wav": b"old"}, "protect": {"r.wav": (0o444, -1, -1)}, "as_user": True,
           "kept": {"r.wav": (0o444, USER, GROUP)}}),
         (common + ["out.wav", "Hello world."], 1, "cannot write out.wav: Permission denied\n",
@@ -657,19 +659,21 @@ def two_writers(clients, linked=False):
         shutil.rmtree(work)
 
 
-stub_table()
-real_engine_table()
-for c in ("native", "script"):
-    for n, i in ((signal.SIGINT, False), (signal.SIGINT, True), (signal.SIGTERM, False), (signal.SIGHUP, False),
-                 (signal.SIGQUIT, False), (signal.SIGQUIT, True), (signal.SIGABRT, False), (signal.SIGUSR1, False),
-                 (signal.SIGALRM, False),
-                 (signal.SIGXFSZ, False), (signal.SIGPOLL, False), (signal.SIGRTMIN + 3, False)):
-        interrupt(c, n, i)
-    interrupt(c, signal.SIGINT, False, linked=True)
-    interrupt(c, signal.SIGQUIT, False, linked=True)
-for pair in (("native", "native"), ("script", "script"), ("native", "script")):
-    two_writers(pair)
-    two_writers(pair, linked=True)
-for failure in failures:
-    print("FAILED: " + failure)
-sys.exit(1 if failures else 0)
+
+if __name__ == "__main__":
+    stub_table()
+    real_engine_table()
+    for c in ("native", "script"):
+        for n, i in ((signal.SIGINT, False), (signal.SIGINT, True), (signal.SIGTERM, False), (signal.SIGHUP, False),
+                     (signal.SIGQUIT, False), (signal.SIGQUIT, True), (signal.SIGABRT, False), (signal.SIGUSR1, False),
+                     (signal.SIGALRM, False),
+                     (signal.SIGXFSZ, False), (signal.SIGPOLL, False), (signal.SIGRTMIN + 3, False)):
+            interrupt(c, n, i)
+        interrupt(c, signal.SIGINT, False, linked=True)
+        interrupt(c, signal.SIGQUIT, False, linked=True)
+    for pair in (("native", "native"), ("script", "script"), ("native", "script")):
+        two_writers(pair)
+        two_writers(pair, linked=True)
+    for failure in failures:
+        print("FAILED: " + failure)
+    sys.exit(1 if failures else 0)

@@ -146,6 +146,8 @@ void anEnglishFrontEnd::setUp() {
 }
 
 void anEnglishFrontEnd::takeText(uint32_t position, const char* text, uint32_t length) {
+  // A text after one read to its end is a new text, with topics of its own.
+  if (endOfInputField && !unprocessedTextField) lexicalAnalysis.patternRules.forgetTopics();
   if (position != noTextPosition) {
     textPositionField = position;
     bufferPositionField = position;
@@ -175,6 +177,7 @@ void anEnglishFrontEnd::clearTextBuffer() {
   lexicalAnalysis.resetScanner();
   stores.reset();
   lexicalAnalysis.resetModes();
+  lexicalAnalysis.patternRules.forgetTopics();
   bufferStartField.reset();
   bufferNextField = nullptr;
   bufferRemainingField = 0;

@@ -48,6 +48,38 @@ constexpr int decadeAfterNo = 5;
 // Lengths written with a 2 or 3 for square and cube: "m2", "km2", "cm3".
 constexpr const char* squaredLengths[] = {"m", "km", "cm", "mm", "dm", "\xB5m", "nm", "ft", "yd", "mi", "in"};
 
+// A code of capitals and digits, said one character at a time: four runs
+// at least and six characters ("1Z999AA10123456784", "7GX42KQ9"); "MP3",
+// "B52", "4x4", "H2O" and a lower-case "5h20m" stay as they read.
+bool IsCode(const char* text) {
+  int runs = 0, length = 0;
+  bool digit = false;
+  for (const char* c = text; *c != '\0'; ++c, ++length) {
+    const bool isDigit = IsDigit(*c);
+    if (!isDigit && !(*c >= 'A' && *c <= 'Z')) return false;
+    if (c == text || isDigit != digit) ++runs;
+    digit = isDigit;
+  }
+  return runs >= 4 && length >= 6;
+}
+
+// Two or three variables written together: "ac", "xy", "abc".
+bool IsProductOfVariables(const char* text) {
+  std::size_t n = 0;
+  for (; text[n] != '\0'; ++n)
+    if (n > 2 || std::strchr("abcnxyz", text[n]) == nullptr) return false;
+  return n >= 2;
+}
+
+// The word before is an operator of a formula: "- 4ac", "= 2xy", "+ 3ab".
+bool AfterOperator(const aCDSWord* word) {
+  const aCDSWord* before = word->last;
+  while (before != nullptr && before->toktype == S_WHITE) before = before->last;
+  if (before == nullptr || before->orthography == nullptr) return false;
+  const char* text = before->orthography;
+  return text[0] != '\0' && text[1] == '\0' && std::strchr("-+=(\xB1", text[0]) != nullptr;
+}
+
 uint32_t DigitFlags(const char* digits) {
   return NUMERIC | ALPHANUM | (std::strcmp(digits, "1") == 0 ? SNUM : PNUM);
 }
@@ -122,6 +154,9 @@ bool englex::isSquaredLength(aCDSWord* word, aCDSWord* power) {
   power->type |= PUNCTUATION;
   word->toktype = S_WORD;
   word->tokflags = COMMON;
+  // "45m2": the letters and digit were marked to be spelled as one unknown
+  // word before they were cut; the unit is read, not spelled.
+  word->inmode &= ~spellInputMode;
   if (word->fpart <= 0) word->fpart = K_NN;
   handleAbbreviation(word, true);
   return true;
@@ -130,6 +165,11 @@ bool englex::isSquaredLength(aCDSWord* word, aCDSWord* power) {
 void englex::splitAlphanumericSequences(aCDSWord* word) {
   traceSplit("splitAlphanumericSequences", "Entered", word, "");
   char* text = word->orthography;
+  if (IsCode(text)) {
+    word->inmode |= spellInputMode;
+    traceSplit("splitAlphanumericSequences", "Ended [5]", word, "");
+    return;
+  }
   std::size_t cut = 0;
   while (text[cut] != '\0' && !IsDigit(text[cut])) ++cut;
   if (text[cut] == '\0') {
@@ -182,6 +222,12 @@ void englex::splitAlphanumericSequences(aCDSWord* word) {
       quote->inmode = word->inmode;
       quote->nummode = word->nummode;
       insertWordBefore(quote, letters);
+    } else if (IsProductOfVariables(letters->orthography) && AfterOperator(word)) {
+      // "- 4ac": a coefficient and variables, said as letters, not acres.
+      letters->toktype = S_ALPHANUM;
+      letters->tokflags = ALPHANUM;
+      if (letters->fpart <= 0) letters->fpart = K_NN;
+      letters->inmode |= spellInputMode;
     } else {
       letters->toktype = S_ALPHANUM;
       letters->tokflags = LetterFlags(letters->orthography);

@@ -25,6 +25,7 @@ engpars::~engpars() = default;
 
 void engpars::useData(const aPARSFileData* data) {
   dataField = data;
+  rankTopics();
 }
 
 void engpars::initializePARSFile(const aString& fileName) {

@@ -126,6 +126,8 @@ int32_t engpars::match_word(aCDSWord*& position, uint32_t layer, uint32_t& eleme
     return 0;
   }
   const char* text = word->orthography;
+  if ((a & pars::topicBits) != 0 && !Tested(topicHolds(a >> pars::topicShift), a, pars::topicReverseBit))
+    return failTest(21, element, [&] { return std::string("topic failed"); });
   if ((a & 0x300000) != 0 && !Tested(test_ucase(word), a, 0x200000))
     return failTest(8, element, [&] { return std::string("ucase failed"); });
   if ((a & 0xC00000) != 0 && !Tested(test_lcase(word), a, 0x800000))

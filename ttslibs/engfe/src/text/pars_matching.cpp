@@ -34,6 +34,7 @@ int32_t WordValue(const char* text) {
 void engpars::processWordList() {
   if (dataField == nullptr) return;
   traceField = (frontEndField.debugFlags & 0x100000) != 0;
+  noteTopics();
   for (uint32_t layer = 0; layer < dataField->layers.size(); ++layer) {
     matchLayer(layer);
     applyDoList();

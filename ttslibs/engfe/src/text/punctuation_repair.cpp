@@ -60,6 +60,11 @@ void englex::repairPunctuation() {
   for (aCDSWord* word = firstRWord; word != nullptr && word != &sentinel;) {
     aCDSWord* next = word->rnext;
     if ((word->tokflags & PUNCT) && word->punctword == 0) {
+      if (word->orthography[0] == ':' || word->orthography[0] == ';') next = dropEmoticon(word);
+      if (next != word->rnext) {
+        word = next;
+        continue;
+      }
       if (word->toktype == S_HYPHEN)
         next = repairHyphen(word);
       else if (word->toktype == S_SQUOTE)
@@ -71,6 +76,28 @@ void englex::repairPunctuation() {
     }
     word = next;
   }
+}
+
+// A face written between blanks in chat, ":(", ":-)", ";)", ":D", ":/", is
+// not read; the word after it is returned, or the next word when it is none.
+aCDSWord* englex::dropEmoticon(aCDSWord* eyes) {
+  const auto white = [this](const aCDSWord* word) {
+    return word == nullptr || word == &sentinel || word->toktype == S_WHITE || word->toktype == S_ALLDONE;
+  };
+  if (eyes->orthography[1] != '\0' || !white(eyes->rlast == nullptr ? &sentinel : eyes->rlast)) return eyes->rnext;
+  aCDSWord* mouth = eyes->rnext;
+  if (mouth != nullptr && mouth != &sentinel && TextIs(mouth, "-")) mouth = mouth->rnext;
+  if (mouth == nullptr || mouth == &sentinel || mouth->orthography[1] != '\0' ||
+      std::strchr("()/\\DPp|", mouth->orthography[0]) == nullptr ||
+      !(white(mouth->rnext) || mouth->rnext->toktype == S_ENDPUNCT))
+    return eyes->rnext;
+  aCDSWord* after = mouth->rnext;
+  for (aCDSWord* part = eyes; part != after;) {
+    aCDSWord* following = part->rnext;
+    removeWord(part);
+    part = following;
+  }
+  return after != nullptr ? after : &sentinel;
 }
 
 aCDSWord* englex::repairHyphen(aCDSWord* hyphen) {

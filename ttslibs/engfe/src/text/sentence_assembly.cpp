@@ -219,6 +219,8 @@ bool englex::isSentenceEnd(aCDSWord* punct) {
     peekCursor = next->next;
     next = peekWord();
   }
+  // A stop between two numbers ends a numbered clause: "under Schedule 2. 3. Term".
+  if ((punct->tokflags & PERIOD) && before->toktype == S_NUMBER && next->toktype == S_NUMBER) return true;
   if (next->tokflags & (PUNCT | PNUM | SNUM)) return false;
   if ((punct->tokflags & PERIOD) && citesByInitial(before, next)) return false;
   if (punct->inmode & caseNotSignificantInputMode) return true;

@@ -228,8 +228,8 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 536);
-  EXPECT_EQ(used, 174);
+  EXPECT_EQ(entries, 543);
+  EXPECT_EQ(used, 175);
   EXPECT_EQ(longest, 13u);
 }
 
@@ -293,6 +293,14 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"idk, ttyl.", {"I", "D", "K", ",", "T", "T", "Y", "L", "."}},
       {"Thx, see you tmrw.", {"thanks", ",", "see", "you", "tomorrow", "."}},
       {"pls call.", {"please", "call", "."}},
+      // Timetables, reviews and invoices; "Ent." only with its capital and period.
+      {"Central Stn on Bank Hols.", {"central", "station", "on", "Bank", "holidays", "."}},
+      {"The pkg came.", {"the", "package", "came", "."}},
+      {"Acc. No. 12345", {"account", "number", "12345", "."}},
+      {"By the Main Ent. door.", {"by", "the", "Main", "entrance", "door", "."}},
+      {"The ENT clinic.", {"the", "E", "N", "T", "clinic", "."}},
+      {"Avail. 5 units.", {"available", "5", "units", "."}},
+      {"It was to no avail.", {"it", "was", "to", "no", "avail", "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

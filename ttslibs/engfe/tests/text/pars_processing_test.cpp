@@ -328,3 +328,33 @@ TEST_F(PARSProcessingTest, FileIsReadOnceAndDescribedByTheVersionEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+// A topic test holds once a cue word of its "topic_" class has been seen in
+// the text, its sentence included; a rank that names no topic class (a
+// damaged or hostile file) never holds. Each text here is a new one.
+TEST_F(PARSProcessingTest, ATopicTestHoldsOnceItsCueIsSeen) {
+  aPARSWriter writer;
+  const uint32_t gone = writer.actions({{pars::deleteBit, {}}});
+  const uint32_t other = writer.stringClass({{"zzz", -1}});
+  const uint32_t cues = writer.stringClass({{"rain", -1}, {"showers", -1}});
+  writer.classSymbols = {{"other", other}, {"topic_weather", cues}};
+  constexpr uint32_t weather = 1u << pars::topicShift;
+  writer.layers = {{{{{TextElement(writer, "mb", gone, weather)}, 0},
+                     {{TextElement(writer, "kt", gone, 9u << pars::topicShift)}, 0},
+                     {{TextElement(writer, "gb", gone, weather | pars::topicReverseBit)}, 0}}}};
+  load(writer);
+  process("a 988 mb low and kt and gb now");
+  EXPECT_EQ(words(), (std::vector<std::string>{"a", "988", "mb", "low", "and", "kt", "and", "now"}));
+  EXPECT_FALSE(lex().patternRules.aboutTopic("weather"));
+  // The cue after the form counts: the sentence is looked up first.
+  process("a 988 mb low and kt and gb then Showers");
+  EXPECT_EQ(words(), (std::vector<std::string>{"a", "988", "low", "and", "kt", "and", "gb", "then", "Showers"}));
+  EXPECT_TRUE(lex().patternRules.aboutTopic("weather"));
+  EXPECT_FALSE(lex().patternRules.aboutTopic("other"));
+  lex().patternRules.forgetTopics();
+  EXPECT_FALSE(lex().patternRules.aboutTopic("weather"));
+}
+
+}  // namespace

@@ -35,6 +35,10 @@ TEST_F(SentenceAssemblyTest, SentencesEndWhereTheTextSays) {
       // A citation's abbreviation before an initial and a number: one sentence.
       {"See Pub. L. 104 here. Ask Ann. J. Smith came.",
        {{"see", "Pub", "L", "104", "here", "."}, {"ask", "Ann", "."}, {"J", "Smith", "came", "."}}},
+      // A stop between two numbers ends a numbered clause; before a word it
+      // ends the sentence as before, "3.5" stays one sentence.
+      {"See Schedule 2. 3. Term.", {{"see", "Schedule", "2", "."}, {"3", "."}, {"term", "."}}},
+      {"It was 40. 12 came.", {{"it", "was", "40", "."}, {"12", "came", "."}}},
       {"don't the dogs' bone", {{"don't", "the", "dogs'", "bone", "."}}},
       {".", {}},
       {"   ", {}},

@@ -172,6 +172,16 @@ TEST_F(WordRepairsTest, ParenthesesAroundOneWord) {
       {"see (x) now", {"see", "(", "x", ")", "now"}},
       // More than one word inside: marked and left for phrasing.
       {"see (the big) dog", {"see", "(", "the", "big", ")", "dog"}},
+      // A face between blanks is not read; a colon or a bracket of a sentence stays.
+      {"it broke :( sorry", {"it", "broke", "sorry"}},
+      {"ok :-) bye", {"ok", "bye"}},
+      {"hmm ;) maybe", {"hmm", "maybe"}},
+      {"meh :/ ok", {"meh", "ok"}},
+      {"great :D wow", {"great", "wow"}},
+      {"the end :)", {"the", "end"}},
+      {"so great :D.", {"so", "great", "."}},
+      {"note: (see) it", {"note", ":", "(", "see", ")", "it"}},
+      {"at 5:30 (local) time", {"at", "5", ":", "30", "(", "local", ")", "time"}},
       },
       [&] { lex().repairPunctuation(); });
   list("(iv) Pears");
@@ -220,8 +230,14 @@ TEST_F(WordRepairsTest, MixedLettersAndDigitsAreSplit) {
       {"it is 1, 000 here", {"it", "is", "1", ",", "000", "here"}},
       {"it is 12,34 here", {"it", "is", "12", ",", "34", "here"}},
       {"it is 1234,567 here", {"it", "is", "1234567", "here"}},
+      // A code of capitals and digits in four runs or more is spelled whole.
+      {"code 7GX42KQ9 now", {"code", "7GX42KQ9", "now"}},
+      {"an MP3 here", {"an", "MP", "3", "here"}},
       },
       [&] { splitAndJoin(); });
+  list("code 1Z999AA10123 now");
+  splitAndJoin();
+  EXPECT_TRUE(find("1Z999AA10123")->inmode & spellInputMode);
   list("the B52 flew 1,250");
   splitAndJoin();
   EXPECT_EQ(find("B")->toktype, S_ALPHANUM);

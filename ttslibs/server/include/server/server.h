@@ -20,6 +20,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
+#include <string>
 
 #include "cppbase/message_list.h"
 #include "server/channel_table.h"
@@ -159,6 +161,9 @@ public:
   std::ostream *messageStream() const { return messageStreamField; }
   void setMessageStream(std::ostream *stream) { messageStreamField = stream; }
   const std::string &setupDirectory() const { return setupDirectoryField; }
+  // The files the run writes (its output and its log): an open request
+  // that names one as its set-up file is refused (46811) rather than read.
+  void setWrittenFiles(std::vector<std::string> paths) { writtenFilesField = std::move(paths); }
 
   aChannelSequence &channels() { return channelsField; }
   aThreadSafeDoubleEndedContainer &inputQueue() { return inputQueueField; }
@@ -183,7 +188,10 @@ private:
   bool findOpenChannel(const std::function<bool(aChannel &)> &test);
   void reportRefusedRun(uint32_t refusedRun, uint16_t channelId);
 
+  bool readsWrittenFile(const aChannelOpenPacket &request);
+
   std::string setupDirectoryField;
+  std::vector<std::string> writtenFilesField;
   aChannelSequence channelsField;
   uint8_t modeField = 0;
   std::atomic<uint16_t> currentChannelField{0};

@@ -97,6 +97,7 @@ class englex {
   void repairPunctuation();
   // Both return the word after which the caller's walk goes on.
   aCDSWord* handleParenthesis(aCDSWord* word);
+  aCDSWord* dropEmoticon(aCDSWord* eyes);
   aCDSWord* markParentheses(aCDSWord* open, bool nested);
   void splitAlphanumericSequences(aCDSWord* word);
   bool isSquaredLength(aCDSWord* word, aCDSWord* power);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cppbase/astring.h"
 #include "cppbase/shared_resource.h"
@@ -72,6 +74,15 @@ class engpars {
   // Replaces the tables (tests and fuzzing); the data outlive this object.
   void useData(const aPARSFileData* data);
 
+  // What the text is about: the topics ("class topic_NAME: cue words" in the
+  // rules) whose cue words the text has held so far, its current sentence
+  // included. The rules test one with "topic=NAME"; other units may ask
+  // through aboutTopic. A new text forgets them.
+  void noteTopics();
+  void forgetTopics() { topicsField = 0; }
+  bool topicHolds(uint32_t rank) const { return rank != 0 && rank <= topicCount && (topicsField >> rank & 1) != 0; }
+  bool aboutTopic(std::string_view name) const;
+
  private:
   struct aSettings;
 
@@ -93,6 +104,7 @@ class engpars {
   bool test_lcase(const aCDSWord* word) const;
   bool test_cap(const aCDSWord* word) const;
   bool test_class(const aCDSWord* word, bool caseSignificant, uint32_t classIndex, int32_t& doIndex) const;
+  void rankTopics();
   int txtcmp(const char* text, const char* pattern, bool caseSignificant) const;
   void ftitrace(const char* message, uint32_t layer, int64_t node, const aCDSWord* word, uint32_t count) const;
   void traceExit(int exit, const std::string& detail, int32_t result) const;
@@ -122,4 +134,16 @@ class engpars {
   int32_t depth = 0;
   uint32_t nodeNesting = 0;
   bool traceField = false;
+  // Topic ranks 1 to topicCount: their cue classes, and the bits of those seen.
+  uint32_t topicClasses[pars::topicLimit + 1] = {};
+  uint32_t topicCount = 0;
+  uint64_t topicsField = 0;
+  // Every topic's cue words in one table sorted by text, and where the cues
+  // of each first byte begin: a word is looked up once, not once a topic.
+  struct aCue {
+    const char* text;
+    uint32_t rank;
+  };
+  std::vector<aCue> cues;
+  uint32_t cuesFrom[257] = {};
 };

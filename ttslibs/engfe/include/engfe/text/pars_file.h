@@ -55,6 +55,15 @@ constexpr uint32_t optionalBit = 0x20000;
 constexpr uint32_t caseSignificantBit = 0x40000;
 constexpr uint32_t stayBit = 0x80000;
 constexpr inline uint32_t BackwardLength(uint32_t a) { return (a >> 4) & 0xF; }
+// A topic test ("topic=weather"): the topic's rank, 1 to 63, in the top
+// bits of word A (0 for none), and its reverse bit.
+constexpr uint32_t topicShift = 26;
+constexpr uint32_t topicBits = 0xFC000000;
+constexpr uint32_t topicReverseBit = 0x8000;
+constexpr uint32_t topicLimit = 63;
+// The classes named with this prefix hold each topic's cue words, ranked in
+// the order of their class indexes.
+constexpr const char* topicClassPrefix = "topic_";
 
 // Element control word B: the operand groups in file order.
 constexpr uint32_t patternStartBit = 0x1;
