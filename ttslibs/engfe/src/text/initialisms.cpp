@@ -76,7 +76,12 @@ bool SayableShape(std::string_view word) {
 
 }  // namespace
 
-bool SayableCapitals(const char* text) { return std::strlen(text) >= 4 && SayableShape(text); }
+// Four capitals only when a consonant opens them ("FIFA"; "ASAP", "AMEX"
+// stay spelled, as both are heard).
+bool SayableCapitals(const char* text) {
+  const std::size_t length = std::strlen(text);
+  return length >= 4 && (length > 4 || !IsVowel(text[0])) && SayableShape(text);
+}
 
 bool InitialsShapedShortWord(const char* text) {
   if (std::strlen(text) != 3) return false;
@@ -112,7 +117,8 @@ bool AllCapitals(const char* text) {
 
 }  // namespace
 
-// Two or three capitals the lexicon holds ("CIA" a name, "UN", "MR", "US")
+// Two or three capitals the lexicon holds ("CIA" a name, "UN", "MR", "US";
+// not a syllable's three, "DAX")
 // are initials in ordinary text, unless the tagger's lexicon knows them as
 // a common word ("NOT", "SO", "IT"); "US" is the country's, and a function
 // word after an article or a grade is initials too ("the IT team", "the
@@ -122,6 +128,9 @@ bool englex::spelledAsInitials(const aCDSWord* word) {
   const char* text = word->orthography;
   const std::size_t length = std::strlen(text);
   if (length < 2 || length > 3 || !AllCapitals(text) || (word->tokflags & ROMAN)) return false;
+  // Three capitals that make a syllable, consonant, vowel, consonant, are
+  // said as the lexicon's word ("the DAX", "BOB").
+  if (length == 3 && !IsVowel(text[0]) && IsVowel(text[1]) && text[1] != 'Y' && !IsVowel(text[2])) return false;
   const auto inCapitals = [&](const aCDSWord* near, bool forward) {
     while (near != nullptr && near != &sentinel && near->toktype == S_WHITE) near = forward ? near->next : near->last;
     if (near == nullptr || near == &sentinel || near->orthography == nullptr || std::strlen(near->orthography) < 2 ||
