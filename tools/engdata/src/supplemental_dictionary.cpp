@@ -30,11 +30,13 @@ char TagLetter(std::string_view PartOfSpeech) {
 
 // Readings the lexicon lacks: the noun "wound" (an injury) beside the past
 // of "wind", the bird "dove" beside the past of "dive", both of which the
-// lexicon gives untagged; "missus", the title "Mrs." is read as.
-constexpr std::array<std::array<std::string_view, 3>, 5> AddedReadings{{
+// lexicon gives untagged; "missus", the title "Mrs." is read as; "whereof"
+// of contracts ("in witness whereof"), which the letter rules misread.
+constexpr std::array<std::array<std::string_view, 3>, 6> AddedReadings{{
     {"dove", "n", "d ah v"},
     {"dove", "v", "d ow v"},
     {"missus", "n", "m ih - s ih z"},
+    {"whereof", "", "w eh r - ah v"},
     {"wound", "n", "w uw n d"},
     {"wound", "v", "w aw n d"},
 }};

@@ -91,6 +91,7 @@ TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOu
             "record$v ri\"k>rd\n"
             "smith \"smiT\n"
             "tomato t&\"mA,tO\n"
+            "whereof \"wer-^v\n"
             "wound \"wUnd\n"
             "wound$D \"wUnd\n"
             "wound$j \"wUnd\n"

@@ -150,7 +150,7 @@ TEST_F(EverydayReadingsTest, ErasReferencesAndLegalText) {
       {"Physics, 3rd Ed.", "physics , third edition ."},
       {"It was built in the 19th c. here.", "it was built in the nineteenth century here ."},
       {"Read Sec. 5 now.", "read section five now ."},
-      {"SEC. 4. DEFINITIONS.", "section four . D E F I N I T I O N S ."},
+      {"SEC. 4. DEFINITIONS.", "section four . DEFINITIONS ."},
       {"Public Law 104-191 passed.", "public Law one oh four , one ninety one passed ."},
       {"Sales were up 8% y/y.", "sales were up eight percent year over year ."},
       {"Prices rose 0.4% MoM.", "prices rose zero point four percent month over month ."},

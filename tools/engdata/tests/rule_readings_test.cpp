@@ -282,7 +282,7 @@ TEST_F(RuleReadingsTest, PhoneNumbers) {
       {"Call +1 (412)-555-0199 now.", "call plus one ( four one two ) five five five , oh one nine nine now ."},
       {"Call 412-555-0199-12 now.", "call four one two , five five five , oh one nine nine , one two now ."},
       // Letters after the area code (spelled here, where no lexicon knows the word).
-      {"Call 1-800-FLOWERS now.", "call one , eight oh oh F L O W E R S now ."},
+      {"Call 1-800-FLOWERS now.", "call one , eight oh oh FLOWERS now ."},
       // Blanks between the groups: a trunk zero, or three, three and four digits.
       {"Call 020 7946 0958 now.", "call oh two oh , seven nine four six , oh nine five eight now ."},
       {"Call 0800 123 4567 now.", "call oh eight oh oh , one two three , four five six seven now ."},

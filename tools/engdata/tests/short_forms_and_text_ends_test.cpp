@@ -72,10 +72,11 @@ TEST(ShortFormsInTheKitTest, AStateCodeBeforeAZipCodeIsTheState) {
       {"Sacramento CA 95814", "Sacramento California nine five eight one four"},
       {"Concord, NH 03301", "Concord New Hampshire zero three three zero one"},
       {"Springfield, IL 62701-1234", "Springfield Illinois six two seven zero one one two three four"},
-      // No state, no ZIP code: as before; "me" and "or" stay words.
+      // No state, no ZIP code: capitals the tagger knows as no common word are
+      // letters ("IL"); "me" and "or" stay words.
       {"Washington, DC 20001", "Washington D C two zero zero zero one"},
       {"It is ME or you.", "it is ME or you"},
-      {"Chicago, IL is big.", "Chicago IL is big"},
+      {"Chicago, IL is big.", "Chicago I L is big"},
       {"Call me or text me.", "call me or text me"},
   };
   for (const auto &[text, words] : cases) EXPECT_EQ(SaidWords(*run.frontEnd(), text), words) << text;

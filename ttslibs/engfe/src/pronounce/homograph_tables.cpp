@@ -673,6 +673,13 @@ constexpr aHomographRule theLeadRules[] = {
     {anywhere, 'L', "metal", 0},
     {anywhere, 'L', "poison", 0},
     {anywhere, 'L', "zinc", 0},
+    // What the metal is: "the lead is soft".
+    {2, 'L', "soft", 0},
+    {2, 'L', "toxic", 0},
+    {2, 'L', "poisonous", 0},
+    {2, 'L', "heavy", 0},
+    {2, 'L', "dense", 0},
+    {2, 'L', "molten", 0},
     {1, 'L', "singer", 1},
     {1, 'L', "role", 1},
     {1, 'L', "story", 1},
@@ -681,6 +688,13 @@ constexpr aHomographRule theLeadRules[] = {
     {-2, 'L', "take", 1},
     {-2, 'L', "in", 1},
     {-1, 'L', "a", 1},
+    // A noun after an article or a possessive, next to it or past one word,
+    // is the first place or the guide ("took the lead", "a world lead", "the
+    // lead author", "their lead"); the metal's words above come first.
+    {-1, 'P', "AT", 1},
+    {-1, 'P', "PP$", 1},
+    {-2, 'P', "AT", 1},
+    {-2, 'P', "PP$", 1},
     // Otherwise the tagger's choice: a noun is the metal.
     {0, 'P', "NN", 0},
     {0, 'D', "DEFAULT", 1},

@@ -1917,6 +1917,12 @@ const aPatternElement TCapitalDotted[] = {
     {0x0, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x2, 0, 0, nullptr, nullptr}};
 
+// A chat shortening written in lower case ("ty" thank you; "Ty" is a name).
+const aPatternElement TLowerCase[] = {
+    {0x1, 0x1, 0x0, LC_STR, &x0},
+    {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
+    {0x2, 0, 0, nullptr, nullptr}};
+
 const anAbbreviationEntry entries[] = {
     {"avdp", T1, "avoirdupois", &entries[63]},
     {"berks", T1, "berkshire", &entries[339]},
@@ -2307,7 +2313,7 @@ const anAbbreviationEntry entries[] = {
     {"dc", T27, "DC", nullptr},
     {"dr", T28, "drive", &entries[404]},
     {"est", T35, "estates", &entries[415]},
-    {"ex", T36, "extension", nullptr},
+    {"ex", T36, "extension", &entries[542]},
     {"x", T36, "extension", &entries[504]},
     {"ext", T37, "extension", &entries[515]},
     {"extension", T37, "extension", &entries[443]},
@@ -2324,7 +2330,7 @@ const anAbbreviationEntry entries[] = {
     {"me", T47, "Maine", nullptr},
     {"mi", T48, "mile:s", &entries[468]},
     {"mm", T49, "millimeter:s", &entries[457]},
-    {"ms", T50, "millisecond:s", nullptr},
+    {"ms", T50, "millisecond:s", &entries[540]},
     {"mph", T51, "[not used]", &entries[419]},
     {"mt", T52, "Montana", &entries[444]},
     {"ph", T53, "PHD", nullptr},
@@ -2456,7 +2462,7 @@ const anAbbreviationEntry entries[] = {
     {"irl", T1, "I_R_L", &entries[538]},
     {"lmao", T1, "L_M_A_O", nullptr},
     {"omg", T1, "O_M_G", nullptr},
-    {"thx", T1, "thanks", nullptr},
+    {"thx", T1, "thanks", &entries[541]},
     {"tmrw", T1, "tomorrow", nullptr},
     {"pls", T1, "please", nullptr},
     // Timetables, reviews and invoices: "Central Stn", "Bank Hols", "the Premium pkg",
@@ -2469,6 +2475,10 @@ const anAbbreviationEntry entries[] = {
     {"ent", TCapitalDotted, "entrance", nullptr},
     // Before a number: "avail. 6/1".
     {"avail", T10, "available", nullptr},
+    // Thanks in chat, written in lower case: "ty for the help".
+    {"ty", TLowerCase, "thank_you", nullptr},
+    {"tysm", TLowerCase, "thank_you_so_much", nullptr},
+    {"yw", TLowerCase, "you're_welcome", nullptr},
 };
 
 }  // namespace

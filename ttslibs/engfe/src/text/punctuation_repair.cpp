@@ -173,6 +173,12 @@ aCDSWord* englex::markParentheses(aCDSWord* open, bool nested) {
     if (!TextIs(word, ")")) continue;
     uint32_t between = 0;
     for (const aCDSWord* inside = open->rnext; inside != word; inside = inside->rnext) ++between;
+    // One word in parentheses written close after a word, inside others, is
+    // a subsection of a citation, read as one: "(42 U.S.C. 1395x(aa)(2))".
+    const aCDSWord* before = open->rlast;
+    if (nested && between == 1 && before != nullptr && before != &sentinel && before->toktype != S_WHITE &&
+        ((before->tokflags & TRANSPUNCT) == 0 || TextIs(before, ")")))
+      return word;
     if (between > 1) open->type |= MARKED_PARENTHESIS;
     word->type |= MARKED_PARENTHESIS;
     if (nested) {

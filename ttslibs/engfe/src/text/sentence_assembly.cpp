@@ -222,8 +222,22 @@ bool englex::isSentenceEnd(aCDSWord* punct) {
   // A stop between two numbers ends a numbered clause: "under Schedule 2. 3. Term".
   if ((punct->tokflags & PERIOD) && before->toktype == S_NUMBER && next->toktype == S_NUMBER) return true;
   if (next->tokflags & (PUNCT | PNUM | SNUM)) return false;
+  if ((punct->tokflags & PERIOD) && citesByInitial(before, next)) return false;
   if (punct->inmode & caseNotSignificantInputMode) return true;
   return (next->tokflags & (PROPER | ACRONYM | CAPLET | PHONETIC)) != 0;
+}
+
+// A citation's abbreviation, an initial and a number: "Pub. L. 104-191"
+// Public Law; the period after "Pub" ends no sentence. Peeks past Next.
+bool englex::citesByInitial(const aCDSWord* before, aCDSWord* next) {
+  const char* text = before->orthography;
+  if (text == nullptr || !IsLatin1UpperCase(text[0]) || text[1] == '\0' || next->toktype != S_WORD ||
+      next->orthography == nullptr || !IsLatin1UpperCase(next->orthography[0]) || next->orthography[1] != '\0')
+    return false;
+  peekCursor = next->next;
+  const aCDSWord* period = peekFlags(PERIOD);
+  if (period == nullptr || peekFlags(SPACE) == nullptr) return false;
+  return (peekWord()->tokflags & (PNUM | SNUM)) != 0;
 }
 
 bool englex::takeSingleQuote(aCDSWord* quote, int32_t& quoteDepth) {

@@ -9,6 +9,7 @@
 #include "engfe/text/englex.h"
 #include "engfe/text/english_lexer_token.h"
 #include "engfe/text/number_flags.h"
+#include "text/initialisms.h"
 #include "text/word_list_text.h"
 
 namespace {
@@ -153,10 +154,17 @@ void englex::spellAcronyms() {
       word->type = TRANSCRIPTION;
     } else if (word->toktype == S_ACRONYM && (word->tokflags & CACHE_HIT) == 0) {
       if ((word->inmode & acronymSpellInputMode) || std::strlen(word->orthography) < 4 ||
-          !services.dictionaryKnows(frontEndField, *word))
+          (!services.dictionaryKnows(frontEndField, *word) && !SayableCapitals(word->orthography)))
         spellWord(word);
       else
         word->fpart = K_NN;
+    } else if (word->toktype == S_ACRONYM && spelledAsInitials(word)) {
+      spellWord(word);
+    } else if (word->toktype == S_WORD && (word->tokflags & ~uint32_t{END_DOT}) == COMMON &&
+               InitialsShapedShortWord(word->orthography) && !services.dictionaryKnows(frontEndField, *word) &&
+               !services.knownAsCommonWord(frontEndField, word->orthography)) {
+      // "call the api", "afk": initials written in lower case.
+      spellWord(word);
     } else if (word->toktype == S_ALPHANUM && (word->tokflags & CACHE_HIT) == 0 &&
                (word->inmode & spellInputMode)) {
       spellWord(word);

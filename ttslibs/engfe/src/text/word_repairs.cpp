@@ -45,6 +45,14 @@ bool LeadsName(const aCDSWord* period, const aCDSWord* sentinel) {
   return upper != lower;
 }
 
+bool EndsBeforeLowerCase(const aCDSWord* period) {
+  const aCDSWord* next = period->next;
+  if (next == nullptr || next->toktype != S_WHITE) return false;
+  while (next != nullptr && next->toktype == S_WHITE) next = next->next;
+  return next != nullptr && next->toktype == S_WORD && next->orthography != nullptr &&
+         HasLatin1Class(next->orthography[0], latin1LowerCaseClass);
+}
+
 bool CountsAsNumber(const aCDSWord* word) {
   if (word->tokflags & (PNUM | SNUM)) return true;
   const std::size_t length = std::strlen(word->orthography);
@@ -87,6 +95,7 @@ void englex::markCapitalLetters() {
     if ((word->tokflags & ~uint32_t{PROPER | ABBREVS | TITLE}) != 0 || !IsLatin1UpperCase(text[0])) continue;
     bool furtherCapital = false;
     for (const char* c = text + 1; *c != '\0' && !furtherCapital; ++c) furtherCapital = IsLatin1UpperCase(*c);
+    if (furtherCapital && splitsIntoWords(word)) continue;
     if (furtherCapital) {
       word->orthography = JoinTexts(stores, text, "$C");
       word->type |= LEX_MARKED_AS_PROPER_NOUN;
@@ -95,6 +104,36 @@ void englex::markCapitalLetters() {
       word->tokflags = (word->tokflags & ~uint32_t{PROPER}) | COMMON;
     }
   }
+}
+
+// Capitalised words run together, as names in code are written
+// ("ImportError", "FileReader"), are said as their words when each is a word
+// of four letters or more the dictionary holds; "McDonald", "DeVito" stay,
+// and the pronouncer parts shorter ones ("YouTube", "PostHog").
+bool englex::splitsIntoWords(aCDSWord* word) {
+  const char* text = word->orthography;
+  char spaced[64];
+  std::size_t out = 0;
+  const char* part = text;
+  for (const char* c = text;; ++c) {
+    if (*c != '\0' && !(c != text && IsLatin1UpperCase(*c))) continue;
+    const std::size_t length = static_cast<std::size_t>(c - part);
+    if (length < 4 || out + length + 1 >= sizeof spaced) return false;
+    for (const char* l = part + 1; l < c; ++l)
+      if (!HasLatin1Class(*l, latin1LowerCaseClass)) return false;
+    std::memcpy(spaced + out, part, length);
+    spaced[out + length] = '\0';
+    if (!services.dictionaryHasSpelling(frontEndField, spaced + out)) return false;
+    // Common words, not names: "import error".
+    spaced[out] = Latin1LowerCase(spaced[out]);
+    out += length;
+    if (*c == '\0') break;
+    spaced[out++] = ' ';
+    part = c;
+  }
+  word->orthography = copyText(spaced, static_cast<uint32_t>(out));
+  word->inmode |= severalWordsInputFlag;
+  return true;
 }
 
 void englex::firstRepairPass() {
@@ -153,7 +192,10 @@ aCDSWord* englex::repairPeriod(aCDSWord* period) {
       return last->rnext;
     }
   }
-  if (before != nullptr && CountsAsNumber(before)) return next;
+  // A stop after a number and a blank before a lower-case word ends a
+  // sentence a writer did not capitalise ("since 8:52. looks like", "at
+  // 10:30. example.com"); one written close ("1.4.x") is for the rules.
+  if (before != nullptr && CountsAsNumber(before) && !EndsBeforeLowerCase(period)) return next;
   removeWord(period);
   if (before != nullptr) before->tokflags |= END_DOT;
   return next;

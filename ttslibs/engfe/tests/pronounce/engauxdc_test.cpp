@@ -185,6 +185,8 @@ TEST_F(AuxiliaryDictionaryTest, AnAllCapitalsWordInTheDictionaryIsNotExpanded) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.dictionary) + c.text);
     anEnglishFrontEnd& frontEnd = start(c.dictionary);
+    // As the tagger's lexicon would know "dr" as a common word: no initials.
+    frontEnd.lexicalAnalysis.services.knownAsCommonWord = [](anEnglishFrontEnd&, const char*) { return true; };
     frontEnd.takeText(noTextPosition, c.text, static_cast<uint32_t>(std::strlen(c.text)));
     const aCDSWord* first = frontEnd.lexicalAnalysis.getSentence();
     std::vector<std::string> words;

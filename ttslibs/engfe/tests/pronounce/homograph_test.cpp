@@ -119,6 +119,13 @@ TEST_F(HomographTest, LeadTearAndBassFollowTheirNeighboursAndTheTag) {
       {{{"they", K_PPSS}, {"lead", K_VB}, {"the", K_AT}, {"way", K_NN}}, 1, "\"lEd"},
       {{{"take", K_VB}, {"the", K_AT}, {"lead", K_NN}}, 2, "\"lEd"},
       {{{"the", K_AT}, {"lead", K_NN}, {"singer", K_NN}}, 1, "\"lEd"},
+      // A noun after an article or a possessive is the first place or the guide.
+      {{{"a", K_AT}, {"world", K_NN}, {"lead", K_NN}, {"in", K_IN}}, 2, "\"lEd"},
+      {{{"they", K_PPSS}, {"took", K_VBD}, {"the", K_AT}, {"lead", K_NN}}, 3, "\"lEd"},
+      {{{"the", K_AT}, {"lead", K_NN}, {"author", K_NN}}, 1, "\"lEd"},
+      {{{"their", K_PP_PS}, {"lead", K_NN}, {"grew", K_VBD}}, 1, "\"lEd"},
+      {{{"made", K_VBN}, {"of", K_IN}, {"lead", K_NN}}, 2, "\"led"},
+      {{{"a", K_AT}, {"lead", K_NN}, {"pipe", K_NN}}, 1, "\"led"},
       {{{"a", K_AT}, {"tear", K_VB}, {"fell", K_VBD}}, 1, "\"tir"},
       {{{"do", K_DO}, {"not", K_AST}, {"tear", K_VB}, {"the", K_AT}, {"page", K_NN}}, 2, "\"ter"},
       {{{"they", K_PPSS}, {"tear", K_VB}, {"it", K_PPO}, {"up", K_RP}}, 1, "\"ter"},

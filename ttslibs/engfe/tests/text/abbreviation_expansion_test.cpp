@@ -228,7 +228,7 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 540);
+  EXPECT_EQ(entries, 543);
   EXPECT_EQ(used, 175);
   EXPECT_EQ(longest, 13u);
 }

@@ -32,6 +32,9 @@ TEST_F(SentenceAssemblyTest, SentencesEndWhereTheTextSays) {
       {"one two\nthree\n  \nfour", {{"one", "two", "three", "."}, {"four", "."}}},
       {"Why? no!  yes", {{"why", "\\!?", "?"}, {"no", "!"}, {"yes", "."}}},
       {"At 12: 30 it rang", {{"at", "12", ":", "30", "it", "rang", "."}}},
+      // A citation's abbreviation before an initial and a number: one sentence.
+      {"See Pub. L. 104 here. Ask Ann. J. Smith came.",
+       {{"see", "Pub", "L", "104", "here", "."}, {"ask", "Ann", "."}, {"J", "Smith", "came", "."}}},
       // A stop between two numbers ends a numbered clause; before a word it
       // ends the sentence as before, "3.5" stays one sentence.
       {"See Schedule 2. 3. Term.", {{"see", "Schedule", "2", "."}, {"3", "."}, {"term", "."}}},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "text/initialisms.h"
 #include "text/word_list_fixture.h"
 
 namespace {
@@ -50,6 +51,20 @@ TEST_F(WordRepairsTest, CapitalsMarkNamesAndLowerTheFirstWord) {
   EXPECT_FALSE(find("Smith")->type & LEX_MARKED_AS_PROPER_NOUN);
 }
 
+TEST_F(WordRepairsTest, CapitalisedWordsRunTogetherAreSaidAsTheirWords) {
+  lex().services.dictionaryHasSpelling = [](anEnglishFrontEnd&, const char* spelling) {
+    for (const char* known : {"Import", "Error", "Value", "Mc", "Donald", "Server", "You", "Tube"})
+      if (std::string(spelling) == known) return true;
+    return false;
+  };
+  list("raise ImportError or ValueError to McDonald or HTTPServer or ImportErrorX on YouTube");
+  lex().markCapitalLetters();
+  lex().firstRepairPass();
+  EXPECT_EQ(words(), (aWords{"raise", "import", "error", "or", "value", "error", "to", "McDonald$C", "or",
+                             "HTTPServer$C", "or", "ImportErrorX$C", "on", "YouTube$C"}));
+  EXPECT_EQ(find("error")->tokflags & (PROPER | COMMON), uint32_t{COMMON});
+}
+
 TEST_F(WordRepairsTest, PeriodsInsideASentence) {
   const struct {
     const char* text;
@@ -60,6 +75,12 @@ TEST_F(WordRepairsTest, PeriodsInsideASentence) {
       {"see e.g. this.", {"see", "e", "g", "this", "."}, {"e", "g"}},
       {"costs 3.5 now.", {"costs", "3", ".", "5", "now", "."}, {}},
       {"ask Dr. Who.", {"ask", "Dr", "Who", "."}, {"Dr"}},
+      // After a number, a stop and a blank before a lower-case word end an
+      // uncapitalised sentence; before a capital or written close it stays.
+      {"down since 52. looks bad.", {"down", "since", "52", "looks", "bad", "."}, {"52"}},
+      {"at 30. example.com now.", {"at", "30", "example", ".", "com", "now", "."}, {"30"}},
+      {"take 5. Then go.", {"take", "5", ".", "Then", "go", "."}, {}},
+      {"v 4.x now.", {"v", "4", ".", "x", "now", "."}, {}},
       // Periods that reach the end are not an ellipsis.
       {"and so...", {"and", "so", "."}, {"so"}},
   };
@@ -179,6 +200,15 @@ TEST_F(WordRepairsTest, NestedAndUnclosedParenthesesAreMarked) {
   EXPECT_EQ(find("big")->rnext->punctword, 45);
   EXPECT_TRUE(find("the")->rlast->type & MARKED_PARENTHESIS);
 
+  // A subsection written close inside parentheses is read as one, not named.
+  list("see (42 USC 1395x(aa)(2)) now");
+  lex().repairPunctuation();
+  for (const aCDSWord* w = lex().firstWord; w != nullptr && w != &lex().sentinel; w = w->next) {
+    if (w->rlast != nullptr && w->rlast != &lex().sentinel && std::string(w->rlast->orthography) != "see") {
+      EXPECT_EQ(w->punctword, 0) << w->orthography;
+    }
+  }
+
   list("x(y z");
   lex().repairPunctuation();
   EXPECT_EQ(find("(")->punctword, 44);
@@ -277,9 +307,10 @@ TEST_F(WordRepairsTest, HyphensBecomeDashesOrCommas) {
 }
 
 TEST_F(WordRepairsTest, AcronymsAreSpelledUnlessADictionaryKnowsThem) {
-  list("IBM and NASA and BBC .");
+  // Unknown capitals not shaped as a word are spelled; "FIFA" is said.
+  list("IBM and NAACP and BBC and FIFA .");
   lex().spellAcronyms();
-  EXPECT_EQ(words(), (aWords{"I", "B", "M", "and", "N", "A", "S", "A", "and", "B", "B", "C", "."}));
+  EXPECT_EQ(words(), (aWords{"I", "B", "M", "and", "N", "A", "A", "C", "P", "and", "B", "B", "C", "and", "FIFA", "."}));
   EXPECT_TRUE(find("M")->tokflags & F_SPELLED);
 
   lex().services.dictionaryKnows = KnowsNasa;
@@ -292,6 +323,58 @@ TEST_F(WordRepairsTest, AcronymsAreSpelledUnlessADictionaryKnowsThem) {
   find("NASA")->inmode |= acronymSpellInputMode;
   lex().spellAcronyms();
   EXPECT_EQ(words(), (aWords{"N", "A", "S", "A", "."}));
+}
+
+// The tagger's lexicon of the cases below: these it knows only as names.
+bool KnowsCommonWords(anEnglishFrontEnd&, const char* lower) {
+  for (const char* word : {"cia", "un", "mr", "tr", "smith", "dax"})
+    if (std::string(lower) == word) return false;
+  return true;
+}
+
+TEST_F(WordRepairsTest, KnownCapitalsAreInitialsUnlessACommonWordOrSetInCapitals) {
+  lex().services.knownAsCommonWord = KnowsCommonWords;
+  lex().services.mostlyFunctionWord = [](anEnglishFrontEnd&, const char* lower) {
+    for (const char* word : {"it", "as", "so", "not", "us"})
+      if (std::string(lower) == word) return true;
+    return false;
+  };
+  const aListCase cases[] = {
+      {"the CIA said .", {"the", "C", "I", "A", "said", "."}},
+      {"the DAX fell .", {"the", "DAX", "fell", "."}},
+      {"ask the UN now .", {"ask", "the", "U", "N", "now", "."}},
+      {"mild MR and TR .", {"mild", "M", "R", "and", "T", "R", "."}},
+      {"the US economy .", {"the", "U", "S", "economy", "."}},
+      {"it is SO good .", {"it", "is", "SO", "good", "."}},
+      {"do NOT go .", {"do", "NOT", "go", "."}},
+      // A function word after an article or a grade names something.
+      {"the IT team and mild AS .", {"the", "I", "T", "team", "and", "mild", "A", "S", "."}},
+      {"LET US KNOW .", {"LET", "US", "KNOW", "."}},
+      {"DEAR MR SMITH .", {"DEAR", "MR", "SMITH", "."}},
+      // Roman numerals are read as numbers elsewhere.
+      {"class II .", {"class", "II", "."}},
+  };
+  for (const aListCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    list(c.text);
+    // The dictionary knows every one of them ("cia" as a name).
+    for (aCDSWord* w = lex().firstWord; w != nullptr && w != &lex().sentinel; w = w->next)
+      if (w->toktype == S_ACRONYM) w->tokflags |= CACHE_HIT;
+    lex().spellAcronyms();
+    EXPECT_EQ(words(), c.words);
+  }
+}
+
+TEST(SayableCapitalsTest, WordShapedCapitalsAreSaidAndInitialsSpelled) {
+  for (const char* word : {"WHEREOF", "HEREOF", "FIFA", "GOPRO", "NASCAR", "UNICEF", "SCOTUS"})
+    EXPECT_TRUE(SayableCapitals(word)) << word;
+  for (const char* word : {"CIA", "ASAP", "AMEX", "HTTPS", "NAACP", "NOAA", "JPEG", "USDA", "ACLU", "MSFT", "NYSE",
+                           "CAPTCHA", "LGBTQ",
+                           "NSFW", "AB12"})
+    EXPECT_FALSE(SayableCapitals(word)) << word;
+  for (const char* word : {"api", "afk", "fyi", "sdk", "cli"}) EXPECT_TRUE(InitialsShapedShortWord(word)) << word;
+  for (const char* word : {"meh", "lol", "yay", "end", "and", "url", "hmm", "aww", "oof", "ab", "apis", "Api"})
+    EXPECT_FALSE(InitialsShapedShortWord(word)) << word;
 }
 
 TEST_F(WordRepairsTest, UnknownWordsGetSpellMode) {

@@ -88,7 +88,10 @@ class englex {
   void firstRepairPass();
   void splitAtBlanks(aCDSWord* word);
   void spellWord(aCDSWord* word);
+  bool splitsIntoWords(aCDSWord* word);
   void spellIfUnknown(aCDSWord* word);
+  // Two or three capitals the lexicon knows, to be said as letters here.
+  bool spelledAsInitials(const aCDSWord* word);
   // The word made a comma, or the word before it when the word was removed.
   aCDSWord* makeCommaWord(aCDSWord* word);
   void repairPunctuation();
@@ -172,6 +175,7 @@ class englex {
   aReaderAnswer speakMathSymbols(aCDSWord*& word);
   aCDSWord* modeWord(const aCDSWord* token, const char* text);
   bool takeEndPunctuation(aCDSWord* punct);
+  bool citesByInitial(const aCDSWord* before, aCDSWord* next);
   bool isSentenceEnd(aCDSWord* punct);
   bool isMarkEscape(const aCDSWord* word) const;
   bool takeSingleQuote(aCDSWord* quote, int32_t& quoteDepth);
