@@ -173,6 +173,11 @@ bool aChannel::close() {
     return true;
   // A long step in progress ends early rather than holding the close up.
   requestStop();
+  // Requests read before the CLOSE that want only a reply still get it, in
+  // the order sent, as at EXIT; the texts queued are not spoken. A paused
+  // channel sends no reply.
+  if (isRunning() && hostField.repliesReachClient())
+    answerQueuedRequests();
   {
     // From here on the thread object runs no more steps; a paused channel is
     // not waited for.

@@ -178,6 +178,38 @@ TEST_P(EngineRequestDuringSpeechTest, AtExitATextQueuedBehindTheSpeechIsCounted)
   }
 }
 
+// A value or transcription request read before a CLOSE gets its reply, as
+// the same request gets it on an idle channel: in the CLOSE's write behind a
+// text in progress, and on an idle channel. The text is not spoken on.
+TEST_P(EngineRequestDuringSpeechTest, RequestsReadBeforeACloseAreAnswered) {
+  const uint8_t model = GetParam();
+  aListeningClient client;
+  ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, model)}, {2, EnglishOpenPackage(2, model)},
+                           {3, EnglishOpenPackage(3, model)}}));
+  const auto requests = [](uint16_t channel, uint16_t first) {
+    return Concatenate({GetValuePackage(channel, first, "Speed"),
+                        GetTranscriptionPackage(channel, first + 1, englishKind.transcribed)});
+  };
+  client.send(requests(1, 500));
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.replies.count(501) != 0; }));
+  client.send(TextPackage(2, LongEnglishText(300), 100));
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.sampleBytes(100) != 0; }));
+  client.send(Concatenate({requests(2, 510), CommandPackage(2, closeCommandId, 9)}));
+  client.send(Concatenate({requests(3, 520), CommandPackage(3, closeCommandId, 9)}));
+  ASSERT_TRUE(client.listenUntil([&] {
+    return client.record.replies.count(511) != 0 && client.record.replies.count(521) != 0;
+  })) << ModelName(model);
+  for (const uint16_t base : {510, 520})
+    for (const uint16_t offset : {0, 1}) {
+      const uint16_t request = static_cast<uint16_t>(base + offset);
+      ASSERT_EQ(client.record.replies[request].size(), 1u) << ModelName(model) << ", request " << request;
+      EXPECT_EQ(client.record.replies[request].front(), client.record.replies[500 + offset].front())
+          << ModelName(model) << ", request " << request;
+    }
+  const aTTSRunResult result = client.exit();
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+}
+
 // The specified moment of a value request behind a text: between two of its
 // sentences. The text sent with "Speed" 2.0 right behind it is longer than
 // the text alone and shorter than the text spoken wholly at that speed.
