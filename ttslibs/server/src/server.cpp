@@ -164,11 +164,19 @@ void aServer::discardQueuedRequests() {
 }
 
 void aServer::reportUnfinishedTexts() {
-  // A paused channel makes no progress now: what it holds is what is cut.
+  // A paused channel makes no progress now, and an EXIT stopped every
+  // step: what a channel holds is what is cut.
   findOpenChannel([this](aChannel &channel) {
-    if (!channel.isRunning() && (channel.currentPacket() != nullptr || channel.textPending()))
+    if (channel.currentPacket() == nullptr && !channel.textPending())
+      return false;
+    if (!channel.isRunning())
       report(aMessage(46708, warningSeverity,
                       "aServer :: the engine ends while channel %(1) is paused in the middle of text %(2); the "
+                      "rest of its speech is discarded",
+                      TTS_HERE, std::to_string(channel.channelId()), std::to_string(channel.referenceId())));
+    else if (exitRequested())
+      report(aMessage(46710, warningSeverity,
+                      "aServer :: the engine ends at EXIT while channel %(1) is in the middle of text %(2); the "
                       "rest of its speech is discarded",
                       TTS_HERE, std::to_string(channel.channelId()), std::to_string(channel.referenceId())));
     return false;

@@ -6,6 +6,7 @@
 // text takes effect between its sentences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -153,7 +154,8 @@ protected:
 };
 
 // A text sent in the EXIT's write, behind a text in progress, is not spoken
-// and is counted by 46705, whichever the model; a few rounds, since the
+// and is counted by 46705, and the text in progress is named by 46710,
+// whichever the model; a few rounds, since the
 // threaded channel's steps run beside the reading of the EXIT (only a step
 // that takes the text in the moment between the two reads may take it into
 // the speech in progress, on either model, and says so with notification 3).
@@ -172,6 +174,15 @@ TEST_P(EngineRequestDuringSpeechTest, AtExitATextQueuedBehindTheSpeechIsCounted)
     // then tells it took it: it is the text in progress the EXIT cut).
     const bool counted = result.errors.find("the engine ends with 1 requests still queued") != std::string::npos;
     EXPECT_NE(counted, client.record.taken.count(101) != 0)
+        << ModelName(model) << ", round " << round << "\n"
+        << result.errors;
+    // The text the EXIT cut is named, whichever the model (the banner
+    // wraps its lines).
+    std::string unwrapped = result.errors;
+    std::replace(unwrapped.begin(), unwrapped.end(), '\n', ' ');
+    EXPECT_NE(unwrapped.find("[TTS46710]"), std::string::npos) << ModelName(model) << "\n" << result.errors;
+    // (100, or 101 when a step took it into the speech in progress)
+    EXPECT_NE(unwrapped.find("channel 1 is in the middle of text 10"), std::string::npos)
         << ModelName(model) << ", round " << round << "\n"
         << result.errors;
     EXPECT_EQ(result.exitCode, 0) << result.errors;
