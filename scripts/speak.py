@@ -189,7 +189,7 @@ class Latin1Text:
 
     def finish(self):
         self.add(b"", True)
-        if self.dropped:
+        if self.dropped and not RunState.error_is_an_output:
             say("characters with no Latin-1 form left out of the text: %d" % self.dropped)
         return bytes(self.text)
 
@@ -396,8 +396,12 @@ def main(argv):
                next(filter(None, map(output_refusal, outputs)), None))
     if refusal:
         raise Failure(refusal)
-    # A WAV file sent to the standard output must be all it carries.
-    report = sys.stderr if any(is_standard_output(os.fsencode(o)) for o in outputs) else sys.stdout
+    # A WAV file sent to a standard stream must be all it carries: the report
+    # lines go to the other one, or nowhere when both are its file (`> f.wav
+    # 2>&1`); the engine's messages then go nowhere either.
+    to_output = any(is_standard_output(os.fsencode(o)) for o in outputs)
+    RunState.error_is_an_output = any(is_standard_output(os.fsencode(o), 2) for o in outputs)
+    report = sys.stdout if not to_output else None if RunState.error_is_an_output else sys.stderr
     # Every text is read before anything is spoken: a bad one stops the run
     # before any file is written.
     texts = [text_of(argument) for argument in argv[6::2]]
@@ -422,7 +426,8 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout):
     started = time.monotonic()
     out = WaveFile(path, rate)
     try:
-        speak(tts, setup_dir, setup_file, rate, text, out=out)
+        speak(tts, setup_dir, setup_file, rate, text,
+              messages=subprocess.DEVNULL if RunState.error_is_an_output else None, out=out)
         taken = time.monotonic() - started
         if out.total == 0 and not text.strip(b" \t\n\v\f\r"):
             out.discard()
@@ -432,6 +437,8 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout):
     finally:
         if out.temporary:
             out.discard()
+    if report is None:
+        return True
     # A report that cannot be written (a full disk, a reader gone) fails the
     # run as any other write does.
     try:

@@ -25,10 +25,12 @@ ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGABRT, 
 
 class RunState:
     """What an ending run must undo: the engine's process and the temporary
-    file (its folder and its name there)."""
+    file (its folder and its name there); and whether a WAV file goes to the
+    standard error, which then carries no note or message."""
     engine = None
     folder = b""
     temporary = None
+    error_is_an_output = False
 
 
 def open_folder():
@@ -445,12 +447,13 @@ def same_file_refusal(engine, outputs, texts):
     return None
 
 
-def is_standard_output(path):
+def is_standard_output(path, stream=1):
     """True when the WAV file path (bytes) is the client's own standard
-    output (by any name: /dev/stdout, /proc/self/fd/1, the file or pipe it
-    is sent to): the client's own lines then go to standard error."""
+    output, or error with stream 2 (by any name: /dev/stdout,
+    /proc/self/fd/1, the file or pipe it is sent to): the WAV must then be
+    all it carries."""
     try:
-        status, standard = os.stat(file_behind(path) or path), os.fstat(1)
+        status, standard = os.stat(file_behind(path) or path), os.fstat(stream)
     except OSError:
         return False
     return (status.st_dev, status.st_ino) == (standard.st_dev, standard.st_ino)

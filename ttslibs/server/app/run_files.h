@@ -113,15 +113,15 @@ inline std::string SameFileRefusal(const char* Engine, int Count, char** Words, 
   return {};
 }
 
-// True when the WAV file Path is the client's own standard output (by any
-// name: /dev/stdout, /proc/self/fd/1, the file or pipe it is sent to): the
-// client's own lines then go to standard error.
-inline bool IsStandardOutput(const std::string& Path) {
+// True when the WAV file Path is the client's own standard output or error
+// (descriptor Stream, 1 or 2), by any name: /dev/stdout, /proc/self/fd/1,
+// the file or pipe it is sent to. The WAV must then be all it carries.
+inline bool IsStandardStream(const std::string& Path, int Stream) {
   struct stat out, standard;
   std::string target;
   if (!wave_output::FileBehind(Path, target)) return false;
   const std::string file = target.empty() ? Path : target;
-  return ::stat(file.c_str(), &out) == 0 && ::fstat(1, &standard) == 0 && out.st_dev == standard.st_dev &&
+  return ::stat(file.c_str(), &out) == 0 && ::fstat(Stream, &standard) == 0 && out.st_dev == standard.st_dev &&
          out.st_ino == standard.st_ino;
 }
 

@@ -94,6 +94,12 @@ std::string Latin1Name(const char* Name) {
   return out;
 }
 
+// A WAV file goes to the standard error (named so, or the file the standard
+// output and error are both sent to, `> f.wav 2>&1`): then neither the
+// client's notes nor the engine's messages are written there, only a
+// failure's line.
+bool ErrorIsAnOutput = false;
+
 // UTF-8 text made into the engine's Latin-1 as it comes: typographic
 // characters (curly quotes, dashes, the euro sign ...) take their plain
 // Latin-1 spelling; what has none is left out, with a note. A text is
@@ -107,7 +113,8 @@ class aLatin1Text {
   }
   std::string finish() {
     take(pending.size());
-    if (dropped != 0) std::fprintf(stderr, "characters with no Latin-1 form left out of the text: %zu\n", dropped);
+    if (dropped != 0 && !ErrorIsAnOutput)
+      std::fprintf(stderr, "characters with no Latin-1 form left out of the text: %zu\n", dropped);
     return std::move(text);
   }
 
@@ -293,6 +300,7 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  if (ErrorIsAnOutput) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -405,10 +413,14 @@ int Run(int argc, char** argv) {
     refusal = run_files::ReadFileRefusal(argv[1], argv[2], argv[3], DefaultSetupName(uint32_t(rate)), argc, argv, 5);
   for (int i = 5; refusal.empty() && i + 1 < argc; i += 2) refusal = run_files::OutputRefusal(argv[i]);
   if (!refusal.empty()) Fail(refusal);
-  // A WAV file sent to the standard output must be all it carries.
-  FILE* report = stdout;
-  for (int i = 5; i + 1 < argc; i += 2)
-    if (run_files::IsStandardOutput(argv[i])) report = stderr;
+  // A WAV file sent to a standard stream must be all it carries: the report
+  // lines go to the other one, or nowhere when both are its file.
+  bool toOutput = false;
+  for (int i = 5; i + 1 < argc; i += 2) {
+    toOutput = toOutput || run_files::IsStandardStream(argv[i], 1);
+    ErrorIsAnOutput = ErrorIsAnOutput || run_files::IsStandardStream(argv[i], 2);
+  }
+  FILE* report = !toOutput ? stdout : ErrorIsAnOutput ? nullptr : stderr;
   // Every text is read before anything is spoken: a bad one stops the run
   // before any file is written.
   std::vector<std::string> texts;
@@ -433,6 +445,7 @@ int Run(int argc, char** argv) {
     wave.finish();
     // A report that cannot be written (a full disk, a reader gone) fails the
     // run as any other write does.
+    if (report == nullptr) continue;
     std::fprintf(report, "%s: %.2f s of audio in %.2f s\n", argv[i], double(wave.bytes()) / 2 / double(rate), taken);
     if (std::fflush(report) != 0 || std::ferror(report))
       Fail(std::string("cannot write the standard ") + (report == stdout ? "output: " : "error: ") +

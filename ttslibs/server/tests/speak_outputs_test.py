@@ -159,7 +159,9 @@ def run_client(client, work, arguments, row):
         listener.start()
     if row.get("namespace"):
         command = ["unshare", "-m", "sh", "-c", row["namespace"] + ' && exec "$@"', "sh"] + command
-    child = subprocess.Popen(command, cwd=work, stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE,
+    # "2>&1": the standard error sent where the standard output goes.
+    errors_to = subprocess.STDOUT if row.get("errors_with_output") else subprocess.PIPE
+    child = subprocess.Popen(command, cwd=work, stdin=subprocess.DEVNULL, stdout=stdout, stderr=errors_to,
                              preexec_fn=prepare, env=dict(os.environ, STUB_MODE=row.get("mode", "echo")))
     output, errors = child.communicate(timeout=120)
     if out_file:
@@ -168,7 +170,7 @@ def run_client(client, work, arguments, row):
         listener.join(timeout=60)
         check(read.get("bytes") == wav(row["to_fifo"]), "%s (%s): the FIFO carried %r" %
               (row["label"], client, read.get("bytes", b"")[:60]))
-    return child.returncode, output or b"", errors
+    return child.returncode, output or b"", errors or b""
 
 
 def run_row(row):
@@ -332,6 +334,12 @@ def rows():
         {"label": "/dev/stdout to a file, the engine killed", "args": ["/dev/stdout", "Hello world."],
          "outs": {"f.wav": TEXT}, "stdout_file": "f.wav", "make": make({"f.wav": OLD}), "mode": "kill",
          "status": 1, "error": "the engine ended before the end of speech"},
+        # "> f.wav 2>&1" or "2>&1 | player": the standard error is the OUT too,
+        # so it carries neither the report nor the engine's messages.
+        {"label": "/dev/stdout to a pipe, 2>&1", "args": ["/dev/stdout", "Hello world."], "to_output": TEXT,
+         "errors_with_output": True},
+        {"label": "/dev/stdout to a file, 2>&1", "args": ["/dev/stdout", "Hello world."], "outs": {"f.wav": TEXT},
+         "stdout_file": "f.wav", "make": make({"f.wav": b""}), "errors_with_output": True},
         {"label": "a link to /dev/stdout", "args": ["o.wav", "Hello world."], "to_output": TEXT,
          "make": make(links={"o.wav": "/dev/stdout"})},
         {"label": "the file the standard output is sent to", "args": ["f.wav", "Hello world."],
