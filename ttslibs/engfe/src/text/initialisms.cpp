@@ -131,11 +131,14 @@ bool englex::spelledAsInitials(const aCDSWord* word) {
   // Three capitals that make a syllable, consonant, vowel, consonant, are
   // said as the lexicon's word ("the DAX", "BOB").
   if (length == 3 && !IsVowel(text[0]) && IsVowel(text[1]) && text[1] != 'Y' && !IsVowel(text[2])) return false;
-  const auto inCapitals = [&](const aCDSWord* near, bool forward) {
+  // The nearest word on one side, past blanks; null at the sentence's ends.
+  const auto nearest = [this](const aCDSWord* near, bool forward) -> const aCDSWord* {
     while (near != nullptr && near != &sentinel && near->toktype == S_WHITE) near = forward ? near->next : near->last;
-    if (near == nullptr || near == &sentinel || near->orthography == nullptr || std::strlen(near->orthography) < 2 ||
-        !AllCapitals(near->orthography))
-      return false;
+    return near == &sentinel || (near != nullptr && near->orthography == nullptr) ? nullptr : near;
+  };
+  const auto inCapitals = [&](const aCDSWord* near, bool forward) {
+    near = nearest(near, forward);
+    if (near == nullptr || std::strlen(near->orthography) < 2 || !AllCapitals(near->orthography)) return false;
     char lower[8];
     const std::size_t n = std::strlen(near->orthography);
     if (n >= sizeof lower) return true;
@@ -146,8 +149,7 @@ bool englex::spelledAsInitials(const aCDSWord* word) {
   char lower[4];
   for (std::size_t i = 0; i <= length; ++i) lower[i] = static_cast<char>(std::tolower(text[i]));
   if (std::strcmp(lower, "us") == 0 || !services.knownAsCommonWord(frontEndField, lower)) return true;
-  const aCDSWord* before = word->last;
-  while (before != nullptr && before != &sentinel && before->toktype == S_WHITE) before = before->last;
-  return before != nullptr && before != &sentinel && before->orthography != nullptr &&
-         IsArticleOrGrade(before->orthography) && services.mostlyFunctionWord(frontEndField, lower);
+  const aCDSWord* before = nearest(word->last, false);
+  return before != nullptr && IsArticleOrGrade(before->orthography) &&
+         services.mostlyFunctionWord(frontEndField, lower);
 }
