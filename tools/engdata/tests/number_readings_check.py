@@ -125,8 +125,12 @@ def framed(r, written, reading):
 
 
 def f_cardinal(r):
-    n = r.choice([r.randint(0, 99), r.randint(100, 9999), r.randint(10**4, 10**7), r.randint(10**7, 10**12)])
-    written = group(n) if n >= 1000 and r.random() < 0.5 else str(n)
+    n = r.choice([r.randint(0, 99), r.randint(100, 9999), r.randint(10**4, 10**7), r.randint(10**7, 10**12),
+                  r.randint(10**12, 10**15)])
+    if n == 911:
+        n = 912  # the service number, by design, wherever it stands alone
+    # Past a trillion only with separators: a long run of digits is read digit by digit.
+    written = group(n) if n >= 1000 and (r.random() < 0.5 or n >= 10**12) else str(n)
     if n >= 1000 and written == str(n) and n < 10000:
         # Four digits without a comma may be a year: the sentence makes it a count.
         return f"The store sold {written} shirts.", seq("the store sold", cardinal(n), "shirts")
@@ -218,11 +222,13 @@ def f_scaled_money(r):
 
 
 def f_percent(r):
+    sign, said = r.choice([("", alts("")), ("", alts("")), ("-", alts("minus", "negative")), ("+", alts("plus"))])
     if r.random() < 0.5:
         n = r.randint(0, 100)
-        return f"Turnout was {n}% this year.", seq("turnout was", cardinal(n), "percent this year")
+        return f"Turnout was {sign}{n}% this year.", seq("turnout was", said, cardinal(n), "percent this year")
     whole, places = r.randint(0, 99), str(r.randint(1, 9))
-    return f"Turnout was {whole}.{places}% this year.", seq("turnout was", decimal(whole, places), "percent this year")
+    return (f"Turnout was {sign}{whole}.{places}% this year.",
+            seq("turnout was", said, decimal(whole, places), "percent this year"))
 
 
 def f_ordinal(r):
@@ -244,6 +250,9 @@ def f_fraction(r):
         texts.append(f"a {one}")
     if d == 4:
         texts.append(f"{num2words(n)} {plural(n, 'fourth', 'fourths')}")
+    if r.random() < 0.5:
+        whole = r.randint(1, 9)
+        return f"Add {whole} {n}/{d} cups now.", seq("add", cardinal(whole), "and", alts(*texts), "cups now")
     return f"About {n}/{d} of them came.", seq("about", alts(*texts), "of them came")
 
 
@@ -251,6 +260,14 @@ def f_range(r):
     a = r.randint(1, 400)
     b = a + r.randint(1, 400)
     return f"Read pages {a}-{b} tonight.", seq("read pages", cardinal(a), alts("to", "through"), cardinal(b), "tonight")
+
+
+def f_money_range(r):
+    sign, many = r.choice([("$", "dollars"), ("£", "pounds"), ("€", "euros")])
+    a = r.randint(2, 500)
+    b = a + r.randint(1, 500)
+    return (f"Seats cost {sign}{a}-{sign}{b} each.",
+            seq("seats cost", cardinal(a), alts("", many), alts("to", "through"), cardinal(b), many, "each"))
 
 
 def f_pair(r):
@@ -296,8 +313,11 @@ def f_oclock(r):
 
 
 def f_day_clock(r):
-    h, m = r.randint(13, 23), r.randint(10, 59)
-    return f"The train leaves at {h}:{m:02d} daily.", seq("the train leaves at", cardinal(h), cardinal(m), "daily")
+    """A day's clock: "19:57" nineteen fifty-seven, "07:05" (oh) seven oh five."""
+    h, m = r.randint(1, 23), r.choice([r.randint(1, 9), r.randint(10, 59)])
+    hour = seq(alts("", "oh", "zero"), cardinal(h)) if h < 10 else cardinal(h)
+    return (f"The train leaves at {h:02d}:{m:02d} daily.",
+            seq("the train leaves at", hour, alts("oh", "zero") if m < 10 else alts(""), cardinal(m), "daily"))
 
 
 MONTHS = "January February March April May June July August September October November December".split()
@@ -306,7 +326,7 @@ MONTHS = "January February March April May June July August September October No
 def f_date(r):
     month, day, y = r.randint(1, 12), r.randint(1, 28), r.randint(1900, 2039)
     name = MONTHS[month - 1]
-    style = r.choice(["mdy", "dmy", "iso"])
+    style = r.choice(["mdy", "dmy", "iso", "slash"])
     day_said = alts(num2words(day, to="ordinal"))
     if style == "mdy":
         return (f"It opened on {name} {day}, {y}.",
@@ -314,6 +334,9 @@ def f_date(r):
     if style == "dmy":
         return (f"It opened on {day} {name} {y}.",
                 seq("it opened on", alts("the", ""), day_said, alts("of", ""), name, year(y)))
+    if style == "slash":
+        return (f"It opened on {month}/{day}/{y}.",
+                seq("it opened on", name, alts("", "the"), day_said, year(y)))
     return (f"It opened on {y}-{month:02d}-{day:02d}.",
             seq("it opened on", name, alts("", "the"), day_said, year(y)))
 
@@ -340,7 +363,7 @@ def f_phone(r):
 UNITS = [("km", "kilometer", "kilometers"), ("kg", "kilogram", "kilograms"), ("cm", "centimeter", "centimeters"),
          ("mg", "milligram", "milligrams"), ("mm", "millimeter", "millimeters"), ("lb", "pound", "pounds"),
          ("GB", "gigabyte", "gigabytes"), ("MB", "megabyte", "megabytes"), ("kHz", "kilohertz", "kilohertz"),
-         ("mph", "miles per hour", "miles per hour")]
+         ("mph", "mile per hour", "miles per hour")]
 # Written with a hyphen before a noun ("a 5-km run"); the units after these
 # are read by rules of their own still to come.
 HYPHENATED = UNITS[:6]
@@ -357,7 +380,7 @@ def f_unit(r):
 
 
 FORMS = [f_cardinal, f_decimal, f_signed, f_dollars, f_pounds, f_euros, f_yen, f_scaled_money, f_percent,
-         f_ordinal, f_fraction, f_range, f_pair, f_arithmetic, f_time, f_oclock, f_day_clock, f_date, f_phone,
+         f_ordinal, f_fraction, f_range, f_money_range, f_pair, f_arithmetic, f_time, f_oclock, f_day_clock, f_date, f_phone,
          f_unit]
 
 

@@ -1,11 +1,12 @@
 // Numbers, money, clock times and telephone numbers read with the shipped
 // pattern rules where a reading in words went wrong: a decimal's whole part
 // of four digits (no year), signs before a point or four digits, dotted
-// telephone numbers, fixed pairs, "*" and "/" in a sum, pence under ten and
-// alone, a scale word after an amount, ".00" and a blank before "am", a time
-// zone in lower case, a word ending a toll-free number and a local number
-// after a word of calling; beside each kind the forms that keep their reading.
-// Texts are Latin-1, as the engine takes 8-bit text.
+// telephone numbers, fixed pairs, "*" and "/" in a sum, a mixed number's
+// two-digit numerator, pence under ten and alone, a scale word after an
+// amount, ".00" and a blank before "am", a time zone in lower case, a word
+// ending a toll-free number and a local number after a word of calling;
+// beside each kind the forms that keep their reading. Texts are Latin-1, as
+// the engine takes 8-bit text.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ TEST_F(NumberReadingsTest, DecimalsAndSigns) {
       {"The change was -1734 points.", "the change was minus one thousand seven hundred thirty four points ."},
       {"The change was +1198 points.", "the change was plus one thousand one hundred ninety eight points ."},
       {"It read 911.9 units.", "it read nine hundred eleven point nine units ."},
+      {"It fell to -911 then.", "it fell to minus nine hundred eleven then ."},
+      {"It was .911 then.", "it was point nine one one then ."},
       // Years, dotted dates and service numbers keep their reading.
       {"It was built in 1999.", "it was built in nineteen ninety nine ."},
       {"It is due 2024.12.25 then.", "it is due twenty twenty four , December twenty fifth then ."},
@@ -31,7 +34,7 @@ TEST_F(NumberReadingsTest, DecimalsAndSigns) {
   });
 }
 
-TEST_F(NumberReadingsTest, SumsAndFixedPairs) {
+TEST_F(NumberReadingsTest, SumsFractionsAndFixedPairs) {
   expect({
       {"So 2 * 3 is 6.", "so two times three is six ."},
       {"We know 15/3 = 5 now.", "we know fifteen divided by three equals five now ."},
@@ -39,6 +42,7 @@ TEST_F(NumberReadingsTest, SumsAndFixedPairs) {
       {"We know 12 * 95 = 1140 now.", "we know twelve times ninety five equals one thousand one hundred forty now ."},
       {"It is a 50-50 call.", "it is a fifty fifty call ."},
       {"She has 20-20 vision.", "she has twenty twenty vision ."},
+      {"Add 3 11/16 cups now.", "add three and eleven sixteenths cups now ."},
       // Ranges and a star code keep their reading.
       {"Read pages 10-20 tonight.", "read pages ten to twenty tonight ."},
       {"Dial *67 first.", "dial star sixty seven first ."},
