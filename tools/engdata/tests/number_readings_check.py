@@ -67,14 +67,11 @@ def cardinal(n):
     return alts(*texts)
 
 
-def digit_alts(d, oh=True):
-    return alts("zero", "oh") if d == "0" and oh else alts(DIGITS[int(d)])
-
-
-def digits(text, oh=True):
+def digits(text):
+    """Digit by digit, a zero "zero" or "oh"."""
     slots = []
     for d in text:
-        slots += digit_alts(d, oh)
+        slots += alts("zero", "oh") if d == "0" else alts(DIGITS[int(d)])
     return slots
 
 
@@ -90,6 +87,7 @@ def ordinal(n):
 
 
 def year(n):
+    """'nineteen oh five'; from 2000 'two thousand five' too."""
     texts = [num2words(n, to="year")]
     if n >= 2000:
         texts += [num2words(n), num2words(n).replace(" and ", " ")]
@@ -161,6 +159,7 @@ def money_amount(r):
 
 
 def f_dollars(r):
+    sign = r.choice(["", "", "", "-"])
     d, c = money_amount(r), r.randint(0, 99)
     if d == 0 and c == 0:
         c = 1
@@ -172,6 +171,8 @@ def f_dollars(r):
     else:
         written = f"${d:,}.{c:02d}"
         reading = seq(cardinal(d), plural(d, "dollar", "dollars"), alts("and", ""), cents)
+    if sign:
+        written, reading = sign + written, seq(alts("minus", "negative"), reading)
     return f"It cost {written} today.", seq("it cost", reading, "today")
 
 
@@ -179,15 +180,15 @@ def f_pounds(r):
     p, c = money_amount(r), r.randint(0, 99)
     if p == 0 and c == 0:
         c = 1
-    pence = seq(cardinal(c), alts(*(["penny", "pence", "p"] if c == 1 else ["pence", "p"])))
+    pence = ["penny", "pence", "p"] if c == 1 else ["pence", "p"]
     if c == 0:
         written, reading = f"£{p:,}", seq(cardinal(p), plural(p, "pound", "pounds"))
     elif p == 0:
-        written, reading = (f"£0.{c:02d}" if r.random() < 0.5 else f"£.{c:02d}"), pence
+        written, reading = (f"£0.{c:02d}" if r.random() < 0.5 else f"£.{c:02d}"), seq(cardinal(c), alts(*pence))
     else:
+        # After pounds the pence may go unsaid: "three pounds fifty".
         written = f"£{p:,}.{c:02d}"
-        reading = seq(cardinal(p), plural(p, "pound", "pounds"), alts("and", ""), cardinal(c),
-                      alts(*(" ".join(w) for w in pence[-1]), ""))
+        reading = seq(cardinal(p), plural(p, "pound", "pounds"), alts("and", ""), cardinal(c), alts(*pence, ""))
     return f"It cost {written} today.", seq("it cost", reading, "today")
 
 
@@ -283,7 +284,7 @@ def f_arithmetic(r):
     value = {"+": a + b, "-": a - b, "*": a * b, "/": a // b}[op]
     said = {"+": alts("plus"), "-": alts("minus"), "*": alts("times"), "/": alts("divided by", "over")}[op]
     result = seq(alts("minus", "negative"), cardinal(-value)) if value < 0 else cardinal(value)
-    blank = " " if op != "/" or r.random() < 0.5 else ""
+    blank = r.choice([" ", ""]) if op in "*/" else " "
     return (f"We know {a}{blank}{op}{blank}{b} = {value} now.",
             seq("we know", cardinal(a), said, cardinal(b), alts("equals", "is"), result, "now"))
 
@@ -413,7 +414,7 @@ def main():
     parser.add_argument("reader")
     parser.add_argument("kit")
     parser.add_argument("--seed", type=int, default=int(os.environ.get("NUMBER_CHECK_SEED", "123")))
-    parser.add_argument("--rounds", type=int, default=int(os.environ.get("NUMBER_CHECK_ROUNDS", "40")))
+    parser.add_argument("--rounds", type=int, default=int(os.environ.get("NUMBER_CHECK_ROUNDS", "200")))
     parser.add_argument("--rules", default="", help="a pattern-rule source to read with instead of the kit's")
     parser.add_argument("--show", action="store_true", help="print every form and the words said")
     args = parser.parse_args()
