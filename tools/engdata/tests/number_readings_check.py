@@ -111,6 +111,11 @@ def group(n):
     return f"{n:,}"
 
 
+def not_service(n):
+    """"911" before a count's noun is the service number, by design ("911 calls")."""
+    return 912 if n == 911 else n
+
+
 # Sentences a number stands in: what follows it changes the rules that fit
 # ("1999.9 meters", "1999.9 today").
 FRAMES = [("The reading was", "units."), ("It came to", "in the end."), ("Set it to", "now."),
@@ -125,8 +130,7 @@ def framed(r, written, reading):
 def f_cardinal(r):
     n = r.choice([r.randint(0, 99), r.randint(100, 9999), r.randint(10**4, 10**7), r.randint(10**7, 10**12),
                   r.randint(10**12, 10**15)])
-    if n == 911:
-        n = 912  # the service number, by design, wherever it stands alone
+    n = not_service(n)
     # Past a trillion only with separators: a long run of digits is read digit by digit.
     written = group(n) if n >= 1000 and (r.random() < 0.5 or n >= 10**12) else str(n)
     if n >= 1000 and written == str(n) and n < 10000:
@@ -194,9 +198,12 @@ def f_pounds(r):
 
 def f_euros(r):
     e, c = money_amount(r), r.randint(0, 99)
+    if e == 0 and c == 0:
+        c = 1
     if e == 0:
-        e = 1
-    if c == 0:
+        written = f"€0.{c:02d}" if r.random() < 0.5 else f"€.{c:02d}"
+        reading = seq(cardinal(c), plural(c, "cent", "cents"))
+    elif c == 0:
         written, reading = f"€{e:,}", seq(cardinal(e), plural(e, "euro", "euros"))
     else:
         written = f"€{e:,}.{c:02d}"
@@ -272,7 +279,9 @@ def f_money_range(r):
 
 
 def f_pair(r):
-    a, b, noun = r.choice([(50, 50, "split"), (20, 20, "vision"), (24, 7, "service")])
+    """Fixed pairs, and the shares of a split: "a 60-40 split" sixty forty."""
+    share = r.choice(range(5, 100, 5))
+    a, b, noun = r.choice([(50, 50, "chance"), (20, 20, "vision"), (24, 7, "service"), (share, 100 - share, "split")])
     return f"It was a {a}-{b} {noun}.", seq("it was a", cardinal(a), cardinal(b), noun)
 
 
@@ -373,7 +382,7 @@ HYPHENATED = UNITS[:6]
 def f_unit(r):
     style = r.choice(["apart", "close", "hyphen"])
     short, one, many = r.choice(HYPHENATED if style == "hyphen" else UNITS)
-    n = r.randint(1, 999)
+    n = not_service(r.randint(1, 999))
     if style == "hyphen":
         return f"They bought a {n}-{short} model.", seq("they bought a", cardinal(n), one, "model")
     written = f"{n} {short}" if style == "apart" else f"{n}{short}"

@@ -1,12 +1,13 @@
 // Numbers, money, clock times and telephone numbers read with the shipped
 // pattern rules where a reading in words went wrong: a decimal's whole part
 // of four digits (no year), signs before a point or four digits, dotted
-// telephone numbers, fixed pairs, "*" and "/" in a sum, a mixed number's
-// two-digit numerator, pence under ten and alone, a scale word after an
-// amount, ".00" and a blank before "am", a time zone in lower case, a word
-// ending a toll-free number and a local number after a word of calling;
-// beside each kind the forms that keep their reading. Texts are Latin-1, as
-// the engine takes 8-bit text.
+// telephone numbers, fixed pairs and shares, "*" and "/" in a sum, a mixed
+// number's two-digit numerator, pence under ten, pence and cents alone, a
+// dollar sign after the amount, a scale word after an amount, ".00" and a
+// blank before "am", a time zone in lower case, a word ending a toll-free
+// number and a local number after a word of calling; beside each kind the
+// forms that keep their reading. Texts are Latin-1, as the engine takes
+// 8-bit text.
 
 #include <gtest/gtest.h>
 
@@ -42,19 +43,23 @@ TEST_F(NumberReadingsTest, SumsFractionsAndFixedPairs) {
       {"We know 12 * 95 = 1140 now.", "we know twelve times ninety five equals one thousand one hundred forty now ."},
       {"It is a 50-50 call.", "it is a fifty fifty call ."},
       {"She has 20-20 vision.", "she has twenty twenty vision ."},
+      {"It was a 60-40 split.", "it was a sixty forty split ."},
       {"Add 3 11/16 cups now.", "add three and eleven sixteenths cups now ."},
       // Ranges and a star code keep their reading.
       {"Read pages 10-20 tonight.", "read pages ten to twenty tonight ."},
+      {"Pages 10-20 split up.", "pages ten to twenty split up ."},
       {"Dial *67 first.", "dial star sixty seven first ."},
   });
 }
 
-TEST_F(NumberReadingsTest, PenceAndScaleWords) {
+TEST_F(NumberReadingsTest, PenceCentsAndScaleWords) {
   expect({
       {"It costs \xA3" "1.01 now.", "it costs one pound one now ."},
       {"The fee is \xA3" "3.07 today.", "the fee is three pounds seven today ."},
       {"It costs \xA3" ".01 now.", "it costs one penny now ."},
       {"It costs \xA3" "0.05 now.", "it costs five pence now ."},
+      {"It costs EUR 0.05 now.", "it costs five cents now ."},
+      {"It costs 20$ now.", "it costs twenty dollars now ."},
       {"They paid $5 hundred for it.", "they paid five hundred dollars for it ."},
       {"It sold for EUR 4 hundred.", "it sold for four hundred euros ."},
       {"Pay \xA3" "3.50 now.", "pay three pounds fifty now ."},
