@@ -169,7 +169,8 @@ def f_dollars(r):
         c = 1
     cents = seq(cardinal(c), plural(c, "cent", "cents"))
     if c == 0:
-        written, reading = f"${d:,}.00" if r.random() < 0.3 else f"${d:,}", seq(cardinal(d), plural(d, "dollar", "dollars"))
+        written = f"${d:,}.00" if r.random() < 0.3 else f"${d:,}"
+        reading = seq(cardinal(d), plural(d, "dollar", "dollars"))
     elif d == 0:
         written, reading = f"${d}.{c:02d}" if r.random() < 0.5 else f"$.{c:02d}", cents
     else:
@@ -267,7 +268,8 @@ def f_fraction(r):
 def f_range(r):
     a = r.randint(1, 400)
     b = a + r.randint(1, 400)
-    return f"Read pages {a}-{b} tonight.", seq("read pages", cardinal(a), alts("to", "through"), cardinal(b), "tonight")
+    return (f"Read pages {a}-{b} tonight.",
+            seq("read pages", cardinal(a), alts("to", "through"), cardinal(b), "tonight"))
 
 
 def f_money_range(r):
@@ -338,17 +340,11 @@ def f_date(r):
     name = MONTHS[month - 1]
     style = r.choice(["mdy", "dmy", "iso", "slash"])
     day_said = alts(num2words(day, to="ordinal"))
-    if style == "mdy":
-        return (f"It opened on {name} {day}, {y}.",
-                seq("it opened on", name, alts("", "the"), day_said, year(y)))
     if style == "dmy":
         return (f"It opened on {day} {name} {y}.",
                 seq("it opened on", alts("the", ""), day_said, alts("of", ""), name, year(y)))
-    if style == "slash":
-        return (f"It opened on {month}/{day}/{y}.",
-                seq("it opened on", name, alts("", "the"), day_said, year(y)))
-    return (f"It opened on {y}-{month:02d}-{day:02d}.",
-            seq("it opened on", name, alts("", "the"), day_said, year(y)))
+    written = {"mdy": f"{name} {day}, {y}", "slash": f"{month}/{day}/{y}", "iso": f"{y}-{month:02d}-{day:02d}"}[style]
+    return f"It opened on {written}.", seq("it opened on", name, alts("", "the"), day_said, year(y))
 
 
 PHONE_WORDS = ["FLOWERS", "Flowers", "CONTACTS", "Plumber", "MATTRESS", "Doctors", "Lawyers"]
@@ -357,16 +353,17 @@ PHONE_WORDS = ["FLOWERS", "Flowers", "CONTACTS", "Plumber", "MATTRESS", "Doctors
 def f_phone(r):
     area, mid, last = r.randint(201, 989), r.randint(200, 999), f"{r.randint(0, 9999):04d}"
     style = r.choice(["dash", "paren", "dots", "toll", "word"])
-    if style == "word":
-        toll, word = r.choice(["800", "888", "877", "866"]), r.choice(PHONE_WORDS)
-        toll_said = seq(digits(toll)) if toll != "800" else alts("eight hundred", "eight oh oh", "eight zero zero")
-        return f"Call 1-{toll}-{word} today.", seq("call one", toll_said, word, "today")
-    if style == "toll":
-        toll = r.choice(["800", "888", "877"])
-        toll_said = seq(digits(toll)) if toll != "800" else alts("eight hundred", "eight oh oh", "eight zero zero")
+    if style in ("toll", "word"):
+        # A toll-free code: "800" eight hundred or digit by digit.
+        toll = r.choice(["800", "888", "877", "866"])
+        toll_said = digits(toll) if toll != "800" else alts("eight hundred", "eight oh oh", "eight zero zero")
+        if style == "word":
+            word = r.choice(PHONE_WORDS)
+            return f"Call 1-{toll}-{word} today.", seq("call one", toll_said, word, "today")
         return (f"Call 1-{toll}-{mid}-{last} today.",
                 seq("call one", toll_said, digits(str(mid)), digits(last), "today"))
-    written = {"dash": f"{area}-{mid}-{last}", "paren": f"({area}) {mid}-{last}", "dots": f"{area}.{mid}.{last}"}[style]
+    written = {"dash": f"{area}-{mid}-{last}", "paren": f"({area}) {mid}-{last}",
+               "dots": f"{area}.{mid}.{last}"}[style]
     return f"Call {written} today.", seq("call", digits(str(area)), digits(str(mid)), digits(last), "today")
 
 
@@ -390,8 +387,8 @@ def f_unit(r):
 
 
 FORMS = [f_cardinal, f_decimal, f_signed, f_dollars, f_pounds, f_euros, f_yen, f_scaled_money, f_percent,
-         f_ordinal, f_fraction, f_range, f_money_range, f_pair, f_arithmetic, f_time, f_oclock, f_day_clock, f_date, f_phone,
-         f_unit]
+         f_ordinal, f_fraction, f_range, f_money_range, f_pair, f_arithmetic, f_time, f_oclock, f_day_clock,
+         f_date, f_phone, f_unit]
 
 
 # ------------------------------------------------------------ reading
@@ -405,6 +402,7 @@ def said_words(line):
 
 
 def matches(said, reading):
+    """True when the words said are one path through the reading's slots."""
     ends = {0}
     for slot in reading:
         ends = {end + len(alt) for end in ends for alt in slot if said[end:end + len(alt)] == alt}
@@ -430,8 +428,11 @@ def main():
     r = random.Random(args.seed)
     cases = [form(r) for _ in range(args.rounds) for form in FORMS]
     data = "".join(text + "\n" for text, _ in cases).encode("utf-8")
-    out = subprocess.run([args.reader, args.kit] + (["-r", args.rules] if args.rules else []) + ["-u"], input=data, stdout=subprocess.PIPE, check=True)
+    command = [args.reader, args.kit] + (["-r", args.rules] if args.rules else []) + ["-u"]
+    out = subprocess.run(command, input=data, stdout=subprocess.PIPE, check=True)
     lines = out.stdout.decode("latin-1").split("\n")
+    if len(lines) < len(cases):
+        sys.exit("number_readings_check: the reader gave %d lines for %d sentences" % (len(lines), len(cases)))
     failed = 0
     for (text, reading), line in zip(cases, lines):
         said = said_words(line)
