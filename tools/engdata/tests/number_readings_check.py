@@ -221,12 +221,12 @@ def f_yen(r):
 def f_scaled_money(r):
     sign, one, many = r.choice([("$", "dollar", "dollars"), ("£", "pound", "pounds"), ("€", "euro", "euros"),
                                 ("¥", "yen", "yen")])
-    scale = r.choice(["hundred", "thousand", "million", "billion", "trillion"])
-    if scale != "hundred" and r.random() < 0.5:
+    scale = r.choice(["hundred", "thousand", "million", "billion", "trillion", "hundred million", "hundred thousand"])
+    if not scale.startswith("hundred") and r.random() < 0.5:
         whole, places = r.randint(1, 99), str(r.randint(1, 9))
         return (f"They raised {sign}{whole}.{places} {scale} last year.",
                 seq("they raised", decimal(whole, places), scale, many, "last year"))
-    n = r.randint(1, 9) if scale == "hundred" else r.randint(1, 999)
+    n = r.randint(1, 9) if scale.startswith("hundred") else r.randint(1, 999)
     return f"They raised {sign}{n} {scale} last year.", seq("they raised", cardinal(n), scale, many, "last year")
 
 

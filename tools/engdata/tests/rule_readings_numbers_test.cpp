@@ -30,6 +30,7 @@ TEST_F(NumberReadingsTest, DecimalsAndSigns) {
       {"It was .911 then.", "it was point nine one one then ."},
       // Years, dotted dates and service numbers keep their reading.
       {"It was built in 1999.", "it was built in nineteen ninety nine ."},
+      {"Version 2019.3 is out.", "version twenty nineteen point three is out ."},
       {"It is due 2024.12.25 then.", "it is due twenty twenty four , December twenty fifth then ."},
       {"Call 911 now.", "call nine one one now ."},
   });
@@ -62,6 +63,7 @@ TEST_F(NumberReadingsTest, PenceCentsAndScaleWords) {
       {"It costs 20$ now.", "it costs twenty dollars now ."},
       {"They paid $5 hundred for it.", "they paid five hundred dollars for it ."},
       {"It sold for EUR 4 hundred.", "it sold for four hundred euros ."},
+      {"They paid $3 hundred million.", "they paid three hundred million dollars ."},
       {"Pay \xA3" "3.50 now.", "pay three pounds fifty now ."},
   });
 }
