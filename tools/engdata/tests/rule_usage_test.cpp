@@ -46,6 +46,14 @@ TEST(RuleUsageTest, MapsEveryCompiledPatternToItsLine) {
   EXPECT_EQ(map.classes[0].members, (std::vector<std::string>{"alpha", "beta"}));
 }
 
+// The unused rules and class members, without the abbreviation entries.
+std::vector<std::string> UnusedRules(const aRuleUsage &Usage) {
+  std::vector<std::string> rules;
+  for (const std::string &entry : Usage.unused())
+    if (!entry.starts_with("abbreviation ")) rules.push_back(entry);
+  return rules;
+}
+
 std::string Pattern(const char *what, uint32_t offset) {
   return std::string("[engpars.ftitrace] ") + what + ":  nlayer:  0, pattern:  " + std::to_string(offset) +
          ", depth:  0, text:  x\n";
@@ -64,7 +72,9 @@ TEST(RuleUsageTest, CountsWhatMatchedWithinPatternsThatMatched) {
                  Pattern("+++pattern matched (1)", offsets[2]) + Pattern("---pattern not matched", offsets[0]) +
                  Pattern("match_pat entered:", offsets[1]) + Pattern("+++pattern matched (1)", offsets[1]),
              "");
-  EXPECT_EQ(usage.unused().front(), "rule 4: node top: [num len=2]->gone @inner");
+  EXPECT_EQ(UnusedRules(usage),
+            (std::vector<std::string>{"class c: alpha", "class c: beta", "rule 4: node top: [num len=2]->gone @inner",
+                                      "rule 6: node inner: class=c", "rule 7: node inner: \"x\""}));
   // The first top pattern again, matched (offset 0 is named as the top
   // node), with its lower node's second pattern, the "beta" member tested
   // case significant and not found.
@@ -76,12 +86,9 @@ TEST(RuleUsageTest, CountsWhatMatchedWithinPatternsThatMatched) {
                  "[englex.handleAbbreviation] Trying to expand potential abbreviation \"etc\".\n"
                  "[englex.handleAbbreviation] Performing expansion on the listed context for pattern 1.\n",
              "");
-  std::vector<std::string> unused = usage.unused();
-  ASSERT_GE(unused.size(), 3u);
-  EXPECT_EQ(unused[0], "rule 6: node inner: class=c");
-  EXPECT_EQ(unused[1], "class c: alpha");
-  EXPECT_EQ(unused[2], "class c: beta");
-  EXPECT_TRUE(unused[3].starts_with("abbreviation "));
+  EXPECT_EQ(UnusedRules(usage),
+            (std::vector<std::string>{"class c: alpha", "class c: beta", "rule 6: node inner: class=c"}));
+  const std::vector<std::string> unused = usage.unused();
   EXPECT_EQ(std::count(unused.begin(), unused.end(), "abbreviation etc"), 0);
   EXPECT_EQ(std::count(unused.begin(), unused.end(), "abbreviation ltd"), 1);
 }
