@@ -144,6 +144,19 @@ class Reference:
 
 
 def make_matcher(lexicon):
+    # Each phone one character: a pronunciation is then found at a place of
+    # our phones by startswith, with no slices made.
+    letters = {}
+
+    @functools.lru_cache(maxsize=None)
+    def spelled(phones):
+        return "".join(letters.setdefault(p, chr(0x100 + len(letters))) for p in phones)
+
+    @functools.lru_cache(maxsize=None)
+    def sounds_of(word):
+        sounds = [spelled(s) for s in lexicon.get(word, ())]
+        return sounds, min(map(len, sounds), default=0)
+
     @functools.lru_cache(maxsize=None)
     def said(word, phones, words):
         """Our word (text, phones) says the reference words."""
@@ -151,15 +164,23 @@ def make_matcher(lexicon):
             return True
         if "-".join(words) == word and not all(w in lexicon for w in words):
             return True
+        known = [sounds_of(w) for w in words]
+        if any(not sounds for sounds, _ in known) or sum(least for _, least in known) > len(phones):
+            return False
+        text = spelled(phones)
         ends = {0}
-        for w in words:
-            sounds = lexicon.get(w)
-            if not sounds:
-                return False
-            ends = {e + len(s) for e in ends for s in sounds if phones[e:e + len(s)] == s}
+        for sounds, _ in known:
+            ends = {e + len(s) for e in ends for s in sounds if text.startswith(s, e)}
             if not ends:
                 return False
-        return len(phones) in ends
+        return len(text) in ends
+
+    def starts(word, phones, first):
+        """Whether a run of reference words that begins with first may be our word (said is then asked)."""
+        text = spelled(phones)
+        return word.startswith(first) or any(text.startswith(s) for s in sounds_of(first)[0])
+
+    said.starts = starts
     return said
 
 
@@ -170,6 +191,7 @@ def align(ours, reference, said):
     cost = [[inf] * (m + 1) for _ in range(n)]
     back = [[None] * (m + 1) for _ in range(n)]
     cost[0][0] = 0
+    may_start = [{} for _ in ours]  # per our word: reference word -> a run from it may be ours
 
     def relax(node, j, value, step):
         if value < cost[node][j]:
@@ -186,8 +208,12 @@ def align(ours, reference, said):
             if j < m:
                 relax(node, j + 1, here + 1, (node, j, [], ours[j]))
                 word, phones = ours[j]
+                starting = may_start[j]
                 for words, end in reference.runs(node):
-                    if said(word, phones, words):
+                    first = starting.get(words[0])
+                    if first is None:
+                        first = starting[words[0]] = said.starts(word, phones, words[0])
+                    if first and said(word, phones, words):
                         relax(end, j + 1, here, (node, j, list(words), ours[j], True))
                     elif len(words) == 1:
                         relax(end, j + 1, here + 1, (node, j, list(words), ours[j]))
