@@ -1,14 +1,16 @@
 // Reading the match trace: a pattern or class member counts once the
 // pattern that tested it matched and every pattern it was tested within
 // matched too, up to the top node (a failed outer pattern drops its
-// actions, and so drops what its lower nodes matched). Topic classes are
-// looked up before any pattern runs, by the words of the text.
+// actions, and so drops what its lower nodes matched); a member that a "!"
+// test found counts at once, since it stopped the pattern. Topic classes
+// are looked up before any pattern runs, by the words of the text.
 
 #include "engdata/rule_usage.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "engfe/text/abbreviation_tables.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr const char *matchTrace = "[engpars.ftitrace] ";
 constexpr const char *classTrace = "[engpars.test_class] looking for \"";
+constexpr const char *classFailed = "[engpars.match_word] Exit 18:";
 constexpr const char *tryTrace = "[englex.handleAbbreviation] Trying to expand potential abbreviation \"";
 constexpr const char *expansionTrace = "[englex.handleAbbreviation] Performing expansion";
 constexpr const char *topicPrefix = "topic_";
@@ -42,32 +45,39 @@ aRuleUsage::aRuleUsage(std::string Source, aPatternRuleMap Map) : map(std::move(
 
 void aRuleUsage::commit(const std::vector<aUse> &Uses) { used.insert(Uses.begin(), Uses.end()); }
 
-void aRuleUsage::classTest(const std::string &Line, std::vector<std::vector<aUse>> &Frames) {
+std::optional<aRuleUsage::aUse> aRuleUsage::classMember(const std::string &Line) const {
   const size_t start = std::char_traits<char>::length(classTrace);
   const size_t end = Line.rfind("\" in string class ");
-  if (end == std::string::npos || end < start) return;
+  if (end == std::string::npos || end < start) return std::nullopt;
   const int64_t index = NumberAfter(Line, "\" in string class ");
-  if (index < 0 || static_cast<size_t>(index) >= map.classes.size()) return;
+  if (index < 0 || static_cast<size_t>(index) >= map.classes.size()) return std::nullopt;
   const bool caseSignificant = Line.find("ulcase=true") != std::string::npos;
   const std::string text = Line.substr(start, end - start);
   const std::string wanted = caseSignificant ? text : Lower(text);
   const auto &members = map.classes[static_cast<size_t>(index)].members;
   const auto found = std::find(members.begin(), members.end(), wanted);
-  if (found == members.end()) return;
-  const aUse use{-(index + 1), found - members.begin()};
-  if (Frames.empty())
-    used.insert(use);
-  else
-    Frames.back().push_back(use);
+  if (found == members.end()) return std::nullopt;
+  return aUse{-(index + 1), found - members.begin()};
 }
 
 void aRuleUsage::take(const std::string &Trace, const std::string &Text) {
   std::vector<std::vector<aUse>> frames;
   std::string trying;
+  // The member the last class test found: when that test fails, a "!"
+  // test, the member stopped a pattern and counts at once.
+  std::optional<aUse> member;
   std::istringstream lines(Trace);
   for (std::string line; std::getline(lines, line);) {
+    if (member && line.starts_with(classFailed)) used.insert(*member);
+    if (member && !line.starts_with(classFailed)) {
+      if (frames.empty())
+        used.insert(*member);
+      else
+        frames.back().push_back(*member);
+    }
+    member.reset();
     if (line.starts_with(classTrace)) {
-      classTest(line, frames);
+      member = classMember(line);
     } else if (line.starts_with(matchTrace)) {
       const std::string what = line.substr(std::char_traits<char>::length(matchTrace));
       const bool entered = what.starts_with("match_pat entered");
@@ -94,6 +104,7 @@ void aRuleUsage::take(const std::string &Trace, const std::string &Text) {
       expanded.insert(trying);
     }
   }
+  if (member) used.insert(*member);
   // The words of the text, for the topic cues.
   std::set<std::string> words;
   std::string word;

@@ -88,6 +88,14 @@ TEST(RuleUsageTest, CountsWhatMatchedWithinPatternsThatMatched) {
              "");
   EXPECT_EQ(UnusedRules(usage),
             (std::vector<std::string>{"class c: alpha", "class c: beta", "rule 6: node inner: class=c"}));
+  // A "!" test that finds a member fails: the member stopped the pattern,
+  // and counts though the pattern did not match.
+  usage.take(Pattern("match_pat entered:", offsets[2]) +
+                 "[engpars.test_class] looking for \"beta\" in string class 0; ulcase=false\n"
+                 "[engpars.match_word] Exit 18: class test failed; reverse_sense=required; result=-1\n" +
+                 Pattern("---pattern not matched", offsets[2]),
+             "");
+  EXPECT_EQ(UnusedRules(usage), (std::vector<std::string>{"class c: alpha", "rule 6: node inner: class=c"}));
   const std::vector<std::string> unused = usage.unused();
   EXPECT_EQ(std::count(unused.begin(), unused.end(), "abbreviation etc"), 0);
   EXPECT_EQ(std::count(unused.begin(), unused.end(), "abbreviation ltd"), 1);

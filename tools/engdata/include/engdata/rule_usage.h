@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,7 +33,8 @@ class aRuleUsage {
   // member index).
   using aUse = std::pair<int64_t, int64_t>;
 
-  void classTest(const std::string &Line, std::vector<std::vector<aUse>> &Frames);
+  // The class member a class test's trace line found, if any.
+  std::optional<aUse> classMember(const std::string &Line) const;
   void commit(const std::vector<aUse> &Uses);
 
   std::vector<std::string> sourceLines;
