@@ -121,19 +121,24 @@ class Interrupted(Exception):
         self.number = number
 
 
-# The characters beyond Latin-1 that have a plain spelling in it.
+# The characters beyond Latin-1 that have a plain spelling in it, as the
+# engine spells them in 16-bit text (genlibs/cppbase/src/utf8_text.cpp).
 PLAIN_SPELLING = {
     0x0192: "f", 0x02BB: "'", 0x02BC: "'", 0x02C6: "^", 0x02DC: "~",
+    # Greek letters as formulas use them, by name ("\u0394x").
+    0x0394: " delta ", 0x03A3: " sigma ", 0x03B1: " alpha ", 0x03B2: " beta ", 0x03B3: " gamma ",
+    0x03B4: " delta ", 0x03B8: " theta ", 0x03BB: " lambda ",
     0x03BC: "\xB5",  # Greek mu, written for the micro sign
-    0x03C0: " pi ", 0x221A: " sqrt ",  # read out, as in 16-bit text
+    0x03C0: " pi ", 0x03C3: " sigma ", 0x03C6: " phi ", 0x03C9: " omega ",
     0x2002: " ", 0x2003: " ", 0x2004: " ", 0x2005: " ", 0x2006: " ",
     0x2007: " ", 0x2008: " ", 0x2009: " ", 0x200A: " ", 0x200B: "",
     0x200C: "", 0x200D: "", 0x200E: "", 0x200F: "", 0x2010: "-",
-    0x2011: "-", 0x2012: "-", 0x2013: "-", 0x2014: " - ", 0x2015: " - ",
+    0x2011: "-", 0x2012: "-", 0x2013: "-", 0x2014: "-", 0x2015: "-",
     0x2018: "'", 0x2019: "'", 0x201A: "'", 0x201B: "'", 0x201C: "\"",
-    0x201D: "\"", 0x201E: "\"", 0x201F: "\"", 0x2022: "-", 0x2026: "...",
+    0x201D: "\"", 0x201E: "\"", 0x201F: "\"", 0x2022: "*", 0x2026: "...",
     0x202F: " ", 0x2032: "'", 0x2033: "\"", 0x2039: "<", 0x203A: ">",
-    0x2060: "", 0x20AC: "EUR", 0x20B9: "INR", 0x2122: "(TM)", 0x2212: "-", 0xFEFF: "",
+    0x2060: "", 0x20AC: " EUR ", 0x20B9: " INR ", 0x2122: "(TM)", 0x2212: "-",
+    0x221A: " sqrt ", 0x2248: " ~= ", 0xFEFF: "",
 }
 # The Latin letters with marks from U+0100 to U+017F as the nearest Latin-1
 # letter ("?": two letters or none, in NEAREST_LETTERS).
