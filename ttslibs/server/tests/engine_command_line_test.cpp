@@ -506,8 +506,8 @@ TEST_F(EngineFiles, TheProgramsThatRunTheEngineAreNoOutput) {
     std::replace(said.begin(), said.end(), '\n', ' ');
     EXPECT_EQ(run.exitCode, 1) << c.label << '\n' << said;
     EXPECT_NE(said.find(c.expected), std::string::npos) << c.label << '\n' << said;
-    EXPECT_EQ(readFile(launcher), kept[0]) << c.label;
-    EXPECT_EQ(readFile(engine), kept[1]) << c.label;
+    EXPECT_TRUE(readFile(launcher) == kept[0]) << c.label << ": the launcher changed";
+    EXPECT_TRUE(readFile(engine) == kept[1]) << c.label << ": the engine changed";
   }
   std::filesystem::current_path(here);
 }
