@@ -48,14 +48,22 @@ inline bool StreamAppends(const struct stat& File) {
   return false;
 }
 
+// The file Fd cut back to its old size Old, as far as it can be (a file
+// marked append-only cannot).
+inline void TakeBack(int Fd, off_t Old) {
+  struct stat now;
+  if (::fstat(Fd, &now) == 0 && now.st_size != Old && ::ftruncate(Fd, Old) != 0) {
+    // what was added stays: the failure's line says so
+  }
+}
+
 // Room for Count bytes at At in Fd, whose size was Old; a file system that
 // reserves none is written as it comes. False, with errno and the size put
 // back, when the room is not there.
 inline bool ReserveRoom(int Fd, off_t At, off_t Count, off_t Old) {
   const int failed = ::posix_fallocate(Fd, At, Count);
   if (failed == 0 || failed == EOPNOTSUPP || failed == ENODEV) return true;
-  struct stat now;
-  if (::fstat(Fd, &now) == 0 && now.st_size != Old) (void)::ftruncate(Fd, Old);
+  TakeBack(Fd, Old);
   errno = failed;
   return false;
 }
@@ -82,11 +90,12 @@ inline bool WriteInPlace(int Fd, bool Append, const std::string& Head, const uns
   for (const auto& [bytes, count] : {std::pair{reinterpret_cast<const unsigned char*>(Head.data()), Head.size()},
                                      std::pair{Body, BodySize}})
     for (size_t done = 0; done < count;) {
-      const ssize_t n = appendOnly ? ::write(Fd, bytes + done, count - done) : ::pwrite(Fd, bytes + done, count - done, at);
+      const ssize_t n =
+          appendOnly ? ::write(Fd, bytes + done, count - done) : ::pwrite(Fd, bytes + done, count - done, at);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         const int reason = n < 0 ? errno : ENOSPC;
-        if (Append) (void)::ftruncate(Fd, old);
+        if (Append) TakeBack(Fd, old);
         errno = reason;
         return false;
       }

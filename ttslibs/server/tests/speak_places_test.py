@@ -183,7 +183,8 @@ def flagged_files():
         for out, folder_flag, file_flag, runs, status, said, after in cases:
             work = fixture.make_work()
             folder = os.path.join(work, "d")
-            label = "%s: %s, folder %s, file %s%s" % (client, out, folder_flag, file_flag, "" if runs else ", no engine")
+            label = "%s: %s, folder %s, file %s%s" % (client, out, folder_flag, file_flag,
+                                                      "" if runs else ", no engine")
             try:
                 os.mkdir(folder)
                 with open(os.path.join(folder, "old.wav"), "wb") as f:
