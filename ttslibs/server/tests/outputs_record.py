@@ -36,7 +36,10 @@ def private_tmp():
         return "no mount namespaces (unshare -m)"
     done = subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777,size=512m", "tmpfs", "/tmp"],
                           capture_output=True)
-    return None if done.returncode == 0 else "no tmpfs on /tmp: %s" % done.stderr.decode(errors="replace")
+    if done.returncode != 0:
+        return "no tmpfs on /tmp: %s" % done.stderr.decode(errors="replace").strip()
+    os.environ[NAMESPACE_MARK] = "own /tmp"
+    return None
 
 
 def flags_of(fd):
@@ -114,7 +117,7 @@ CLIENT_NAMES = re.compile(r".*\.part|tmp.*|tts.*|speak(?!-outputs-|-clients-).*|
 def outside(work, own):
     """/tmp outside work and own: every file, keyed "/tmp/..." (the test's
     own /tmp); else the names of /tmp a client could have made."""
-    if os.environ.get(NAMESPACE_MARK) is None or os.geteuid() != 0:
+    if os.environ.get(NAMESPACE_MARK) != "own /tmp":
         return {"/tmp/" + n: None for n in os.listdir("/tmp") if CLIENT_NAMES.fullmatch(n)}
     return {"/tmp/" + k: v for k, v in snapshot("/tmp", skip=(work, own)).items()}
 
