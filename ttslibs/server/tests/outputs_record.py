@@ -34,6 +34,14 @@ def private_tmp():
             sys.stdout.flush()
             os.execvp("unshare", ["unshare", "-m", "--propagation", "private", sys.executable] + sys.argv)
         return "no mount namespaces (unshare -m)"
+    # Never over the machine's own /tmp: only in a namespace apart from the
+    # first process's.
+    try:
+        apart = os.readlink("/proc/self/ns/mnt") != os.readlink("/proc/1/ns/mnt")
+    except OSError:
+        apart = False
+    if not apart:
+        return "not in a mount namespace of its own"
     done = subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777,size=512m", "tmpfs", "/tmp"],
                           capture_output=True)
     if done.returncode != 0:
@@ -157,7 +165,7 @@ def protection(record):
 def mount(kind, folder, own, size):
     """A file system of size bytes on folder: "tmpfs", or "ext2" (an image in
     own, by loop) for the chattr flags. None when mounted; else why not."""
-    if os.environ.get(NAMESPACE_MARK) is None or os.geteuid() != 0:
+    if os.environ.get(NAMESPACE_MARK) != "own /tmp":
         return "not root in a mount namespace of the test's own"
     if kind == "tmpfs":
         command = ["mount", "-t", "tmpfs", "-o", "size=%d,mode=755" % size, "tmpfs", folder]
