@@ -22,6 +22,7 @@ both clients give the same status, lines and files. Then the engine named
 to write each file of its own tree, signals at random moments (fixed seeds)
 and memory limits.
 """
+import atexit
 import glob
 import os
 import random
@@ -44,6 +45,7 @@ if PRIVATE_TMP:
 # system images), left out of what is compared.
 OWN = tempfile.mkdtemp(prefix="speak-outputs-own-")
 os.chmod(OWN, 0o755)
+atexit.register(shutil.rmtree, OWN, True)
 tempfile.tempdir = OWN
 import speak_clients_test as fixture  # noqa: E402
 from speak_clients_test import check, wav  # noqa: E402
@@ -422,7 +424,6 @@ if __name__ == "__main__":
     engine_own_files()
     random_signals()
     memory_limit()
-    shutil.rmtree(OWN, ignore_errors=True)
     for failure in fixture.failures:
         print("FAILED: " + failure)
     sys.exit(1 if fixture.failures else 0)
