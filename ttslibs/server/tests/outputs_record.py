@@ -30,17 +30,13 @@ def private_tmp():
         return "not root"
     if os.environ.get(NAMESPACE_MARK) is None:
         if shutil.which("unshare") and subprocess.run(["unshare", "-m", "true"], capture_output=True).returncode == 0:
-            os.environ[NAMESPACE_MARK] = "1"
+            os.environ[NAMESPACE_MARK] = os.readlink("/proc/self/ns/mnt")
             sys.stdout.flush()
             os.execvp("unshare", ["unshare", "-m", "--propagation", "private", sys.executable] + sys.argv)
         return "no mount namespaces (unshare -m)"
-    # Never over the machine's own /tmp: only in a namespace apart from the
-    # first process's.
-    try:
-        apart = os.readlink("/proc/self/ns/mnt") != os.readlink("/proc/1/ns/mnt")
-    except OSError:
-        apart = False
-    if not apart:
+    # Never over the machine's own /tmp: only in the namespace made for the
+    # test, apart from the one it was started in.
+    if os.environ[NAMESPACE_MARK] in (os.readlink("/proc/self/ns/mnt"), "own /tmp"):
         return "not in a mount namespace of its own"
     done = subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777,size=512m", "tmpfs", "/tmp"],
                           capture_output=True)
