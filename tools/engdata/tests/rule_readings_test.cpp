@@ -115,6 +115,7 @@ TEST_F(RuleReadingsTest, ScaleLettersTimesAndNames) {
       {"Pay EUR2.5m now.", "pay two point five million euros now ."},
       // A trade mark as the client spells it is not said; a real "or" is.
       {"Acme(TM) soap.", "acme soap ."},
+      {"Use SAVE10(TM) now.", "use S A V E ten now ."},
       {"Tea or TM, fine.", "tea or T M , fine ."},
       {"It costs 99p.", "it costs ninety nine pence ."},
       {"A 1080p screen.", "A ten eighty p screen ."},
