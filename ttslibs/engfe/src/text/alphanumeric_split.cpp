@@ -38,7 +38,8 @@ template <std::size_t N> int IndexIn(const char* text, const char* const (&list)
 constexpr const char* decadeBefore[] = {"my",   "our", "your",  "his",  "her",  "their", "high", "low",
                                         "mid",  "for", "in",    "the",  "under", "at",   "over", "near",
                                         "is",   "was", "has",   "have", "does", "did",   "goes", "went",
-                                        "flew", "last", "lasts", "lasted", "only"};
+                                        "flew", "last", "lasts", "lasted", "only", "wait", "every", "within",
+                                        "took", "takes", "timeout"};
 constexpr int decadeBeforeYes = 9;  // "my" to "mid"
 constexpr int decadeBeforeWeak = 11;  // "for", "in"
 constexpr int decadeBeforeStrong = 11;  // "the"
