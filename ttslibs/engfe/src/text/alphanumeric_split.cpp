@@ -233,7 +233,8 @@ void englex::splitAlphanumericSequences(aCDSWord* word) {
       letters->toktype = S_ALPHANUM;
       letters->tokflags = LetterFlags(letters->orthography);
       if (letters->fpart <= 0) letters->fpart = K_NN;
-      handleAbbreviation(letters, true);
+      // Letters, digits and letters in one name ("DeV0ps") hold no unit.
+      if (word->last == nullptr || word->last->toktype != S_ALPHANUM) handleAbbreviation(letters, true);
       if (letters->tokflags & VEDOR_EXPANDED)
         digits->tokflags &= ~uint32_t{ALPHANUM};
       else
