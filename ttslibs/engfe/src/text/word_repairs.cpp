@@ -102,6 +102,12 @@ void englex::markCapitalLetters() {
   for (; word != nullptr && word != &sentinel; word = word->next) {
     char* text = word->orthography;
     if ((word->tokflags & ~uint32_t{PROPER | ABBREVS | TITLE}) != 0 || !IsLatin1UpperCase(text[0])) continue;
+    // An Irish "O'" before a name is written joined in the lexicon:
+    // "O'Brien" as "Obrien".
+    if (text[0] == 'O' && text[1] == '\'' && IsLatin1UpperCase(text[2])) {
+      text[1] = Latin1LowerCase(text[2]);
+      std::memmove(text + 2, text + 3, std::strlen(text + 3) + 1);
+    }
     bool furtherCapital = false;
     for (const char* c = text + 1; *c != '\0' && !furtherCapital; ++c) furtherCapital = IsLatin1UpperCase(*c);
     if (furtherCapital && splitsIntoWords(word)) continue;

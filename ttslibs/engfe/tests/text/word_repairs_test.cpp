@@ -49,6 +49,10 @@ TEST_F(WordRepairsTest, CapitalsMarkNamesAndLowerTheFirstWord) {
   EXPECT_EQ(find("the")->tokflags & (PROPER | COMMON), uint32_t{COMMON});
   EXPECT_TRUE(find("McDonald$C")->type & LEX_MARKED_AS_PROPER_NOUN);
   EXPECT_FALSE(find("Smith")->type & LEX_MARKED_AS_PROPER_NOUN);
+  // An Irish "O'" is joined to the name, as the lexicon writes it.
+  list("ask O'Brien or O'Neill and O'clock");
+  lex().markCapitalLetters();
+  EXPECT_EQ(words(), (aWords{"ask", "Obrien", "or", "Oneill", "and", "O", "'", "clock"}));
 }
 
 TEST_F(WordRepairsTest, ACapitalOnEachSideOfALowerCaseLetterIsInitials) {
