@@ -1945,18 +1945,52 @@ const aPatternElement TUnitAnyCase[] = {
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x2, 0, 0, nullptr, nullptr}};
 
-// A short form in either case with its period before a name ("hon.
-// Member", "feat. Drake"); before a word that opens a sentence ("a feat.
-// Then") the period ends it and the word stays.
-const aPatternElement TBeforeName[] = {
-    {0x1, 0x1, 0x0, ANYSTR, &KEEP},
-    {0x0, 0x2, 0x40000, ANYSTR, &KEEP},
-    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
-    {0x0, 0x2, 0x40, UC_OPN, &KEEP},
-    {0x1, 0x1, 0x0, ANYSTR, &x10},
+// "hon." before a name with its capital ("Hon. John Smith"), in lower case
+// before the words of a parliament's address ("the hon. Member"; "thanks
+// hon. See you" keeps the word).
+const aPatternElement THonourable[] = {
+    {0x1, 0x1, 0x0, UC_BGN, &x10},
     {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
     {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
     {0x0, 0x2, 0x40, ANYSTR, &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, "Member", &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, "Members", &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, "Friend", &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, "Friends", &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, "Gentleman", &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, "Lady", &KEEP},
+    {0x2, 0, 0, nullptr, nullptr}};
+
+// "feat." before a name, after a name, a parenthesis or "song" or "track"
+// ("Drake feat. Rihanna", "(feat. Drake)", "a song feat. Drake"); "what a
+// feat. Nobody" ends its sentence.
+constexpr aPatternElement featuring{0x0, 0x1, 0x0, ANYSTR, &x0};
+constexpr aPatternElement featPeriod{0x0, 0x2, 0x40000, ANYSTR, &DELETE};
+constexpr aPatternElement featWhite{0x0, 0x2, 0x280000, ANYSTR, &KEEP};
+constexpr aPatternElement featName{0x0, 0x2, 0x40, ANYSTR, &KEEP};
+const aPatternElement TFeaturing[] = {
+    {0x1, 0x2, 0x40, ANYSTR, &KEEP}, {0x0, 0x2, 0x280000, ANYSTR, &KEEP}, featuring, featPeriod, featWhite, featName,
+    {0x1, 0x2, 0x400000, "(", &KEEP}, featuring, featPeriod, featWhite, featName,
+    {0x1, 0x2, 0x80, "song", &KEEP}, {0x0, 0x2, 0x280000, ANYSTR, &KEEP}, featuring, featPeriod, featWhite, featName,
+    {0x1, 0x2, 0x80, "track", &KEEP}, {0x0, 0x2, 0x280000, ANYSTR, &KEEP}, featuring, featPeriod, featWhite, featName,
     {0x2, 0, 0, nullptr, nullptr}};
 
 const anAbbreviationEntry entries[] = {
@@ -2308,7 +2342,7 @@ const anAbbreviationEntry entries[] = {
     {"drs", T16, "doctors", &entries[430]},
     {"fr", T16, "father", &entries[409]},
     {"gen", T16, "general", &entries[379]},
-    {"hon", TBeforeName, "honorable", &entries[354]},
+    {"hon", THonourable, "honorable", &entries[354]},
     {"prof", T16, "professor", &entries[429]},
     {"rep", T16, "representative", &entries[450]},
     {"reps", T16, "representatives", nullptr},
@@ -2519,7 +2553,7 @@ const anAbbreviationEntry entries[] = {
     {"maj", T15, "major", &entries[26]},
     {"ep", T10, "episode", &entries[226]},
     {"diam", T10, "diameter", &entries[501]},
-    {"feat", TBeforeName, "featuring", &entries[23]},
+    {"feat", TFeaturing, "featuring", &entries[23]},
     // Binary units, calories and ages after a number: "512 MiB", "2,000cal", "2yo".
     {"mib", TUnitAnyCase, "mebibyte:s", &entries[543]},
     {"gib", TUnitAnyCase, "gibibyte:s", &entries[2]},

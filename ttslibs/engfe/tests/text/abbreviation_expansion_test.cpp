@@ -325,6 +325,12 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0], c.words);
   }
+  // The words, not the short forms, where no name of their kind follows.
+  for (const char* text : {"What a feat. Nobody saw.", "Thanks hon. See you."}) {
+    SCOPED_TRACE(text);
+    for (const auto& sentence : sentences(text))
+      for (const std::string& word : sentence) EXPECT_TRUE(word != "featuring" && word != "honorable") << word;
+  }
 }
 
 TEST_F(BuiltInAbbreviationsTest, StreetKindsReadByTheirContext) {
