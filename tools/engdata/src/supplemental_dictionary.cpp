@@ -31,10 +31,18 @@ char TagLetter(std::string_view PartOfSpeech) {
 // Readings the lexicon lacks: the noun "wound" (an injury) beside the past
 // of "wind", the bird "dove" beside the past of "dive", both of which the
 // lexicon gives untagged; "missus", the title "Mrs." is read as; "whereof"
-// of contracts ("in witness whereof"), which the letter rules misread.
-constexpr std::array<std::array<std::string_view, 3>, 6> AddedReadings{{
+// of contracts ("in witness whereof"), which the letter rules misread; the
+// British spellings of "liter" and "milliliter" and "proverb", which the
+// older lexicon lacks.
+constexpr std::array<std::array<std::string_view, 3>, 12> AddedReadings{{
     {"dove", "n", "d ah v"},
     {"dove", "v", "d ow v"},
+    {"litre", "n", "l iy - t er"},
+    {"litres", "n", "l iy - t er z"},
+    {"millilitre", "n", "m ih - l ah - l iy - t er"},
+    {"millilitres", "n", "m ih - l ah - l iy - t er z"},
+    {"proverb", "n", "p r aa - v er b"},
+    {"proverbs", "n", "p r aa - v er b z"},
     {"missus", "n", "m ih - s ih z"},
     {"whereof", "", "w eh r - ah v"},
     {"wound", "n", "w uw n d"},

@@ -93,7 +93,9 @@ class aSurfaceBuilder {
         m.addArc(between, CharacterLabel(ch), out, inWord, 0.1F);
         m.addArc(inWord, CharacterLabel(ch), out, inWord);
       } else if (ch == '\'' || ch == '-') {
-        m.addArc(inWord, ch, ch, inWord);
+        // An apostrophe inside a word costs a little, so that an elided
+        // article before an abbreviation reads it ("l'avv.").
+        m.addArc(inWord, ch, ch, inWord, ch == '\'' ? 0.05F : 0.0F);
         m.addArc(between, ch, 0, between, 1.0F);  // a quote or dash of its own
       } else if (PunctuationLabel(ch, boundary)) {
         m.addArc(between, ch, boundary, between);
@@ -394,10 +396,17 @@ class aSurfaceBuilder {
   void abbreviationArcs() {
     // Above a unit after a number ("30 sec." as "secondi"), below the
     // letters read as a word.
+    // After an elided article too: "l'avv. Rossi" l' avvocato.
+    const std::uint32_t elided = m.addState();
+    m.addArc(inWord, '\'', 0, elided);
     for (const anItalianAbbreviation &a : ItalianAbbreviations()) {
-      const std::uint32_t state = silent(between, a.written);
-      m.addChain(state, 0, WordLabels(SplitItalianWords(a.expansion)), afterAbbreviation, 0.04F);
+      std::vector<std::string> words = SplitItalianWords(a.expansion);
+      m.addChain(silent(between, a.written), 0, WordLabels(words), afterAbbreviation, 0.04F);
+      words.insert(words.begin(), "'");
+      m.addChain(silent(elided, a.written), 0, WordLabels(words), afterAbbreviation, 0.04F);
     }
+    // "+" before a word, as in a price "+ IVA": "pi\xF9" (before a number it is a sign).
+    m.addChain(silent(between, "+"), 0, WordLabels({"pi\xF9"}), afterAbbreviation, 0.04F);
     romanCenturyArcs();
     // A lone "h" is silent to the letter rules: its name.
     const std::uint32_t letterName = m.addState();

@@ -57,12 +57,12 @@ constexpr aMoneyWord MeasureWords[] = {
     {"minutes", 6, false},    {"quarts", 5, false},       {"seconds", 6, false},      {"tablespoons", 10, false},
     {"teaspoons", 8, false},  {"weeks", 4, false},        {"yards", 4, false},        {"years", 4, false}};
 
-// The units a prefix is written before ("megawatts", "millimoles"): a
-// measure word when its expansion ends in one.
+// The units a prefix is written before ("megawatts", "millimoles",
+// "tebibytes"): a measure word when its expansion ends in one.
 bool EndsInPrefixedUnit(const char *Text) {
   const size_t length = std::strlen(Text);
   for (const char *unit : {"meters", "grams", "liters", "watts", "volts", "amps", "joules", "pascals", "moles",
-                           "seconds", "bars"}) {
+                           "seconds", "bars", "bibytes"}) {
     const size_t unitLength = std::strlen(unit);
     if (length > unitLength && std::strcmp(Text + length - unitLength, unit) == 0) return true;
   }

@@ -2,6 +2,7 @@
 // fitting an entry's patterns against the words around the abbreviation,
 // and rewriting or removing the words a fitted pattern names.
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -154,7 +155,11 @@ void englex::handleAbbreviation(aCDSWord* word, bool InPlace) {
   char unitExpansion[40];
   const bool unit = PrefixedUnitExpansion(word->orthography, unitExpansion, sizeof unitExpansion);
   if (unit) prefixedUnit = {lower, UnitAfterNumberPatterns, unitExpansion, nullptr};
-  if (entry == nullptr && unit) entry = &prefixedUnit;
+  // A capital after the first letter is the unit's own case ("mM"
+  // millimolar, not the table's "mm").
+  if (unit && (entry == nullptr || std::any_of(word->orthography + 1, word->orthography + std::strlen(word->orthography),
+                                               [](char c) { return IsLatin1UpperCase(c); })))
+    entry = &prefixedUnit;
   if (entry == nullptr) {
     if (trace) std::cerr << handleTrace << "No expansion:  not found in AbbreviationsTable." << std::endl;
     return;
@@ -213,7 +218,10 @@ void englex::handleAbbreviation(aCDSWord* word, bool InPlace) {
   // Preceding matches were recorded nearest first, then the following ones.
   for (uint32_t i = 0; i < matchedCount; ++i) expandWord(matchedWords[i], word, entry->expansion, *matched[i]->Expansion);
   // A unit written in capitals ("MW", "GHz") is no name.
-  if (entry == &prefixedUnit) word->tokflags = (word->tokflags & ~(PROPER | ACRONYM | CAPLET)) | COMMON;
+  if (entry == &prefixedUnit || entry->patterns == UnitAnyCasePatterns) {
+    word->tokflags = (word->tokflags & ~(PROPER | ACRONYM | CAPLET)) | COMMON;
+    word->orthography[0] = Latin1LowerCase(word->orthography[0]);
+  }
   if (trace) std::cerr << handleTrace << "Expansion of pattern " << number << " is complete." << std::endl;
 }
 

@@ -296,6 +296,10 @@ const aPatternElement T7[] = {
     {0x4, 0x2, 0x2380000, ANYSTR, &KEEP},
     {0x0, 0x1, 0x0, ANYSTR, &x0},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
+    // Joined to a number by a dash, before what it measures: "a 48-kHz rate".
+    {0x1, 0x2, 0x18, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x4, ANYSTR, &KEEP},
+    {0x0, 0x1, 0x0, ANYSTR, &x0},
     {0x2, 0, 0, nullptr, nullptr}};
 
 const aPatternElement T8[] = {
@@ -376,6 +380,10 @@ const aPatternElement T13[] = {
     {0x1, 0x1, 0x0, UC_STR, &KEEP},
     {0x0, 0x2, 0x2380000, ANYSTR, &KEEP},
     {0x0, 0x2, 0x10, ANYSTR, &KEEP},
+    // Nor before a Roman numeral: "CA II" (an enzyme).
+    {0x1, 0x1, 0x0, UC_STR, &KEEP},
+    {0x0, 0x2, 0x2380000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x800, ANYSTR, &KEEP},
     {0x1, 0x1, 0x0, UC_STR, &x8},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x1, 0x1, 0x3, UC_ANY, &x8},
@@ -1638,12 +1646,13 @@ const aPatternElement T50[] = {
     {0x4, 0x2, 0x40000, ANYSTR, &DELETE},
     {0x0, 0x2, 0x80000, ANYSTR, &KEEP},
     {0x0, 0x2, 0x40, ANYSTR, &KEEP},
+    // After a number, apart or close: "20 ms", "2ms".
     {0x1, 0x2, 0x8, ANYSTR, &KEEP},
-    {0x0, 0x2, 0x2380000, ANYSTR, &KEEP},
+    {0x4, 0x2, 0x2380000, ANYSTR, &KEEP},
     {0x0, 0x1, 0x0, LC_STR, &x0},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x1, 0x2, 0x10, ANYSTR, &KEEP},
-    {0x0, 0x2, 0x2380000, ANYSTR, &KEEP},
+    {0x4, 0x2, 0x2380000, ANYSTR, &KEEP},
     {0x0, 0x1, 0x0, LC_STR, &x1},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x1, 0x1, 0x3, UC_STR, &x57},
@@ -1921,6 +1930,67 @@ const aPatternElement TCapitalDotted[] = {
 const aPatternElement TLowerCase[] = {
     {0x1, 0x1, 0x0, LC_STR, &x0},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
+    {0x2, 0, 0, nullptr, nullptr}};
+
+// A unit after a number in any case, written apart or close ("512 MiB",
+// "2,000cal", "2yo").
+const aPatternElement TUnitAnyCase[] = {
+    {0x1, 0x2, 0x8, ANYSTR, &KEEP},
+    {0x4, 0x2, 0x2380000, ANYSTR, &KEEP},
+    {0x0, 0x1, 0x0, ANYSTR, &x0},
+    {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
+    {0x1, 0x2, 0x10, ANYSTR, &KEEP},
+    {0x4, 0x2, 0x2380000, ANYSTR, &KEEP},
+    {0x0, 0x1, 0x0, ANYSTR, &x1},
+    {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
+    {0x2, 0, 0, nullptr, nullptr}};
+
+// "hon." before a name with its capital ("Hon. John Smith"), in lower case
+// before the words of a parliament's address ("the hon. Member"; "thanks
+// hon. See you" keeps the word).
+const aPatternElement THonourable[] = {
+    {0x1, 0x1, 0x0, UC_BGN, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, ANYSTR, &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, "Member", &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, "Members", &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, "Friend", &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, "Friends", &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, "Gentleman", &KEEP},
+    {0x1, 0x1, 0x0, LC_STR, &x10},
+    {0x0, 0x2, 0x40000, ANYSTR, &DELETE},
+    {0x0, 0x2, 0x280000, ANYSTR, &KEEP},
+    {0x0, 0x2, 0x40, "Lady", &KEEP},
+    {0x2, 0, 0, nullptr, nullptr}};
+
+// "feat." before a name, after a name, a parenthesis or "song" or "track"
+// ("Drake feat. Rihanna", "(feat. Drake)", "a song feat. Drake"); "what a
+// feat. Nobody" ends its sentence.
+constexpr aPatternElement featuring{0x0, 0x1, 0x0, ANYSTR, &x0};
+constexpr aPatternElement featPeriod{0x0, 0x2, 0x40000, ANYSTR, &DELETE};
+constexpr aPatternElement featWhite{0x0, 0x2, 0x280000, ANYSTR, &KEEP};
+constexpr aPatternElement featName{0x0, 0x2, 0x40, ANYSTR, &KEEP};
+const aPatternElement TFeaturing[] = {
+    {0x1, 0x2, 0x40, ANYSTR, &KEEP}, {0x0, 0x2, 0x280000, ANYSTR, &KEEP}, featuring, featPeriod, featWhite, featName,
+    {0x1, 0x2, 0x400000, "(", &KEEP}, featuring, featPeriod, featWhite, featName,
+    {0x1, 0x2, 0x80, "song", &KEEP}, {0x0, 0x2, 0x280000, ANYSTR, &KEEP}, featuring, featPeriod, featWhite, featName,
+    {0x1, 0x2, 0x80, "track", &KEEP}, {0x0, 0x2, 0x280000, ANYSTR, &KEEP}, featuring, featPeriod, featWhite, featName,
     {0x2, 0, 0, nullptr, nullptr}};
 
 const anAbbreviationEntry entries[] = {
@@ -2272,7 +2342,7 @@ const anAbbreviationEntry entries[] = {
     {"drs", T16, "doctors", &entries[430]},
     {"fr", T16, "father", &entries[409]},
     {"gen", T16, "general", &entries[379]},
-    {"hon", T16, "honorable", &entries[354]},
+    {"hon", THonourable, "honorable", &entries[354]},
     {"prof", T16, "professor", &entries[429]},
     {"rep", T16, "representative", &entries[450]},
     {"reps", T16, "representatives", nullptr},
@@ -2479,16 +2549,29 @@ const anAbbreviationEntry entries[] = {
     {"ty", TLowerCase, "thank_you", nullptr},
     {"tysm", TLowerCase, "thank_you_so_much", nullptr},
     {"yw", TLowerCase, "you're_welcome", nullptr},
+    // Titles and credits before a name or a number: "Maj. Smith", "Ep. 12", "Diam. 5 cm", "feat. Drake".
+    {"maj", T15, "major", &entries[26]},
+    {"ep", T10, "episode", &entries[226]},
+    {"diam", T10, "diameter", &entries[501]},
+    {"feat", TFeaturing, "featuring", &entries[23]},
+    // Binary units, calories and ages after a number: "512 MiB", "2,000cal", "2yo".
+    {"mib", TUnitAnyCase, "mebibyte:s", &entries[543]},
+    {"gib", TUnitAnyCase, "gibibyte:s", &entries[2]},
+    {"tib", TUnitAnyCase, "tebibyte:s", &entries[57]},
+    {"kib", TUnitAnyCase, "kibibyte:s", &entries[56]},
+    {"cal", TUnitAnyCase, "calorie:s", &entries[102]},
+    {"yo", TUnitAnyCase, "year_old", &entries[508]},
 };
 
 }  // namespace
 
 const aPatternElement* const UnitAfterNumberPatterns = T7;
+const aPatternElement* const UnitAnyCasePatterns = TUnitAnyCase;
 
 const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, nullptr, nullptr, &entries[47],
     &entries[119], nullptr, &entries[396], nullptr,
-    nullptr, nullptr, &entries[501], nullptr,
+    nullptr, nullptr, &entries[545], nullptr,
     nullptr, nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr,
     nullptr, &entries[165], nullptr, nullptr,
@@ -2520,11 +2603,11 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, nullptr, nullptr, &entries[82],
     &entries[37], nullptr, nullptr, &entries[261],
     nullptr, nullptr, &entries[73], &entries[166],
-    nullptr, nullptr, &entries[56], &entries[130],
-    nullptr, &entries[246], &entries[102], &entries[175],
+    nullptr, nullptr, &entries[550], &entries[130],
+    nullptr, &entries[246], &entries[551], &entries[175],
     nullptr, nullptr, nullptr, nullptr,
     &entries[50], nullptr, nullptr, nullptr,
-    nullptr, nullptr, &entries[226], nullptr,
+    nullptr, nullptr, &entries[544], nullptr,
     nullptr, nullptr, &entries[209], &entries[39],
     &entries[217], nullptr, nullptr, &entries[161],
     nullptr, nullptr, nullptr, nullptr,
@@ -2543,7 +2626,7 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     &entries[197], nullptr, &entries[6], &entries[203],
     &entries[90], nullptr, nullptr, nullptr,
     &entries[156], nullptr, nullptr, nullptr,
-    &entries[171], nullptr, &entries[57], nullptr,
+    &entries[171], nullptr, &entries[549], nullptr,
     nullptr, nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, &entries[225],
     nullptr, &entries[191], nullptr, &entries[447],
@@ -2563,7 +2646,7 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     nullptr, nullptr, &entries[500], &entries[18],
     nullptr, &entries[154], nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr,
-    nullptr, &entries[64], &entries[105], &entries[508],
+    nullptr, &entries[64], &entries[105], &entries[552],
     nullptr, &entries[252], &entries[202], &entries[58],
     nullptr, &entries[308], nullptr, &entries[42],
     &entries[9], &entries[174], nullptr, nullptr,
@@ -2596,10 +2679,10 @@ const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount] = {
     &entries[378], nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, &entries[74],
     nullptr, &entries[473], &entries[77], nullptr,
-    &entries[2], &entries[256], &entries[244], &entries[494],
+    &entries[548], &entries[256], &entries[244], &entries[494],
     &entries[10], nullptr, nullptr, nullptr,
     &entries[131], nullptr, &entries[223], nullptr,
     nullptr, nullptr, &entries[497], &entries[211],
-    nullptr, &entries[23], nullptr, &entries[491],
-    &entries[26],
+    nullptr, &entries[546], nullptr, &entries[491],
+    &entries[547],
 };

@@ -38,7 +38,8 @@ template <std::size_t N> int IndexIn(const char* text, const char* const (&list)
 constexpr const char* decadeBefore[] = {"my",   "our", "your",  "his",  "her",  "their", "high", "low",
                                         "mid",  "for", "in",    "the",  "under", "at",   "over", "near",
                                         "is",   "was", "has",   "have", "does", "did",   "goes", "went",
-                                        "flew", "last", "lasts", "lasted", "only"};
+                                        "flew", "last", "lasts", "lasted", "only", "wait", "every", "within",
+                                        "took", "takes", "timeout"};
 constexpr int decadeBeforeYes = 9;  // "my" to "mid"
 constexpr int decadeBeforeWeak = 11;  // "for", "in"
 constexpr int decadeBeforeStrong = 11;  // "the"
@@ -232,7 +233,8 @@ void englex::splitAlphanumericSequences(aCDSWord* word) {
       letters->toktype = S_ALPHANUM;
       letters->tokflags = LetterFlags(letters->orthography);
       if (letters->fpart <= 0) letters->fpart = K_NN;
-      handleAbbreviation(letters, true);
+      // Letters, digits and letters in one name ("DeV0ps") hold no unit.
+      if (word->last == nullptr || word->last->toktype != S_ALPHANUM) handleAbbreviation(letters, true);
       if (letters->tokflags & VEDOR_EXPANDED)
         digits->tokflags &= ~uint32_t{ALPHANUM};
       else

@@ -97,6 +97,11 @@ bool InitialsShapedShortWord(const char* text) {
   return closingIU || !SayableShape(std::string_view(upper, 3));
 }
 
+bool CapitalsAroundLowerCase(const char* text) {
+  const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  return upper(text[0]) && text[1] >= 'a' && text[1] <= 'z' && upper(text[2]) && text[3] == '\0' && text[0] != text[2];
+}
+
 namespace {
 
 // Words before a noun: an article, or a grade as clinical letters write

@@ -10,3 +10,8 @@ bool SayableCapitals(const char* text);
 // as initials ("api", "afk", "sdk", "fyi"), not as a syllable ("meh",
 // "end") or a drawn-out sound with a doubled letter ("hmm", "aww").
 bool InitialsShapedShortWord(const char* text);
+
+// True when a word of three letters has a capital on each side of a
+// lower-case one ("IoT", "QoS", "PoE"): initials, one of them a short word's.
+// The same capital twice is a rate ("MoM", "YoY": the rules read them).
+bool CapitalsAroundLowerCase(const char* text);

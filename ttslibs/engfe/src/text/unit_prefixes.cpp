@@ -42,6 +42,7 @@ constexpr aUnit theUnits[] = {
     {"bar", "bar:s", "mk", false},            {"B", "byte:s", "PE", false},
     {"bit", "bit:s", "T", false},             {"eV", "electron_volt:s", "kMGT", true},
     {"N", "newton:s", "k", false},            {"sec", "second:s", "\xB5un", false},
+    {"M", "molar", "m\xB5unp", false},
 };
 
 bool Write(char* out, std::size_t size, const char* prefix, const char* joint, const char* word) {

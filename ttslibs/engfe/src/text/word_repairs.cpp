@@ -9,6 +9,7 @@
 #include "engfe/pronounce/homographs.h"
 #include "engfe/text/englex.h"
 #include "engfe/text/english_lexer_token.h"
+#include "text/initialisms.h"
 #include "text/word_list_text.h"
 
 namespace {
@@ -18,10 +19,18 @@ bool IsLetter(char c) { return HasLatin1Class(c, latin1UpperCaseClass | latin1Lo
 // A period joining two words without space inside a host name ("example.com",
 // "jane.doe"): a word of two letters or more, then a lower-case one. Single
 // letters ("U.S.", "e.g.") and capitals after it ("end.Then") stay periods.
+// A label of lower-case letters and digits that opens with a letter is a
+// word here too ("www.money4me.com").
 bool JoinsHostName(const aCDSWord* before, const aCDSWord* next) {
-  const auto word = [](const aCDSWord* w) {
-    return (w->toktype == S_WORD || w->toktype == S_ACRONYM) && w->orthography[0] != '\0' &&
-           w->orthography[1] != '\0';
+  const auto label = [](const char* text) {
+    if (!HasLatin1Class(text[0], latin1LowerCaseClass)) return false;
+    for (const char* c = text; *c != '\0'; ++c)
+      if (!HasLatin1Class(*c, latin1LowerCaseClass) && !IsDigit(*c)) return false;
+    return true;
+  };
+  const auto word = [&](const aCDSWord* w) {
+    return (w->toktype == S_WORD || w->toktype == S_ACRONYM || (w->toktype == S_ALPHANUM && label(w->orthography))) &&
+           w->orthography[0] != '\0' && w->orthography[1] != '\0';
   };
   return before != nullptr && next != nullptr && word(before) && word(next) &&
          !IsLatin1UpperCase(next->orthography[0]);
@@ -93,9 +102,21 @@ void englex::markCapitalLetters() {
   for (; word != nullptr && word != &sentinel; word = word->next) {
     char* text = word->orthography;
     if ((word->tokflags & ~uint32_t{PROPER | ABBREVS | TITLE}) != 0 || !IsLatin1UpperCase(text[0])) continue;
+    // An Irish "O'" before a name is written joined in the lexicon:
+    // "O'Brien" as "Obrien".
+    if (text[0] == 'O' && text[1] == '\'' && IsLatin1UpperCase(text[2])) {
+      text[1] = Latin1LowerCase(text[2]);
+      std::memmove(text + 2, text + 3, std::strlen(text + 3) + 1);
+    }
     bool furtherCapital = false;
     for (const char* c = text + 1; *c != '\0' && !furtherCapital; ++c) furtherCapital = IsLatin1UpperCase(*c);
     if (furtherCapital && splitsIntoWords(word)) continue;
+    if (CapitalsAroundLowerCase(text)) {
+      // "IoT": initials, spelled as capitals are.
+      word->toktype = S_ACRONYM;
+      word->tokflags = (word->tokflags & ~uint32_t{PROPER}) | ACRONYM;
+      continue;
+    }
     if (furtherCapital) {
       word->orthography = JoinTexts(stores, text, "$C");
       word->type |= LEX_MARKED_AS_PROPER_NOUN;

@@ -228,7 +228,7 @@ TEST_F(BuiltInAbbreviationsTest, TheTableHoldsEveryEntryOnce) {
     used += chain > 0;
     longest = std::max(longest, chain);
   }
-  EXPECT_EQ(entries, 543);
+  EXPECT_EQ(entries, 553);
   EXPECT_EQ(used, 175);
   EXPECT_EQ(longest, 13u);
 }
@@ -301,12 +301,35 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
       {"The ENT clinic.", {"the", "E", "N", "T", "clinic", "."}},
       {"Avail. 5 units.", {"available", "5", "units", "."}},
       {"It was to no avail.", {"it", "was", "to", "no", "avail", "."}},
+      // Titles and credits before a name or a number, in either case.
+      {"Maj. Smith spoke.", {"major", "Smith", "spoke", "."}},
+      {"The hon. Member sat.", {"the", "honorable", "Member", "sat", "."}},
+      {"Ep. 12 is out.", {"episode", "12", "is", "out", "."}},
+      {"Diam. 5 cm.", {"diameter", "5", "centimeters", "."}},
+      {"A song feat. Drake.", {"A", "song", "featuring", "Drake", "."}},
+      // Units after a number, written apart, close or after a dash; a
+      // capital after the first letter is the unit's own case.
+      {"It is 512 MiB.", {"it", "is", "512", "mebibytes", "."}},
+      {"It is 1 GiB.", {"it", "is", "1", "gibibyte", "."}},
+      {"The ping is 2ms.", {"the", "ping", "is", "2", "milliseconds", "."}},
+      {"It has 2,000cal.", {"it", "has", "2000", "calories", "."}},
+      {"My 2yo sleeps.", {"my", "2", "year", "old", "sleeps", "."}},
+      {"A 48-kHz rate.", {"A", "48", "-", "kilohertz", "rate", "."}},
+      {"Add 5 mM salt.", {"add", "5", "millimolar", "salt", "."}},
+      {"Cut 5 mm off.", {"cut", "5", "millimeters", "off", "."}},
+      {"Use 10 \xB5M now.", {"use", "10", "micro", "molar", "now", "."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const std::vector<std::vector<std::string>> all = sentences(c.text);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0], c.words);
+  }
+  // The words, not the short forms, where no name of their kind follows.
+  for (const char* text : {"What a feat. Nobody saw.", "Thanks hon. See you."}) {
+    SCOPED_TRACE(text);
+    for (const auto& sentence : sentences(text))
+      for (const std::string& word : sentence) EXPECT_TRUE(word != "featuring" && word != "honorable") << word;
   }
 }
 

@@ -49,6 +49,20 @@ TEST_F(WordRepairsTest, CapitalsMarkNamesAndLowerTheFirstWord) {
   EXPECT_EQ(find("the")->tokflags & (PROPER | COMMON), uint32_t{COMMON});
   EXPECT_TRUE(find("McDonald$C")->type & LEX_MARKED_AS_PROPER_NOUN);
   EXPECT_FALSE(find("Smith")->type & LEX_MARKED_AS_PROPER_NOUN);
+  // An Irish "O'" is joined to the name, as the lexicon writes it.
+  list("ask O'Brien or O'Neill and O'clock");
+  lex().markCapitalLetters();
+  EXPECT_EQ(words(), (aWords{"ask", "Obrien", "or", "Oneill", "and", "O", "'", "clock"}));
+}
+
+TEST_F(WordRepairsTest, ACapitalOnEachSideOfALowerCaseLetterIsInitials) {
+  list("IoT and QoS but MoM and PhDs");
+  lex().markCapitalLetters();
+  EXPECT_EQ(words(), (aWords{"IoT", "and", "QoS", "but", "MoM$C", "and", "PhDs$C"}));
+  EXPECT_EQ(find("IoT")->toktype, S_ACRONYM);
+  EXPECT_EQ(find("QoS")->tokflags & (PROPER | ACRONYM), uint32_t{ACRONYM});
+  for (const char* word : {"IoT", "PoE", "DoS"}) EXPECT_TRUE(CapitalsAroundLowerCase(word)) << word;
+  for (const char* word : {"MoM", "YoY", "Iot", "IOT", "IoTs", "oT"}) EXPECT_FALSE(CapitalsAroundLowerCase(word)) << word;
 }
 
 TEST_F(WordRepairsTest, CapitalisedWordsRunTogetherAreSaidAsTheirWords) {
@@ -81,6 +95,8 @@ TEST_F(WordRepairsTest, PeriodsInsideASentence) {
       {"at 30. example.com now.", {"at", "30", "example", ".", "com", "now", "."}, {"30"}},
       {"take 5. Then go.", {"take", "5", ".", "Then", "go", "."}, {}},
       {"v 4.x now.", {"v", "4", ".", "x", "now", "."}, {}},
+      // A host label of lower-case letters and digits keeps its dots.
+      {"see www.money4me.com now.", {"see", "www", ".", "money4me", ".", "com", "now", "."}, {}},
       // Periods that reach the end are not an ellipsis.
       {"and so...", {"and", "so", "."}, {"so"}},
   };
@@ -233,6 +249,9 @@ TEST_F(WordRepairsTest, MixedLettersAndDigitsAreSplit) {
       // A code of capitals and digits in four runs or more is spelled whole.
       {"code 7GX42KQ9 now", {"code", "7GX42KQ9", "now"}},
       {"an MP3 here", {"an", "MP", "3", "here"}},
+      // Letters after a name's digits are no unit ("ps" picoseconds).
+      {"thanks DeV0ps Mike", {"thanks", "DeV", "0", "ps", "Mike"}},
+      {"wait 20s here", {"wait", "20", "seconds", "here"}},
       },
       [&] { splitAndJoin(); });
   list("code 1Z999AA10123 now");

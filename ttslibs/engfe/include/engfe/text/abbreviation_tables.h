@@ -80,6 +80,8 @@ constexpr uint32_t abbreviationBucketCount = 461;
 // The patterns of a unit after a number ("5 kg", "1 kg", "per kg"), for
 // units read without an entry of their own.
 extern const aPatternElement* const UnitAfterNumberPatterns;
+// Units read after a number whatever their case ("MiB", "cal").
+extern const aPatternElement* const UnitAnyCasePatterns;
 
 // The compiled-in table: the head of each bucket's chain, null when empty.
 extern const anAbbreviationEntry* const AbbreviationsTable[abbreviationBucketCount];
