@@ -147,7 +147,9 @@ TEST_P(EngineLongTranscriptionTest, APauseDropsIt) {
   client.send(GetTranscriptionPackage(1, 500, longText));
   letBegin();
   client.send(CommandStringPackage(1, "PAUSE"));
-  letBegin();
+  // Long enough for the step in progress to end and the paused channel to
+  // take its next one.
+  std::this_thread::sleep_for(1s);
   client.send(Concatenate({CommandStringPackage(1, "RESUME"), GetTranscriptionPackage(1, 501, englishKind.transcribed)}));
   ASSERT_TRUE(client.listenUntil([&] { return client.record.replies.count(501) != 0; })) << ModelName(model);
   EXPECT_EQ(client.record.replies.count(500), 0u) << ModelName(model);
