@@ -38,22 +38,27 @@ inline const std::vector<aChannelKind> &ChannelKinds() {
   static const std::string english =
       "Call me at five. The meeting moved to the second floor, \\!Mw1 next to the library. \\mrk=5\\ Bring the "
       "report and a pen. We will start on time, \\emp\\ as always. Thank you all for coming. ";
-  static const std::string email =
-      "From: Ann Smith <ann@example.com>\nTo: John Brown <john@example.com>\nSubject: the meeting\n\n"
-      "Hi John,\n\nThe meeting moved to the second floor, next to the library. Bring the report and a pen.\n"
+  // The e-mail preprocessor passes a message on some hundred words a step:
+  // C's message is long enough for a discard to find a rest there.
+  static const std::string body =
+      "The meeting moved to the second floor, next to the library. Bring the report and a pen.\n"
       "We will start on time, as always. The slides are on the shared drive; see the second folder.\n\n"
       "> Shall we meet at noon today?\n> I will bring the maps.\n\nFine with me. Call me at five if the "
-      "train is late. The room is booked until six, and the caterers come at half past four.\n\n"
-      "Thanks,\nAnn\n";
+      "train is late. The room is booked until six, and the caterers come at half past four.\n\n";
+  const auto message = [](int bodies) {
+    return "From: Ann Smith <ann@example.com>\nTo: John Brown <john@example.com>\nSubject: the meeting\n\n"
+           "Hi John,\n\n" +
+           Repeated(body, bodies) + "Thanks,\nAnn\n";
+  };
   static const std::string italian =
       "Il comitato si \xe8 riunito marted\xec. Hanno parlato della nuova biblioteca, \\!Mw1 e poi del parco. "
       "\\mrk=5\\ Nessuno era d'accordo su niente. La prossima riunione \xe8 a maggio, \\emp\\ come sempre. ";
   static const std::vector<aChannelKind> kinds = {
       {"English", 4, 2, 2, english, "Good morning.", english, english,
        "Is it raining? No, but the wind is up, \\!Mw9 and the boats stay in.", Repeated(english, 100)},
-      {"English e-mail", 4, 2, 1, email, "From: John Brown <john@example.com>\nSubject: re\n\nThanks, see you.\n",
-       email, email, "From: John Brown <john@example.com>\nSubject: rain\n\nIs it raining? No.\n",
-       Repeated(email, 60)},
+      {"English e-mail", 4, 2, 1, message(1), "From: John Brown <john@example.com>\nSubject: re\n\nThanks.\n",
+       message(1), message(4), "From: John Brown <john@example.com>\nSubject: rain\n\nIs it raining? No.\n",
+       message(60)},
       {"Italian male", 9, 2, 2, italian, "Buongiorno.", italian, italian,
        "Piove? No, ma c'\xe8 vento, \\!Mw9 e le barche restano in porto.", Repeated(italian, 100)},
       {"Italian female", 9, 1, 2, italian, "Buongiorno.", italian, italian,

@@ -62,6 +62,9 @@ public:
     engineField.send(opens);
     if (!listenUntil([&] { return runField.record.opened.size() == channels; }, 180s))
       return fail("the channels did not open");
+    // The value "SETVALUE Speed as it is" sets again, and refused values keep.
+    for (size_t c = 0; c < channels; ++c)
+      engineField.send(SetValuePackage(ChannelId(c), static_cast<uint16_t>(900 + c), "Speed", "1.0"));
     if (!listenUntil([&] { return step(); }, 600s))
       return fail("the streams did not end");
     if (!listenUntil([&] { return repliesHeard(); }, 60s))
