@@ -97,6 +97,7 @@ set(TTS_UNITY_SKIP
   ttslibs/server/src/channel_setup_file.cpp
   ttslibs/server/src/channel_setup_loader.cpp
   ttslibs/server/src/channel_step.cpp
+  ttslibs/server/src/channel_transcription.cpp
   ttslibs/server/src/channel_values.cpp
   ttslibs/server/src/internal_module_registry.cpp
   ttslibs/server/src/server_commands.cpp

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "chanpack/channel_text_packet.h"
+#include "chanpack/engine_control_packet.h"
 #include "chanpack/information_packet.h"
 #include "chanpack/module_step_control.h"
 #include "chanpack/package_layout.h"
@@ -251,4 +252,10 @@ aPacket* EMUPPModule(aModuleParameterBlock* block, aPacket* packet) {
   return started ? textPacket : nullptr;
 }
 
-anEngineControlPacket* EMUPPControl(aModuleParameterBlock*, anEngineControlPacket*) { return nullptr; }
+anEngineControlPacket* EMUPPControl(aModuleParameterBlock* block, anEngineControlPacket* packet) {
+  // Only the channel's discard: the rest of the messages it holds goes.
+  auto* dataBlock = dynamic_cast<anVAVPreProcessorDataBlock*>(block);
+  if (dataBlock == nullptr || packet == nullptr || packet->command() != ECC_ClearTextBuffer) return nullptr;
+  dataBlock->clearPendingMessages();
+  return packet;
+}

@@ -119,6 +119,12 @@ void anVAVPreProcessorDataBlock::renderOldest(uint16_t& referenceId, bool& done)
   }
 }
 
+void anVAVPreProcessorDataBlock::clearPendingMessages() {
+  m_CurrentMessage = nullptr;
+  m_PendingMessages.clear();
+  m_CarriedEscapes.clear();
+}
+
 bool anVAVPreProcessorDataBlock::vavParse(const std::string& text, std::string& output,
                                           uint16_t& referenceId, bool& done,
                                           const std::function<bool()>& stopRequested) {

@@ -2,6 +2,7 @@
 // ADDMODULE, SIPHON and the GETINFO text.
 #include "server/channel.h"
 
+#include "channel_transcription.h"
 #include "chanpack/channel_open_packet.h"
 #include "chanpack/engine_control_packet.h"
 #include "chanpack/language_codes.h"
@@ -168,7 +169,7 @@ void aChannel::settleClose() {
     wake();
 }
 
-bool aChannel::close() {
+bool aChannel::close(bool byClient) {
   if (!openField.load())
     return true;
   // A long step in progress ends early rather than holding the close up.
@@ -196,8 +197,13 @@ bool aChannel::close() {
 
   aLockGuard guard(lockField);
   aChannelStepScope scope(*this);
+  if (byClient && inTheMiddleOfText())
+    post(aMessage(46712, warningSeverity,
+                  "aServer :: channel %(1) closes in the middle of text %(2); the rest of its speech is discarded",
+                  TTS_HERE, UnsignedImage(channelIdField), UnsignedImage(referenceIdField.load())));
   startOfSpeechField = true;
   deleteCurrentPacket();
+  dropTranscription();
   sequenceField.clear();
   flushOwnMessages();
   return true;
@@ -254,6 +260,7 @@ bool aChannel::reset() {
       return false; // closed: nothing to end
     }
     const std::optional<uint16_t> lastQueued = discardQueuedPackets();
+    dropTranscription();
     const uint16_t named = speechOpenField ? referenceIdField.load() : lastQueued.value_or(0);
     // The front end keeps nothing of the text either: a RESUME starts on
     // the next text.
@@ -279,7 +286,17 @@ void aChannel::restart() {
 }
 
 void aChannel::clearFrontEndText() {
-  aModule *frontEndModule = frontEnd();
+  uint16_t frontEndIndex = 0;
+  aModule *frontEndModule =
+      sequenceField.findModuleIndex(frontEndRole, frontEndIndex) ? sequenceField.moduleAt(frontEndIndex) : nullptr;
+  // The modules before the front end (the e-mail preprocessor) forget the
+  // rest of the text they hold too; one that holds none may refuse.
+  for (uint16_t index = 0; frontEndModule != nullptr && index < frontEndIndex; ++index)
+    if (aModule *module = sequenceField.moduleAt(index); module->controlEntry != nullptr) {
+      aMessageList refusals;
+      anEngineControlPacket packet(channelIdField, 0, hostField.nextPacketId(), ECC_ClearTextBuffer, &refusals);
+      callControl(*module, packet);
+    }
   if (frontEndModule == nullptr) {
     post(aMessage(46124, informationSeverity, "aChannel :: restart failed on channel %(1). No %(2) module defined",
                   TTS_HERE, UnsignedImage(channelIdField), frontEndRole));

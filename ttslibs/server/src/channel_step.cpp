@@ -1,6 +1,7 @@
 // A channel's step: the choice of action, the hand-over from module to
 // module, the end of the sequence, speech-boundary marking and the
 // notifications that tell the client how its requests progress.
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -116,6 +117,9 @@ int aChannel::determineNextAction() {
     // EXIT or a CLOSE on its way leaves what is queued to it.
     if (discardPending() || stopping())
       return noChannelAction;
+    // A transcription in progress goes on before anything else.
+    if (transcriptionField != nullptr)
+      return channelRequestAction;
     const aPacket *front = queueField.frontPacket();
     const bool running = isRunning();
     if (running) {
@@ -128,15 +132,8 @@ int aChannel::determineNextAction() {
       if (next != nullptr && next->moduleId() != 0)
         return runModuleAction;
     }
-    switch (requestTurn(front)) {
-    case answeredNow:
-    case droppedUnanswered:
+    if (requestTurn(front) != notARequest)
       return channelRequestAction;
-    case waitsForText:
-      return flushFrontEndAction; // the text goes on first
-    default:
-      break;
-    }
     if (front == nullptr)
       return running && textPendingField ? flushFrontEndAction : noChannelAction;
     return running ? runModuleAction : noChannelAction;
@@ -285,17 +282,19 @@ void aChannel::advanceModule() {
 aChannel::aRequestTurn aChannel::requestTurn(const aPacket *front) {
   // The requests a channel answers itself take their turn as they reach
   // the front of its queue: between two sentences of a text in progress,
-  // paused or not. A transcription alone needs the front end, which holds
-  // the rest of that text: it waits until the text is spoken. On a paused
+  // paused or not. A transcription works on modules of its own, so it
+  // neither waits for nor touches the text the front end holds; on a paused
   // channel, which sends no reply, it is taken and dropped unanswered.
   if (front == nullptr || !isChannelRequest(front))
     return notARequest;
-  if (front->getType() == getTranscriptionPacketType && textPendingField)
-    return isRunning() ? waitsForText : droppedUnanswered;
+  if (front->getType() == getTranscriptionPacketType && !isRunning())
+    return droppedUnanswered;
   return answeredNow;
 }
 
 bool aChannel::processChannelPacket() {
+  if (transcriptionField != nullptr)
+    return continueTranscription();
   aPacket *taken = nullptr;
   aRequestTurn turn = notARequest;
   {
@@ -308,12 +307,13 @@ bool aChannel::processChannelPacket() {
   std::unique_ptr<aPacket> request(taken);
   if (turn == droppedUnanswered)
     return false;
+  if (request->getType() == getTranscriptionPacketType)
+    return beginTranscription(std::unique_ptr<aChannelGetTranscriptionPacket>(
+        static_cast<aChannelGetTranscriptionPacket *>(request.release())));
   try {
     switch (request->getType()) {
     case 2:
       return processGetValuePacket(static_cast<const aChannelGetValuePacket &>(*request));
-    case 4:
-      return processGetTranscriptionPacket(static_cast<const aChannelGetTranscriptionPacket &>(*request));
     case 10:
       return processCommandPacket(static_cast<const aChannelCommandPacket &>(*request));
     case 11:
@@ -419,30 +419,35 @@ size_t aChannel::answerQueuedRequests() {
   // After the step in progress, which the exit already asked to stop.
   aLockGuard guard(lockField);
   aChannelStepScope scope(*this);
+  const auto started = std::chrono::steady_clock::now();
   size_t dropped = 0;
   for (;;) {
     // The replies keep to the output's bound: a client that takes none is
     // given up as after the end of input, and what is left is dropped.
     hostField.waitForOutputRoom([this] { return !hostField.repliesReachClient(); });
-    bool clearFrontEnd = false;
+    if (transcriptionField != nullptr) {
+      // On this thread; the text in progress stays where the exit cut it.
+      if (hostField.repliesReachClient()) {
+        finishTranscriptionAtEnd(started);
+      } else {
+        dropTranscription();
+        ++dropped;
+      }
+      continue;
+    }
     {
       aLockGuard queueGuard(queueField);
       const aPacket *front = queueField.frontPacket();
       if (front == nullptr)
         break;
-      const aRequestTurn turn = requestTurn(front);
-      if (turn == notARequest || !hostField.repliesReachClient()) {
+      if (requestTurn(front) == notARequest || !hostField.repliesReachClient()) {
         aPacket *packet = nullptr;
         queueField.popFront(packet);
         delete packet;
         ++dropped;
         continue;
       }
-      clearFrontEnd = turn == waitsForText;
     }
-    // The EXIT ended the text in progress: the front end gives up the rest.
-    if (clearFrontEnd)
-      restart();
     processChannelPacket();
   }
   flushOwnMessages();

@@ -78,14 +78,14 @@ std::shared_ptr<aChannel> aChannelSequence::replaceChannel(uint16_t id, std::sha
   return channel;
 }
 
-bool aChannelSequence::closeChannel(uint16_t id) {
+bool aChannelSequence::closeChannel(uint16_t id, bool byClient) {
   if (id == 0)
     return false;
   std::shared_ptr<aChannel> channel = replaceChannel(id, nullptr);
   if (!channel)
     return false;
   // Closed without the table's lock: the channel's thread may need to finish a step.
-  return channel->close();
+  return channel->close(byClient);
 }
 
 void aChannelSequence::closeAllChannels() {

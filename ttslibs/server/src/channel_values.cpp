@@ -1,7 +1,10 @@
 // Settings a channel passes to the modules that own them: audio format,
 // bookmark mask and volume, the front end's commands and the starting voice.
 #include <array>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "chanpack/language_codes.h"
 #include "chanpack/speaker_parameter_block.h"
@@ -33,6 +36,56 @@ bool ScaledSixteenBitValue(float value, float scale, uint16_t &field) {
     return false;
   field = static_cast<uint16_t>(scaled);
   return true;
+}
+
+namespace {
+
+// A decimal number and nothing else: no blank, no hexadecimal, no infinity.
+std::optional<double> DecimalReal(const std::string &text) {
+  const char *first = text.data(), *last = text.data() + text.size();
+  if (first != last && *first == '+' && last - first > 1 && first[1] != '-')
+    ++first;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+  if (first == last || error != std::errc() || end != last || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+std::optional<uint32_t> DecimalWhole(const std::string &text) {
+  uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+} // namespace
+
+aValueCheck CheckValue(const std::string &name, const std::string &value) {
+  aValueCheck check;
+  if (name == "AudioFormat") {
+    const std::optional<uint32_t> whole = DecimalWhole(value);
+    check.verdict = whole ? valueTaken : valueNoNumber;
+    check.whole = whole.value_or(0);
+    return check;
+  }
+  const bool pitch = name == "Pitch", speed = name == "Speed", volume = name == "Volume";
+  if (!pitch && !speed && !volume)
+    return check;
+  const std::optional<double> real = DecimalReal(value);
+  if (!real) {
+    check.verdict = valueNoNumber;
+    return check;
+  }
+  check.real = *real;
+  uint16_t line = 0;
+  const bool inRange = pitch   ? ScaledSixteenBitValue(static_cast<float>(*real), voiceLineUnitsPerHertz, line) && line != 0
+                       : speed ? *real >= fastestSpeechRate && *real <= FLT_MAX
+                               : *real >= 0.0 && *real <= loudestVolume;
+  if (!inRange)
+    check.verdict = valueOutOfRange;
+  return check;
 }
 
 float aChannel::clippedSpeechRate(float rate) {
@@ -128,34 +181,36 @@ bool aChannel::setVolume(float volume, uint16_t &moduleId) {
       &moduleId);
 }
 
-void aChannel::sendFontEndControl(uint16_t channelId, uint16_t &moduleId, anEngineControlCommand command,
+bool aChannel::sendFontEndControl(uint16_t channelId, uint16_t &moduleId, anEngineControlCommand command,
                                   float value) {
   anEngineControlPacket packet(channelId, moduleId, hostField.nextPacketId(), command, value, messageList());
   const std::string id = UnsignedImage(channelIdField);
   if (!isOpen()) {
     post(aMessage(46114, errorSeverity, "aChannel :: sendFontEndControl called for closed channel %(1).", TTS_HERE,
                   id));
-    return;
+    return false;
   }
   aModule *module = frontEnd();
   if (module == nullptr) {
     post(aMessage(46115, informationSeverity,
                   "aChannel :: sendFontEndControl failed on channel %(1).  No %(2) module defined", TTS_HERE, id,
                   frontEndRole));
-    return;
+    return true;
   }
   if (module->controlEntry == nullptr) {
     post(aMessage(46116, errorSeverity,
                   "aChannel :: sendFontEndControl failed on channel %(1). No control operation defined for module %(2)",
                   TTS_HERE, id, module->name()));
-    return;
+    return false;
   }
   moduleId = module->moduleId();
   packet.setModuleId(moduleId);
-  if (!callControl(*module, packet))
-    post(aMessage(46117, errorSeverity,
-                  "aChannel :: sendFontEndControl failed on channel %(1).  Control packet execution failed", TTS_HERE,
-                  id));
+  if (callControl(*module, packet))
+    return true;
+  post(aMessage(46117, errorSeverity,
+                "aChannel :: sendFontEndControl failed on channel %(1).  Control packet execution failed", TTS_HERE,
+                id));
+  return false;
 }
 
 bool aChannel::setStartingVoice(const aSpeakerParameterBlock &voice) {

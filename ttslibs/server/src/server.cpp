@@ -167,17 +167,22 @@ void aServer::reportUnfinishedTexts() {
   // A paused channel makes no progress now, and an EXIT stopped every
   // step: what a channel holds is what is cut.
   findOpenChannel([this](aChannel &channel) {
-    if (channel.currentPacket() == nullptr && !channel.textPending())
+    if (!channel.inTheMiddleOfText())
       return false;
     if (!channel.isRunning())
       report(aMessage(46708, warningSeverity,
                       "aServer :: the engine ends while channel %(1) is paused in the middle of text %(2); the "
                       "rest of its speech is discarded",
                       TTS_HERE, std::to_string(channel.channelId()), std::to_string(channel.referenceId())));
-    else if (exitRequested())
+    else if (exitCommandRead())
       report(aMessage(46710, warningSeverity,
                       "aServer :: the engine ends at EXIT while channel %(1) is in the middle of text %(2); the "
                       "rest of its speech is discarded",
+                      TTS_HERE, std::to_string(channel.channelId()), std::to_string(channel.referenceId())));
+    else if (exitRequested())
+      report(aMessage(46711, warningSeverity,
+                      "aServer :: the engine ends as its client went away while channel %(1) is in the middle of "
+                      "text %(2); the rest of its speech is discarded",
                       TTS_HERE, std::to_string(channel.channelId()), std::to_string(channel.referenceId())));
     return false;
   });

@@ -105,7 +105,7 @@ bool aServer::executeCommand(const aServerCommand &command) {
     writeServerInformation();
     return true;
   case closeCommand:
-    return channels().closeChannel(command.channelId);
+    return channels().closeChannel(command.channelId, true);
   case openChannelCommand:
     return openChannel(command.argument);
   case channelsCommand:
@@ -115,6 +115,7 @@ bool aServer::executeCommand(const aServerCommand &command) {
     setMode(0);
     return true;
   case exitCommand:
+    exitCommandField.store(true);
     requestExit();
     return true;
   case pauseCommand:

@@ -10,82 +10,11 @@
 #include <chrono>
 #include <string>
 
-#include "default_voice_client.h"
-#include "speech_record.h"
+#include "listening_client.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-struct aChannelKind {
-  const char *name;
-  uint16_t languageCode;
-  uint8_t emailSupport; // 1: the e-mail preprocessor before the front end
-  const char *text;          // several sentences
-  const char *transcribed;   // the request's own text
-};
-
-const aChannelKind englishKind{"English", 4, 2,
-                               "The committee met again on Tuesday. They talked about the new library. Then the "
-                               "park came up, and the roads. Nobody agreed on anything. The next meeting is in May.",
-                               "Hello world."};
-const aChannelKind emailKind{"English e-mail", 4, 1,
-                             "Hi Mary. The slides are ready. See you at noon, in the big room. Bring the report, "
-                             "please. Thanks, John.",
-                             "Hello world."};
-const aChannelKind italianKind{"Italian", 9, 2,
-                               "Il comitato si \xe8 riunito marted\xec. Hanno parlato della nuova biblioteca. Poi "
-                               "del parco e delle strade. Nessuno era d'accordo. La prossima riunione \xe8 a maggio.",
-                               "Buongiorno a tutti."};
-
-aPackageBytes OpenKind(const aChannelKind &kind, uint16_t packetId, uint8_t model) {
-  return OpenRequestPackage(aChannelOpenPacket(0, 0, packetId, kind.languageCode, defaultVoiceFormat, model,
-                                               kind.emailSupport, 0, aSpeakerParameterBlock(), ""));
-}
-
-const char *ModelName(uint8_t model) { return model == ownThreadModel ? "threaded" : "in-line"; }
-
-// An engine and what it was heard to say.
-class aListeningClient {
-public:
-  aListeningClient() : engineField({"-dir", DefaultVoiceSetupFolder()}) {}
-  void send(const aPackageBytes &bytes) { engineField.send(bytes); }
-  void listen(std::chrono::milliseconds time) {
-    engineField.collectFor(time);
-    record.heard(engineField.takeWholePackages());
-  }
-  template <class aTest> bool listenUntil(aTest done, std::chrono::seconds limit = 120s) {
-    for (const auto deadline = std::chrono::steady_clock::now() + limit; !done();)
-      if (std::chrono::steady_clock::now() >= deadline)
-        return false;
-      else
-        listen(2ms);
-    return true;
-  }
-  // Opens channels, one per open package; their ids by request id.
-  bool open(const std::vector<std::pair<uint16_t, aPackageBytes>> &opens) {
-    for (const auto &[id, bytes] : opens)
-      send(bytes);
-    return listenUntil([&] { return record.opened.size() == opens.size(); });
-  }
-  // Sends the EXIT, in one write after what is given, and hears the rest.
-  aTTSRunResult exit(aPackageBytes before = {}) {
-    Append(before, CommandPackage(0, exitCommandId, 9));
-    send(before);
-    aTTSRunResult result = engineField.finish(false, 60s);
-    record.heard(engineField.takeWholePackages());
-    return result;
-  }
-  aTTSProcess &engine() { return engineField; }
-  aSpeechRecord record;
-
-private:
-  aTTSProcess engineField;
-};
-
-bool HasKindData(const aChannelKind &kind) {
-  return kind.languageCode == 9 ? HasItalianVoiceData() : HasDefaultVoiceData();
-}
 
 class EngineTranscriptionDuringSpeechTest
     : public ::testing::TestWithParam<std::tuple<uint8_t, const aChannelKind *>> {};

@@ -57,6 +57,9 @@ class anVAVPreProcessorDataBlock : public aTTSModuleDataBlock {
   bool vavParse(const std::string& text, std::string& output, uint16_t& referenceId, bool& done,
                 const std::function<bool()>& stopRequested = {});
   void registerThread(uint32_t threadId);
+  // Forgets the messages still being rendered and the carried escapes: the
+  // speech they would make was discarded.
+  void clearPendingMessages();
 
   const anVAVSystemParameters& parameters() const { return m_Parameters; }
   aListOfSpeakers* speakers() const { return m_Speakers.get(); }

@@ -17,6 +17,7 @@
 // reports into the server's list.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,7 @@
 #include "server/packet_queue.h"
 
 class aChannelGetTranscriptionPacket;
+struct aTranscription;
 class aChannelGetValuePacket;
 class aChannelOpenPacket;
 class aChannelSetValuePacket;
@@ -75,7 +77,9 @@ public:
 
   // --- Life and commands (channel.cpp)
   bool open(aChannelOpenPacket &request);
-  bool close();
+  // byClient: the client's CLOSE names the text it cuts (46712); at the
+  // engine's end the server has named it.
+  bool close(bool byClient = false);
   bool pause();
   // Also wakes a threaded channel, so that the work queued while it was
   // paused is done.
@@ -141,10 +145,9 @@ public:
   // Where a request meets the speech in progress: what the channel does with
   // the packet at the front of its queue (see channel_step.cpp).
   enum aRequestTurn : int {
-    notARequest = 0,     // speech: taken by the first module's step
-    answeredNow = 1,     // answered at once, between two sentences of a text
-    waitsForText = 2,    // answered once the front end holds no text
-    droppedUnanswered = 3 // paused, with the front end holding text: no reply
+    notARequest = 0,      // speech: taken by the first module's step
+    answeredNow = 1,      // answered at once, between two sentences of a text
+    droppedUnanswered = 3 // a transcription on a paused channel: no reply
   };
   aRequestTurn requestTurn(const aPacket *front);
   // Makes the packet the one in progress; never deletes the one it replaces.
@@ -167,7 +170,9 @@ public:
   bool setBookMarkRules(uint32_t bookmarkMask);
   uint32_t getBookmarkMask();
   bool setVolume(float volume, uint16_t &moduleId);
-  void sendFontEndControl(uint16_t channelId, uint16_t &moduleId, anEngineControlCommand command, float value);
+  // False when the front end refused the value (a channel without a front
+  // end takes it: information 46115).
+  bool sendFontEndControl(uint16_t channelId, uint16_t &moduleId, anEngineControlCommand command, float value);
   bool setStartingVoice(const aSpeakerParameterBlock &voice);
   // Rate, or maximumSpeechRate with a Warning (46139) when it is above.
   float clippedSpeechRate(float rate);
@@ -177,8 +182,19 @@ public:
   bool processSetValuePacket(const aChannelSetValuePacket &request);
   bool processSpeakerParametersPacket(const aSpeakerParametersPacket &request);
   bool processCommandPacket(const aChannelCommandPacket &request);
-  bool processGetTranscriptionPacket(const aChannelGetTranscriptionPacket &request);
-  aChannelTranscriptionPacket *getTranscription(const aChannelGetTranscriptionPacket &request);
+
+  // --- Transcriptions (channel_transcription.cpp): each on copies of the
+  // channel's modules up to the front end, made for it alone; one sentence
+  // a step, before the speech goes on.
+  // Takes the request and runs its first step; false when it failed.
+  bool beginTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> request);
+  // The next step of the transcription in progress, its reply once done; a
+  // paused channel drops it unanswered. False when it failed or was dropped.
+  bool continueTranscription();
+  bool transcribing() const;
+  // A discard, a close or a client gone: the transcription in progress goes
+  // unanswered.
+  void dropTranscription();
 
   // --- State
   uint16_t channelId() const { return channelIdField; }
@@ -200,6 +216,9 @@ public:
   // A speech was begun (a packet taken from the queue) whose end has not
   // been sent yet.
   bool speechOpen() const { return speechOpenField; }
+  // What an end cuts: a speech begun and not ended, a packet on its way or
+  // text the front end holds.
+  bool inTheMiddleOfText() const { return speechOpenField || currentPacketField != nullptr || textPendingField; }
   // The thread id of the channel's own thread; -1 in-line, 0 when none.
   int64_t threadId();
 
@@ -231,6 +250,13 @@ private:
   bool sendSetting(aModule *module, anEngineControlPacket &packet, const aMessage &noModule,
                    const aMessage &noControl, uint16_t *moduleId);
   uint32_t askModule(aModule *module, anEngineControlCommand command);
+  bool makeTranscriptionModules(aTranscription &work);
+  // One sentence; true when the transcription is done (or failed).
+  bool transcriptionRound(aTranscription &work);
+  bool answerTranscription(aTranscription &work);
+  // At the channel's end: the transcription in progress goes on within the
+  // time left since `started`, else it is cut and answered as failed.
+  void finishTranscriptionAtEnd(std::chrono::steady_clock::time_point started);
   void sendNotification(uint16_t channelId, uint16_t moduleId, uint16_t notificationId, const void *data);
 
   uint16_t channelIdField = 0;
@@ -257,6 +283,7 @@ private:
   std::atomic<uint32_t> stepThreadField{0}; // the thread running a step, open or ADDMODULE
   std::atomic<bool> stopStepField{false};    // see requestStop
   std::atomic<uint32_t> closesPendingField{0}; // see announceClose
+  std::unique_ptr<aTranscription> transcriptionField; // the one in progress
 };
 
 // Marks the calling thread as the one running the channel's step for a scope.
@@ -289,6 +316,23 @@ constexpr float voiceLineUnitsPerHertz = 102.4f;
 // the rate, and at the front end's own limit "Hello." would need gigabytes.
 // At this rate a phoneme lasts at most about 18 times its usual length.
 constexpr float maximumSpeechRate = 4.0f;
+
+// What SETVALUE makes of a value for a name the channel passes on to its
+// modules (Pitch, Speed, Volume, AudioFormat): a decimal number within the
+// name's range, else refused. Any other name is a plain variable, taken as
+// it is.
+enum aValueVerdict : int { valueTaken = 0, valueNoNumber = 1, valueOutOfRange = 2 };
+struct aValueCheck {
+  aValueVerdict verdict = valueTaken;
+  double real = 0.0;  // Pitch, Speed, Volume
+  uint32_t whole = 0; // AudioFormat
+};
+aValueCheck CheckValue(const std::string &name, const std::string &value);
+// The ranges: Pitch in Hz, above 0 and below 640 (the front end keeps it in
+// 16 bits); Speed from the fastest rate up (above maximumSpeechRate it is
+// clipped, with a Warning); Volume from 0 to the loudest.
+constexpr float fastestSpeechRate = 0.01f;
+constexpr float loudestVolume = 8.0f;
 
 // "ECC_ClearTextBuffer" ... for codes 0 to 20.
 std::string engineControlCommandName(uint32_t command);

@@ -33,7 +33,8 @@ public:
   std::shared_ptr<aChannel> channelAt(uint16_t id);
   // Puts the channel into the slot; returns what was there (null out of range).
   std::shared_ptr<aChannel> replaceChannel(uint16_t id, std::shared_ptr<aChannel> channel);
-  bool closeChannel(uint16_t id);
+  // byClient: the client's CLOSE, which names the text it cuts.
+  bool closeChannel(uint16_t id, bool byClient = false);
   // Closes every channel, so that no channel thread outlives the server.
   void closeAllChannels();
   // The number of slots, slot 0 included.

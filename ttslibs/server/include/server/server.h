@@ -145,6 +145,8 @@ public:
     exitFlagField.store(true);
     wakeOutputWaiters();
   }
+  // The exit was the client's EXIT, not a client gone or given up.
+  bool exitCommandRead() const { return exitCommandField.load(); }
   // The client's input has ended (or failed): the loop ends once the packets
   // already read and the channels' work are done, or once the client has
   // taken no output for the output wait limit (the pipe then drops it).
@@ -204,6 +206,7 @@ private:
   std::atomic<uint16_t> currentChannelField{0};
   std::unique_ptr<anAsynchronousIOPipe> pipeField;
   std::atomic<bool> exitFlagField{false};
+  std::atomic<bool> exitCommandField{false};
   std::atomic<bool> inputEndedField{false};
   std::atomic<bool> faultField{false};
   std::chrono::milliseconds outputWaitLimitField;

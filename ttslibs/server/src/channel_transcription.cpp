@@ -1,0 +1,271 @@
+// Phonetic transcriptions. Each request runs on modules of its own, copies
+// of the channel's modules up to the front end made from their set-up lines:
+// it touches nothing of the speech (no setting, escape or voice, not the
+// text the front end holds), and its reply is an idle channel's. It takes
+// one sentence a step, so that a long text holds nothing else longer than
+// a sentence of speech does.
+#include <chrono>
+#include <memory>
+
+#include "channel_transcription.h"
+#include "chanpack/channel_reply_packets.h"
+#include "chanpack/channel_text_packet.h"
+#include "chanpack/speech_tree_packet.h"
+#include "common/phonemes/phoneme_inventory.h"
+#include "common/tree/phoneme.h"
+#include "common/tree/tts_tree.h"
+#include "cppbase/exception.h"
+#include "cppbase/images.h"
+#include "oslayer/os_thread.h"
+#include "server/channel.h"
+
+namespace {
+
+constexpr uint16_t treePacketType = 16;
+const std::string frontEndRole = "frontend";
+// At EXIT or CLOSE the transcriptions still owed get this long in all; one
+// not done by then is cut (46143).
+constexpr std::chrono::milliseconds transcriptionTimeAtEnd{250};
+
+// Transcription mask bits.
+constexpr uint32_t syllableBoundaryMark = 1;
+constexpr uint32_t primaryStressMark = 2;
+constexpr uint32_t secondaryStressMark = 4;
+constexpr uint32_t tertiaryStressMark = 8;
+
+// Character encodings of a transcription.
+constexpr uint16_t symbolEncoding = 1;
+constexpr uint16_t unicodeEncoding = 2;
+constexpr uint16_t worldbetEncoding = 3;
+
+void appendMark(std::string &text, char mark) {
+  if (mark != '\0')
+    text += mark;
+}
+
+void appendMarks(std::string &text, const aPhoneme &phoneme, const aPhonemeInventory *inventory, uint32_t mask) {
+  if (inventory == nullptr)
+    return;
+  if ((mask & syllableBoundaryMark) != 0 && phoneme.isFirstInSyllable() && !phoneme.startsWord())
+    appendMark(text, inventory->syllabificationSymbolValue());
+  const aStressLevel stress = phoneme.stressLevel();
+  if ((mask & primaryStressMark) != 0 && stress == primaryStress)
+    appendMark(text, inventory->primaryStressSymbolValue());
+  if ((mask & secondaryStressMark) != 0 && stress == secondaryStress)
+    appendMark(text, inventory->secondaryStressSymbolValue());
+  if ((mask & tertiaryStressMark) != 0 && stress == tertiaryStress)
+    appendMark(text, inventory->tertiaryStressSymbolValue());
+}
+
+
+} // namespace
+
+bool writeTranscription(aTTSTree &tree, uint16_t characterEncoding, uint32_t transcribeMask, std::string &text) {
+  try {
+    text.clear();
+    const aPhonemeInventory *inventory = tree.phonemeInventory();
+    const aTreeNode *last = tree.phonemeLevel().last();
+    for (const aTreeNode *node = tree.phonemeLevel().first(); node != nullptr;
+         node = node == last ? nullptr : node->nextNode()) {
+      const auto *phoneme = dynamic_cast<const aPhoneme *>(node);
+      if (phoneme == nullptr || phoneme->definition() == nullptr)
+        continue;
+      appendMarks(text, *phoneme, inventory, transcribeMask);
+      const aPhonemeDefinition &definition = *phoneme->definition();
+      const bool isLast = node == last;
+      switch (characterEncoding) {
+      case symbolEncoding:
+        text += definition.symbol();
+        if (!isLast && phoneme->endsWord())
+          text += ' ';
+        break;
+      case worldbetEncoding:
+        if (!definition.hasWorldbetTranscription())
+          anException(dataError, aMessage(28203, fatalErrorSeverity,
+                                          "The symbol \"%(1)\" has no Worldbet transcription.", TTS_HERE,
+                                          std::string(1, definition.symbol())))
+              .raise();
+        text += definition.worldbet();
+        if (!isLast)
+          text += phoneme->endsWord() ? ' ' : '/';
+        break;
+      case unicodeEncoding:
+        // Looked up, but the 8-bit transcription text has no place for it.
+        if (!definition.hasUnicodeTranscription())
+          anException(dataError, aMessage(28202, fatalErrorSeverity,
+                                          "The symbol \"%(1)\" has no Unicode transcription.", TTS_HERE,
+                                          std::string(1, definition.symbol())))
+              .raise();
+        break;
+      default:
+        break;
+      }
+    }
+    return !text.empty();
+  } catch (...) {
+    return false;
+  }
+}
+
+aTranscription::aTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> given)
+    : request(std::move(given)), modules(&sinkField) {}
+
+aTranscription::~aTranscription() = default;
+
+bool aChannel::transcribing() const { return transcriptionField != nullptr; }
+
+void aChannel::dropTranscription() { transcriptionField.reset(); }
+
+bool aChannel::beginTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> request) {
+  transcriptionField = std::make_unique<aTranscription>(std::move(request));
+  return continueTranscription();
+}
+
+bool aChannel::continueTranscription() {
+  aTranscription &work = *transcriptionField;
+  // A paused channel sends no reply, and a transcription changes nothing:
+  // it is dropped.
+  if (!isRunning()) {
+    transcriptionField.reset();
+    return false;
+  }
+  bool done = true;
+  try {
+    if (work.thread == CurrentThreadId() || makeTranscriptionModules(work))
+      done = transcriptionRound(work);
+    else
+      work.failed = true;
+  } catch (const anException &failure) {
+    post(failure.message());
+    work.failed = true;
+  } catch (...) {
+    post(aMessage(46110, errorSeverity, "aChannel :: getTranscription failed on channel %(1): ", TTS_HERE,
+                  UnsignedImage(channelIdField)));
+    work.failed = true;
+  }
+  if (!done)
+    return true;
+  const bool succeeded = answerTranscription(work);
+  transcriptionField.reset();
+  return succeeded;
+}
+
+void aChannel::finishTranscriptionAtEnd(std::chrono::steady_clock::time_point started) {
+  while (transcriptionField && std::chrono::steady_clock::now() - started < transcriptionTimeAtEnd)
+    continueTranscription();
+  if (!transcriptionField)
+    return;
+  // Cut as the speech is: the client learns that it failed, and why.
+  post(aMessage(46143, warningSeverity,
+                "aChannel :: the transcription of text %(2) on channel %(1) is cut as the channel ends; its reply "
+                "says it failed",
+                TTS_HERE, UnsignedImage(channelIdField), UnsignedImage(transcriptionField->request->getPacketId())));
+  transcriptionField->failed = true;
+  answerTranscription(*transcriptionField);
+  transcriptionField.reset();
+}
+
+bool aChannel::makeTranscriptionModules(aTranscription &work) {
+  // Made anew on this thread; what was done on another starts over.
+  work.modules.clear();
+  work.thread = CurrentThreadId();
+  work.round = 0;
+  work.pending = true;
+  work.emptyTree = true;
+  work.writeFailed = false;
+  work.text.clear();
+  uint16_t frontEndIndex = 0;
+  const std::string id = UnsignedImage(channelIdField);
+  if (sequenceField.size() == 0 || !sequenceField.findModuleIndex(frontEndRole, frontEndIndex)) {
+    post(aMessage(46137, errorSeverity, "aChannel :: getTranscription failed on channel %(1).  No %(2) module defined",
+                  TTS_HERE, id, frontEndRole));
+    return false;
+  }
+  for (uint16_t index = 0; index <= frontEndIndex; ++index) {
+    const auto *module = dynamic_cast<const anInternalModule *>(sequenceField.moduleAt(index));
+    if (module == nullptr ||
+        !work.modules.addInternalModule(module->name(), module->internalModuleName(), module->argumentString(), index)) {
+      work.setupMessages.forEachMessage(false, [this](const aMessage &message, const std::string &) {
+        post(message);
+        return true;
+      });
+      post(aMessage(46110, errorSeverity, "aChannel :: getTranscription failed on channel %(1): ", TTS_HERE, id));
+      return false;
+    }
+  }
+  work.setupMessages.clear();
+  return true;
+}
+
+bool aChannel::transcriptionRound(aTranscription &work) {
+  // The front end gives one sentence at a time and keeps the rest of the
+  // text: it is asked for the rest as the speech's step does. Each round
+  // takes at least one character.
+  const aChannelGetTranscriptionPacket &request = *work.request;
+  const std::string id = UnsignedImage(channelIdField);
+  const bool first = work.round++ == 0;
+  auto text = first ? std::make_unique<aChannelTextPacket>(request.getChannelId(), request.getModuleId(),
+                                                           request.getPacketId(), 0, request.text().data(),
+                                                           static_cast<uint32_t>(request.text().size()),
+                                                           byteTextEncoding, messageList())
+                    : std::make_unique<aChannelTextPacket>(request.getChannelId(), request.getModuleId(),
+                                                           request.getPacketId(), flushTextPosition, "", 0,
+                                                           byteTextEncoding, messageList());
+  // Modules up to the front end each get the text packet; a new packet from
+  // one before the front end is not used.
+  const uint16_t frontEndIndex = static_cast<uint16_t>(work.modules.size() - 1);
+  aPacket *answer = nullptr;
+  for (uint16_t index = 0; index <= frontEndIndex; ++index) {
+    aModule &module = *work.modules.moduleAt(index);
+    answer = module.moduleEntry(module.dataBlock(), text.get());
+    if (answer == nullptr)
+      post(aMessage(46110, errorSeverity, "aChannel :: getTranscription failed on channel %(1): ", TTS_HERE, id));
+    if (index < frontEndIndex && answer != text.get())
+      delete answer;
+  }
+  std::unique_ptr<aPacket> result(answer != text.get() ? answer : nullptr);
+  if (answer == nullptr || answer->getType() != treePacketType) {
+    if (first) {
+      post(aMessage(46111, errorSeverity,
+                    "aChannel :: getTranscription: Transcription computation failed on channel %(1): front end "
+                    "produced invalid packet",
+                    TTS_HERE, id));
+      work.failed = true;
+    }
+    return true;
+  }
+  auto &treePacket = static_cast<aChannelSpeechTreePacket &>(*result);
+  work.pending = treePacket.textPending();
+  aTTSTree *tree = treePacket.tree();
+  if (tree != nullptr && tree->isValid() && tree->nodeCount() != 0) {
+    work.emptyTree = false;
+    std::string part;
+    if (!writeTranscription(*tree, request.characterEncoding(), request.transcribeMask(), part))
+      work.writeFailed = true; // told once, with the reply
+    else
+      work.text += (work.text.empty() ? "" : " ") + part;
+  }
+  return !work.pending || work.round >= request.text().size() + 2;
+}
+
+bool aChannel::answerTranscription(aTranscription &work) {
+  const std::string id = UnsignedImage(channelIdField);
+  const char *emptyText = "aChannel :: getTranscription: Transcription computation failed on channel %(1): front end "
+                          "returned an empty tts tree";
+  if (work.failed) {
+    // The reasons are posted.
+  } else if (work.emptyTree) {
+    post(aMessage(46112, errorSeverity, emptyText, TTS_HERE, id));
+  } else if (work.writeFailed || work.text.empty()) {
+    post(aMessage(46113, errorSeverity, emptyText, TTS_HERE, id));
+  }
+  const bool succeeded = !work.failed && !work.emptyTree && !work.writeFailed && !work.text.empty();
+  const aChannelGetTranscriptionPacket &request = *work.request;
+  auto reply = std::make_unique<aChannelTranscriptionPacket>(channelIdField, 0, hostField.nextPacketId(),
+                                                             succeeded ? work.text.c_str() : "",
+                                                             request.characterEncoding(), request.getPacketId(),
+                                                             succeeded ? 0 : 1);
+  if (isRunning())
+    hostField.enqueueOutputPacket(reply.release());
+  return succeeded;
+}
