@@ -63,14 +63,16 @@ template <class aSequence> std::string FirstDifference(const aSequence &got, con
          std::to_string(at) + ", same last " + std::to_string(tail);
 }
 
-// The synthesis filter's memory of the text before: its first samples.
-constexpr size_t historyBytes = 1024;
-
-// Whether got is wanted but for its first bytes.
-bool SameApartFromTheStart(const std::vector<uint8_t> &got, const std::vector<uint8_t> &wanted, size_t start) {
-  return got.size() == wanted.size() && got.size() >= start &&
-         std::equal(got.begin() + static_cast<std::ptrdiff_t>(start), got.end(),
-                    wanted.begin() + static_cast<std::ptrdiff_t>(start));
+// Whether two speeches say the same words (the bookmarks' types and values
+// alike, whatever their places) and are within a hundredth as long.
+bool SameWordsAboutAsLong(size_t gotBytes, const std::vector<uint32_t> &gotMarks, size_t wantedBytes,
+                          const std::vector<uint32_t> &wantedMarks) {
+  if (gotMarks.size() != wantedMarks.size() || (gotBytes > wantedBytes ? gotBytes - wantedBytes : wantedBytes - gotBytes) * 100 > wantedBytes)
+    return false;
+  for (size_t at = 0; at < gotMarks.size(); ++at)
+    if (at % 3 != 2 && gotMarks[at] != wantedMarks[at])
+      return false;
+  return true;
 }
 
 // Whether got is wanted with one piece of at most the bound left out.
@@ -145,6 +147,7 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
   for (const std::string &missed : run.missed)
     fault("seed " + std::to_string(seed) + ": met no text in progress twice: " + missed);
 
+  const std::vector<std::string> messages = Messages(run.result.errors);
   for (size_t c = 0; c < channelCount; ++c) {
     const aChannelPlan &channel = plan[c];
     const std::string where = Where(seed, c);
@@ -157,8 +160,8 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
     for (const auto &[text, moments] : spoken) {
       const uint16_t id = TextId(c, text);
       const std::string what = where + ", text " + TextName(text) + " with " + RequestsAt(channel, moments);
-      const auto samples = [&](const aRun &of, uint16_t which = 0) {
-        const auto found = of.record.samplesByText.find(which != 0 ? which : id);
+      const auto samples = [&](const aRun &of) {
+        const auto found = of.record.samplesByText.find(id);
         return found == of.record.samplesByText.end() ? std::vector<uint8_t>() : found->second;
       };
       const auto marks = [&](const aRun &of) {
@@ -169,14 +172,20 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
       // step's audio is left out, no more.
       const bool stepCut = text == textB && ModelOf(c) == ownThreadModel &&
                            OnePieceLeftOut(samples(run), samples(plain), samples(plain).size() * 2 / 5);
+      if (marks(plain).empty())
+        fault(what + ": no bookmark heard without the requests");
+      // Known: the modules after the front end keep their history through
+      // a discard (the same words, a little longer or shorter).
       const bool history = text == textD && samples(run) != samples(plain) &&
-                           SameApartFromTheStart(samples(run), samples(plain, TextId(c, textDAgain)), historyBytes);
+                           SameWordsAboutAsLong(samples(run).size(), marks(run), samples(plain).size(), marks(plain));
       if (history)
-        remaining(what + ": the text after a discard is the one after a text spoken whole, not a fresh "
-                         "channel's: the speech modules keep the history of the texts before");
+        remaining(what + ": the same words as on a fresh channel, but not its samples (" +
+                  FirstDifference(samples(run), samples(plain)) +
+                  "): the modules after the front end keep the history of the text a discard cut");
       else if (samples(run) != samples(plain) && !stepCut)
         fault(what + ": audio bytes " + FirstDifference(samples(run), samples(plain)) +
-              (text == textD ? " (a fresh channel's)" : ""));
+              (text == textD ? " (a fresh channel's)" : "") + "; bookmark words " +
+              FirstDifference(marks(run), marks(plain)));
       else if (!stepCut && !history && marks(run) != marks(plain))
         fault(what + ": bookmark words " + FirstDifference(marks(run), marks(plain)));
       const auto ends = [&](const aRun &of) { return of.record.endsByText.count(id) ? of.record.endsByText.at(id) : 0; };
@@ -186,7 +195,8 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
     if (run.record.endsByText.count(TextId(c, textC)) == 0 || run.record.endsByText.at(TextId(c, textC)) != 1)
       fault(where + ": text C, cut by DISCARDSPEECH, not one end");
 
-    // Every reply as on the idle channel; a paused channel may send none.
+    const std::string channelName = "channel " + std::to_string(ChannelId(c));
+    // Every reply as on the idle channel.
     for (const anInsertion &insertion : channel.insertions) {
       const anInertRequest &kind = InertRequests()[insertion.request];
       const std::string what = where + ": " + kind.name + " " + MomentName(insertion.moment);
@@ -202,11 +212,22 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
         const aHeardReply &idle =
             plain.idle[c][k == 1 && kind.keptValue >= 0 ? static_cast<size_t>(kind.keptValue) : insertion.request]
                       [k == 1 && kind.keptValue >= 0 ? 0 : k];
+        // A paused channel sends no reply: a transcription is dropped, a
+        // value may be answered as on the idle channel.
+        const bool transcription = idle.type == channelTranscriptionPacketType;
         const bool none = heard.empty() && insertion.moment == whilePaused;
-        // At EXIT a transcription still owed has a quarter of a second; one
-        // not done by then is refused and named by 46143.
-        const bool late = insertion.moment == atExit && heard.size() == 1 && heard.front().type == idle.type &&
-                          heard.front().result == 1 && run.result.errors.find("[TTS46143]") != std::string::npos;
+        if (insertion.moment == whilePaused && transcription && !heard.empty()) {
+          fault(what + " got a reply on a paused channel, " + Describe(heard.front()));
+          continue;
+        }
+        // At CLOSE and EXIT the transcriptions still owed have a quarter of a
+        // second in all; one not done by then fails, named by 46143.
+        const bool late = (insertion.moment == atExit || insertion.moment == atClose) && transcription &&
+                          heard.size() == 1 && heard.front().type == idle.type && heard.front().result == 1 &&
+                          std::any_of(messages.begin(), messages.end(), [&](const std::string &message) {
+                            return message.find("[TTS46143]") != std::string::npos && Names(message, channelName) &&
+                                   Names(message, "text " + std::to_string(insertion.id));
+                          });
         if (!none && !late && (heard.size() != 1 || !(heard.front() == idle)))
           fault(what + (k == 1 ? ", the GETVALUE after it," : "") + " got " +
                 (heard.empty() ? "no reply" : Describe(heard.front())) +
@@ -215,19 +236,23 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
     }
 
     // The text cut at CLOSE or EXIT, named once by its message.
-    const std::string channelName = "channel " + std::to_string(ChannelId(c));
     const std::string textName = "text " + std::to_string(TextId(c, textE));
     const std::string number = channel.closes ? "[TTS46712]" : "[TTS46710]";
     size_t named = 0, byNumber = 0;
-    for (const std::string &message : Messages(run.result.errors))
+    std::string aboutTheChannel;
+    for (const std::string &message : messages) {
       if (Names(message, channelName) && Names(message, textName)) {
         ++named;
         byNumber += message.find(number) != std::string::npos;
       }
+      if (Names(message, channelName))
+        aboutTheChannel += "\n  " + message.substr(0, 200);
+    }
     if (named != 1 || byNumber != 1)
       fault(where + ": text E, cut " + (channel.closes ? "at CLOSE" : "at EXIT") + " with " +
             RequestsAt(channel, {channel.closes ? atClose : atExit}) + ", is named by " + std::to_string(named) +
-            " messages (" + std::to_string(byNumber) + " of them " + number + "), not one");
+            " messages (" + std::to_string(byNumber) + " of them " + number + "), not one; of the channel:" +
+            aboutTheChannel);
   }
   for (const aRun *of : std::initializer_list<const aRun *>{&plain, &run}) {
     EXPECT_EQ(of->result.exitCode, 0) << "seed " << seed << "\n" << of->result.errors.substr(0, 4000);

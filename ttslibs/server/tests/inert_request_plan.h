@@ -54,14 +54,14 @@ inline const std::vector<aChannelKind> &ChannelKinds() {
       "Il comitato si \xe8 riunito marted\xec. Hanno parlato della nuova biblioteca, \\!Mw1 e poi del parco. "
       "\\mrk=5\\ Nessuno era d'accordo su niente. La prossima riunione \xe8 a maggio, \\emp\\ come sempre. ";
   static const std::vector<aChannelKind> kinds = {
-      {"English", 4, 2, 2, english, "Good morning.", english, english,
+      {"English", 4, 2, 2, english, "Good morning.", Repeated(english, 2), english,
        "Is it raining? No, but the wind is up, \\!Mw9 and the boats stay in.", Repeated(english, 100)},
       {"English e-mail", 4, 2, 1, message(1), "From: John Brown <john@example.com>\nSubject: re\n\nThanks.\n",
-       message(1), message(4), "From: John Brown <john@example.com>\nSubject: rain\n\nIs it raining? No.\n",
+       message(2), message(4), "From: John Brown <john@example.com>\nSubject: rain\n\nIs it raining? No.\n",
        message(60)},
-      {"Italian male", 9, 2, 2, italian, "Buongiorno.", italian, italian,
+      {"Italian male", 9, 2, 2, italian, "Buongiorno.", Repeated(italian, 2), italian,
        "Piove? No, ma c'\xe8 vento, \\!Mw9 e le barche restano in porto.", Repeated(italian, 100)},
-      {"Italian female", 9, 1, 2, italian, "Buongiorno.", italian, italian,
+      {"Italian female", 9, 1, 2, italian, "Buongiorno.", Repeated(italian, 2), italian,
        "Piove? No, ma c'\xe8 vento, \\!Mw9 e le barche restano in porto.", Repeated(italian, 100)},
   };
   return kinds;

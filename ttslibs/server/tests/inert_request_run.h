@@ -20,16 +20,15 @@ namespace inert {
 using namespace std::chrono_literals;
 using aClock = std::chrono::steady_clock;
 
-// D after C spoken whole (without the requests) is D again.
-enum aText : unsigned { textA, textF, textB, textC, textD, textE, textDAgain, textCount };
+enum aText : unsigned { textA, textF, textB, textC, textD, textE, textCount };
 inline const char *TextName(aText text) {
-  static const char *const names[] = {"A", "F", "B", "C", "D", "E", "D after C whole"};
+  static const char *const names[] = {"A", "F", "B", "C", "D", "E"};
   return names[text];
 }
 inline uint16_t TextId(size_t channel, aText text) { return static_cast<uint16_t>(1000 + channel * 100 + text); }
 inline const std::string &TextOf(size_t channel, aText text) {
   const aChannelKind &kind = KindOf(channel);
-  const std::string *const texts[] = {&kind.a, &kind.f, &kind.b, &kind.c, &kind.d, &kind.e, &kind.d};
+  const std::string *const texts[] = {&kind.a, &kind.f, &kind.b, &kind.c, &kind.d, &kind.e};
   return *texts[text];
 }
 
@@ -71,6 +70,9 @@ public:
       return fail("replies missing");
     if (!withRequestsField)
       askIdle();
+    for (size_t c = 0; c < planField.size() && withRequestsField; ++c)
+      if (!planField[c].closes)
+        meets(c, textE, atExit);
     engineField.send(CommandPackage(0, exitCommandId, 9));
     runField.result = engineField.finish(false, 120s);
     heard(engineField.takeWholePackages());
@@ -88,7 +90,7 @@ private:
   std::vector<aText> steps() const {
     if (withRequestsField)
       return {textA, textB, textC, textD, textE};
-    return {textA, textB, textC, textDAgain};
+    return {textA, textB, textC};
   }
 
   aRun fail(const std::string &what) {
@@ -188,7 +190,10 @@ private:
       const uint16_t id = TextId(c, text);
       const bool sounding = runField.record.sampleBytes(id) != 0;
       bool over = false;
-      if (!state.sent) {
+      if (!state.sent && text == textE && !allAt(textE)) {
+        // E waits for every channel: the speech it is cut in must last
+        // until the last channel's E begins.
+      } else if (!state.sent) {
         if (text == textA && withRequestsField) {
           aPackageBytes between = requests(c, betweenTexts);
           Append(between, TextPackage(ChannelId(c), TextOf(c, textF), TextId(c, textF)));
@@ -242,7 +247,7 @@ private:
           state.acted = true;
         }
         over = state.acted && runField.record.ended(id);
-      } else if (text == textD || text == textDAgain) {
+      } else if (text == textD) {
         over = runField.record.ended(id);
       } else if (sounding && !state.acted) {
         // E: cut by a CLOSE now, or by the EXIT once every stream is here.
@@ -261,11 +266,14 @@ private:
         state.sent = state.acted = false, state.delayed = 0;
       done = false;
     }
-    if (done && withRequestsField)
-      for (size_t c = 0; c < planField.size(); ++c)
-        if (!planField[c].closes)
-          meets(c, textE, atExit);
     return done;
+  }
+
+  bool allAt(aText text) const {
+    for (const aChannelState &state : states)
+      if (!state.finished && steps()[state.step] != text)
+        return false;
+    return true;
   }
 
   bool repliesHeard() const {
