@@ -164,6 +164,15 @@ private:
                               (ended ? ", ended" : ""));
   }
 
+  // At the text's first samples: the command given, then the moment's
+  // requests, in one write.
+  void act(size_t c, aText text, aMoment moment, aPackageBytes write) {
+    meets(c, text, moment);
+    Append(write, requests(c, moment));
+    engineField.send(write);
+    states[c].acted = true;
+  }
+
   void send(size_t c, aText text, aPackageBytes before = {}, const aPackageBytes &after = {}) {
     Append(before, TextPackage(ChannelId(c), TextOf(c, text), TextId(c, text)));
     Append(before, after);
@@ -219,19 +228,12 @@ private:
           expectedReplies += kind.replies;
           engineField.send(kind.make(ChannelId(c), delayed[state.delayed]->id));
         }
-        if (sounding && !state.acted) {
-          meets(c, textA, atFirstSamples);
-          engineField.send(requests(c, atFirstSamples));
-          state.acted = true;
-        }
+        if (sounding && !state.acted)
+          act(c, textA, atFirstSamples, {});
         over = state.acted && state.delayed == delayed.size() && runField.record.ended(TextId(c, textF));
       } else if (text == textB) {
         if (sounding && !state.acted) {
-          meets(c, textB, whilePaused);
-          aPackageBytes write = CommandPackage(ChannelId(c), pauseCommandId, 3);
-          Append(write, requests(c, whilePaused));
-          engineField.send(write);
-          state.acted = true;
+          act(c, textB, whilePaused, CommandPackage(ChannelId(c), pauseCommandId, 3));
           state.resumeAt = now + std::chrono::milliseconds(planField[c].pauseMs);
         } else if (state.acted && !state.resumed && now >= state.resumeAt) {
           engineField.send(CommandPackage(ChannelId(c), resumeCommandId, 4));
@@ -239,13 +241,8 @@ private:
         }
         over = state.resumed && runField.record.ended(id);
       } else if (text == textC) {
-        if (sounding && !state.acted) {
-          meets(c, textC, afterDiscard);
-          aPackageBytes write = CommandPackage(ChannelId(c), discardSpeechCommandId, 5);
-          Append(write, requests(c, afterDiscard));
-          engineField.send(write);
-          state.acted = true;
-        }
+        if (sounding && !state.acted)
+          act(c, textC, afterDiscard, CommandPackage(ChannelId(c), discardSpeechCommandId, 5));
         over = state.acted && runField.record.ended(id);
       } else if (text == textD) {
         over = runField.record.ended(id);
