@@ -2,25 +2,34 @@
 """Where the front end reads whole paragraphs of everyday genres otherwise than a careful reader.
 
     genres.py [--reader PATH] [--kit DIR] [--rules FILE] [--part tuned|kept] [--genre NAME] [--quiet]
-              [--flite]
+              [--flite] [--check | --update | --unused]
 
 Each file in texts/ (beside this script) is one paragraph: a first line
-"# GENRE; PART" (PART is "tuned" or "kept"), the paragraph's lines, a line
-"===" and what a careful reader says, in lower-case words. "{a b|c|}" offers
-readings English allows (an empty one: the words may be left out); hyphens
-are word breaks. Each line of a paragraph reaches engdata_read_aloud -u as a
-client's text would. Its words are aligned with the reference; a word is
-the reference's when its phones are one of the lexicon's pronunciations of
-the reference word (or of a run of up to four reference words: letters
-said one by one, a number said in one piece), or, for a word the lexicon
-lacks, when it is written the same. Prints every place where they differ,
-the differences per genre (substitutions, words missed, words added) and
-the total.
+"# GENRE; PART" (PART is "tuned" or "kept"; "# GENRE; PART; mail" for a
+whole e-mail message), the paragraph's lines, a line "===" and what a
+careful reader says, in lower-case words. "{a b|c|}" offers readings
+English allows (an empty one: the words may be left out); hyphens are word
+breaks. Each line of a paragraph reaches engdata_read_aloud -u as a
+client's text would; a mail, headers and all, goes through the e-mail
+channel's preprocessor first (-m). Its words are aligned with the
+reference; a word is the reference's when its phones are one of the
+lexicon's pronunciations of the reference word (or of a run of up to four
+reference words: letters said one by one, a number said in one piece), or,
+for a word the lexicon lacks, when it is written the same. The lexicon is
+the one the project's set-up installs (the kit's). Prints every place where
+they differ, the differences per genre (substitutions, words missed, words
+added) and the total.
 
 "--flite" adds Flite kal16's phone errors beside ours, both against the
 reference's phones (words the lexicons lack match any phones), per genre.
 
-Not a test: tune on the "tuned" part, judge on the "kept" part.
+"--check" compares the differences with expected.txt (beside this script)
+and fails on any difference not listed there, and on any listed one no
+longer found; "--update" writes the differences found into it. "--unused"
+lists the pattern rules, class members and abbreviation entries that no
+genre uses (with --rules, default the source the kit is built from).
+
+Tune on the "tuned" part, judge on the "kept" part.
 """
 import argparse
 import collections
@@ -39,16 +48,20 @@ sys.path.insert(0, os.path.join(ROOT, "bench", "reading"))
 import read  # noqa: E402  (the reading bench's lexicon and phone mapping)
 
 LONGEST = 4  # reference words one of our words may stand for
+EXPECTED = os.path.join(HERE, "expected.txt")
+RULES = os.path.join(ROOT, "tools", "engdata", "data", "engusg.rules")
 
 
 def load(path):
+    """(genre, part, mail, lines, reference): a mail keeps its blank lines, it is one message."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
-    head = lines[0].lstrip("# ").split(";")
+    head = [field.strip() for field in lines[0].lstrip("# ").split(";")]
     cut = lines.index("===")
-    text = [line for line in lines[1:cut] if line.strip()]
+    mail = head[2:] == ["mail"]
+    text = lines[1:cut] if mail else [line for line in lines[1:cut] if line.strip()]
     reference = " ".join(lines[cut + 1:])
-    return head[0].strip(), head[1].strip(), text, reference
+    return head[0], head[1], mail, text, reference
 
 
 def plain(text):
@@ -131,6 +144,19 @@ class Reference:
 
 
 def make_matcher(lexicon):
+    # Each phone one character: a pronunciation is then found at a place of
+    # our phones by startswith, with no slices made.
+    letters = {}
+
+    @functools.lru_cache(maxsize=None)
+    def spelled(phones):
+        return "".join(letters.setdefault(p, chr(0x100 + len(letters))) for p in phones)
+
+    @functools.lru_cache(maxsize=None)
+    def sounds_of(word):
+        sounds = [spelled(s) for s in lexicon.get(word, ())]
+        return sounds, min(map(len, sounds), default=0)
+
     @functools.lru_cache(maxsize=None)
     def said(word, phones, words):
         """Our word (text, phones) says the reference words."""
@@ -138,15 +164,23 @@ def make_matcher(lexicon):
             return True
         if "-".join(words) == word and not all(w in lexicon for w in words):
             return True
+        known = [sounds_of(w) for w in words]
+        if any(not sounds for sounds, _ in known) or sum(least for _, least in known) > len(phones):
+            return False
+        text = spelled(phones)
         ends = {0}
-        for w in words:
-            sounds = lexicon.get(w)
-            if not sounds:
-                return False
-            ends = {e + len(s) for e in ends for s in sounds if phones[e:e + len(s)] == s}
+        for sounds, _ in known:
+            ends = {e + len(s) for e in ends for s in sounds if text.startswith(s, e)}
             if not ends:
                 return False
-        return len(phones) in ends
+        return len(text) in ends
+
+    def starts(word, phones, first):
+        """Whether a run of reference words that begins with first may be our word (said is then asked)."""
+        text = spelled(phones)
+        return word.startswith(first) or any(text.startswith(s) for s in sounds_of(first)[0])
+
+    said.starts = starts
     return said
 
 
@@ -157,6 +191,7 @@ def align(ours, reference, said):
     cost = [[inf] * (m + 1) for _ in range(n)]
     back = [[None] * (m + 1) for _ in range(n)]
     cost[0][0] = 0
+    may_start = [{} for _ in ours]  # per our word: reference word -> a run from it may be ours
 
     def relax(node, j, value, step):
         if value < cost[node][j]:
@@ -173,8 +208,12 @@ def align(ours, reference, said):
             if j < m:
                 relax(node, j + 1, here + 1, (node, j, [], ours[j]))
                 word, phones = ours[j]
+                starting = may_start[j]
                 for words, end in reference.runs(node):
-                    if said(word, phones, words):
+                    first = starting.get(words[0])
+                    if first is None:
+                        first = starting[words[0]] = said.starts(word, phones, words[0])
+                    if first and said(word, phones, words):
                         relax(end, j + 1, here, (node, j, list(words), ours[j], True))
                     elif len(words) == 1:
                         relax(end, j + 1, here + 1, (node, j, list(words), ours[j]))
@@ -214,18 +253,52 @@ def said_otherwise(steps):
     return sum(1 for s in steps if len(s) == 4 and s[3] and s[2] == [s[3][0]])
 
 
-def read_ours(reader, kit, rules, lines):
-    data = "".join(line + "\n" for line in lines).encode("utf-8")
-    command = [reader, kit] + (["-r", rules] if rules else []) + ["-u"]
-    out = subprocess.run(command, input=data, stdout=subprocess.PIPE, check=True).stdout.decode("latin-1")
+def run_reader(reader, kit, rules, texts, mail=False, unused=False):
+    """Our words per text (a line, or a whole message with -m) and, with unused, what no text used."""
+    if mail:
+        data = "".join(text + "\n\f\n" for text in texts).encode("utf-8")
+    else:
+        data = "".join(text + "\n" for text in texts).encode("utf-8")
+    command = [reader, kit] + (["-r", rules] if rules else []) + ["-u"] + (["-m"] if mail else []) + \
+        (["-U"] if unused else [])
+    out = subprocess.run(command, input=data, stdout=subprocess.PIPE, check=True).stdout
+    # The words are Latin-1, the rule source's lines after "unused:" UTF-8.
+    out, _, rest = out.partition(b"unused:\n")
+    out_lines = out.decode("latin-1").split("\n")
     said = []
-    for line in out.split("\n")[:len(lines)]:
+    for line in out_lines[:len(texts)]:
         words = []
         for word, sounds in re.findall(r'(\S+) /([^/]*)/', line):
             phones = tuple(read.OURS[c] for c in sounds if c in read.OURS)
             words.append((plain(word).strip(".,;:!?\"'()"), phones))
         said.append(words)
-    return said
+    return said, set(rest.decode("utf-8").split("\n")) - {""}
+
+
+def read_ours(reader, kit, rules, paragraphs, unused=False):
+    """Our words per paragraph (lines in one run of the reader, mails in another) and what neither used."""
+    lines = [line for p in paragraphs if not p.mail for line in p.lines]
+    mails = ["\n".join(p.lines) for p in paragraphs if p.mail]
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        plain_run = pool.submit(run_reader, reader, kit, rules, lines, False, unused)
+        mail_run = pool.submit(run_reader, reader, kit, rules, mails, True, unused) if mails else None
+        said_lines, left = plain_run.result()
+        said_mails, left_mail = mail_run.result() if mail_run else ([], left)
+    words, at, mail_at = [], 0, 0
+    for p in paragraphs:
+        if p.mail:
+            words.append(said_mails[mail_at])
+            mail_at += 1
+        else:
+            words.append([w for said in said_lines[at:at + len(p.lines)] for w in said])
+            at += len(p.lines)
+    return words, sorted(left & left_mail, key=unused_order)
+
+
+def unused_order(entry):
+    """Rules and classes in source order, then the abbreviation entries."""
+    found = re.match(r"rule (\d+):", entry)
+    return (0, int(found.group(1)), entry) if found else (1 if entry.startswith("class") else 2, 0, entry)
 
 
 def flite_phones(line):
@@ -268,6 +341,54 @@ def phone_errors(phones, reference, lexicon):
     return cost[reference.last][m]
 
 
+Paragraph = collections.namedtuple("Paragraph", "name genre part mail lines reference")
+
+
+def difference_lines(name, runs):
+    return ["%s: %s -> %s" % (name, "(%s) %s (%s)" % (before, " ".join(ref) or "-", after), " ".join(got) or "-")
+            for before, ref, got, after in runs]
+
+
+def read_expected():
+    if not os.path.exists(EXPECTED):
+        return []
+    with open(EXPECTED, encoding="utf-8") as f:
+        return [line.rstrip("\n") for line in f if line.strip() and not line.startswith("#")]
+
+
+def check(found, names):
+    """Fails on a difference not expected and on an expected one not found (of the genres read)."""
+    expected = [line for line in read_expected() if line.split(":", 1)[0] in names]
+    new = collections.Counter(found) - collections.Counter(expected)
+    gone = collections.Counter(expected) - collections.Counter(found)
+    relative = os.path.relpath(EXPECTED, os.getcwd())
+    for title, lines, mark in (("not in %s" % relative, new, "+"), ("of %s no longer found" % relative, gone, "-")):
+        if lines:
+            print("%d difference%s %s:" % (sum(lines.values()), "" if sum(lines.values()) == 1 else "s", title))
+            for line in (line for line in found + expected if lines[line] > 0):
+                lines[line] -= 1
+                print("  %s %s" % (mark, line))
+    if new or gone:
+        print("If the new readings are right (or the reference was), take them in with: python3 %s --update"
+              % os.path.relpath(os.path.join(HERE, "genres.py"), os.getcwd()))
+        return 1
+    print("genre bench: %d differences, as expected" % len(found))
+    return 0
+
+
+def update(found, names):
+    kept = [line for line in read_expected() if line.split(":", 1)[0] not in names]
+    lines = sorted(kept + found, key=lambda line: line.split(":", 1)[0])  # stable: text order within a genre
+    with open(EXPECTED, "w", encoding="utf-8") as f:
+        f.write("# Where the engine reads a genre otherwise than its reference, one difference a line:\n"
+                "# GENRE FILE: (word before) reference words (word after) -> our words. Written by\n"
+                "# genres.py --update; genres.py --check fails on any change.\n")
+        for line in lines:
+            f.write(line + "\n")
+    print("genre bench: %d differences written to %s" % (len(lines), os.path.relpath(EXPECTED, os.getcwd())))
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--reader", default=os.path.join(ROOT, "build/release/tools/engdata/engdata_read_aloud"))
@@ -277,48 +398,63 @@ def main():
     parser.add_argument("--genre", default="", help="only the genres whose name holds this")
     parser.add_argument("--quiet", action="store_true", help="figures only")
     parser.add_argument("--flite", action="store_true", help="phone errors of ours and Flite kal16")
+    mode = parser.add_mutually_exclusive_group()
+    mode.add_argument("--check", action="store_true", help="fail on differences other than expected.txt's")
+    mode.add_argument("--update", action="store_true", help="write the differences found into expected.txt")
+    mode.add_argument("--unused", action="store_true", help="list the rules and abbreviations no genre uses")
     args = parser.parse_args()
-    lexicon = read.load_lexicon()
+    lexicon = read.load_lexicon(newer=False)
     said = make_matcher(lexicon)
     paragraphs = []
     for path in sorted(glob.glob(os.path.join(HERE, "texts", "*.txt"))):
-        genre, part, lines, reference = load(path)
+        genre, part, mail, lines, reference = load(path)
         if args.part and part != args.part or args.genre not in genre:
             continue
-        paragraphs.append((os.path.basename(path)[:-4], genre, part, lines, Reference(reference)))
-    lines = [line for p in paragraphs for line in p[3]]
-    ours = read_ours(args.reader, args.kit, args.rules, lines)
+        paragraphs.append(Paragraph(os.path.basename(path)[:-4], genre, part, mail, lines, Reference(reference)))
+    rules = args.rules or (RULES if args.unused else "")
+    ours, unused = read_ours(args.reader, args.kit, rules, paragraphs, args.unused)
+    if args.unused:
+        for entry in unused:
+            print(entry)
+        kinds = collections.Counter(entry.split(" ", 1)[0] for entry in unused)
+        print("unused: %d pattern rules, %d class members, %d abbreviation entries"
+              % (kinds["rule"], kinds["class"], kinds["abbreviation"]))
+        return 0
+    lines = [line for p in paragraphs if not p.mail for line in p.lines]
     flite = {}
     if args.flite:
         with concurrent.futures.ThreadPoolExecutor(3) as pool:
             flite = dict(zip(lines, pool.map(flite_phones, lines)))
     totals = collections.Counter()
     table = []
-    at = 0
-    for name, genre, part, text, reference in paragraphs:
-        words = [w for said_line in ours[at:at + len(text)] for w in said_line]
-        at += len(text)
-        errors, steps = align(words, reference, said)
+    found = []
+    for p, words in zip(paragraphs, ours):
+        errors, steps = align(words, p.reference, said)
         runs = differences(steps, lexicon)
+        found += difference_lines(p.name, runs)
         size = sum(len(s[2]) for s in steps)
-        row = {"name": name, "genre": genre, "part": part, "errors": errors, "words": size,
+        row = {"name": p.name, "genre": p.genre, "part": p.part, "errors": errors, "words": size,
                "sounds": said_otherwise(steps)}
-        if not args.quiet:
-            print("== %s (%s, %s): %d" % (genre, name, part, errors))
+        if not args.quiet and not args.check and not args.update:
+            print("== %s (%s, %s): %d" % (p.genre, p.name, p.part, errors))
             for before, ref, got, after in runs:
                 print("   %-44s -> %s" % ("(%s) %s (%s)" % (before, " ".join(ref) or "-", after), " ".join(got) or "-"))
-        if args.flite:
-            our_phones = [p for w in words for p in w[1]]
-            theirs = [p for line in text for p in flite[line]]
-            row["ours_ph"] = phone_errors(our_phones, reference, lexicon)
-            row["flite_ph"] = phone_errors(theirs, reference, lexicon)
+        if args.flite and not p.mail:
+            our_phones = [ph for w in words for ph in w[1]]
+            theirs = [ph for line in p.lines for ph in flite[line]]
+            row["ours_ph"] = phone_errors(our_phones, p.reference, lexicon)
+            row["flite_ph"] = phone_errors(theirs, p.reference, lexicon)
         table.append(row)
         for key in ("errors", "words", "sounds", "ours_ph", "flite_ph"):
             totals[key] += row.get(key, 0)
-            totals[part + key] += row.get(key, 0)
+            totals[p.part + key] += row.get(key, 0)
+    if args.check:
+        return check(found, {p.name for p in paragraphs})
+    if args.update:
+        return update(found, {p.name for p in paragraphs})
     print("\n%-28s %-6s %6s %6s %6s" % ("genre", "part", "words", "differ", "sounds") + ("  phone errors ours flite" if args.flite else ""))
     for row in table:
-        extra = "  %18d %5d" % (row["ours_ph"], row["flite_ph"]) if args.flite else ""
+        extra = "  %18d %5d" % (row.get("ours_ph", 0), row.get("flite_ph", 0)) if args.flite else ""
         print("%-28s %-6s %6d %6d %6d" % (row["genre"][:28], row["part"], row["words"], row["errors"], row["sounds"]) + extra)
     for part in ("tuned", "kept", ""):
         words, errors = totals[part + "words"], totals[part + "errors"]

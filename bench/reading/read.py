@@ -44,9 +44,11 @@ def phone(p):
     return SAME.get(p, p)
 
 
-def load_lexicon():
+def load_lexicon(newer=True):
+    """The lexicon's pronunciations by word; without the newer release when newer is false (the older one
+    and its added entries are what the project's set-up installs)."""
     lexicon = collections.defaultdict(set)
-    with open(LEXICON, encoding="latin-1") as f:
+    with open(LEXICON if newer else os.devnull, encoding="latin-1") as f:
         for line in f:
             parts = line.split()
             if len(parts) < 2:

@@ -126,6 +126,17 @@ TEST_F(EnglishReading, AForwardedMessageIsAnnouncedInItsOwnVoice) {
   EXPECT_EQ(text.find("Forwarded message ---"), std::string::npos);
 }
 
+// A number with its ordinal ending stays one word for the front end ("the
+// 24th", not "the 24 th"); words of mixed case and numbers run into words
+// are still split.
+TEST_F(EnglishReading, OrdinalsStayWholeWhereMixedCaseWordsSplit) {
+  const std::string text = read(
+      "From: Ann Lee <ann@example.com>\nSubject: Dates\n\n"
+      "We meet Tue 24th - Thu 26th Sept, the 2nd, the 103RD, the 21st. and the 11th; bring the PowerPoint.\n");
+  ExpectInOrder(text, {" 24th - Thu 26th Sept", "the 2nd", "the 103RD", "the 21st.", "the 11th;",
+                       "the Power Point"});
+}
+
 TEST_F(EnglishReading, AnAttachmentIsAnnouncedNotRead) {
   const std::string text = read(Fixture("photo.eml"));
   ExpectInOrder(text, {"Message from Bob Lee", "Sent on Saturday, 12 December 2026, 8:15 PM",

@@ -2,13 +2,22 @@
 // data folder and prints, per line, the words it said with their phonemes:
 //     word /phonemes/ word /phonemes/ ...
 // one output line per input line. For reading benchmarks and debugging.
-// With "-r RULES" the pattern-rule source is compiled and used instead of
-// the folder's compiled rules.
+//     engdata_read_aloud DATA_FOLDER [-r RULES] [-u] [-m] [-U] < lines
+// "-r RULES": the pattern-rule source is compiled and used instead of the
+// folder's compiled rules. "-u": the lines are UTF-8 and reach the front end
+// as 16-bit text does. "-m": the input is whole e-mail messages, each ended
+// by a line holding a form feed alone (or by the input's end), read as an
+// e-mail channel reads them (the preprocessor over DATA_FOLDER/emupp, then
+// the front end); one output line per message. "-U" (with "-r"): after the
+// readings, a line "unused:" and the pattern rules, class members and
+// abbreviation entries that nothing read used, one a line.
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +29,9 @@
 #include "engfe/module/english_front_end.h"
 #include "engdata/kit_front_end.h"
 #include "engdata/pattern_rules.h"
+#include "engdata/rule_usage.h"
 #include "engfe/text/pars_file.h"
+#include "mail_texts.h"
 
 namespace {
 
@@ -62,17 +73,80 @@ std::string AsSixteenBitText(const std::string &line) {
   return text ? std::string(text.get(), length) : "";
 }
 
+struct aReaderOptions {
+  std::string folder, rules;
+  bool utf8 = false, mail = false, unused = false;
+};
+
+bool ReadOptions(int argc, char **argv, aReaderOptions &Options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "-r" && i + 1 < argc)
+      Options.rules = argv[++i];
+    else if (word == "-u")
+      Options.utf8 = true;
+    else if (word == "-m")
+      Options.mail = true;
+    else if (word == "-U")
+      Options.unused = true;
+    else if (Options.folder.empty() && !word.starts_with("-"))
+      Options.folder = word;
+    else
+      return false;
+  }
+  return !Options.folder.empty() && (!Options.unused || !Options.rules.empty());
+}
+
+std::string FileText(const std::string &Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The front end's trace of reading the texts one after the other, as a
+// channel hands them on: a text's last words wait for the next one.
+std::string ReadTexts(anEnglishFrontEnd &FrontEnd, const std::vector<std::string> &Texts, const std::string &Shown) {
+  std::ostringstream captured;
+  std::streambuf *saved = std::cerr.rdbuf(captured.rdbuf());
+  FrontEnd.clearTextBuffer();
+  try {
+    for (const std::string &text : Texts) {
+      FrontEnd.takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
+      // Every call starts from an empty tree, as the channel's module runs
+      // it; the last call's words were left in it and filled its levels
+      // after about ten thousand lines.
+      for (int sentence = 0; sentence < 1000; ++sentence) {
+        FrontEnd.tree()->clear(true, false);
+        if (!FrontEnd.execute()) break;
+      }
+    }
+  } catch (const anException &failure) {
+    std::cerr << "engdata_read_aloud: message " << failure.message().messageNumber() << " for: " << Shown << "\n";
+  }
+  std::cerr.rdbuf(saved);
+  return captured.str();
+}
+
+void PrintMessages(aMessageList &Messages) {
+  Messages.forEachMessage(true, [](const aMessage &, const std::string &text) {
+    std::cerr << text << "\n";
+    return true;
+  });
+  Messages.clear();
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  // "-u": the lines are UTF-8 and reach the front end as 16-bit text does.
-  const bool utf8 = argc > 2 && std::string(argv[argc - 1]) == "-u";
-  if (utf8) --argc;
-  if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "-r")) {
-    std::cerr << "usage: engdata_read_aloud DATA_FOLDER [-r RULES] [-u] < lines\n";
+  aReaderOptions given;
+  if (!ReadOptions(argc, argv, given)) {
+    std::cerr << "usage: engdata_read_aloud DATA_FOLDER [-r RULES] [-u] [-m] [-U] < lines\n";
     return 2;
   }
-  std::vector<std::string> options{"-dfl", "0x4000000"};
+  // The pronunciation trace names the words said; the match and
+  // abbreviation traces tell the rules used.
+  char flags[16];
+  std::snprintf(flags, sizeof flags, "0x%x", 0x4000000u | (given.unused ? aRuleUsage::traceFlags : 0u));
+  std::vector<std::string> options{"-dfl", flags};
   // READ_ALOUD_TRACE="-debugtextlexer ..." adds front-end options and shows the whole trace.
   const char *traceOptions = std::getenv("READ_ALOUD_TRACE");
   if (traceOptions != nullptr) {
@@ -80,48 +154,65 @@ int main(int argc, char **argv) {
     for (std::string option; more >> option;) options.push_back(option);
   }
   std::string failure;
-  const auto kit = aKitFrontEnd::SetUp(argv[1], failure, options);
+  const auto kit = aKitFrontEnd::SetUp(given.folder, failure, options);
   if (kit == nullptr) {
-    std::cerr << "engdata_read_aloud: " << failure << " (" << argv[1] << ")\n";
+    std::cerr << "engdata_read_aloud: " << failure << " (" << given.folder << ")\n";
     return 1;
   }
   anEnglishFrontEnd *frontEnd = &kit->english();
   aPARSFileData rules;
-  if (argc == 4) {
-    std::ifstream in(argv[3], std::ios::binary);
-    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::unique_ptr<aRuleUsage> usage;
+  if (!given.rules.empty()) {
+    const std::string source = FileText(given.rules);
     aLineProblem problem;
-    const std::string bytes = CompilePatternRules(source, argv[3], problem);
-    if (bytes.empty()) {
+    const std::string bytes = CompilePatternRules(source, given.rules, problem);
+    aPatternRuleMap map;
+    if (bytes.empty() || (given.unused && !MapPatternRules(source, given.rules, map, problem))) {
       std::cerr << LineProblemImage(problem) << "\n";
       return 1;
     }
-    rules = DecodePARSBytes(argv[3], bytes, false);
+    rules = DecodePARSBytes(given.rules, bytes, false);
     frontEnd->lexicalAnalysis.patternRules.useData(&rules);
+    if (given.unused) usage = std::make_unique<aRuleUsage>(source, std::move(map));
   }
-  for (std::string line; std::getline(std::cin, line);) {
-    // The line alone, as a client's text reaches the channel: nothing after
-    // its last word tells the front end where the text ends.
-    const std::string text = utf8 ? AsSixteenBitText(line) : line;
-    std::ostringstream captured;
-    std::streambuf *saved = std::cerr.rdbuf(captured.rdbuf());
-    frontEnd->clearTextBuffer();
-    frontEnd->takeText(noTextPosition, text.data(), static_cast<uint32_t>(text.size()));
-    // Every call starts from an empty tree, as the channel's module runs it;
-    // the last call's words were left in it and filled its levels after
-    // about ten thousand lines.
-    try {
-      for (int sentence = 0; sentence < 50; ++sentence) {
-        frontEnd->tree()->clear(true, false);
-        if (!frontEnd->execute()) break;
-      }
-    } catch (const anException &failure) {
-      std::cerr << "engdata_read_aloud: message " << failure.message().messageNumber() << " for: " << line << "\n";
+  aMessageList mailMessages;
+  std::unique_ptr<aModuleParameterBlock> mailReader;
+  if (given.mail) {
+    mailReader = SetUpMailReader(given.folder + "/emupp", mailMessages);
+    if (mailReader == nullptr) {
+      PrintMessages(mailMessages);
+      std::cerr << "engdata_read_aloud: no e-mail reader (" << given.folder << "/emupp)\n";
+      return 1;
     }
-    std::cerr.rdbuf(saved);
-    if (traceOptions != nullptr) std::cerr << captured.str();
-    std::cout << WordsOfTrace(captured.str()) << std::endl;
+  }
+  std::string message;
+  for (std::string line; !std::cin.eof();) {
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    if (given.mail && read && line != "\f") {
+      message += line + "\n";
+      continue;
+    }
+    if (given.mail ? message.empty() && !read : !read) break;
+    // A line alone, as a client's text reaches the channel: nothing after
+    // its last word tells the front end where the text ends.
+    const std::string &source = given.mail ? message : line;
+    const std::string text = given.utf8 ? AsSixteenBitText(source) : source;
+    std::vector<std::string> texts{text};
+    if (given.mail) {
+      texts = MailTexts(*mailReader, text, mailMessages);
+      PrintMessages(mailMessages);
+    }
+    const std::string trace = ReadTexts(*frontEnd, texts, given.mail ? "a message" : line);
+    if (traceOptions != nullptr) std::cerr << trace;
+    if (usage) usage->take(trace, text);
+    std::cout << WordsOfTrace(trace) << std::endl;
     kit->messages().clear();
+    message.clear();
+    if (!read) break;
+  }
+  if (usage) {
+    std::cout << "unused:\n";
+    for (const std::string &entry : usage->unused()) std::cout << entry << "\n";
   }
   return 0;
 }

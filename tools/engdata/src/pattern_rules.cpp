@@ -27,3 +27,18 @@ std::string CompilePatternRules(const std::string &Source, const std::string &Na
   }
   return bytes;
 }
+
+bool MapPatternRules(const std::string &Source, const std::string &Name, aPatternRuleMap &Map,
+                     aLineProblem &Problem) {
+  Problem = {Name, 0, ""};
+  aRuleSource rules;
+  std::string bytes;
+  Map = {};
+  if (!ParseRuleSource(Source, rules, Problem.line, Problem.reason)) return false;
+  if (!LayOutRules(rules, 0, bytes, Problem.line, Problem.reason, &Map.patternLines)) return false;
+  for (const aRuleClass &rule : rules.classes) {
+    Map.classes.push_back({rule.name, rule.line, rule.caseSignificant, {}});
+    for (const auto &member : rule.members) Map.classes.back().members.push_back(member.first);
+  }
+  return true;
+}

@@ -16,8 +16,9 @@ constexpr uint32_t signed16Limit = 32768;
 
 class aLayout {
  public:
-  aLayout(const aRuleSource &Rules, uint32_t &Line, std::string &Reason)
-      : rules(Rules), line(Line), reason(Reason) {}
+  aLayout(const aRuleSource &Rules, uint32_t &Line, std::string &Reason,
+          std::vector<std::map<uint32_t, uint32_t>> *PatternLines)
+      : rules(Rules), line(Line), reason(Reason), patternLines(PatternLines) {}
 
   bool run(uint32_t TimeStamp, std::string &Bytes) {
     if (!poolClassMembers() || !actionLists() || !classes()) return false;
@@ -26,6 +27,7 @@ class aLayout {
     for (const aRuleLayer &layer : rules.layers) {
       sections.emplace_back();
       layerSymbols.emplace_back();
+      if (patternLines != nullptr) patternLines->emplace_back();
       if (!nodes(layer, sections.back(), layerSymbols.back())) return false;
     }
     std::vector<std::pair<std::string, uint32_t>> doSymbols(actionIndex.begin(), actionIndex.end());
@@ -194,6 +196,7 @@ class aLayout {
     uint32_t previous = 1;
     for (const aRuleNode &node : Layer.nodes) {
       for (const aRulePattern &pattern : node.patterns) {
+        if (patternLines != nullptr) patternLines->back()[size(Words)] = pattern.line;
         uint32_t anchor = size(Words);
         for (size_t e = 0; e < pattern.anchor; ++e) anchor += elementSize(pattern.elements[e], e == 0);
         for (size_t e = 0; e < pattern.elements.size(); ++e) {
@@ -240,6 +243,7 @@ class aLayout {
   const aRuleSource &rules;
   uint32_t &line;
   std::string &reason;
+  std::vector<std::map<uint32_t, uint32_t>> *patternLines;
   std::string pool;
   std::map<std::string, uint32_t> texts;
   std::vector<uint32_t> doSection, classHeader, classSection;
@@ -249,6 +253,6 @@ class aLayout {
 }  // namespace
 
 bool LayOutRules(const aRuleSource &Rules, uint32_t TimeStamp, std::string &Bytes, uint32_t &Line,
-                 std::string &Reason) {
-  return aLayout(Rules, Line, Reason).run(TimeStamp, Bytes);
+                 std::string &Reason, std::vector<std::map<uint32_t, uint32_t>> *PatternLines) {
+  return aLayout(Rules, Line, Reason, PatternLines).run(TimeStamp, Bytes);
 }

@@ -64,6 +64,7 @@ struct aRuleSource {
 // Parses the source; false with the problem's line and reason set.
 bool ParseRuleSource(const std::string &Source, aRuleSource &Rules, uint32_t &Line, std::string &Reason);
 // Lays the rules out into the file's bytes; false with the line of the
-// pattern or class at fault and the reason.
+// pattern or class at fault and the reason. PatternLines, when given, gets
+// per layer each pattern's offset in the node section and its line.
 bool LayOutRules(const aRuleSource &Rules, uint32_t TimeStamp, std::string &Bytes, uint32_t &Line,
-                 std::string &Reason);
+                 std::string &Reason, std::vector<std::map<uint32_t, uint32_t>> *PatternLines = nullptr);

@@ -435,9 +435,10 @@ TEST_F(RuleReadingsTest, SymbolsAndAddresses) {
       {"Go to Apt 4 now.", "go to apartment four now ."},
       {"Springfield, IL 62704 now.", "springfield , Illinois six two seven zero four now ."},
       {"Open Mon-Fri now.", "open Monday to Friday now ."},
-      // A star before a number is a service code; elsewhere the star stays as it was.
+      // A star before a number is a service code; between numbers, times.
       {"Dial *67 first.", "dial star sixty seven first ."},
-      {"It is 5 * 3 now.", "it is five asterisk three now ."},
+      {"It is 5 * 3 now.", "it is five times three now ."},
+      {"See note * below.", "see note asterisk below ."},
       {"Under \xA7\xA7 7.1 and 7.2 now.", "under sections seven point one and seven point two now ."},
       {"Under \xA7 7.1 now.", "under section seven point one now ."},
       // A network address; a version keeps its points, a number too large its reading.

@@ -95,7 +95,21 @@ bool ItemNumber(std::string_view token, std::string& number) {
   return true;
 }
 
+// "24th", "2nd", "101ST": a number and its ordinal ending, which the
+// front end reads as one word; split ("24 th") it reads "twenty four th".
+bool IsOrdinal(std::string_view fragment) {
+  while (!fragment.empty() && !IsDigit(fragment.back()) && !IsUpper(fragment.back()) && !IsLower(fragment.back()))
+    fragment.remove_suffix(1);
+  size_t digits = 0;
+  while (digits < fragment.size() && IsDigit(fragment[digits])) ++digits;
+  if (digits == 0 || fragment.size() != digits + 2) return false;
+  std::string ending;
+  for (char c : fragment.substr(digits)) ending += static_cast<char>(IsUpper(c) ? c - 'A' + 'a' : c);
+  return ending == "st" || ending == "nd" || ending == "rd" || ending == "th";
+}
+
 bool IsMixedCase(std::string_view fragment) {
+  if (IsOrdinal(fragment)) return false;
   int capitals = 0, lowers = 0, letters = 0, digits = 0;
   bool anyLower = false;
   for (char c : fragment) {

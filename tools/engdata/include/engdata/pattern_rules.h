@@ -24,10 +24,33 @@
 // punct=N; zerogroup.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engdata/line_problem.h"
 
 // The binary rule file of the source, or empty with Problem set to the
 // first malformed line ("NAME:LINE: reason").
 std::string CompilePatternRules(const std::string &Source, const std::string &Name, aLineProblem &Problem);
+
+// Where the compiled file's patterns and classes come from, to name the
+// rules a match trace shows: per layer, each pattern's first word in the
+// layer's node section with its source line; the classes in the file's
+// order (their index in a trace) with their lines and members.
+struct aPatternRuleMap {
+  struct aClass {
+    std::string name;
+    uint32_t line = 0;
+    bool caseSignificant = false;
+    std::vector<std::string> members;
+  };
+  std::vector<std::map<uint32_t, uint32_t>> patternLines;
+  std::vector<aClass> classes;
+};
+
+// The map of the source as CompilePatternRules lays it out; false with
+// Problem set when the source does not compile.
+bool MapPatternRules(const std::string &Source, const std::string &Name, aPatternRuleMap &Map,
+                     aLineProblem &Problem);

@@ -1,0 +1,93 @@
+// Numbers, money, clock times and telephone numbers read with the shipped
+// pattern rules where a reading in words went wrong: a decimal's whole part
+// of four digits (no year), signs before a point or four digits, dotted
+// telephone numbers, fixed pairs and shares, "*" and "/" in a sum, a mixed
+// number's two-digit numerator, pence under ten, pence and cents alone, a
+// dollar sign after the amount, a scale word after an amount, ".00" and a
+// blank before "am", a time zone in lower case, a word ending a toll-free
+// number and a local number after a word of calling; beside each kind the
+// forms that keep their reading. Texts are Latin-1, as the engine takes
+// 8-bit text.
+
+#include <gtest/gtest.h>
+
+#include "rule_reading_fixture.h"
+
+namespace {
+
+class NumberReadingsTest : public aRuleReadingFixture {};
+
+TEST_F(NumberReadingsTest, DecimalsAndSigns) {
+  expect({
+      {"The total was 1234.56 units.", "the total was one thousand two hundred thirty four point five six units ."},
+      {"She ran 1999.9 meters.", "she ran one thousand nine hundred ninety nine point nine meters ."},
+      {"The value is -.5 here.", "the value is minus point five here ."},
+      {"It was .1839 then.", "it was point one eight three nine then ."},
+      {"The change was -1734 points.", "the change was minus one thousand seven hundred thirty four points ."},
+      {"The change was +1198 points.", "the change was plus one thousand one hundred ninety eight points ."},
+      {"It read 911.9 units.", "it read nine hundred eleven point nine units ."},
+      {"It fell to -911 then.", "it fell to minus nine hundred eleven then ."},
+      {"It was .911 then.", "it was point nine one one then ."},
+      // Years, dotted dates and service numbers keep their reading.
+      {"It was built in 1999.", "it was built in nineteen ninety nine ."},
+      {"Version 2019.3 is out.", "version twenty nineteen point three is out ."},
+      {"It is due 2024.12.25 then.", "it is due twenty twenty four , December twenty fifth then ."},
+      {"Call 911 now.", "call nine one one now ."},
+  });
+}
+
+TEST_F(NumberReadingsTest, SumsFractionsAndFixedPairs) {
+  expect({
+      {"So 2 * 3 is 6.", "so two times three is six ."},
+      {"We know 15/3 = 5 now.", "we know fifteen divided by three equals five now ."},
+      {"We know 1540 / 28 = 55 now.", "we know one thousand five hundred forty divided by twenty eight equals fifty five now ."},
+      {"We know 12 * 95 = 1140 now.", "we know twelve times ninety five equals one thousand one hundred forty now ."},
+      {"It is a 50-50 call.", "it is a fifty fifty call ."},
+      {"She has 20-20 vision.", "she has twenty twenty vision ."},
+      {"It was a 60-40 split.", "it was a sixty forty split ."},
+      {"Add 3 11/16 cups now.", "add three and eleven sixteenths cups now ."},
+      // Ranges and a star code keep their reading.
+      {"Read pages 10-20 tonight.", "read pages ten to twenty tonight ."},
+      {"Pages 10-20 split up.", "pages ten to twenty split up ."},
+      {"Dial *67 first.", "dial star sixty seven first ."},
+  });
+}
+
+TEST_F(NumberReadingsTest, PenceCentsAndScaleWords) {
+  expect({
+      {"It costs \xA3" "1.01 now.", "it costs one pound one now ."},
+      {"The fee is \xA3" "3.07 today.", "the fee is three pounds seven today ."},
+      {"It costs \xA3" ".01 now.", "it costs one penny now ."},
+      {"It costs \xA3" "0.05 now.", "it costs five pence now ."},
+      {"It costs EUR 0.05 now.", "it costs five cents now ."},
+      {"It costs 20$ now.", "it costs twenty dollars now ."},
+      {"They paid $5 hundred for it.", "they paid five hundred dollars for it ."},
+      {"It sold for EUR 4 hundred.", "it sold for four hundred euros ."},
+      {"They paid $3 hundred million.", "they paid three hundred million dollars ."},
+      {"Pay \xA3" "3.50 now.", "pay three pounds fifty now ."},
+  });
+}
+
+TEST_F(NumberReadingsTest, ClockTimes) {
+  expect({
+      {"We woke at 2.00 a.m. today.", "we woke at two A M today ."},
+      {"The bus leaves at 7 00 pm daily.", "the bus leaves at seven P M daily ."},
+      {"The alarm is 8 05 AM daily.", "the alarm is eight oh five A M daily ."},
+      {"Join at 2pm est today.", "join at two P M e s t today ."},
+      // A count before "am" the verb keeps its reading.
+      {"At 8 I am home.", "at eight I am home ."},
+  });
+}
+
+TEST_F(NumberReadingsTest, TelephoneNumbers) {
+  expect({
+      {"Call 1.123.456.7890 today.", "call one , one two three , four five six , seven eight nine oh today ."},
+      {"Call 1-800-Flowers now.", "call one , eight oh oh Flowers now ."},
+      {"Try calling 5-4332 first.", "try calling five , four three three two first ."},
+      {"Call 911-824-2940 today.", "call nine one one , eight two four , two nine four oh today ."},
+      // A range after another word keeps its reading.
+      {"Ages 5-1000 came.", "ages five to one thousand came ."},
+  });
+}
+
+}  // namespace
