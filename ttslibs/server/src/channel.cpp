@@ -204,6 +204,7 @@ bool aChannel::close(bool byClient) {
   startOfSpeechField = true;
   deleteCurrentPacket();
   dropTranscription();
+  transcriptionModulesField.reset();
   sequenceField.clear();
   flushOwnMessages();
   return true;

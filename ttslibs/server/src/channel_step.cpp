@@ -114,8 +114,9 @@ int aChannel::determineNextAction() {
   try {
     aLockGuard guard(queueField);
     // A discard on its way ends what the channel is doing; it does it. An
-    // EXIT or a CLOSE on its way leaves what is queued to it.
-    if (discardPending() || stopping())
+    // EXIT or a CLOSE on its way leaves what is queued to it, and once the
+    // engine ends (a client gone, too) no channel takes a further step.
+    if (stopRequested())
       return noChannelAction;
     // A transcription in progress goes on before anything else.
     if (transcriptionField != nullptr)

@@ -1,5 +1,5 @@
-// Phonetic transcriptions. Each request runs on modules of its own, copies
-// of the channel's modules up to the front end made from their set-up lines:
+// Phonetic transcriptions. They run on modules of their own, copies of the
+// channel's modules up to the front end made from their set-up lines:
 // it touches nothing of the speech (no setting, escape or voice, not the
 // text the front end holds), and its reply is an idle channel's. It takes
 // one sentence a step, so that a long text holds nothing else longer than
@@ -10,6 +10,7 @@
 #include "channel_transcription.h"
 #include "chanpack/channel_reply_packets.h"
 #include "chanpack/channel_text_packet.h"
+#include "chanpack/engine_control_packet.h"
 #include "chanpack/speech_tree_packet.h"
 #include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/phoneme.h"
@@ -107,14 +108,23 @@ bool writeTranscription(aTTSTree &tree, uint16_t characterEncoding, uint32_t tra
   }
 }
 
-aTranscription::aTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> given)
-    : request(std::move(given)), modules(&sinkField) {}
+aTranscriptionModules::aTranscriptionModules() : modules(&sinkField) {}
+
+aTranscriptionModules::~aTranscriptionModules() = default;
+
+aTranscription::aTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> given) : request(std::move(given)) {}
 
 aTranscription::~aTranscription() = default;
 
 bool aChannel::transcribing() const { return transcriptionField != nullptr; }
 
-void aChannel::dropTranscription() { transcriptionField.reset(); }
+void aChannel::dropTranscription() {
+  if (!transcriptionField)
+    return;
+  transcriptionField.reset();
+  // The copies may hold the rest of its text: made anew for the next.
+  transcriptionModulesField.reset();
+}
 
 bool aChannel::beginTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> request) {
   transcriptionField = std::make_unique<aTranscription>(std::move(request));
@@ -126,13 +136,22 @@ bool aChannel::continueTranscription() {
   // A paused channel sends no reply, and a transcription changes nothing:
   // it is dropped.
   if (!isRunning()) {
-    transcriptionField.reset();
+    dropTranscription();
     return false;
   }
   bool done = true;
   try {
-    if (work.thread == CurrentThreadId() || makeTranscriptionModules(work))
-      done = transcriptionRound(work);
+    if (transcriptionModulesField == nullptr || transcriptionModulesField->thread != CurrentThreadId()) {
+      // What was done on another thread starts over.
+      work.round = 0;
+      work.pending = work.emptyTree = true;
+      work.writeFailed = work.failed = false;
+      work.text.clear();
+      transcriptionModulesField.reset();
+      transcriptionModulesField = makeTranscriptionModules();
+    }
+    if (transcriptionModulesField != nullptr)
+      done = transcriptionRound(*transcriptionModulesField, work);
     else
       work.failed = true;
   } catch (const anException &failure) {
@@ -146,8 +165,33 @@ bool aChannel::continueTranscription() {
   if (!done)
     return true;
   const bool succeeded = answerTranscription(work);
+  settleTranscriptionModules(work);
   transcriptionField.reset();
   return succeeded;
+}
+
+void aChannel::settleTranscriptionModules(const aTranscription &work) {
+  if (transcriptionModulesField == nullptr)
+    return;
+  // A text with an escape or a control tag may have changed a setting of
+  // the copies, and a failed one may have left anything: made anew.
+  if (work.failed || work.pending || work.request->text().find('\\') != std::string::npos) {
+    transcriptionModulesField.reset();
+    return;
+  }
+  aModuleSequence &modules = transcriptionModulesField->modules;
+  for (uint16_t index = 0; index < modules.size(); ++index) {
+    aModule &module = *modules.moduleAt(index);
+    if (module.controlEntry == nullptr)
+      continue;
+    for (anEngineControlCommand command : {ECC_ClearTextBuffer, ECC_ClearTree}) {
+      if (command == ECC_ClearTree && index + 1u != modules.size())
+        continue;
+      aMessageList refusals;
+      anEngineControlPacket packet(channelIdField, 0, hostField.nextPacketId(), command, &refusals);
+      callControl(module, packet);
+    }
+  }
 }
 
 void aChannel::finishTranscriptionAtEnd(std::chrono::steady_clock::time_point started) {
@@ -162,42 +206,36 @@ void aChannel::finishTranscriptionAtEnd(std::chrono::steady_clock::time_point st
                 TTS_HERE, UnsignedImage(channelIdField), UnsignedImage(transcriptionField->request->getPacketId())));
   transcriptionField->failed = true;
   answerTranscription(*transcriptionField);
-  transcriptionField.reset();
+  dropTranscription();
 }
 
-bool aChannel::makeTranscriptionModules(aTranscription &work) {
-  // Made anew on this thread; what was done on another starts over.
-  work.modules.clear();
-  work.thread = CurrentThreadId();
-  work.round = 0;
-  work.pending = true;
-  work.emptyTree = true;
-  work.writeFailed = false;
-  work.text.clear();
+std::unique_ptr<aTranscriptionModules> aChannel::makeTranscriptionModules() {
+  auto made = std::make_unique<aTranscriptionModules>();
+  made->thread = CurrentThreadId();
   uint16_t frontEndIndex = 0;
   const std::string id = UnsignedImage(channelIdField);
   if (sequenceField.size() == 0 || !sequenceField.findModuleIndex(frontEndRole, frontEndIndex)) {
     post(aMessage(46137, errorSeverity, "aChannel :: getTranscription failed on channel %(1).  No %(2) module defined",
                   TTS_HERE, id, frontEndRole));
-    return false;
+    return nullptr;
   }
   for (uint16_t index = 0; index <= frontEndIndex; ++index) {
     const auto *module = dynamic_cast<const anInternalModule *>(sequenceField.moduleAt(index));
-    if (module == nullptr ||
-        !work.modules.addInternalModule(module->name(), module->internalModuleName(), module->argumentString(), index)) {
-      work.setupMessages.forEachMessage(false, [this](const aMessage &message, const std::string &) {
+    if (module == nullptr || !made->modules.addInternalModule(module->name(), module->internalModuleName(),
+                                                              module->argumentString(), index)) {
+      made->setupMessages.forEachMessage(false, [this](const aMessage &message, const std::string &) {
         post(message);
         return true;
       });
       post(aMessage(46110, errorSeverity, "aChannel :: getTranscription failed on channel %(1): ", TTS_HERE, id));
-      return false;
+      return nullptr;
     }
   }
-  work.setupMessages.clear();
-  return true;
+  made->setupMessages.clear();
+  return made;
 }
 
-bool aChannel::transcriptionRound(aTranscription &work) {
+bool aChannel::transcriptionRound(aTranscriptionModules &copies, aTranscription &work) {
   // The front end gives one sentence at a time and keeps the rest of the
   // text: it is asked for the rest as the speech's step does. Each round
   // takes at least one character.
@@ -213,10 +251,10 @@ bool aChannel::transcriptionRound(aTranscription &work) {
                                                            byteTextEncoding, messageList());
   // Modules up to the front end each get the text packet; a new packet from
   // one before the front end is not used.
-  const uint16_t frontEndIndex = static_cast<uint16_t>(work.modules.size() - 1);
+  const uint16_t frontEndIndex = static_cast<uint16_t>(copies.modules.size() - 1);
   aPacket *answer = nullptr;
   for (uint16_t index = 0; index <= frontEndIndex; ++index) {
-    aModule &module = *work.modules.moduleAt(index);
+    aModule &module = *copies.modules.moduleAt(index);
     answer = module.moduleEntry(module.dataBlock(), text.get());
     if (answer == nullptr)
       post(aMessage(46110, errorSeverity, "aChannel :: getTranscription failed on channel %(1): ", TTS_HERE, id));

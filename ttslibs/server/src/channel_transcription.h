@@ -1,7 +1,5 @@
 #pragma once
-// A transcription request in progress on a channel: copies of the channel's
-// modules up to its front end, made for this request alone from their
-// set-up lines, and what the front end gave so far, sentence by sentence.
+// Transcriptions in progress on a channel, and the modules they run on.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +9,25 @@
 #include "cppbase/message_list.h"
 #include "server/module_sequence.h"
 
+// Copies of the channel's modules up to its front end, made from their
+// set-up lines for the transcriptions alone on the thread that runs them (a
+// module may be bound to the thread that first ran it), and kept for the
+// next transcription while no text given them could have changed them.
+struct aTranscriptionModules {
+  aTranscriptionModules();
+  ~aTranscriptionModules();
+  aTranscriptionModules(const aTranscriptionModules &) = delete;
+  aTranscriptionModules &operator=(const aTranscriptionModules &) = delete;
+
+  // Messages of the copies' set-ups: the channel's open said them already.
+  aMessageList setupMessages{false, 80, 3};
+  aMessageList *sinkField = &setupMessages;
+  aModuleSequence modules;
+  uint32_t thread = 0;
+};
+
+// A transcription request in progress: what the front end gave so far,
+// sentence by sentence.
 struct aTranscription {
   explicit aTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> given);
   ~aTranscription();
@@ -18,13 +35,6 @@ struct aTranscription {
   aTranscription &operator=(const aTranscription &) = delete;
 
   std::unique_ptr<aChannelGetTranscriptionPacket> request;
-  // Messages of the copies' set-ups: the channel's open said them already.
-  aMessageList setupMessages{false, 80, 3};
-  aMessageList *sinkField = &setupMessages;
-  aModuleSequence modules;
-  // The thread that made the copies: the only one that runs them (a module
-  // may be bound to the thread that first ran it).
-  uint32_t thread = 0;
   size_t round = 0;
   bool pending = true, emptyTree = true, writeFailed = false, failed = false;
   std::string text;

@@ -136,10 +136,6 @@ TEST_P(EngineCutSpeechTest, ACloseNamesTheTextItCutsWhateverIsQueued) {
 // A client that closes both its streams without EXIT: the text cut is named
 // by 46711, as a client gone, not an EXIT.
 TEST_P(EngineCutSpeechTest, AClientGoneIsNoExit) {
-  // Known fault left: on a threaded channel the text is at times not named
-  // at all when the output is lost in the middle of it.
-  if (model() == ownThreadModel)
-    GTEST_SKIP() << "a threaded channel's text cut by a lost output is not always named";
   speakLong();
   client.engine().closeOutput();
   client.engine().closeInput();

@@ -38,6 +38,7 @@
 
 class aChannelGetTranscriptionPacket;
 struct aTranscription;
+struct aTranscriptionModules;
 class aChannelGetValuePacket;
 class aChannelOpenPacket;
 class aChannelSetValuePacket;
@@ -250,9 +251,11 @@ private:
   bool sendSetting(aModule *module, anEngineControlPacket &packet, const aMessage &noModule,
                    const aMessage &noControl, uint16_t *moduleId);
   uint32_t askModule(aModule *module, anEngineControlCommand command);
-  bool makeTranscriptionModules(aTranscription &work);
+  std::unique_ptr<aTranscriptionModules> makeTranscriptionModules();
   // One sentence; true when the transcription is done (or failed).
-  bool transcriptionRound(aTranscription &work);
+  bool transcriptionRound(aTranscriptionModules &copies, aTranscription &work);
+  // After a transcription: its copies forget its text, or go.
+  void settleTranscriptionModules(const aTranscription &work);
   bool answerTranscription(aTranscription &work);
   // At the channel's end: the transcription in progress goes on within the
   // time left since `started`, else it is cut and answered as failed.
@@ -284,6 +287,7 @@ private:
   std::atomic<bool> stopStepField{false};    // see requestStop
   std::atomic<uint32_t> closesPendingField{0}; // see announceClose
   std::unique_ptr<aTranscription> transcriptionField; // the one in progress
+  std::unique_ptr<aTranscriptionModules> transcriptionModulesField;
 };
 
 // Marks the calling thread as the one running the channel's step for a scope.
