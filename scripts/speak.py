@@ -86,8 +86,9 @@ try:
     import struct  # noqa: E402
     import subprocess  # noqa: E402
     import time  # noqa: E402
-    from speak_files import (ENDING_SIGNALS, Failure, RunState, WaveFile, is_standard_output,  # noqa: E402
-                             output_refusal, read_file_refusal, same_file_refusal, undo)
+    from speak_files import (ENDING_SIGNALS, MAN_LINES, Failure, RunState, WaveFile,  # noqa: E402
+                             is_standard_output, output_refusal, read_file_refusal, same_file_refusal,
+                             setup_path, undo, voice_lines)
 except MemoryError:
     if __name__ != "__main__":
         raise
@@ -121,19 +122,24 @@ class Interrupted(Exception):
         self.number = number
 
 
-# The characters beyond Latin-1 that have a plain spelling in it.
+# The characters beyond Latin-1 that have a plain spelling in it, as the
+# engine spells them in 16-bit text (genlibs/cppbase/src/utf8_text.cpp).
 PLAIN_SPELLING = {
     0x0192: "f", 0x02BB: "'", 0x02BC: "'", 0x02C6: "^", 0x02DC: "~",
+    # Greek letters as formulas use them, by name ("\u0394x").
+    0x0394: " delta ", 0x03A3: " sigma ", 0x03B1: " alpha ", 0x03B2: " beta ", 0x03B3: " gamma ",
+    0x03B4: " delta ", 0x03B8: " theta ", 0x03BB: " lambda ",
     0x03BC: "\xB5",  # Greek mu, written for the micro sign
-    0x03C0: " pi ", 0x221A: " sqrt ",  # read out, as in 16-bit text
+    0x03C0: " pi ", 0x03C3: " sigma ", 0x03C6: " phi ", 0x03C9: " omega ",
     0x2002: " ", 0x2003: " ", 0x2004: " ", 0x2005: " ", 0x2006: " ",
     0x2007: " ", 0x2008: " ", 0x2009: " ", 0x200A: " ", 0x200B: "",
     0x200C: "", 0x200D: "", 0x200E: "", 0x200F: "", 0x2010: "-",
-    0x2011: "-", 0x2012: "-", 0x2013: "-", 0x2014: " - ", 0x2015: " - ",
+    0x2011: "-", 0x2012: "-", 0x2013: "-", 0x2014: "-", 0x2015: "-",
     0x2018: "'", 0x2019: "'", 0x201A: "'", 0x201B: "'", 0x201C: "\"",
-    0x201D: "\"", 0x201E: "\"", 0x201F: "\"", 0x2022: "-", 0x2026: "...",
+    0x201D: "\"", 0x201E: "\"", 0x201F: "\"", 0x2022: "*", 0x2026: "...",
     0x202F: " ", 0x2032: "'", 0x2033: "\"", 0x2039: "<", 0x203A: ">",
-    0x2060: "", 0x20AC: "EUR", 0x20B9: "INR", 0x2122: "(TM)", 0x2212: "-", 0xFEFF: "",
+    0x2060: "", 0x20AC: " EUR ", 0x20B9: " INR ", 0x2122: "(TM)", 0x2212: "-",
+    0x221A: " sqrt ", 0x2248: " ~= ", 0xFEFF: "",
 }
 # The Latin letters with marks from U+0100 to U+017F as the nearest Latin-1
 # letter ("?": two letters or none, in NEAREST_LETTERS).
@@ -228,9 +234,12 @@ def package(kind, channel, packet_id, body, data=b""):
     return struct.pack("<IHHHH", MAGIC, channel, 0, packet_id, kind) + body + data
 
 
-def open_request(packet_id, setup_file, rate):
+def open_request(packet_id, setup_file, rate, voice=MAN_LINES):
+    """An open request for the set-up file at rate, with voice's pitch lines
+    (a man's, or a woman's: speak_files.voice_lines)."""
     name = setup_file if isinstance(setup_file, bytes) else setup_file.encode("latin-1")
-    speaker = struct.pack("<ffffff f HH", 160.0, 105.0, 90.0, 0.0, 1.0, 1.0, 1.0, 2, 0)
+    top, reference, base, gender = voice
+    speaker = struct.pack("<ffffff f HH", top, reference, base, 0.0, 1.0, 1.0, 1.0, gender, 0)
     body = (struct.pack("<I", LINEAR16 + rate) + speaker +
             struct.pack("<HBBII", 4, 1, 2, 1, len(name)))
     return package(1, 0, packet_id, body, name)
@@ -309,11 +318,14 @@ class Engine:
             os.kill(self.pid, signal.SIGTERM)
 
 
-def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None):
+def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None, voice=None):
     """Speaks one text on a channel of its own: its samples go to out's
     append (None: they are returned). The text is Latin-1 bytes, or a str
     spelled in Latin-1 here; the engine's message stream goes to messages
-    (None: this process's). Raises Failure unless the speech ended."""
+    (None: this process's); voice: the pitch lines (None: those of the
+    set-up file's voice). Raises Failure unless the speech ended."""
+    if voice is None:
+        voice = voice_lines(setup_path(tts, setup_dir, os.fsdecode(setup_file), rate))
     if isinstance(text, str):
         text = latin1_text(text.encode("utf-8"))
     samples = bytearray()
@@ -340,7 +352,7 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None):
         try:
             # The open request is answered with channel 1, the first channel
             # of a fresh engine.
-            engine.stdin.write(open_request(1, setup_file, rate) + text_request(1, 2, text))
+            engine.stdin.write(open_request(1, setup_file, rate, voice) + text_request(1, 2, text))
             engine.stdin.flush()
         except BrokenPipeError:
             pass  # the engine has ended: seen at the read
@@ -405,10 +417,12 @@ def main(argv):
     # Every text is read before anything is spoken: a bad one stops the run
     # before any file is written.
     texts = [text_of(argument) for argument in argv[6::2]]
+    # A woman's channel is opened with a woman's pitch lines.
+    voice = voice_lines(setup_path(tts, setup_dir, setup_file, rate))
     spoken = True
     for index, (path, text) in enumerate(zip(outputs, texts)):
         try:
-            if not speak_into(tts, setup_dir, name, rate, path, text, report):
+            if not speak_into(tts, setup_dir, name, rate, path, text, report, voice):
                 spoken = False
         except Failure as failure:
             later = outputs[index + 1:]
@@ -419,7 +433,7 @@ def main(argv):
     return 0 if spoken else 1
 
 
-def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout):
+def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout, voice=None):
     """Speaks one text into the WAV file path; False when it was blank (no
     file then). A text of marks alone ("...", "_") is a silent speech, a
     file of no samples."""
@@ -427,7 +441,7 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout):
     out = WaveFile(path, rate)
     try:
         speak(tts, setup_dir, setup_file, rate, text,
-              messages=subprocess.DEVNULL if RunState.error_is_an_output else None, out=out)
+              messages=subprocess.DEVNULL if RunState.error_is_an_output else None, out=out, voice=voice)
         taken = time.monotonic() - started
         if out.total == 0 and not text.strip(b" \t\n\v\f\r"):
             out.discard()
@@ -493,6 +507,12 @@ def _run():
         except MemoryError:
             undo()
             say("out of memory: %s" % os.strerror(errno.ENOMEM))
+            status = 1
+        except OSError as error:
+            # A failure no line above names: still one line, with the system's reason.
+            undo()
+            reason = os.strerror(error.errno) if error.errno else str(error)
+            say("%s: %s" % (os.fsdecode(error.filename), reason) if error.filename is not None else reason)
             status = 1
         # Nothing is left to undo: a signal now ends the program at once.
         for ending_signal in ENDING_SIGNALS:

@@ -25,29 +25,36 @@ ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGABRT, 
 
 class RunState:
     """What an ending run must undo: the engine's process and the temporary
-    file (its folder and its name there); and whether a WAV file goes to the
-    standard error, which then carries no note or message."""
+    file (its folder's path, that folder opened when the file was made, and
+    its name there); and whether a WAV file goes to the standard error,
+    which then carries no note or message."""
     engine = None
     folder = b""
+    folder_fd = None
     temporary = None
     error_is_an_output = False
 
 
 def open_folder():
-    """The temporary file's folder, opened for a call that names the file in
-    it; not kept open meanwhile, so that a run needs no more descriptors
-    than it did."""
+    """The temporary file's folder, opened by its path for a call that names
+    a file in it: a folder moved away meanwhile is not the one the name
+    means."""
     return os.open(RunState.folder or b".", os.O_PATH | os.O_DIRECTORY | os.O_CLOEXEC)
 
 
 def remove_temporary():
-    if RunState.temporary is not None:
-        folder = open_folder()
-        try:
-            os.unlink(RunState.temporary, dir_fd=folder)
-        finally:
+    """The temporary file goes through the folder it was made in, wherever
+    that has been moved."""
+    name, folder = RunState.temporary, RunState.folder_fd
+    RunState.temporary = RunState.folder_fd = None
+    try:
+        if name is not None and folder is not None:
+            os.unlink(name, dir_fd=folder)
+    except OSError:
+        pass  # gone with its folder
+    finally:
+        if folder is not None:
             os.close(folder)
-        RunState.temporary = None
 
 
 def undo():
@@ -219,16 +226,120 @@ def keep_owner(fd, target, replaced, acl):
     return mode
 
 
+# The file system's flags of a folder (FS_IOC_GETFLAGS) and those that
+# keep renames out of it.
+GET_FLAGS, APPEND_ONLY, IMMUTABLE = 0x80086601, 0x20, 0x10
+
+
+def folder_flags(folder):
+    """The flags the file system keeps for a folder (append-only,
+    immutable); 0 when they cannot be read."""
+    import fcntl  # built in: no file is read for it
+    try:
+        fd = os.open(folder or b".", os.O_RDONLY | os.O_DIRECTORY | os.O_NONBLOCK | os.O_CLOEXEC)
+    except OSError:
+        return 0
+    try:
+        return struct.unpack_from("<i", fcntl.ioctl(fd, GET_FLAGS, bytes(8)))[0]
+    except OSError:
+        return 0
+    finally:
+        os.close(fd)
+
+
+def takes_no_renames(flags):
+    """A folder no file may be renamed into or out of: a file is written
+    there in place, or made unnamed and linked in when whole."""
+    return bool(flags & (APPEND_ONLY | IMMUTABLE))
+
+
+def stream_appends(status):
+    """True when the regular file of status is the standard output or error
+    opened for appending (">> f.wav", "2>> log.txt")."""
+    if not stat.S_ISREG(status.st_mode):
+        return False
+    for stream in (1, 2):
+        try:
+            if fcntl_flags(stream) & os.O_APPEND:
+                standard = os.fstat(stream)
+                if (standard.st_dev, standard.st_ino) == (status.st_dev, status.st_ino):
+                    return True
+        except OSError:
+            pass
+    return False
+
+
+def fcntl_flags(fd):
+    import fcntl
+    return fcntl.fcntl(fd, fcntl.F_GETFL)
+
+
+def reserve_room(fd, at, count, old):
+    """Room for count bytes at at in fd, whose size was old; a file system
+    that reserves none is written as it comes. OSError, the size put back,
+    when the room is not there."""
+    try:
+        os.posix_fallocate(fd, at, count)
+    except OSError as error:
+        if error.errno in (errno.EOPNOTSUPP, errno.ENODEV):
+            return
+        if os.fstat(fd).st_size != old:
+            os.ftruncate(fd, old)
+        raise
+
+
+def open_in_place(path, append):
+    """The regular file path opened to be written in place, appended to
+    when append; a file marked append-only takes only writes at its end."""
+    try:
+        return os.open(path, os.O_WRONLY | os.O_CREAT | os.O_CLOEXEC, 0o666)
+    except PermissionError as error:
+        if error.errno != errno.EPERM or not append:
+            raise
+        return os.open(path, os.O_WRONLY | os.O_APPEND | os.O_CLOEXEC)
+
+
+def write_in_place(fd, append, data):
+    """data written over the regular file fd from its start (after its end
+    when append), the rest of a longer file cut; the room reserved first.
+    An append that fails is taken back. A file opened only for appending
+    (append-only) reserves nothing."""
+    append_only = bool(fcntl_flags(fd) & os.O_APPEND)
+    old = os.fstat(fd).st_size
+    at = old if append else 0
+    if not append_only:
+        reserve_room(fd, at, len(data), old)
+    done = 0
+    try:
+        while done < len(data):
+            n = os.write(fd, data[done:]) if append_only else os.pwrite(fd, data[done:], at + done)
+            if n <= 0:
+                raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+            done += n
+    except OSError:
+        if append:
+            try:
+                os.ftruncate(fd, old)
+            except OSError:
+                pass
+        raise
+    if not append and old > len(data):
+        os.ftruncate(fd, len(data))
+
+
 class WaveFile:
     """A RIFF WAV file of 16-bit mono samples, written under a temporary
     name beside the file it replaces (a symbolic link's file) and renamed
     onto it when whole, with that file's protections (keep_owner); a
     file the user may not write is refused. A path that is not a regular
     file (a pipe, a device, /dev/stdout) is written directly, its samples
-    held until the end."""
+    held until the end; a regular file reached so, or a file in a folder
+    that takes no renames, is written in place then (write_in_place), and a
+    new file in such a folder is made unnamed and linked in when whole."""
 
     def __init__(self, path, rate):
         self.path, self.rate, self.total, self.temporary, self.acl = path, rate, 0, None, None
+        self.in_place = self.unnamed = self.appending = False
         try:
             self.target = file_behind(os.fsencode(path))
         except OSError as error:
@@ -239,41 +350,63 @@ class WaveFile:
             denied = write_denied(self.target)
             if denied:
                 self.fail(denied)
-        if self.direct:
-            try:
-                # Emptied only when the audio is whole: a failed run leaves it as it was.
-                fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_CLOEXEC, 0o666)
-            except OSError as error:
-                self.fail(error.errno)
-        else:
-            fd = self.make_temporary(replaced is not None)
-        if replaced is not None:
+        try:
+            if self.direct:
+                # Emptied only when the audio is whole: a failed run leaves it
+                # as it was. A standard stream opened for appending is
+                # appended to.
+                status = status_or_none(os.fsencode(path))
+                self.appending = status is not None and stream_appends(status)
+                fd = open_in_place(path, self.appending)
+            elif takes_no_renames(folder_flags(folder_of(self.target))):
+                # As the shell's "> file": an existing file is written in
+                # place; a new one is made unnamed and linked in when whole,
+                # so that a failed run leaves no file in a folder that takes
+                # none away.
+                self.in_place = replaced is not None
+                fd = os.open(self.target, os.O_WRONLY | os.O_CLOEXEC) if self.in_place else self.open_unnamed()
+            else:
+                fd = self.make_temporary(replaced is not None)
+        except OSError as error:
+            self.fail(error.errno)
+        if replaced is not None and not self.in_place:
             self.acl = acl_of(self.target)
-        self.kept_mode = None if replaced is None else keep_owner(fd, self.target, replaced, self.acl)
+        self.kept_mode = None if replaced is None or self.in_place else keep_owner(fd, self.target, replaced,
+                                                                                    self.acl)
         self.file = os.fdopen(fd, "wb")
-        # A file written directly (/dev/stdout sent to a file) is held as a
-        # stream is, its old content kept until the audio is whole.
-        self.emptied = self.direct and stat.S_ISREG(os.fstat(fd).st_mode)
-        self.seekable = not self.direct
+        # A regular file written directly (/dev/stdout sent to a file) is
+        # held as a stream is, its old content kept until the audio is whole.
+        self.in_place = self.in_place or (self.direct and stat.S_ISREG(os.fstat(fd).st_mode))
+        self.seekable = not self.direct and not self.in_place
         self.held = bytearray()
         if self.seekable:
             self.write(wave_header(rate, 0))
+
+    def remember_folder(self):
+        """The target's folder, named and opened for the temporary file's
+        life."""
+        RunState.folder = folder_of(self.target)
+        RunState.folder_fd = open_folder()
 
     def make_temporary(self, replacing):
         """The temporary file beside the target, open; private when it
         replaces a file, until it has that file's protections. It is made
         through a descriptor of its folder, so that its name is never longer
         than a path the system takes."""
-        RunState.folder = folder_of(self.target)
-        try:
-            folder = open_folder()
-        except OSError as error:
-            self.fail(error.errno)
-        try:
-            with InterruptsHeld():
-                return self.new_temporary(folder, replacing)
-        finally:
-            os.close(folder)
+        with InterruptsHeld():
+            self.remember_folder()
+            return self.new_temporary(RunState.folder_fd, replacing)
+
+    def open_unnamed(self):
+        """A new file of no name in the target's folder: nothing to remove
+        when the run fails."""
+        self.unnamed = True
+        with InterruptsHeld():
+            self.remember_folder()
+            try:
+                return os.open(".", os.O_TMPFILE | os.O_WRONLY | os.O_CLOEXEC, 0o666, dir_fd=RunState.folder_fd)
+            finally:
+                remove_temporary()
 
     def new_temporary(self, folder, replacing):
         for n in range(100):
@@ -313,21 +446,33 @@ class WaveFile:
     def finish(self):
         """The header's sizes, then the file in place."""
         try:
-            if self.seekable:
+            if self.in_place:
+                write_in_place(self.file.fileno(), self.appending, wave_header(self.rate, self.total) + self.held)
+            elif self.seekable:
                 self.file.seek(0)
                 self.file.write(wave_header(self.rate, self.total))
             else:
-                if self.emptied:
-                    os.ftruncate(self.file.fileno(), 0)
                 self.file.write(wave_header(self.rate, self.total) + self.held)
             self.file.flush()
             if self.kept_mode is not None:
                 self.keep_access()
+            if self.unnamed:
+                self.link_in()
             self.file.close()
             with InterruptsHeld():
                 self.rename()
         except OSError as error:
             raise Failure("cannot write %s: %s" % (self.path, os.strerror(error.errno))) from None
+
+    def link_in(self):
+        """The whole unnamed file given its name, through the folder as it is
+        named now."""
+        folder = open_folder()
+        try:
+            os.link("/proc/self/fd/%d" % self.file.fileno(), self.target[len(RunState.folder):], dst_dir_fd=folder,
+                    follow_symlinks=True)
+        finally:
+            os.close(folder)
 
     def rename(self):
         if self.temporary:
@@ -337,6 +482,7 @@ class WaveFile:
             finally:
                 os.close(folder)
             self.temporary = RunState.temporary = None
+            remove_temporary()
 
     def keep_access(self):
         """The replaced file's ACL, or none (a new file may have taken its
@@ -365,7 +511,8 @@ class WaveFile:
 
     def discard_temporary(self):
         if self.temporary:
-            remove_temporary()
+            with InterruptsHeld():
+                remove_temporary()
             self.temporary = None
 
 
@@ -459,6 +606,37 @@ def is_standard_output(path, stream=1):
     return (status.st_dev, status.st_ino) == (standard.st_dev, standard.st_ino)
 
 
+def write_open_denied(path, appends):
+    """Whether the regular file path could be opened for writing as it will
+    be (appended to when appends), without changing it: a file marked
+    append-only or immutable is refused so, as the shell's "> file" is. 0,
+    or the system's reason."""
+    flags = os.O_WRONLY | os.O_NONBLOCK | os.O_NOCTTY | os.O_CLOEXEC
+    try:
+        try:
+            os.close(os.open(path, flags))
+        except PermissionError as error:
+            if error.errno != errno.EPERM or not appends:
+                raise
+            os.close(os.open(path, flags | os.O_APPEND))
+    except OSError as error:
+        return error.errno
+    return 0
+
+
+def unnamed_file_denied(place, flags):
+    """Why a new file cannot be made in place, a folder with file system
+    flags that takes no renames: it is made unnamed there, which the
+    folder's file system may not allow. 0 when it can be."""
+    if flags & IMMUTABLE:
+        return errno.EPERM
+    try:
+        os.close(os.open(place, os.O_TMPFILE | os.O_WRONLY | os.O_CLOEXEC, 0o600))
+    except OSError as error:
+        return error.errno
+    return 0
+
+
 def output_refusal(path):
     """Why the WAV file path (a str) cannot be written, as far as it is known
     before the speech (as run_files.h's OutputRefusal); None when none is."""
@@ -476,7 +654,8 @@ def output_refusal(path):
             return None if error.errno == errno.ENOENT else refused(error.errno)
         if stat.S_ISDIR(status.st_mode):
             return refused(errno.EISDIR)
-        denied = write_denied(name)
+        denied = write_denied(name) or (write_open_denied(name, stream_appends(status))
+                                        if stat.S_ISREG(status.st_mode) else 0)
         return refused(denied) if denied else None
     try:
         status = os.stat(target)
@@ -487,6 +666,8 @@ def output_refusal(path):
     if status is not None and stat.S_ISDIR(status.st_mode):
         return refused(errno.EISDIR)
     denied = write_denied(target) if status is not None else 0
+    if not denied and status is not None and stat.S_ISREG(status.st_mode):
+        denied = write_open_denied(target, False)
     if denied:
         return refused(denied)
     place = folder_of(target) or b"."
@@ -496,10 +677,18 @@ def output_refusal(path):
         return refused(error.errno)
     if not stat.S_ISDIR(folder.st_mode):
         return refused(errno.ENOTDIR)
+    # A folder that takes no renames: the file is written in place, as the
+    # shell's "> file" would, or made there unnamed.
+    flags = folder_flags(folder_of(target))
+    if status is not None and takes_no_renames(flags):
+        return None
     denied = write_denied(place, os.W_OK | os.X_OK)
     if denied:
         return refused(denied, " (no new file can be made in its folder)"
                        if status is not None and denied == errno.EACCES else "")
+    denied = unnamed_file_denied(place, flags) if takes_no_renames(flags) else 0
+    if denied:
+        return refused(denied, " (a folder that takes new files but no renames)")
     user = os.geteuid()
     if (status is not None and folder.st_mode & stat.S_ISVTX and user != 0 and status.st_uid != user and
             folder.st_uid != user):
@@ -531,16 +720,65 @@ def lies_in(path, folder):
     return real.startswith(os.fsencode(folder) + b"/")
 
 
+def setup_path(tts, setup_dir, setup_file, rate):
+    """The set-up file the engine opens for the run: setup_file in
+    setup_dir (or the one it chooses, in the channel folder of its root)."""
+    root = engine_root(tts)
+    folder = os.path.join(root, "data", "channels") if not setup_dir and root else setup_dir
+    # The engine's default for the open request this client sends.
+    name = setup_file or "xengusg.%02dm.chn" % ((rate if 8000 <= rate <= 48000 else 11025) // 1000)
+    return name if name.startswith("/") or not folder else folder + "/" + name
+
+
+# The pitch lines (Hz) and gender code of the open request's voice: a man's,
+# and a woman's for a channel whose front end speaks with one.
+MAN_LINES = (160.0, 105.0, 90.0, 2)
+WOMAN_LINES = (300.0, 220.0, 185.0, 1)
+
+
+def speaks_with_a_womans_voice(setup):
+    """True when the set-up text's (bytes) front end speaks with a woman's
+    voice: the last voice option on its "frontend" lines."""
+    female = False
+    for line in setup.split(b"\n"):
+        words = line.split(b"#", 1)[0].split()
+        if words[:1] == [b"frontend"]:
+            for word in words[1:]:
+                if word in (b"-femalevoice", b"-malevoice"):
+                    female = word == b"-femalevoice"
+    return female
+
+
+def voice_lines(path):
+    """The voice lines for the channel the set-up file path opens: a man's
+    when it cannot be read (the engine then says why at the open)."""
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+    except (OSError, ValueError):
+        return MAN_LINES
+    try:
+        if not stat.S_ISREG(os.fstat(fd).st_mode):
+            return MAN_LINES  # a pipe's lines are the engine's to read
+        text = b""
+        while len(text) < 1 << 20:
+            data = os.read(fd, 1 << 14)
+            if not data:
+                break
+            text += data
+    except OSError:
+        return MAN_LINES
+    finally:
+        os.close(fd)
+    return WOMAN_LINES if speaks_with_a_womans_voice(text) else MAN_LINES
+
+
 def read_file_refusal(tts, setup_dir, setup_file, rate, outputs):
     """The line that refuses a run when one of its WAV files is a file the
     engine reads for it: the set-up file (setup_file in setup_dir, or the
     one the engine chooses, in its channel folder), or a file of the data
     folder of the engine's root; None when none is."""
     root = engine_root(tts)
-    folder = os.path.join(root, "data", "channels") if not setup_dir and root else setup_dir
-    # The engine's default for the open request this client sends.
-    name = setup_file or "xengusg.%02dm.chn" % ((rate if 8000 <= rate <= 48000 else 11025) // 1000)
-    setup = name if name.startswith("/") or not folder else folder + "/" + name
+    setup = setup_path(tts, setup_dir, setup_file, rate)
     read = identity_of_path(os.fsencode(setup))
     data = os.path.realpath(os.path.join(root, "data")) if root else None
     for path in outputs:

@@ -37,37 +37,13 @@ bool HasNoZeroUnit(const unsigned char* data, size_t byteCount) {
   return true;
 }
 
-// The 8-bit form of a character above 0xFF: the nearest Latin-1 text for
-// the marks word processors put into ordinary text (quotes, dashes, the
-// euro) and for a letter with a mark ("Don\u010di\u0107" is "Doncic", not
-// "Don i "), else a blank. Failing the whole text instead would silence
-// every sentence that holds one curly apostrophe.
+// The 8-bit form of a character above 0xFF: its Latin-1 spelling (the
+// marks word processors put into ordinary text, a letter with a mark,
+// Greek letters of formulas by name), else a blank. Failing the whole text
+// instead would silence every sentence that holds one curly apostrophe.
 std::string_view BestFit(uint16_t character) {
-  if (const std::string_view letters = NearestLatin1Letters(character); !letters.empty()) return letters;
-  switch (character) {
-    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: case 0x02BB: case 0x02BC: return "'";
-    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return "-";
-    case 0x03BC: return "\xB5";  // Greek mu, written for the micro sign
-    case 0x03C0: return " pi ";   // the constant, "2\u03C0r"
-    case 0x221A: return " sqrt ";  // the root sign, "\u221A2", as formulas write it
-    // Greek letters as formulas use them, by name ("sin\u03B8", "\u0394x").
-    case 0x03B1: return " alpha ";
-    case 0x03B2: return " beta ";
-    case 0x03B3: return " gamma ";
-    case 0x03B4: case 0x0394: return " delta ";
-    case 0x03B8: return " theta ";
-    case 0x03BB: return " lambda ";
-    case 0x03C3: case 0x03A3: return " sigma ";
-    case 0x03C6: return " phi ";
-    case 0x03C9: return " omega ";
-    case 0x2248: return " ~= ";  // "A \u2248 28.27": the ASCII a formula writes for it
-    case 0x2026: return "...";
-    case 0x2022: return "*";
-    case 0x20AC: return " EUR ";
-    case 0x20B9: return " INR ";  // the rupee sign
-    default: return " ";
-  }
+  std::string_view spelling;
+  return Latin1SpellingOf(character, spelling) ? spelling : std::string_view(" ");
 }
 
 // Low 16 bits of each unit to Latin-1, best fit above 0xFF.

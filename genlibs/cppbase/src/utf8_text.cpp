@@ -2,9 +2,13 @@
 
 #include "cppbase/utf8_text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
-// The plain spelling of a character outside Latin-1; nullptr when it has none.
+// The plain spelling of a character outside Latin-1, one table for 16-bit
+// and UTF-8 text alike; nullptr when it has none.
 const char* PlainSpelling(char32_t code) {
   struct aSpelling {
     char32_t code;
@@ -12,18 +16,27 @@ const char* PlainSpelling(char32_t code) {
   };
   static constexpr aSpelling spellings[] = {
       {0x0192, "f"},   {0x02BB, "'"},   {0x02BC, "'"},    {0x02C6, "^"},     {0x02DC, "~"},
+      // Greek letters as formulas use them, by name ("sin\u03B8", "\u0394x").
+      {0x0394, " delta "}, {0x03A3, " sigma "}, {0x03B1, " alpha "}, {0x03B2, " beta "}, {0x03B3, " gamma "},
+      {0x03B4, " delta "}, {0x03B8, " theta "}, {0x03BB, " lambda "},
       {0x03BC, "\xB5"},  // Greek mu, written for the micro sign
-      {0x03C0, " pi "},  // read out, as in 16-bit text: "2\u03C0r"
+      {0x03C0, " pi "},  // the constant: "2\u03C0r"
+      {0x03C3, " sigma "}, {0x03C6, " phi "}, {0x03C9, " omega "},
       {0x2002, " "},   {0x2003, " "},   {0x2004, " "},    {0x2005, " "},     {0x2006, " "},
       {0x2007, " "},   {0x2008, " "},   {0x2009, " "},    {0x200A, " "},     {0x200B, ""},
       {0x200C, ""},    {0x200D, ""},    {0x200E, ""},     {0x200F, ""},      {0x2010, "-"},
-      {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},    {0x2014, " - "},   {0x2015, " - "},
+      {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},    {0x2014, "-"},     {0x2015, "-"},
       {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},    {0x201B, "'"},     {0x201C, "\""},
-      {0x201D, "\""},  {0x201E, "\""},  {0x201F, "\""},   {0x2022, "-"},     {0x2026, "..."},
+      {0x201D, "\""},  {0x201E, "\""},  {0x201F, "\""},   {0x2022, "*"},     {0x2026, "..."},
       {0x202F, " "},   {0x2032, "'"},   {0x2033, "\""},   {0x2039, "<"},     {0x203A, ">"},
-      {0x2060, ""},    {0x20AC, "EUR"}, {0x20B9, "INR"}, {0x2122, "(TM)"}, {0x2212, "-"},     {0x221A, " sqrt "},
+      {0x2060, ""},    {0x20AC, " EUR "}, {0x20B9, " INR "},  // the rupee sign
+      {0x2122, "(TM)"}, {0x2212, "-"},
+      {0x221A, " sqrt "},  // the root sign, "\u221A2", as formulas write it
+      {0x2248, " ~= "},  // "A \u2248 28.27": the ASCII a formula writes for it
       {0xFEFF, ""},
   };
+  static_assert(std::is_sorted(std::begin(spellings), std::end(spellings),
+                               [](const aSpelling& a, const aSpelling& b) { return a.code < b.code; }));
   size_t low = 0, high = sizeof spellings / sizeof spellings[0];
   while (low < high) {
     const size_t middle = (low + high) / 2;
@@ -95,6 +108,15 @@ std::string_view NearestLatin1Letters(char32_t code) {
   }
 }
 
+bool Latin1SpellingOf(char32_t code, std::string_view& spelling) {
+  if (const char* plain = PlainSpelling(code)) {
+    spelling = plain;
+    return true;
+  }
+  spelling = NearestLatin1Letters(code);
+  return !spelling.empty();
+}
+
 bool IsUtf8(const std::string& text) {
   for (size_t at = 0; at < text.size();) {
     char32_t code = 0;
@@ -140,10 +162,8 @@ std::string Utf8ToLatin1(const std::string& utf8, size_t& dropped) {
       ++dropped;
     } else if (code < 0x100) {
       latin1 += static_cast<char>(code);
-    } else if (const char* spelling = PlainSpelling(code)) {
+    } else if (std::string_view spelling; Latin1SpellingOf(code, spelling)) {
       latin1 += spelling;
-    } else if (const std::string_view letters = NearestLatin1Letters(code); !letters.empty()) {
-      latin1 += letters;
     } else {
       ++dropped;
     }

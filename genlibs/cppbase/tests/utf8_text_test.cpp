@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cppbase/text_functions.h"
 #include "cppbase/utf8_text.h"
 
 namespace {
@@ -13,12 +14,14 @@ TEST(Utf8Text, TypographicCharactersTakeTheirPlainSpelling) {
     size_t dropped;
   };
   const aCase cases[] = {
-      {"\xE2\x80\x98q\xE2\x80\x99 \xE2\x80\x94 a\xE2\x80\x8B" "b", "'q'  -  ab", 0},
+      {"\xE2\x80\x98q\xE2\x80\x99 \xE2\x80\x94 a\xE2\x80\x8B" "b", "'q' - ab", 0},
       {"don\xE2\x80\x99t \xE2\x80\x9Cgo\xE2\x80\x9D\xE2\x80\xA6", "don't \"go\"...", 0},
-      {"\xE2\x82\xAC" "5 caf\xC3\xA9", "EUR5 caf\xE9", 0},
-      {"\xE2\x82\xB9" "500", "INR500", 0},
+      {"\xE2\x82\xAC" "5 caf\xC3\xA9", " EUR 5 caf\xE9", 0},
+      {"\xE2\x82\xB9" "500", " INR 500", 0},
       {"3 \xCE\xBCs", "3 \xB5s", 0},
       {"2\xCF\x80r \xE2\x88\x9A" "2", "2 pi r  sqrt 2", 0},
+      // Greek letters of formulas by name, as in 16-bit text: "\u0394G".
+      {"\xCE\x94G = \xCE\xB1 \xE2\x89\x88 1", " delta G =  alpha   ~=  1", 0},
       {"ok \xF0\x9F\x99\x82!", "ok !", 1},
       // A letter with a mark Latin-1 lacks keeps its word whole.
       {"Don\xC4\x8Di\xC4\x87 \xC5\x92uvre Erd\xC5\x91s", "Doncic OEuvre Erd\xF6s", 0},
@@ -41,6 +44,23 @@ TEST(Utf8Text, ANameIsTakenOnlyAsItStands) {
   EXPECT_TRUE(IsUtf8("plain \xC3\xA9"));
   EXPECT_FALSE(IsUtf8("caf\xE9"));
   EXPECT_FALSE(IsUtf8WithNonAscii("plain"));
+}
+
+// UTF-8 text is narrowed as the engine narrows 16-bit text: every
+// character of the basic plane either has the same spelling in both or is
+// left out of UTF-8 text where 16-bit text has a blank.
+TEST(Utf8Text, NarrowedAsSixteenBitTextIs) {
+  for (char32_t code = 0x100; code <= 0xFFFF; ++code) {
+    if (code >= 0xD800 && code < 0xE000) continue;
+    std::string utf8;
+    AppendUtf8(utf8, code);
+    size_t dropped = 0, length = 0;
+    const std::string narrow = Utf8ToLatin1(utf8, dropped);
+    const char16_t unit[] = {static_cast<char16_t>(code)};
+    const auto wide = WideToMultiByte(unit, sizeof unit, length);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(dropped != 0 ? " " : narrow, std::string(wide.get(), length)) << std::hex << uint32_t(code);
+  }
 }
 
 }  // namespace

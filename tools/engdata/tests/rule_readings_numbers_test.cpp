@@ -40,6 +40,10 @@ TEST_F(NumberReadingsTest, SumsFractionsAndFixedPairs) {
   expect({
       {"So 2 * 3 is 6.", "so two times three is six ."},
       {"We know 15/3 = 5 now.", "we know fifteen divided by three equals five now ."},
+      {"So 5/10 = 0.5 now.", "so five divided by ten equals zero point five now ."},
+      // One digit over one in an equation stays a fraction.
+      {"So 1/2 + 1/4 = 3/4 now.", "so one half plus one quarter equals three quarters now ."},
+      {"So 1/4 = 0.25 now.", "so one quarter equals zero point two five now ."},
       {"We know 1540 / 28 = 55 now.", "we know one thousand five hundred forty divided by twenty eight equals fifty five now ."},
       {"We know 12 * 95 = 1140 now.", "we know twelve times ninety five equals one thousand one hundred forty now ."},
       {"It is a 50-50 call.", "it is a fifty fifty call ."},

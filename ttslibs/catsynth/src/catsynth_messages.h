@@ -15,7 +15,7 @@ constexpr aTreeModuleMessage inputFileNotFound = {32103,
                                                   "*** Command Line Error:  specified input file not found"};
 constexpr aTreeModuleMessage noInventory = {32104, "*** Command Line Error:  No inventory file specified"};
 constexpr aTreeModuleMessage outputFileNotWritten = {32105,
-                                                     "catsynth: The output file %(1) could not be written."};
+                                                     "catsynth: The output file %(1) could not be written (%(2))."};
 constexpr aTreeModuleMessage invalidSetupAudioFormat = {
     32106, "*** Command Line Error:  invalid audio format specified - %(1)"};
 constexpr aTreeModuleMessage usage = {

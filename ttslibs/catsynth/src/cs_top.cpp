@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cfloat>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -203,15 +205,17 @@ void WriteOutputFiles(const aCatSynthDataBlock& block, const aWaveSyntPacket& wa
     if (file.is_open() && wave.streamSize() != 0)
       file.write(reinterpret_cast<const char*>(wave.streamData()), wave.streamSize());
     if (!file.is_open() || !file.flush())
-      Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, output.text());
+      Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, output.text(), std::strerror(errno));
   }
   const aString& xml = block.getXMLOutputFileName();
   if (!xml.isEmpty()) {
     // The shared writer reports an Error; here a lost image is a Warning.
     aMessageList failures;
+    errno = 0;
     AppendTreeXML(tree, xml, messages::outputFileNotWritten, SourceFileBaseName(__FILE__), failures);
     if (failures.messageCount() != 0)
-      Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, xml.text());
+      Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, xml.text(),
+           errno != 0 ? std::strerror(errno) : "the tree could not be written");
   }
 }
 

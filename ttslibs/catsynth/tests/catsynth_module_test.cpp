@@ -349,7 +349,7 @@ TEST_F(CatSynthModuleTest, UnwritableOutputFilesAreWarnings) {
   EXPECT_EQ(messages.firstMessage()->severity(), warningSeverity);
   EXPECT_EQ(messages.firstMessage()->insertImage(1), missing + ".raw");
   EXPECT_EQ(messages.formatMessage(*messages.firstMessage(), false),
-            "catsynth: The output file " + missing + ".raw could not be written.");
+            "catsynth: The output file " + missing + ".raw could not be written (No such file or directory).");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -64,7 +65,9 @@ std::string WriteTemporary(const std::string& folder, const std::string& bytes) 
   if (fd < 0) return {};
   const bool written = WriteAll(fd, bytes);
   if (::close(fd) == 0 && written) return temporary;
+  const int reason = errno;
   ::unlink(temporary.c_str());
+  errno = reason;
   return {};
 }
 
@@ -89,7 +92,9 @@ std::string WriteNew(const std::string& folder, const std::string& name, const s
     if (::link(temporary.c_str(), (folder + "/" + candidate).c_str()) == 0) used = candidate;
     else if (errno != EEXIST) break;
   }
+  const int reason = used.empty() ? errno : 0;
   ::unlink(temporary.c_str());
+  errno = reason;
   return used;
 }
 
@@ -98,7 +103,9 @@ bool ReplaceCommandFile(const std::string& folder, const std::string& bytes) {
   const std::string temporary = WriteTemporary(folder, bytes);
   if (temporary.empty()) return false;
   if (std::rename(temporary.c_str(), (folder + "/" + audioCommandFileName).c_str()) == 0) return true;
+  const int reason = errno;
   ::unlink(temporary.c_str());
+  errno = reason;
   return false;
 }
 
@@ -112,6 +119,13 @@ bool IsOwnFolder(const std::string& folder) {
   struct stat status {};
   return !folder.empty() && ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
          status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
+
+// Where the attachment folder is made: TMPDIR when it names a folder, else /tmp.
+std::filesystem::path TemporaryFolder() {
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  return error ? std::filesystem::path("/tmp") : base;
 }
 
 }  // namespace
@@ -129,24 +143,31 @@ std::string AttachmentFolder() {
   static std::string& folder = *new std::string;
   const std::lock_guard<std::mutex> lock(guard);
   if (IsOwnFolder(folder)) return folder;
-  std::error_code error;
-  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  std::string pattern = (error ? std::filesystem::path("/tmp") : base) / "emupp-attachments-XXXXXX";
+  std::string pattern = TemporaryFolder() / "emupp-attachments-XXXXXX";
   folder = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
   return folder;
 }
 
-anUnpackResult UnpackAudioAttachment(const std::string& part, const std::string& name) {
+anUnpackResult UnpackAudioAttachment(const std::string& part, const std::string& name, std::string& reason) {
   if (!IsPlainFileName(name)) return anUnpackResult::refused;
   std::string bytes;
-  if (!DecodePart(part, bytes)) return anUnpackResult::failed;
+  if (!DecodePart(part, bytes)) {
+    reason = "the part could not be decoded";
+    return anUnpackResult::failed;
+  }
+  const auto failed = [&reason](const std::string& Why) {
+    reason = Why + ": " + std::strerror(errno);
+    return anUnpackResult::failed;
+  };
   const std::string folder = AttachmentFolder();
-  if (folder.empty()) return anUnpackResult::failed;
+  if (folder.empty()) return failed("cannot make a folder in " + TemporaryFolder().string());
   const std::string used = WriteNew(folder, name, bytes);
-  if (used.empty()) return anUnpackResult::failed;
+  if (used.empty()) return failed(folder);
   // "./" keeps a name that starts with '-' from being read as an option.
   const std::string shown = used[0] == '-' ? "./" + used : used;
   if (ReplaceCommandFile(folder, "playaiff " + shown + "\n")) return anUnpackResult::unpacked;
+  const int lost = errno;
   ::unlink((folder + "/" + used).c_str());
-  return anUnpackResult::failed;
+  errno = lost;
+  return failed(folder + "/" + audioCommandFileName);
 }

@@ -176,9 +176,10 @@ void aNonTextRegion::render() {
   std::string part;
   for (const auto& child : children)
     if (const char* raw = child->rawForm(); raw != nullptr) part += raw;
-  const anUnpackResult result = UnpackAudioAttachment(part, name);
+  std::string reason;
+  const anUnpackResult result = UnpackAudioAttachment(part, name, reason);
   if (result == anUnpackResult::failed)
-    report(35712, warningSeverity, "emupp: Could not unpack the audio attachment %(1) ", name);
+    report(35712, warningSeverity, "emupp: Could not unpack the audio attachment %(1) (%(2))", name, reason);
   else if (result == anUnpackResult::refused)
     report(35721, warningSeverity,
            "emupp: The audio attachment's name \"%(1)\" is not a plain file name; it is not unpacked.", name);

@@ -65,10 +65,10 @@ TEST(EmuppMailReading, TransferEncodingsAndCharsets) {
       {"8-bit UTF-8, an emoji left out",
        "Subject: s\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n"
        "na\xC3\xAFve \xE2\x82\xAC" "5 \xF0\x9F\x98\x80!\n",
-       "Subject: s\n\nna\xEFve EUR5 !\n", 0, 1},
+       "Subject: s\n\nna\xEFve  EUR 5 !\n", 0, 1},
       {"windows-1252",
        "Subject: s\nContent-Type: text/plain; charset=windows-1252\n\n\x93quoted\x94 \x85 \x80\n",
-       "Subject: s\n\n\"quoted\" ... EUR\n"},
+       "Subject: s\n\n\"quoted\" ...  EUR \n"},
       {"invalid UTF-8 bytes left out",
        "Subject: s\nContent-Type: text/plain; charset=utf-8\n\nok\xC3 \xFFyes\n",
        "Subject: s\n\nok yes\n", 0, 2},
@@ -173,7 +173,7 @@ TEST(EmuppLatin1Text, Conversions) {
   size_t dropped = 0;
   std::string utf8;
   EXPECT_TRUE(ToUtf8("\xA4", "ISO-8859-15", utf8, dropped));
-  EXPECT_EQ(Utf8ToLatin1(utf8, dropped), "EUR");
+  EXPECT_EQ(Utf8ToLatin1(utf8, dropped), " EUR ");
   EXPECT_FALSE(ToUtf8("x", "no-such-charset", utf8, dropped));
   EXPECT_EQ(HtmlToText("<div>a</div><div>b</div><table><tr><td>1</td><td>2</td></tr></table>"),
             "a\n\nb\n\n1 2\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -287,15 +288,35 @@ TEST_F(EmuppAudioAttachment, OtherNamesWriteNothing) {
 }
 
 TEST_F(EmuppAudioAttachment, FailureLeavesNothingBehind) {
-  // A folder stands where the command file would go: 35712, and rendering
-  // goes on.
+  // A folder stands where the command file would go: 35712 with the file
+  // and the system's reason, and rendering goes on.
   std::filesystem::create_directory(attachments / "audioCommandFile");
   aRenderKit kit;
   auto message = kit.load(Mail("s.aiff", "AAECAwQ=") + "after\n");
   const std::string text = kit.renderAll(*message);
   EXPECT_TRUE(Has(kit.messages, 35712));
+  EXPECT_NE(TextOf(kit.messages, 35712).find("audioCommandFile: Is a directory"), std::string::npos)
+      << TextOf(kit.messages, 35712);
   EXPECT_EQ(Files(attachments), 0u);
   EXPECT_NE(text.find("after"), std::string::npos);
+}
+
+TEST_F(EmuppAudioAttachment, AnUnusableTemporaryFolderIsNamedWithItsReason) {
+  // No folder can be made under /proc/self, even by root.
+  std::filesystem::remove_all(attachments);
+  const char* before = std::getenv("TMPDIR");
+  const std::string kept = before != nullptr ? before : "";
+  ::setenv("TMPDIR", "/proc/self", 1);
+  aRenderKit kit;
+  auto message = kit.load(Mail("s.aiff", "AAECAwQ=") + "after\n");
+  const std::string text = kit.renderAll(*message);
+  if (before != nullptr) ::setenv("TMPDIR", kept.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  EXPECT_NE(TextOf(kit.messages, 35712).find("s.aiff (cannot make a folder in /proc/self: No such file or directory)"),
+            std::string::npos)
+      << TextOf(kit.messages, 35712);
+  EXPECT_NE(text.find("after"), std::string::npos);
+  attachments = AttachmentFolder();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ constexpr const char* programName = "TTS Engine's reslpccs module";
 constexpr aTreeModuleMessage bothEndians = {10052, "*** Command Line Error:  both endians specified"};
 constexpr aTreeModuleMessage inputFileNotFound = {10052, "*** Command Line Error:  specified input file not found"};
 constexpr aTreeModuleMessage noInventory = {10053, "*** Command Line Error:  No inventory file specified"};
-constexpr aTreeModuleMessage outputFileNotWritten = {10054, "reslpccs: The output file %(1) could not be written."};
+constexpr aTreeModuleMessage outputFileNotWritten = {10054, "reslpccs: The output file %(1) could not be written (%(2))."};
 constexpr aTreeModuleMessage usage = {
     10055,
     "Usage: reslpccs [-aspirampl <float>] [-audioformat <mask>>] [-bmace] [-bmacs] [-bmine] [-bmins] "

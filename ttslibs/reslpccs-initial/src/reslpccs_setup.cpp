@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cfloat>
 #include <cstring>
 #include <fstream>
@@ -39,8 +40,9 @@ class aSetupSink : public aMessageHandler {
     list.addMessage(Message);
   }
   void post(const aTreeModuleMessage& Message, aMessageSeverity Severity, uint32_t Line,
-            const std::string& Insert = std::string()) {
-    handleMessage(aMessage(Message.number, Severity, Message.text, SourceFileBaseName(__FILE__), Line, Insert));
+            const std::string& Insert = std::string(), const std::string& Reason = std::string()) {
+    handleMessage(
+        aMessage(Message.number, Severity, Message.text, SourceFileBaseName(__FILE__), Line, Insert, Reason));
   }
 
  private:
@@ -187,7 +189,7 @@ aModuleParameterBlock* ResLPCCSSetup(int32_t argumentCount, char** arguments, an
       block->addFixedFormant(options.frequencies[i].value(), options.bandwidths[i].value());
     const aString& output = block->getOutputFileName();
     if (!output.isEmpty() && !std::ofstream(output.text(), std::ios::out | std::ios::binary | std::ios::trunc))
-      sink.post(messages::outputFileNotWritten, warningSeverity, __LINE__, output.text());
+      sink.post(messages::outputFileNotWritten, warningSeverity, __LINE__, output.text(), std::strerror(errno));
     return block.release();
   } catch (...) {
     if (list != nullptr) ReportModuleFailure(*list, SourceFileBaseName(__FILE__), messages::setupException);

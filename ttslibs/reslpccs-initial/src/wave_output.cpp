@@ -3,6 +3,8 @@
 
 #include "reslpccs/wave_output.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <utility>
 
@@ -57,5 +59,5 @@ void aResLPCWaveOutput::appendToOutputFile(const aWaveSyntPacket& Wave) {
   if (!file.is_open() || !file.flush())
     messagesField.addMessage(aMessage(reslpccsMessages::outputFileNotWritten.number, warningSeverity,
                                       reslpccsMessages::outputFileNotWritten.text, TTS_HERE,
-                                      outputFileNameField.text()));
+                                      outputFileNameField.text(), std::strerror(errno)));
 }

@@ -8,6 +8,7 @@
 // the engine reads, is it the client's own standard output) is known here.
 #pragma once
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,11 +126,35 @@ inline bool IsStandardStream(const std::string& Path, int Stream) {
          out.st_ino == standard.st_ino;
 }
 
+// Whether the regular file Path could be opened for writing as it will be
+// (appended to when Appends), without changing it: a file marked
+// append-only or immutable is refused so, as the shell's "> file" is. 0, or
+// the system's reason.
+inline int WriteOpenDenied(const std::string& Path, bool Appends) {
+  int fd = ::open(Path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == EPERM && Appends) fd = ::open(Path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
+}
+
+// Why a new file cannot be made in Place, a folder with file system flags
+// Flags that takes no renames: it is made unnamed there, which the folder's
+// file system may not allow. 0 when it can be.
+inline int UnnamedFileDenied(const std::string& Place, unsigned Flags) {
+  if (!wave_output::TakesNewFiles(Flags)) return EPERM;
+  const int fd = ::open(Place.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
+}
+
 // Why the WAV file Path cannot be written, as far as it is known before the
-// speech: a file the user may not write, a folder that takes no new file,
-// another user's file in a sticky folder (which only its owner, the
-// folder's or root may replace), a name that is too long, a folder that is
-// not there; empty when none is known.
+// speech: a file the user may not write (or marked append-only or
+// immutable), a folder that takes no new file, another user's file in a
+// sticky folder (which only its owner, the folder's or root may replace), a
+// name that is too long, a folder that is not there; empty when none is
+// known.
 inline std::string OutputRefusal(const std::string& Path) {
   const auto refused = [&Path](int Reason, const char* Why = "") {
     return "cannot write " + Path + ": " + std::strerror(Reason) + Why;
@@ -140,17 +165,28 @@ inline std::string OutputRefusal(const std::string& Path) {
   if (target.empty()) {  // written directly: a device, a pipe, a folder
     if (::stat(Path.c_str(), &file) != 0) return errno == ENOENT ? std::string() : refused(errno);
     if (S_ISDIR(file.st_mode)) return refused(EISDIR);
-    return ::access(Path.c_str(), W_OK) == 0 ? std::string() : refused(errno);
+    if (::access(Path.c_str(), W_OK) != 0) return refused(errno);
+    const int denied = S_ISREG(file.st_mode) ? WriteOpenDenied(Path, wave_output::StreamAppends(file)) : 0;
+    return denied == 0 ? std::string() : refused(denied);
   }
   const bool replacing = ::stat(target.c_str(), &file) == 0;
   if (!replacing && errno != ENOENT) return refused(errno);
   if (replacing && S_ISDIR(file.st_mode)) return refused(EISDIR);
   if (replacing && ::access(target.c_str(), W_OK) != 0) return refused(errno);
+  if (const int denied = replacing && S_ISREG(file.st_mode) ? WriteOpenDenied(target, false) : 0; denied != 0)
+    return refused(denied);
   const std::string name = wave_output::FolderOf(target), place = name.empty() ? "." : name;
   if (::stat(place.c_str(), &folder) != 0) return refused(errno);
   if (!S_ISDIR(folder.st_mode)) return refused(ENOTDIR);
+  // A folder that takes no renames: the file is written in place, as the
+  // shell's "> file" would, or made there unnamed.
+  const unsigned flags = wave_output::FolderFlags(name);
+  if (replacing && wave_output::TakesNoRenames(flags)) return {};
   if (::access(place.c_str(), W_OK | X_OK) != 0)
     return replacing && errno == EACCES ? refused(errno, " (no new file can be made in its folder)") : refused(errno);
+  if (wave_output::TakesNoRenames(flags))
+    if (const int denied = UnnamedFileDenied(place, flags); denied != 0)
+      return refused(denied, " (a folder that takes new files but no renames)");
   const uid_t user = ::geteuid();
   if (replacing && (folder.st_mode & S_ISVTX) != 0 && user != 0 && file.st_uid != user && folder.st_uid != user)
     return refused(EPERM, " (another user's file in a sticky folder)");
@@ -168,6 +204,16 @@ inline std::string EngineRoot(const char* Tts) {
   for (int up = 0; up < 2 && root.size() > 1; ++up) root.erase(std::max<size_t>(root.rfind('/'), 1));
   struct stat status;
   return ::stat((root + "/data/channels").c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? root : std::string();
+}
+
+// The set-up file the engine opens for the run: SetupFile in SetupDir (or
+// DefaultSetup, the one it chooses, in the channel folder of its root).
+inline std::string SetupPath(const char* Tts, const std::string& SetupDir, const std::string& SetupFile,
+                             const std::string& DefaultSetup) {
+  const std::string root = EngineRoot(Tts);
+  const std::string folder = SetupDir.empty() && !root.empty() ? root + "/data/channels" : SetupDir;
+  const std::string name = SetupFile.empty() ? DefaultSetup : SetupFile;
+  return name.empty() || name[0] == '/' || folder.empty() ? name : folder + "/" + name;
 }
 
 // True when the file Path names (or would make) lies in the folder Folder
@@ -189,10 +235,7 @@ inline bool LiesIn(const std::string& Path, const std::string& Folder) {
 // voice files); empty when none is.
 inline std::string ReadFileRefusal(const char* Tts, const std::string& SetupDir, const std::string& SetupFile,
                                    const std::string& DefaultSetup, int Count, char** Words, int First) {
-  const std::string root = EngineRoot(Tts);
-  std::string folder = SetupDir.empty() && !root.empty() ? root + "/data/channels" : SetupDir;
-  const std::string name = SetupFile.empty() ? DefaultSetup : SetupFile;
-  const std::string setup = name[0] == '/' || folder.empty() ? name : folder + "/" + name;
+  const std::string root = EngineRoot(Tts), setup = SetupPath(Tts, SetupDir, SetupFile, DefaultSetup);
   const aFileIdentity read = IdentityOfPath(setup);
   char data[PATH_MAX];
   const bool hasData = !root.empty() && ::realpath((root + "/data").c_str(), data) != nullptr;

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length <= 0) engine_words::Fail("cannot find its own folder:", argv[0]);
   self[length] = '\0';
+  // The engine refuses to write over the program that started it.
+  if (setenv("QVOX_LAUNCHER", self, 1) != 0) engine_words::Fail("out of memory for", "the environment");
   *strrchr(self, '/') = '\0';
   char* engine = engine_words::EnginePath(self);
   char** words = static_cast<char**>(malloc(sizeof(char*) * engine_words::EngineWordsRoom(argc - 1)));

@@ -42,6 +42,7 @@
 #include "chanpack/package_layout.h"
 #include "cppbase/utf8_text.h"
 #include "run_files.h"
+#include "setup_voice.h"
 #include "wave_output.h"
 #ifdef TTS_LAUNCHER_ENGINE
 #include "engine_words.h"
@@ -161,11 +162,11 @@ std::string TextOf(const char* Argument) {
   return text.finish();
 }
 
-std::string OpenPackage(const std::string& SetupFile, uint32_t Rate) {
+std::string OpenPackage(const std::string& SetupFile, uint32_t Rate, const setup_voice::aVoiceLines& Voice) {
   std::string out = Header(channelOpenPacketType, 0, 1);
   Put32(out, Linear16 + Rate);
-  for (float v : {160.0f, 105.0f, 90.0f, 0.0f, 1.0f, 1.0f, 1.0f}) PutFloat(out, v);
-  Put16(out, 2);
+  for (float v : {Voice.topLine, Voice.referenceLine, Voice.baseLine, 0.0f, 1.0f, 1.0f, 1.0f}) PutFloat(out, v);
+  Put16(out, Voice.genderCode);
   Put16(out, 0);
   Put16(out, 4);
   out += char(1);
@@ -268,7 +269,7 @@ std::string EndOf(int Status) {
 // Speaks one text on a channel of its own into Out; Engine, when not empty,
 // is run in place of the launcher Tts. Fails unless the speech ended.
 void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, const std::string& SetupFile,
-           uint32_t Rate, const std::string& Text, aWaveFile& Out) {
+           const setup_voice::aVoiceLines& Voice, uint32_t Rate, const std::string& Text, aWaveFile& Out) {
   std::vector<std::string> words{Engine.empty() ? Tts : Engine};
   if (*SetupDir != '\0') {
     words.emplace_back("-dir");
@@ -309,7 +310,7 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   runState.engine = pid;
   ::close(in[0]);
   ::close(out[1]);
-  WriteAll(in[1], OpenPackage(SetupFile, Rate) + TextPackage(Text));
+  WriteAll(in[1], OpenPackage(SetupFile, Rate, Voice) + TextPackage(Text));
   aReader reader(out[0]);
   std::vector<unsigned char> header, body, data;
   int opened = -1;  // unknown, yes, no
@@ -408,9 +409,9 @@ int Run(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);  // an engine that has ended is seen at the read
   wave_output::CatchInterrupts();
   const std::string setupFile = Latin1Name(argv[3]);
+  const std::string defaultSetup = DefaultSetupName(uint32_t(rate));
   std::string refusal = run_files::SameFileRefusal(argv[1], argc, argv, 5);
-  if (refusal.empty())
-    refusal = run_files::ReadFileRefusal(argv[1], argv[2], argv[3], DefaultSetupName(uint32_t(rate)), argc, argv, 5);
+  if (refusal.empty()) refusal = run_files::ReadFileRefusal(argv[1], argv[2], argv[3], defaultSetup, argc, argv, 5);
   for (int i = 5; refusal.empty() && i + 1 < argc; i += 2) refusal = run_files::OutputRefusal(argv[i]);
   if (!refusal.empty()) Fail(refusal);
   // A WAV file sent to a standard stream must be all it carries: the report
@@ -426,12 +427,15 @@ int Run(int argc, char** argv) {
   std::vector<std::string> texts;
   for (int i = 6; i < argc; i += 2) texts.push_back(TextOf(argv[i]));
   const std::string engine = EngineBehind(argv[1]);
+  // A woman's channel is opened with a woman's pitch lines.
+  const setup_voice::aVoiceLines& voice =
+      setup_voice::VoiceLinesOf(run_files::SetupPath(argv[1], argv[2], argv[3], defaultSetup));
   bool spoken = true;
   for (int i = 5; i + 1 < argc; i += 2) {
     runState.unspoken = Unspoken(argc, argv, i + 2);
     const auto started = std::chrono::steady_clock::now();
     aWaveFile wave(argv[i], uint32_t(rate));
-    Speak(argv[1], engine, argv[2], setupFile, uint32_t(rate), texts[size_t(i - 5) / 2], wave);
+    Speak(argv[1], engine, argv[2], setupFile, voice, uint32_t(rate), texts[size_t(i - 5) / 2], wave);
     const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // A text of marks alone ("...", "_") is a silent speech, written as a
     // file of no samples; only a blank text has no speech.

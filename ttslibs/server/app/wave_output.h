@@ -5,14 +5,18 @@
 // file it names (made there when it does not exist yet): the temporary file
 // goes beside that file and is renamed onto it, the link kept. A target that
 // is not a regular file (a terminal, a pipe, /dev/null, a descriptor's link
-// such as /dev/stdout) is written directly. A file replaced must be one the
+// such as /dev/stdout) is written directly; a regular file reached so, or a
+// file in a folder that takes no renames, is written in place once the
+// audio is whole (in_place_output.h), and a new file in such a folder is made
+// unnamed and linked in when whole. A file replaced must be one the
 // user may write, as the shell's "> file" asks; its replacement keeps its
 // permission bits (set-id ones too), its access ACL (where the file system
 // keeps ACLs; elsewhere the bits narrowed to the access the ACL gave the
 // owner, the owning group and others) and, as far as the user may set
 // them, its owner and group. The temporary file is made in its folder
 // through an open descriptor of that folder, so that its name is never
-// longer than a path the system takes.
+// longer than a path the system takes; that descriptor is kept, so that the
+// file is removed wherever the folder has been moved.
 //
 // Run ends: Fail ends the client with one line and status 1; a signal that
 // would end it ends it by that signal. Both remove the temporary file and
@@ -36,6 +40,8 @@
 #include <string>
 #include <vector>
 
+#include "in_place_output.h"
+
 namespace wave_output {
 
 inline void Put16(std::string& Out, uint16_t V) { Out.append({char(V & 0xFF), char(V >> 8)}); }
@@ -46,25 +52,26 @@ inline void Put32(std::string& Out, uint32_t V) {
 // What an ending run must undo, kept where a signal handler can reach it.
 struct aRunState {
   char folder[PATH_MAX] = "";          // the temporary file's folder; empty: the current one
+  volatile sig_atomic_t folderFd = -1;  // that folder, opened when the file was made; -1: none
   char temporary[NAME_MAX + 1] = "";   // its name there; empty: none
   volatile sig_atomic_t engine = 0;    // the engine's process id; 0: none
   std::string unspoken;                // the line that names the texts a failure leaves unspoken
 };
 inline aRunState runState;
 
-// The temporary file's folder, opened for a call that names the file in it
-// (open, unlink and close are safe in a signal handler). It is not kept
-// open meanwhile, so that a run needs no more descriptors than it did.
+// The temporary file's folder, opened by its path for a call that names a
+// file in it: a folder moved away meanwhile is not the one the name means.
 inline int OpenFolder() {
   return ::open(runState.folder[0] != '\0' ? runState.folder : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
+// The temporary file goes through the folder it was made in, wherever that
+// has been moved (unlink and close are safe in a signal handler).
 inline void RemoveTemporary() {
-  if (runState.temporary[0] == '\0') return;
-  const int folder = OpenFolder();
-  ::unlinkat(folder, runState.temporary, 0);
-  if (folder >= 0) ::close(folder);
+  if (runState.temporary[0] != '\0' && runState.folderFd >= 0) ::unlinkat(runState.folderFd, runState.temporary, 0);
   runState.temporary[0] = '\0';
+  if (runState.folderFd >= 0) ::close(runState.folderFd);
+  runState.folderFd = -1;
 }
 
 inline void Undo() {
@@ -271,7 +278,7 @@ class aWaveFile {
   static constexpr size_t MaximumData = 0xFFFFFFFFu - 36;
 
   // Opens the file (the temporary one beside the file it replaces, unless
-  // written directly); Fail when it cannot be made.
+  // written directly or in place); Fail when it cannot be made.
   aWaveFile(const char* Path, uint32_t Rate) : path(Path), rate(Rate) {
     if (!FileBehind(path, target)) fail();
     direct = target.empty();
@@ -280,37 +287,22 @@ class aWaveFile {
     if (replacing && ::access(target.c_str(), W_OK) != 0) fail();
     int fd = -1;
     if (direct) {
-      // Emptied only when the audio is whole: a failed run leaves it as it was.
-      fd = ::open(Path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+      // Emptied only when the audio is whole: a failed run leaves it as it
+      // was. A standard stream opened for appending is appended to.
+      struct stat status;
+      appending = ::stat(Path, &status) == 0 && StreamAppends(status);
+      fd = OpenInPlace(Path, appending);
+    } else if (TakesNoRenames(FolderFlags(FolderOf(target)))) {
+      // As the shell's "> file": an existing file is written in place; a new
+      // one is made unnamed and linked in when whole, so that a failed run
+      // leaves no file in a folder that takes none away.
+      inPlace = replacing;
+      fd = replacing ? ::open(target.c_str(), O_WRONLY | O_CLOEXEC) : openUnnamed();
     } else {
-      anInterruptsHeld quiet;
-      const std::string folder = FolderOf(target);
-      if (folder.size() >= sizeof runState.folder) {
-        errno = ENAMETOOLONG;
-        fail();
-      }
-      std::memcpy(runState.folder, folder.c_str(), folder.size() + 1);
-      const int opened = OpenFolder();
-      if (opened < 0) fail();
-      for (unsigned n = 0; fd < 0 && n < 100; ++n) {
-        const std::string temporary = TemporaryName(opened, target, n);
-        // Private until it has the replaced file's protections.
-        fd = ::openat(opened, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                      replacing ? 0600 : 0666);
-        if (fd >= 0) std::memcpy(runState.temporary, temporary.c_str(), temporary.size() + 1);
-        if (fd < 0 && errno != EEXIST) break;
-      }
-      const int reason = errno;
-      ::close(opened);
-      errno = reason;
-      // A file the user may write, in a folder the user may not: the
-      // reason alone would point at the file.
-      if (fd < 0 && replacing && errno == EACCES)
-        Fail("cannot write " + std::string(path) + ": " + std::strerror(errno) +
-             " (no new file can be made in its folder)");
+      fd = openTemporary(replacing);
     }
     if (fd < 0) fail();
-    if (replacing) {
+    if (replacing && !inPlace) {
       acl = AclOf(target);
       keptMode = KeepOwner(fd, target, replaced, acl);
     }
@@ -321,17 +313,19 @@ class aWaveFile {
       errno = reason;
       fail();
     }
-    // A file written directly (/dev/stdout sent to a file) is held as a
-    // stream is, its old content kept until the audio is whole.
+    // A regular file written directly (/dev/stdout sent to a file) is held
+    // as a stream is, its old content kept until the audio is whole.
     struct stat status;
-    emptied = direct && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    seekable = !direct;
+    inPlace = inPlace || (direct && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode));
+    seekable = !direct && !inPlace;
     std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
     // Room for the header, written again with its sizes at the end.
     if (seekable && !writeHeader()) fail();
   }
   ~aWaveFile() {
     if (file != nullptr) std::fclose(file);
+    anInterruptsHeld quiet;
+    RemoveTemporary();
   }
   aWaveFile(const aWaveFile&) = delete;
   aWaveFile& operator=(const aWaveFile&) = delete;
@@ -349,15 +343,16 @@ class aWaveFile {
   }
   // The header's sizes, then the file in place.
   void finish() {
-    if (emptied && ::ftruncate(::fileno(file), 0) != 0) fail();
-    const bool written = seekable ? std::fseek(file, 0, SEEK_SET) == 0 && writeHeader()
-                                  : writeHeader() && std::fwrite(held.data(), 1, held.size(), file) == held.size();
+    const bool written = inPlace    ? WriteInPlace(::fileno(file), appending, header(), held.data(), held.size())
+                         : seekable ? std::fseek(file, 0, SEEK_SET) == 0 && writeHeader()
+                                    : writeHeader() && std::fwrite(held.data(), 1, held.size(), file) == held.size();
     if (!written || std::fflush(file) != 0) fail();
     if (keptMode != NoMode) keepAccess();
+    if (unnamed) linkIn();
     const bool closed = std::fclose(file) == 0;
     file = nullptr;
     if (!closed) fail();
-    if (direct) return;
+    if (direct || inPlace || unnamed) return;
     anInterruptsHeld quiet;
     const std::string name = target.substr(FolderOf(target).size());
     const int folder = OpenFolder();
@@ -367,6 +362,7 @@ class aWaveFile {
     errno = reason;
     if (!renamed) fail();
     runState.temporary[0] = '\0';
+    RemoveTemporary();
   }
   // Dropped unwritten (no speech): the temporary file goes.
   void discard() {
@@ -385,8 +381,66 @@ class aWaveFile {
     if (acl.empty() && ::fremovexattr(fd, AccessAcl) != 0 && errno != ENODATA && errno != EOPNOTSUPP) fail();
     if (::fchmod(fd, mode) != 0) fail();
   }
+  // The temporary file beside the target, private when it replaces a file
+  // until it has that file's protections; -1 with errno when not made.
+  int openTemporary(bool Replacing) {
+    anInterruptsHeld quiet;
+    if (!rememberFolder()) return -1;
+    int fd = -1;
+    for (unsigned n = 0; fd < 0 && n < 100; ++n) {
+      const std::string temporary = TemporaryName(runState.folderFd, target, n);
+      fd = ::openat(runState.folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    Replacing ? 0600 : 0666);
+      if (fd >= 0) std::memcpy(runState.temporary, temporary.c_str(), temporary.size() + 1);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+    // A file the user may write, in a folder the user may not: the reason
+    // alone would point at the file.
+    if (fd < 0 && Replacing && errno == EACCES)
+      Fail("cannot write " + std::string(path) + ": " + std::strerror(errno) +
+           " (no new file can be made in its folder)");
+    return fd;
+  }
+  // The target's folder, named and opened for the temporary file's life.
+  bool rememberFolder() {
+    const std::string folder = FolderOf(target);
+    if (folder.size() >= sizeof runState.folder) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::memcpy(runState.folder, folder.c_str(), folder.size() + 1);
+    runState.folderFd = OpenFolder();
+    return runState.folderFd >= 0;
+  }
+  // A new file of no name in the target's folder: nothing to remove when
+  // the run fails.
+  int openUnnamed() {
+    anInterruptsHeld quiet;
+    if (!rememberFolder()) return -1;
+    unnamed = true;
+    const int fd = ::openat(runState.folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int reason = errno;
+    RemoveTemporary();
+    errno = reason;
+    return fd;
+  }
+  // The whole unnamed file given its name, through the folder as it is named now.
+  void linkIn() {
+    const std::string name = target.substr(FolderOf(target).size());
+    const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file));
+    const int folder = OpenFolder();
+    const bool linked = folder >= 0 && ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    const int reason = errno;
+    if (folder >= 0) ::close(folder);
+    errno = reason;
+    if (!linked) fail();
+  }
   [[noreturn]] void fail() { Fail("cannot write " + std::string(path) + ": " + std::strerror(errno)); }
   bool writeHeader() {
+    const std::string head = header();
+    return std::fwrite(head.data(), 1, head.size(), file) == head.size();
+  }
+  std::string header() const {
     std::string head = "RIFF";
     Put32(head, uint32_t(36 + total));
     head += "WAVEfmt ";
@@ -399,7 +453,7 @@ class aWaveFile {
     Put16(head, 16);
     head += "data";
     Put32(head, uint32_t(total));
-    return std::fwrite(head.data(), 1, head.size(), file) == head.size();
+    return head;
   }
   const char* path;
   std::string target;  // the file renamed into place; empty: written directly
@@ -408,7 +462,8 @@ class aWaveFile {
   mode_t keptMode = NoMode;  // the replaced file's bits, set when the data is written
   std::string acl;           // the replaced file's access ACL; empty: none
   std::FILE* file = nullptr;
-  bool seekable = false, direct = false, emptied = false;
+  bool seekable = false, direct = false, inPlace = false, unnamed = false;
+  bool appending = false;  // written after what the file holds (a stream opened for appending)
   size_t total = 0;
   std::vector<unsigned char> held;
 };

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
@@ -144,6 +145,35 @@ bool writesFilesChannelsRead(aServer &server, const anEngineOptions &options) {
   return false;
 }
 
+// The programs that run this engine: its own, and the launcher that started
+// it (bin/tts names itself in QVOX_LAUNCHER; an engine started without one
+// takes its root's bin/tts, "../../bin/tts" from its own folder). An output
+// or a log that is one of them would overwrite a program with packets:
+// refused before either is made (46813, 46814).
+bool writesItsPrograms(aServer &server, const anEngineOptions &options) {
+  const char *launcher = std::getenv("QVOX_LAUNCHER");
+  const aFileIdentity program = identityOfPath("/proc/self/exe"),
+                      starter = identityOfPath(launcher != nullptr && *launcher != '\0' ? launcher : "../../bin/tts");
+  const std::pair<const char *, std::string> written[] = {{"-output", options.outputFile.value().text()},
+                                                         {"-log", options.logFile.value().text()}};
+  for (const auto &[option, path] : written) {
+    if (path.empty() || path == "stdout" || path == "stderr")
+      continue;
+    const aFileIdentity file = identityOfPath(path);
+    if (file == program) {
+      server.report(aMessage(46813, errorSeverity, "tts_main failed : %(1) %(2) is the engine's own program", TTS_HERE,
+                             option, path));
+      return true;
+    }
+    if (file == starter) {
+      server.report(aMessage(46814, errorSeverity, "tts_main failed : %(1) %(2) is the launcher that runs the engine",
+                             TTS_HERE, option, path));
+      return true;
+    }
+  }
+  return false;
+}
+
 // An input, output or log file named twice (by the option or through the
 // standard streams) would be emptied or overwritten when the output or the
 // log is made: refused before either is, and so is an output or a log that
@@ -255,7 +285,8 @@ int runEngine(int argumentCount, const char *const *argumentVector, aLogFile &lo
   bool startAllowed = server.messageHandler().maximumSeverity() <= warningSeverity;
   // Checked before the log or the output is made: neither may empty the
   // other or the input.
-  const bool namedTwice = namesOneFileTwice(server, options) || writesFilesChannelsRead(server, options);
+  const bool namedTwice = namesOneFileTwice(server, options) || writesItsPrograms(server, options) ||
+                          writesFilesChannelsRead(server, options);
   startAllowed = startAllowed && !namedTwice;
 
   // The log is made first, so a log that cannot be made leaves standard

@@ -465,3 +465,49 @@ TEST_F(EngineFiles, AnOutputOrALogInTheDataFolderIsRefused) {
     std::filesystem::remove(made);
   }
 }
+
+// The programs that run the engine take no output or log: the engine's own
+// (46813) and the launcher that started it (46814: named to the engine in
+// QVOX_LAUNCHER, else its root's bin/tts). A copy of the launcher (and of
+// the engine, for a root of its own) stands in, so that a fault overwrites
+// no program of the build.
+TEST_F(EngineFiles, TheProgramsThatRunTheEngineAreNoOutput) {
+  std::filesystem::create_directories(folder / "bin");
+  std::filesystem::create_directories(folder / "ttslibs/server");
+  const std::string launcher = path("bin/tts"), engine = path("ttslibs/server/tts");
+  std::filesystem::copy_file(TTS_LAUNCHER, launcher);
+  std::filesystem::copy_file(TTS_EXE, engine);
+  const std::string program = "[TTS46813]   Error   <<<<<<<<< tts_main failed : ",
+                    starter = "[TTS46814]   Error   <<<<<<<<< tts_main failed : ";
+  std::filesystem::create_symlink(engine, path("engine-link"));
+  const std::string kept[] = {readFile(launcher), readFile(engine)};
+  struct aCase {
+    const char *label;
+    const std::string &program;
+    std::vector<std::string> arguments;
+    std::string expected;
+  } cases[] = {
+      {"launcher: -output", launcher, {"-file", "/dev/null", "-output", launcher},
+       starter + "-output " + launcher + " is the launcher that runs the engine"},
+      {"launcher: -log", launcher, {"-file", "/dev/null", "-log", "bin/../bin/tts"}, starter + "-log "},
+      {"launcher: its engine", launcher, {"-file", "/dev/null", "-output", engine},
+       program + "-output " + engine + " is the engine's own program"},
+      {"engine: -log", engine, {"-file", "/dev/null", "-log", path("engine-link")}, program + "-log "},
+      {"engine: its root's bin/tts", engine, {"-file", "/dev/null", "-output", launcher},
+       starter + "-output " + launcher},
+  };
+  const std::string here = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  for (const aCase &c : cases) {
+    const aFinishedRun run = RunTTSOnStreams(c.arguments, {"/dev/null", path("out.txt"), path("errors.txt")}, 0,
+                                             c.program.c_str());
+    // The message's lines are wrapped: read as one.
+    std::string said = readFile(path("errors.txt"));
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    EXPECT_EQ(run.exitCode, 1) << c.label << '\n' << said;
+    EXPECT_NE(said.find(c.expected), std::string::npos) << c.label << '\n' << said;
+    EXPECT_TRUE(readFile(launcher) == kept[0]) << c.label << ": the launcher changed";
+    EXPECT_TRUE(readFile(engine) == kept[1]) << c.label << ": the engine changed";
+  }
+  std::filesystem::current_path(here);
+}

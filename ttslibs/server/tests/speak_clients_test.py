@@ -325,7 +325,7 @@ def stub_table():
     hello = b"Hello world."
     big = (b"A chapter of some length, read aloud from a file. " * 21000)[:1 << 20]
     typographic = "Don\u2019t say \u201cno\u201d \u2014 it\u2019s fine\u2026 \U0001F642 \u010d\u0151\u0153 \u20ac5"
-    spelled = b"Don't say \"no\"  -  it's fine...  c\xf6oe EUR5"
+    spelled = b"Don't say \"no\" - it's fine...  c\xf6oe  EUR 5"
     rate = str(RATE)
     common = ["./tts", "", "", rate]
     # Every character from U+0080 to U+2FFF, and some beyond: both

@@ -15,6 +15,9 @@ engine was sent), or misbehaves as STUB_MODE says:
              asleep until killed
     gate     half the text sent, STUB_MARK.<pid> written, then waits until
              STUB_WRITERS such files are there before sending the rest
+
+With STUB_SPOKEN set, a file of that name is made once a text is read: a
+test tells a WAV file refused before the speech from one refused after.
 """
 import glob
 import os
@@ -66,6 +69,8 @@ def main():
     rate = struct.unpack_from("<I", body, 0)[0] - LINEAR16
     kind, _, text = read_request(sys.stdin.buffer)
     assert kind == 3, "no text after the open request"
+    if os.environ.get("STUB_SPOKEN"):
+        open(os.environ["STUB_SPOKEN"], "a").close()
     send(5, struct.pack("<HHHH", 1, 1 if mode == "refuse" else 0, 1, 0))
     if mode == "refuse":
         return

@@ -31,7 +31,7 @@ constexpr aTreeModuleMessage invalidDataBlock = {48006, "WaveSyntControl: invali
 constexpr aTreeModuleMessage invalidControlAudioFormat = {48007,
                                                           "WaveSyntControl: invalid audio format - %(1)"};
 constexpr aTreeModuleMessage outputFileNotWritten = {48008,
-                                                     "wavesynt: The output file %(1) could not be written."};
+                                                     "wavesynt: The output file %(1) could not be written (%(2))."};
 constexpr aTreeModuleMessage invalidSamplingRate = {48009, "WaveSyntControl: invalid sampling rate"};
 constexpr aTreeModuleMessage invalidVolume = {48010, "WaveSyntControl: invalid volume scaling"};
 constexpr aTreeModuleMessage invalidCommand = {48011,

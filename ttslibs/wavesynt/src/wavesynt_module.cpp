@@ -3,6 +3,8 @@
 #include "wavesynt/wavesynt_module.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -59,7 +61,7 @@ void WriteOutputFile(const aWaveSyntDataBlock& block, const aWaveSyntPacket& wav
   if (file.is_open() && wave.streamSize() != 0)
     file.write(reinterpret_cast<const char*>(wave.streamData()), wave.streamSize());
   if (!file.is_open() || !file.flush())
-    Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, name.text());
+    Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, name.text(), std::strerror(errno));
 }
 
 }  // namespace

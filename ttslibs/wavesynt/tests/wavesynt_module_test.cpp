@@ -296,6 +296,7 @@ TEST_F(aWaveSyntModuleTest, InputAndOutputFilesInAModuleCall) {
   ASSERT_NE(Find(messages, 48008), nullptr);
   EXPECT_EQ(Find(messages, 48008)->severity(), warningSeverity);
   EXPECT_EQ(Find(messages, 48008)->insertImage(1), path("out/wave.raw"));
+  EXPECT_EQ(Find(messages, 48008)->insertImage(2), "No such file or directory");  // the system's reason
 
   std::filesystem::remove(path("frames.r"));
   EXPECT_EQ(module(*block, ""), nullptr);

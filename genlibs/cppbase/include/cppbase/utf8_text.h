@@ -12,6 +12,13 @@
 // "\u0151" as "\xf6", "\u0153" as "oe"; empty for any other character.
 std::string_view NearestLatin1Letters(char32_t code);
 
+// The Latin-1 spelling of a character beyond Latin-1, shared by 16-bit and
+// UTF-8 text: typographic marks plainly ("\u2019" as "'", "\u2014" as "-"),
+// invisible ones as nothing, Greek letters of formulas by name ("\u0394" as
+// " delta "), a marked letter as its nearest Latin-1 letters. False when it
+// has none.
+bool Latin1SpellingOf(char32_t code, std::string_view& spelling);
+
 // UTF-8 to Latin-1: characters beyond Latin-1 get their plain spelling
 // (quotes, dashes, ellipsis, ..., a marked letter its nearest Latin-1
 // letter), invisible ones vanish, others are left out and counted in

@@ -19,8 +19,9 @@ std::string AttachmentFolder();
 
 // part: the MIME part's raw lines, headers included. refused: the name is
 // not plain (nothing is written); failed: the part could not be decoded or
-// a file not written (nothing is left behind).
-anUnpackResult UnpackAudioAttachment(const std::string& part, const std::string& name);
+// a file not written (nothing is left behind), reason then says why (the
+// file or folder and the system's reason).
+anUnpackResult UnpackAudioAttachment(const std::string& part, const std::string& name, std::string& reason);
 
 // The file in the attachment folder that receives "playaiff " and the name
 // the attachment was written under ("./" before a name that starts with

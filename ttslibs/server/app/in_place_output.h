@@ -1,0 +1,108 @@
+// Writing a WAV file where it stands, for the places a whole file cannot be
+// renamed into: a regular file reached through a standard stream
+// (/dev/stdout sent to a file), a file in a folder that takes new files but
+// no renames (append-only). The room is reserved before a byte changes, so
+// that a full file system leaves the file as it was; a stream opened for
+// appending gets the WAV after what it holds, as "cat a.wav >> f" would.
+#pragma once
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+namespace wave_output {
+
+// The flags the file system keeps for a folder (append-only, immutable); 0
+// when they cannot be read.
+inline unsigned FolderFlags(const std::string& Folder) {
+  const int fd = ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int flags = 0;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = 0;
+  ::close(fd);
+  return unsigned(flags);
+}
+
+// A folder no file may be renamed into or out of: a file is written there
+// in place, or made unnamed and linked in when whole (append-only).
+inline bool TakesNoRenames(unsigned Flags) { return (Flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0; }
+inline bool TakesNewFiles(unsigned Flags) { return (Flags & FS_IMMUTABLE_FL) == 0; }
+
+// True when the regular file File is the client's standard output or error
+// opened for appending (">> f.wav", "2>> log.txt").
+inline bool StreamAppends(const struct stat& File) {
+  if (!S_ISREG(File.st_mode)) return false;
+  for (int stream : {1, 2}) {
+    struct stat status;
+    const int flags = ::fcntl(stream, F_GETFL);
+    if (flags >= 0 && (flags & O_APPEND) != 0 && ::fstat(stream, &status) == 0 && status.st_dev == File.st_dev &&
+        status.st_ino == File.st_ino)
+      return true;
+  }
+  return false;
+}
+
+// The file Fd cut back to its old size Old, as far as it can be (a file
+// marked append-only cannot).
+inline void TakeBack(int Fd, off_t Old) {
+  struct stat now;
+  if (::fstat(Fd, &now) == 0 && now.st_size != Old && ::ftruncate(Fd, Old) != 0) {
+    // what was added stays: the failure's line says so
+  }
+}
+
+// Room for Count bytes at At in Fd, whose size was Old; a file system that
+// reserves none is written as it comes. False, with errno and the size put
+// back, when the room is not there.
+inline bool ReserveRoom(int Fd, off_t At, off_t Count, off_t Old) {
+  const int failed = ::posix_fallocate(Fd, At, Count);
+  if (failed == 0 || failed == EOPNOTSUPP || failed == ENODEV) return true;
+  TakeBack(Fd, Old);
+  errno = failed;
+  return false;
+}
+
+// Opens the regular file Path to be written in place, appended to when
+// Append; a file marked append-only takes only writes at its end.
+inline int OpenInPlace(const char* Path, bool Append) {
+  const int fd = ::open(Path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  return fd < 0 && errno == EPERM && Append ? ::open(Path, O_WRONLY | O_APPEND | O_CLOEXEC) : fd;
+}
+
+// Head then Body written over the regular file Fd from its start (after its
+// end when Append), the rest of a longer file cut; the room is reserved
+// first. False, with errno, when it is not written; an append is taken
+// back. A file opened only for appending (append-only) reserves nothing.
+inline bool WriteInPlace(int Fd, bool Append, const std::string& Head, const unsigned char* Body, size_t BodySize) {
+  struct stat status;
+  const int flags = ::fcntl(Fd, F_GETFL);
+  if (flags < 0 || ::fstat(Fd, &status) != 0) return false;
+  const bool appendOnly = (flags & O_APPEND) != 0;
+  const off_t old = status.st_size, size = off_t(Head.size() + BodySize);
+  off_t at = Append ? old : 0;
+  if (!appendOnly && !ReserveRoom(Fd, at, size, old)) return false;
+  for (const auto& [bytes, count] : {std::pair{reinterpret_cast<const unsigned char*>(Head.data()), Head.size()},
+                                     std::pair{Body, BodySize}})
+    for (size_t done = 0; done < count;) {
+      const ssize_t n =
+          appendOnly ? ::write(Fd, bytes + done, count - done) : ::pwrite(Fd, bytes + done, count - done, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int reason = n < 0 ? errno : ENOSPC;
+        if (Append) TakeBack(Fd, old);
+        errno = reason;
+        return false;
+      }
+      done += size_t(n);
+      at += n;
+    }
+  return Append || old <= size || ::ftruncate(Fd, size) == 0;
+}
+
+}  // namespace wave_output
