@@ -74,13 +74,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFrontEndOnBothModels, EngineTranscriptionDuringSpe
                          ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
                                             ::testing::Values(&englishKind, &emailKind, &italianKind)));
 
-class EngineRequestDuringSpeechTest : public ::testing::TestWithParam<uint8_t> {
-protected:
-  void SetUp() override {
-    if (!HasDefaultVoiceData())
-      GTEST_SKIP() << "the build generated no voice data";
-  }
-};
+class EngineRequestDuringSpeechTest : public anEnglishVoiceTest {};
 
 // A text sent in the EXIT's write, behind a text in progress, is not spoken
 // and is counted by 46705, and the text in progress is named by 46710,

@@ -103,12 +103,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFrontEndOnBothModels, EngineTranscriptionTest,
                          ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
                                             ::testing::Values(&englishKind, &emailKind, &italianKind)));
 
-class EngineLongTranscriptionTest : public ::testing::TestWithParam<uint8_t> {
+class EngineLongTranscriptionTest : public anEnglishVoiceTest {
 protected:
-  void SetUp() override {
-    if (!HasDefaultVoiceData())
-      GTEST_SKIP() << "the build generated no voice data";
-  }
   // Some 900 KB: seconds of work, however fast the build.
   const std::string longText = LongEnglishText(10000);
   // Lets the engine read the request and begin it.

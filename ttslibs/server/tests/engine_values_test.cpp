@@ -26,13 +26,7 @@ const std::vector<aValueCase> valueCases = {
     {"AudioFormat", "303054464", {"", " ", "-1", "0x10", "1.5", "4294967296"}},
 };
 
-class EngineValuesTest : public ::testing::TestWithParam<uint8_t> {
-protected:
-  void SetUp() override {
-    if (!HasDefaultVoiceData())
-      GTEST_SKIP() << "the build generated no voice data";
-  }
-};
+class EngineValuesTest : public anEnglishVoiceTest {};
 
 TEST_P(EngineValuesTest, ARefusedValueKeepsTheValueItHad) {
   const uint8_t model = GetParam();

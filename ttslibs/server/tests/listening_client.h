@@ -4,6 +4,8 @@
 // and Italian, each with a text of several sentences and a short text to
 // transcribe.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
 #include <utility>
@@ -82,3 +84,13 @@ inline bool HasKindData(const aChannelKind &kind) {
   return kind.languageCode == 9 ? HasItalianVoiceData() : HasDefaultVoiceData();
 }
 
+
+// A test over the English voice on the model its parameter names; skipped
+// when the build made no voice data.
+class anEnglishVoiceTest : public ::testing::TestWithParam<uint8_t> {
+protected:
+  void SetUp() override {
+    if (!HasDefaultVoiceData())
+      GTEST_SKIP() << "the build generated no voice data";
+  }
+};
