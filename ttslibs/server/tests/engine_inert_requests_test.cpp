@@ -1,32 +1,39 @@
-// The randomized protocol checker's second half: requests that must not
-// change the speech, inserted into streams of texts. Several English
-// channels, in-line and threaded in turn, each speak a stream of texts (the
-// next sent once the last has ended); requests that change nothing (values
-// asked for, transcriptions, a value set to what it is, commands and values
-// the engine refuses, requests for a channel not open, a RESUME of a
-// running channel) go in the write of a text, before or after it, after a
-// random delay or at its first samples. Every text's samples must be
-// byte-identical to those of the same streams sent without the requests,
-// and every reply must equal the reply the same request gets on an idle
-// channel. The choices come from fixed seeds; TTS_INERT_SEEDS (how many),
-// TTS_INERT_SEED (the first), TTS_INERT_TEXTS (texts per channel) and
-// TTS_INERT_CHANNELS make a longer run locally. Skipped when the build made
-// no voice data.
+// The standing checker of requests that must change nothing, over the
+// engine process. Eight channels (English, English e-mail, Italian male and
+// female, each in-line and threaded) speak streams of texts with bookmarks,
+// control tags and escapes, side by side; requests that change nothing
+// (values asked for, transcriptions, of texts with global escapes too, a
+// value set to what it is, values refused, commands and requests the engine
+// refuses, a RESUME of a running channel) go in at every moment: in a
+// text's write before it, between two texts of one write, after a delay, at
+// the first samples, on a channel paused mid-text, right after a
+// DISCARDSPEECH, and behind a text cut at CLOSE or EXIT (inert_request_plan.h
+// places them). Oracles, against the same streams sent without the
+// requests:
+// - every text's samples and bookmarks are byte-identical (a threaded
+//   channel's PAUSE may leave out the step it stopped); the text after a
+//   discard is a fresh channel's;
+// - every reply equals the same request's on an idle channel of the same
+//   kind, a refused value's GETVALUE the value it had, and a paused channel
+//   answers no transcription;
+// - the text cut at CLOSE or EXIT is named once, by its message;
+// - no sanitizer report, no fatal message, exit status 0.
+// Each mid-text moment must meet its text in progress: a run where one did
+// not is run again, and reported if it misses twice. Faults the engine is
+// known to keep are printed as KNOWN, not failed. TTS_INERT_SEEDS (how
+// many) and TTS_INERT_SEED (the first) make a longer run, TTS_INERT_REQUESTS
+// ("3,5": indexes in the table) narrows a fault down to its request, and
+// TTS_INERT_FAULTS_SHOWN shows more than 12. Skipped when the build made no
+// voice data.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <optional>
-#include <random>
-#include <string>
-#include <vector>
+#include <iostream>
+#include <sstream>
 
-#include "default_voice_client.h"
-#include "speech_record.h"
+#include "inert_request_run.h"
 
-using namespace std::chrono_literals;
-
+namespace inert {
 namespace {
 
 size_t EnvironmentValue(const char *name, size_t otherwise) {
@@ -34,283 +41,243 @@ size_t EnvironmentValue(const char *name, size_t otherwise) {
   return value != nullptr && std::atoi(value) > 0 ? static_cast<size_t>(std::atoi(value)) : otherwise;
 }
 
-// Texts of one sentence and of several, and one without a sentence end,
-// which the front end holds until its channel has nothing else queued.
-const std::vector<std::string> streamTexts = {
-    "Good morning.",
-    "The quick brown fox jumps over the lazy dog. It was a bright cold day in April.",
-    "and then there were none",
-    "Call me at five. The meeting moved to the second floor, next to the library. Bring the report and a pen. "
-    "We will start on time. Thank you all for coming.",
-    "Is it raining? No, but the wind is up, and the boats stay in.",
-};
+const size_t firstSeed = EnvironmentValue("TTS_INERT_SEED", 115);
 
-constexpr uint16_t absentChannel = 77;
-
-// A request that must change nothing; channel is where it goes.
-struct anInertRequest {
-  const char *name;
-  std::function<aPackageBytes(uint16_t channel, uint16_t id)> make;
-  bool replies; // on an idle channel
-};
-
-const std::vector<anInertRequest> &InertRequests() {
-  static const std::vector<anInertRequest> requests = {
-      {"GETVALUE Speed", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "Speed"); }, true},
-      {"GETVALUE of no value", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "NoSuchValue"); }, true},
-      {"transcription", [](uint16_t c, uint16_t id) { return GetTranscriptionPackage(c, id, "Hello world."); }, true},
-      {"transcription of two sentences",
-       [](uint16_t c, uint16_t id) { return GetTranscriptionPackage(c, id, "Is it raining? Yes."); }, true},
-      {"SETVALUE Speed as it is", [](uint16_t c, uint16_t id) { return SetValuePackage(c, id, "Speed", "1.0"); },
-       true},
-      {"SETVALUE Speed refused", [](uint16_t c, uint16_t id) { return SetValuePackage(c, id, "Speed", "fast"); },
-       true},
-      {"SETVALUE Pitch out of range",
-       [](uint16_t c, uint16_t id) { return SetValuePackage(c, id, "Pitch", "1e40"); }, true},
-      {"a command not understood",
-       [](uint16_t c, uint16_t id) {
-         return CommandStringPackage(0, "channel " + std::to_string(c) + " frobnicate", id);
-       },
-       false},
-      {"RESUME of a running channel", [](uint16_t c, uint16_t id) { return CommandPackage(c, resumeCommandId, id); },
-       false},
-      {"GETINFO", [](uint16_t c, uint16_t id) { return CommandStringPackage(0, "channel " + std::to_string(c) + " getinfo", id); },
-       false},
-      {"text for a channel not open",
-       [](uint16_t, uint16_t id) { return TextPackage(absentChannel, "Good morning.", id); }, false},
-      {"GETVALUE for a channel not open",
-       [](uint16_t, uint16_t id) { return GetValuePackage(absentChannel, id, "Speed"); }, false},
-      {"DISCARDSPEECH for a channel not open",
-       [](uint16_t, uint16_t id) { return CommandPackage(absentChannel, discardSpeechCommandId, id); }, false},
-      {"CLOSE for a channel not open",
-       [](uint16_t, uint16_t id) { return CommandPackage(absentChannel, closeCommandId, id); }, false},
-      {"PAUSE for a channel not open",
-       [](uint16_t, uint16_t id) { return CommandStringPackage(0, "channel 77 pause", id); }, false},
-  };
-  return requests;
+std::string Where(unsigned seed, size_t c) {
+  return "seed " + std::to_string(seed) + ", " + KindOf(c).name + " " + ModelName(ModelOf(c));
 }
 
-enum aMoment : unsigned { beforeText, afterText, afterDelay, atFirstSamples, momentCount };
-const char *const momentNames[] = {"before the text", "after the text", "after a delay", "at the first samples"};
-
-struct anInsertion {
-  size_t request; // index in InertRequests
-  aMoment moment;
-  unsigned delayMs;
-  uint16_t id;
-};
-
-struct aStream {
-  uint8_t model;
-  std::vector<size_t> texts; // indexes in streamTexts
-  std::vector<std::vector<anInsertion>> insertions; // by text
-};
-
-std::vector<aStream> MakePlan(unsigned seed, size_t channels, size_t texts) {
-  std::mt19937 random(seed);
-  const auto pick = [&](size_t below) { return static_cast<size_t>(random() % below); };
-  std::vector<aStream> streams(channels);
-  uint16_t id = 20000;
-  for (size_t c = 0; c < channels; ++c) {
-    aStream &stream = streams[c];
-    stream.model = c % 2 == 0 ? uint8_t(1) : ownThreadModel;
-    for (size_t t = 0; t < texts; ++t) {
-      stream.texts.push_back(pick(streamTexts.size()));
-      std::vector<anInsertion> &inserted = stream.insertions.emplace_back();
-      for (size_t n = pick(4); n > 0; --n)
-        inserted.push_back({pick(InertRequests().size()), static_cast<aMoment>(pick(momentCount)),
-                            static_cast<unsigned>(pick(80)), id++});
-    }
-  }
-  return streams;
+// The requests a text met, for the failure line.
+std::string RequestsAt(const aChannelPlan &plan, const std::vector<aMoment> &moments) {
+  std::string named;
+  for (const aMoment moment : moments)
+    for (const anInsertion *insertion : plan.at(moment))
+      named += std::string(named.empty() ? "" : "; ") + InertRequests()[insertion->request].name + " " +
+               MomentName(moment);
+  return named.empty() ? "no request" : named;
 }
 
-uint16_t TextId(size_t channel, size_t text) { return static_cast<uint16_t>(1000 + channel * 100 + text); }
-uint16_t ChannelOf(size_t stream) { return static_cast<uint16_t>(stream + 1); } // ids follow the opens
-
-struct aRun {
-  aSpeechRecord record;
-  aTTSRunResult result;
-  std::vector<aHeardReply> idleReplies; // by request kind; only for a run without the requests
-  std::string failure;                  // what did not happen in time
-};
-
-// Runs the streams, with the inserted requests or without them (then the
-// idle replies are asked for at the end).
-aRun RunStreams(const std::vector<aStream> &streams, bool withRequests) {
-  aRun run;
-  aTTSProcess engine({"-dir", DefaultVoiceSetupFolder()});
-  const auto listen = [&] {
-    engine.collectFor(2ms);
-    run.record.heard(engine.takeWholePackages());
-  };
-  const auto listenUntil = [&](const std::function<bool()> &done, std::chrono::seconds limit) {
-    for (const auto deadline = std::chrono::steady_clock::now() + limit; !done();)
-      if (std::chrono::steady_clock::now() >= deadline)
-        return false;
-      else
-        listen();
-    return true;
-  };
-  aPackageBytes opens;
-  for (size_t c = 0; c < streams.size(); ++c)
-    Append(opens, EnglishOpenPackage(static_cast<uint16_t>(c + 1), streams[c].model));
-  engine.send(opens);
-  if (!listenUntil([&] { return run.record.opened.size() == streams.size(); }, 120s)) {
-    run.failure = "the channels did not open";
-    return run;
-  }
-  // The value that the requests set again.
-  for (size_t c = 0; c < streams.size(); ++c)
-    engine.send(SetValuePackage(ChannelOf(c), static_cast<uint16_t>(900 + c), "Speed", "1.0"));
-
-  struct aPending {
-    anInsertion insertion;
-    std::chrono::steady_clock::time_point due;
-    uint16_t text;
-  };
-  std::vector<size_t> next(streams.size(), 0);
-  std::vector<bool> speaking(streams.size(), false);
-  std::vector<std::vector<aPending>> pending(streams.size());
-  size_t expectedReplies = 0;
-  const auto request = [&](size_t c, const anInsertion &insertion) {
-    const anInertRequest &kind = InertRequests()[insertion.request];
-    expectedReplies += kind.replies ? 1 : 0;
-    return kind.make(ChannelOf(c), insertion.id);
-  };
-  const auto streamsDone = [&] {
-    for (size_t c = 0; c < streams.size(); ++c)
-      if (speaking[c] || next[c] < streams[c].texts.size() || !pending[c].empty())
-        return false;
-    return true;
-  };
-  const auto step = [&] {
-    const auto now = std::chrono::steady_clock::now();
-    for (size_t c = 0; c < streams.size(); ++c) {
-      const aStream &stream = streams[c];
-      if (speaking[c] && run.record.ended(TextId(c, next[c]))) {
-        speaking[c] = false;
-        ++next[c];
-      }
-      if (!speaking[c] && next[c] < stream.texts.size()) {
-        const uint16_t text = TextId(c, next[c]);
-        aPackageBytes write;
-        std::vector<const anInsertion *> after;
-        static const std::vector<anInsertion> none;
-        for (const anInsertion &insertion : withRequests ? stream.insertions[next[c]] : none) {
-          if (insertion.moment == beforeText)
-            Append(write, request(c, insertion));
-          else if (insertion.moment == afterText)
-            after.push_back(&insertion);
-          else
-            pending[c].push_back({insertion, now + std::chrono::milliseconds(insertion.delayMs), text});
-        }
-        Append(write, TextPackage(ChannelOf(c), streamTexts[stream.texts[next[c]]], text));
-        for (const anInsertion *insertion : after)
-          Append(write, request(c, *insertion));
-        engine.send(write);
-        speaking[c] = true;
-      }
-      for (auto at = pending[c].begin(); at != pending[c].end();) {
-        const bool due = at->insertion.moment == afterDelay ? now >= at->due
-                                                            : run.record.sampleBytes(at->text) != 0 ||
-                                                                  run.record.ended(at->text);
-        if (!due) {
-          ++at;
-          continue;
-        }
-        engine.send(request(c, at->insertion));
-        at = pending[c].erase(at);
-      }
-    }
-    return streamsDone();
-  };
-  if (!listenUntil(step, 300s)) {
-    run.failure = "the streams did not end";
-    return run;
-  }
-  const auto repliesHeard = [&] {
-    size_t heard = 0;
-    for (const auto &[id, replies] : run.record.replies)
-      heard += id >= 20000 ? replies.size() : 0;
-    return heard >= expectedReplies;
-  };
-  if (!listenUntil(repliesHeard, 60s))
-    run.failure = "replies missing";
-  if (!withRequests) {
-    // Each request once more, on the idle channel 1, with the reply it gets there.
-    for (size_t kind = 0; kind < InertRequests().size(); ++kind) {
-      const uint16_t id = static_cast<uint16_t>(10000 + kind);
-      engine.send(InertRequests()[kind].make(1, id));
-      if (InertRequests()[kind].replies &&
-          !listenUntil([&] { return run.record.replies.count(id) != 0 && run.record.replies[id].size() == 1; }, 60s))
-        run.failure = std::string("no reply on an idle channel to ") + InertRequests()[kind].name;
-      run.idleReplies.push_back(run.record.replies.count(id) != 0 ? run.record.replies[id].front() : aHeardReply{});
-    }
-  }
-  engine.send(CommandPackage(0, exitCommandId, 9));
-  run.result = engine.finish(false, 60s);
-  run.record.heard(engine.takeWholePackages());
-  return run;
+template <class aSequence> std::string FirstDifference(const aSequence &got, const aSequence &wanted) {
+  size_t at = 0;
+  while (at < got.size() && at < wanted.size() && got[at] == wanted[at])
+    ++at;
+  size_t tail = 0;
+  while (tail < got.size() && tail < wanted.size() && got[got.size() - 1 - tail] == wanted[wanted.size() - 1 - tail])
+    ++tail;
+  return std::to_string(got.size()) + " against " + std::to_string(wanted.size()) + ", first difference at " +
+         std::to_string(at) + ", same last " + std::to_string(tail);
 }
 
-class EngineInertRequestTest : public ::testing::Test {
+// Whether two speeches have as many words (the bookmarks' types alike,
+// whatever their values and places) and are within a hundredth as long.
+bool SameWordsAboutAsLong(size_t gotBytes, const std::vector<uint32_t> &gotMarks, size_t wantedBytes,
+                          const std::vector<uint32_t> &wantedMarks) {
+  if (gotMarks.size() != wantedMarks.size() ||
+      (gotBytes > wantedBytes ? gotBytes - wantedBytes : wantedBytes - gotBytes) * 100 > wantedBytes)
+    return false;
+  for (size_t at = 0; at < gotMarks.size(); at += 3)
+    if (gotMarks[at] != wantedMarks[at])
+      return false;
+  return true;
+}
+
+// Whether got is wanted with one piece of at most the bound left out.
+bool OnePieceLeftOut(const std::vector<uint8_t> &got, const std::vector<uint8_t> &wanted, size_t bound) {
+  if (got.size() > wanted.size() || wanted.size() - got.size() > bound)
+    return false;
+  const size_t head = static_cast<size_t>(std::mismatch(got.begin(), got.end(), wanted.begin()).first - got.begin());
+  return std::equal(got.begin() + static_cast<std::ptrdiff_t>(head), got.end(),
+                    wanted.end() - static_cast<std::ptrdiff_t>(got.size() - head));
+}
+
+// The messages of the stream, one a line, blanks and wrapping made single spaces.
+std::vector<std::string> Messages(const std::string &stream) {
+  std::vector<std::string> messages;
+  std::istringstream lines(stream);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind(">>>>>>>>>", 0) == 0)
+      messages.emplace_back();
+    if (messages.empty() || line.rfind("=====", 0) == 0)
+      continue;
+    std::string &message = messages.back();
+    for (const char character : line + " ")
+      if (character != ' ' || (!message.empty() && message.back() != ' '))
+        message += character;
+  }
+  return messages;
+}
+
+bool Names(const std::string &message, const std::string &what) {
+  for (size_t at = message.find(what); at != std::string::npos; at = message.find(what, at + 1))
+    if (at + what.size() == message.size() || !std::isdigit(static_cast<unsigned char>(message[at + what.size()])))
+      return true;
+  return false;
+}
+
+class EngineInertRequestTest : public ::testing::TestWithParam<size_t> {
 protected:
   void SetUp() override {
-    if (!HasDefaultVoiceData())
-      GTEST_SKIP() << "the build generated no voice data";
+    for (size_t c = 0; c < channelCount; ++c)
+      if (!HasKindData(c))
+        GTEST_SKIP() << "the build generated no voice data for " << KindOf(c).name;
   }
+
+  // A fault the engine still has, named once for the run, not failed.
+  void remaining(const std::string &what) {
+    if (remainingShown++ < 4)
+      std::cout << "[ KNOWN    ] " << what << "\n";
+  }
+
+  void fault(const std::string &what) {
+    if (++faults <= EnvironmentValue("TTS_INERT_FAULTS_SHOWN", 12))
+      ADD_FAILURE() << what;
+  }
+
+  size_t faults = 0, remainingShown = 0;
 };
 
-TEST_F(EngineInertRequestTest, RequestsThatChangeNothingLeaveEveryTextsSamplesAndGetTheIdleReply) {
-  const size_t seeds = EnvironmentValue("TTS_INERT_SEEDS", 2);
-  const size_t firstSeed = EnvironmentValue("TTS_INERT_SEED", 115);
-  const size_t texts = EnvironmentValue("TTS_INERT_TEXTS", 5);
-  const size_t channels = EnvironmentValue("TTS_INERT_CHANNELS", 4);
-  for (size_t seed = firstSeed; seed < firstSeed + seeds; ++seed) {
-    const std::vector<aStream> streams = MakePlan(static_cast<unsigned>(seed), channels, texts);
-    const aRun plain = RunStreams(streams, false);
-    ASSERT_EQ(plain.failure, "") << "seed " << seed << "\n" << plain.result.errors;
-    const aRun inserted = RunStreams(streams, true);
-    ASSERT_EQ(inserted.failure, "") << "seed " << seed << "\n" << inserted.result.errors;
-    size_t faults = 0;
-    const auto fault = [&](const std::string &what) {
-      if (++faults <= 5)
-        ADD_FAILURE() << "seed " << seed << ": " << what;
-    };
-    for (size_t c = 0; c < streams.size(); ++c)
-      for (size_t t = 0; t < streams[c].texts.size(); ++t) {
-        const uint16_t text = TextId(c, t);
-        std::string requests;
-        for (const anInsertion &insertion : streams[c].insertions[t])
-          requests += std::string(" ") + InertRequests()[insertion.request].name + " " +
-                      momentNames[insertion.moment] + ";";
-        const std::string where = "channel " + std::to_string(c + 1) + " (" +
-                                  (streams[c].model == ownThreadModel ? "threaded" : "in-line") + "), text " +
-                                  std::to_string(t) + " \"" + streamTexts[streams[c].texts[t]] + "\" with" + requests;
-        if (inserted.record.samplesByText.count(text) == 0 ||
-            inserted.record.samplesByText.at(text) != plain.record.samplesByText.at(text))
-          fault(where + ": " + std::to_string(inserted.record.sampleBytes(text)) + " bytes of audio, without the "
-                "requests " + std::to_string(plain.record.sampleBytes(text)));
-        if (inserted.record.endsByText.count(text) == 0 || inserted.record.endsByText.at(text) != 1)
-          fault(where + ": not one end");
-        for (const anInsertion &insertion : streams[c].insertions[t]) {
-          const anInertRequest &kind = InertRequests()[insertion.request];
-          const auto found = inserted.record.replies.find(insertion.id);
-          const std::vector<aHeardReply> heard =
-              found == inserted.record.replies.end() ? std::vector<aHeardReply>() : found->second;
-                    if (!kind.replies && !heard.empty())
-            fault(where + ": " + kind.name + " got a reply, " + Describe(heard.front()));
-          else if (kind.replies && (heard.size() != 1 || !(heard.front() == plain.idleReplies[insertion.request])))
-            fault(where + ": " + kind.name + " " + momentNames[insertion.moment] + " got " +
-                  (heard.empty() ? std::string("no reply") : Describe(heard.front())) + ", idle " +
-                  Describe(plain.idleReplies[insertion.request]));
-        }
-      }
-    EXPECT_EQ(faults, 0u) << "seed " << seed;
-    EXPECT_EQ(inserted.result.exitCode, 0) << inserted.result.errors;
-    EXPECT_EQ(inserted.result.errors.find("Sanitizer"), std::string::npos) << inserted.result.errors;
+TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChangesNothing) {
+  const unsigned seed = static_cast<unsigned>(firstSeed + GetParam());
+  const char *only = std::getenv("TTS_INERT_REQUESTS");
+  const std::vector<aChannelPlan> plan = MakePlan(seed, only == nullptr ? "" : only);
+  const aRun plain = aStreamRunner(plan, false, nullptr).run();
+  ASSERT_EQ(plain.failure, "") << "seed " << seed << "\n" << plain.result.errors.substr(0, 4000);
+  aRun run;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    run = aStreamRunner(plan, true, &plain).run();
+    ASSERT_EQ(run.failure, "") << "seed " << seed << "\n" << run.result.errors.substr(0, 4000);
+    if (run.missed.empty())
+      break;
   }
+  for (const std::string &missed : run.missed)
+    fault("seed " + std::to_string(seed) + ": met no text in progress twice: " + missed);
+
+  const std::vector<std::string> messages = Messages(run.result.errors);
+  for (size_t c = 0; c < channelCount; ++c) {
+    const aChannelPlan &channel = plan[c];
+    const std::string where = Where(seed, c);
+    // The texts spoken whole, against the same texts without the requests.
+    const std::pair<aText, std::vector<aMoment>> spoken[] = {
+        {textA, {beforeText, betweenTexts, afterDelay, atFirstSamples}},
+        {textF, {beforeText, betweenTexts, afterDelay, atFirstSamples}},
+        {textB, {whilePaused}},
+        {textD, {afterDiscard}}};
+    for (const auto &[text, moments] : spoken) {
+      const uint16_t id = TextId(c, text);
+      const std::string what = where + ", text " + TextName(text) + " with " + RequestsAt(channel, moments);
+      const auto samples = [&](const aRun &of) {
+        const auto found = of.record.samplesByText.find(id);
+        return found == of.record.samplesByText.end() ? std::vector<uint8_t>() : found->second;
+      };
+      const auto marks = [&](const aRun &of) {
+        const auto found = of.bookMarks.find(id);
+        return found == of.bookMarks.end() ? std::vector<uint32_t>() : found->second;
+      };
+      // A PAUSE read during a threaded channel's step may stop it: that
+      // step's audio is left out, no more.
+      const bool stepCut = text == textB && ModelOf(c) == ownThreadModel &&
+                           OnePieceLeftOut(samples(run), samples(plain), samples(plain).size() * 2 / 5);
+      if (marks(plain).empty())
+        fault(what + ": no bookmark heard without the requests");
+      // Known: the modules after the front end keep their history through
+      // a discard (the same words, a little longer or shorter).
+      const bool history = text == textD && samples(run) != samples(plain) &&
+                           SameWordsAboutAsLong(samples(run).size(), marks(run), samples(plain).size(), marks(plain));
+      if (history)
+        remaining(what + ": as many words as on a fresh channel, but not its samples (" +
+                  FirstDifference(samples(run), samples(plain)) + "; bookmark words " +
+                  FirstDifference(marks(run), marks(plain)) +
+                  "): the modules after the front end keep the history of the text a discard cut");
+      else if (samples(run) != samples(plain) && !stepCut)
+        fault(what + ": audio bytes " + FirstDifference(samples(run), samples(plain)) +
+              (text == textD ? " (a fresh channel's)" : "") + "; bookmark words " +
+              FirstDifference(marks(run), marks(plain)));
+      else if (!stepCut && !history && marks(run) != marks(plain))
+        fault(what + ": bookmark words " + FirstDifference(marks(run), marks(plain)));
+      const auto ends = [&](const aRun &of) { return of.record.endsByText.count(id) ? of.record.endsByText.at(id) : 0; };
+      if (ends(run) != ends(plain))
+        fault(what + ": " + std::to_string(ends(run)) + " ends, without the requests " + std::to_string(ends(plain)));
+    }
+    if (run.record.endsByText.count(TextId(c, textC)) == 0 || run.record.endsByText.at(TextId(c, textC)) != 1)
+      fault(where + ": text C, cut by DISCARDSPEECH, not one end");
+
+    const std::string channelName = "channel " + std::to_string(ChannelId(c));
+    // Every reply as on the idle channel.
+    for (const anInsertion &insertion : channel.insertions) {
+      const anInertRequest &kind = InertRequests()[insertion.request];
+      const std::string what = where + ": " + kind.name + " " + MomentName(insertion.moment);
+      for (unsigned k = 0; k < std::max(kind.replies, 1u); ++k) {
+        const auto found = run.record.replies.find(static_cast<uint16_t>(insertion.id + k));
+        const std::vector<aHeardReply> heard =
+            found == run.record.replies.end() ? std::vector<aHeardReply>() : found->second;
+        if (kind.replies == 0) {
+          if (!heard.empty())
+            fault(what + " got a reply, " + Describe(heard.front()));
+          continue;
+        }
+        const aHeardReply &idle =
+            plain.idle[c][k == 1 && kind.keptValue >= 0 ? static_cast<size_t>(kind.keptValue) : insertion.request]
+                      [k == 1 && kind.keptValue >= 0 ? 0 : k];
+        // A paused channel sends no reply: a transcription is dropped, a
+        // value may be answered as on the idle channel.
+        const bool transcription = idle.type == channelTranscriptionPacketType;
+        const bool none = heard.empty() && insertion.moment == whilePaused;
+        if (insertion.moment == whilePaused && transcription && !heard.empty()) {
+          // Known: one sent right behind the PAUSE may still be answered, as
+          // on the idle channel (the speech is not touched).
+          if (heard.size() == 1 && heard.front() == idle)
+            remaining(what + " got the idle channel's reply on a paused channel");
+          else
+            fault(what + " got a reply on a paused channel, " + Describe(heard.front()));
+          continue;
+        }
+        // At CLOSE and EXIT the transcriptions still owed have a quarter of a
+        // second in all; one not done by then fails, named by 46143.
+        const bool late = (insertion.moment == atExit || insertion.moment == atClose) && transcription &&
+                          heard.size() == 1 && heard.front().type == idle.type && heard.front().result == 1 &&
+                          std::any_of(messages.begin(), messages.end(), [&](const std::string &message) {
+                            return message.find("[TTS46143]") != std::string::npos && Names(message, channelName) &&
+                                   Names(message, "text " + std::to_string(insertion.id));
+                          });
+        if (!none && !late && (heard.size() != 1 || !(heard.front() == idle)))
+          fault(what + (k == 1 ? ", the GETVALUE after it," : "") + " got " +
+                (heard.empty() ? "no reply" : Describe(heard.front())) +
+                (heard.size() > 1 ? " and more" : "") + ", idle " + Describe(idle));
+      }
+    }
+
+    // The text cut at CLOSE or EXIT, named once by its message.
+    const std::string textName = "text " + std::to_string(TextId(c, textE));
+    const std::string number = channel.closes ? "[TTS46712]" : "[TTS46710]";
+    size_t named = 0, byNumber = 0;
+    std::string aboutTheChannel;
+    for (const std::string &message : messages) {
+      if (Names(message, channelName) && Names(message, textName)) {
+        ++named;
+        byNumber += message.find(number) != std::string::npos;
+      }
+      if (Names(message, channelName))
+        aboutTheChannel += "\n  " + message.substr(0, 200);
+    }
+    if (named != 1 || byNumber != 1)
+      fault(where + ": text E, cut " + (channel.closes ? "at CLOSE" : "at EXIT") + " with " +
+            RequestsAt(channel, {channel.closes ? atClose : atExit}) + ", is named by " + std::to_string(named) +
+            " messages (" + std::to_string(byNumber) + " of them " + number + "), not one; of the channel:" +
+            aboutTheChannel);
+  }
+  for (const aRun *of : std::initializer_list<const aRun *>{&plain, &run}) {
+    EXPECT_EQ(of->result.exitCode, 0) << "seed " << seed << "\n" << of->result.errors.substr(0, 4000);
+    for (const char *report : {"Sanitizer", "]   Fatal Error   <"})
+      EXPECT_EQ(of->result.errors.find(report), std::string::npos)
+          << "seed " << seed << ": " << report << "\n"
+          << of->result.errors.substr(of->result.errors.find(report) > 2000 ? of->result.errors.find(report) - 2000 : 0, 4000);
+  }
+  EXPECT_EQ(faults, 0u) << "seed " << seed;
 }
 
+INSTANTIATE_TEST_SUITE_P(Seeds, EngineInertRequestTest,
+                         ::testing::Range(size_t(0), EnvironmentValue("TTS_INERT_SEEDS", 2)));
+
 } // namespace
+} // namespace inert

@@ -1,0 +1,235 @@
+#pragma once
+// What the inert-request checker sends: the channel kinds and their texts,
+// the requests that must change nothing, the moments they are sent at, and
+// the plan that places every request at every moment, on every kind and
+// model, in each run (a covering design: each request meets each moment on
+// one channel, and over the moments every kind and both models).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "default_voice_client.h"
+
+namespace inert {
+
+// One kind of channel and the texts of its stream: A with F queued behind
+// it in one write (requests before, between, during), B paused and
+// resumed, C cut by a DISCARDSPEECH, D after it, E cut at the end by a
+// CLOSE or the EXIT. The texts hold bookmarks, control tags and escapes of
+// a text's own scope; the mid-text moments need A, B and C long.
+struct aChannelKind {
+  const char *name;
+  uint16_t languageCode;
+  uint16_t genderCode;
+  uint8_t emailSupport; // 1: the e-mail preprocessor before the front end
+  std::string a, f, b, c, d, e;
+};
+
+inline std::string Repeated(const std::string &text, int times) {
+  std::string all;
+  for (int n = 0; n < times; ++n)
+    all += text;
+  return all;
+}
+
+inline const std::vector<aChannelKind> &ChannelKinds() {
+  static const std::string english =
+      "Call me at five. The meeting moved to the second floor, \\!Mw1 next to the library. \\mrk=5\\ Bring the "
+      "report and a pen. We will start on time, \\emp\\ as always. Thank you all for coming. ";
+  // The e-mail preprocessor passes a message on some hundred words a step:
+  // C's message is long enough for a discard to find a rest there.
+  static const std::string body =
+      "The meeting moved to the second floor, next to the library. Bring the report and a pen.\n"
+      "We will start on time, as always. The slides are on the shared drive; see the second folder.\n\n"
+      "> Shall we meet at noon today?\n> I will bring the maps.\n\nFine with me. Call me at five if the "
+      "train is late. The room is booked until six, and the caterers come at half past four.\n\n";
+  const auto message = [](int bodies) {
+    return "From: Ann Smith <ann@example.com>\nTo: John Brown <john@example.com>\nSubject: the meeting\n\n"
+           "Hi John,\n\n" +
+           Repeated(body, bodies) + "Thanks,\nAnn\n";
+  };
+  static const std::string italian =
+      "Il comitato si \xe8 riunito marted\xec. Hanno parlato della nuova biblioteca, \\!Mw1 e poi del parco. "
+      "\\mrk=5\\ Nessuno era d'accordo su niente. La prossima riunione \xe8 a maggio, \\emp\\ come sempre. ";
+  static const std::vector<aChannelKind> kinds = {
+      {"English", 4, 2, 2, english, "Good morning.", Repeated(english, 2), english,
+       "Is it raining? No, but the wind is up, \\!Mw9 and the boats stay in.", Repeated(english, 100)},
+      {"English e-mail", 4, 2, 1, message(1), "From: John Brown <john@example.com>\nSubject: re\n\nThanks.\n",
+       message(2), message(4), "From: John Brown <john@example.com>\nSubject: rain\n\nIs it raining? No.\n",
+       message(60)},
+      {"Italian male", 9, 2, 2, italian, "Buongiorno.", Repeated(italian, 2), italian,
+       "Piove? No, ma c'\xe8 vento, \\!Mw9 e le barche restano in porto.", Repeated(italian, 100)},
+      {"Italian female", 9, 1, 2, italian, "Buongiorno.", Repeated(italian, 2), italian,
+       "Piove? No, ma c'\xe8 vento, \\!Mw9 e le barche restano in porto.", Repeated(italian, 100)},
+  };
+  return kinds;
+}
+
+constexpr size_t channelCount = 8; // every kind on both models
+inline const aChannelKind &KindOf(size_t channel) { return ChannelKinds()[channel % ChannelKinds().size()]; }
+inline uint8_t ModelOf(size_t channel) { return channel < ChannelKinds().size() ? uint8_t(1) : ownThreadModel; }
+inline const char *ModelName(uint8_t model) { return model == ownThreadModel ? "threaded" : "in-line"; }
+inline uint16_t ChannelId(size_t channel) { return static_cast<uint16_t>(channel + 1); } // ids follow the opens
+
+// Every bookmark the channel can send: the text's own and each word's.
+constexpr uint32_t allBookMarks = userBookMarkRule | wordStartBookMarkType | wordEndBookMarkType;
+
+// A channel like the plan's channel, opened by the request of that id.
+inline aPackageBytes OpenChannel(size_t channel, uint16_t packetId) {
+  const aChannelKind &kind = KindOf(channel);
+  aSpeakerParameterBlock voice;
+  voice.genderCode = kind.genderCode;
+  return OpenRequestPackage(aChannelOpenPacket(0, 0, packetId, kind.languageCode, defaultVoiceFormat,
+                                               ModelOf(channel), kind.emailSupport, allBookMarks, voice, ""));
+}
+
+inline bool HasKindData(size_t channel) {
+  return KindOf(channel).languageCode == 9 ? HasItalianVoiceData() : HasDefaultVoiceData();
+}
+
+constexpr uint16_t absentChannel = 77;
+
+// A request that must change nothing: one package or two (a refused value
+// and the GETVALUE that shows it kept), with ids id and id + 1.
+struct anInertRequest {
+  std::string name;
+  std::function<aPackageBytes(uint16_t channel, uint16_t id)> make;
+  unsigned replies = 0;     // packages answered on an idle channel
+  bool whilePaused = true;  // inert on a paused channel too (a RESUME is not)
+  int keptValue = -1;       // the second reply is that of this request on an idle channel
+};
+
+inline anInertRequest Transcription(const std::string &text) {
+  return {"transcription of \"" + text + "\"",
+          [text](uint16_t c, uint16_t id) { return GetTranscriptionPackage(c, id, text); }, 1};
+}
+
+// A value refused, then asked for: it must be the one it was.
+inline anInertRequest RefusedValue(const std::string &name, const std::string &value, int kept) {
+  return {"SETVALUE " + name + " \"" + value + "\" refused",
+          [name, value](uint16_t c, uint16_t id) {
+            return Concatenate(
+                {SetValuePackage(c, id, name, value), GetValuePackage(c, static_cast<uint16_t>(id + 1), name)});
+          },
+          2, true, kept};
+}
+
+inline std::string CommandLine(uint16_t channel, const char *command) {
+  return "channel " + std::to_string(channel) + " " + command;
+}
+
+// The GETVALUEs come first: the refused values' kept value is theirs.
+inline const std::vector<anInertRequest> &InertRequests() {
+  static const std::vector<anInertRequest> requests = {
+      {"GETVALUE Speed", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "Speed"); }, 1},
+      {"GETVALUE Pitch", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "Pitch"); }, 1},
+      {"GETVALUE of no value", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "NoSuchValue"); }, 1},
+      Transcription("Hello world."),
+      Transcription("Is it raining? Yes."),
+      Transcription("\\!Rw250 Hello \\!Mw77 world."),
+      Transcription("\\spd=250\\ Call me at nine."),
+      Transcription("\\!uSf The river bank is green."),
+      {"SETVALUE Speed as it is", [](uint16_t c, uint16_t id) { return SetValuePackage(c, id, "Speed", "1.0"); },
+       1},
+      RefusedValue("Speed", "fast", 0),
+      RefusedValue("Speed", "", 0),
+      RefusedValue("Speed", " ", 0),
+      RefusedValue("Speed", "-1", 0),
+      RefusedValue("Speed", "0x10", 0),
+      RefusedValue("Pitch", "1e40", 1),
+      {"a command not understood",
+       [](uint16_t c, uint16_t id) { return CommandStringPackage(0, CommandLine(c, "frobnicate"), id); }},
+      {"RESUME of a running channel", [](uint16_t c, uint16_t id) { return CommandPackage(c, resumeCommandId, id); },
+       0, false},
+      {"GETINFO", [](uint16_t c, uint16_t id) { return CommandStringPackage(0, CommandLine(c, "getinfo"), id); }},
+      {"text for a channel not open",
+       [](uint16_t, uint16_t id) { return TextPackage(absentChannel, "Good morning.", id); }},
+      {"GETVALUE for a channel not open",
+       [](uint16_t, uint16_t id) { return GetValuePackage(absentChannel, id, "Speed"); }},
+      {"DISCARDSPEECH for a channel not open",
+       [](uint16_t, uint16_t id) { return CommandPackage(absentChannel, discardSpeechCommandId, id); }},
+      {"CLOSE for a channel not open",
+       [](uint16_t, uint16_t id) { return CommandPackage(absentChannel, closeCommandId, id); }},
+      {"PAUSE for a channel not open",
+       [](uint16_t, uint16_t id) { return CommandStringPackage(0, CommandLine(absentChannel, "pause"), id); }},
+  };
+  return requests;
+}
+
+enum aMoment : unsigned {
+  beforeText,     // in A's write, before it
+  betweenTexts,   // in A's write, between A and F
+  afterDelay,     // during A
+  atFirstSamples, // of A
+  whilePaused,    // B paused at its first samples, resumed after a delay
+  afterDiscard,   // in the write of the DISCARDSPEECH that cuts C
+  atClose,        // behind E, in a CLOSE's write
+  atExit,         // behind E, read before the EXIT
+  momentCount
+};
+inline const char *MomentName(aMoment moment) {
+  static const char *const names[] = {"before the text",  "between two texts in one write",
+                                      "after a delay",    "at the first samples",
+                                      "while paused",     "right after a DISCARDSPEECH",
+                                      "behind a text at CLOSE", "behind a text at EXIT"};
+  return names[moment];
+}
+// The moments that must meet a text in progress.
+inline bool MidText(aMoment moment) { return moment != beforeText; }
+
+struct anInsertion {
+  size_t request; // in InertRequests
+  aMoment moment;
+  uint16_t id;
+};
+
+struct aChannelPlan {
+  bool closes = false; // else cut at the EXIT
+  std::vector<anInsertion> insertions;
+  std::vector<unsigned> delaysMs; // of the afterDelay insertions, in order
+  unsigned pauseMs = 0;
+  std::vector<const anInsertion *> at(aMoment moment) const {
+    std::vector<const anInsertion *> found;
+    for (const anInsertion &insertion : insertions)
+      if (insertion.moment == moment)
+        found.push_back(&insertion);
+    return found;
+  }
+};
+
+// Request r at in-stream moment m goes to channel (r + 3m + seed) mod 8: over
+// the six moments a request visits six channels, every kind and both models.
+// Half the channels end at a CLOSE, half at the EXIT (one of each model and
+// of each kind); the requests behind them go round those four.
+// Only the requests named (by index, "3,5") are placed when the list is
+// given: a fault found is then narrowed down to its request.
+inline std::vector<aChannelPlan> MakePlan(unsigned seed, const std::string &only = "") {
+  std::vector<aChannelPlan> plan(channelCount);
+  const size_t kinds = ChannelKinds().size();
+  std::vector<size_t> closing, exiting;
+  for (size_t c = 0; c < channelCount; ++c) {
+    plan[c].closes = (c % kinds + c / kinds + seed) % 2 == 0;
+    (plan[c].closes ? closing : exiting).push_back(c);
+    plan[c].pauseMs = 60 + (seed * 37 + c * 53) % 200;
+  }
+  uint16_t id = 20000;
+  for (unsigned m = 0; m < momentCount; ++m)
+    for (size_t r = 0; r < InertRequests().size(); ++r) {
+      const aMoment moment = static_cast<aMoment>(m);
+      if ((moment == whilePaused && !InertRequests()[r].whilePaused) ||
+          (!only.empty() && ("," + only + ",").find("," + std::to_string(r) + ",") == std::string::npos))
+        continue;
+      const size_t c = moment == atClose  ? closing[(r + seed) % closing.size()]
+                       : moment == atExit ? exiting[(r + seed) % exiting.size()]
+                                          : (r + 3 * m + seed) % channelCount;
+      plan[c].insertions.push_back({r, moment, id});
+      id = static_cast<uint16_t>(id + 2);
+      if (moment == afterDelay)
+        plan[c].delaysMs.push_back((seed * 31 + r * 17) % 80);
+    }
+  return plan;
+}
+
+} // namespace inert
