@@ -150,10 +150,14 @@ NEAREST_LETTERS = {0x132: "IJ", 0x133: "ij", 0x149: "n", 0x152: "OE", 0x153: "oe
 
 
 def say(line):
-    """One line on standard error, its bytes as the command line gave them."""
-    sys.stderr.flush()
-    sys.stderr.buffer.write(os.fsencode(line) + b"\n")
-    sys.stderr.buffer.flush()
+    """One line on the stream failures go to (standard error unless that is
+    an OUT; none when both are), its bytes as the command line gave them."""
+    if RunState.failures is None:
+        return
+    stream = sys.stderr if RunState.failures == 2 else sys.stdout
+    stream.flush()
+    stream.buffer.write(os.fsencode(line) + b"\n")
+    stream.buffer.flush()
 
 
 def latin1_spelling(character):
@@ -395,6 +399,15 @@ def main(argv):
         sys.stderr.write(USAGE)
         return 1
     tts, setup_dir, setup_file, rate = argv[1], argv[2], argv[3], argv[4]
+    outputs = argv[5::2]
+    # A WAV file sent to a standard stream must be all it carries: the report
+    # lines and a failure's lines go to the other one, or nowhere when both
+    # are its file (`> f.wav 2>&1`); the engine's messages then go nowhere
+    # either.
+    to_output = any(is_standard_output(os.fsencode(o)) for o in outputs)
+    RunState.error_is_an_output = any(is_standard_output(os.fsencode(o), 2) for o in outputs)
+    report = sys.stdout if not to_output else None if RunState.error_is_an_output else sys.stderr
+    RunState.failures = 2 if not RunState.error_is_an_output else None if to_output else 1
     if not re.fullmatch("[0-9]+", rate) or not 0 < int(rate) <= 0xFFFFF:
         raise Failure("not a rate: " + rate)
     rate = int(rate)
@@ -402,18 +415,11 @@ def main(argv):
         name = os.fsencode(setup_file).decode("utf-8").encode("latin-1")
     except UnicodeError:
         raise Failure("the set-up file name is not Latin-1: " + setup_file) from None
-    outputs = argv[5::2]
     refusal = (same_file_refusal(tts, outputs, argv[6::2]) or
                read_file_refusal(tts, setup_dir, setup_file, rate, outputs) or
                next(filter(None, map(output_refusal, outputs)), None))
     if refusal:
         raise Failure(refusal)
-    # A WAV file sent to a standard stream must be all it carries: the report
-    # lines go to the other one, or nowhere when both are its file (`> f.wav
-    # 2>&1`); the engine's messages then go nowhere either.
-    to_output = any(is_standard_output(os.fsencode(o)) for o in outputs)
-    RunState.error_is_an_output = any(is_standard_output(os.fsencode(o), 2) for o in outputs)
-    report = sys.stdout if not to_output else None if RunState.error_is_an_output else sys.stderr
     # Every text is read before anything is spoken: a bad one stops the run
     # before any file is written.
     texts = [text_of(argument) for argument in argv[6::2]]

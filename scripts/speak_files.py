@@ -26,13 +26,15 @@ ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGABRT, 
 class RunState:
     """What an ending run must undo: the engine's process and the temporary
     file (its folder's path, that folder opened when the file was made, and
-    its name there); and whether a WAV file goes to the standard error,
-    which then carries no note or message."""
+    its name there); whether a WAV file goes to the standard error, which
+    then carries no note or message; and the standard stream a failure's
+    lines go to (2, 1, or None: nowhere)."""
     engine = None
     folder = b""
     folder_fd = None
     temporary = None
     error_is_an_output = False
+    failures = 2
 
 
 def open_folder():

@@ -401,6 +401,16 @@ int Run(int argc, char** argv) {
     std::fputs(Usage, stderr);
     return 1;
   }
+  // A WAV file sent to a standard stream must be all it carries: the report
+  // lines and a failure's lines go to the other one, or nowhere when both
+  // are its file.
+  bool toOutput = false;
+  for (int i = 5; i + 1 < argc; i += 2) {
+    toOutput = toOutput || run_files::IsStandardStream(argv[i], 1);
+    ErrorIsAnOutput = ErrorIsAnOutput || run_files::IsStandardStream(argv[i], 2);
+  }
+  FILE* report = !toOutput ? stdout : ErrorIsAnOutput ? nullptr : stderr;
+  runState.failures = !ErrorIsAnOutput ? stderr : toOutput ? nullptr : stdout;
   const std::string_view digits(argv[4]);
   // Digits only: no sign, no blanks (a value past the range saturates).
   const long rate =
@@ -414,14 +424,6 @@ int Run(int argc, char** argv) {
   if (refusal.empty()) refusal = run_files::ReadFileRefusal(argv[1], argv[2], argv[3], defaultSetup, argc, argv, 5);
   for (int i = 5; refusal.empty() && i + 1 < argc; i += 2) refusal = run_files::OutputRefusal(argv[i]);
   if (!refusal.empty()) Fail(refusal);
-  // A WAV file sent to a standard stream must be all it carries: the report
-  // lines go to the other one, or nowhere when both are its file.
-  bool toOutput = false;
-  for (int i = 5; i + 1 < argc; i += 2) {
-    toOutput = toOutput || run_files::IsStandardStream(argv[i], 1);
-    ErrorIsAnOutput = ErrorIsAnOutput || run_files::IsStandardStream(argv[i], 2);
-  }
-  FILE* report = !toOutput ? stdout : ErrorIsAnOutput ? nullptr : stderr;
   // Every text is read before anything is spoken: a bad one stops the run
   // before any file is written.
   std::vector<std::string> texts;
@@ -442,7 +444,7 @@ int Run(int argc, char** argv) {
     if (wave.bytes() == 0 && IsBlank(texts[size_t(i - 5) / 2])) {
       // The other files are still made; the status tells.
       wave.discard();
-      std::fprintf(stderr, "no speech in the text\n");
+      wave_output::SayFailure("no speech in the text");
       spoken = false;
       continue;
     }

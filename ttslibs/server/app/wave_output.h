@@ -56,6 +56,7 @@ struct aRunState {
   char temporary[NAME_MAX + 1] = "";   // its name there; empty: none
   volatile sig_atomic_t engine = 0;    // the engine's process id; 0: none
   std::string unspoken;                // the line that names the texts a failure leaves unspoken
+  FILE* failures = stderr;             // the standard stream a failure's lines go to; nullptr: none
 };
 inline aRunState runState;
 
@@ -82,16 +83,23 @@ inline void Undo() {
 // Out of memory: no string is made for the line.
 [[noreturn]] inline void FailForMemory() {
   Undo();
-  std::fputs("out of memory: ", stderr);
-  std::fputs(std::strerror(ENOMEM), stderr);
-  std::fputs("\n", stderr);
+  if (FILE* out = runState.failures) {
+    std::fputs("out of memory: ", out);
+    std::fputs(std::strerror(ENOMEM), out);
+    std::fputs("\n", out);
+  }
   std::exit(1);
+}
+
+// A line of a failure, on the stream failures go to.
+inline void SayFailure(const std::string& Line) {
+  if (runState.failures != nullptr) std::fprintf(runState.failures, "%s\n", Line.c_str());
 }
 
 [[noreturn]] inline void Fail(const std::string& Why) {
   Undo();
-  std::fprintf(stderr, "%s\n", Why.c_str());
-  if (!runState.unspoken.empty()) std::fprintf(stderr, "%s\n", runState.unspoken.c_str());
+  SayFailure(Why);
+  if (!runState.unspoken.empty()) SayFailure(runState.unspoken);
   std::exit(1);
 }
 

@@ -4,15 +4,16 @@ clients, the tree it runs in and what it must leave (see that file).
 A row's keys: label; args (after TTS SETUP_DIR SETUP_FILE RATE); outs
 ({name: text}: the files that may change, each to the WAV of its text, or
 what an Exactly or a Spoken says); status (or a tuple of those allowed);
-error (a part of the standard error); make (the tree's files), mounts
+error (a part of a failure's lines: the standard error's, the standard
+output's when the standard error is stderr_file, an OUT); make (the tree's files), mounts
 ({folder: (kind, size)}: "tmpfs" or "ext2"), flags ({name: chattr's
 flags}, set last); umask; as_user; mode (the stand-in engine's); engine
 ("real": the build's own); stdout_file, stderr_file and their flags (the
 stream opened as "1<>", or ">>" with O_APPEND); during (done while the
 engine waits halfway, given the tree and the client), moves and removes
 (what it did); before_speech (a refusal must come before the engine has
-the text); tmpdir (TMPDIR's folder); errors_match (a pattern the standard
-error holds); same (two OUTs of one content); fault (a fault not mended
+the text); tmpdir (TMPDIR's folder); errors_match (a pattern those
+lines hold); same (two OUTs of one content); fault (a fault not mended
 yet: the row runs, its failures are printed as that fault's); skip.
 """
 import os
@@ -297,8 +298,7 @@ def rows(real_engine):
          "stdout_flags": APPEND, "mounts": FULL, "make": FILLED, "status": 1, "error": "No space left on device"},
         {"label": "/dev/stderr on a full file system (2>>)", "args": ["/dev/stderr", LONG_TEXT],
          "outs": {"full/f.wav": Exactly(OLD + wav(LONG_TEXT.encode()))}, "stderr_file": "full/f.wav",
-         "stderr_flags": APPEND, "mounts": FULL, "make": FILLED, "status": 1,
-         "fault": "the failure's own line is appended to the file the standard error appends to"},
+         "stderr_flags": APPEND, "mounts": FULL, "make": FILLED, "status": 1, "error": "No space left on device"},
         {"label": "a file on a full file system", "args": ["full/f.wav", LONG_TEXT],
          "outs": {"full/f.wav": LONG_TEXT.encode()}, "mounts": FULL, "make": FILLED, "status": 1,
          "error": "No space left on device"},

@@ -270,18 +270,25 @@ def run_row(row):
         check(status in statuses, "%s: status %d, not %s (%r)" % (where, status, statuses, errors))
         check(not (row.get("before_speech") and status > 0 and spoken),
               "%s: refused after the speech (%r)" % (where, errors))
+        # A failure's lines are never written to an OUT: with the standard
+        # error a file of the row's (an OUT), they follow the report lines on
+        # the standard output.
+        failures = errors
         if to_output is None:
-            check(re.fullmatch(rb"(.*: [0-9.]+ s of audio in [0-9.]+ s\n)*", output) is not None,
+            reported = re.match(rb"(.*: [0-9.]+ s of audio in [0-9.]+ s\n)*", output).end()
+            failures = output[reported:] if row.get("stderr_file") else errors
+            check(reported == len(output) or row.get("stderr_file"),
                   "%s: the standard output carries %r" % (where, output[:80]))
-        lines = errors.decode("latin-1").splitlines()
-        check(b"Traceback" not in errors, "%s: a traceback: %r" % (where, errors[-300:]))
-        if status > 0 and not row.get("stderr_file"):
+        lines = failures.decode("latin-1").splitlines()
+        check(b"Traceback" not in errors + output, "%s: a traceback: %r" % (where, (errors + output)[-300:]))
+        if status > 0:
             check(len(lines) >= 1 and re.fullmatch(r".*[a-z].*", lines[0]) and all(" not spoken" in line
                                                                                     for line in lines[1:]),
                 "%s: not one line with a reason: %r" % (where, lines))
-        check(row.get("error", "") in errors.decode("latin-1"), "%s: no %r in %r" % (where, row.get("error"), errors))
-        check(re.search(row.get("errors_match", ""), errors.decode("latin-1")) is not None,
-              "%s: nothing like %r in %r" % (where, row.get("errors_match"), errors))
+        check(row.get("error", "") in failures.decode("latin-1"),
+              "%s: no %r in %r" % (where, row.get("error"), failures))
+        check(re.search(row.get("errors_match", ""), failures.decode("latin-1")) is not None,
+              "%s: nothing like %r in %r" % (where, row.get("errors_match"), failures))
     clean = {c: (s, re.sub(rb" in [0-9.]+ s\n", b"\n", o), re.sub(rb" in [0-9.]+ s\n", b"\n", e))
              for c, (s, o, e) in results.items()}
     check(clean["native"] == clean["script"], "%s: the clients differ: %r" % (label, clean))
