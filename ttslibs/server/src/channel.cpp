@@ -15,6 +15,7 @@
 
 namespace {
 const std::string blanks = " \t";
+constexpr uint16_t transcriptionRequestType = 4;
 constexpr uint32_t samplingRateMask = 0xFFFFF;
 constexpr float kilohertzPerHertz = 0.001f;
 const std::string frontEndRole = "frontend";
@@ -203,6 +204,7 @@ bool aChannel::close(bool byClient) {
                   TTS_HERE, UnsignedImage(channelIdField), UnsignedImage(referenceIdField.load())));
   startOfSpeechField = true;
   deleteCurrentPacket();
+  heldOutputField.reset();
   dropTranscription();
   transcriptionModulesField.reset();
   sequenceField.clear();
@@ -282,6 +284,7 @@ void aChannel::restart() {
   referenceIdField = 0;
   textPendingField = false;
   deleteCurrentPacket();
+  heldOutputField.reset(); // what a PAUSE held of the speech ended
   clearFrontEndText();
   startOfSpeechField = true;
 }
@@ -314,6 +317,13 @@ void aChannel::clearFrontEndText() {
 }
 
 bool aChannel::enqueuePacket(aPacket *packet) {
+  // The commands sent before it are carried out: a transcription that finds
+  // the channel paused is dropped unanswered now, not at its turn, which may
+  // come after the RESUME sent behind it.
+  if (packet != nullptr && packet->getType() == transcriptionRequestType && !isRunning()) {
+    delete packet;
+    return true;
+  }
   if (!hostField.admitRequest(queueField, packet, maximumChannelQueueBytes, channelIdField))
     return false;
   std::lock_guard<std::mutex> guard(threadObjectMutexField);

@@ -90,6 +90,7 @@ int aChannel::processStep(bool &flag) {
   int action = noChannelAction;
   {
     aChannelStepScope scope(*this);
+    shipHeldOutput();
     action = determineNextAction();
     switch (action) {
     case runModuleAction:
@@ -270,14 +271,20 @@ void aChannel::advanceModule() {
     shipOutput(finished);
     return;
   }
-  // A pause during the step drops its audio, but the client still learns
-  // that the speech it waits for has ended. A stopped step's end was sent
-  // by the discard that stopped it.
-  const bool ends = finished->getType() == wavePacketType && !stopRequested() &&
-                    (static_cast<aWaveSyntPacket *>(finished)->speechBoundary() & endOfSpeechBoundary) != 0;
-  delete finished;
-  if (ends)
-    enqueueWaveSyntPacket(true);
+  // A PAUSE read during the step (a threaded channel's) keeps what the step
+  // made, its end too, for the RESUME: the speech is the same as without
+  // the pause. A stopped step's end was sent by the discard that stopped
+  // it; an EXIT names the text instead.
+  if (stopRequested()) {
+    delete finished;
+    return;
+  }
+  heldOutputField.reset(finished);
+}
+
+void aChannel::shipHeldOutput() {
+  if (heldOutputField && isRunning() && !stopRequested())
+    shipOutput(heldOutputField.release());
 }
 
 aChannel::aRequestTurn aChannel::requestTurn(const aPacket *front) {

@@ -70,15 +70,14 @@ TEST_F(ThreadedChannelTest, ResumeTakesUpWhatWasQueuedWhilePaused) {
   ASSERT_TRUE(waitForOutput(3));
 }
 
-TEST_F(ThreadedChannelTest, APauseDuringTheLastStepStillEndsTheSpeech) {
+TEST_F(ThreadedChannelTest, APauseDuringTheLastStepKeepsItsAudioAndItsEnd) {
   // PAUSE (and RESUME) reach a threaded channel while its last module runs.
-  // The audio of a step that ends paused may be dropped; the end of the
-  // speech never is.
+  // The step's audio and the end of the speech reach the client once the
+  // channel runs again; a step that ends paused holds them for the RESUME.
   struct aCase {
     const char *name;
     bool resumedInTheStep;
-    size_t audioBytes;
-  } cases[] = {{"paused and resumed within the step", true, 4}, {"still paused when the step ends", false, 0}};
+  } cases[] = {{"paused and resumed within the step", true}, {"still paused when the step ends", false}};
   for (const aCase &c : cases) {
     auto channel = speakingInTheGate();
     ASSERT_NE(channel, nullptr) << c.name;
@@ -91,15 +90,20 @@ TEST_F(ThreadedChannelTest, APauseDuringTheLastStepStillEndsTheSpeech) {
       aLockGuard step(channel->lock());
     }
     channel->resume();
+    // The held step goes out on the channel's thread, after the RESUME.
     size_t ends = 0, audio = 0;
-    for (const auto &packet : output())
-      if (packet->getType() == 7) {
-        auto &wave = static_cast<aWaveSyntPacket &>(*packet);
-        ends += (wave.speechBoundary() & endOfSpeechBoundary) != 0;
-        audio += wave.streamSize();
-      }
+    for (int look = 0; look < 2000 && ends == 0; ++look) {
+      if (look != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (const auto &packet : output())
+        if (packet->getType() == 7) {
+          auto &wave = static_cast<aWaveSyntPacket &>(*packet);
+          ends += (wave.speechBoundary() & endOfSpeechBoundary) != 0;
+          audio += wave.streamSize();
+        }
+    }
     EXPECT_EQ(ends, 1u) << c.name;
-    EXPECT_EQ(audio, c.audioBytes) << c.name;
+    EXPECT_EQ(audio, 4u) << c.name;
     EXPECT_TRUE(server.channels().closeChannel(channel->channelId())) << c.name;
   }
 }

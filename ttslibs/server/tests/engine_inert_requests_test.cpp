@@ -10,9 +10,9 @@
 // DISCARDSPEECH, and behind a text cut at CLOSE or EXIT (inert_request_plan.h
 // places them). Oracles, against the same streams sent without the
 // requests:
-// - every text's samples and bookmarks are byte-identical (a threaded
-//   channel's PAUSE may leave out the step it stopped); the text after a
-//   discard is a fresh channel's;
+// - every text's samples and bookmarks are byte-identical, a text paused
+//   mid-step and resumed too; the text after a discard is a fresh
+//   channel's;
 // - every reply equals the same request's on an idle channel of the same
 //   kind, a refused value's GETVALUE the value it had, and a paused channel
 //   answers no transcription;
@@ -79,15 +79,6 @@ bool SameWordsAboutAsLong(size_t gotBytes, const std::vector<uint32_t> &gotMarks
     if (gotMarks[at] != wantedMarks[at])
       return false;
   return true;
-}
-
-// Whether got is wanted with one piece of at most the bound left out.
-bool OnePieceLeftOut(const std::vector<uint8_t> &got, const std::vector<uint8_t> &wanted, size_t bound) {
-  if (got.size() > wanted.size() || wanted.size() - got.size() > bound)
-    return false;
-  const size_t head = static_cast<size_t>(std::mismatch(got.begin(), got.end(), wanted.begin()).first - got.begin());
-  return std::equal(got.begin() + static_cast<std::ptrdiff_t>(head), got.end(),
-                    wanted.end() - static_cast<std::ptrdiff_t>(got.size() - head));
 }
 
 // The messages of the stream, one a line, blanks and wrapping made single spaces.
@@ -174,10 +165,6 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
         const auto found = of.bookMarks.find(id);
         return found == of.bookMarks.end() ? std::vector<uint32_t>() : found->second;
       };
-      // A PAUSE read during a threaded channel's step may stop it: that
-      // step's audio is left out, no more.
-      const bool stepCut = text == textB && ModelOf(c) == ownThreadModel &&
-                           OnePieceLeftOut(samples(run), samples(plain), samples(plain).size() * 2 / 5);
       if (marks(plain).empty())
         fault(what + ": no bookmark heard without the requests");
       // Known: the modules after the front end keep their history through
@@ -189,11 +176,11 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
                   FirstDifference(samples(run), samples(plain)) + "; bookmark words " +
                   FirstDifference(marks(run), marks(plain)) +
                   "): the modules after the front end keep the history of the text a discard cut");
-      else if (samples(run) != samples(plain) && !stepCut)
+      else if (samples(run) != samples(plain))
         fault(what + ": audio bytes " + FirstDifference(samples(run), samples(plain)) +
               (text == textD ? " (a fresh channel's)" : "") + "; bookmark words " +
               FirstDifference(marks(run), marks(plain)));
-      else if (!stepCut && !history && marks(run) != marks(plain))
+      else if (!history && marks(run) != marks(plain))
         fault(what + ": bookmark words " + FirstDifference(marks(run), marks(plain)));
       const auto ends = [&](const aRun &of) { return of.record.endsByText.count(id) ? of.record.endsByText.at(id) : 0; };
       if (ends(run) != ends(plain))
@@ -224,12 +211,7 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
         const bool transcription = idle.type == channelTranscriptionPacketType;
         const bool none = heard.empty() && insertion.moment == whilePaused;
         if (insertion.moment == whilePaused && transcription && !heard.empty()) {
-          // Known: one sent right behind the PAUSE may still be answered, as
-          // on the idle channel (the speech is not touched).
-          if (heard.size() == 1 && heard.front() == idle)
-            remaining(what + " got the idle channel's reply on a paused channel");
-          else
-            fault(what + " got a reply on a paused channel, " + Describe(heard.front()));
+          fault(what + " got a reply on a paused channel, " + Describe(heard.front()));
           continue;
         }
         // At CLOSE and EXIT the transcriptions still owed have a quarter of a

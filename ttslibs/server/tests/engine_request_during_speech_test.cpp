@@ -3,7 +3,8 @@
 // the speech loses nothing, on every front end; a CLOSE the loop refuses
 // leaves its channel as it was; at EXIT a text queued behind the text in
 // progress is counted the same way on both models; a SETVALUE behind a
-// text takes effect between its sentences.
+// text takes effect between its sentences; a PAUSE in the middle of a step
+// loses no speech and lets no transcription behind it be answered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,6 +164,46 @@ TEST_P(EngineRequestDuringSpeechTest, ASetValueBehindATextTakesEffectAfterItsFir
   ASSERT_EQ(client.record.replies[500].size(), 1u);
   EXPECT_EQ(client.record.replies[500].front().result, 0);
   client.exit();
+}
+
+// A PAUSE at a text's first samples, in the middle of its first step, with
+// a transcription behind it in the same write, and a RESUME after pauses of
+// several lengths (the step the PAUSE met still running at the RESUME, or
+// done before it): the text is spoken byte for byte as without the pause,
+// with one end, and the paused channel answers no transcription.
+TEST_P(EngineRequestDuringSpeechTest, APauseMidStepLosesNoSpeechAndAnswersNoTranscription) {
+  const uint8_t model = GetParam();
+  aListeningClient client;
+  ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, model)}, {2, EnglishOpenPackage(2, model)}}));
+  const std::string text = englishKind.text;
+  uint16_t id = 200;
+  for (const std::chrono::milliseconds pause : {0ms, 20ms, 150ms, 600ms}) {
+    const std::string at = std::string(ModelName(model)) + ", paused " + std::to_string(pause.count()) + " ms";
+    // Channel 1 speaks the same texts without a pause: the modules' history
+    // of the texts before is alike.
+    const auto alone = static_cast<uint16_t>(id - 100);
+    client.send(TextPackage(1, text, alone));
+    ASSERT_TRUE(client.listenUntil([&] { return client.record.ended(alone); })) << at;
+    client.send(TextPackage(2, text, id));
+    ASSERT_TRUE(client.listenUntil([&] { return client.record.sampleBytes(id) != 0; })) << at;
+    client.send(Concatenate({CommandPackage(2, pauseCommandId, 3),
+                             GetTranscriptionPackage(2, static_cast<uint16_t>(id + 50), englishKind.transcribed)}));
+    client.listen(pause);
+    client.send(CommandPackage(2, resumeCommandId, 4));
+    ASSERT_TRUE(client.listenUntil([&] { return client.record.ended(id); })) << at;
+    EXPECT_EQ(client.record.endsByText[id], 1u) << at;
+    EXPECT_TRUE(client.record.samplesByText[id] == client.record.samplesByText[alone])
+        << at << ": " << client.record.sampleBytes(id) << " bytes of audio, alone " << client.record.sampleBytes(alone);
+    ++id;
+  }
+  // Answered in order, after any reply the transcriptions could have had.
+  client.send(GetValuePackage(2, 600, "Speed"));
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.replies.count(600) != 0; })) << ModelName(model);
+  for (uint16_t request = 250; request < 250 + 4; ++request)
+    EXPECT_EQ(client.record.replies.count(request), 0u) << ModelName(model) << ", transcription " << request;
+  const aTTSRunResult result = client.exit();
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineRequestDuringSpeechTest,

@@ -242,6 +242,8 @@ private:
   // Output of a step for the client; an audio packet that ends the speech
   // closes it.
   void shipOutput(aPacket *packet);
+  // The output held by a PAUSE goes out once the channel runs again.
+  void shipHeldOutput();
   // enqueueWaveSyntPacket for the request named.
   void sendEmptyWave(bool endMarker, uint16_t referenceId);
   // A threaded channel looks at its queue again.
@@ -265,6 +267,9 @@ private:
   uint16_t channelIdField = 0;
   uint16_t moduleIndexField = 0;
   aPacket *currentPacketField = nullptr; // owned
+  // The output of a step a PAUSE met, sent at the RESUME before anything
+  // else of the speech; written under the channel's lock.
+  std::unique_ptr<aPacket> heldOutputField;
   aLockable lockField;
   std::atomic<uint16_t> referenceIdField{0};
   std::string nameField;
