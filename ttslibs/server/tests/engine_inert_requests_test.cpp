@@ -68,19 +68,6 @@ template <class aSequence> std::string FirstDifference(const aSequence &got, con
          std::to_string(at) + ", same last " + std::to_string(tail);
 }
 
-// Whether two speeches have as many words (the bookmarks' types alike,
-// whatever their values and places) and are within a hundredth as long.
-bool SameWordsAboutAsLong(size_t gotBytes, const std::vector<uint32_t> &gotMarks, size_t wantedBytes,
-                          const std::vector<uint32_t> &wantedMarks) {
-  if (gotMarks.size() != wantedMarks.size() ||
-      (gotBytes > wantedBytes ? gotBytes - wantedBytes : wantedBytes - gotBytes) * 100 > wantedBytes)
-    return false;
-  for (size_t at = 0; at < gotMarks.size(); at += 3)
-    if (gotMarks[at] != wantedMarks[at])
-      return false;
-  return true;
-}
-
 // Whether got is wanted with one piece of at most the bound left out.
 bool OnePieceLeftOut(const std::vector<uint8_t> &got, const std::vector<uint8_t> &wanted, size_t bound) {
   if (got.size() > wanted.size() || wanted.size() - got.size() > bound)
@@ -180,20 +167,13 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
                            OnePieceLeftOut(samples(run), samples(plain), samples(plain).size() * 2 / 5);
       if (marks(plain).empty())
         fault(what + ": no bookmark heard without the requests");
-      // Known: the modules after the front end keep their history through
-      // a discard (the same words, a little longer or shorter).
-      const bool history = text == textD && samples(run) != samples(plain) &&
-                           SameWordsAboutAsLong(samples(run).size(), marks(run), samples(plain).size(), marks(plain));
-      if (history)
-        remaining(what + ": as many words as on a fresh channel, but not its samples (" +
-                  FirstDifference(samples(run), samples(plain)) + "; bookmark words " +
-                  FirstDifference(marks(run), marks(plain)) +
-                  "): the modules after the front end keep the history of the text a discard cut");
-      else if (samples(run) != samples(plain) && !stepCut)
+      // After a discard every module starts afresh: text D's samples and
+      // bookmarks are a fresh channel's, to the byte.
+      if (samples(run) != samples(plain) && !stepCut)
         fault(what + ": audio bytes " + FirstDifference(samples(run), samples(plain)) +
               (text == textD ? " (a fresh channel's)" : "") + "; bookmark words " +
               FirstDifference(marks(run), marks(plain)));
-      else if (!stepCut && !history && marks(run) != marks(plain))
+      else if (!stepCut && marks(run) != marks(plain))
         fault(what + ": bookmark words " + FirstDifference(marks(run), marks(plain)));
       const auto ends = [&](const aRun &of) { return of.record.endsByText.count(id) ? of.record.endsByText.at(id) : 0; };
       if (ends(run) != ends(plain))
