@@ -123,6 +123,12 @@ void anVAVPreProcessorDataBlock::clearPendingMessages() {
   m_CurrentMessage = nullptr;
   m_PendingMessages.clear();
   m_CarriedEscapes.clear();
+  // The voice a cut message had moved to goes too: the next message starts
+  // with the first speaker, as on a fresh channel.
+  if (m_Speakers != nullptr) {
+    m_Speakers->resetSpeakers();
+    m_Speakers->nonTextCount = 0;
+  }
 }
 
 bool anVAVPreProcessorDataBlock::vavParse(const std::string& text, std::string& output,

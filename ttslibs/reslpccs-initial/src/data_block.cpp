@@ -72,6 +72,21 @@ void aResLPCCatSynthDataBlock::clearPhraseData() {
   placementField.sourceCarry = 0.0f;
 }
 
+void aResLPCCatSynthDataBlock::forgetSpeech() {
+  clearPhraseData();
+  synthesizerField.restart();
+  placementField = aPitchmarkPlacementState();
+  handOverField = aPitchmarkHandOver();
+  contourField = nullptr;
+  unitField = aResLPCUnit();
+  unitEntered = false;
+  durationCarryField = 0;
+  segmentIndexField = 0;
+  useUnitField = aResLPCUnit();
+  unitInUseField = false;
+  nextSegmentField = 0;
+}
+
 void aResLPCCatSynthDataBlock::addBookmarkHolder(unsigned Kind, uint32_t Value, uint32_t Position, uint8_t Phoneme) {
   if (!wantsBookmark(Kind) || Kind == 1) return;
   aBookMarkElement element = Kind == 0   ? aBookMarkElement(Value)

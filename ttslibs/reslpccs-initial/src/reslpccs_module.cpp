@@ -142,6 +142,8 @@ anEngineControlPacket* ResLPCCSControl(aModuleParameterBlock* block, anEngineCon
         resBlock->setAudioFormat(value);
         return packet;
       case ECC_ClearTextBuffer:
+        resBlock->forgetSpeech();
+        return packet;
       case ECC_GetSamplingRate:
       case ECC_GetStartingVoice:
       case ECC_SetSamplingRate:

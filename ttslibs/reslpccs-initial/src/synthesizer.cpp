@@ -86,6 +86,15 @@ void aResLPCCatSynthesizer::dropWaitingFrames() {
   pendingField.clear();
 }
 
+void aResLPCCatSynthesizer::restart() {
+  pendingField.clear();
+  if (poolField) poolField = std::make_unique<aResLPCWSFramePool>(parametersField, poolField->count());
+  parametersField.poolStarted = false;
+  previousFrameLengthField = 0;
+  samples().clear();
+  endOutput();
+}
+
 void aResLPCCatSynthesizer::addPendingBookmark(aBookMarkElement Element) {
   const uint16_t index = poolField ? poolField->writeIndex() : 0;
   pendingField.push_back(std::make_unique<aBookMarkStreamPoint>(index, std::move(Element)));

@@ -293,10 +293,12 @@ void aChannel::clearFrontEndText() {
   uint16_t frontEndIndex = 0;
   aModule *frontEndModule =
       sequenceField.findModuleIndex(frontEndRole, frontEndIndex) ? sequenceField.moduleAt(frontEndIndex) : nullptr;
-  // The modules before the front end (the e-mail preprocessor) forget the
-  // rest of the text they hold too; one that holds none may refuse.
-  for (uint16_t index = 0; frontEndModule != nullptr && index < frontEndIndex; ++index)
-    if (aModule *module = sequenceField.moduleAt(index); module->controlEntry != nullptr) {
+  // Every other module forgets what it holds too: the rest of the text
+  // before the front end (the e-mail preprocessor), the history of the
+  // speech after it, so that the next text sounds as on a fresh channel.
+  // One that holds nothing may refuse.
+  for (uint16_t index = 0; frontEndModule != nullptr && index < sequenceField.size(); ++index)
+    if (aModule *module = sequenceField.moduleAt(index); index != frontEndIndex && module->controlEntry != nullptr) {
       aMessageList refusals;
       anEngineControlPacket packet(channelIdField, 0, hostField.nextPacketId(), ECC_ClearTextBuffer, &refusals);
       callControl(*module, packet);

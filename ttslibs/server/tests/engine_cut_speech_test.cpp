@@ -95,12 +95,11 @@ TEST_P(EngineCutSpeechTest, ADiscardLeavesNothingInAnyModule) {
       return client.record.ended(static_cast<uint16_t>(base + 1)) && client.record.ended(static_cast<uint16_t>(base + 2)) &&
              client.record.replies.count(reply) != 0;
     })) << round;
-    // Nothing of the discarded text is spoken with it: its length is a
-    // fresh channel's but for the few samples that the synthesis carries
-    // from one speech to the next.
-    const double after = static_cast<double>(client.record.sampleBytes(static_cast<uint16_t>(base + 1)));
-    const double fresh = static_cast<double>(client.record.sampleBytes(static_cast<uint16_t>(base + 2)));
-    EXPECT_NEAR(after, fresh, fresh / 100) << round;
+    // Nothing of the discarded text is spoken with it, nor anything any
+    // module kept of it: the samples are a fresh channel's (channel 2's
+    // first text), to the byte.
+    EXPECT_EQ(client.record.samplesByText[static_cast<uint16_t>(base + 1)], client.record.samplesByText[102])
+        << round;
     EXPECT_EQ(client.record.replies[reply], client.record.replies[600]) << round;
   }
   expectNoFault(client.exit().errors);

@@ -19,8 +19,7 @@
 // - the text cut at CLOSE or EXIT is named once, by its message;
 // - no sanitizer report, no fatal message, exit status 0.
 // Each mid-text moment must meet its text in progress: a run where one did
-// not is run again, and reported if it misses twice. Faults the engine is
-// known to keep are printed as KNOWN, not failed. TTS_INERT_SEEDS (how
+// not is run again, and reported if it misses twice. TTS_INERT_SEEDS (how
 // many) and TTS_INERT_SEED (the first) make a longer run, TTS_INERT_REQUESTS
 // ("3,5": indexes in the table) narrows a fault down to its request, and
 // TTS_INERT_FAULTS_SHOWN shows more than 12. Skipped when the build made no
@@ -68,19 +67,6 @@ template <class aSequence> std::string FirstDifference(const aSequence &got, con
          std::to_string(at) + ", same last " + std::to_string(tail);
 }
 
-// Whether two speeches have as many words (the bookmarks' types alike,
-// whatever their values and places) and are within a hundredth as long.
-bool SameWordsAboutAsLong(size_t gotBytes, const std::vector<uint32_t> &gotMarks, size_t wantedBytes,
-                          const std::vector<uint32_t> &wantedMarks) {
-  if (gotMarks.size() != wantedMarks.size() ||
-      (gotBytes > wantedBytes ? gotBytes - wantedBytes : wantedBytes - gotBytes) * 100 > wantedBytes)
-    return false;
-  for (size_t at = 0; at < gotMarks.size(); at += 3)
-    if (gotMarks[at] != wantedMarks[at])
-      return false;
-  return true;
-}
-
 // The messages of the stream, one a line, blanks and wrapping made single spaces.
 std::vector<std::string> Messages(const std::string &stream) {
   std::vector<std::string> messages;
@@ -114,18 +100,12 @@ protected:
         GTEST_SKIP() << "the build generated no voice data for " << KindOf(c).name;
   }
 
-  // A fault the engine still has, named once for the run, not failed.
-  void remaining(const std::string &what) {
-    if (remainingShown++ < 4)
-      std::cout << "[ KNOWN    ] " << what << "\n";
-  }
-
   void fault(const std::string &what) {
     if (++faults <= EnvironmentValue("TTS_INERT_FAULTS_SHOWN", 12))
       ADD_FAILURE() << what;
   }
 
-  size_t faults = 0, remainingShown = 0;
+  size_t faults = 0;
 };
 
 TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChangesNothing) {
@@ -167,20 +147,13 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
       };
       if (marks(plain).empty())
         fault(what + ": no bookmark heard without the requests");
-      // Known: the modules after the front end keep their history through
-      // a discard (the same words, a little longer or shorter).
-      const bool history = text == textD && samples(run) != samples(plain) &&
-                           SameWordsAboutAsLong(samples(run).size(), marks(run), samples(plain).size(), marks(plain));
-      if (history)
-        remaining(what + ": as many words as on a fresh channel, but not its samples (" +
-                  FirstDifference(samples(run), samples(plain)) + "; bookmark words " +
-                  FirstDifference(marks(run), marks(plain)) +
-                  "): the modules after the front end keep the history of the text a discard cut");
-      else if (samples(run) != samples(plain))
+      // After a discard every module starts afresh: text D's samples and
+      // bookmarks are a fresh channel's, to the byte.
+      if (samples(run) != samples(plain))
         fault(what + ": audio bytes " + FirstDifference(samples(run), samples(plain)) +
               (text == textD ? " (a fresh channel's)" : "") + "; bookmark words " +
               FirstDifference(marks(run), marks(plain)));
-      else if (!history && marks(run) != marks(plain))
+      else if (marks(run) != marks(plain))
         fault(what + ": bookmark words " + FirstDifference(marks(run), marks(plain)));
       const auto ends = [&](const aRun &of) { return of.record.endsByText.count(id) ? of.record.endsByText.at(id) : 0; };
       if (ends(run) != ends(plain))

@@ -113,6 +113,9 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   void addFixedFormant(uint32_t Frequency, uint32_t Bandwidth);
   // Empties the minor phrase's work queues and running offsets.
   void clearPhraseData();
+  // Forgets all a speech leaves for the next one: the next tree sounds as
+  // on a fresh block with the same settings ("ECC_ClearTextBuffer").
+  void forgetSpeech();
   // Smooths the phrase's infos when asked to, then hands them to the
   // synthesizer with their bookmarks; traces go to Trace.
   void passSynthesisInfo(std::ostream& Trace);

@@ -148,6 +148,9 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   // Forgets the frames not yet synthesized and their bookmarks: a stopped
   // tree leaves nothing behind for the next one.
   void dropWaitingFrames();
+  // Back to the state configure() left: no frame, sample or bookmark
+  // waiting and no previous frame (a discarded speech leaves nothing).
+  void restart();
   // Every frame made zero-mean under its window before it is added.
   void setZeroMeanFrames(bool On) { zeroMeanField = On; }
   bool zeroMeanFrames() const { return zeroMeanField; }

@@ -234,7 +234,8 @@ private:
   // The channel's own messages to the message stream.
   void flushOwnMessages();
   void deleteCurrentPacket();
-  // The front end forgets the text it holds (restart's second half).
+  // The front end forgets the text it holds, every other module what it
+  // holds of the speech (restart's second half).
   void clearFrontEndText();
   // Deletes every queued packet; the packet id of the last one that would
   // have become speech (no channel-level request), if any.
