@@ -18,9 +18,10 @@ void aResLPCCatSynthDataBlock::handOnStretch() {
   const std::size_t queued = synthesizerField.samples().size();
   if (queued < aResLPCWaveOutput::stretchSamples + kept || !waveOutputField->takesStretches()) return;
   const std::size_t count = queued - kept;
-  // Bookmarks are in the order reached; those in the kept samples go with
-  // them.
-  const auto split = static_cast<uint32_t>(count * BytesPerSample(synthesizerField.parameters().outputEncoding));
+  // Bookmarks are in the order reached, placed in the packet being filled;
+  // those in the kept samples go with them.
+  const auto split = static_cast<uint32_t>(
+      waveOutputField->packet().streamSize() + count * BytesPerSample(synthesizerField.parameters().outputEncoding));
   aBookMarkList& marks = waveOutputField->packet().bookMarks();
   aBookMarkList later;
   while (!marks.empty() && marks.back()->location() >= split) {
@@ -32,6 +33,10 @@ void aResLPCCatSynthDataBlock::handOnStretch() {
     for (auto& point : later) point->setLocation(point->location() - split);
     streamField = &waveOutputField->packet().stream();
     synthesizerField.setBookmarkList(&waveOutputField->packet().bookMarks());
+  } else {
+    // A pause or stop came between the two questions: the stretch stays in
+    // the packet, ahead of the queue.
+    synthesizerField.setBookmarkList(&waveOutputField->packet().bookMarks(), split);
   }
   // Either way the kept samples follow in the packet being filled.
   aBookMarkList& target = waveOutputField->packet().bookMarks();

@@ -226,7 +226,7 @@ void aResLPCCatSynthesizer::placeBookmarks(uint16_t Index) {
   while (!pendingField.empty() && pendingField.front()->location() == Index) {
     std::unique_ptr<aBookMarkStreamPoint> point = std::move(pendingField.front());
     pendingField.pop_front();
-    point->setLocation(static_cast<uint32_t>(bytesPerSample * samples().size()));
+    point->setLocation(queueStartField + static_cast<uint32_t>(bytesPerSample * samples().size()));
     if (bookmarkListField != nullptr) bookmarkListField->push_back(std::move(point));
   }
 }

@@ -23,12 +23,18 @@ class aTestStepControl : public aModuleStepControl {
   bool stopRequested() const override { return stretches.size() >= stopAfter; }
   bool takesAudio() override { return takes; }
   bool handOnAudio(std::unique_ptr<aWaveSyntPacket>& Wave) override {
-    if (!takes || stopRequested()) return false;
+    const bool refused = attempts < refusals.size() && refusals[attempts];
+    ++attempts;
+    if (!takes || stopRequested() || refused) return false;
     stretches.push_back(std::move(Wave));
     return true;
   }
   bool takes = true;
   size_t stopAfter = SIZE_MAX;
+  // Hand-ons refused though takesAudio said yes (a PAUSE read between the
+  // two), by attempt.
+  std::vector<bool> refusals;
+  size_t attempts = 0;
   std::vector<std::unique_ptr<aWaveSyntPacket>> stretches;
 };
 
@@ -111,6 +117,32 @@ TEST_F(ResLPCEarlyAudioTest, AChannelThatTakesNoStretchesGetsTheWholeTree) {
   EXPECT_TRUE(heard.bytes == inOnePiece.bytes);
   EXPECT_EQ(heard.marks, inOnePiece.marks);
   EXPECT_GT(heard.bytes.size(), 2u * 20 * 11000);
+}
+
+TEST_F(ResLPCEarlyAudioTest, AStretchThatCouldNotLeaveKeepsItsBookmarksInPlace) {
+  f.longPhrase(1);
+  const std::vector<std::string> line = {"-i", f.inventoryPath, "-bmwws", "-bmphs"};
+  aSetupRun whole(line);
+  ASSERT_NE(whole.block, nullptr);
+  const aHeardAudio inOnePiece = speak(*whole.block, nullptr, f);
+  ASSERT_GT(inOnePiece.marks.size(), 6u);
+  // Refused from the first, the second on, one in the middle, every other.
+  const std::vector<std::vector<bool>> cases = {
+      {true, true, true, true, true, true, true, true, true, true, true, true},
+      {false, true, true, true, true, true, true, true, true, true, true, true},
+      {false, false, true},
+      {true, false, true, false, true, false, true, false, true}};
+  for (const std::vector<bool>& refusals : cases) {
+    aSetupRun run(line);
+    ASSERT_NE(run.block, nullptr);
+    aTestStepControl control;
+    control.refusals = refusals;
+    const aHeardAudio heard = speak(*run.block, &control, f);
+    const std::string which = "refusals " + std::to_string(&refusals - cases.data());
+    EXPECT_GT(control.attempts, 3u) << which;
+    EXPECT_TRUE(heard.bytes == inOnePiece.bytes) << which;
+    EXPECT_EQ(heard.marks, inOnePiece.marks) << which;
+  }
 }
 
 TEST_F(ResLPCEarlyAudioTest, AStopEndsTheTreeAndLeavesNothingForTheNext) {

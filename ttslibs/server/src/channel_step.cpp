@@ -488,8 +488,8 @@ bool aChannel::handOnAudio(std::unique_ptr<aWaveSyntPacket> &wave) {
   // A client far behind in reading holds the step back, as it holds back
   // the next step.
   hostField.waitForOutputRoom([this] { return stopRequested(); });
-  if (stopRequested())
-    return false;
+  if (!takesAudio())
+    return false; // a PAUSE or a stop read meanwhile
   wave->setPacketId(hostField.nextPacketId());
   wave->setReferenceId(referenceIdField);
   wave->setStepControl(nullptr);

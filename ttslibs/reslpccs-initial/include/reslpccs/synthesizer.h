@@ -157,7 +157,12 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   // A bookmark to be placed where the frame now being filled begins.
   void addPendingBookmark(aBookMarkElement Element);
   // Where flushed bookmarks go (the wave packet's list); none drops them.
-  void setBookmarkList(aBookMarkList* List) { bookmarkListField = List; }
+  // QueueStart: the bytes the packet already holds before the first queued
+  // sample (a stretch written that could not leave early).
+  void setBookmarkList(aBookMarkList* List, uint32_t QueueStart = 0) {
+    bookmarkListField = List;
+    queueStartField = QueueStart;
+  }
 
   aResLPCWSFramePool& pool() { return *poolField; }
   const aResLPCSynthesisParameters& parameters() const { return parametersField; }
@@ -192,6 +197,7 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   void overlapAdd(const float* Filtered, const aFrameShape& Shape, double Energy, float Gain, float Level);
 
   aBookMarkList* bookmarkListField = nullptr;
+  uint32_t queueStartField = 0;
   std::deque<std::unique_ptr<aBookMarkStreamPoint>> pendingField;
   std::array<aFrameShape, aVTractFilter::lanes> shapesField;
   // Each frame's weighted squares, summed in order for its energy; written
