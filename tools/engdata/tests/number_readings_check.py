@@ -369,11 +369,14 @@ def f_phone(r):
 
 UNITS = [("km", "kilometer", "kilometers"), ("kg", "kilogram", "kilograms"), ("cm", "centimeter", "centimeters"),
          ("mg", "milligram", "milligrams"), ("mm", "millimeter", "millimeters"), ("lb", "pound", "pounds"),
-         ("GB", "gigabyte", "gigabytes"), ("MB", "megabyte", "megabytes"), ("kHz", "kilohertz", "kilohertz"),
-         ("mph", "mile per hour", "miles per hour")]
-# Written with a hyphen before a noun ("a 5-km run"); the units after these
-# are read by rules of their own still to come.
-HYPHENATED = UNITS[:6]
+         ("GB", "gigabyte", "gigabytes"), ("MB", "megabyte", "megabytes"), ("TB", "terabyte", "terabytes"),
+         ("GiB", "gibibyte", "gibibytes"), ("kHz", "kilohertz", "kilohertz"), ("GHz", "gigahertz", "gigahertz"),
+         ("ms", "millisecond", "milliseconds"), ("kW", "kilowatt", "kilowatts"), ("W", "watt", "watts"),
+         ("V", "volt", "volts"), ("mL", "milliliter", "milliliters"), ("L", "liter", "liters"),
+         ("oz", "ounce", "ounces"), ("cal", "calorie", "calories"), ("mph", "mile per hour", "miles per hour")]
+# Written with a hyphen before a noun ("a 5-km run", "a 60-W bulb"), with
+# units mostly written so: the singular; "mph" there is as often spelled.
+HYPHENATED = UNITS[:-1] + [("ft", "foot", "feet"), ("in", "inch", "inches"), ("yo", "year old", "years old")]
 
 
 def f_unit(r):
