@@ -281,8 +281,12 @@ def f_money_range(r):
 
 
 def f_pair(r):
-    """Fixed pairs, and the shares of a split: "a 60-40 split" sixty forty."""
-    share = r.choice(range(5, 100, 5))
+    """Fixed pairs, and the shares of a split: "a 60-40 split", "they split it 70-30" seventy thirty."""
+    share = r.choice(range(15, 90, 5))
+    if r.random() < 0.25:
+        what = r.choice(["it", "them", "the bill", "the profits"])
+        return (f"They split {what} {share}-{100 - share} today.",
+                seq("they split", what, cardinal(share), cardinal(100 - share), "today"))
     a, b, noun = r.choice([(50, 50, "chance"), (20, 20, "vision"), (24, 7, "service"), (share, 100 - share, "split")])
     return f"It was a {a}-{b} {noun}.", seq("it was a", cardinal(a), cardinal(b), noun)
 
@@ -326,8 +330,8 @@ def f_oclock(r):
 
 def f_day_clock(r):
     """A day's clock: "19:57" nineteen fifty-seven, "07:05" (oh) seven oh five."""
-    h, m = r.randint(1, 23), r.choice([r.randint(1, 9), r.randint(10, 59)])
-    hour = seq(alts("", "oh", "zero"), cardinal(h)) if h < 10 else cardinal(h)
+    h, m = r.randint(0, 23), r.choice([r.randint(1, 9), r.randint(10, 59)])
+    hour = seq(alts("", "oh", "zero"), alts("oh", "zero") if h == 0 else cardinal(h)) if h < 10 else cardinal(h)
     return (f"The train leaves at {h:02d}:{m:02d} daily.",
             seq("the train leaves at", hour, alts("oh", "zero") if m < 10 else alts(""), cardinal(m), "daily"))
 
@@ -352,7 +356,12 @@ PHONE_WORDS = ["FLOWERS", "Flowers", "CONTACTS", "Plumber", "MATTRESS", "Doctors
 
 def f_phone(r):
     area, mid, last = r.randint(201, 989), r.randint(200, 999), f"{r.randint(0, 9999):04d}"
-    style = r.choice(["dash", "paren", "dots", "toll", "word"])
+    style = r.choice(["dash", "paren", "dots", "toll", "word", "local"])
+    if style == "local":
+        # Seven digits after a word of calling, with a dash or a point.
+        mark = r.choice(["-", "."])
+        return (f"Call me at {mid}{mark}{last} today.",
+                seq("call me at", digits(str(mid)), digits(last), "today"))
     if style in ("toll", "word"):
         # A toll-free code: "800" eight hundred or digit by digit.
         toll = r.choice(["800", "888", "877", "866"])
