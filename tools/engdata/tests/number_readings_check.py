@@ -295,6 +295,10 @@ def f_arithmetic(r):
     a, b = r.randint(1, 99), r.randint(1, 99)
     op = r.choice(["+", "-", "*", "/"])
     if op == "/":
+        if r.random() < 0.3:
+            # One digit over one: "9/3 = 3", "4/4 = 1".
+            b = r.randint(1, 9)
+            a = r.randint(1, 9 // b)
         a *= b
     value = {"+": a + b, "-": a - b, "*": a * b, "/": a // b}[op]
     said = {"+": alts("plus"), "-": alts("minus"), "*": alts("times"), "/": alts("divided by", "over")}[op]
