@@ -346,8 +346,17 @@ MONTHS = "January February March April May June July August September October No
 def f_date(r):
     month, day, y = r.randint(1, 12), r.randint(1, 28), r.randint(1900, 2039)
     name = MONTHS[month - 1]
-    style = r.choice(["mdy", "dmy", "iso", "slash"])
+    style = r.choice(["mdy", "dmy", "iso", "slash", "span"])
     day_said = alts(num2words(day, to="ordinal"))
+    if style == "span":
+        # Days of two months joined by a dash, spaced or not, names short or whole.
+        later, last = r.randint(month, 12), r.randint(1, 28)
+        short = r.random() < 0.5
+        names = [(MONTHS[m - 1][:3] + "." if short and m != 5 else MONTHS[m - 1]) for m in (month, later)]
+        dash = r.choice(["-", " - "])
+        return (f"It runs {names[0]} {day}{dash}{names[1]} {last} only.",
+                seq("it runs", name, alts("", "the"), day_said, alts("to", "through"), MONTHS[later - 1],
+                    alts("", "the"), alts(num2words(last, to="ordinal")), "only"))
     if style == "dmy":
         return (f"It opened on {day} {name} {y}.",
                 seq("it opened on", alts("the", ""), day_said, alts("of", ""), name, year(y)))
