@@ -6,6 +6,7 @@
 #include "chanpack/channel_open_packet.h"
 #include "chanpack/engine_control_packet.h"
 #include "chanpack/language_codes.h"
+#include "chanpack/package_layout.h"
 #include "chanpack/packet.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
@@ -15,7 +16,6 @@
 
 namespace {
 const std::string blanks = " \t";
-constexpr uint16_t transcriptionRequestType = 4;
 constexpr uint32_t samplingRateMask = 0xFFFFF;
 constexpr float kilohertzPerHertz = 0.001f;
 const std::string frontEndRole = "frontend";
@@ -322,7 +322,7 @@ bool aChannel::enqueuePacket(aPacket *packet) {
   // The commands sent before it are carried out: a transcription that finds
   // the channel paused is dropped unanswered now, not at its turn, which may
   // come after the RESUME sent behind it.
-  if (packet != nullptr && packet->getType() == transcriptionRequestType && !isRunning()) {
+  if (packet != nullptr && packet->getType() == channelGetTranscriptionPacketType && !isRunning()) {
     delete packet;
     return true;
   }

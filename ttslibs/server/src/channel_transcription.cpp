@@ -81,22 +81,14 @@ bool writeTranscription(aTTSTree &tree, uint16_t characterEncoding, uint32_t tra
           text += ' ';
         break;
       case worldbetEncoding:
-        if (!definition.hasWorldbetTranscription())
-          anException(dataError, aMessage(28203, fatalErrorSeverity,
-                                          "The symbol \"%(1)\" has no Worldbet transcription.", TTS_HERE,
-                                          std::string(1, definition.symbol())))
-              .raise();
-        text += definition.worldbet();
+        text += definition.worldbetTranscription(); // raises 28203 when it has none
         if (!isLast)
           text += phoneme->endsWord() ? ' ' : '/';
         break;
       case unicodeEncoding:
-        // Looked up, but the 8-bit transcription text has no place for it.
-        if (!definition.hasUnicodeTranscription())
-          anException(dataError, aMessage(28202, fatalErrorSeverity,
-                                          "The symbol \"%(1)\" has no Unicode transcription.", TTS_HERE,
-                                          std::string(1, definition.symbol())))
-              .raise();
+        // Looked up (28202 when it has none), but the 8-bit transcription
+        // text has no place for it.
+        definition.unicodeTranscription();
         break;
       default:
         break;
