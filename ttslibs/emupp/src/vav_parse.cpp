@@ -8,6 +8,7 @@
 #include "cppbase/message.h"
 #include "emupp/email_message.h"
 #include "emupp/mail_reading.h"
+#include "emupp/speakers.h"
 #include "emupp/vav_data_block.h"
 #include "fsm/cfsmarclists.h"
 #include "oslayer/os_thread.h"
