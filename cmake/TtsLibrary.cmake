@@ -62,7 +62,9 @@ function(tts_library name)
       if(TTS_TEST_SHARD_FILES)
         # A sanitizer process has a fixed start-up cost: run a test program
         # in shards (about TTS_TEST_SHARD_FILES test files' worth of tests
-        # each) instead of one process per test.
+        # each) instead of one process per test. Each shard leaves its
+        # results, skipped tests and their reasons among them, in
+        # gtest-results.
         list(LENGTH _tests _files)
         math(EXPR _last "(${_files} + ${TTS_TEST_SHARD_FILES} - 1) / ${TTS_TEST_SHARD_FILES} - 1")
         math(EXPR _shards "${_last} + 1")
@@ -70,7 +72,7 @@ function(tts_library name)
           add_test(NAME ${name}_tests.shard${_i} COMMAND ${name}_tests)
           set_tests_properties(${name}_tests.shard${_i} PROPERTIES
             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-            ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}"
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i};GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/gtest-results/${name}_tests.shard${_i}.xml"
             TIMEOUT 900)
         endforeach()
       else()
@@ -97,6 +99,52 @@ function(tts_library name)
       tts_fuzz_target(${name}_${_fname} ${_f} ${name} ${ARG_TEST_DEPS})
     endforeach()
   endif()
+
+  if(TTS_CHECK_HEADERS)
+    tts_header_check(${name} ${ARG_TEST_DEPS})
+  endif()
+endfunction()
+
+# Each header of a library's folder compiled alone, in a unit of its own: a
+# header that leans on what its includer (or a unity batch mate) brought in
+# fails to build here. Test and fuzz headers need the test build, benchmark
+# headers Google Benchmark.
+function(tts_header_check name)
+  file(GLOB_RECURSE _headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(_units "")
+  foreach(_h ${_headers})
+    file(RELATIVE_PATH _rel ${CMAKE_CURRENT_SOURCE_DIR} ${_h})
+    if(_rel MATCHES "^compare/"
+       OR (_rel MATCHES "^(tests|fuzz)/" AND NOT TTS_BUILD_TESTS)
+       OR (_rel MATCHES "^bench/" AND NOT (TTS_BUILD_BENCHMARKS AND benchmark_FOUND)))
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER ${_rel} _id)
+    set(_unit ${CMAKE_CURRENT_BINARY_DIR}/header-check/${_id}.cpp)
+    file(CONFIGURE OUTPUT ${_unit} CONTENT "#include \"${_h}\"\n")
+    list(APPEND _units ${_unit})
+  endforeach()
+  if(NOT _units)
+    return()
+  endif()
+  add_library(${name}_headers OBJECT ${_units})
+  set_target_properties(${name}_headers PROPERTIES UNITY_BUILD OFF)
+  target_include_directories(${name}_headers PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
+                                                     ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_link_libraries(${name}_headers PRIVATE ${name} ${ARGN})
+  if(TARGET ${name}_tests)
+    # As the test program compiles, with what its folder adds later.
+    foreach(_property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+      set_property(TARGET ${name}_headers APPEND PROPERTY ${_property}
+                   $<TARGET_PROPERTY:${name}_tests,${_property}>)
+    endforeach()
+    target_link_libraries(${name}_headers PRIVATE GTest::gtest)
+  endif()
+  if(TTS_BUILD_BENCHMARKS AND benchmark_FOUND)
+    target_link_libraries(${name}_headers PRIVATE benchmark::benchmark)
+  endif()
+  target_compile_options(${name}_headers PRIVATE -O0)
+  add_dependencies(tts_headers ${name}_headers)
 endfunction()
 
 # A fuzz target is a file defining LLVMFuzzerTestOneInput. With clang it is

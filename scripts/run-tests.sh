@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang, so that the fuzz targets are
-# coverage-guided) and runs every test, fuzz targets included; then the
-# threaded server and channel tests under ThreadSanitizer (TTS_TSAN=0 skips
-# that pass), and a g++ build of the engine (TTS_GCC=0 skips it).
-#
-# Time on a 2-core machine (a fresh clone under taskset -c 0,1, nproc 2,
-# Debian packages already installed): 24 minutes (sanitize build 12, tests
-# 5.5, ThreadSanitizer build and tests 2.5, g++ build 4); 67 minutes before
-# the libraries and test programs compiled in unity batches.
+# coverage-guided; every header also compiled alone) and runs every test,
+# fuzz targets included; then the threaded server and channel tests under
+# ThreadSanitizer (TTS_TSAN=0 skips that pass); then the main job as a user
+# runs it (scripts/run-engine.sh: a Release build file by file with the
+# default compiler, warnings as errors), its WAV files checked, and in that
+# Release build the clients' tests and every test that skipped itself under
+# the sanitizers (TTS_RELEASE=0 skips that pass).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,7 +15,8 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE=ON -DTTS_BUILD_BENCHMARKS=OFF \
-  -DTTS_PRECOMPILE_HEADERS=ON -DTTS_TEST_SHARD_FILES=2 -DTTS_UNITY_BUILD=ON ${TTS_CMAKE_ARGS:-} >/dev/null
+  -DTTS_PRECOMPILE_HEADERS=ON -DTTS_TEST_SHARD_FILES=2 -DTTS_UNITY_BUILD=ON -DTTS_CHECK_HEADERS=ON \
+  ${TTS_CMAKE_ARGS:-} >/dev/null
 cmake --build build/sanitize -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -35,6 +35,7 @@ fi
 
 # Longest tests first: ctest orders by the costs it recorded in earlier
 # runs of the same build folder.
+rm -rf build/sanitize/gtest-results
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs" | tee build/sanitize/ctest.log
 # The test programs run in shards: count their tests one by one, and each
 # fuzz target as one.
@@ -67,12 +68,33 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
     --gtest_filter='aResLPCChannelTest.*:ResLPCEarlyAudioTest.*'
 fi
 
-if [ "${TTS_GCC:-1}" = "1" ]; then
-  # The engine and its tools must also build with g++, warning-free.
-  cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
-    -DTTS_BUILD_TESTS=OFF -DTTS_BUILD_BENCHMARKS=OFF -DTTS_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS=-Werror \
-    ${TTS_CMAKE_ARGS:-} >/dev/null
-  cmake --build build/gcc -j "$jobs" --target tts engdata_convert voicedata_convert itadata_convert itadata_measure
+if [ "${TTS_RELEASE:-1}" = "1" ]; then
+  # The README's first command, as a user runs it, then its WAV files.
+  rm -f out/sentence.wav out/paragraph.wav out/italiano.wav
+  CXXFLAGS="${CXXFLAGS:-} -Werror" bash scripts/run-engine.sh
+  python3 scripts/check-main-job.py 16000 out/sentence.wav 6 \
+    out/paragraph.wav "$(wc -w < data/texts/paragraph.txt)" out/italiano.wav 11
+  total=$(( total + 1 ))
+  # In that Release build: the clients' tables, whose descriptor and memory
+  # limit rows the sanitizers cannot run, and every test program's tests
+  # that skipped themselves under the sanitizers.
+  cmake -S . -B build/release -DTTS_BUILD_TESTS=ON -DTTS_PRECOMPILE_HEADERS=ON >/dev/null
+  skipped=$(python3 scripts/sanitizer-skips.py build/sanitize/gtest-results)
+  programs=$(printf '%s\n' "$skipped" | awk 'NF { print $1 }' | sort -u)
+  # shellcheck disable=SC2086
+  cmake --build build/release -j "$jobs" --target itadata_measure $programs
+  ctest --test-dir build/release --output-on-failure -j "$jobs" \
+    -R '^server\.(speak_clients|speak_outputs)$' | tee build/release/ctest.log
+  n=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' build/release/ctest.log)
+  total=$(( total + ${n:-0} ))
+  while read -r program filter; do
+    [ -n "$program" ] || continue
+    path=$(find build/release -name "$program" -type f -perm -u+x | head -1)
+    log="build/release/$program.log"
+    (cd "$(dirname "$path")" && "./$program" --gtest_filter="$filter") | tee "$log"
+    n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -1)
+    total=$(( total + ${n:-0} ))
+  done <<< "$skipped"
 fi
 # Every step above stops the script on a failure, so all that ran passed.
 echo "tests: ${total} passed, 0 failed"

@@ -229,6 +229,8 @@ TEST_P(EngineUnreadRepliesTest, AClientThatNeverReadsItsRepliesDoesNotGrowTheEng
     expectCleanEnd(result, writeFailed ? 1 : 0);
     EXPECT_EQ(CountOccurrences(result.errors, "[TTS46705]"), 1u) << "most requests are still queued at EXIT";
   }
+  // The rest ran; the bound itself is checked where the Release pass runs it.
+  if (!memoryIsMeasurable) GTEST_SKIP() << "the engine's memory bound is not measured under the sanitizers";
 }
 
 INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineUnreadRepliesTest, ::testing::Values(uint8_t(1), ownThreadModel));
