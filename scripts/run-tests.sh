@@ -13,11 +13,23 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
+# Each step's time, wall-clock and of the processor (its programs' user and
+# system time, all cores together), for the budget.
+ticks=$(getconf CLK_TCK)
+child_ticks() { awk '{ print $16 + $17 }' "/proc/$$/stat"; }
+step_wall=$SECONDS step_ticks=$(child_ticks)
+step_done() {
+  local now
+  now=$(child_ticks)
+  echo "time: $1: $(( SECONDS - step_wall )) s, $(( (now - step_ticks) / ticks )) s of processor time"
+  step_wall=$SECONDS step_ticks=$now
+}
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE=ON -DTTS_BUILD_BENCHMARKS=OFF \
   -DTTS_PRECOMPILE_HEADERS=ON -DTTS_TEST_SHARD_FILES=2 -DTTS_UNITY_BUILD=ON -DTTS_CHECK_HEADERS=ON \
   ${TTS_CMAKE_ARGS:-} >/dev/null
 cmake --build build/sanitize -j "$jobs"
+step_done "sanitizer build"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -44,6 +56,7 @@ while IFS= read -r program; do
   n=$("$program" --gtest_list_tests | grep -c '^  ' || true)
   total=$(( total + n ))
 done < <(find build/sanitize -name '*_tests' -type f -perm -u+x)
+step_done "sanitizer tests"
 
 if [ "${TTS_TSAN:-1}" = "1" ]; then
   # The threaded server, channel, event and synthesis tests under
@@ -66,6 +79,7 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
   tsan_run build/tsan/genlibs/oslayer/oslayer_tests --gtest_filter='ManualResetEvent*:OSThread*'
   tsan_run build/tsan/ttslibs/reslpccs-initial/reslpccs_tests \
     --gtest_filter='aResLPCChannelTest.*:ResLPCEarlyAudioTest.*'
+  step_done "ThreadSanitizer build and tests"
 fi
 
 if [ "${TTS_RELEASE:-1}" = "1" ]; then
@@ -75,6 +89,7 @@ if [ "${TTS_RELEASE:-1}" = "1" ]; then
   python3 scripts/check-main-job.py 16000 out/sentence.wav 6 \
     out/paragraph.wav "$(wc -w < data/texts/paragraph.txt)" out/italiano.wav 11
   total=$(( total + 1 ))
+  step_done "main job"
   # In that Release build: the clients' tables, whose descriptor and memory
   # limit rows the sanitizers cannot run, and every test program's tests
   # that skipped themselves under the sanitizers.
@@ -95,6 +110,7 @@ if [ "${TTS_RELEASE:-1}" = "1" ]; then
     n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -1)
     total=$(( total + ${n:-0} ))
   done <<< "$skipped"
+  step_done "Release tests"
 fi
 # Every step above stops the script on a failure, so all that ran passed.
 echo "tests: ${total} passed, 0 failed"

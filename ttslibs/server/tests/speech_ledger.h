@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "chanpack/wave_synt_packet.h"
 #include "tts_test_client.h"
 
 class aSpeechLedger {

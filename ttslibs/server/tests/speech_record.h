@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chanpack/wave_synt_packet.h"
 #include "tts_test_client.h"
 
 struct aHeardReply {
