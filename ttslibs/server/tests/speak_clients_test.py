@@ -532,7 +532,7 @@ def stub_table():
          "cannot write the standard output: No space left on device\nthe text for b.wav was not spoken\n",
          {"a.wav": wav(b"One.")}, {"full": (1,)}),
         # Out of descriptors: the reason is given.
-        (common + ["out.wav", "Hello world."], 1, "cannot make pipes: Too many open files\n", {}, {"limit": 7}),
+        (common + ["out.wav", "Hello world."], 1, "cannot make pipes: Too many open files\n", {}, {"limit": 6}),
     ]
     for arguments, status, errors, files, extra in cases:
         compare(arguments, status, errors, files, **extra)
@@ -555,10 +555,11 @@ def real_engine_table():
         silent = compare(common + ["out.wav", marks], 0, "", None, engine_target=launcher)
         check(len(silent[3].get("out.wav", b"")) == 44, "marks alone gave no silent file: %r" % marks)
     # Out of descriptors: one more than the pipes fail at is enough for both
-    # clients (the file and two pipes; no descriptor of the client's own to
-    # start the engine).
+    # clients (the standard three, then the engine's two pipes, then the
+    # file and its folder once the engine runs with two ends closed; no
+    # descriptor of the client's own to start the engine).
     if not sanitized_build():
-        compare(common + ["out.wav", "Hi."], 0, "", None, engine_target=launcher, limit=8)
+        compare(common + ["out.wav", "Hi."], 0, "", None, engine_target=launcher, limit=7)
     # A set-up file that is not there: the engine names it by its full path.
     channels = os.path.realpath(os.path.join(BUILD, "data", "channels"))
     compare(["./tts", "", "missing.chn", "11025", "out.wav", "Hi."], 1,
