@@ -199,16 +199,18 @@ def run_measured(command, stdin, prepare=no_core_dump, **popen_arguments):
     return child.returncode, streams["out"], streams["err"], usage.ru_maxrss * 1024
 
 
-def make_work(engine_target=None, programs=PROGRAMS):
+def make_work(engine_target=None, programs=PROGRAMS, direct=False):
     """A fresh folder holding tts: the stub engine (of programs) or a link
-    to a real one."""
+    to a real one; direct: the stub run by the interpreter alone, with no
+    shell between (which needs descriptors of its own)."""
     work = tempfile.mkdtemp(prefix="speak-clients-")
     tts = os.path.join(work, "tts")
     if engine_target:
         os.symlink(engine_target, tts)
     else:
         with open(tts, "w") as f:
-            f.write("#!/bin/sh\nexec %s %s \"$@\"\n" % (programs["python"], programs["stub"]))
+            f.write("#!%s %s\n" % (programs["python"], programs["stub"]) if direct else
+                    "#!/bin/sh\nexec %s %s \"$@\"\n" % (programs["python"], programs["stub"]))
         os.chmod(tts, 0o755)
     return work
 
@@ -280,7 +282,7 @@ def own_lines(result):
 
 
 def compare(case, expected_status, expected_errors, expected_files, engine_target=None, kept=None, output=None,
-            **run_arguments):
+            direct=False, **run_arguments):
     """Runs a command line with both clients; the same results, as expected
     (kept: files' permission bits, owners and groups after; output: the
     standard output)."""
@@ -292,7 +294,7 @@ def compare(case, expected_status, expected_errors, expected_files, engine_targe
         return None
     results = {}
     for client in ("native", "script"):
-        work = make_work(engine_target, USER_PROGRAMS if run_arguments.get("as_user") else PROGRAMS)
+        work = make_work(engine_target, USER_PROGRAMS if run_arguments.get("as_user") else PROGRAMS, direct)
         try:
             results[client] = run(client, work, case, **run_arguments)
         finally:
@@ -534,6 +536,11 @@ def stub_table():
         # Out of descriptors: the reason is given.
         (common + ["out.wav", "Hello world."], 1, "cannot make pipes: Too many open files\n", {}, {"limit": 6}),
     ]
+    # One more is enough: the standard three, the engine's two pipes, then
+    # the file and its folder once the engine runs with two ends closed.
+    if not sanitized_build():
+        cases.append((common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello)},
+                      {"limit": 7, "direct": True, "files": {"out.wav": b"old"}}))
     for arguments, status, errors, files, extra in cases:
         compare(arguments, status, errors, files, **extra)
 
@@ -554,12 +561,13 @@ def real_engine_table():
     for marks in ("...", "\u2026", "_", "?!"):
         silent = compare(common + ["out.wav", marks], 0, "", None, engine_target=launcher)
         check(len(silent[3].get("out.wav", b"")) == 44, "marks alone gave no silent file: %r" % marks)
-    # Out of descriptors: one more than the pipes fail at is enough for both
-    # clients (the standard three, then the engine's two pipes, then the
-    # file and its folder once the engine runs with two ends closed; no
-    # descriptor of the client's own to start the engine).
+    # Out of descriptors: the clients need one more than the pipes fail at
+    # (the standard three, then the engine's two pipes, then the file and
+    # its folder once the engine runs with two ends closed; no descriptor
+    # of the client's own to start the engine). The engine it starts needs
+    # eight of its own: that is the bound.
     if not sanitized_build():
-        compare(common + ["out.wav", "Hi."], 0, "", None, engine_target=launcher, limit=7)
+        compare(common + ["out.wav", "Hi."], 0, "", None, engine_target=launcher, limit=8)
     # A set-up file that is not there: the engine names it by its full path.
     channels = os.path.realpath(os.path.join(BUILD, "data", "channels"))
     compare(["./tts", "", "missing.chn", "11025", "out.wav", "Hi."], 1,
