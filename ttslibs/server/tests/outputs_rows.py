@@ -319,6 +319,11 @@ def rows(real_engine):
         {"label": "/dev/stderr on a full file system (2>>)", "args": ["/dev/stderr", LONG_TEXT],
          "outs": {"full/f.wav": Exactly(OLD + wav(LONG_TEXT.encode()))}, "stderr_file": "full/f.wav",
          "stderr_flags": APPEND, "mounts": FULL, "make": FILLED, "status": 1, "error": "No space left on device"},
+        # A file-size limit met while reserving: the client ends by SIGXFSZ,
+        # the file as it was.
+        {"label": "/dev/stdout on a file under a file-size limit (1<>)", "args": ["/dev/stdout", LONG_TEXT],
+         "outs": {"f.wav": LONG_TEXT.encode()}, "stdout_file": "f.wav", "make": make({"f.wav": OLD}),
+         "limits": {resource.RLIMIT_FSIZE: 2048}, "status": -signal.SIGXFSZ},
         {"label": "a file on a full file system", "args": ["full/f.wav", LONG_TEXT],
          "outs": {"full/f.wav": LONG_TEXT.encode()}, "mounts": FULL, "make": FILLED, "status": 1,
          "error": "No space left on device"},
@@ -396,6 +401,8 @@ def rows(real_engine):
         # Text narrowed as the engine narrows 16-bit text.
         {"label": "Greek letters by name", "args": ["out.wav", "\u0394G, sin\u00b2\u03b8 \u0394x"],
          "outs": {"out.wav": b" delta G, sin\xb2 theta   delta x"}},
+        {"label": "mu by name, the micro sign before a unit, bullets", "args": ["out.wav", "\u03bc, 3 \u03bcs \u2022 \u00b5"],
+         "outs": {"out.wav": b" mu , 3 \xb5s ,   mu "}},
         # The real engine.
         {"label": "the real engine, appended to (>>)", "engine": "real", "rate": "11025",
          "args": ["/dev/stdout", "Hello world."], "outs": {"f.wav": Spoken(OLD)}, "stdout_file": "f.wav",

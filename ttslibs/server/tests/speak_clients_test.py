@@ -341,6 +341,17 @@ def stub_table():
          {"out.wav": wav(spelled)}, {}),
         (common + ["out.wav", every], 0, "characters with no Latin-1 form left out of the text:", None, {}),
         (common + ["a.wav", "One.", "b.wav", "Two."], 0, "", {"a.wav": wav(b"One."), "b.wav": wav(b"Two.")}, {}),
+        # The micro sign and mu before a unit's letter (also where a read of
+        # the input ends between them), else by name; bullets as pauses.
+        (common + ["out.wav", "\u03bc = 3 \u00b5s \u2022 \u00b5 \u03bcm"], 0, "",
+         {"out.wav": wav(b" mu  = 3 \xb5s ,   mu  \xb5m")}, {}),
+        (common + ["out.wav", "-"], 0, "", {"out.wav": wav(b"a" * 65534 + b"\xb5s  mu  mu ")},
+         {"stdin": b"a" * 65534 + "\u00b5s \u00b5\u03bc".encode()}),
+        # A name with a newline: its lines stay one line each.
+        (common + ["a\nb.wav", "Hello world."], 0, "", {"a\nb.wav": wav(hello)},
+         {"output": b"a\\nb.wav: 0.00 s of audio in T s\n"}),
+        (common + ["a.wav", "One.", "no\nsuch/b.wav", "Two."], 1,
+         "cannot write no\\nsuch/b.wav: No such file or directory\n", {}, {}),
         # Texts from a file and from the standard input, beyond any
         # command line's length.
         (common + ["out.wav", "@text.txt"], 0, "", {"out.wav": wav(big)}, {"files": {"text.txt": big}}),
