@@ -137,6 +137,10 @@ def seal(own):
         os.chroot(root)
         os.chdir(here if os.path.isdir(here) else "/")
     except OSError as error:
+        # What was mounted goes (the stage hides /tmp), the namespace stays.
+        ctypes.CDLL(None, use_errno=True).umount2(STAGE.encode(), 2)  # MNT_DETACH
+        PLACES.clear()
+        os.environ[NAMESPACE_MARK] = "not sealed"
         return "cannot seal the machine: %s" % error
     finally:
         for fd in trees.values():
