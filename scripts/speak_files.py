@@ -199,9 +199,10 @@ def limit_acl_entry(acl, tag, limit):
 
 def keep_owner(fd, folder, name, replaced, acl):
     """The owner and group of the file replaced (name in the open folder)
-    given to the file fd that replaces it; returns the permission bits it is to get, its ACL
-    acl (a bytearray or None) narrowed alike. Only root may give a file
-    away and a user may give it only a group of the user's own: an id that
+    given to the file fd that replaces it; returns the permission bits it
+    is to get, its ACL acl (a bytearray or None) narrowed alike. Only root
+    may give a file away and a user may give it only a group of the user's
+    own: an id that
     cannot be kept is left as the new file has it, and no one gains an
     access by it: the user, now the owner, keeps the access the user had,
     and the new group gets no more than others had; a set-id bit is kept
@@ -710,10 +711,11 @@ def output_refusal(path):
         return refused(error.errno)
     if not stat.S_ISDIR(folder.st_mode):
         return refused(errno.ENOTDIR)
-    # A folder that takes no renames: the file is written in place, as the
-    # shell's "> file" would, or made there unnamed.
+    # A folder that takes no renames, or a file that is a mount point: the
+    # file is written in place, as the shell's "> file" would, or made there
+    # unnamed.
     flags = folder_flags(folder_of(target))
-    if status is not None and takes_no_renames(flags):
+    if status is not None and (takes_no_renames(flags) or is_mount_point(target)):
         return None
     denied = write_denied(place, os.W_OK | os.X_OK)
     if denied:

@@ -271,8 +271,8 @@ inline bool LimitAclEntry(std::string& Acl, unsigned Tag, unsigned Limit) {
 }
 
 // The owner and group of Replaced (the file Name in the open folder Folder)
-// given to the file Fd that replaces it; the permission bits its replacement is to get, and its
-// ACL Acl narrowed alike. Only root may give a file away and a user may
+// given to the file Fd that replaces it; the permission bits its
+// replacement is to get, and its ACL Acl narrowed alike. Only root may give a file away and a user may
 // give it only a group of the user's own: an id that cannot be kept is left
 // as the new file has it, and no one gains an access by it: the user, now
 // the owner, keeps the access the user had, and the new group gets no more
