@@ -401,7 +401,8 @@ def rows(real_engine):
         # Text narrowed as the engine narrows 16-bit text.
         {"label": "Greek letters by name", "args": ["out.wav", "\u0394G, sin\u00b2\u03b8 \u0394x"],
          "outs": {"out.wav": b" delta G, sin\xb2 theta   delta x"}},
-        {"label": "mu by name, the micro sign before a unit, bullets", "args": ["out.wav", "\u03bc, 3 \u03bcs \u2022 \u00b5"],
+        {"label": "mu by name, the micro sign before a unit, bullets",
+         "args": ["out.wav", "\u03bc, 3 \u03bcs \u2022 \u00b5"],
          "outs": {"out.wav": b" mu , 3 \xb5s ,   mu "}},
         # The real engine.
         {"label": "the real engine, appended to (>>)", "engine": "real", "rate": "11025",

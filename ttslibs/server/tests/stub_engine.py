@@ -67,7 +67,8 @@ def send_text(rate, samples, last):
 def main():
     if os.environ.get("STUB_FDS"):
         # The listing's own descriptor is closed once it is made.
-        listed = [n for n in sorted(int(n) for n in os.listdir("/proc/self/fd")) if os.path.exists("/proc/self/fd/%d" % n)]
+        listed = [n for n in sorted(int(n) for n in os.listdir("/proc/self/fd"))
+                  if os.path.exists("/proc/self/fd/%d" % n)]
         with open(os.environ["STUB_FDS"] + ".part", "w") as out:
             out.write(" ".join(str(fd) for fd in listed))
         os.rename(os.environ["STUB_FDS"] + ".part", os.environ["STUB_FDS"])
