@@ -83,6 +83,7 @@ if __name__ == "__main__" and len(sys.argv) > 1:
 try:
     import codecs  # noqa: E402
     import re  # noqa: E402
+    import resource  # noqa: E402
     import struct  # noqa: E402
     import subprocess  # noqa: E402
     import time  # noqa: E402
@@ -129,15 +130,14 @@ PLAIN_SPELLING = {
     # Greek letters as formulas use them, by name ("\u0394x").
     0x0394: " delta ", 0x03A3: " sigma ", 0x03B1: " alpha ", 0x03B2: " beta ", 0x03B3: " gamma ",
     0x03B4: " delta ", 0x03B8: " theta ", 0x03BB: " lambda ",
-    0x03BC: "\xB5",  # Greek mu, written for the micro sign
     0x03C0: " pi ", 0x03C3: " sigma ", 0x03C6: " phi ", 0x03C9: " omega ",
     0x2002: " ", 0x2003: " ", 0x2004: " ", 0x2005: " ", 0x2006: " ",
     0x2007: " ", 0x2008: " ", 0x2009: " ", 0x200A: " ", 0x200B: "",
     0x200C: "", 0x200D: "", 0x200E: "", 0x200F: "", 0x2010: "-",
     0x2011: "-", 0x2012: "-", 0x2013: "-", 0x2014: "-", 0x2015: "-",
     0x2018: "'", 0x2019: "'", 0x201A: "'", 0x201B: "'", 0x201C: "\"",
-    0x201D: "\"", 0x201E: "\"", 0x201F: "\"", 0x2022: "*", 0x2026: "...",
-    0x202F: " ", 0x2032: "'", 0x2033: "\"", 0x2039: "<", 0x203A: ">",
+    0x201D: "\"", 0x201E: "\"", 0x201F: "\"", 0x2022: ", ", 0x2026: "...",
+    0x202F: " ", 0x2032: "'", 0x2033: "\"", 0x2039: "\xAB", 0x203A: "\xBB",
     0x2060: "", 0x20AC: " EUR ", 0x20B9: " INR ", 0x2122: "(TM)", 0x2212: "-",
     0x221A: " sqrt ", 0x2248: " ~= ", 0xFEFF: "",
 }
@@ -145,8 +145,20 @@ PLAIN_SPELLING = {
 # letter ("?": two letters or none, in NEAREST_LETTERS).
 LATIN_EXTENDED = ("AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlLlLlNnNnNn?NnOoOo"
                   "\xD6\xF6??RrRrRrSsSsSsSsTtTtTtUuUuUuUu\xDC\xFCUuWwYyYZzZzZzs")
+# The micro sign and the Greek mu as a reader says them: before an ASCII
+# letter a unit's prefix ("\u00B5s", "\u03BCm": the micro sign, read as
+# "micro"), else the letter by name.
+MICRO_OR_MU = "\u00b5\u03bc"
+ALONE = re.compile("[%s](?![A-Za-z])" % MICRO_OR_MU)
 NEAREST_LETTERS = {0x132: "IJ", 0x133: "ij", 0x149: "n", 0x152: "OE", 0x153: "oe",
                    0x218: "S", 0x219: "s", 0x21A: "T", 0x21B: "t"}
+
+
+def one_line(text):
+    """Text for one line whatever names it holds: a control character (a
+    newline in a file's name) is shown as its escape, "\\n" or "\\x1b"."""
+    return re.sub("[\x00-\x1f\x7f]", lambda m: {"\n": "\\n", "\t": "\\t", "\r": "\\r"}.get(
+        m.group(), "\\x%02x" % ord(m.group())), text)
 
 
 def say(line):
@@ -156,7 +168,7 @@ def say(line):
         return
     stream = sys.stderr if RunState.failures == 2 else sys.stdout
     stream.flush()
-    stream.buffer.write(os.fsencode(line) + b"\n")
+    stream.buffer.write(os.fsencode(one_line(line)) + b"\n")
     stream.buffer.flush()
 
 
@@ -182,12 +194,15 @@ class Latin1Text:
         self.decoder = codecs.getincrementaldecoder("utf-8")()
         self.text = bytearray()
         self.dropped = 0
+        self.held = ""  # a micro sign or mu whose reading the next character decides
 
     def add(self, data, final=False):
         try:
-            characters = self.decoder.decode(data, final)
+            characters = self.held + self.decoder.decode(data, final)
         except UnicodeDecodeError:
             raise Failure("the text is not UTF-8") from None
+        self.held = characters[-1:] if not final and characters[-1:] in ("\u00b5", "\u03bc") else ""
+        characters = ALONE.sub(" mu ", characters[:len(characters) - len(self.held)]).replace("\u03bc", "\xb5")
         try:
             self.text += characters.encode("latin-1")
         except UnicodeEncodeError:
@@ -287,10 +302,22 @@ def ending(returncode):
     return "exit status %d" % returncode
 
 
+def descriptors_beyond_standard():
+    """The descriptors above the standard three this process may hold: those
+    open, or, when they cannot be listed (too few descriptors left for the
+    listing), every number below the limit."""
+    try:
+        return [int(n) for n in os.listdir("/proc/self/fd") if int(n) > 2]
+    except OSError:
+        return range(3, min(resource.getrlimit(resource.RLIMIT_NOFILE)[0], 1 << 16))
+
+
 class Engine:
     """The engine's process, started by posix_spawn on the descriptors
     given: unlike subprocess.Popen it takes no pipe of its own to learn of a
     failed start, so it runs with as few descriptors as the native client.
+    It gets the standard streams alone: a descriptor this process was given
+    (a pipe's write end, a user's file) is closed in it before it runs.
     messages: None (this process's standard error), a descriptor, a file or
     subprocess.DEVNULL."""
 
@@ -300,6 +327,10 @@ class Engine:
             actions.append((os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0))
         elif messages is not None:
             actions.append((os.POSIX_SPAWN_DUP2, messages if isinstance(messages, int) else messages.fileno(), 2))
+        if hasattr(os, "POSIX_SPAWN_CLOSEFROM"):
+            actions.append((os.POSIX_SPAWN_CLOSEFROM, 3))
+        else:
+            actions += [(os.POSIX_SPAWN_CLOSE, fd) for fd in descriptors_beyond_standard()]
         # The signals this interpreter ignores go back to their defaults, as
         # Popen has them.
         self.pid = RunState.engine = os.posix_spawnp(command_line[0], command_line, os.environ,
@@ -324,7 +355,9 @@ class Engine:
 
 def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None, voice=None):
     """Speaks one text on a channel of its own: its samples go to out's
-    append (None: they are returned). The text is Latin-1 bytes, or a str
+    append (None: they are returned; a callable: called once the engine
+    runs, so that the engine's pipes are made with no descriptor of a file
+    of its open, it gives what takes them). The text is Latin-1 bytes, or a str
     spelled in Latin-1 here; the engine's message stream goes to messages
     (None: this process's); voice: the pitch lines (None: those of the
     set-up file's voice). Raises Failure unless the speech ended."""
@@ -333,8 +366,10 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None, voice
     if isinstance(text, str):
         text = latin1_text(text.encode("utf-8"))
     samples = bytearray()
-    append = samples.extend if out is None else out.append
-    command_line = [tts] + (["-dir", os.path.abspath(setup_dir)] if setup_dir else [])
+    try:
+        command_line = [tts] + (["-dir", os.path.abspath(setup_dir)] if setup_dir else [])
+    except OSError as error:  # a relative folder in a working folder that is gone
+        raise Failure("cannot find the set-up folder %s: %s" % (setup_dir, os.strerror(error.errno))) from None
     made = []
     try:
         made += os.pipe()
@@ -353,6 +388,7 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None, voice
     os.close(made[3])
     engine.stdin, engine.stdout = os.fdopen(made[1], "wb"), os.fdopen(made[2], "rb")
     try:
+        append = samples.extend if out is None else out().append if callable(out) else out.append
         try:
             # The open request is answered with channel 1, the first channel
             # of a fresh engine.
@@ -435,7 +471,7 @@ def main(argv):
             if not later:
                 raise
             line = ("the texts for %s were not spoken" if len(later) > 1 else "the text for %s was not spoken")
-            raise Failure("%s\n%s" % (failure, line % ", ".join(later))) from None
+            raise Failure(*failure.args, line % ", ".join(later)) from None
     return 0 if spoken else 1
 
 
@@ -444,10 +480,16 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout, 
     file then). A text of marks alone ("...", "_") is a silent speech, a
     file of no samples."""
     started = time.monotonic()
-    out = WaveFile(path, rate)
+    made = []
+
+    def opened():
+        made.append(WaveFile(path, rate))
+        return made[0]
+
     try:
         speak(tts, setup_dir, setup_file, rate, text,
-              messages=subprocess.DEVNULL if RunState.error_is_an_output else None, out=out, voice=voice)
+              messages=subprocess.DEVNULL if RunState.error_is_an_output else None, out=opened, voice=voice)
+        out = made[0]
         taken = time.monotonic() - started
         if out.total == 0 and not text.strip(b" \t\n\v\f\r"):
             out.discard()
@@ -455,15 +497,16 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout, 
             return False
         out.finish()
     finally:
-        if out.temporary:
-            out.discard()
+        if made and made[0].temporary:
+            made[0].discard()
     if report is None:
         return True
     # A report that cannot be written (a full disk, a reader gone) fails the
     # run as any other write does.
     try:
         report.flush()
-        report.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (path, out.total / 2 / rate, taken)))
+        report.buffer.write(os.fsencode("%s: %.2f s of audio in %.2f s\n" % (one_line(path), out.total / 2 / rate,
+                                                                             taken)))
         report.flush()
     except OSError as error:
         _drop_standard_stream(report.fileno())
@@ -508,7 +551,8 @@ def _run():
             status = main(sys.argv)
         except Failure as failure:
             undo()
-            say(str(failure))
+            for line in failure.args:
+                say(line)
             status = 1
         except MemoryError:
             undo()

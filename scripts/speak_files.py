@@ -145,11 +145,11 @@ def temporary_name(folder, file, number):
 ACCESS_ACL = "system.posix_acl_access"
 
 
-def acl_of(path):
-    """The access ACL of a file as the system keeps it (None: none, or a
-    file system without ACLs)."""
+def acl_of(folder, name):
+    """The access ACL of the file name in the open folder as the system
+    keeps it (None: none, or a file system without ACLs)."""
     try:
-        return bytearray(os.getxattr(path, ACCESS_ACL)) or None
+        return bytearray(os.getxattr(b"/proc/self/fd/%d/%s" % (folder, name), ACCESS_ACL)) or None
     except OSError:
         return None
 
@@ -197,11 +197,12 @@ def limit_acl_entry(acl, tag, limit):
     return found
 
 
-def keep_owner(fd, target, replaced, acl):
-    """The owner and group of the file replaced (target) given to the file
-    fd that replaces it; returns the permission bits it is to get, its ACL
-    acl (a bytearray or None) narrowed alike. Only root may give a file
-    away and a user may give it only a group of the user's own: an id that
+def keep_owner(fd, folder, name, replaced, acl):
+    """The owner and group of the file replaced (name in the open folder)
+    given to the file fd that replaces it; returns the permission bits it
+    is to get, its ACL acl (a bytearray or None) narrowed alike. Only root
+    may give a file away and a user may give it only a group of the user's
+    own: an id that
     cannot be kept is left as the new file has it, and no one gains an
     access by it: the user, now the owner, keeps the access the user had,
     and the new group gets no more than others had; a set-id bit is kept
@@ -214,7 +215,7 @@ def keep_owner(fd, target, replaced, acl):
         os.fchown(fd, replaced.st_uid, -1)
     except OSError:
         had = sum(bit for bit, test in ((4, os.R_OK), (2, os.W_OK), (1, os.X_OK))
-                  if os.access(target, test, effective_ids=True))
+                  if os.access(name, test, dir_fd=folder, effective_ids=True))
         mode &= ~(((~had & 7) << 6) | stat.S_ISUID)
         limit_acl_entry(acl, 0x01, had)
     try:
@@ -253,6 +254,27 @@ def takes_no_renames(flags):
     """A folder no file may be renamed into or out of: a file is written
     there in place, or made unnamed and linked in when whole."""
     return bool(flags & (APPEND_ONLY | IMMUTABLE))
+
+
+def is_mount_point(path):
+    """True when the file path is the root of a mount (a file bind-mounted
+    over another): the system refuses to rename onto it. Told by the mount
+    the system names for it and for its folder, else by their devices."""
+    def mount_of(name):
+        fd = os.open(name, os.O_PATH | os.O_CLOEXEC)
+        try:
+            with open("/proc/self/fdinfo/%d" % fd, "rb") as info:
+                return next((line.split()[1] for line in info if line.startswith(b"mnt_id:")), None)
+        finally:
+            os.close(fd)
+    folder = folder_of(path) or b"."
+    try:
+        file_mount, folder_mount = mount_of(path), mount_of(folder)
+        if file_mount is not None and folder_mount is not None:
+            return file_mount != folder_mount
+        return os.stat(path).st_dev != os.stat(folder).st_dev
+    except OSError:
+        return False
 
 
 def stream_appends(status):
@@ -360,7 +382,8 @@ class WaveFile:
                 status = status_or_none(os.fsencode(path))
                 self.appending = status is not None and stream_appends(status)
                 fd = open_in_place(path, self.appending)
-            elif takes_no_renames(folder_flags(folder_of(self.target))):
+            elif takes_no_renames(folder_flags(folder_of(self.target))) or (replaced is not None and
+                                                                            is_mount_point(self.target)):
                 # As the shell's "> file": an existing file is written in
                 # place; a new one is made unnamed and linked in when whole,
                 # so that a failed run leaves no file in a folder that takes
@@ -371,10 +394,8 @@ class WaveFile:
                 fd = self.make_temporary(replaced is not None)
         except OSError as error:
             self.fail(error.errno)
-        if replaced is not None and not self.in_place:
-            self.acl = acl_of(self.target)
-        self.kept_mode = None if replaced is None or self.in_place else keep_owner(fd, self.target, replaced,
-                                                                                    self.acl)
+        # The replaced file as the run began: read again when it is replaced.
+        self.last_set = None if self.in_place else replaced
         self.file = os.fdopen(fd, "wb")
         # A regular file written directly (/dev/stdout sent to a file) is
         # held as a stream is, its old content kept until the audio is whole.
@@ -456,7 +477,7 @@ class WaveFile:
             else:
                 self.file.write(wave_header(self.rate, self.total) + self.held)
             self.file.flush()
-            if self.kept_mode is not None:
+            if self.last_set is not None:
                 self.keep_access()
             if self.unnamed:
                 self.link_in()
@@ -487,10 +508,21 @@ class WaveFile:
             remove_temporary()
 
     def keep_access(self):
-        """The replaced file's ACL, or none (a new file may have taken its
-        folder's default one), then its bits: narrowed when its ACL cannot
+        """The replaced file's owner, group, ACL (or none: a new file may
+        have taken its folder's default one) and bits as they are now, the
+        file read again through its folder: its owner may have changed them
+        while the engine spoke. The bits are narrowed when its ACL cannot
         be set."""
-        fd, mode = self.file.fileno(), self.kept_mode
+        name = self.target[len(RunState.folder):]
+        try:
+            now = os.stat(name, dir_fd=RunState.folder_fd, follow_symlinks=False)
+            if stat.S_ISREG(now.st_mode):
+                self.last_set = now
+        except OSError:
+            pass  # gone meanwhile: what it had when the run began
+        self.acl = acl_of(RunState.folder_fd, name)
+        fd = self.file.fileno()
+        mode = keep_owner(fd, RunState.folder_fd, name, self.last_set, self.acl)
         try:
             if self.acl:
                 os.setxattr(fd, ACCESS_ACL, self.acl)
@@ -679,10 +711,11 @@ def output_refusal(path):
         return refused(error.errno)
     if not stat.S_ISDIR(folder.st_mode):
         return refused(errno.ENOTDIR)
-    # A folder that takes no renames: the file is written in place, as the
-    # shell's "> file" would, or made there unnamed.
+    # A folder that takes no renames, or a file that is a mount point: the
+    # file is written in place, as the shell's "> file" would, or made there
+    # unnamed.
     flags = folder_flags(folder_of(target))
-    if status is not None and takes_no_renames(flags):
+    if status is not None and (takes_no_renames(flags) or is_mount_point(target)):
         return None
     denied = write_denied(place, os.W_OK | os.X_OK)
     if denied:
@@ -705,7 +738,10 @@ def engine_root(tts):
     it has a channel folder; None otherwise."""
     if "/" not in tts:
         return None
-    root = os.path.dirname(os.path.dirname(os.path.realpath(tts)))
+    try:
+        root = os.path.dirname(os.path.dirname(os.path.realpath(tts)))
+    except OSError:
+        return None  # a relative path in a working folder that is gone
     return root if os.path.isdir(os.path.join(root, "data", "channels")) else None
 
 
@@ -718,7 +754,10 @@ def lies_in(path, folder):
         return False
     if target is None:
         return False
-    real = os.path.realpath(folder_of(target) or b".") + b"/"
+    try:
+        real = os.path.realpath(folder_of(target) or b".") + b"/"
+    except OSError:
+        return False  # a relative path in a working folder that is gone
     return real.startswith(os.fsencode(folder) + b"/")
 
 

@@ -55,7 +55,11 @@ std::unique_ptr<char[]> NarrowUnits(const unsigned char* data, size_t byteCount,
     Unit unit;
     std::memcpy(&unit, data + i, sizeof unit);
     const uint16_t character = static_cast<uint16_t>(unit);
-    if (character > 0xFF)
+    if (IsMicroOrMu(character)) {
+      Unit next = 0;
+      if (i + 2 * sizeof(Unit) <= byteCount) std::memcpy(&next, data + i + sizeof(Unit), sizeof next);
+      text += MicroOrMuSpelling(static_cast<uint16_t>(next));
+    } else if (character > 0xFF)
       text += BestFit(character);
     else
       text += static_cast<char>(character);

@@ -19,7 +19,6 @@ const char* PlainSpelling(char32_t code) {
       // Greek letters as formulas use them, by name ("sin\u03B8", "\u0394x").
       {0x0394, " delta "}, {0x03A3, " sigma "}, {0x03B1, " alpha "}, {0x03B2, " beta "}, {0x03B3, " gamma "},
       {0x03B4, " delta "}, {0x03B8, " theta "}, {0x03BB, " lambda "},
-      {0x03BC, "\xB5"},  // Greek mu, written for the micro sign
       {0x03C0, " pi "},  // the constant: "2\u03C0r"
       {0x03C3, " sigma "}, {0x03C6, " phi "}, {0x03C9, " omega "},
       {0x2002, " "},   {0x2003, " "},   {0x2004, " "},    {0x2005, " "},     {0x2006, " "},
@@ -27,8 +26,8 @@ const char* PlainSpelling(char32_t code) {
       {0x200C, ""},    {0x200D, ""},    {0x200E, ""},     {0x200F, ""},      {0x2010, "-"},
       {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},    {0x2014, "-"},     {0x2015, "-"},
       {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},    {0x201B, "'"},     {0x201C, "\""},
-      {0x201D, "\""},  {0x201E, "\""},  {0x201F, "\""},   {0x2022, "*"},     {0x2026, "..."},
-      {0x202F, " "},   {0x2032, "'"},   {0x2033, "\""},   {0x2039, "<"},     {0x203A, ">"},
+      {0x201D, "\""},  {0x201E, "\""},  {0x201F, "\""},   {0x2022, ", "},     {0x2026, "..."},
+      {0x202F, " "},   {0x2032, "'"},   {0x2033, "\""},   {0x2039, "\xAB"},  {0x203A, "\xBB"},
       {0x2060, ""},    {0x20AC, " EUR "}, {0x20B9, " INR "},  // the rupee sign
       {0x2122, "(TM)"}, {0x2212, "-"},
       {0x221A, " sqrt "},  // the root sign, "\u221A2", as formulas write it
@@ -117,6 +116,13 @@ bool Latin1SpellingOf(char32_t code, std::string_view& spelling) {
   return !spelling.empty();
 }
 
+bool IsMicroOrMu(char32_t code) { return code == 0xB5 || code == 0x3BC; }
+
+std::string_view MicroOrMuSpelling(char32_t next) {
+  const bool letter = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z');
+  return letter ? "\xB5" : " mu ";
+}
+
 bool IsUtf8(const std::string& text) {
   for (size_t at = 0; at < text.size();) {
     char32_t code = 0;
@@ -160,6 +166,8 @@ std::string Utf8ToLatin1(const std::string& utf8, size_t& dropped) {
     char32_t code = 0;
     if (!NextCodePoint(utf8, at, code)) {
       ++dropped;
+    } else if (IsMicroOrMu(code)) {
+      latin1 += MicroOrMuSpelling(at < utf8.size() ? static_cast<unsigned char>(utf8[at]) : 0);
     } else if (code < 0x100) {
       latin1 += static_cast<char>(code);
     } else if (std::string_view spelling; Latin1SpellingOf(code, spelling)) {

@@ -19,6 +19,11 @@ TEST(Utf8Text, TypographicCharactersTakeTheirPlainSpelling) {
       {"\xE2\x82\xAC" "5 caf\xC3\xA9", " EUR 5 caf\xE9", 0},
       {"\xE2\x82\xB9" "500", " INR 500", 0},
       {"3 \xCE\xBCs", "3 \xB5s", 0},
+      // The micro sign and mu: a unit's prefix before a letter, else by name.
+      {"\xCE\xBC = \xC2\xB5.", " mu  =  mu .", 0},
+      {"\xC2\xB5m \xCE\xBC", "\xB5m  mu ", 0},
+      // A bullet is a pause, single guillemets quotes.
+      {"\xE2\x80\xA2 a \xE2\x80\xB9" "b\xE2\x80\xBA", ",  a \xAB" "b\xBB", 0},
       {"2\xCF\x80r \xE2\x88\x9A" "2", "2 pi r  sqrt 2", 0},
       // Greek letters of formulas by name, as in 16-bit text: "\u0394G".
       {"\xCE\x94G = \xCE\xB1 \xE2\x89\x88 1", " delta G =  alpha   ~=  1", 0},
@@ -61,6 +66,15 @@ TEST(Utf8Text, NarrowedAsSixteenBitTextIs) {
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(dropped != 0 ? " " : narrow, std::string(wide.get(), length)) << std::hex << uint32_t(code);
   }
+}
+
+// The micro sign and mu are read by what follows in 16-bit text too.
+TEST(Utf8Text, SixteenBitMicroSignAndMuByWhatFollows) {
+  const char16_t units[] = u"\u03BCs \u00B5 \u03BC";
+  size_t length = 0;
+  const auto narrow = WideToMultiByte(units, sizeof units - sizeof(char16_t), length);
+  ASSERT_NE(narrow, nullptr);
+  EXPECT_EQ(std::string(narrow.get(), length), "\xB5s  mu   mu ");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Writing a WAV file where it stands, for the places a whole file cannot be
 // renamed into: a regular file reached through a standard stream
 // (/dev/stdout sent to a file), a file in a folder that takes new files but
-// no renames (append-only). The room is reserved before a byte changes, so
+// no renames (append-only), a file that is a mount point (a bind-mounted
+// file: a rename onto it is refused as busy). The room is reserved before a byte changes, so
 // that a full file system leaves the file as it was; a stream opened for
 // appending gets the WAV after what it holds, as "cat a.wav >> f" would.
 #pragma once
@@ -33,6 +34,20 @@ inline unsigned FolderFlags(const std::string& Folder) {
 // in place, or made unnamed and linked in when whole (append-only).
 inline bool TakesNoRenames(unsigned Flags) { return (Flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0; }
 inline bool TakesNewFiles(unsigned Flags) { return (Flags & FS_IMMUTABLE_FL) == 0; }
+
+// True when the file Path is the root of a mount (a file bind-mounted over
+// another): the system refuses to rename onto it. A mount's root is told by
+// the system where it can, else by a device other than its folder's.
+inline bool IsMountPoint(const std::string& Path) {
+  struct statx file {};
+  if (::statx(AT_FDCWD, Path.c_str(), 0, STATX_BASIC_STATS, &file) == 0 &&
+      (file.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+    return (file.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  const size_t slash = Path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : Path.substr(0, slash + 1);
+  struct stat status, parent;
+  return ::stat(Path.c_str(), &status) == 0 && ::stat(folder.c_str(), &parent) == 0 && status.st_dev != parent.st_dev;
+}
 
 // True when the regular file File is the client's standard output or error
 // opened for appending (">> f.wav", "2>> log.txt").

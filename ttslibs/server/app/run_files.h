@@ -178,10 +178,11 @@ inline std::string OutputRefusal(const std::string& Path) {
   const std::string name = wave_output::FolderOf(target), place = name.empty() ? "." : name;
   if (::stat(place.c_str(), &folder) != 0) return refused(errno);
   if (!S_ISDIR(folder.st_mode)) return refused(ENOTDIR);
-  // A folder that takes no renames: the file is written in place, as the
-  // shell's "> file" would, or made there unnamed.
+  // A folder that takes no renames, or a file that is a mount point: the
+  // file is written in place, as the shell's "> file" would, or made there
+  // unnamed.
   const unsigned flags = wave_output::FolderFlags(name);
-  if (replacing && wave_output::TakesNoRenames(flags)) return {};
+  if (replacing && (wave_output::TakesNoRenames(flags) || wave_output::IsMountPoint(target))) return {};
   if (::access(place.c_str(), W_OK | X_OK) != 0)
     return replacing && errno == EACCES ? refused(errno, " (no new file can be made in its folder)") : refused(errno);
   if (wave_output::TakesNoRenames(flags))

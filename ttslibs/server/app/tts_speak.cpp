@@ -34,8 +34,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "chanpack/channel_open_packet.h"
@@ -120,15 +122,19 @@ class aLatin1Text {
   }
 
  private:
-  // The length of pending up to a character its end may still be cut from.
+  // The length of pending up to a character its end may still be cut
+  // from, or a micro sign or mu whose reading the next character decides.
   size_t WholeCharacters() const {
+    size_t whole = pending.size();
     for (size_t back = 1; back <= 4 && back <= pending.size(); ++back) {
       const auto byte = static_cast<unsigned char>(pending[pending.size() - back]);
       if ((byte & 0xC0) == 0x80) continue;
       const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-      return length > back ? pending.size() - back : pending.size();
+      whole = length > back ? pending.size() - back : pending.size();
+      break;
     }
-    return pending.size();
+    const std::string_view last = std::string_view(pending).substr(0, whole);
+    return last.ends_with("\xC2\xB5") || last.ends_with("\xCE\xBC") ? whole - 2 : whole;
   }
   void take(size_t Count) {
     const std::string piece = pending.substr(0, Count);
@@ -266,14 +272,21 @@ std::string EndOf(int Status) {
   return "exit status " + std::to_string(WEXITSTATUS(Status));
 }
 
-// Speaks one text on a channel of its own into Out; Engine, when not empty,
-// is run in place of the launcher Tts. Fails unless the speech ended.
+// Speaks one text on a channel of its own into the WAV file Path, opened as
+// Out once the engine runs (so that the engine's pipes are made with no
+// descriptor of the file's open: the client needs no more than the file,
+// its folder and two pipes); Engine, when not empty, is run in place of the
+// launcher Tts. Fails unless the speech ended.
 void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, const std::string& SetupFile,
-           const setup_voice::aVoiceLines& Voice, uint32_t Rate, const std::string& Text, aWaveFile& Out) {
+           const setup_voice::aVoiceLines& Voice, uint32_t Rate, const std::string& Text, const char* Path,
+           std::optional<aWaveFile>& Out) {
   std::vector<std::string> words{Engine.empty() ? Tts : Engine};
   if (*SetupDir != '\0') {
     words.emplace_back("-dir");
-    words.push_back(std::filesystem::absolute(SetupDir).lexically_normal().string());
+    std::error_code failed;  // a relative folder in a working folder that is gone
+    const std::filesystem::path folder = std::filesystem::absolute(SetupDir, failed);
+    if (failed) Fail(std::string("cannot find the set-up folder ") + SetupDir + ": " + failed.message());
+    words.push_back(folder.lexically_normal().string());
   }
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
@@ -302,6 +315,9 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   if (ErrorIsAnOutput) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  // The engine gets the standard streams alone: a descriptor the client
+  // was given (a pipe's write end, a user's file) is not held open by it.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -310,6 +326,7 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   runState.engine = pid;
   ::close(in[0]);
   ::close(out[1]);
+  Out.emplace(Path, Rate);
   WriteAll(in[1], OpenPackage(SetupFile, Rate, Voice) + TextPackage(Text));
   aReader reader(out[0]);
   std::vector<unsigned char> header, body, data;
@@ -329,7 +346,7 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
     } else if (kind == waveSyntPacketType) {
       if (!data.empty() && Get32(body.data() + 4) != Linear16 + Rate)
         Fail("wave packets in another format than 16-bit linear at " + std::to_string(Rate) + " Hz");
-      Out.append(data.data(), data.size());
+      Out->append(data.data(), data.size());
       ended = (Get16(body.data() + 8) & EndOfSpeech) != 0;
     }
   }
@@ -436,8 +453,9 @@ int Run(int argc, char** argv) {
   for (int i = 5; i + 1 < argc; i += 2) {
     runState.unspoken = Unspoken(argc, argv, i + 2);
     const auto started = std::chrono::steady_clock::now();
-    aWaveFile wave(argv[i], uint32_t(rate));
-    Speak(argv[1], engine, argv[2], setupFile, voice, uint32_t(rate), texts[size_t(i - 5) / 2], wave);
+    std::optional<aWaveFile> made;
+    Speak(argv[1], engine, argv[2], setupFile, voice, uint32_t(rate), texts[size_t(i - 5) / 2], argv[i], made);
+    aWaveFile& wave = *made;
     const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // A text of marks alone ("...", "_") is a silent speech, written as a
     // file of no samples; only a blank text has no speech.
@@ -452,7 +470,8 @@ int Run(int argc, char** argv) {
     // A report that cannot be written (a full disk, a reader gone) fails the
     // run as any other write does.
     if (report == nullptr) continue;
-    std::fprintf(report, "%s: %.2f s of audio in %.2f s\n", argv[i], double(wave.bytes()) / 2 / double(rate), taken);
+    std::fprintf(report, "%s: %.2f s of audio in %.2f s\n", wave_output::OneLine(argv[i]).c_str(),
+                 double(wave.bytes()) / 2 / double(rate), taken);
     if (std::fflush(report) != 0 || std::ferror(report))
       Fail(std::string("cannot write the standard ") + (report == stdout ? "output: " : "error: ") +
            std::strerror(errno));

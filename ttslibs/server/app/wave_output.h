@@ -8,12 +8,14 @@
 // such as /dev/stdout) is written directly; a regular file reached so, or a
 // file in a folder that takes no renames, is written in place once the
 // audio is whole (in_place_output.h), and a new file in such a folder is made
-// unnamed and linked in when whole. A file replaced must be one the
-// user may write, as the shell's "> file" asks; its replacement keeps its
-// permission bits (set-id ones too), its access ACL (where the file system
-// keeps ACLs; elsewhere the bits narrowed to the access the ACL gave the
-// owner, the owning group and others) and, as far as the user may set
-// them, its owner and group. The temporary file is made in its folder
+// unnamed and linked in when whole; so is a file that is a mount point,
+// which takes no rename. A file replaced must be one the user may write,
+// as the shell's "> file" asks; its replacement gets its permission bits
+// (set-id ones too), its access ACL (where the file system keeps ACLs;
+// elsewhere the bits narrowed to the access the ACL gave the owner, the
+// owning group and others) and, as far as the user may set them, its owner
+// and group, all as they are when it is replaced: what its owner sets while
+// the engine speaks is kept. The temporary file is made in its folder
 // through an open descriptor of that folder, so that its name is never
 // longer than a path the system takes; that descriptor is kept, so that the
 // file is removed wherever the folder has been moved.
@@ -33,6 +35,7 @@
 #include <cerrno>
 #include <utility>
 #include <cstdint>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,9 +94,26 @@ inline void Undo() {
   std::exit(1);
 }
 
+// Text for one line whatever names it holds: a control character (a
+// newline in a file's name) is shown as its escape, "\n" or "\x1b".
+inline std::string OneLine(const std::string& Text) {
+  std::string out;
+  for (const char c : Text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out += c;
+      continue;
+    }
+    static const char hex[] = "0123456789abcdef";
+    out += byte == '\n' ? std::string("\\n") : byte == '\t' ? std::string("\\t") : byte == '\r' ? std::string("\\r")
+           : std::string{'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+  }
+  return out;
+}
+
 // A line of a failure, on the stream failures go to.
 inline void SayFailure(const std::string& Line) {
-  if (runState.failures != nullptr) std::fprintf(runState.failures, "%s\n", Line.c_str());
+  if (runState.failures != nullptr) std::fprintf(runState.failures, "%s\n", OneLine(Line).c_str());
 }
 
 [[noreturn]] inline void Fail(const std::string& Why) {
@@ -206,15 +226,16 @@ inline std::string TemporaryName(int Folder, const std::string& File, unsigned N
   return "." + base.substr(0, room) + ending;
 }
 
-// The access ACL of a file as the system keeps it (empty: none, or a file
-// system without ACLs).
+// The access ACL of the file Name in the open folder Folder as the system
+// keeps it (empty: none, or a file system without ACLs).
 constexpr const char* AccessAcl = "system.posix_acl_access";
-inline std::string AclOf(const std::string& File) {
+inline std::string AclOf(int Folder, const std::string& Name) {
+  const std::string file = "/proc/self/fd/" + std::to_string(Folder) + "/" + Name;
   for (int tries = 0; tries < 4; ++tries) {
-    const ssize_t size = ::getxattr(File.c_str(), AccessAcl, nullptr, 0);
+    const ssize_t size = ::getxattr(file.c_str(), AccessAcl, nullptr, 0);
     if (size <= 0) return {};
     std::string acl(size_t(size), '\0');
-    const ssize_t read = ::getxattr(File.c_str(), AccessAcl, acl.data(), acl.size());
+    const ssize_t read = ::getxattr(file.c_str(), AccessAcl, acl.data(), acl.size());
     if (read >= 0) return acl.substr(0, size_t(read));
     if (errno != ERANGE) return {};
   }
@@ -249,21 +270,21 @@ inline bool LimitAclEntry(std::string& Acl, unsigned Tag, unsigned Limit) {
   return found;
 }
 
-// The owner and group of Replaced (the file Target) given to the file Fd
-// that replaces it; the permission bits its replacement is to get, and its
-// ACL Acl narrowed alike. Only root may give a file away and a user may
+// The owner and group of Replaced (the file Name in the open folder Folder)
+// given to the file Fd that replaces it; the permission bits its
+// replacement is to get, and its ACL Acl narrowed alike. Only root may give a file away and a user may
 // give it only a group of the user's own: an id that cannot be kept is left
 // as the new file has it, and no one gains an access by it: the user, now
 // the owner, keeps the access the user had, and the new group gets no more
 // than others had; a set-id bit is kept only with the id it stands for.
 // The bits are set once the data is written, as a change of owner and a
 // write by a user other than root clear the set-id ones.
-inline mode_t KeepOwner(int Fd, const std::string& Target, const struct stat& Replaced, std::string& Acl) {
+inline mode_t KeepOwner(int Fd, int Folder, const std::string& Name, const struct stat& Replaced, std::string& Acl) {
   mode_t mode = Replaced.st_mode & 07777;
   if (::fchown(Fd, Replaced.st_uid, gid_t(-1)) != 0) {
     unsigned had = 0;
     for (const auto& [bit, test] : {std::pair{4u, R_OK}, {2u, W_OK}, {1u, X_OK}})
-      if (::faccessat(AT_FDCWD, Target.c_str(), test, AT_EACCESS) == 0) had |= bit;
+      if (::faccessat(Folder, Name.c_str(), test, AT_EACCESS) == 0) had |= bit;
     const mode_t lost = mode_t((~had & 7u) << 6);
     mode &= mode_t(~(lost | S_ISUID));
     LimitAclEntry(Acl, 0x01, had);
@@ -300,7 +321,7 @@ class aWaveFile {
       struct stat status;
       appending = ::stat(Path, &status) == 0 && StreamAppends(status);
       fd = OpenInPlace(Path, appending);
-    } else if (TakesNoRenames(FolderFlags(FolderOf(target)))) {
+    } else if (TakesNoRenames(FolderFlags(FolderOf(target))) || (replacing && IsMountPoint(target))) {
       // As the shell's "> file": an existing file is written in place; a new
       // one is made unnamed and linked in when whole, so that a failed run
       // leaves no file in a folder that takes none away.
@@ -310,10 +331,7 @@ class aWaveFile {
       fd = openTemporary(replacing);
     }
     if (fd < 0) fail();
-    if (replacing && !inPlace) {
-      acl = AclOf(target);
-      keptMode = KeepOwner(fd, target, replaced, acl);
-    }
+    if (replacing && !inPlace) lastSet = replaced;
     file = ::fdopen(fd, "wb");
     if (file == nullptr) {
       const int reason = errno;
@@ -355,7 +373,7 @@ class aWaveFile {
                          : seekable ? std::fseek(file, 0, SEEK_SET) == 0 && writeHeader()
                                     : writeHeader() && std::fwrite(held.data(), 1, held.size(), file) == held.size();
     if (!written || std::fflush(file) != 0) fail();
-    if (keptMode != NoMode) keepAccess();
+    if (lastSet) keepAccess();
     if (unnamed) linkIn();
     const bool closed = std::fclose(file) == 0;
     file = nullptr;
@@ -380,11 +398,18 @@ class aWaveFile {
   size_t bytes() const { return total; }
 
  private:
-  // The replaced file's ACL, or none (a new file may have taken its folder's
-  // default one), then its bits: narrowed when its ACL cannot be set.
+  // The replaced file's owner, group, ACL (or none: a new file may have
+  // taken its folder's default one) and bits as they are now, the file read
+  // again through its folder: its owner may have changed them while the
+  // engine spoke. The bits are narrowed when its ACL cannot be set.
   void keepAccess() {
     const int fd = ::fileno(file);
-    mode_t mode = keptMode;
+    const std::string name = target.substr(FolderOf(target).size());
+    struct stat now;
+    if (::fstatat(runState.folderFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode))
+      lastSet = now;  // else gone meanwhile: what it had when the run began
+    std::string acl = AclOf(runState.folderFd, name);
+    mode_t mode = KeepOwner(fd, runState.folderFd, name, *lastSet, acl);
     if (!acl.empty() && ::fsetxattr(fd, AccessAcl, acl.data(), acl.size(), 0) != 0) mode = NarrowedToAcl(mode, acl);
     if (acl.empty() && ::fremovexattr(fd, AccessAcl) != 0 && errno != ENODATA && errno != EOPNOTSUPP) fail();
     if (::fchmod(fd, mode) != 0) fail();
@@ -466,9 +491,7 @@ class aWaveFile {
   const char* path;
   std::string target;  // the file renamed into place; empty: written directly
   uint32_t rate;
-  static constexpr mode_t NoMode = mode_t(-1);
-  mode_t keptMode = NoMode;  // the replaced file's bits, set when the data is written
-  std::string acl;           // the replaced file's access ACL; empty: none
+  std::optional<struct stat> lastSet;  // the replaced file as the run began; none: nothing replaced
   std::FILE* file = nullptr;
   bool seekable = false, direct = false, inPlace = false, unnamed = false;
   bool appending = false;  // written after what the file holds (a stream opened for appending)

@@ -1,11 +1,23 @@
 """What speak_outputs_test.py records of the files about a run: every file
 and folder of a tree (its top folder too) with its content, mode, owner,
-group, extended attributes (ACLs among them) and inode flags; /tmp outside
-the tree; and the file systems a row mounts (a full one, one that keeps
-append-only and immutable flags). As root the test runs in a mount
-namespace of its own with a fresh tmpfs on /tmp, so that a file any
-process of the run leaves there is seen, and no other process's is.
+group, extended attributes (ACLs among them), inode flags, link count and
+times of modification and change; every other place of the machine a
+process may write; and the file systems a row mounts (a full one, one that
+keeps append-only and immutable flags).
+
+As root the test runs in a mount namespace of its own, in a copy of the
+machine's mounts where each place a process may write is one the test sees
+whole (seal): every writable mount of /proc/self/mountinfo becomes either a
+fresh tmpfs (a memory file system: /tmp, /dev/shm ...) or an overlay whose
+upper layer, in the test's own memory, takes every change made below it (a
+disk's file system: /var/tmp, the home folders, the build ...); read-only
+mounts stay read-only and the kernel's own file systems (proc, sysfs,
+devtmpfs, devpts ...) stay as they are. A file any process of the run
+leaves anywhere is seen, and no other process's is. The test's own trees
+(its source, build and interpreter) are bound back where a fresh file
+system would hide them, so that it runs wherever they live.
 """
+import ctypes
 import fcntl
 import os
 import re
@@ -20,12 +32,46 @@ ACL = "system.posix_acl_access"
 GET_FLAGS = 0x80086601  # FS_IOC_GETFLAGS
 APPEND_ONLY, IMMUTABLE = 0x20, 0x10
 NAMESPACE_MARK = "SPEAK_OUTPUTS_NAMESPACE"
+# The kernel's own file systems: no file of a run's is kept there.
+PSEUDO = {"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "mqueue", "securityfs", "debugfs", "tracefs",
+          "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "binfmt_misc", "autofs", "efivarfs", "nsfs",
+          "rpc_pipefs", "selinuxfs"}
+MEMORY = {"tmpfs", "ramfs"}
+MS_RDONLY, MS_REMOUNT, MS_BIND, MS_REC = 1, 32, 4096, 16384
+STAGE = "/tmp"  # the namespace's own: the sealed root and the upper layers, outside that root
+# The places recorded whole: {path in the sealed root: descriptor of what
+# holds its changes, or None for a fresh file system seen at its path}.
+PLACES = {}
 
 
-def private_tmp():
-    """Runs this test again in a mount namespace of its own with a tmpfs on
-    /tmp (root only; the mounts end with it). None when /tmp is the test's
-    own; else why not."""
+def mount_table():
+    """The writable places and the rest of /proc/self/mountinfo: {point:
+    (file system type, read-only)}, the top mount of each point."""
+    out = {}
+    with open("/proc/self/mountinfo") as f:
+        for line in f:
+            fields = line.split()
+            kind = fields[fields.index("-") + 1]
+            point = re.sub(r"\\([0-7]{3})", lambda m: chr(int(m.group(1), 8)), fields[4])
+            out[point] = (kind, "ro" in fields[5].split(","))
+    return out
+
+
+def _mount(source, target, kind=None, flags=0, data=None):
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.mount(os.fsencode(source), os.fsencode(target), kind and kind.encode(), ctypes.c_ulong(flags),
+                  data and data.encode()) != 0:
+        raise OSError(ctypes.get_errno(), "mount %s on %s: %s" % (source, target, os.strerror(ctypes.get_errno())))
+
+
+def _below(path, point):
+    return point == "/" or path == point or path.startswith(point.rstrip("/") + "/")
+
+
+def seal(own):
+    """Runs this test again in a mount namespace of its own, sealed as the
+    module's docstring says (root only; the mounts end with it); own: the
+    test's trees. None when sealed; else why not."""
     if os.geteuid() != 0:
         return "not root"
     if os.environ.get(NAMESPACE_MARK) is None:
@@ -34,16 +80,77 @@ def private_tmp():
             sys.stdout.flush()
             os.execvp("unshare", ["unshare", "-m", "--propagation", "private", sys.executable] + sys.argv)
         return "no mount namespaces (unshare -m)"
-    # Never over the machine's own /tmp: only in the namespace made for the
-    # test, apart from the one it was started in.
+    # Never over the machine's own mounts: only in the namespace made for
+    # the test, apart from the one it was started in.
     if os.environ[NAMESPACE_MARK] in (os.readlink("/proc/self/ns/mnt"), "own /tmp"):
         return "not in a mount namespace of its own"
-    done = subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777,size=512m", "tmpfs", "/tmp"],
-                          capture_output=True)
-    if done.returncode != 0:
-        return "no tmpfs on /tmp: %s" % done.stderr.decode(errors="replace").strip()
+    table = mount_table()
+    trees = {path: os.open(path, os.O_PATH | os.O_DIRECTORY) for path in sorted(set(own)) if os.path.isdir(path)}
+    try:
+        _mount("tmpfs", STAGE, "tmpfs", 0, "mode=700,size=1g")
+        root = os.path.join(STAGE, "root")
+        os.mkdir(root)
+        layers = []
+
+        def overlay(point, target):
+            upper, work = (os.path.join(STAGE, "%s%d" % (n, len(layers))) for n in ("upper", "work"))
+            os.mkdir(upper)
+            os.mkdir(work)
+            _mount("overlay", target, "overlay", 0, "lowerdir=%s,upperdir=%s,workdir=%s" % (
+                point.replace("\\", "\\\\").replace(",", "\\,").replace(":", "\\:"), upper, work))
+            layers.append(upper)
+            PLACES[point] = upper
+
+        fresh = {"/tmp"}
+        overlay("/", root)
+        kernel = []  # proc and sysfs: everything below them is theirs
+        for point in sorted(table, key=lambda p: (p.count("/"), p)):
+            kind, read_only = table[point]
+            target = root + point
+            if point in ("/", "/tmp") or any(_below(point, k) for k in kernel) or not os.path.isdir(target):
+                continue
+            if kind in PSEUDO:
+                _mount(point, target, None, MS_BIND | (MS_REC if kind in ("proc", "sysfs") else 0))
+                if kind in ("proc", "sysfs"):
+                    kernel.append(point)
+            elif read_only:
+                _mount(point, target, None, MS_BIND)
+                _mount(point, target, None, MS_BIND | MS_REMOUNT | MS_RDONLY)
+            elif kind in MEMORY:
+                status = os.stat(point)
+                _mount("tmpfs", target, "tmpfs", 0, "mode=%o,uid=%d,gid=%d" % (
+                    stat.S_IMODE(status.st_mode), status.st_uid, status.st_gid))
+                fresh.add(point)
+            else:
+                overlay(point, target)
+        _mount("tmpfs", root + "/tmp", "tmpfs", 0, "mode=1777,size=512m")
+        # The test's own trees, where a fresh file system hides them.
+        for path, fd in trees.items():
+            if any(_below(path, p) for p in fresh) and not any(_below(path, t) for t in BOUND):
+                os.makedirs(root + path, exist_ok=True)
+                _mount("/proc/self/fd/%d" % fd, root + path, None, MS_BIND | MS_REC)
+                BOUND.append(path)
+        for point, upper in list(PLACES.items()):
+            PLACES[point] = os.open(upper, os.O_RDONLY | os.O_DIRECTORY)
+        PLACES.update({point: None for point in fresh})
+        here = os.getcwd()
+        os.chroot(root)
+        os.chdir(here if os.path.isdir(here) else "/")
+    except OSError as error:
+        # What was mounted goes (the stage hides /tmp), the namespace stays.
+        ctypes.CDLL(None, use_errno=True).umount2(STAGE.encode(), 2)  # MNT_DETACH
+        PLACES.clear()
+        os.environ[NAMESPACE_MARK] = "not sealed"
+        return "cannot seal the machine: %s" % error
+    finally:
+        for fd in trees.values():
+            os.close(fd)
     os.environ[NAMESPACE_MARK] = "own /tmp"
     return None
+
+
+# The test's own trees bound into a fresh file system (left out of it).
+BOUND = []
 
 
 def flags_of(fd):
@@ -55,61 +162,86 @@ def flags_of(fd):
 
 
 def attributes_of(fd):
-    """Every extended attribute: {name: value}."""
+    """Every extended attribute of a descriptor (or a path, not followed):
+    {name: value}."""
+    follow = not isinstance(fd, str)
     try:
-        names = os.listxattr(fd)
+        names = os.listxattr(fd, follow_symlinks=follow)
     except OSError:
         return {}
     out = {}
     for name in names:
         try:
-            out[name] = os.getxattr(fd, name)
+            out[name] = os.getxattr(fd, name, follow_symlinks=follow)
         except OSError as error:
             out[name] = os.strerror(error.errno)
     return out
 
 
 def entry(name, at, contents=True):
-    """One file's record: (content, mode, owner, group, attributes, flags);
-    the content of a folder, FIFO or device is its kind; with contents
-    False, a regular file's is its size, inode and times of change (any
-    write or change of its inode moves the last)."""
+    """One file's record: (content, mode, owner, group, attributes, flags,
+    link count, time of modification, time of change); the content of a
+    folder, FIFO or socket is its kind, a device's its kind and number (a
+    device is never opened); with contents False, a regular file's is its
+    size and inode."""
     status = os.lstat(name, dir_fd=at)
+    ids = (stat.S_IMODE(status.st_mode), status.st_uid, status.st_gid)
+    times = (status.st_nlink, status.st_mtime_ns, status.st_ctime_ns)
     if stat.S_ISLNK(status.st_mode):
-        return (("->", os.readlink(name, dir_fd=at)), stat.S_IMODE(status.st_mode), status.st_uid, status.st_gid,
-                {}, None)
+        return (("->", os.readlink(name, dir_fd=at)),) + ids + ({}, None) + times
     content, attributes, flags = stat.S_IFMT(status.st_mode), {}, None
-    try:
-        fd = os.open(name, os.O_RDONLY | os.O_NONBLOCK | os.O_NOFOLLOW, dir_fd=at)
-    except OSError:
-        fd = None
-    if fd is not None:
+    if stat.S_ISREG(status.st_mode) or stat.S_ISDIR(status.st_mode):
         try:
-            attributes, flags = attributes_of(fd), flags_of(fd)
-            if stat.S_ISREG(status.st_mode) and not contents:
-                content = (status.st_size, status.st_ino, status.st_mtime_ns, status.st_ctime_ns)
-            elif stat.S_ISREG(status.st_mode):
-                content = b"".join(iter(lambda: os.read(fd, 1 << 20), b""))
+            fd = os.open(name, os.O_RDONLY | os.O_NONBLOCK | os.O_NOFOLLOW, dir_fd=at)
+        except OSError:
+            fd = None
+        if fd is not None:
+            try:
+                attributes, flags = attributes_of(fd), flags_of(fd)
+                if stat.S_ISREG(status.st_mode) and not contents:
+                    content = (status.st_size, status.st_ino)
+                elif stat.S_ISREG(status.st_mode):
+                    content = b"".join(iter(lambda: os.read(fd, 1 << 20), b""))
+            finally:
+                os.close(fd)
+    else:
+        if stat.S_ISCHR(status.st_mode) or stat.S_ISBLK(status.st_mode):
+            content = (content, status.st_rdev)
+        attributes = attributes_of("/proc/self/fd/%d/%s" % (at, name))
+    return (content,) + ids + (attributes, flags) + times
+
+
+def kept(record):
+    """What a file replaced keeps: mode, owner, group, attributes, flags."""
+    return record[1:6]
+
+
+def untimed(record):
+    """A record less its link count and times (a folder an OUT is made or
+    a folder removed in changes them)."""
+    return record and record[:6]
+
+
+def snapshot(top, skip=(), contents=True, top_fd=None):
+    """Every file and folder from top down (top_fd: the folder open, top
+    then its name for the keys), keyed by its path from top ("." for top),
+    folders whose real path is in skip left out (contents: as entry's)."""
+    if top_fd is not None:
+        out = {".": entry(".", top_fd, contents)}
+        walk = os.fwalk(".", dir_fd=top_fd)
+    else:
+        parent = os.open(os.path.dirname(top.rstrip("/")) or "/", os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            out = {".": entry(os.path.basename(top.rstrip("/")) or "/", parent)}
         finally:
-            os.close(fd)
-    return content, stat.S_IMODE(status.st_mode), status.st_uid, status.st_gid, attributes, flags
-
-
-def snapshot(top, skip=(), contents=True):
-    """Every file and folder from top down, keyed by its path from top ("."
-    for top), folders whose real path is in skip left out (contents: as
-    entry's)."""
-    parent = os.open(os.path.dirname(top.rstrip("/")) or "/", os.O_RDONLY | os.O_DIRECTORY)
-    try:
-        out = {".": entry(os.path.basename(top.rstrip("/")) or "/", parent)}
-    finally:
-        os.close(parent)
+            os.close(parent)
+        walk = os.fwalk(top)
     # Through folders' descriptors: a path may be as long as the system
     # takes below top.
-    for folder, folders, files, at in os.fwalk(top):
+    for folder, folders, files, at in walk:
         folders[:] = [f for f in folders if os.path.join(folder, f) not in skip]
         for name in folders + files:
-            out[os.path.relpath(os.path.join(folder, name), top)] = entry(name, at, contents)
+            out[os.path.relpath(os.path.join(folder, name), top if top_fd is None else ".")] = entry(name, at, contents)
     return out
 
 
@@ -119,18 +251,30 @@ CLIENT_NAMES = re.compile(r".*\.part|tmp.*|tts.*|speak(?!-outputs-|-clients-).*|
 
 
 def outside(work, own):
-    """/tmp outside work and own: every file, keyed "/tmp/..." (the test's
-    own /tmp); else the names of /tmp a client could have made."""
+    """Every place a process may write, outside work and own: every file
+    of each fresh file system, keyed by its path, and every change below
+    each overlay, keyed by its path and "(changed)" (a sealed machine);
+    else the names of the shared temporary folders a client could have
+    made."""
     if os.environ.get(NAMESPACE_MARK) != "own /tmp":
-        return {"/tmp/" + n: None for n in os.listdir("/tmp") if CLIENT_NAMES.fullmatch(n)}
-    return {"/tmp/" + k: v for k, v in snapshot("/tmp", skip=(work, own)).items()}
+        return {os.path.join(folder, n): None for folder in ("/tmp", "/var/tmp", "/dev/shm") if os.path.isdir(folder)
+                for n in os.listdir(folder) if CLIENT_NAMES.fullmatch(n)}
+    out = {}
+    for point, fd in PLACES.items():
+        if fd is None:
+            found = snapshot(point, skip=(work, own) + tuple(BOUND))
+        else:
+            found = snapshot(point, top_fd=fd)
+        out.update({os.path.normpath(os.path.join(point, k)) + ("" if fd is None else " (changed)"): v
+                    for k, v in found.items()})
+    return out
 
 
 def access(record):
     """Who may do what to a file, from its mode and ACL: {(kind, id): bits}
     for the owner, the owning group, named users and groups (under the
     mask) and others."""
-    _, mode, owner, group, attributes, _ = record
+    mode, owner, group, attributes = record[1:5]
     grants = {("user", owner): mode >> 6 & 7, ("group", group): mode >> 3 & 7, ("other", 0): mode & 7}
     acl = attributes.get(ACL)
     if acl:

@@ -13,8 +13,11 @@ stream opened as "1<>", or ">>" with O_APPEND); during (done while the
 engine waits halfway, given the tree and the client), moves and removes
 (what it did); before_speech (a refusal must come before the engine has
 the text); tmpdir (TMPDIR's folder); errors_match (a pattern those
-lines hold); same (two OUTs of one content); fault (a fault not mended
-yet: the row runs, its failures are printed as that fault's); skip.
+lines hold); same (two OUTs of one content); unlinked (names whose file
+loses a link as an OUT is replaced: another name of it); given (the
+client is started with that many more descriptors on a file of the tree,
+and a pipe); fault (a fault not mended yet: the row runs, its failures are
+printed as that fault's); skip.
 """
 import os
 import resource
@@ -180,7 +183,7 @@ def rows(real_engine):
         {"label": "a link's file", "args": ["l.wav", "Hello world."], "outs": {"r.wav": TEXT},
          "make": make({"r.wav": OLD}, links={"l.wav": "r.wav"})},
         {"label": "a hard link's other name keeps the old", "args": ["h.wav", "Hello world."],
-         "outs": {"h.wav": TEXT}, "make": make({"r.wav": OLD}, hard={"h.wav": "r.wav"})},
+         "outs": {"h.wav": TEXT}, "make": make({"r.wav": OLD}, hard={"h.wav": "r.wav"}), "unlinked": ["r.wav"]},
         {"label": "/dev/null", "args": ["/dev/null", "Hello world."]},
         {"label": "a FIFO", "args": ["p.fifo", "Hello world."], "fifo": "p.fifo", "to_fifo": TEXT,
          "make": lambda w: os.mkfifo(os.path.join(w, "p.fifo"))},
@@ -251,17 +254,34 @@ def rows(real_engine):
          "error": "cannot write no/b.wav: No such file or directory"},
         {"label": "a read-only mount", "outs": {"a.wav": b"One."}, "args": ["a.wav", "One.", "ro/b.wav", "Two."], "status": 1,
          "skip": needs(user_namespaces), "make": make(folders=["ro"]),
-         "namespace": "mount --bind ro ro && mount -o remount,bind,ro ro",
+         "namespace": "mount -n --bind ro ro && mount -n -o remount,bind,ro ro",
          "error": "cannot write ro/b.wav: Read-only file system"},
         {"label": "a bind mount's file", "args": ["m/out.wav", "Hello world."], "outs": {"ch/out.wav": TEXT},
-         "skip": needs(user_namespaces), "make": make(folders=["m"]), "namespace": "mount --bind ch m"},
+         "skip": needs(user_namespaces), "make": make(folders=["m"]), "namespace": "mount -n --bind ch m"},
+        # A file bind-mounted over the OUT (as containers mount log files):
+        # it takes no rename, so it is written in place, as the shell's ">".
+        {"label": "an OUT that is a mount point", "args": ["o.wav", "Hello world."], "outs": {"src.wav": TEXT},
+         "skip": needs(user_namespaces), "make": make({"o.wav": OLD, "src.wav": OLD}, modes={"src.wav": 0o640}),
+         "namespace": "mount -n --bind src.wav o.wav", "before_speech": True},
+        {"label": "an OUT that is a mount point, a long text", "args": ["o.wav", LONG_TEXT],
+         "outs": {"src.wav": LONG_TEXT.encode()}, "skip": needs(user_namespaces),
+         "make": make({"o.wav": OLD, "src.wav": OLD}), "namespace": "mount -n --bind src.wav o.wav"},
+        {"label": "an OUT that is a read-only mount point", "args": ["a.wav", "One.", "o.wav", "Two."],
+         "outs": {"a.wav": b"One."}, "skip": needs(user_namespaces), "make": make({"o.wav": OLD, "src.wav": OLD}),
+         "namespace": "mount -n --bind src.wav o.wav && mount -n -o remount,bind,ro o.wav", "status": 1,
+         "before_speech": True, "error": "cannot write o.wav: Read-only file system"},
         # Limits.
         {"label": "a path of 4,091 bytes", "args": [long_out, "Hello world."], "outs": {long_out: TEXT},
          "make": long_folders(long_parts)},
         {"label": "a path of 4,095 bytes replaced", "args": [longer_out, "Hello world."], "outs": {longer_out: TEXT},
          "make": lambda w: (long_folders(longer_parts)(w), old_file(w, longer_out))},
         {"label": "a descriptor limit", "args": ["out.wav", "Hello world."], "outs": {"out.wav": TEXT},
-         "status": 1, "limits": {resource.RLIMIT_NOFILE: 7}, "error": "cannot make pipes: Too many open files"},
+         "status": 1, "limits": {resource.RLIMIT_NOFILE: 6}, "error": "cannot make pipes: Too many open files"},
+        # Descriptors a client is given (a user's files, a pipe's write end,
+        # as a job runner leaves them) are not the engine's: it is started
+        # with the standard ones alone.
+        {"label": "descriptors the client was given", "args": ["out.wav", "Hello world."],
+         "outs": {"out.wav": TEXT}, "given": 5},
         {"label": "a file size limit", "args": ["out.wav", "Hello world. " * 400], "status": -signal.SIGXFSZ,
          "limits": {resource.RLIMIT_FSIZE: 2048}, "outs": {"out.wav": b"Hello world. " * 400}},
         # A new OUT has what the shell's ">" gives it under the umask (and
@@ -299,6 +319,11 @@ def rows(real_engine):
         {"label": "/dev/stderr on a full file system (2>>)", "args": ["/dev/stderr", LONG_TEXT],
          "outs": {"full/f.wav": Exactly(OLD + wav(LONG_TEXT.encode()))}, "stderr_file": "full/f.wav",
          "stderr_flags": APPEND, "mounts": FULL, "make": FILLED, "status": 1, "error": "No space left on device"},
+        # A file-size limit met while reserving: the client ends by SIGXFSZ,
+        # the file as it was.
+        {"label": "/dev/stdout on a file under a file-size limit (1<>)", "args": ["/dev/stdout", LONG_TEXT],
+         "outs": {"f.wav": LONG_TEXT.encode()}, "stdout_file": "f.wav", "make": make({"f.wav": OLD}),
+         "limits": {resource.RLIMIT_FSIZE: 2048}, "status": -signal.SIGXFSZ},
         {"label": "a file on a full file system", "args": ["full/f.wav", LONG_TEXT],
          "outs": {"full/f.wav": LONG_TEXT.encode()}, "mounts": FULL, "make": FILLED, "status": 1,
          "error": "No space left on device"},
@@ -340,6 +365,30 @@ def rows(real_engine):
         {"label": "the folder removed during the speech", "args": ["d/out.wav", "Hello world."],
          "outs": {"d/out.wav": TEXT}, "make": make(folders=["d"]), "mode": "gate", "removes": ["d"], "status": 1,
          "during": lambda w, _: shutil.rmtree(os.path.join(w, "d"))},
+        # The owner changes the OUT's protections while the engine speaks:
+        # the file replaced gets what the owner set last.
+        {"label": "the owner narrows the mode during the speech", "args": ["o.wav", "Hello world."],
+         "outs": {"o.wav": TEXT}, "make": make({"o.wav": OLD}, modes={"o.wav": 0o644}), "mode": "gate",
+         "during": lambda w, _: os.chmod(os.path.join(w, "o.wav"), 0o600)},
+        {"label": "the owner widens the mode during the speech, as a user", "args": ["o.wav", "Hello world."],
+         "outs": {"o.wav": TEXT}, "as_user": True, "skip": needs(root), "mode": "gate",
+         "make": make({"o.wav": OLD}, modes={"o.wav": 0o600}, owners={"o.wav": (fixture.USER, fixture.GROUP)}),
+         "during": lambda w, _: os.chmod(os.path.join(w, "o.wav"), 0o664)},
+        {"label": "the owner removes the ACL during the speech", "args": ["p.wav", "Hello world."],
+         "outs": {"p.wav": TEXT}, "skip": needs(acls), "mode": "gate",
+         "make": make({"p.wav": OLD}, modes={"p.wav": 0o640}, acls={"p.wav": "u:nobody:rw"}),
+         "during": lambda w, _: subprocess.run(["setfacl", "-b", os.path.join(w, "p.wav")], check=True)},
+        {"label": "the owner adds an ACL entry during the speech", "args": ["p.wav", "Hello world."],
+         "outs": {"p.wav": TEXT}, "skip": needs(acls), "mode": "gate", "make": make({"p.wav": OLD}),
+         "during": lambda w, _: subprocess.run(["setfacl", "-m", "u:nobody:r", os.path.join(w, "p.wav")],
+                                               check=True)},
+        {"label": "the owner and group changed during the speech", "args": ["o.wav", "Hello world."],
+         "outs": {"o.wav": TEXT}, "skip": needs(root), "mode": "gate", "make": make({"o.wav": OLD}),
+         "during": lambda w, _: (os.chown(os.path.join(w, "o.wav"), other, other), os.chmod(os.path.join(w, "o.wav"),
+                                                                                            0o2640))},
+        {"label": "the OUT removed during the speech", "args": ["o.wav", "Hello world."],
+         "outs": {"o.wav": TEXT}, "mode": "gate", "make": make({"o.wav": OLD}, modes={"o.wav": 0o600}),
+         "during": lambda w, _: os.unlink(os.path.join(w, "o.wav"))},
         # A signal while the engine speaks: nothing left, even where the
         # folder takes new files but no renames or removals.
         {"label": "a signal during the speech", "args": ["out.wav", "Hello world."], "outs": {"out.wav": TEXT},
@@ -352,6 +401,9 @@ def rows(real_engine):
         # Text narrowed as the engine narrows 16-bit text.
         {"label": "Greek letters by name", "args": ["out.wav", "\u0394G, sin\u00b2\u03b8 \u0394x"],
          "outs": {"out.wav": b" delta G, sin\xb2 theta   delta x"}},
+        {"label": "mu by name, the micro sign before a unit, bullets",
+         "args": ["out.wav", "\u03bc, 3 \u03bcs \u2022 \u00b5"],
+         "outs": {"out.wav": b" mu , 3 \xb5s ,   mu "}},
         # The real engine.
         {"label": "the real engine, appended to (>>)", "engine": "real", "rate": "11025",
          "args": ["/dev/stdout", "Hello world."], "outs": {"f.wav": Spoken(OLD)}, "stdout_file": "f.wav",

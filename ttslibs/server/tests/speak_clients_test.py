@@ -199,16 +199,18 @@ def run_measured(command, stdin, prepare=no_core_dump, **popen_arguments):
     return child.returncode, streams["out"], streams["err"], usage.ru_maxrss * 1024
 
 
-def make_work(engine_target=None, programs=PROGRAMS):
+def make_work(engine_target=None, programs=PROGRAMS, direct=False):
     """A fresh folder holding tts: the stub engine (of programs) or a link
-    to a real one."""
+    to a real one; direct: the stub run by the interpreter alone, with no
+    shell between (which needs descriptors of its own)."""
     work = tempfile.mkdtemp(prefix="speak-clients-")
     tts = os.path.join(work, "tts")
     if engine_target:
         os.symlink(engine_target, tts)
     else:
         with open(tts, "w") as f:
-            f.write("#!/bin/sh\nexec %s %s \"$@\"\n" % (programs["python"], programs["stub"]))
+            f.write("#!%s %s\n" % (programs["python"], programs["stub"]) if direct else
+                    "#!/bin/sh\nexec %s %s \"$@\"\n" % (programs["python"], programs["stub"]))
         os.chmod(tts, 0o755)
     return work
 
@@ -280,7 +282,7 @@ def own_lines(result):
 
 
 def compare(case, expected_status, expected_errors, expected_files, engine_target=None, kept=None, output=None,
-            **run_arguments):
+            direct=False, **run_arguments):
     """Runs a command line with both clients; the same results, as expected
     (kept: files' permission bits, owners and groups after; output: the
     standard output)."""
@@ -292,7 +294,7 @@ def compare(case, expected_status, expected_errors, expected_files, engine_targe
         return None
     results = {}
     for client in ("native", "script"):
-        work = make_work(engine_target, USER_PROGRAMS if run_arguments.get("as_user") else PROGRAMS)
+        work = make_work(engine_target, USER_PROGRAMS if run_arguments.get("as_user") else PROGRAMS, direct)
         try:
             results[client] = run(client, work, case, **run_arguments)
         finally:
@@ -339,6 +341,17 @@ def stub_table():
          {"out.wav": wav(spelled)}, {}),
         (common + ["out.wav", every], 0, "characters with no Latin-1 form left out of the text:", None, {}),
         (common + ["a.wav", "One.", "b.wav", "Two."], 0, "", {"a.wav": wav(b"One."), "b.wav": wav(b"Two.")}, {}),
+        # The micro sign and mu before a unit's letter (also where a read of
+        # the input ends between them), else by name; bullets as pauses.
+        (common + ["out.wav", "\u03bc = 3 \u00b5s \u2022 \u00b5 \u03bcm"], 0, "",
+         {"out.wav": wav(b" mu  = 3 \xb5s ,   mu  \xb5m")}, {}),
+        (common + ["out.wav", "-"], 0, "", {"out.wav": wav(b"a" * 65534 + b"\xb5s  mu  mu ")},
+         {"stdin": b"a" * 65534 + "\u00b5s \u00b5\u03bc".encode()}),
+        # A name with a newline: its lines stay one line each.
+        (common + ["a\nb.wav", "Hello world."], 0, "", {"a\nb.wav": wav(hello)},
+         {"output": b"a\\nb.wav: 0.00 s of audio in T s\n"}),
+        (common + ["a.wav", "One.", "no\nsuch/b.wav", "Two."], 1,
+         "cannot write no\\nsuch/b.wav: No such file or directory\n", {}, {}),
         # Texts from a file and from the standard input, beyond any
         # command line's length.
         (common + ["out.wav", "@text.txt"], 0, "", {"out.wav": wav(big)}, {"files": {"text.txt": big}}),
@@ -532,8 +545,13 @@ def stub_table():
          "cannot write the standard output: No space left on device\nthe text for b.wav was not spoken\n",
          {"a.wav": wav(b"One.")}, {"full": (1,)}),
         # Out of descriptors: the reason is given.
-        (common + ["out.wav", "Hello world."], 1, "cannot make pipes: Too many open files\n", {}, {"limit": 7}),
+        (common + ["out.wav", "Hello world."], 1, "cannot make pipes: Too many open files\n", {}, {"limit": 6}),
     ]
+    # One more is enough: the standard three, the engine's two pipes, then
+    # the file and its folder once the engine runs with two ends closed.
+    if not sanitized_build():
+        cases.append((common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello)},
+                      {"limit": 7, "direct": True, "files": {"out.wav": b"old"}}))
     for arguments, status, errors, files, extra in cases:
         compare(arguments, status, errors, files, **extra)
 
@@ -554,9 +572,11 @@ def real_engine_table():
     for marks in ("...", "\u2026", "_", "?!"):
         silent = compare(common + ["out.wav", marks], 0, "", None, engine_target=launcher)
         check(len(silent[3].get("out.wav", b"")) == 44, "marks alone gave no silent file: %r" % marks)
-    # Out of descriptors: one more than the pipes fail at is enough for both
-    # clients (the file and two pipes; no descriptor of the client's own to
-    # start the engine).
+    # Out of descriptors: the clients need one more than the pipes fail at
+    # (the standard three, then the engine's two pipes, then the file and
+    # its folder once the engine runs with two ends closed; no descriptor
+    # of the client's own to start the engine). The engine it starts needs
+    # eight of its own: that is the bound.
     if not sanitized_build():
         compare(common + ["out.wav", "Hi."], 0, "", None, engine_target=launcher, limit=8)
     # A set-up file that is not there: the engine names it by its full path.

@@ -38,9 +38,13 @@ import time
 
 import outputs_record as record
 
-PRIVATE_TMP = record.private_tmp()
-if PRIVATE_TMP:
-    print("/tmp is shared (%s): only names a client could make are compared there" % PRIVATE_TMP)
+# The test's own trees: its source, its build, its interpreter.
+SEALED = record.seal([os.path.abspath(p) for p in sys.argv[1:3]] +
+                     [os.path.dirname(os.path.abspath(__file__)), sys.prefix, sys.base_prefix,
+                      os.path.dirname(os.path.realpath(sys.executable))])
+if SEALED:
+    print("the machine is not sealed (%s): only names a client could make in the shared temporary folders are "
+          "compared outside the tree" % SEALED)
 # The test's own files (the programs an ordinary user runs, gates, file
 # system images), left out of what is compared.
 OWN = tempfile.mkdtemp(prefix="speak-outputs-own-")
@@ -58,6 +62,8 @@ MARKS = os.path.join(OWN, "marks")
 os.mkdir(MARKS)
 os.chmod(MARKS, 0o1777)
 SPOKEN = os.path.join(MARKS, "spoken")
+# The descriptors the stand-in engine was started with.
+ENGINE_FDS = os.path.join(MARKS, "fds")
 GATE = os.path.join(MARKS, "gate")
 REAL_ENGINE = os.path.join(fixture.BUILD, "bin", "tts")
 
@@ -99,7 +105,7 @@ def as_user(row):
 
 def environment(work, row):
     return dict(os.environ, STUB_MODE=row.get("mode", "echo"), STUB_SPOKEN=SPOKEN, STUB_MARK=GATE, STUB_WRITERS="2",
-                TMPDIR=os.path.join(work, row.get("tmpdir", "tmp")), HOME=os.path.join(work, "home"))
+                STUB_FDS=ENGINE_FDS, TMPDIR=os.path.join(work, row.get("tmpdir", "tmp")), HOME=os.path.join(work, "home"))
 
 
 def shell_made(work, row, name):
@@ -120,13 +126,16 @@ def shell_made(work, row, name):
 
 def gate(work, row, child):
     """Waits for the stand-in engine to stop halfway through the speech, does
-    the row's deed meanwhile, and lets the engine go on."""
+    the row's deed meanwhile, and lets the engine go on; the records of the
+    OUTs as the deed left them (what their owner set last)."""
     for _ in range(3000):
         if glob.glob(GATE + ".[0-9]*") or child.poll() is not None:
             break
         time.sleep(0.01)
     row["during"](work, child)
+    midway = {name: record.snapshot(work).get(name) for name in row.get("outs", {})}
     open(GATE + ".go", "w").close()
+    return midway
 
 
 def run_client(client, work, arguments, row):
@@ -156,12 +165,18 @@ def run_client(client, work, arguments, row):
         listener.start()
     if row.get("namespace"):
         command = ["unshare", "-m", "sh", "-c", row["namespace"] + ' && exec "$@"', "sh"] + command
+    # Descriptors a client is given beyond the standard ones (a user's
+    # files, a pipe's write end): the engine must hold none of them.
+    given = [os.open(os.path.join(work, "notes.txt"), os.O_RDONLY) for _ in range(row.get("given", 0))]
+    if given:
+        given += list(os.pipe())
     # "2>&1": the standard error sent where the standard output goes.
     errors_to = subprocess.STDOUT if row.get("errors_with_output") else streams.get(2, subprocess.PIPE)
     child = subprocess.Popen(command, cwd=work, stdin=subprocess.DEVNULL, stdout=streams.get(1, subprocess.PIPE),
-                             stderr=errors_to, preexec_fn=prepare, env=environment(work, row))
-    if row.get("during"):
-        gate(work, row, child)
+                             stderr=errors_to, preexec_fn=prepare, env=environment(work, row), pass_fds=given)
+    for fd in given:
+        os.close(fd)
+    midway = gate(work, row, child) if row.get("during") else {}
     output, errors = child.communicate(timeout=120)
     for fd in streams.values():
         os.close(fd)
@@ -169,7 +184,7 @@ def run_client(client, work, arguments, row):
         listener.join(timeout=60)
         check(read.get("bytes") == wav(row["to_fifo"]), "%s (%s): the FIFO carried %r" %
               (row["label"], client, read.get("bytes", b"")[:60]))
-    return child.returncode, output or b"", errors or b""
+    return child.returncode, output or b"", errors or b"", midway
 
 
 def prepared(work, row):
@@ -195,6 +210,25 @@ def prepared(work, row):
     return shell, None
 
 
+def changed(before, after, outs, unlinked=(), written=()):
+    """The names that changed besides outs (and what lies below them): a
+    folder that holds one of them may change its times (a file made and
+    renamed in it), a name in unlinked its link count and time of change
+    (another name of its file replaced), and a FIFO or device written its
+    times."""
+    def excused(name):
+        parents = {os.path.dirname(o) or "." for o in outs}
+        old, new = before.get(name), after.get(name)
+        if old is None or new is None:
+            return False
+        if name in parents or name in written:
+            return record.untimed(old) == record.untimed(new)
+        return name in unlinked and old[:6] + old[7:8] == new[:6] + new[7:8] and new[6] == old[6] - 1
+    return sorted(name for name in set(before) | set(after)
+                  if before.get(name) != after.get(name) and not excused(name) and
+                  not any(name == o or name.startswith(o + "/") for o in outs))
+
+
 def whole_wav(text, content):
     """True when content is what a whole run writes for text: its WAV, or
     what the row says."""
@@ -213,7 +247,7 @@ def run_row(row):
     statuses = statuses if isinstance(statuses, tuple) else (statuses,)
     for client in ("native", "script"):
         work = scratch(fixture.USER_PROGRAMS if row.get("as_user") else fixture.PROGRAMS)
-        for old in glob.glob(GATE + ".*") + glob.glob(SPOKEN):
+        for old in glob.glob(GATE + ".*") + glob.glob(SPOKEN) + glob.glob(ENGINE_FDS):
             os.unlink(old)
         try:
             shell, why = prepared(work, row)
@@ -222,10 +256,11 @@ def run_row(row):
                 return
             before = recorded(work)
             tts = REAL_ENGINE if row.get("engine") == "real" else "bin/tts"
-            status, output, errors = run_client(client, work, [tts, row.get("dir", ""), row.get("setup", ""),
-                                                               row.get("rate", RATE)] + row["args"], row)
+            status, output, errors, midway = run_client(client, work, [tts, row.get("dir", ""), row.get("setup", ""),
+                                                                       row.get("rate", RATE)] + row["args"], row)
             after = recorded(work)
             spoken = os.path.exists(SPOKEN)
+            engine_fds = open(ENGINE_FDS).read() if os.path.exists(ENGINE_FDS) else "0 1 2"
         finally:
             record.release(work)
             for _, _, _, at in os.fwalk(work):
@@ -242,11 +277,11 @@ def run_row(row):
             before = {k: v for k, v in before.items() if not (k == gone or k.startswith(gone + "/"))}
         # The OUTs: the names in the tree that stand for each, through links.
         outs = row.get("outs", {})
-        for name in set(before) | set(after):
-            if name in outs:
-                continue
-            check(before.get(name) == after.get(name), "%s: %s changed: %r -> %r" %
-                  (where, name, str(before.get(name))[:100], str(after.get(name))[:100]))
+        for name in changed(before, after, list(outs) + list(row.get("moves", {})) + list(row.get("removes", ())),
+                            row.get("unlinked", ()), [row["fifo"]] if row.get("fifo") else []):
+            check(False, "%s: %s changed: %r -> %r" % (where, name, str(before.get(name))[:100],
+                                                      str(after.get(name))[:100]))
+        check(engine_fds == "0 1 2", "%s: the engine was started with the descriptors %s" % (where, engine_fds))
         whole = True
         for name, text in outs.items():
             written, old = after.get(name), before.get(name)
@@ -256,9 +291,12 @@ def run_row(row):
             elif old is None and shell.get(name) is not None:
                 check(record.protection(written) == shell[name], "%s: %s made as %r, where the shell's > makes %r" %
                       (where, name, record.protection(written), shell[name]))
+            # What the owner set last: before the run, or while the engine spoke.
+            old = midway.get(name) or old
             if old is not None and written is not None:
                 if old[2] == written[2]:
-                    check(old[1:] == written[1:], "%s: %s kept as %r, not %r" % (where, name, written[1:], old[1:]))
+                    check(record.kept(old) == record.kept(written), "%s: %s kept as %r, not %r" %
+                          (where, name, record.kept(written), record.kept(old)))
                 more = record.gained(old, written)
                 check(not more, "%s: %s gives more access: %r" % (where, name, more))
         if row.get("same"):
@@ -376,8 +414,8 @@ def random_signals():
                 where = "%s, signal %d after %.3f s" % (client, number, delay)
                 check(child.returncode in (0, -number), "%s: status %d (%r)" % (where, child.returncode, errors))
                 check(b"Traceback" not in errors, "%s: %r" % (where, errors))
-                changed = sorted(k for k in set(before) | set(after) if k != "out.wav" and before.get(k) != after.get(k))
-                check(not changed, "%s: changed %r" % (where, changed))
+                left = changed(before, after, ["out.wav"])
+                check(not left, "%s: changed %r" % (where, left))
                 kept = after["out.wav"][0]
                 check(kept in (OLD, wav(b"Hello world. " * 2000)), "%s: out.wav is neither" % where)
                 check(child.returncode != 0 or kept != OLD, "%s: status 0 with the old file" % where)
@@ -398,13 +436,13 @@ def memory_limit():
             f.write(b"A long text read aloud. " * ((15 << 20) // 24))
         for client in ("native", "script"):
             before = recorded(work)
-            status, output, errors = run_client(client, work, ["bin/tts", "", "", RATE, "out.wav", "@big.txt"],
-                                                {"limits": {resource.RLIMIT_AS: 32000 << 10}})
+            status, output, errors, _ = run_client(client, work, ["bin/tts", "", "", RATE, "out.wav", "@big.txt"],
+                                                   {"limits": {resource.RLIMIT_AS: 32000 << 10}})
             lines = errors.decode("latin-1").splitlines()
             check(status in (0, 1) and (status == 0 or (len(lines) == 1 and ": " in lines[0])),
                   "memory limit (%s): status %d, %r" % (client, status, lines))
             after = recorded(work)
-            left = sorted(k for k in set(before) | set(after) if k != "out.wav" and before.get(k) != after.get(k))
+            left = changed(before, after, ["out.wav"])
             check(not left, "memory limit (%s): changed %r" % (client, left))
             if os.path.exists(os.path.join(work, "out.wav")):
                 os.unlink(os.path.join(work, "out.wav"))

@@ -151,6 +151,29 @@ def moved_folder():
                 shutil.rmtree(work)
 
 
+def removed_working_folder():
+    """A working folder removed before the client runs: the failure names
+    the file it cannot make, with either client."""
+    for client in CLIENTS:
+        # An engine's root (bin/tts and data/channels): the client asks
+        # whether the WAV file lies in its data folder. The stand-in engine
+        # is run with no shell (which would say its own line meanwhile).
+        work = fixture.make_work(direct=True)
+        label = "%s: a working folder that is gone" % client
+        try:
+            for folder in ("bin", "data", "data/channels"):
+                os.mkdir(os.path.join(work, folder))
+            tts = os.path.join(work, "bin", "tts")
+            os.rename(os.path.join(work, "tts"), tts)
+            command = " ".join(quoted(w) for w in fixture.client_command(client, [tts, "", "", "8000"]))
+            done = subprocess.run(["sh", "-c", "mkdir gone && cd gone && rmdir ../gone && exec %s out.wav '%s'" %
+                                   (command, TEXT)], cwd=work, capture_output=True, timeout=120)
+            check(done.returncode == 1, "%s: status %d %r" % (label, done.returncode, done.stderr))
+            check(done.stderr == b"cannot write out.wav: No such file or directory\n", "%s: %r" % (label, done.stderr))
+        finally:
+            shutil.rmtree(work)
+
+
 def chattr(path, flag):
     return subprocess.run(["chattr", flag, path], capture_output=True).returncode == 0
 
@@ -224,6 +247,7 @@ if __name__ == "__main__":
     appending_streams()
     full_file_system()
     moved_folder()
+    removed_working_folder()
     flagged_files()
     for failure in fixture.failures:
         print("FAILED: " + failure)

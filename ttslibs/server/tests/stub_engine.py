@@ -18,6 +18,8 @@ engine was sent), or misbehaves as STUB_MODE says:
 
 With STUB_SPOKEN set, a file of that name is made once a text is read: a
 test tells a WAV file refused before the speech from one refused after.
+With STUB_FDS set, the descriptors it was started with are written to a
+file of that name ("0 1 2": the standard ones alone).
 """
 import glob
 import os
@@ -63,6 +65,13 @@ def send_text(rate, samples, last):
 
 
 def main():
+    if os.environ.get("STUB_FDS"):
+        # The listing's own descriptor is closed once it is made.
+        listed = [n for n in sorted(int(n) for n in os.listdir("/proc/self/fd"))
+                  if os.path.exists("/proc/self/fd/%d" % n)]
+        with open(os.environ["STUB_FDS"] + ".part", "w") as out:
+            out.write(" ".join(str(fd) for fd in listed))
+        os.rename(os.environ["STUB_FDS"] + ".part", os.environ["STUB_FDS"])
     mode = os.environ.get("STUB_MODE", "echo")
     kind, body, _ = read_request(sys.stdin.buffer)
     assert kind == 1, "no open request first"

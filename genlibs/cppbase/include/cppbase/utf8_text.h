@@ -19,6 +19,14 @@ std::string_view NearestLatin1Letters(char32_t code);
 // has none.
 bool Latin1SpellingOf(char32_t code, std::string_view& spelling);
 
+// The micro sign (U+00B5) and the Greek mu (U+03BC) as a reader says them:
+// before an ASCII letter a unit's prefix ("\u00B5s", "\u03BCm": the micro
+// sign, which the engine reads as "micro"), else the letter by name
+// (" mu ", as the other Greek letters of formulas). Next: the character
+// after it ('\0' at the end).
+bool IsMicroOrMu(char32_t code);
+std::string_view MicroOrMuSpelling(char32_t next);
+
 // UTF-8 to Latin-1: characters beyond Latin-1 get their plain spelling
 // (quotes, dashes, ellipsis, ..., a marked letter its nearest Latin-1
 // letter), invisible ones vanish, others are left out and counted in

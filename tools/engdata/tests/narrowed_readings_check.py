@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""Every character the engine and the clients narrow to Latin-1, read as a
+person reads it.
+
+    narrowed_readings_check.py READER KIT SOURCE
+
+The characters beyond Latin-1 that have a spelling in Latin-1 (the table of
+genlibs/cppbase/src/utf8_text.cpp, whose twin in scripts/speak.py is held
+equal to it by the clients' tests), and the micro sign and the Greek mu,
+each in a sentence beside the words a person says for it, written plainly.
+READER (engdata_read_aloud -u, which narrows UTF-8 text as the engine
+narrows 16-bit text) reads both with KIT; the words said must be the same.
+A character of the table without a sentence here fails, so that a spelling
+added to the table comes with the reading it must give. A Latin letter
+with a mark is read as its nearest Latin-1 letters in a name. Any
+difference fails (exit 1) and is printed with the words said.
+"""
+import os
+import subprocess
+import sys
+
+# (the character's sentence, the same sentence as a person reads it)
+SENTENCES = [
+    # Letters and marks.
+    ("Take \u0192(x) now.", "Take f of x now."),
+    ("Hawai\u02bbi is far.", "Hawai'i is far."),
+    ("Don\u02bct go.", "Don't go."),
+    ("Press \u02c6 now.", "Press circumflex now."),
+    ("About \u02dc ten.", "About tilde ten."),
+    # Greek letters of formulas, by name; mu also as a unit's prefix.
+    ("\u0394G is small.", "delta G is small."),
+    ("The \u03a3 of it.", "The sigma of it."),
+    ("\u03b1 and \u03b2 and \u03b3.", "alpha and beta and gamma."),
+    ("Take \u03b4 now.", "Take delta now."),
+    ("The angle \u03b8 grew.", "The angle theta grew."),
+    ("The \u03bb is long.", "The lambda is long."),
+    ("The friction \u03bc is low.", "The friction mu is low."),
+    ("The friction \u00b5 is low.", "The friction mu is low."),
+    ("It took 3 \u03bcs today.", "It took three microseconds today."),
+    ("It took 3 \u00b5s today.", "It took three microseconds today."),
+    ("It is 2\u03c0r long.", "It is two pi r long."),
+    ("The \u03c3 is wide.", "The sigma is wide."),
+    ("The \u03c6 is here.", "The phi is here."),
+    ("The \u03c9 is here.", "The omega is here."),
+    # Spaces and invisible characters.
+    ("one\u2002two\u2003three\u2004four\u2005five", "one two three four five"),
+    ("one\u2006two\u2007three\u2008four\u2009five\u200asix\u202fseven", "one two three four five six seven"),
+    ("in\u200bfor\u200cma\u200dtion\u200e is\u200f here\u2060 now\ufeff.", "information is here now."),
+    # Dashes and the minus sign.
+    ("a well\u2010known and well\u2011known man", "a well-known and well-known man"),
+    ("It was 1990\u20132000.", "It was 1990-2000."),
+    ("Wait \u2012 no \u2014 stop \u2015 go.", "Wait - no - stop - go."),
+    ("It was \u22125 degrees.", "It was minus five degrees."),
+    # Quotation marks, apostrophes, primes.
+    ("He said \u2018yes\u2019 and \u201ano\u201b.", "He said yes and no."),
+    ("She said \u201cyes\u201d and \u201eno\u201f.", "She said yes and no."),
+    ("He said \u2039yes\u203a.", "He said yes."),
+    ("It\u2019s fine.", "It's fine."),
+    ("He is 6\u2032 tall.", "He is six feet tall."),
+    ("It is 9\u2033 long.", "It is nine inches long."),
+    # Bullets and the ellipsis.
+    ("\u2022 milk \u2022 bread \u2022 eggs", "milk, bread, eggs"),
+    ("Wait\u2026 now.", "Wait... now."),
+    # Signs.
+    ("It costs \u20ac5.", "It costs five euros."),
+    ("It costs \u20b9500.", "It costs five hundred rupees."),
+    ("Acme\u2122 is here.", "Acme is here."),
+    ("The \u221a2 is here.", "The square root of two is here."),
+    ("The area \u2248 28.", "The area is approximately twenty eight."),
+]
+# A Latin letter with a mark Latin-1 lacks, in a name: its nearest letters.
+NAME = "Ma%sa went home."
+
+
+def read(reader, kit, lines):
+    """The words said for each line (phonemes left out), lower case."""
+    done = subprocess.run([reader, kit, "-u"], input="\n".join(lines).encode() + b"\n", capture_output=True,
+                          timeout=600)
+    if done.returncode != 0:
+        sys.exit("narrowed_readings_check: %s failed: %s" % (reader, done.stderr.decode(errors="replace")[-500:]))
+    said = done.stdout.decode("latin-1").split("\n")[:len(lines)]
+    return [" ".join(w.lower() for w in line.split() if not w.startswith("/")) for line in said]
+
+
+def main(argv):
+    reader, kit, source = argv[1:4]
+    sys.path.insert(0, os.path.join(source, "scripts"))
+    import speak  # the clients' table, held equal to the engine's
+    table = set(speak.PLAIN_SPELLING) | set(ord(c) for c in speak.MICRO_OR_MU)
+    covered = {ord(c) for text, _ in SENTENCES for c in text}
+    failures = ["U+%04X is narrowed but has no sentence here" % code for code in sorted(table - covered)]
+    letters = [code for code in range(0x100, 0x250) if speak.latin1_spelling(chr(code))]
+    lines = [line for pair in SENTENCES for line in pair]
+    lines += [NAME % chr(code) for code in letters] + [NAME % speak.latin1_spelling(chr(code)) for code in letters]
+    said = read(reader, kit, lines)
+    for index, (text, plain) in enumerate(SENTENCES):
+        if said[2 * index] != said[2 * index + 1]:
+            failures.append("%r is read %r, a person reads %r (%r)" % (text, said[2 * index], said[2 * index + 1],
+                                                                       plain))
+    named = said[2 * len(SENTENCES):]
+    for index, code in enumerate(letters):
+        if named[index] != named[len(letters) + index]:
+            failures.append("U+%04X in a name is read %r, not %r" % (code, named[index], named[len(letters) + index]))
+    for failure in failures:
+        print("FAILED: " + failure)
+    print("%d sentences, %d letters with marks, %d failures" % (len(SENTENCES), len(letters), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
