@@ -8,7 +8,7 @@ before it and after it, and its reading. The check sets it in every frame.
 from typing import NamedTuple
 
 from number_said import (alts, cardinal, count, decimal, digits, fraction, group, money_amount, num2words,
-                         not_service, ordinal, plural, seq, year)
+                         not_service, ordinal, plural, seq, step, year)
 
 
 class Form(NamedTuple):
@@ -230,7 +230,7 @@ def f_arithmetic(r, i):
 def f_sum_verb(r, i):
     """A sum after a verb that asks for one: "Compute 8/4", "Calculate 3-2"."""
     verb = r.choice(["compute", "calculate", "evaluate", "work out"])
-    op = "/-+*"[i % 4]
+    op = "/-+*"[step(i, 4)]
     a, b = operands(r, op)
     blank = r.choice([" ", ""])
     return Form("Please", f"{verb} {a}{blank}{op}{blank}{b}", seq(verb, cardinal(a), OPERATORS[op], cardinal(b)),
@@ -303,7 +303,7 @@ def f_weekday_date(r, i):
     name = DAYS[weekday] if r.random() < 0.3 else DAYS[weekday][:3]
     comma = r.choice(["", ","])
     y = r.randint(1990, 2039)
-    style = i % 4
+    style = step(i, 4)
     written = [f"{month}/{day}", f"{month}/{day}", f"{month}/{day}/{y}", f"{MONTHS[month - 1]} {day}"][style]
     reading = seq(day_of_month(month, day), year(y)) if style == 2 else day_of_month(month, day)
     return Form("The game is", f"{name}{comma} {written}", seq(DAYS[weekday], reading), "at noon")
@@ -340,7 +340,7 @@ SERVICES = ["211", "311", "411", "511", "611", "711", "811", "911", "999", "112"
 def f_phone_national(r, i):
     """Telephone numbers in other national forms: a trunk zero, groups joined by dashes, points or
     blanks, three-digit service numbers after a word of calling."""
-    style = i % 4
+    style = step(i, 4)
     if style == 0:
         verb, number = r.choice(["call", "dial", "ring"]), r.choice(SERVICES)
         return Form("Please", f"{verb} {number}", seq(verb, digits(number)), "now")

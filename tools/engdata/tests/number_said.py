@@ -108,6 +108,12 @@ def not_service(n):
     return 912 if n == 911 else n
 
 
+def step(i, kinds):
+    """The kind drawn on purpose in round i: it steps every eight rounds, so that every kind meets
+    every frame (the check sets round i's form k in frame (i + k) mod 8)."""
+    return (i // 8) % kinds
+
+
 def power(i, top):
     """An exact power of ten or a digit times one, the scale stepping with the round: 100 ... 10**top."""
     k = 2 + i % (top - 1)
@@ -125,11 +131,11 @@ def zero_groups(r, i, top):
 
 def count(r, i, top=15):
     """Any size, exact powers and all-zero groups at every scale up to 10**top."""
-    pick = i % 4
+    pick = step(i, 4)
     if pick == 1:
-        return power(i // 4, top)
+        return power(i, top)
     if pick == 2:
-        return zero_groups(r, i // 4, top)
+        return zero_groups(r, i, top)
     low, high = r.choice([(0, 99), (100, 9999), (10**4, 10**7), (10**7, 10**12), (10**12, 10**15)][:top // 3 + 1])
     return not_service(r.randint(low, min(high, 10**top)))
 
