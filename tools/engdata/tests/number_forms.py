@@ -345,16 +345,21 @@ def f_phone_national(r, i):
         verb, number = r.choice(["call", "dial", "ring"]), r.choice(SERVICES)
         return Form("Please", f"{verb} {number}", seq(verb, digits(number)), "now")
     if style == 1:
-        # Three, three and four digits with blanks, any area code after a word of calling.
+        # Three, three and four digits or three and four with blanks, any area code, after a word of calling.
         groups = [f"{r.randint(100, 999)}", f"{r.randint(0, 999):03d}", f"{r.randint(0, 9999):04d}"]
+        if r.random() < 0.3:
+            groups = [f"{r.randint(200, 999)}", f"{r.randint(0, 9999):04d}"]
         return Form("Please", "call " + " ".join(groups), seq("call", *[digits(g) for g in groups]), "now")
-    # A trunk zero: 3-3-4, 4-3-4, 3-4-4, 5-6 digits, joined by dashes, points or blanks.
-    sizes = r.choice([(3, 3, 4), (4, 3, 4), (3, 4, 4), (5, 6)])
+    # A trunk zero: 3-3-4, 4-3-4, 3-4-4, 5-6, 2-4-4 digits joined by dashes, points or blanks, pairs
+    # with blanks; a two-digit trunk code in parentheses.
+    sizes = r.choice([(3, 3, 4), (4, 3, 4), (3, 4, 4), (5, 6), (2, 4, 4), (2, 2, 2, 2, 2)])
     groups = ["0" + "".join(str(r.randint(1, 9)) for _ in range(sizes[0] - 1))]
     groups += ["".join(str(r.randint(0, 9)) for _ in range(n)) for n in sizes[1:]]
     groups[1] = str(r.randint(1, 9)) + groups[1][1:]
-    mark = r.choice(["-", ".", " "]) if len(groups) > 2 else " "
+    mark = r.choice(["-", ".", " "] if sizes[0] > 2 else ["-", " "]) if len(groups) == 3 else " "
     written = mark.join(groups)
+    if sizes == (2, 4, 4) and r.random() < 0.3:
+        written = f"({groups[0]}) {groups[1]} {groups[2]}"
     reading = seq(*[digits(g) for g in groups])
     if style == 2:
         return Form("Please", f"call {written}", seq("call", reading), "now")
