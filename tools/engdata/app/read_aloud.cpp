@@ -2,13 +2,15 @@
 // data folder and prints, per line, the words it said with their phonemes:
 //     word /phonemes/ word /phonemes/ ...
 // one output line per input line. For reading benchmarks and debugging.
-//     engdata_read_aloud DATA_FOLDER [-r RULES] [-u] [-m] [-U] < lines
+//     engdata_read_aloud DATA_FOLDER [-r RULES] [-u] [-m|-t] [-U] < lines
 // "-r RULES": the pattern-rule source is compiled and used instead of the
 // folder's compiled rules. "-u": the lines are UTF-8 and reach the front end
 // as 16-bit text does. "-m": the input is whole e-mail messages, each ended
 // by a line holding a form feed alone (or by the input's end), read as an
 // e-mail channel reads them (the preprocessor over DATA_FOLDER/emupp, then
-// the front end); one output line per message. "-U" (with "-r"): after the
+// the front end); one output line per message. "-t": the input is whole
+// texts of any lines, each ended likewise, read as one text each; one output
+// line per text. "-U" (with "-r"): after the
 // readings, a line "unused:" and the pattern rules, class members and
 // abbreviation entries that nothing read used, one a line.
 
@@ -75,7 +77,7 @@ std::string AsSixteenBitText(const std::string &line) {
 
 struct aReaderOptions {
   std::string folder, rules;
-  bool utf8 = false, mail = false, unused = false;
+  bool utf8 = false, mail = false, texts = false, unused = false;
 };
 
 bool ReadOptions(int argc, char **argv, aReaderOptions &Options) {
@@ -87,6 +89,8 @@ bool ReadOptions(int argc, char **argv, aReaderOptions &Options) {
       Options.utf8 = true;
     else if (word == "-m")
       Options.mail = true;
+    else if (word == "-t")
+      Options.texts = true;
     else if (word == "-U")
       Options.unused = true;
     else if (Options.folder.empty() && !word.starts_with("-"))
@@ -94,7 +98,7 @@ bool ReadOptions(int argc, char **argv, aReaderOptions &Options) {
     else
       return false;
   }
-  return !Options.folder.empty() && (!Options.unused || !Options.rules.empty());
+  return !Options.folder.empty() && (!Options.unused || !Options.rules.empty()) && !(Options.mail && Options.texts);
 }
 
 std::string FileText(const std::string &Path) {
@@ -139,7 +143,7 @@ void PrintMessages(aMessageList &Messages) {
 int main(int argc, char **argv) {
   aReaderOptions given;
   if (!ReadOptions(argc, argv, given)) {
-    std::cerr << "usage: engdata_read_aloud DATA_FOLDER [-r RULES] [-u] [-m] [-U] < lines\n";
+    std::cerr << "usage: engdata_read_aloud DATA_FOLDER [-r RULES] [-u] [-m|-t] [-U] < lines\n";
     return 2;
   }
   // The pronunciation trace names the words said; the match and
@@ -185,24 +189,27 @@ int main(int argc, char **argv) {
       return 1;
     }
   }
+  // Whole messages or texts gather their lines up to a form feed alone.
+  const bool whole = given.mail || given.texts;
   std::string message;
   for (std::string line; !std::cin.eof();) {
     const bool read = static_cast<bool>(std::getline(std::cin, line));
-    if (given.mail && read && line != "\f") {
+    if (whole && read && line != "\f") {
       message += line + "\n";
       continue;
     }
-    if (given.mail ? message.empty() && !read : !read) break;
-    // A line alone, as a client's text reaches the channel: nothing after
+    if (whole ? message.empty() && !read : !read) break;
+    // A text alone, as a client's text reaches the channel: nothing after
     // its last word tells the front end where the text ends.
-    const std::string &source = given.mail ? message : line;
+    if (given.texts && !message.empty()) message.pop_back();
+    const std::string &source = whole ? message : line;
     const std::string text = given.utf8 ? AsSixteenBitText(source) : source;
     std::vector<std::string> texts{text};
     if (given.mail) {
       texts = MailTexts(*mailReader, text, mailMessages);
       PrintMessages(mailMessages);
     }
-    const std::string trace = ReadTexts(*frontEnd, texts, given.mail ? "a message" : line);
+    const std::string trace = ReadTexts(*frontEnd, texts, given.mail ? "a message" : source);
     if (traceOptions != nullptr) std::cerr << trace;
     if (usage) usage->take(trace, text);
     std::cout << WordsOfTrace(trace) << std::endl;

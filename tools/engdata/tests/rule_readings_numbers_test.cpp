@@ -59,13 +59,16 @@ TEST_F(NumberReadingsTest, SumsFractionsAndFixedPairs) {
 
 TEST_F(NumberReadingsTest, PenceCentsAndScaleWords) {
   expect({
-      {"It costs \xA3" "1.01 now.", "it costs one pound one now ."},
-      {"The fee is \xA3" "3.07 today.", "the fee is three pounds seven today ."},
+      // Fewer than ten pence are said; ten or more may go unsaid.
+      {"It costs \xA3" "1.01 now.", "it costs one pound one penny now ."},
+      {"The fee is \xA3" "3.07 today.", "the fee is three pounds seven pence today ."},
+      {"It cost \xA3" "1,000.01 in all.", "it cost one thousand pounds one penny in all ."},
       {"It costs \xA3" ".01 now.", "it costs one penny now ."},
       {"It costs \xA3" "0.05 now.", "it costs five pence now ."},
       {"It costs EUR 0.05 now.", "it costs five cents now ."},
       {"It costs 20$ now.", "it costs twenty dollars now ."},
       {"They paid $5 hundred for it.", "they paid five hundred dollars for it ."},
+      {"They owe $5 zillion now.", "they owe five zillion dollars now ."},
       {"It sold for EUR 4 hundred.", "it sold for four hundred euros ."},
       {"They paid $3 hundred million.", "they paid three hundred million dollars ."},
       {"Pay \xA3" "3.50 now.", "pay three pounds fifty now ."},

@@ -21,14 +21,23 @@ bool IsJoiningVowel(char c) { return c != '\0' && std::strchr("aeiouy", c) != nu
 
 bool IsKind(const aCDSWord* word, int32_t kind) { return word != nullptr && word->toktype == kind; }
 
-bool IsThreeDigits(const aCDSWord* word) {
-  return IsKind(word, S_NUMBER) && std::strlen(word->orthography) == 3 &&
-         std::all_of(word->orthography, word->orthography + 3, [](char c) { return c >= '0' && c <= '9'; });
+// Digits only, and how many: 0 for any other word.
+size_t DigitCount(const aCDSWord* word) {
+  if (!IsKind(word, S_NUMBER)) return 0;
+  const size_t length = std::strlen(word->orthography);
+  return std::all_of(word->orthography, word->orthography + length, [](char c) { return c >= '0' && c <= '9'; })
+             ? length
+             : 0;
 }
 
 // "(412) 555-0199" opens a sentence with a telephone number, not a list
-// item: three digits in parentheses before three more.
-bool IsAreaCode(const aCDSWord* content, const aCDSWord* next) { return IsThreeDigits(content) && IsThreeDigits(next); }
+// item: three digits in parentheses before three more, or a trunk code
+// with its zero before three or more: "(02) 9876 5432".
+bool IsAreaCode(const aCDSWord* content, const aCDSWord* next) {
+  const size_t code = DigitCount(content);
+  return (code == 3 && DigitCount(next) == 3) ||
+         (code >= 2 && content->orthography[0] == '0' && DigitCount(next) >= 3);
+}
 
 bool IsOneLetter(const char* text) {
   return text[0] != '\0' && text[1] == '\0' && ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z'));

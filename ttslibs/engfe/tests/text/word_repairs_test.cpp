@@ -174,6 +174,9 @@ TEST_F(WordRepairsTest, ParenthesesAroundOneWord) {
       {"(412) 5 Pears", {"item", "412", ":", "5", "Pears"}},
       // An area code opening a telephone number is no list item.
       {"(412) 555-0199 rang", {"(", "412", ")", "555", "-", "0199", "rang"}},
+      // So is a trunk code with its zero before three digits or more; "(01) First" stays an item.
+      {"(02) 9876 5432 rang", {"(", "02", ")", "9876", "5432", "rang"}},
+      {"(01) First step", {"item", "01", ":", "First", "step"}},
       {"one book(s) here", {"one", "book", "or", "books", ",", "here"}},
       {"a child(ren) here", {"a", "child", "or", "children", ",", "here"}},
       {"a city(ies) here", {"a", "city", "or", "cities", ",", "here"}},
