@@ -34,7 +34,7 @@ class aChannelOpenNotifyPacket : public aChannelReferencedPacket {
 class aChannelValuePacket : public aChannelReferencedPacket {
  public:
   aChannelValuePacket(uint16_t channelId, uint16_t moduleId, uint16_t packetId, uint16_t referenceId,
-                      uint16_t resultCode, const char* symbolName, const char* value);
+                      uint16_t resultCode, const char* symbolName, std::string value);
 
   const std::string& symbolName() const { return symbolNameField; }
   const std::string& value() const { return valueField; }
