@@ -173,9 +173,10 @@ TEST_F(ChannelTest, ChannelWithoutModules) {
   EXPECT_EQ(streamMessages(), std::vector<uint16_t>{46303});
   channel->pause();
   channel->packetQueue().discardAll();
+  // Paused, it holds the request for the RESUME as any channel does.
   channel->enqueuePacket(new aChannelGetValuePacket(1, 0, 2, "QVOX_LANGUAGE_SUBDIR"));
-  EXPECT_EQ(channel->processStep(), channelRequestAction);
-  EXPECT_EQ(channel->packetQueue().size(), 0u);
+  EXPECT_EQ(channel->processStep(), noChannelAction);
+  EXPECT_EQ(channel->packetQueue().size(), 1u);
   EXPECT_EQ(streamMessages(), std::vector<uint16_t>{});
 }
 
