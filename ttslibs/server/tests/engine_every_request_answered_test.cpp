@@ -16,16 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class EngineRequestBeforePauseTest : public ::testing::TestWithParam<std::tuple<uint8_t, const aChannelKind *>> {
-protected:
-  void SetUp() override {
-    if (!HasKindData(*std::get<1>(GetParam())))
-      GTEST_SKIP() << "the build generated no voice data for " << std::get<1>(GetParam())->name;
-  }
-  std::string at() const {
-    return std::string(std::get<1>(GetParam())->name) + ", " + ModelName(std::get<0>(GetParam()));
-  }
-};
+class EngineRequestBeforePauseTest : public aKindOnModelTest {};
 
 // At a text's first samples, one write: GETVALUE, SETVALUE, GETVALUE, a
 // transcription, then PAUSE. Channel 1 is resumed: each request answered
@@ -33,8 +24,8 @@ protected:
 // Channel 2 is left paused at the EXIT: each request answered once or
 // named once by 46144, never both, never neither.
 TEST_P(EngineRequestBeforePauseTest, ARequestRightBeforeAPauseIsAnsweredAtItsResumeOrNamed) {
-  const uint8_t model = std::get<0>(GetParam());
-  const aChannelKind *kind = std::get<1>(GetParam());
+  const uint8_t model = this->model();
+  const aChannelKind *kind = &this->kind();
   aListeningClient client;
   ASSERT_TRUE(client.open({{1, OpenKind(*kind, 1, model)}, {2, OpenKind(*kind, 2, model)},
                            {3, OpenKind(*kind, 3, model)}}))

@@ -25,9 +25,10 @@
 //   behind it the value kept (a plain variable every byte of it);
 // - each refusal's message is its owner's, as many times as it is owed;
 // - the text cut at CLOSE or EXIT is named once, by its message;
-// - every channel cut at the EXIT owes a long transcription: each is
-//   answered once, and the last within the EXIT's quarter of a second (with
-//   room for a loaded machine, below a quarter of a second per channel);
+// - every channel cut at the EXIT owes a long transcription, paused and
+//   resumed while in progress: each is answered once, and the last within
+//   the EXIT's quarter of a second (with room for a loaded machine, below a
+//   quarter of a second per channel);
 // - no sanitizer report, no fatal message, exit status 0.
 // Each mid-text moment must meet its text in progress: a run where one did
 // not is run again, up to three times; a moment that never met it is

@@ -19,16 +19,7 @@ namespace {
 const char *const settingTexts[] = {"\\!Rw250 Hello \\!Mw77 world.", "\\spd=250\\ Call me at nine.",
                                     "\\!uSf The river bank is green."};
 
-class EngineTranscriptionTest : public ::testing::TestWithParam<std::tuple<uint8_t, const aChannelKind *>> {
-protected:
-  void SetUp() override {
-    if (!HasKindData(*std::get<1>(GetParam())))
-      GTEST_SKIP() << "the build generated no voice data for " << std::get<1>(GetParam())->name;
-  }
-  std::string at() const {
-    return std::string(std::get<1>(GetParam())->name) + ", " + ModelName(std::get<0>(GetParam()));
-  }
-};
+class EngineTranscriptionTest : public aKindOnModelTest {};
 
 // Channel 1 speaks a text, transcribes the texts with settings, and speaks
 // the text again; channel 2 speaks the two texts alone: the same samples.

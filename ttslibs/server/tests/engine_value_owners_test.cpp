@@ -137,13 +137,7 @@ INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineValueOwnersTest, ::testing::Va
 // hears Pitch and Speed set again at its text's first samples, channel 2
 // not; the same samples, on the e-mail channel (whose messages switch
 // speakers) and the English one.
-class EngineSameValueTest : public ::testing::TestWithParam<std::tuple<uint8_t, const aChannelKind *>> {
-protected:
-  void SetUp() override {
-    if (!HasKindData(*std::get<1>(GetParam())))
-      GTEST_SKIP() << "the build generated no voice data";
-  }
-};
+class EngineSameValueTest : public aKindOnModelTest {};
 
 TEST_P(EngineSameValueTest, AValueSetToWhatItIsChangesNothing) {
   const auto [model, kind] = GetParam();

@@ -96,11 +96,12 @@ inline bool HasKindData(size_t channel) {
 constexpr uint16_t absentChannel = 77;
 
 // The values every channel starts with, in both runs: Speed, Pitch (the
-// open's voice: reference 90 Hz, top line 160 Hz, so that the front end
-// takes up to 639.99 x 90 / 160, about 360 Hz) and an audio format drawn
-// by seed from every encoding the synthesizers produce, at the voice's rate.
+// open's voice has a reference of 90 Hz and a top line of 160 Hz; a pitch
+// that is no whole ratio of it, so that the front end would move its lines
+// if it were set again) and an audio format drawn by seed from every
+// encoding the synthesizers produce, at the voice's rate.
 constexpr const char *startSpeed = "1.0";
-constexpr const char *startPitch = "90";
+constexpr const char *startPitch = "97.3";
 inline uint32_t StartFormat(unsigned seed, size_t channel) {
   static const uint32_t encodings[] = {0x12100000, 0x11200000, 0x21200000, 0x31200000, 0x71200000};
   return encodings[(channel + seed) % std::size(encodings)] | (defaultVoiceFormat & 0xFFFFF);
@@ -184,8 +185,8 @@ inline const std::vector<anInertRequest> &InertRequests() {
       RefusedValue("Speed", "-1", 0, "46135"),
       RefusedValue("Speed", "0x10", 0),
       RefusedValue("Pitch", "1e40", 1, "27136"),
-      SetThenGet("Pitch", "90.0", 1, 0),
-      SetThenGet("Pitch", "9e1", 1, 0),
+      SetThenGet("Pitch", "97.30", 1, 0),
+      SetThenGet("Pitch", "9.73e1", 1, 0),
       SetThenGet("Speed", "1", 0, 0),
       FormatAsItIs(),
       RefusedValue("Pitch", "639.99", 1, "27138"),

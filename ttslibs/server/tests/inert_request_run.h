@@ -6,8 +6,9 @@
 // at the end). Each mid-text request is checked to meet its text in
 // progress: not ended, and with more of it to come than the pipe can hold.
 // Every wave package's label is looked at as it comes; with the requests,
-// each channel cut at the EXIT also owes a long transcription, and the
-// time from the EXIT to the last of their replies is kept.
+// each channel cut at the EXIT also owes a long transcription, paused and
+// resumed while it is in progress, and the time from the EXIT to the last
+// of their replies is kept.
 
 #include <chrono>
 #include <map>
@@ -51,8 +52,10 @@ struct aRun {
 };
 
 // Each channel cut at the EXIT owes a transcription of its E text, this id
-// plus the channel.
+// plus the channel: seconds of work, in progress when its PAUSE comes (this
+// long after E's first samples) and at the EXIT.
 constexpr uint16_t owedAtExit = 30000;
+constexpr auto owedPauseAfter = std::chrono::milliseconds(100);
 
 class aStreamRunner {
 public:
@@ -290,12 +293,22 @@ private:
       } else if (text == textD) {
         over = runField.record.ended(id);
       } else if (sounding && !state.acted) {
-        // E: cut by a CLOSE now, or by the EXIT once every stream is here.
+        // E: cut by a CLOSE now, or by the EXIT once every stream is here;
+        // first, with the requests, paused and resumed apart while the
+        // transcription it owes is in progress.
         state.acted = true;
+        state.resumeAt = now + owedPauseAfter;
         if (planField[c].closes) {
           meets(c, textE, atClose);
           engineField.send(CommandPackage(ChannelId(c), closeCommandId, 6));
         }
+        over = planField[c].closes || !withRequestsField;
+      } else if (state.acted && !state.apart && now >= state.resumeAt) {
+        engineField.send(CommandPackage(ChannelId(c), pauseCommandId, 7));
+        state.apart = true;
+        state.resumeAt = now + std::chrono::milliseconds(100);
+      } else if (state.apart && now >= state.resumeAt) {
+        engineField.send(CommandPackage(ChannelId(c), resumeCommandId, 8));
         over = true;
       }
       if (over && ++state.step == steps().size()) {
