@@ -55,7 +55,7 @@ struct aRun {
 // plus the channel: seconds of work, in progress when its PAUSE comes (this
 // long after E's first samples) and at the EXIT.
 constexpr uint16_t owedAtExit = 30000;
-constexpr auto owedPauseAfter = std::chrono::milliseconds(100);
+constexpr auto owedPauseAfter = std::chrono::milliseconds(400);
 
 class aStreamRunner {
 public:
