@@ -96,7 +96,7 @@ public:
           if (!planField[c].closes && runField.record.replies.count(static_cast<uint16_t>(owedAtExit + c)) == 0)
             return false;
         return true;
-      }, 60s);
+      }, 15s);
       runField.exitTook = std::chrono::duration_cast<std::chrono::milliseconds>(aClock::now() - exitSent);
     }
     runField.result = engineField.finish(false, 120s);
