@@ -109,8 +109,9 @@ TEST_P(EngineTranscriptionInProgressTest, OutlivesAPauseAndADiscard) {
   for (uint16_t c = 1; c <= 3; ++c) {
     const uint16_t id = static_cast<uint16_t>(500 + c);
     ASSERT_EQ(client.record.replies[id].size(), 1u) << ModelName(model) << ", channel " << c << result.errors;
-    if (client.record.replies[id].front().result != 0)
+    if (client.record.replies[id].front().result != 0) {
       EXPECT_EQ(MessagesNaming(result.errors, "46143", "text " + std::to_string(id)), 1u) << ModelName(model) << result.errors;
+    }
     EXPECT_EQ(client.record.replies[static_cast<uint16_t>(600 + c)].size(), 1u) << ModelName(model) << ", channel " << c;
   }
   EXPECT_EQ(result.exitCode, 0) << result.errors;

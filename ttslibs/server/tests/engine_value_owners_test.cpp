@@ -58,10 +58,12 @@ TEST_P(EngineValueOwnersTest, PitchAndVolumeAreRefusedByTheModulesThatOwnThem) {
     ++id;
   }
   const aTTSRunResult result = client.exit();
-  for (const auto &row : cases)
-    if (row.message != nullptr)
+  for (const auto &row : cases) {
+    if (row.message != nullptr) {
       EXPECT_NE(result.errors.find("[TTS"s + row.message + "]"), std::string::npos)
           << ModelName(model) << ", " << row.name << " " << row.value;
+    }
+  }
   // The channel's own range message never stands in front of a module's.
   const size_t ownRange = std::count_if(std::begin(cases), std::end(cases), [](const auto &row) {
     return row.message != nullptr && std::string(row.message) == "46135";
