@@ -75,7 +75,7 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
     total=$(( total + ${n:-0} ))
   }
   tsan_run build/tsan/ttslibs/server/server_tests \
-    --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*:ServerLoop*:StepGate*:EngineSilentClient*:*EngineRequestOrder*:*RequestsSentWithExit*:*EngineTranscriptionDuringSpeech*:*EngineRequestDuringSpeech*:EngineInertRequest*:*EngineTranscriptionTest*:*EngineLongTranscription*:*EngineCutSpeech*:*EngineValues*'
+    --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*:ServerLoop*:StepGate*:EngineSilentClient*:*EngineRequestOrder*:*RequestsSentWithExit*:*EngineTranscriptionDuringSpeech*:*EngineRequestDuringSpeech*:EngineInertRequest*:*EngineTranscriptionTest*:*EngineLongTranscription*:*EngineCutSpeech*:*EngineValues*:*EngineRequestBeforePause*:*EngineTranscriptionInProgress*:*EngineValueOwners*:*EngineSameValue*'
   tsan_run build/tsan/genlibs/oslayer/oslayer_tests --gtest_filter='ManualResetEvent*:OSThread*'
   tsan_run build/tsan/ttslibs/reslpccs-initial/reslpccs_tests \
     --gtest_filter='aResLPCChannelTest.*:ResLPCEarlyAudioTest.*'

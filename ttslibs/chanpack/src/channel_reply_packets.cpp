@@ -3,6 +3,7 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include "packet_support.h"
 #include "wire_bytes.h"
@@ -52,10 +53,10 @@ void aChannelOpenNotifyPacket::print(std::ostream& stream) const {
 
 aChannelValuePacket::aChannelValuePacket(uint16_t channelId, uint16_t moduleId, uint16_t packetId,
                                          uint16_t referenceId, uint16_t resultCode, const char* symbolName,
-                                         const char* value)
+                                         std::string value)
     : aChannelReferencedPacket(channelValuePacketType, channelId, moduleId, packetId, referenceId, resultCode),
       symbolNameField(symbolName != nullptr ? symbolName : ""),
-      valueField(value != nullptr ? value : "") {}
+      valueField(std::move(value)) {}
 
 std::vector<aTTSPackage> aChannelValuePacket::package() const {
   uint8_t body[72] = {};

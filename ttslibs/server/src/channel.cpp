@@ -2,6 +2,8 @@
 // ADDMODULE, SIPHON and the GETINFO text.
 #include "server/channel.h"
 
+#include <chrono>
+
 #include "channel_transcription.h"
 #include "chanpack/channel_open_packet.h"
 #include "chanpack/engine_control_packet.h"
@@ -177,9 +179,9 @@ bool aChannel::close(bool byClient) {
   requestStop();
   // Requests read before the CLOSE that want only a reply still get it, in
   // the order sent, as at EXIT; the texts queued are not spoken. A paused
-  // channel sends no reply.
-  if (isRunning() && hostField.repliesReachClient())
-    answerQueuedRequests();
+  // channel sends no reply: it names them.
+  if (hostField.repliesReachClient())
+    answerQueuedRequests(std::chrono::steady_clock::now() + timeForRepliesAtEnd);
   {
     // From here on the thread object runs no more steps; a paused channel is
     // not waited for.
@@ -262,8 +264,9 @@ bool aChannel::reset() {
       settleDiscard();
       return false; // closed: nothing to end
     }
+    // A discard ends speech: the requests queued and a transcription in
+    // progress are answered in order once the channel runs.
     const std::optional<uint16_t> lastQueued = discardQueuedPackets();
-    dropTranscription();
     const uint16_t named = speechOpenField ? referenceIdField.load() : lastQueued.value_or(0);
     // The front end keeps nothing of the text either: a RESUME starts on
     // the next text.
@@ -319,13 +322,6 @@ void aChannel::clearFrontEndText() {
 }
 
 bool aChannel::enqueuePacket(aPacket *packet) {
-  // The commands sent before it are carried out: a transcription that finds
-  // the channel paused is dropped unanswered now, not at its turn, which may
-  // come after the RESUME sent behind it.
-  if (packet != nullptr && packet->getType() == channelGetTranscriptionPacketType && !isRunning()) {
-    delete packet;
-    return true;
-  }
   if (!hostField.admitRequest(queueField, packet, maximumChannelQueueBytes, channelIdField))
     return false;
   std::lock_guard<std::mutex> guard(threadObjectMutexField);

@@ -20,11 +20,11 @@ bool aChannel::processGetValuePacket(const aChannelGetValuePacket &request) {
   const bool known = found != variablesField.end();
   if (!known)
     post(aMessage(46304, errorSeverity, "aChannel :: processGetValuePacket failed.", TTS_HERE));
-  if (!isRunning())
-    return false;
+  // Taken while the channel ran (a paused one keeps it queued): answered,
+  // even if a PAUSE landed since.
   const bool queued = hostField.enqueueOutputPacket(new aChannelValuePacket(
       request.getChannelId(), request.getModuleId(), hostField.nextPacketId(), request.getPacketId(), known ? 0 : 1,
-      request.symbolName().c_str(), known ? found->second.c_str() : ""));
+      request.symbolName().c_str(), known ? found->second : std::string()));
   return known && queued;
 }
 
@@ -34,8 +34,18 @@ bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
 
   uint16_t moduleId = 0;
   uint16_t result = 0;
-  const aValueCheck check = CheckValue(name, value);
-  if (check.verdict == valueNoNumber) {
+  aValueCheck check = CheckValue(name, value);
+  // A synthesis module checks the volume it takes itself (or takes none).
+  if (name == "Volume" && check.verdict == valueOutOfRange && synthesisModule() != nullptr)
+    check.verdict = valueTaken;
+  const auto held = variablesField.find(name);
+  const bool unchanged = check.passedOn && check.verdict == valueTaken && held != variablesField.end() &&
+                         check.same(CheckValue(name, held->second));
+  if (unchanged) {
+    // Set to what it is: the modules are not asked again, so that nothing
+    // changes (the front end would scale the lines of its current voice),
+    // and the value keeps its spelling.
+  } else if (check.verdict == valueNoNumber) {
     post(aMessage(46136, errorSeverity,
                   "aChannel :: processSetValuePacket failed on channel %(1).  Value %(2) for %(3) is not a number",
                   TTS_HERE, UnsignedImage(channelIdField), value, name));
@@ -59,11 +69,9 @@ bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
   }
   // A value refused, by the channel or by its module, changes nothing: the
   // variable keeps the value it had.
-  if (result == 0)
+  if (result == 0 && !unchanged)
     variablesField[name] = value;
 
-  if (!isRunning())
-    return result == 0;
   const bool queued =
       hostField.enqueueOutputPacket(new aChannelNotifyPacket(request.getChannelId(), moduleId, hostField.nextPacketId(),
                                                                request.getPacketId(), result, valueSetNotification, nullptr));

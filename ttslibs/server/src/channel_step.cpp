@@ -6,11 +6,13 @@
 #include <iostream>
 #include <memory>
 
+#include "channel_transcription.h"
 #include "chanpack/channel_command_packets.h"
 #include "chanpack/channel_get_transcription_packet.h"
 #include "chanpack/channel_reply_packets.h"
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/channel_value_request_packets.h"
+#include "chanpack/package_layout.h"
 #include "chanpack/speaker_parameters_packet.h"
 #include "chanpack/speech_tree_packet.h"
 #include "chanpack/wave_synt_packet.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-// Requests a channel answers itself, even while paused.
+// Requests a channel answers itself.
 bool isChannelRequest(const aPacket *packet) {
   switch (packet->getType()) {
   case 2:  // get value
@@ -37,6 +39,10 @@ bool isChannelRequest(const aPacket *packet) {
     return false;
   }
 }
+
+// Commands a paused channel still takes (the numeric DISCARDSPEECH's second
+// half resumes it); every other request waits for the RESUME.
+bool takenWhilePaused(const aPacket *packet) { return packet->getType() == 9 || packet->getType() == 10; }
 
 constexpr uint16_t textPacketType = 3;
 constexpr uint16_t getTranscriptionPacketType = 4;
@@ -119,9 +125,10 @@ int aChannel::determineNextAction() {
     // engine ends (a client gone, too) no channel takes a further step.
     if (stopRequested())
       return noChannelAction;
-    // A transcription in progress goes on before anything else.
+    // A transcription in progress goes on before anything else, once the
+    // channel runs.
     if (transcriptionField != nullptr)
-      return channelRequestAction;
+      return isRunning() ? channelRequestAction : noChannelAction;
     const aPacket *front = queueField.frontPacket();
     const bool running = isRunning();
     if (running) {
@@ -134,7 +141,7 @@ int aChannel::determineNextAction() {
       if (next != nullptr && next->moduleId() != 0)
         return runModuleAction;
     }
-    if (requestTurn(front) != notARequest)
+    if (requestTurn(front) == answeredNow)
       return channelRequestAction;
     if (front == nullptr)
       return running && textPendingField ? flushFrontEndAction : noChannelAction;
@@ -289,14 +296,14 @@ void aChannel::shipHeldOutput() {
 
 aChannel::aRequestTurn aChannel::requestTurn(const aPacket *front) {
   // The requests a channel answers itself take their turn as they reach
-  // the front of its queue: between two sentences of a text in progress,
-  // paused or not. A transcription works on modules of its own, so it
-  // neither waits for nor touches the text the front end holds; on a paused
-  // channel, which sends no reply, it is taken and dropped unanswered.
+  // the front of its queue: between two sentences of a text in progress. A
+  // transcription works on modules of its own, so it neither waits for nor
+  // touches the text the front end holds. A paused channel sends no reply:
+  // its requests wait, in order, for the RESUME.
   if (front == nullptr || !isChannelRequest(front))
     return notARequest;
-  if (front->getType() == getTranscriptionPacketType && !isRunning())
-    return droppedUnanswered;
+  if (!isRunning() && !takenWhilePaused(front))
+    return waitsForResume;
   return answeredNow;
 }
 
@@ -308,13 +315,11 @@ bool aChannel::processChannelPacket() {
   {
     aLockGuard guard(queueField);
     turn = requestTurn(queueField.frontPacket());
-    if (turn == notARequest)
+    if (turn != answeredNow)
       return false;
     queueField.popFront(taken);
   }
   std::unique_ptr<aPacket> request(taken);
-  if (turn == droppedUnanswered)
-    return false;
   if (request->getType() == getTranscriptionPacketType)
     return beginTranscription(std::unique_ptr<aChannelGetTranscriptionPacket>(
         static_cast<aChannelGetTranscriptionPacket *>(request.release())));
@@ -413,34 +418,44 @@ void aChannel::shipOutput(aPacket *packet) {
 }
 
 std::optional<uint16_t> aChannel::discardQueuedPackets() {
+  // Speech only: the requests that want a reply keep their place.
   std::optional<uint16_t> lastSpeech;
-  aPacket *packet = nullptr;
-  while (queueField.popFront(packet)) {
-    if (!isChannelRequest(packet))
-      lastSpeech = packet->getPacketId();
-    delete packet;
-  }
+  queueField.discardPicked([&lastSpeech](const aPacket &packet) {
+    if (isChannelRequest(&packet))
+      return false;
+    lastSpeech = packet.getPacketId();
+    return true;
+  });
   return lastSpeech;
 }
 
-size_t aChannel::answerQueuedRequests() {
+void aChannel::nameUnanswered(uint16_t requestId) {
+  post(aMessage(46144, warningSeverity,
+                "aChannel :: channel %(1) ends paused; its request %(2), waiting for a RESUME, is not answered",
+                TTS_HERE, UnsignedImage(channelIdField), UnsignedImage(requestId)));
+}
+
+size_t aChannel::answerQueuedRequests(std::chrono::steady_clock::time_point deadline) {
   // After the step in progress, which the exit already asked to stop.
   aLockGuard guard(lockField);
   aChannelStepScope scope(*this);
-  const auto started = std::chrono::steady_clock::now();
   size_t dropped = 0;
   for (;;) {
     // The replies keep to the output's bound: a client that takes none is
     // given up as after the end of input, and what is left is dropped.
     hostField.waitForOutputRoom([this] { return !hostField.repliesReachClient(); });
+    const bool reaches = hostField.repliesReachClient();
     if (transcriptionField != nullptr) {
       // On this thread; the text in progress stays where the exit cut it.
-      if (hostField.repliesReachClient()) {
-        finishTranscriptionAtEnd(started);
-      } else {
-        dropTranscription();
-        ++dropped;
+      if (reaches && isRunning()) {
+        finishTranscriptionAtEnd(deadline);
+        continue;
       }
+      if (reaches)
+        nameUnanswered(transcriptionField->request->getPacketId());
+      else
+        ++dropped;
+      dropTranscription();
       continue;
     }
     {
@@ -448,11 +463,24 @@ size_t aChannel::answerQueuedRequests() {
       const aPacket *front = queueField.frontPacket();
       if (front == nullptr)
         break;
-      if (requestTurn(front) == notARequest || !hostField.repliesReachClient()) {
+      const aRequestTurn turn = requestTurn(front);
+      if (turn != answeredNow || !reaches) {
         aPacket *packet = nullptr;
         queueField.popFront(packet);
+        // A reply owed by a paused channel is named; texts are counted.
+        if (turn == waitsForResume && reaches && packet->getType() != speakerParametersPacketType)
+          nameUnanswered(packet->getPacketId());
+        else
+          ++dropped;
         delete packet;
-        ++dropped;
+        continue;
+      }
+      if (front->getType() == getTranscriptionPacketType) {
+        // Worked on above, within the deadline only.
+        aPacket *packet = nullptr;
+        queueField.popFront(packet);
+        transcriptionField = std::make_unique<aTranscription>(std::unique_ptr<aChannelGetTranscriptionPacket>(
+            static_cast<aChannelGetTranscriptionPacket *>(packet)));
         continue;
       }
     }

@@ -24,9 +24,6 @@ namespace {
 
 constexpr uint16_t treePacketType = 16;
 const std::string frontEndRole = "frontend";
-// At EXIT or CLOSE the transcriptions still owed get this long in all; one
-// not done by then is cut (46143).
-constexpr std::chrono::milliseconds transcriptionTimeAtEnd{250};
 
 // Transcription mask bits.
 constexpr uint32_t syllableBoundaryMark = 1;
@@ -125,12 +122,6 @@ bool aChannel::beginTranscription(std::unique_ptr<aChannelGetTranscriptionPacket
 
 bool aChannel::continueTranscription() {
   aTranscription &work = *transcriptionField;
-  // A paused channel sends no reply, and a transcription changes nothing:
-  // it is dropped.
-  if (!isRunning()) {
-    dropTranscription();
-    return false;
-  }
   bool done = true;
   try {
     if (transcriptionModulesField == nullptr || transcriptionModulesField->thread != CurrentThreadId()) {
@@ -186,8 +177,8 @@ void aChannel::settleTranscriptionModules(const aTranscription &work) {
   }
 }
 
-void aChannel::finishTranscriptionAtEnd(std::chrono::steady_clock::time_point started) {
-  while (transcriptionField && std::chrono::steady_clock::now() - started < transcriptionTimeAtEnd)
+void aChannel::finishTranscriptionAtEnd(std::chrono::steady_clock::time_point deadline) {
+  while (transcriptionField && std::chrono::steady_clock::now() < deadline)
     continueTranscription();
   if (!transcriptionField)
     return;
@@ -295,7 +286,7 @@ bool aChannel::answerTranscription(aTranscription &work) {
                                                              succeeded ? work.text.c_str() : "",
                                                              request.characterEncoding(), request.getPacketId(),
                                                              succeeded ? 0 : 1);
-  if (isRunning())
-    hostField.enqueueOutputPacket(reply.release());
+  // Taken while the channel ran: answered, even if a PAUSE landed since.
+  hostField.enqueueOutputPacket(reply.release());
   return succeeded;
 }

@@ -66,6 +66,7 @@ aValueCheck CheckValue(const std::string &name, const std::string &value) {
   aValueCheck check;
   if (name == "AudioFormat") {
     const std::optional<uint32_t> whole = DecimalWhole(value);
+    check.passedOn = true;
     check.verdict = whole ? valueTaken : valueNoNumber;
     check.whole = whole.value_or(0);
     return check;
@@ -73,14 +74,16 @@ aValueCheck CheckValue(const std::string &name, const std::string &value) {
   const bool pitch = name == "Pitch", speed = name == "Speed", volume = name == "Volume";
   if (!pitch && !speed && !volume)
     return check;
+  check.passedOn = true;
   const std::optional<double> real = DecimalReal(value);
   if (!real) {
     check.verdict = valueNoNumber;
     return check;
   }
   check.real = *real;
-  uint16_t line = 0;
-  const bool inRange = pitch   ? ScaledSixteenBitValue(static_cast<float>(*real), voiceLineUnitsPerHertz, line) && line != 0
+  // A pitch the front end's lines can hold but that is no pitch.
+  uint16_t line = 1;
+  const bool inRange = pitch   ? !ScaledSixteenBitValue(static_cast<float>(*real), voiceLineUnitsPerHertz, line) || line != 0
                        : speed ? *real >= fastestSpeechRate && *real <= FLT_MAX
                                : *real >= 0.0 && *real <= loudestVolume;
   if (!inRange)

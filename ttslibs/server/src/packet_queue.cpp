@@ -64,3 +64,18 @@ size_t aThreadSafeDoubleEndedContainer::discardAll() {
     delete entry.first;
   return discarded.size();
 }
+
+size_t aThreadSafeDoubleEndedContainer::discardPicked(const std::function<bool(const aPacket &)> &picks) {
+  std::deque<std::pair<aPacket *, size_t>> kept, discarded;
+  {
+    aLockGuard guard(*this);
+    for (const auto &entry : packetsField)
+      (picks(*entry.first) ? discarded : kept).push_back(entry);
+    packetsField.swap(kept);
+    for (const auto &entry : discarded)
+      bytesField -= entry.second;
+  }
+  for (const auto &entry : discarded)
+    delete entry.first;
+  return discarded.size();
+}

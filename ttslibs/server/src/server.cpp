@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <optional>
 
@@ -144,12 +145,14 @@ void aServer::discardQueuedRequests() {
   if (pipeField)
     endInput();
   const bool answer = repliesReachClient();
+  // One quarter of a second for the transcriptions owed on every channel.
+  const auto deadline = std::chrono::steady_clock::now() + aChannel::timeForRepliesAtEnd;
   const uint32_t count = channelsField.channelCount();
   for (uint32_t id = 1; id < count; ++id)
     if (std::shared_ptr<aChannel> channel = channelsField.channelAt(static_cast<uint16_t>(id))) {
       reportRefusedRun(channel->packetQueue().takeRefusedRun(), channel->channelId());
       if (answer && channel->isOpen()) {
-        discarded += channel->answerQueuedRequests();
+        discarded += channel->answerQueuedRequests(deadline);
         continue;
       }
       // Not under a threaded channel's step in progress, which took the

@@ -119,7 +119,9 @@ TEST_F(ChannelTest, SpeechBoundariesFollowPendingText) {
   EXPECT_TRUE(split->startOfSpeech());
 }
 
-TEST_F(ChannelTest, PausedChannelAnswersOnlyTheRequestAtTheFront) {
+// A paused channel sends no reply: a request at the front of its queue
+// waits, with what is behind it, and is answered at the RESUME, in order.
+TEST_F(ChannelTest, PausedChannelHoldsItsRequestsForTheResume) {
   auto channel = open("frontend testfrontend\nwavesynt testsynth\n");
   ASSERT_NE(channel, nullptr);
   channel->pause();
@@ -129,13 +131,12 @@ TEST_F(ChannelTest, PausedChannelAnswersOnlyTheRequestAtTheFront) {
   channel->packetQueue().discardAll();
   channel->enqueuePacket(new aChannelGetValuePacket(1, 0, 2, "QVOX_LANGUAGE_SUBDIR"));
   channel->enqueuePacket(TextPacket(1, 3, "text after"));
-  EXPECT_EQ(channel->processStep(), channelRequestAction);
-  EXPECT_EQ(channel->packetQueue().size(), 1u); // the request is gone, no reply while paused
   EXPECT_EQ(channel->processStep(), noChannelAction);
+  EXPECT_EQ(channel->packetQueue().size(), 2u); // the request waits
   EXPECT_EQ(types(output()), std::vector<uint16_t>{});
   channel->resume();
   runUntilIdle(*channel);
-  EXPECT_EQ(types(output()), (std::vector<uint16_t>{13, 13, 7}));
+  EXPECT_EQ(types(output()), (std::vector<uint16_t>{6, 13, 13, 7}));
 }
 
 TEST_F(ChannelTest, PacketInTheMiddleIsFinishedBeforeARequest) {
@@ -172,9 +173,10 @@ TEST_F(ChannelTest, ChannelWithoutModules) {
   EXPECT_EQ(streamMessages(), std::vector<uint16_t>{46303});
   channel->pause();
   channel->packetQueue().discardAll();
+  // Paused, it holds the request for the RESUME as any channel does.
   channel->enqueuePacket(new aChannelGetValuePacket(1, 0, 2, "QVOX_LANGUAGE_SUBDIR"));
-  EXPECT_EQ(channel->processStep(), channelRequestAction);
-  EXPECT_EQ(channel->packetQueue().size(), 0u);
+  EXPECT_EQ(channel->processStep(), noChannelAction);
+  EXPECT_EQ(channel->packetQueue().size(), 1u);
   EXPECT_EQ(streamMessages(), std::vector<uint16_t>{});
 }
 

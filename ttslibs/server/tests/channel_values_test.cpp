@@ -72,11 +72,19 @@ TEST_F(ChannelValueTest, SetAndGetNamedValues) {
   unsetenv("CHANNEL_TEST_ONLY_IN_ENVIRONMENT");
   EXPECT_EQ(streamMessages(), std::vector<uint16_t>(3, 46304));
 
-  // Paused: stored, not answered.
+  // Paused: neither taken nor answered; both wait, in order, for the RESUME.
   channel->pause();
-  EXPECT_EQ(set("Quiet", "yes").type, 0);
-  EXPECT_EQ(channel->variables()["Quiet"], "yes");
-  EXPECT_EQ(get("Quiet").type, 0);
+  channel->enqueuePacket(new aChannelSetValuePacket(1, 0, 60, "Quiet", "yes", 3));
+  channel->enqueuePacket(new aChannelGetValuePacket(1, 0, 61, "Quiet"));
+  EXPECT_EQ(channel->processStep(), noChannelAction);
+  EXPECT_EQ(channel->variables().count("Quiet"), 0u);
+  EXPECT_TRUE(output().empty());
+  channel->resume();
+  runUntilIdle(*channel);
+  const auto replies = output();
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_EQ(static_cast<const aChannelReferencedPacket &>(*replies[0]).referenceId(), 60);
+  EXPECT_EQ(static_cast<const aChannelValuePacket &>(*replies[1]).value(), "yes");
 }
 
 TEST_F(ChannelValueTest, ValuesWithSideEffects) {
@@ -106,14 +114,23 @@ TEST_F(ChannelValueTest, ValuesWithSideEffects) {
   EXPECT_EQ(channel->variables()["AudioFormat"], "8000");
   EXPECT_EQ(streamMessages(), std::vector<uint16_t>{});
 
-  // Values that do not fit are refused, not wrapped.
-  EXPECT_EQ(set("Pitch", "1e39").result, 1);
-  EXPECT_EQ(set("Pitch", "700").result, 1); // beyond the front end's 16-bit pitch lines
-  EXPECT_EQ(set("Pitch", "-5").result, 1);
-  EXPECT_EQ(set("Volume", "-1e300").result, 1);
+  // The channel refuses only what no module checks: a Pitch that is line
+  // value 0. The rest is the modules' to check (the real front end's lines,
+  // wavesynt's volume range); these test modules take anything.
+  EXPECT_EQ(set("Pitch", "0.004").result, 1);
+  EXPECT_EQ(set("Pitch", "0").result, 1);
   EXPECT_EQ(frontEnd.referenceFrequency, 120.5f);
-  EXPECT_EQ(synth.volume, 0.25f);
-  EXPECT_EQ(streamMessages(), std::vector<uint16_t>(4, 46135));
+  EXPECT_EQ(streamMessages(), std::vector<uint16_t>(2, 46135));
+  EXPECT_EQ(set("Pitch", "700").result, 0);
+  EXPECT_EQ(frontEnd.referenceFrequency, 700.0f);
+  EXPECT_EQ(set("Volume", "9").result, 0);
+  EXPECT_EQ(synth.volume, 9.0f);
+  EXPECT_EQ(streamMessages(), std::vector<uint16_t>{});
+  // A value set to what it is does not reach the module again.
+  const_cast<aTestFrontEndBlock &>(frontEnd).referenceFrequency = 0.0f;
+  EXPECT_EQ(set("Pitch", "700.0").result, 0);
+  EXPECT_EQ(frontEnd.referenceFrequency, 0.0f);
+  EXPECT_EQ(channel->variables()["Pitch"], "700");
   // Text that is no number: refused with a reply and one message each.
   for (const auto &[name, value] : std::vector<std::pair<std::string, std::string>>{
            {"Speed", "fast"}, {"Pitch", "1.2.3"}, {"Volume", "loud"}, {"AudioFormat", "-8000"}}) {

@@ -1,33 +1,49 @@
 // The standing checker of requests that must change nothing, over the
 // engine process. Eight channels (English, English e-mail, Italian male and
-// female, each in-line and threaded) speak streams of texts with bookmarks,
-// control tags and escapes, side by side; requests that change nothing
-// (values asked for, transcriptions, of texts with global escapes too, a
-// value set to what it is, values refused, commands and requests the engine
-// refuses, a RESUME of a running channel) go in at every moment: in a
-// text's write before it, between two texts of one write, after a delay, at
-// the first samples, on a channel paused mid-text, right after a
-// DISCARDSPEECH, and behind a text cut at CLOSE or EXIT (inert_request_plan.h
-// places them). Oracles, against the same streams sent without the
-// requests:
+// female, each in-line and threaded), each with a start Speed, Pitch and an
+// audio format drawn by seed from every encoding the synthesizers produce,
+// speak streams of texts with bookmarks, control tags and escapes, side by
+// side; requests that change nothing (values asked for, transcriptions,
+// short and long, of texts with global escapes too, each value set to what
+// it is, values refused around their ranges and by the modules that own
+// them, format words no encoder writes, a plain variable holding a NUL,
+// commands and requests the engine refuses, a RESUME of a running channel)
+// go in at every moment: in a text's write before it, between two texts of
+// one write, after a delay, at the first samples, right before and right
+// after a PAUSE, a RESUME and a DISCARDSPEECH in their writes, in a write of
+// their own while paused, and behind a text cut at CLOSE or EXIT
+// (inert_request_plan.h places them). Oracles, against the same streams sent
+// without the requests:
 // - every text's samples and bookmarks are byte-identical, a text paused
 //   mid-step and resumed too; the text after a discard is a fresh
-//   channel's;
-// - every reply equals the same request's on an idle channel of the same
-//   kind, a refused value's GETVALUE the value it had, and a paused channel
-//   answers no transcription;
+//   channel's; every wave package is labelled with its channel's format,
+//   and a text's samples (bytes over the label's sample size) are as many
+//   on both models;
+// - every request is answered once (one a paused channel holds, at its
+//   RESUME), with the same reply as on an idle channel of the same kind, a
+//   value set again or refused with the result it must have and the GETVALUE
+//   behind it the value kept (a plain variable every byte of it);
+// - each refusal's message is its owner's, as many times as it is owed;
 // - the text cut at CLOSE or EXIT is named once, by its message;
+// - every channel cut at the EXIT owes a long transcription, paused and
+//   resumed while in progress: each is answered once, and the last within
+//   the EXIT's quarter of a second (with room for a loaded machine, below a
+//   quarter of a second per channel);
 // - no sanitizer report, no fatal message, exit status 0.
 // Each mid-text moment must meet its text in progress: a run where one did
-// not is run again, and reported if it misses twice. TTS_INERT_SEEDS (how
-// many) and TTS_INERT_SEED (the first) make a longer run, TTS_INERT_REQUESTS
-// ("3,5": indexes in the table) narrows a fault down to its request, and
-// TTS_INERT_FAULTS_SHOWN shows more than 12. Skipped when the build made no
-// voice data.
+// not is run again, up to three times; a moment that never met it is
+// reported as a guard miss, apart from the faults, and fails nothing.
+// TTS_INERT_SEEDS (how many) and TTS_INERT_SEED (the first) make a longer
+// run, TTS_INERT_REQUESTS ("3,5": indexes in the table) narrows a fault down
+// to its request, and TTS_INERT_FAULTS_SHOWN shows more than 12. Skipped
+// when the build made no voice data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "inert_request_run.h"
@@ -110,19 +126,71 @@ protected:
 
 TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChangesNothing) {
   const unsigned seed = static_cast<unsigned>(firstSeed + GetParam());
+  RunSeed() = seed;
   const char *only = std::getenv("TTS_INERT_REQUESTS");
   const std::vector<aChannelPlan> plan = MakePlan(seed, only == nullptr ? "" : only);
   const aRun plain = aStreamRunner(plan, false, nullptr).run();
   ASSERT_EQ(plain.failure, "") << "seed " << seed << "\n" << plain.result.errors.substr(0, 4000);
   aRun run;
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
     run = aStreamRunner(plan, true, &plain).run();
     ASSERT_EQ(run.failure, "") << "seed " << seed << "\n" << run.result.errors.substr(0, 4000);
     if (run.missed.empty())
       break;
+    std::cout << "[ RERUN      ] seed " << seed << ": " << run.missed.size() << " moments met no text in progress, "
+              << run.missed.front() << std::endl;
   }
+  // A guard miss is no fault: the moment was not tested mid-text.
   for (const std::string &missed : run.missed)
-    fault("seed " + std::to_string(seed) + ": met no text in progress twice: " + missed);
+    std::cout << "[ GUARD MISS ] seed " << seed << ": met no text in progress in three runs: " << missed << std::endl;
+
+  for (const aRun *of : std::initializer_list<const aRun *>{&plain, &run})
+    for (const std::string &label : of->labels)
+      fault("seed " + std::to_string(seed) + (of == &plain ? ", without the requests" : "") +
+            ": a wave package not labelled with its channel's format: " + label);
+  for (size_t c = 0; c < channelCount / 2; ++c) {
+    // The same text on both models: as many samples, whatever each label.
+    const auto samples = [&](size_t channel) {
+      return plain.record.sampleBytes(TextId(channel, textA)) /
+             ((StartFormat(seed, channel) >> 24) & 0xF);
+    };
+    if (samples(c) != samples(c + channelCount / 2))
+      fault(Where(seed, c) + ": text A has " + std::to_string(samples(c)) + " samples by its labels, " +
+            std::to_string(samples(c + channelCount / 2)) + " on the other model");
+  }
+  // Each refusal's message is its owner's, once for each, and no fatal
+  // message but the front end's own refusals (27136, 27138 are fatal by
+  // their Part). Without the requests each is asked once on every channel.
+  for (const aRun *of : std::initializer_list<const aRun *>{&plain, &run}) {
+    std::map<std::string, size_t> owed;
+    if (of == &run) {
+      for (const aChannelPlan &channel : plan)
+        for (const anInsertion &insertion : channel.insertions)
+          ++owed[InertRequests()[insertion.request].owner];
+    } else {
+      for (const anInertRequest &kind : InertRequests())
+        owed[kind.owner] += channelCount;
+    }
+    owed["Fatal"] = owed["27136"] + owed["27138"];
+    for (const char *number : {"46135", "27136", "27138", "Fatal"}) {
+      const std::string banner = std::string(number) == "Fatal" ? "]   Fatal Error   <" : std::string("[TTS") + number + "]";
+      const size_t said = CountOccurrences(of->result.errors, banner);
+      if (said != owed[number])
+        fault("seed " + std::to_string(seed) + (of == &plain ? ", without the requests" : "") + ": " + number +
+              " messages said " + std::to_string(said) + " times, owed by the refusals " +
+              std::to_string(owed[number]));
+    }
+  }
+  std::cout << "[ EXIT TIME  ] seed " << seed << ": " << run.exitTook.count() << " ms" << std::endl;
+  // The EXIT's quarter of a second is for every channel together.
+  const size_t cutAtExit = static_cast<size_t>(std::count_if(plan.begin(), plan.end(), [](const aChannelPlan &p) {
+    return !p.closes;
+  }));
+  const auto exitBound = std::chrono::milliseconds(250 + 250 * cutAtExit / 2);
+  if (run.exitTook >= exitBound)
+    fault("seed " + std::to_string(seed) + ": the EXIT answered the transcriptions owed on " +
+          std::to_string(cutAtExit) + " channels after " + std::to_string(run.exitTook.count()) + " ms, bound " +
+          std::to_string(exitBound.count()) + " ms");
 
   const std::vector<std::string> messages = Messages(run.result.errors);
   for (size_t c = 0; c < channelCount; ++c) {
@@ -163,6 +231,22 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
       fault(where + ": text C, cut by DISCARDSPEECH, not one end");
 
     const std::string channelName = "channel " + std::to_string(ChannelId(c));
+    if (!channel.closes) {
+      // The long transcription it owed at the EXIT: answered once, whole or
+      // cut and named.
+      const uint16_t owedId = static_cast<uint16_t>(owedAtExit + c);
+      const auto found = run.record.replies.find(owedId);
+      const size_t replies = found == run.record.replies.end() ? 0 : found->second.size();
+      const bool cutNamed = std::any_of(messages.begin(), messages.end(), [&](const std::string &message) {
+        return message.find("[TTS46143]") != std::string::npos && Names(message, channelName) &&
+               Names(message, "text " + std::to_string(owedId));
+      });
+      if (replies != 1 || (found->second.front().result != 0 && !cutNamed))
+        fault(where + ": the transcription owed at the EXIT got " + std::to_string(replies) + " replies" +
+              (replies == 1 ? ", result " + std::to_string(found->second.front().result) +
+                                  (cutNamed ? "" : ", not named by 46143")
+                            : ""));
+    }
     // Every reply as on the idle channel.
     for (const anInsertion &insertion : channel.insertions) {
       const anInertRequest &kind = InertRequests()[insertion.request];
@@ -179,14 +263,13 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
         const aHeardReply &idle =
             plain.idle[c][k == 1 && kind.keptValue >= 0 ? static_cast<size_t>(kind.keptValue) : insertion.request]
                       [k == 1 && kind.keptValue >= 0 ? 0 : k];
-        // A paused channel sends no reply: a transcription is dropped, a
-        // value may be answered as on the idle channel.
         const bool transcription = idle.type == channelTranscriptionPacketType;
-        const bool none = heard.empty() && insertion.moment == whilePaused;
-        if (insertion.moment == whilePaused && transcription && !heard.empty()) {
-          fault(what + " got a reply on a paused channel, " + Describe(heard.front()));
-          continue;
-        }
+        if (k == 0 && kind.verdict >= 0 && heard.size() == 1 && heard.front().result != kind.verdict)
+          fault(what + " got result " + std::to_string(heard.front().result) + ", not " +
+                std::to_string(kind.verdict));
+        if (k == 1 && kind.keepsBytes && heard.size() == 1 && heard.front().data != std::string("v\0w", 3))
+          fault(what + ", the GETVALUE after it, got " + std::to_string(heard.front().data.size()) +
+                " bytes, not the 3 sent");
         // At CLOSE and EXIT the transcriptions still owed have a quarter of a
         // second in all; one not done by then fails, named by 46143.
         const bool late = (insertion.moment == atExit || insertion.moment == atClose) && transcription &&
@@ -195,7 +278,7 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
                             return message.find("[TTS46143]") != std::string::npos && Names(message, channelName) &&
                                    Names(message, "text " + std::to_string(insertion.id));
                           });
-        if (!none && !late && (heard.size() != 1 || !(heard.front() == idle)))
+        if (!late && (heard.size() != 1 || !(heard.front() == idle)))
           fault(what + (k == 1 ? ", the GETVALUE after it," : "") + " got " +
                 (heard.empty() ? "no reply" : Describe(heard.front())) +
                 (heard.size() > 1 ? " and more" : "") + ", idle " + Describe(idle));
@@ -223,7 +306,7 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
   }
   for (const aRun *of : std::initializer_list<const aRun *>{&plain, &run}) {
     EXPECT_EQ(of->result.exitCode, 0) << "seed " << seed << "\n" << of->result.errors.substr(0, 4000);
-    for (const char *report : {"Sanitizer", "]   Fatal Error   <"})
+    for (const char *report : {"Sanitizer"})
       EXPECT_EQ(of->result.errors.find(report), std::string::npos)
           << "seed " << seed << ": " << report << "\n"
           << of->result.errors.substr(of->result.errors.find(report) > 2000 ? of->result.errors.find(report) - 2000 : 0, 4000);

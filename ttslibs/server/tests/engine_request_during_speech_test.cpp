@@ -170,8 +170,9 @@ TEST_P(EngineRequestDuringSpeechTest, ASetValueBehindATextTakesEffectAfterItsFir
 // a transcription behind it in the same write, and a RESUME after pauses of
 // several lengths (the step the PAUSE met still running at the RESUME, or
 // done before it): the text is spoken byte for byte as without the pause,
-// with one end, and the paused channel answers no transcription.
-TEST_P(EngineRequestDuringSpeechTest, APauseMidStepLosesNoSpeechAndAnswersNoTranscription) {
+// with one end, and the transcription, held while paused, is answered once
+// after the RESUME.
+TEST_P(EngineRequestDuringSpeechTest, APauseMidStepLosesNoSpeechAndHoldsTheTranscription) {
   const uint8_t model = GetParam();
   aListeningClient client;
   ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, model)}, {2, EnglishOpenPackage(2, model)}}));
@@ -196,11 +197,11 @@ TEST_P(EngineRequestDuringSpeechTest, APauseMidStepLosesNoSpeechAndAnswersNoTran
         << at << ": " << client.record.sampleBytes(id) << " bytes of audio, alone " << client.record.sampleBytes(alone);
     ++id;
   }
-  // Answered in order, after any reply the transcriptions could have had.
+  // Answered in order, after every reply the transcriptions have.
   client.send(GetValuePackage(2, 600, "Speed"));
   ASSERT_TRUE(client.listenUntil([&] { return client.record.replies.count(600) != 0; })) << ModelName(model);
   for (uint16_t request = 250; request < 250 + 4; ++request)
-    EXPECT_EQ(client.record.replies.count(request), 0u) << ModelName(model) << ", transcription " << request;
+    EXPECT_EQ(client.record.replies[request].size(), 1u) << ModelName(model) << ", transcription " << request;
   const aTTSRunResult result = client.exit();
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;

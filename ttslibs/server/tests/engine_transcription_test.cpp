@@ -19,16 +19,7 @@ namespace {
 const char *const settingTexts[] = {"\\!Rw250 Hello \\!Mw77 world.", "\\spd=250\\ Call me at nine.",
                                     "\\!uSf The river bank is green."};
 
-class EngineTranscriptionTest : public ::testing::TestWithParam<std::tuple<uint8_t, const aChannelKind *>> {
-protected:
-  void SetUp() override {
-    if (!HasKindData(*std::get<1>(GetParam())))
-      GTEST_SKIP() << "the build generated no voice data for " << std::get<1>(GetParam())->name;
-  }
-  std::string at() const {
-    return std::string(std::get<1>(GetParam())->name) + ", " + ModelName(std::get<0>(GetParam()));
-  }
-};
+class EngineTranscriptionTest : public aKindOnModelTest {};
 
 // Channel 1 speaks a text, transcribes the texts with settings, and speaks
 // the text again; channel 2 speaks the two texts alone: the same samples.
@@ -113,7 +104,8 @@ protected:
 
 // Another channel's text sent while a long transcription is in progress is
 // spoken before the transcription is done (in-line, the loop takes turns
-// between its steps); a DISCARDSPEECH then drops it unanswered.
+// between its steps); a DISCARDSPEECH ends speech only: the transcription
+// goes on, answered once (at the EXIT, cut), before the one behind it.
 TEST_P(EngineLongTranscriptionTest, AnotherChannelAndADiscardMeetItBetweenSteps) {
   const uint8_t model = GetParam();
   aListeningClient client;
@@ -127,16 +119,16 @@ TEST_P(EngineLongTranscriptionTest, AnotherChannelAndADiscardMeetItBetweenSteps)
   client.send(CommandPackage(1, discardSpeechCommandId, 9));
   ASSERT_TRUE(client.listenUntil([&] { return client.record.ended(0); })) << ModelName(model);
   client.send(GetTranscriptionPackage(1, 501, englishKind.transcribed));
-  ASSERT_TRUE(client.listenUntil([&] { return client.record.replies.count(501) != 0; })) << ModelName(model);
-  EXPECT_EQ(client.record.replies.count(500), 0u) << ModelName(model);
-  EXPECT_EQ(client.record.replies[501].front().result, 0) << ModelName(model);
   const aTTSRunResult result = client.exit();
+  ASSERT_EQ(client.record.replies[500].size(), 1u) << ModelName(model) << result.errors;
+  // Behind it, once the EXIT's quarter second is spent, cut too.
+  ASSERT_EQ(client.record.replies[501].size(), 1u) << ModelName(model) << result.errors;
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
 }
 
-// A PAUSE drops it unanswered (a paused channel sends no reply); after the
-// RESUME the channel answers the next request.
-TEST_P(EngineLongTranscriptionTest, APauseDropsIt) {
+// A PAUSE holds it (a paused channel sends no reply); after the RESUME it
+// goes on, and it and the request behind it are answered once each.
+TEST_P(EngineLongTranscriptionTest, APauseHoldsIt) {
   const uint8_t model = GetParam();
   aListeningClient client;
   ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, model)}}));
@@ -146,10 +138,12 @@ TEST_P(EngineLongTranscriptionTest, APauseDropsIt) {
   // Long enough for the step in progress to end and the paused channel to
   // take its next one.
   std::this_thread::sleep_for(1s);
+  client.listen(10ms);
+  EXPECT_EQ(client.record.replies.count(500), 0u) << ModelName(model) << ": a reply while paused";
   client.send(Concatenate({CommandStringPackage(1, "RESUME"), GetTranscriptionPackage(1, 501, englishKind.transcribed)}));
-  ASSERT_TRUE(client.listenUntil([&] { return client.record.replies.count(501) != 0; })) << ModelName(model);
-  EXPECT_EQ(client.record.replies.count(500), 0u) << ModelName(model);
-  client.exit();
+  const aTTSRunResult result = client.exit();
+  EXPECT_EQ(client.record.replies[500].size(), 1u) << ModelName(model) << result.errors;
+  EXPECT_EQ(client.record.replies[501].size(), 1u) << ModelName(model) << result.errors;
 }
 
 // An EXIT read while it is in progress does not wait for it: what is not

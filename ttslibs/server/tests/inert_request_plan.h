@@ -1,12 +1,16 @@
 #pragma once
 // What the inert-request checker sends: the channel kinds and their texts,
-// the requests that must change nothing, the moments they are sent at, and
-// the plan that places every request at every moment, on every kind and
+// the values each channel starts with, the requests that must change
+// nothing (every request kind, every value the README lists with accepted
+// values and refused ones around its range, the format words), the moments
+// they are sent at (before and after every control in its write, and apart),
+// and the plan that places every request at every moment, on every kind and
 // model, in each run (a covering design: each request meets each moment on
 // one channel, and over the moments every kind and both models).
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,14 +95,35 @@ inline bool HasKindData(size_t channel) {
 
 constexpr uint16_t absentChannel = 77;
 
-// A request that must change nothing: one package or two (a refused value
-// and the GETVALUE that shows it kept), with ids id and id + 1.
+// The values every channel starts with, in both runs: Speed, Pitch (the
+// open's voice has a reference of 90 Hz and a top line of 160 Hz; a pitch
+// that is no whole ratio of it, so that the front end would move its lines
+// if it were set again) and an audio format drawn by seed from every
+// encoding the synthesizers produce, at the voice's rate.
+constexpr const char *startSpeed = "1.0";
+constexpr const char *startPitch = "97.3";
+inline uint32_t StartFormat(unsigned seed, size_t channel) {
+  static const uint32_t encodings[] = {0x12100000, 0x11200000, 0x21200000, 0x31200000, 0x71200000};
+  return encodings[(channel + seed) % std::size(encodings)] | (defaultVoiceFormat & 0xFFFFF);
+}
+// The run's seed, for the requests that name a channel's own format.
+inline unsigned &RunSeed() {
+  static unsigned seed = 0;
+  return seed;
+}
+inline size_t ChannelOf(uint16_t channelId) { return static_cast<size_t>(channelId - 1) % channelCount; }
+
+// A request that must change nothing: one package or two (a value set and
+// the GETVALUE that shows what is kept), with ids id and id + 1.
 struct anInertRequest {
   std::string name;
   std::function<aPackageBytes(uint16_t channel, uint16_t id)> make;
   unsigned replies = 0;     // packages answered on an idle channel
   bool whilePaused = true;  // inert on a paused channel too (a RESUME is not)
   int keptValue = -1;       // the second reply is that of this request on an idle channel
+  int verdict = -1;         // the first reply's result, whatever an idle channel says
+  const char *owner = "";   // the one message the refusal owns ("46135": the channel's range)
+  bool keepsBytes = false;  // the second reply gives back the value sent, every byte
 };
 
 inline anInertRequest Transcription(const std::string &text) {
@@ -106,14 +131,30 @@ inline anInertRequest Transcription(const std::string &text) {
           [text](uint16_t c, uint16_t id) { return GetTranscriptionPackage(c, id, text); }, 1};
 }
 
-// A value refused, then asked for: it must be the one it was.
-inline anInertRequest RefusedValue(const std::string &name, const std::string &value, int kept) {
-  return {"SETVALUE " + name + " \"" + value + "\" refused",
+// A value set, then asked for: refused (verdict 1) it must be the one it
+// was; set to what it is (verdict 0), it is that.
+inline anInertRequest SetThenGet(const std::string &name, const std::string &value, int kept, int verdict,
+                                 const char *owner = "") {
+  return {"SETVALUE " + name + " \"" + value + (verdict == 0 ? "\" as it is" : "\" refused"),
           [name, value](uint16_t c, uint16_t id) {
             return Concatenate(
                 {SetValuePackage(c, id, name, value), GetValuePackage(c, static_cast<uint16_t>(id + 1), name)});
           },
-          2, true, kept};
+          2, true, kept, verdict, owner};
+}
+inline anInertRequest RefusedValue(const std::string &name, const std::string &value, int kept,
+                                   const char *owner = "") {
+  return SetThenGet(name, value, kept, 1, owner);
+}
+
+// The channel's own format, in another spelling, set again.
+inline anInertRequest FormatAsItIs() {
+  return {"SETVALUE AudioFormat as it is",
+          [](uint16_t c, uint16_t id) {
+            return Concatenate({SetValuePackage(c, id, "AudioFormat", "0" + std::to_string(StartFormat(RunSeed(), ChannelOf(c)))),
+                                GetValuePackage(c, static_cast<uint16_t>(id + 1), "AudioFormat")});
+          },
+          2, true, 3, 0};
 }
 
 inline std::string CommandLine(uint16_t channel, const char *command) {
@@ -122,10 +163,15 @@ inline std::string CommandLine(uint16_t channel, const char *command) {
 
 // The GETVALUEs come first: the refused values' kept value is theirs.
 inline const std::vector<anInertRequest> &InertRequests() {
+  // Words in the fields' ranges that no encoder writes.
+  const auto noEncoder = [](uint32_t word) {
+    return RefusedValue("AudioFormat", std::to_string(word | (defaultVoiceFormat & 0xFFFFF)), 3);
+  };
   static const std::vector<anInertRequest> requests = {
       {"GETVALUE Speed", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "Speed"); }, 1},
       {"GETVALUE Pitch", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "Pitch"); }, 1},
       {"GETVALUE of no value", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "NoSuchValue"); }, 1},
+      {"GETVALUE AudioFormat", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "AudioFormat"); }, 1},
       Transcription("Hello world."),
       Transcription("Is it raining? Yes."),
       Transcription("\\!Rw250 Hello \\!Mw77 world."),
@@ -136,9 +182,32 @@ inline const std::vector<anInertRequest> &InertRequests() {
       RefusedValue("Speed", "fast", 0),
       RefusedValue("Speed", "", 0),
       RefusedValue("Speed", " ", 0),
-      RefusedValue("Speed", "-1", 0),
+      RefusedValue("Speed", "-1", 0, "46135"),
       RefusedValue("Speed", "0x10", 0),
-      RefusedValue("Pitch", "1e40", 1),
+      RefusedValue("Pitch", "1e40", 1, "27136"),
+      SetThenGet("Pitch", "97.30", 1, 0),
+      SetThenGet("Pitch", "9.73e1", 1, 0),
+      SetThenGet("Speed", "1", 0, 0),
+      FormatAsItIs(),
+      RefusedValue("Pitch", "639.99", 1, "27138"),
+      RefusedValue("Pitch", "0.004", 1, "46135"),
+      RefusedValue("Pitch", "0", 1, "46135"),
+      RefusedValue("Speed", "0.009", 0, "46135"),
+      RefusedValue("Volume", "8.5", 2),
+      RefusedValue("Volume", "0.5", 2),
+      noEncoder(0x41200000),
+      noEncoder(0x11100000),
+      noEncoder(0x21100000),
+      noEncoder(0x18200000),
+      noEncoder(0x11300000),
+      {"a plain variable holding a NUL",
+       [](uint16_t c, uint16_t id) {
+         return Concatenate({SetValuePackage(c, id, "Note", std::string("v\0w", 3)),
+                             GetValuePackage(c, static_cast<uint16_t>(id + 1), "Note")});
+       },
+       2, true, -1, 0, "", true},
+      {"transcription of a long text",
+       [](uint16_t c, uint16_t id) { return GetTranscriptionPackage(c, id, KindOf(ChannelOf(c)).b); }, 1},
       {"a command not understood",
        [](uint16_t c, uint16_t id) { return CommandStringPackage(0, CommandLine(c, "frobnicate"), id); }},
       {"RESUME of a running channel", [](uint16_t c, uint16_t id) { return CommandPackage(c, resumeCommandId, id); },
@@ -158,26 +227,41 @@ inline const std::vector<anInertRequest> &InertRequests() {
   return requests;
 }
 
+// B is paused at its first samples and resumed after a delay; C is cut by
+// a DISCARDSPEECH at its first samples: each control has requests right
+// before it and right behind it in its write, and (PAUSE) apart.
 enum aMoment : unsigned {
   beforeText,     // in A's write, before it
   betweenTexts,   // in A's write, between A and F
   afterDelay,     // during A
   atFirstSamples, // of A
-  whilePaused,    // B paused at its first samples, resumed after a delay
-  afterDiscard,   // in the write of the DISCARDSPEECH that cuts C
+  whilePaused,    // right behind B's PAUSE, in its write
+  beforePause,    // right before B's PAUSE, in its write
+  pausedApart,    // in a write of their own while B is paused
+  beforeResume,   // right before B's RESUME, in its write
+  afterResume,    // right behind B's RESUME, in its write
+  afterDiscard,   // right behind the DISCARDSPEECH that cuts C, in its write
+  beforeDiscard,  // right before it, in its write
   atClose,        // behind E, in a CLOSE's write
   atExit,         // behind E, read before the EXIT
   momentCount
 };
 inline const char *MomentName(aMoment moment) {
-  static const char *const names[] = {"before the text",  "between two texts in one write",
-                                      "after a delay",    "at the first samples",
-                                      "while paused",     "right after a DISCARDSPEECH",
-                                      "behind a text at CLOSE", "behind a text at EXIT"};
+  static const char *const names[] = {"before the text",        "between two texts in one write",
+                                      "after a delay",          "at the first samples",
+                                      "right after a PAUSE",    "right before a PAUSE",
+                                      "while paused, apart",    "right before a RESUME",
+                                      "right after a RESUME",   "right after a DISCARDSPEECH",
+                                      "right before a DISCARDSPEECH", "behind a text at CLOSE",
+                                      "behind a text at EXIT"};
   return names[moment];
 }
 // The moments that must meet a text in progress.
 inline bool MidText(aMoment moment) { return moment != beforeText; }
+// The moments that find the channel paused: a RESUME there is no request.
+inline bool FindsPaused(aMoment moment) {
+  return moment == whilePaused || moment == pausedApart || moment == beforeResume;
+}
 
 struct anInsertion {
   size_t request; // in InertRequests
@@ -200,7 +284,8 @@ struct aChannelPlan {
 };
 
 // Request r at in-stream moment m goes to channel (r + 3m + seed) mod 8: over
-// the six moments a request visits six channels, every kind and both models.
+// the eleven moments a request visits every channel, every kind and both
+// models.
 // Half the channels end at a CLOSE, half at the EXIT (one of each model and
 // of each kind); the requests behind them go round those four.
 // Only the requests named (by index, "3,5") are placed when the list is
@@ -218,7 +303,7 @@ inline std::vector<aChannelPlan> MakePlan(unsigned seed, const std::string &only
   for (unsigned m = 0; m < momentCount; ++m)
     for (size_t r = 0; r < InertRequests().size(); ++r) {
       const aMoment moment = static_cast<aMoment>(m);
-      if ((moment == whilePaused && !InertRequests()[r].whilePaused) ||
+      if ((FindsPaused(moment) && !InertRequests()[r].whilePaused) ||
           (!only.empty() && ("," + only + ",").find("," + std::to_string(r) + ",") == std::string::npos))
         continue;
       const size_t c = moment == atClose  ? closing[(r + seed) % closing.size()]

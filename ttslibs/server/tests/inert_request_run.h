@@ -3,9 +3,12 @@
 // channels of the plan speak their streams side by side, with the plan's
 // requests at their moments, or without them (then A, F, B and C whole, D
 // alone on a fresh channel of the same kind, and the idle replies asked for
-// at the end). Each
-// mid-text request is checked to meet its text in progress: not ended, and
-// with more of it to come than the pipe can hold.
+// at the end). Each mid-text request is checked to meet its text in
+// progress: not ended, and with more of it to come than the pipe can hold.
+// Every wave package's label is looked at as it comes; with the requests,
+// each channel cut at the EXIT also owes a long transcription, paused and
+// resumed while it is in progress, and the time from the EXIT to the last
+// of their replies is kept.
 
 #include <chrono>
 #include <map>
@@ -43,8 +46,16 @@ struct aRun {
   // Without the requests: [channel][request] the replies on the idle channel.
   std::vector<std::vector<std::vector<aHeardReply>>> idle;
   std::vector<std::string> missed; // mid-text moments that met no text in progress
+  std::vector<std::string> labels; // wave packages not labelled with their channel's format
+  std::chrono::milliseconds exitTook{0}; // from the EXIT to the last owed transcription's reply
   std::string failure;             // what did not happen in time
 };
+
+// Each channel cut at the EXIT owes a transcription of its E text, this id
+// plus the channel: seconds of work, in progress when its PAUSE comes (this
+// long after E's first samples) and at the EXIT.
+constexpr uint16_t owedAtExit = 30000;
+constexpr auto owedPauseAfter = std::chrono::milliseconds(400);
 
 class aStreamRunner {
 public:
@@ -61,9 +72,13 @@ public:
     engineField.send(opens);
     if (!listenUntil([&] { return runField.record.opened.size() == channels; }, 180s))
       return fail("the channels did not open");
-    // The value "SETVALUE Speed as it is" sets again, and refused values keep.
+    // The values "as it is" set again, and refused values keep.
     for (size_t c = 0; c < channels; ++c)
-      engineField.send(SetValuePackage(ChannelId(c), static_cast<uint16_t>(900 + c), "Speed", "1.0"));
+      engineField.send(Concatenate(
+          {SetValuePackage(ChannelId(c), static_cast<uint16_t>(900 + c), "Speed", startSpeed),
+           SetValuePackage(ChannelId(c), static_cast<uint16_t>(940 + c), "Pitch", startPitch),
+           SetValuePackage(ChannelId(c), static_cast<uint16_t>(980 + c), "AudioFormat",
+                           std::to_string(StartFormat(RunSeed(), c % planField.size())))}));
     if (!listenUntil([&] { return step(); }, 600s))
       return fail("the streams did not end");
     if (!listenUntil([&] { return repliesHeard(); }, 60s))
@@ -74,6 +89,16 @@ public:
       if (!planField[c].closes)
         meets(c, textE, atExit);
     engineField.send(CommandPackage(0, exitCommandId, 9));
+    const auto exitSent = aClock::now();
+    if (withRequestsField) {
+      listenUntil([&] {
+        for (size_t c = 0; c < planField.size(); ++c)
+          if (!planField[c].closes && runField.record.replies.count(static_cast<uint16_t>(owedAtExit + c)) == 0)
+            return false;
+        return true;
+      }, 15s);
+      runField.exitTook = std::chrono::duration_cast<std::chrono::milliseconds>(aClock::now() - exitSent);
+    }
     runField.result = engineField.finish(false, 120s);
     heard(engineField.takeWholePackages());
     return std::move(runField);
@@ -82,7 +107,7 @@ public:
 private:
   struct aChannelState {
     size_t step = 0;
-    bool sent = false, acted = false, resumed = false, finished = false;
+    bool sent = false, acted = false, apart = false, resumed = false, finished = false;
     aClock::time_point sentAt, resumeAt;
     size_t delayed = 0; // afterDelay insertions sent
   };
@@ -102,6 +127,13 @@ private:
   void heard(const std::vector<uint8_t> &bytes) {
     for (const aDecodedPackage &package : DecodePackages(bytes)) {
       runField.record.heard(package);
+      const uint16_t channelId = package.header.channelId;
+      if (package.type() == waveSyntPacketType && !package.data.empty() && channelId != 0 &&
+          GetU32(package.body.data() + 4) != StartFormat(RunSeed(), ChannelOf(channelId)) &&
+          runField.labels.size() < 4)
+        runField.labels.push_back("channel " + std::to_string(channelId) + ", text " +
+                                  std::to_string(package.referenceId()) + ": " + std::to_string(package.data.size()) +
+                                  " bytes labelled " + std::to_string(GetU32(package.body.data() + 4)));
       std::vector<uint32_t> &pending = pendingMarks[package.header.channelId];
       if (package.type() == channelBookMarkPacketType) {
         pending.push_back(GetU32(package.body.data()));
@@ -136,8 +168,8 @@ private:
     aPackageBytes bytes;
     for (const anInsertion *insertion : planField[c].at(moment)) {
       const anInertRequest &kind = InertRequests()[insertion->request];
-      // A paused channel sends no reply; those read before the EXIT come after it.
-      if (moment != whilePaused && moment != atExit)
+      // Those read before the EXIT come after it.
+      if (moment != atExit)
         expectedReplies += kind.replies;
       Append(bytes, kind.make(ChannelId(c), insertion->id));
     }
@@ -164,13 +196,14 @@ private:
                               (ended ? ", ended" : ""));
   }
 
-  // At the text's first samples: the command given, then the moment's
-  // requests, in one write.
-  void act(size_t c, aText text, aMoment moment, aPackageBytes write) {
-    meets(c, text, moment);
-    Append(write, requests(c, moment));
+  // A command with the requests of the moments before and behind it, in
+  // one write.
+  void around(size_t c, aText text, aMoment before, const aPackageBytes &command, aMoment behind) {
+    meets(c, text, before);
+    aPackageBytes write = requests(c, before);
+    Append(write, command);
+    Append(write, requests(c, behind));
     engineField.send(write);
-    states[c].acted = true;
   }
 
   void send(size_t c, aText text, aPackageBytes before = {}, const aPackageBytes &after = {}) {
@@ -210,7 +243,10 @@ private:
         } else if (text == textA) {
           send(c, textA, {}, TextPackage(ChannelId(c), TextOf(c, textF), TextId(c, textF)));
         } else if (text == textE) {
-          send(c, textE, {}, requests(c, planField[c].closes ? atClose : atExit));
+          aPackageBytes behind = requests(c, planField[c].closes ? atClose : atExit);
+          if (!planField[c].closes && withRequestsField)
+            Append(behind, GetTranscriptionPackage(ChannelId(c), static_cast<uint16_t>(owedAtExit + c), TextOf(c, textE)));
+          send(c, textE, {}, behind);
         } else {
           send(c, text);
         }
@@ -228,31 +264,51 @@ private:
           expectedReplies += kind.replies;
           engineField.send(kind.make(ChannelId(c), delayed[state.delayed]->id));
         }
-        if (sounding && !state.acted)
-          act(c, textA, atFirstSamples, {});
+        if (sounding && !state.acted) {
+          meets(c, textA, atFirstSamples);
+          engineField.send(requests(c, atFirstSamples));
+          state.acted = true;
+        }
         over = state.acted && state.delayed == delayed.size() && runField.record.ended(TextId(c, textF));
       } else if (text == textB) {
         if (sounding && !state.acted) {
-          act(c, textB, whilePaused, CommandPackage(ChannelId(c), pauseCommandId, 3));
+          around(c, textB, beforePause, CommandPackage(ChannelId(c), pauseCommandId, 3), whilePaused);
+          state.acted = true;
           state.resumeAt = now + std::chrono::milliseconds(planField[c].pauseMs);
-        } else if (state.acted && !state.resumed && now >= state.resumeAt) {
-          engineField.send(CommandPackage(ChannelId(c), resumeCommandId, 4));
+        } else if (state.acted && !state.apart && now + std::chrono::milliseconds(planField[c].pauseMs / 2) >= state.resumeAt) {
+          meets(c, textB, pausedApart);
+          engineField.send(requests(c, pausedApart));
+          state.apart = true;
+        } else if (state.apart && !state.resumed && now >= state.resumeAt) {
+          around(c, textB, beforeResume, CommandPackage(ChannelId(c), resumeCommandId, 4), afterResume);
           state.resumed = true;
         }
         over = state.resumed && runField.record.ended(id);
       } else if (text == textC) {
-        if (sounding && !state.acted)
-          act(c, textC, afterDiscard, CommandPackage(ChannelId(c), discardSpeechCommandId, 5));
+        if (sounding && !state.acted) {
+          around(c, textC, beforeDiscard, CommandPackage(ChannelId(c), discardSpeechCommandId, 5), afterDiscard);
+          state.acted = true;
+        }
         over = state.acted && runField.record.ended(id);
       } else if (text == textD) {
         over = runField.record.ended(id);
       } else if (sounding && !state.acted) {
-        // E: cut by a CLOSE now, or by the EXIT once every stream is here.
+        // E: cut by a CLOSE now, or by the EXIT once every stream is here;
+        // first, with the requests, paused and resumed apart while the
+        // transcription it owes is in progress.
         state.acted = true;
+        state.resumeAt = now + owedPauseAfter;
         if (planField[c].closes) {
           meets(c, textE, atClose);
           engineField.send(CommandPackage(ChannelId(c), closeCommandId, 6));
         }
+        over = planField[c].closes || !withRequestsField;
+      } else if (state.acted && !state.apart && now >= state.resumeAt) {
+        engineField.send(CommandPackage(ChannelId(c), pauseCommandId, 7));
+        state.apart = true;
+        state.resumeAt = now + std::chrono::milliseconds(100);
+      } else if (state.apart && now >= state.resumeAt) {
+        engineField.send(CommandPackage(ChannelId(c), resumeCommandId, 8));
         over = true;
       }
       if (over && ++state.step == steps().size()) {
@@ -260,7 +316,7 @@ private:
         continue;
       }
       if (over)
-        state.sent = state.acted = false, state.delayed = 0;
+        state.sent = state.acted = state.apart = false, state.delayed = 0;
       done = false;
     }
     return done;

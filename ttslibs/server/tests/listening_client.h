@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,19 @@ inline bool HasKindData(const aChannelKind &kind) {
   return kind.languageCode == 9 ? HasItalianVoiceData() : HasDefaultVoiceData();
 }
 
+
+// A test over a channel kind on a model, its parameters; skipped when the
+// build made no voice data for the kind.
+class aKindOnModelTest : public ::testing::TestWithParam<std::tuple<uint8_t, const aChannelKind *>> {
+protected:
+  void SetUp() override {
+    if (!HasKindData(kind()))
+      GTEST_SKIP() << "the build generated no voice data for " << kind().name;
+  }
+  uint8_t model() const { return std::get<0>(GetParam()); }
+  const aChannelKind &kind() const { return *std::get<1>(GetParam()); }
+  std::string at() const { return std::string(kind().name) + ", " + ModelName(model()); }
+};
 
 // A test over the English voice on the model its parameter names; skipped
 // when the build made no voice data.

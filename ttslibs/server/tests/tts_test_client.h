@@ -10,6 +10,7 @@
 //   auto replies = DecodePackages(result.output);
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -496,5 +497,26 @@ inline size_t CountOccurrences(const std::string &text, const std::string &needl
   size_t count = 0;
   for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
     ++count;
+  return count;
+}
+
+// How many messages of the number name what is given ("text 101": no digit
+// may follow), their wrapped lines made one.
+inline size_t MessagesNaming(const std::string &errors, const std::string &number, const std::string &what) {
+  std::string all;
+  for (const char character : errors)
+    if (!std::isspace(static_cast<unsigned char>(character)) || (!all.empty() && all.back() != ' '))
+      all += std::isspace(static_cast<unsigned char>(character)) ? ' ' : character;
+  size_t count = 0;
+  const std::string banner = "[TTS" + number + "]";
+  for (size_t at = all.find(banner); at != std::string::npos; at = all.find(banner, at + 1)) {
+    const std::string message = all.substr(at, all.find("[TTS", at + 1) - at);
+    for (size_t found = message.find(what); found != std::string::npos; found = message.find(what, found + 1))
+      if (found + what.size() == message.size() ||
+          !std::isdigit(static_cast<unsigned char>(message[found + what.size()]))) {
+        ++count;
+        break;
+      }
+  }
   return count;
 }

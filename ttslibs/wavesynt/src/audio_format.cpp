@@ -5,11 +5,8 @@
 #include "wavesynt/sample_conversion.h"
 
 bool IsValidAudioFormat(anAudioFormat format) {
-  const uint32_t encoding = format >> 28;
-  const uint32_t bytesPerSample = (format >> 24) & 0xF;
-  const uint32_t third = (format >> 20) & 0xF;
-  return encoding >= 1 && encoding <= 7 && bytesPerSample >= 1 && bytesPerSample <= 8 && third >= 1 &&
-         third <= 3;
+  // Any other word in the fields' ranges would label 16-bit samples as it.
+  return OutputEncoding(format) == linear16Encoding || EncoderFor(format) != nullptr;
 }
 
 uint8_t LinearToUnsigned8(int16_t sample, float) {

@@ -13,13 +13,17 @@
 
 namespace {
 
-TEST(AudioFormatTest, ValidityExaminesEncodingBytesPerSampleAndThirdFieldOnly) {
+// Only an encoding the synthesizers produce: a word whose fields are in
+// range but that no encoder writes would label 16-bit samples as it.
+TEST(AudioFormatTest, ValidOnlyForTheEncodingsTheSynthesizersProduce) {
   const struct {
     anAudioFormat format;
     bool valid;
   } cases[] = {
-      {0x12100000, true},  {0x12102B11, true},  {0x42102B11, true},  {0x52102B11, true},  {0x62102B11, true},
-      {0x121FFFFF, true},  {0x18302B11, true},  {0x02102B11, false}, {0x82102B11, false}, {0x10102B11, false},
+      {0x12100000, true},  {0x12102B11, true},  {0x121FFFFF, true},  {0x11202B11, true},  {0x21202B11, true},
+      {0x31202B11, true},  {0x71202B11, true},  {0x42102B11, false}, {0x52102B11, false}, {0x62102B11, false},
+      {0x18302B11, false}, {0x41203E80, false}, {0x11103E80, false}, {0x21103E80, false}, {0x18203E80, false},
+      {0x11303E80, false}, {0x22102B11, false}, {0x02102B11, false}, {0x82102B11, false}, {0x10102B11, false},
       {0x19102B11, false}, {0x12002B11, false}, {0x12402B11, false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidAudioFormat(c.format), c.valid) << std::hex << c.format;

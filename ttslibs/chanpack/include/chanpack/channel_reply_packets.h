@@ -34,7 +34,12 @@ class aChannelOpenNotifyPacket : public aChannelReferencedPacket {
 class aChannelValuePacket : public aChannelReferencedPacket {
  public:
   aChannelValuePacket(uint16_t channelId, uint16_t moduleId, uint16_t packetId, uint16_t referenceId,
-                      uint16_t resultCode, const char* symbolName, const char* value);
+                      uint16_t resultCode, const char* symbolName, std::string value);
+  // A null value is an empty one.
+  aChannelValuePacket(uint16_t channelId, uint16_t moduleId, uint16_t packetId, uint16_t referenceId,
+                      uint16_t resultCode, const char* symbolName, const char* value)
+      : aChannelValuePacket(channelId, moduleId, packetId, referenceId, resultCode, symbolName,
+                            std::string(value != nullptr ? value : "")) {}
 
   const std::string& symbolName() const { return symbolNameField; }
   const std::string& value() const { return valueField; }

@@ -122,9 +122,14 @@ public:
   bool isRunning() { return runEventField.isSignalled(); }
   // At the engine's end: the requests still queued that want a reply
   // (values, transcriptions) are answered in the order sent, within the
-  // output's bound, while replies can reach the client; texts are dropped.
-  // Returns how many packets were dropped.
-  size_t answerQueuedRequests();
+  // output's bound, while replies can reach the client; a paused channel's
+  // are named (46144); texts are dropped. The transcriptions get until the
+  // deadline, shared by every channel that ends. Returns how many packets
+  // were dropped.
+  size_t answerQueuedRequests(std::chrono::steady_clock::time_point deadline);
+  // At EXIT or CLOSE the transcriptions still owed get this long in all; one
+  // not done by then is cut (46143).
+  static constexpr std::chrono::milliseconds timeForRepliesAtEnd{250};
 
   // The list the calling thread reports into: the channel's own while it
   // runs the channel's step, else the server's (use post() from there).
@@ -147,8 +152,8 @@ public:
   // the packet at the front of its queue (see channel_step.cpp).
   enum aRequestTurn : int {
     notARequest = 0,      // speech: taken by the first module's step
-    answeredNow = 1,      // answered at once, between two sentences of a text
-    droppedUnanswered = 3 // a transcription on a paused channel: no reply
+    answeredNow = 1,   // answered at once, between two sentences of a text
+    waitsForResume = 3 // on a paused channel, which sends no reply
   };
   aRequestTurn requestTurn(const aPacket *front);
   // Makes the packet the one in progress; never deletes the one it replaces.
@@ -237,9 +242,11 @@ private:
   // The front end forgets the text it holds, every other module what it
   // holds of the speech (restart's second half).
   void clearFrontEndText();
-  // Deletes every queued packet; the packet id of the last one that would
-  // have become speech (no channel-level request), if any.
+  // Deletes every queued packet that would have become speech, keeping the
+  // requests in order; the packet id of the last one deleted, if any.
   std::optional<uint16_t> discardQueuedPackets();
+  // A request a paused channel owed at its end, named (46144).
+  void nameUnanswered(uint16_t requestId);
   // Output of a step for the client; an audio packet that ends the speech
   // closes it.
   void shipOutput(aPacket *packet);
@@ -260,9 +267,9 @@ private:
   // After a transcription: its copies forget its text, or go.
   void settleTranscriptionModules(const aTranscription &work);
   bool answerTranscription(aTranscription &work);
-  // At the channel's end: the transcription in progress goes on within the
-  // time left since `started`, else it is cut and answered as failed.
-  void finishTranscriptionAtEnd(std::chrono::steady_clock::time_point started);
+  // At the channel's end: the transcription in progress goes on until the
+  // deadline, else it is cut and answered as failed.
+  void finishTranscriptionAtEnd(std::chrono::steady_clock::time_point deadline);
   void sendNotification(uint16_t channelId, uint16_t moduleId, uint16_t notificationId, const void *data);
 
   uint16_t channelIdField = 0;
@@ -328,19 +335,24 @@ constexpr float voiceLineUnitsPerHertz = 102.4f;
 constexpr float maximumSpeechRate = 4.0f;
 
 // What SETVALUE makes of a value for a name the channel passes on to its
-// modules (Pitch, Speed, Volume, AudioFormat): a decimal number within the
-// name's range, else refused. Any other name is a plain variable, taken as
-// it is.
+// modules (Pitch, Speed, Volume, AudioFormat): a decimal number within what
+// the channel checks itself, else refused. Any other name is a plain
+// variable, taken as it is.
 enum aValueVerdict : int { valueTaken = 0, valueNoNumber = 1, valueOutOfRange = 2 };
 struct aValueCheck {
   aValueVerdict verdict = valueTaken;
   double real = 0.0;  // Pitch, Speed, Volume
   uint32_t whole = 0; // AudioFormat
+  bool passedOn = false; // one of the four names
+  bool same(const aValueCheck &other) const { return real == other.real && whole == other.whole; }
 };
 aValueCheck CheckValue(const std::string &name, const std::string &value);
-// The ranges: Pitch in Hz, above 0 and below 640 (the front end keeps it in
-// 16 bits); Speed from the fastest rate up (above maximumSpeechRate it is
-// clipped, with a Warning); Volume from 0 to the loudest.
+// What the channel checks itself, where no module does: a Pitch that would
+// be line value 0 (the front end checks the rest against its voice's lines,
+// 27136-27138); Speed from the fastest rate up (above maximumSpeechRate it
+// is clipped, with a Warning); Volume from 0 to the loudest, on a channel
+// without a synthesis module (one checks its own, wavesynt 48010, or takes
+// none).
 constexpr float fastestSpeechRate = 0.01f;
 constexpr float loudestVolume = 8.0f;
 

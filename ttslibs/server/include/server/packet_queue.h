@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <utility>
 
 #include "server/locks.h"
@@ -44,6 +45,9 @@ public:
   uint32_t takeRefusedRun();
   // Deletes every packet in the queue; returns how many there were.
   size_t discardAll();
+  // Deletes the packets the test picks (it sees each once, in order) and
+  // keeps the others in their order; returns how many went.
+  size_t discardPicked(const std::function<bool(const aPacket &)> &picks);
 
 private:
   std::deque<std::pair<aPacket *, size_t>> packetsField;

@@ -3,7 +3,7 @@
 // sample encoders.
 //
 //   bits 28..31  encoding: 1 linear, 2 segment code, 3 A-law, 7 reversed
-//                segment code (4..6 are valid but have no encoder)
+//                segment code
 //   bits 24..27  bytes per sample (1..8)
 //   bits 20..23  1 for 16-bit linear, 2 for the 8-bit encodings (1..3)
 //   bits  0..19  sampling rate in Hz
@@ -29,7 +29,9 @@ constexpr anAudioFormat defaultAudioFormat =
 // The gain the output step hands to every encoder: the float nearest 0.11.
 constexpr float encoderGain = 0.11f;
 
-// The encoding, bytes-per-sample and third fields in range; the rate is not examined.
+// An encoding the synthesizers produce (16-bit linear or one of the 8-bit
+// encoders'), so that the samples are what the word says; the rate is not
+// examined.
 bool IsValidAudioFormat(anAudioFormat format);
 
 constexpr anAudioFormat OutputEncoding(anAudioFormat format) { return format & outputEncodingMask; }
