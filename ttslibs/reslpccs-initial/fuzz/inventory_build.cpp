@@ -1,10 +1,12 @@
 // Builds a residual-LPC inventory from arbitrary inventory and code-book
 // bytes: the first two input bytes give the inventory's length, the rest
-// after it is the code book.
+// after it is the code book. The image is built in memory: images shared by
+// file name live as long as the process, and one per input would pile up.
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
+#include <string>
 
-#include "fuzz_files.h"
 #include "reslpccs/inventory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -13,10 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Data += 2;
   Size -= 2;
   if (inventorySize > Size) inventorySize = Size;
-  const aFuzzFile inventory(".inv", nullptr, 0, Data, inventorySize);
-  const aFuzzFile codeBook(".cb", nullptr, 0, Data + inventorySize, Size - inventorySize);
-  auto built = buildResLPCInventory(
-      anInventoryFileNames(aString(inventory.path.c_str()), aString(codeBook.path.c_str())));
+  std::istringstream codeBook(std::string(reinterpret_cast<const char*>(Data) + inventorySize, Size - inventorySize));
+  auto built = buildResLPCInventoryFromImage(Data, static_cast<uint32_t>(inventorySize), &codeBook);
   if (built) {
     volatile float sink = built->floatParameter() + float(built->headerWord()) + built->headerParameter();
     (void)sink;

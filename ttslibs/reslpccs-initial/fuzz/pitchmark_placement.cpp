@@ -1,17 +1,22 @@
 // Places pitchmarks over an arbitrary unit: the input's first byte picks the
 // warp and duration, the rest follows an inventory header of N = 4 as the
-// unit; the infos go on through the synthesizer.
+// unit; the infos go on through the synthesizer. The image is built in
+// memory (no file name to share it under, so none piles up).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
-#include "fuzz_files.h"
+#include "reslpccs/inventory.h"
 #include "reslpccs/pitchmarks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 1) return 0;
   const uint32_t header[4] = {16000, 16000, 0, 4};
-  const aFuzzFile file(".inv", header, sizeof header, Data + 1, Size - 1);
-  auto inventory = buildResLPCInventory(anInventoryFileNames(aString(file.path.c_str()), aString()));
+  std::vector<uint8_t> image(sizeof header + Size - 1);
+  std::memcpy(image.data(), header, sizeof header);
+  std::memcpy(image.data() + sizeof header, Data + 1, Size - 1);
+  auto inventory = buildResLPCInventoryFromImage(image.data(), static_cast<uint32_t>(image.size()), nullptr);
   if (!inventory) return 0;
   aResLPCUnit unit;
   if (!unit.enter(*inventory, 16)) return 0;

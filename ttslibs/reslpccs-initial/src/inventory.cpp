@@ -24,6 +24,12 @@ aResLPCCodeTable::aResLPCCodeTable(const aString& FileName) : aCodeTable(aString
   if (hasStatus(loadedTableStatus)) setFileName(FileName);
 }
 
+aResLPCCodeTable::aResLPCCodeTable(std::istream* Stream) : aCodeTable(aString()) {
+  if (Stream == nullptr) return;
+  reset(emptyTableStatus, false);
+  read(*Stream);
+}
+
 void aResLPCCodeTable::read(std::istream& Stream) {
   const std::streamoff start = Stream.tellg();
   Stream.seekg(0, std::ios::end);
@@ -62,6 +68,9 @@ void aResLPCCodeTable::read(std::istream& Stream) {
 aResLPCAIEInventory::aResLPCAIEInventory(const anInventoryFileNames& Names)
     : table(Names.inventory()), codes(Names.codeBook()) {}
 
+aResLPCAIEInventory::aResLPCAIEInventory(const uint8_t* Image, uint32_t Size, std::istream* CodeBook)
+    : table(Image, Size), codes(CodeBook) {}
+
 bool aResLPCAIEInventory::isCodedInventory() const {
   return table.hasStatus(loadedTableStatus) && table.hasCodeBookVersion();
 }
@@ -82,15 +91,23 @@ uint32_t aResLPCAIEInventory::fileWord(uint32_t Offset) const {
 }
 
 std::unique_ptr<aResLPCAIEInventory> buildResLPCInventory(const anInventoryFileNames& Names) {
-  auto inventory = std::make_unique<aResLPCAIEInventory>(Names);
-  aResLPCAIEInventory& it = *inventory;
-  // No code-book name counts as a loaded code book without stages.
-  if (!Names.codeBook().isEmpty() && !it.codes.hasStatus(loadedTableStatus))
+  return aResLPCAIEInventory::finish(std::make_unique<aResLPCAIEInventory>(Names), !Names.codeBook().isEmpty());
+}
+
+std::unique_ptr<aResLPCAIEInventory> buildResLPCInventoryFromImage(const uint8_t* Image, uint32_t Size,
+                                                                   std::istream* CodeBook) {
+  return aResLPCAIEInventory::finish(std::make_unique<aResLPCAIEInventory>(Image, Size, CodeBook), CodeBook != nullptr);
+}
+
+std::unique_ptr<aResLPCAIEInventory> aResLPCAIEInventory::finish(std::unique_ptr<aResLPCAIEInventory> Inventory,
+                                                                 bool HasCodeBook) {
+  aResLPCAIEInventory& it = *Inventory;
+  // No code book counts as a loaded code book without stages.
+  if (HasCodeBook && !it.codes.hasStatus(loadedTableStatus))
     it.statusField |= aResLPCAIEInventory::codeBookNotLoadedStatus;
   if (!it.table.hasStatus(loadedTableStatus)) return nullptr;
   if (it.isCodedInventory()) {
-    if ((it.statusField & aResLPCAIEInventory::codeBookNotLoadedStatus) != 0 || Names.codeBook().isEmpty())
-      return nullptr;
+    if ((it.statusField & aResLPCAIEInventory::codeBookNotLoadedStatus) != 0 || !HasCodeBook) return nullptr;
     it.codedField = true;
   }
   it.headerWordField = it.fileWord(headerWordOffset);
@@ -100,7 +117,7 @@ std::unique_ptr<aResLPCAIEInventory> buildResLPCInventory(const anInventoryFileN
   it.floatParameterField = value == 0.0f ? defaultFloatParameter : value;
   it.headerParameterField = static_cast<uint16_t>(it.fileWord(headerParameterOffset));
   it.statusField |= aResLPCAIEInventory::builtStatus;
-  return inventory;
+  return Inventory;
 }
 
 aString resLPCResourceKey(const anInventoryFileNames& Names) { return Names.resourceKey(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "cppbase/paths.h"
@@ -65,13 +66,22 @@ TEST(ResLPCInventoryTest, BuildFollowsVersionTextAndCodeBook) {
     if (c.book == goodBook) book = SaveCodeBook(folder, 16, 4, 2);
     if (c.book == shortBook) book = SaveCodeBook(folder, 16, 4, 2, 2);
     if (c.book == missingBook) book = folder + "/absent.cb";
-    const std::string inv = Save(ResHeader(1, c.version, 1.5f, 16), folder, "voice.inv");
-    auto built = buildResLPCInventory(anInventoryFileNames(aString(inv.c_str()), aString(book.c_str())));
-    ASSERT_EQ(built != nullptr, c.built);
-    if (!built) continue;
-    EXPECT_EQ(built->coded(), c.coded);
-    EXPECT_EQ(built->isCodedInventory(), c.coded);
-    EXPECT_NE(built->statusWord() & aResLPCAIEInventory::builtStatus, 0u);
+    const aTestFileWriter header = ResHeader(1, c.version, 1.5f, 16);
+    const std::string inv = Save(header, folder, "voice.inv");
+    // The image in memory with the book's stream decides as the files do.
+    std::ifstream bookStream(book, std::ios::binary);
+    for (const bool image : {false, true}) {
+      SCOPED_TRACE(image ? "image" : "files");
+      auto built = image ? buildResLPCInventoryFromImage(header.bytes.data(), static_cast<uint32_t>(header.bytes.size()),
+                                                         book.empty() ? nullptr : &bookStream)
+                         : buildResLPCInventory(anInventoryFileNames(aString(inv.c_str()), aString(book.c_str())));
+      ASSERT_EQ(built != nullptr, c.built);
+      if (!built) continue;
+      EXPECT_EQ(built->coded(), c.coded);
+      EXPECT_EQ(built->isCodedInventory(), c.coded);
+      EXPECT_NE(built->statusWord() & aResLPCAIEInventory::builtStatus, 0u);
+      EXPECT_EQ(built->headerWord(), 1u);
+    }
   }
 }
 

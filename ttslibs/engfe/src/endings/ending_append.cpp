@@ -52,6 +52,8 @@ int aMorphologicalPronouncer::findSyllableStart(int vowel) const {
 
 bool aMorphologicalPronouncer::insertStressMark(int position, int& textEnd, char mark) {
   char* t = pronunciationPointer->text;
+  // A syllable table older than the text may name a vowel it no longer has.
+  if (position < 0 || position >= textEnd) return false;
   int start = findSyllableStart(position);
   for (int i = start - 1; i >= 0 && !IsTalvoVowel(t[i]); --i)
     if (IsTalvoBoundary(t[i])) {

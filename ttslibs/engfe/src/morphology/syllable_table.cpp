@@ -1,6 +1,9 @@
 // Syllables of a candidate pronunciation and vowel groups of a word.
 #include "engfe/morphology/syllable_table.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engfe/morphology/morph_lists.h"
 #include "morphology/pronouncer_letters.h"
 
@@ -32,6 +35,8 @@ int StressCode(char mark) {
 }
 
 bool ScanSyllables(const char* text, int start, int end, aSyllableTable& table) {
+  // A start past the text's end finds nothing: the bytes after it are stale.
+  start = static_cast<int>(strnlen(text, static_cast<size_t>(std::max(start, 0))));
   table.count = 0;
   table.marked = 0;
   table.stressPattern = 0;

@@ -132,6 +132,22 @@ TEST_F(EndingAppendTest, SyllablesStartAtALegalOnset) {
   EXPECT_EQ(end, 6);
 }
 
+TEST_F(EndingAppendTest, AStressMarkOutsideTheTextIsRefused) {
+  // A syllable table older than the text may name a vowel before it or past
+  // its end (an older, longer text's bytes still follow the terminator).
+  for (const char mark : {'"', '.', '\0'})
+    for (const int position : {-1, -9, 3, 4, 8, 40}) {
+      std::memcpy(pronouncer.pronunciationPointer->text, "k&n\0a-l", 8);
+      end = 3;
+      EXPECT_FALSE(pronouncer.insertStressMark(position, end, mark)) << position << " " << int{mark};
+      EXPECT_EQ(std::string(pronouncer.pronunciationPointer->text, 7), std::string("k&n\0a-l", 7));
+      EXPECT_EQ(end, 3);
+    }
+  setText("k&n");
+  ASSERT_TRUE(pronouncer.insertStressMark(1, end, '"'));
+  EXPECT_EQ(text(), "\"k&n");
+}
+
 TEST_F(EndingAppendTest, RevisedSpansShiftTheRestAndStayBounded) {
   setText("h&.pI.fI");
   ASSERT_TRUE(pronouncer.reviseSpan(6, 8, "f&lz more", 9, end));

@@ -36,6 +36,28 @@ TEST(SyllableTableTest, AnEleventhSyllableFailsTheScan) {
   EXPECT_EQ(table.count, 10);
 }
 
+TEST(SyllableTableTest, NothingPastTheTextsEndIsScanned) {
+  // The buffer after the terminator keeps an older, longer text.
+  const char buffer[] = "b@t\0k&.n&l";
+  struct aCase {
+    int start;
+    int end;
+    int count;
+  } const cases[] = {
+      {0, 11, 1},   // the end given past the terminator
+      {4, 11, 0},   // the start too
+      {9, 11, 0},
+      {-2, 11, 1},  // a start before the text is its start
+      {3, 3, 0},
+  };
+  aSyllableTable table;
+  for (const aCase& c : cases) {
+    EXPECT_TRUE(ScanSyllables(buffer, c.start, c.end, table));
+    EXPECT_EQ(table.count, c.count) << c.start << ", " << c.end;
+    for (int i = 1; i <= table.count; ++i) EXPECT_LT(table.syllable[static_cast<size_t>(i)].vowel, 3);
+  }
+}
+
 TEST(SyllableTableTest, VowelGroupsOfAWord) {
   aSyllableTable table;
   EXPECT_EQ(FindLetterVowelGroups("quietly", 0, 7, table), 2);  // "ie", "y"

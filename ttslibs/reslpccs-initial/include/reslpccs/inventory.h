@@ -23,6 +23,9 @@ class aResLPCCodeTable : public aCodeTable {
   // An empty name counts as a loaded book without stages; a file that does
   // not open leaves the table empty and not loaded.
   explicit aResLPCCodeTable(const aString& FileName);
+  // A book read from the stream to its end; none (loaded, without stages)
+  // when there is no stream.
+  explicit aResLPCCodeTable(std::istream* Stream);
   // Reads a code book from the stream's current position to its end.
   void read(std::istream& Stream);
 };
@@ -34,6 +37,8 @@ class aResLPCAIEInventory {
   static constexpr uint32_t codeBookNotLoadedStatus = 8;
 
   explicit aResLPCAIEInventory(const anInventoryFileNames& Names);
+  // An image already in memory (not owned) and a book read from a stream.
+  aResLPCAIEInventory(const uint8_t* Image, uint32_t Size, std::istream* CodeBook);
 
   // The inventory is loaded and carries the code-book version text.
   bool isCodedInventory() const;
@@ -52,6 +57,14 @@ class aResLPCAIEInventory {
 
  private:
   friend std::unique_ptr<aResLPCAIEInventory> buildResLPCInventory(const anInventoryFileNames& Names);
+// The same over an image in memory (not owned, kept alive by the caller) and
+// a code book read from the stream (null: none). Nothing is shared by name,
+// so a process may build any number of them.
+std::unique_ptr<aResLPCAIEInventory> buildResLPCInventoryFromImage(const uint8_t* Image, uint32_t Size,
+                                                                   std::istream* CodeBook);
+  friend std::unique_ptr<aResLPCAIEInventory> buildResLPCInventoryFromImage(const uint8_t* Image, uint32_t Size,
+                                                                            std::istream* CodeBook);
+  static std::unique_ptr<aResLPCAIEInventory> finish(std::unique_ptr<aResLPCAIEInventory> Inventory, bool HasCodeBook);
   // The 32-bit word at Offset in the inventory's order; 0 beyond the file.
   uint32_t fileWord(uint32_t Offset) const;
 
@@ -65,6 +78,11 @@ class aResLPCAIEInventory {
 // A built inventory, or null when the inventory does not load or a coded
 // inventory lacks its code book.
 std::unique_ptr<aResLPCAIEInventory> buildResLPCInventory(const anInventoryFileNames& Names);
+// The same over an image in memory (not owned, kept alive by the caller) and
+// a code book read from the stream (null: none). Nothing is shared by name,
+// so a process may build any number of them.
+std::unique_ptr<aResLPCAIEInventory> buildResLPCInventoryFromImage(const uint8_t* Image, uint32_t Size,
+                                                                   std::istream* CodeBook);
 // The key the object is shared under (the absolute paths; empty when they
 // cannot be formed).
 aString resLPCResourceKey(const anInventoryFileNames& Names);

@@ -366,7 +366,8 @@ class aMorphologicalPronouncer {
   // Where the syllable of the vowel at `vowel` starts.
   int findSyllableStart(int vowel) const;
   // Puts `mark` at the start of the syllable of the vowel at `position`
-  // (0 removes a boundary there); false when the text is full.
+  // (0 removes a boundary there); false when the text is full or has no
+  // such position.
   bool insertStressMark(int position, int& textEnd, char mark);
   // Replaces text[from, to) by the replacement up to its first blank (at
   // most `length` characters); false, the text unchanged, when the result

@@ -39,8 +39,8 @@ int StressCode(char mark);
 int SyllableStart(const char* text, int vowel);
 
 // Fills the text columns and the pattern words from the syllables of
-// text[start, end); false when it has more than ten (the table then holds
-// the first ten).
+// text[start, end), none past the text's end; false when it has more than
+// ten (the table then holds the first ten).
 bool ScanSyllables(const char* text, int start, int end, aSyllableTable& table);
 
 // Fills the word columns from the vowel groups of letters[first, last):
