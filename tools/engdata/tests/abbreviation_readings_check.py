@@ -59,6 +59,17 @@ STREETS = {"avenue", "road", "street", "drive", "boulevard", "lane", "place", "c
 REFERENCES = {"chapter", "figure", "number", "page", "room", "volume", "article", "paragraph", "episode"}
 
 
+# The frames of days and months: the words before one ending a sentence,
+# before one and a number, the number and what is said for it, the word
+# before a range, and the range's other ends (the first that is not the
+# entry's own); after a colon, the first word of the first.
+CALENDAR = {
+    "day": ("Closed", "Open", "9 to 5", alts("nine to five"), "Open", [("Fri.", "friday"), ("Mon.", "monday")]),
+    "month": ("Due in", "Due", "5", alts("five", "fifth", "the fifth"), "From",
+              [("Dec.", "december"), ("Jan.", "january")]),
+}
+
+
 def forms(expansion):
     """(singular, plural) words of an expansion: "kilometer:s" kilometer, kilometers."""
     one = expansion.replace(":es", "").replace(":s", "").replace("_", " ")
@@ -111,35 +122,20 @@ def said_as(entry, count=None):
     return alts(*texts)
 
 
-def other_of(names, one):
-    """A second member of a class for a range: the first of the list unless it is the entry's own."""
-    return names[1] if names[0] == one else names[0]
-
-
 def frames(entry, kind, abbr, lower):
     """(written text, reading) of an entry in its class's frames; abbr is the key as written."""
     one = forms(entry[1])[0].lower()
     e = said_as(entry)
-    if kind == "day":
-        # Monday and Friday, written as the table keys them.
-        second = "Fri." if one != "friday" else "Mon."
-        second_said = "friday" if one != "friday" else "monday"
-        found = [(f"{abbr}.", e), (f"Closed {abbr}.", seq("closed", e)),
-                 (f"Open {abbr}. 9 to 5.", seq("open", e, "nine to five")),
-                 (f"Closed: {abbr}.", seq("closed", e)),
-                 (f"Open {abbr}.-{second}", seq("open", e, alts("to", "through"), second_said))]
+    if kind in CALENDAR:
+        end_lead, number_lead, number, number_said, range_lead, partners = CALENDAR[kind]
+        # The range's other end: the first partner unless it is the entry's own.
+        second, second_said = next(p for p in partners if p[1] != one)
+        found = [(f"{abbr}.", e), (f"{end_lead} {abbr}.", seq(end_lead.lower(), e)),
+                 (f"{number_lead} {abbr}. {number}.", seq(number_lead.lower(), e, number_said)),
+                 (f"{end_lead.split()[0]}: {abbr}.", seq(end_lead.split()[0].lower(), e)),
+                 (f"{range_lead} {abbr}.-{second}", seq(range_lead.lower(), e, alts("to", "through"), second_said))]
         if lower:
-            found.append((f"Closed {abbr.lower()}.", seq("closed", e)))
-        return found
-    if kind == "month":
-        second = "Dec." if one != "december" else "Jan."
-        second_said = "december" if one != "december" else "january"
-        found = [(f"{abbr}.", e), (f"Due in {abbr}.", seq("due in", e)),
-                 (f"Due {abbr}. 5.", seq("due", e, alts("five", "fifth", "the fifth"))),
-                 (f"Due: {abbr}.", seq("due", e)),
-                 (f"From {abbr}.-{second}", seq("from", e, alts("to", "through"), second_said))]
-        if lower:
-            found.append((f"Due in {abbr.lower()}.", seq("due in", e)))
+            found.append((f"{end_lead} {abbr.lower()}.", seq(end_lead.lower(), e)))
         return found
     if kind == "unit":
         key = entry[0]
