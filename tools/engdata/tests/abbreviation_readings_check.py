@@ -10,7 +10,7 @@ more than half of its pattern table's members name by their expansions
 (days, months, units, titles, names' endings, street words, directions,
 states, references before a number; the rest) and is written in that
 class's frames: alone, ending a sentence, before a number, after a colon,
-in a range ("Mon.-Fri.", "3-5 kg"), in lower case, after a house number,
+in a range ("Mon.-Fri.", "Fri. to Sat.", "3-5 kg"), in lower case, after a house number,
 before a ZIP code, before a name. READER reads every frame with KIT; the
 words said must be the frame's with the entry's own expansion (singular or
 plural as the number asks) or one its patterns give.
@@ -133,7 +133,8 @@ def frames(entry, kind, abbr, lower):
         found = [(f"{abbr}.", e), (f"{end_lead} {abbr}.", seq(end_lead.lower(), e)),
                  (f"{number_lead} {abbr}. {number}.", seq(number_lead.lower(), e, number_said)),
                  (f"{end_lead.split()[0]}: {abbr}.", seq(end_lead.split()[0].lower(), e)),
-                 (f"{range_lead} {abbr}.-{second}", seq(range_lead.lower(), e, alts("to", "through"), second_said))]
+                 (f"{range_lead} {abbr}.-{second}", seq(range_lead.lower(), e, alts("to", "through"), second_said)),
+                 (f"{range_lead} {second} to {abbr}.", seq(range_lead.lower(), second_said, "to", e))]
         if lower:
             found.append((f"{end_lead} {abbr.lower()}.", seq(end_lead.lower(), e)))
         return found
