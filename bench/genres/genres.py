@@ -25,7 +25,10 @@ reference's phones (words the lexicons lack match any phones), per genre.
 
 "--check" compares the differences with expected.txt (beside this script)
 and fails on any difference not listed there, and on any listed one no
-longer found; "--update" writes the differences found into it. "--unused"
+longer found; expected.txt also pins the pronunciation each homograph of
+the references gets (a word whose lexicon pronunciations differ in more
+than a schwa: "read", "wind"), since a word matches any of its lexicon's
+pronunciations and a flipped homograph rule would pass otherwise; "--update" writes the differences found into it. "--unused"
 lists the pattern rules, class members and abbreviation entries that no
 genre uses (with --rules, default the source the kit is built from).
 
@@ -249,6 +252,28 @@ def differences(steps, lexicon):
     return runs
 
 
+def homograph(sounds):
+    """Two of the lexicon's pronunciations of a word differ in a full vowel or a consonant ("read",
+    "wind", "use"), not only in a schwa ("the", "a")."""
+    spread = [tuple(q for p in s for q in (("ah", "r") if p == "er" else (p,))) for s in sounds]
+    return any(len(a) == len(b) and any(x != y and "ah" not in (x, y) for x, y in zip(a, b))
+               for i, a in enumerate(spread) for b in spread[i + 1:])
+
+
+def pinned(steps, lexicon):
+    """The pronunciation our word gives each homograph of the reference it was matched with:
+    (word before, word, phones, word after); a word matches any of its pronunciations, so a flipped
+    homograph rule shows only here."""
+    found, matched = [], [s for s in steps if len(s) == 5]
+    for k, step in enumerate(matched):
+        word = step[2][0] if len(step[2]) == 1 else ""
+        if word and step[3][0] == word and homograph(lexicon.get(word, ())):
+            before = matched[k - 1][2][-1] if k else ""
+            after = matched[k + 1][2][0] if k + 1 < len(matched) else ""
+            found.append((before, word, step[3][1], after))
+    return found
+
+
 def said_otherwise(steps):
     return sum(1 for s in steps if len(s) == 4 and s[3] and s[2] == [s[3][0]])
 
@@ -344,9 +369,11 @@ def phone_errors(phones, reference, lexicon):
 Paragraph = collections.namedtuple("Paragraph", "name genre part mail lines reference")
 
 
-def difference_lines(name, runs):
+def difference_lines(name, runs, pins=()):
     return ["%s: %s -> %s" % (name, "(%s) %s (%s)" % (before, " ".join(ref) or "-", after), " ".join(got) or "-")
-            for before, ref, got, after in runs]
+            for before, ref, got, after in runs] + \
+        ["%s: (%s) %s (%s) = /%s/" % (name, before, word, after, " ".join(phones))
+         for before, word, phones, after in pins]
 
 
 def read_expected():
@@ -381,8 +408,9 @@ def update(found, names):
     lines = sorted(kept + found, key=lambda line: line.split(":", 1)[0])  # stable: text order within a genre
     with open(EXPECTED, "w", encoding="utf-8") as f:
         f.write("# Where the engine reads a genre otherwise than its reference, one difference a line:\n"
-                "# GENRE FILE: (word before) reference words (word after) -> our words. Written by\n"
-                "# genres.py --update; genres.py --check fails on any change.\n")
+                "# GENRE FILE: (word before) reference words (word after) -> our words; and the\n"
+                "# pronunciation each homograph of a reference gets: FILE: (before) word (after) = /phones/.\n"
+                "# Written by genres.py --update; genres.py --check fails on any change.\n")
         for line in lines:
             f.write(line + "\n")
     print("genre bench: %d differences written to %s" % (len(lines), os.path.relpath(EXPECTED, os.getcwd())))
@@ -431,7 +459,7 @@ def main():
     for p, words in zip(paragraphs, ours):
         errors, steps = align(words, p.reference, said)
         runs = differences(steps, lexicon)
-        found += difference_lines(p.name, runs)
+        found += difference_lines(p.name, runs, pinned(steps, lexicon))
         size = sum(len(s[2]) for s in steps)
         row = {"name": p.name, "genre": p.genre, "part": p.part, "errors": errors, "words": size,
                "sounds": said_otherwise(steps)}

@@ -3,6 +3,7 @@
 //     word /phonemes/ word /phonemes/ ...
 // one output line per input line. For reading benchmarks and debugging.
 //     engdata_read_aloud DATA_FOLDER [-r RULES] [-u] [-m|-t] [-U] < lines
+//     engdata_read_aloud -A
 // "-r RULES": the pattern-rule source is compiled and used instead of the
 // folder's compiled rules. "-u": the lines are UTF-8 and reach the front end
 // as 16-bit text does. "-m": the input is whole e-mail messages, each ended
@@ -12,7 +13,8 @@
 // texts of any lines, each ended likewise, read as one text each; one output
 // line per text. "-U" (with "-r"): after the
 // readings, a line "unused:" and the pattern rules, class members and
-// abbreviation entries that nothing read used, one a line.
+// abbreviation entries that nothing read used, one a line. "-A": the
+// compiled-in abbreviation table, an entry a line (abbreviation_listing.h).
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,7 @@
 #include "engdata/pattern_rules.h"
 #include "engdata/rule_usage.h"
 #include "engfe/text/pars_file.h"
+#include "abbreviation_listing.h"
 #include "mail_texts.h"
 
 namespace {
@@ -141,9 +144,13 @@ void PrintMessages(aMessageList &Messages) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 2 && std::string(argv[1]) == "-A") {
+    ListAbbreviations(std::cout);
+    return 0;
+  }
   aReaderOptions given;
   if (!ReadOptions(argc, argv, given)) {
-    std::cerr << "usage: engdata_read_aloud DATA_FOLDER [-r RULES] [-u] [-m|-t] [-U] < lines\n";
+    std::cerr << "usage: engdata_read_aloud DATA_FOLDER [-r RULES] [-u] [-m|-t] [-U] < lines | engdata_read_aloud -A\n";
     return 2;
   }
   // The pronunciation trace names the words said; the match and

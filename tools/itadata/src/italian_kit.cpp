@@ -73,6 +73,11 @@ bool WriteItalianKit(const std::vector<anItalianEntry> &Entries, const std::stri
     std::string capital = a.written;
     capital[0] = static_cast<char>(capital[0] - 32);
     abbreviations += capital + "\n";
+    // And all in capitals, as "OO.SS." is written.
+    std::string capitals = a.written;
+    for (char &c : capitals)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (capitals != capital) abbreviations += capitals + "\n";
   }
   if (!WriteText(single + ".abbrev", abbreviations, Problem)) return false;
   if (!WriteText(single + ".phondef", PhonemeDefinitions, Problem)) return false;

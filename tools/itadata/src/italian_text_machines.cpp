@@ -462,6 +462,9 @@ const std::vector<anItalianAbbreviation> &ItalianAbbreviations() {
       {"ecc.", "eccetera"},       {"es.", "esempio"},     {"pag.", "pagina"},    {"tel.", "telefono"},
       {"n.", "numero"},           {"sec.", "secolo"},       {"eur", "euro"},     {"sett.", "settembre"}, {"dic.", "dicembre"},
       {"q.b.", "quanto basta"},
+      // Plurals written by doubling each initial: "le OO.SS." organizzazioni sindacali.
+      {"oo.ss.", "organizzazioni sindacali"}, {"ff.ss.", "ferrovie dello stato"},
+      {"pp.aa.", "pubbliche amministrazioni"},
   };
   return theList;
 }

@@ -1075,20 +1075,21 @@ const aPatternElement T42[] = {
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x2, 0, 0, nullptr, nullptr}};
 
+// "kms": kilometers, as "kms" is written for them ("km/s" is the speed).
 const aPatternElement T43[] = {
     {0x1, 0x2, 0x80, "in", &KEEP},
     {0x0, 0x2, 0x2380000, ANYSTR, &KEEP},
-    {0x0, 0x1, 0x0, ANYSTR, &x49},
+    {0x0, 0x1, 0x0, ANYSTR, &x1},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
-    {0x1, 0x1, 0xC000, ANYSTR, &x49},
+    {0x1, 0x1, 0xC000, ANYSTR, &x1},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x1, 0x2, 0x10, ANYSTR, &KEEP},
     {0x4, 0x2, 0x2380000, ANYSTR, &KEEP},
-    {0x0, 0x1, 0x0, ANYSTR, &x49},
+    {0x0, 0x1, 0x0, ANYSTR, &x1},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x1, 0x2, 0x8, ANYSTR, &KEEP},
     {0x4, 0x2, 0x2380000, ANYSTR, &KEEP},
-    {0x0, 0x1, 0x0, ANYSTR, &x50},
+    {0x0, 0x1, 0x0, ANYSTR, &x0},
     {0x4, 0x2, 0x40000, ANYSTR, &EOS_PERIOD},
     {0x2, 0, 0, nullptr, nullptr}};
 
@@ -2393,7 +2394,7 @@ const anAbbreviationEntry entries[] = {
     {"g", T40, "gram:s", nullptr},
     {"in", T41, "inch:es", &entries[416]},
     {"kmh", T42, "[not used]", &entries[461]},
-    {"kms", T43, "[not used]", &entries[451]},
+    {"kms", T43, "kilometer:s", &entries[451]},
     {"ky", T44, "Kentucky", &entries[410]},
     {"m", T45, "meter:s", nullptr},
     {"md", T46, "Maryland", nullptr},
