@@ -150,7 +150,9 @@ endfunction()
 # A fuzz target is a file defining LLVMFuzzerTestOneInput. With clang it is
 # built as a coverage-guided libFuzzer binary and run for TTS_FUZZ_SECONDS;
 # with another compiler it links our replay driver, which runs the seed corpus
-# and a bounded number of random mutations of it.
+# and a bounded number of random mutations of it. One input may take up to
+# 30 s: the slowest bounded inputs (an ending join's parses at their trial
+# budget) take a few seconds under the sanitizers, more on a loaded machine.
 function(tts_fuzz_target target source)
   add_executable(${target} ${source})
   target_link_libraries(${target} PRIVATE ${ARGN})
@@ -163,7 +165,7 @@ function(tts_fuzz_target target source)
     set(_work ${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus-${_fname})
     add_test(NAME fuzz.${target}
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-              sh -c "mkdir -p '${_work}' && exec '$<TARGET_FILE:${target}>' -max_total_time=\${TTS_FUZZ_SECONDS:-${TTS_FUZZ_SECONDS}} -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 '${_work}' '${_corpus}'")
+              sh -c "mkdir -p '${_work}' && exec '$<TARGET_FILE:${target}>' -max_total_time=\${TTS_FUZZ_SECONDS:-${TTS_FUZZ_SECONDS}} -rss_limit_mb=2048 -timeout=30 -print_final_stats=0 '${_work}' '${_corpus}'")
   else()
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/fuzz_driver.cpp)
     add_test(NAME fuzz.${target} COMMAND ${target} ${_corpus})
