@@ -31,7 +31,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from number_readings_check import alts, matches, said_words, seq, shown  # noqa: E402
+from number_readings_check import matches, said_words, shown  # noqa: E402
+from number_said import alts, seq  # noqa: E402
 
 DAYS = "monday tuesday wednesday thursday friday saturday sunday".split()
 MONTHS = ("january february march april may june july august september october november "
