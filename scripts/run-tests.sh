@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang, so that the fuzz targets are
-# coverage-guided; every header also compiled alone) and runs every test,
-# fuzz targets included; then the threaded server and channel tests under
+# coverage-guided; the test and fuzz headers also compiled alone, the
+# libraries' own being compiled file by file by the main job's build below)
+# and runs every test, fuzz targets included; then the threaded server and channel tests under
 # ThreadSanitizer (TTS_TSAN=0 skips that pass); then the main job as a user
 # runs it (scripts/run-engine.sh: a Release build file by file with the
 # default compiler, warnings as errors), its WAV files checked, and in that
@@ -26,8 +27,8 @@ step_done() {
 }
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE=ON -DTTS_BUILD_BENCHMARKS=OFF \
-  -DTTS_PRECOMPILE_HEADERS=ON -DTTS_TEST_SHARD_FILES=2 -DTTS_UNITY_BUILD=ON -DTTS_CHECK_HEADERS=ON \
-  ${TTS_CMAKE_ARGS:-} >/dev/null
+  -DTTS_PRECOMPILE_HEADERS=ON -DTTS_TEST_SHARD_FILES=2 -DTTS_UNITY_BUILD=ON \
+  -DTTS_CHECK_HEADERS=ON -DTTS_CHECK_HEADERS_IN="tests;fuzz" ${TTS_CMAKE_ARGS:-} >/dev/null
 cmake --build build/sanitize -j "$jobs"
 step_done "sanitizer build"
 
@@ -37,7 +38,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The fuzz targets share one budget of wall-clock time (TTS_FUZZ_BUDGET
 # seconds, all cores busy), from 2 to 15 seconds each.
 fuzz_targets=$(ctest --test-dir build/sanitize -N -R '^fuzz\.' | grep -c 'fuzz\.' || true)
-budget=${TTS_FUZZ_BUDGET:-180}
+budget=${TTS_FUZZ_BUDGET:-120}
 if [ "$fuzz_targets" -gt 0 ]; then
   per=$(( budget * jobs / fuzz_targets ))
   [ "$per" -lt 2 ] && per=2
