@@ -3,12 +3,12 @@
 # UndefinedBehaviorSanitizer (clang, so that the fuzz targets are
 # coverage-guided; the test and fuzz headers also compiled alone, the
 # libraries' own being compiled file by file by the main job's build below)
-# and runs every test, fuzz targets included; then the threaded server and channel tests under
-# ThreadSanitizer (TTS_TSAN=0 skips that pass); then the main job as a user
-# runs it (scripts/run-engine.sh: a Release build file by file with the
-# default compiler, warnings as errors), its WAV files checked, and in that
-# Release build the clients' tests and every test that skipped itself under
-# the sanitizers (TTS_RELEASE=0 skips that pass).
+# and runs every test, fuzz targets included; then the threaded server and
+# channel tests under ThreadSanitizer (TTS_TSAN=0 skips that pass); then the
+# main job as a user runs it (scripts/run-engine.sh: a Release build file by
+# file with the default compiler, warnings as errors), its WAV files checked,
+# and in that Release build the clients' tests and every test that skipped
+# itself under the sanitizers (TTS_RELEASE=0 skips that pass).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -24,6 +24,15 @@ step_done() {
   now=$(child_ticks)
   echo "time: $1: $(( SECONDS - step_wall )) s, $(( (now - step_ticks) / ticks )) s of processor time"
   step_wall=$SECONDS step_ticks=$now
+}
+# Runs a test program in DIR, its output kept in LOG, and counts the tests
+# it passed.
+gtest_run() {
+  local log=$1 dir=$2 n
+  shift 2
+  (cd "$dir" && "$@") | tee "$log"
+  n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -1)
+  total=$(( total + ${n:-0} ))
 }
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE=ON -DTTS_BUILD_BENCHMARKS=OFF \
@@ -68,13 +77,7 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
     ${TTS_CMAKE_ARGS:-} >/dev/null
   cmake --build build/tsan -j "$jobs" --target server_tests oslayer_tests reslpccs_tests tts
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-  tsan_run() {
-    local log="build/tsan/$(basename "$1").log"
-    "$@" | tee "$log"
-    local n
-    n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -1)
-    total=$(( total + ${n:-0} ))
-  }
+  tsan_run() { gtest_run "build/tsan/$(basename "$1").log" . "$@"; }
   tsan_run build/tsan/ttslibs/server/server_tests \
     --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*:ServerLoop*:StepGate*:EngineSilentClient*:*EngineRequestOrder*:*RequestsSentWithExit*:*EngineTranscriptionDuringSpeech*:*EngineRequestDuringSpeech*:EngineInertRequest*:*EngineTranscriptionTest*:*EngineLongTranscription*:*EngineCutSpeech*:*EngineValues*:*EngineRequestBeforePause*:*EngineTranscriptionInProgress*:*EngineValueOwners*:*EngineSameValue*'
   tsan_run build/tsan/genlibs/oslayer/oslayer_tests --gtest_filter='ManualResetEvent*:OSThread*'
@@ -96,7 +99,7 @@ if [ "${TTS_RELEASE:-1}" = "1" ]; then
   # that skipped themselves under the sanitizers.
   cmake -S . -B build/release -DTTS_BUILD_TESTS=ON -DTTS_PRECOMPILE_HEADERS=ON >/dev/null
   skipped=$(python3 scripts/sanitizer-skips.py build/sanitize/gtest-results)
-  programs=$(printf '%s\n' "$skipped" | awk 'NF { print $1 }' | sort -u)
+  programs=$(printf '%s\n' "$skipped" | awk 'NF { print $1 }')
   # shellcheck disable=SC2086
   cmake --build build/release -j "$jobs" --target itadata_measure $programs
   ctest --test-dir build/release --output-on-failure -j "$jobs" \
@@ -106,10 +109,7 @@ if [ "${TTS_RELEASE:-1}" = "1" ]; then
   while read -r program filter; do
     [ -n "$program" ] || continue
     path=$(find build/release -name "$program" -type f -perm -u+x | head -1)
-    log="build/release/$program.log"
-    (cd "$(dirname "$path")" && "./$program" --gtest_filter="$filter") | tee "$log"
-    n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -1)
-    total=$(( total + ${n:-0} ))
+    gtest_run "build/release/$program.log" "$(dirname "$path")" "./$program" --gtest_filter="$filter"
   done <<< "$skipped"
   step_done "Release tests"
 fi
