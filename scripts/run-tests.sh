@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang, so that the fuzz targets are
-# coverage-guided; the test and fuzz headers also compiled alone, the
-# libraries' own being compiled file by file by the main job's build below)
-# and runs every test, fuzz targets included; then the threaded server and
-# channel tests under ThreadSanitizer (TTS_TSAN=0 skips that pass); then the
-# main job as a user runs it (scripts/run-engine.sh: a Release build file by
-# file with the default compiler, warnings as errors), its WAV files checked,
-# and in that Release build the clients' tests and every test that skipped
-# itself under the sanitizers (TTS_RELEASE=0 skips that pass).
+# Installs what is needed; runs the main job as a user runs it
+# (scripts/run-engine.sh: a Release build file by file with the default
+# compiler, warnings as errors) and checks its WAV files; builds everything
+# with AddressSanitizer and UndefinedBehaviorSanitizer (clang, so that the
+# fuzz targets are coverage-guided; the test and fuzz headers also compiled
+# alone, the libraries' own being compiled file by file by the main job's
+# build) and runs every test, fuzz targets included; then the threaded
+# server and channel tests under ThreadSanitizer (TTS_TSAN=0 skips that
+# pass); then, in the main job's Release build, the clients' tests and every
+# test that skipped itself under the sanitizers (TTS_RELEASE=0 skips the
+# main job and that pass).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -34,10 +35,25 @@ gtest_run() {
   n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -1)
   total=$(( total + ${n:-0} ))
 }
+total=0
+data_from="-DTTS_DATA_FROM="
+if [ "${TTS_RELEASE:-1}" = "1" ]; then
+  # The README's first command, as a user runs it, then its WAV files.
+  rm -f out/sentence.wav out/paragraph.wav out/italiano.wav
+  CXXFLAGS="${CXXFLAGS:-} -Werror" bash scripts/run-engine.sh
+  python3 scripts/check-main-job.py 16000 out/sentence.wav 6 \
+    out/paragraph.wav "$(wc -w < data/texts/paragraph.txt)" out/italiano.wav 11
+  total=1
+  step_done "main job"
+  # The sanitized build copies the data the release build converted: the
+  # converters under the sanitizers would take minutes more.
+  data_from="-DTTS_DATA_FROM=$PWD/build/release"
+fi
+
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE=ON -DTTS_BUILD_BENCHMARKS=OFF \
   -DTTS_PRECOMPILE_HEADERS=ON -DTTS_TEST_SHARD_FILES=2 -DTTS_UNITY_BUILD=ON \
-  -DTTS_CHECK_HEADERS=ON -DTTS_CHECK_HEADERS_IN="tests;fuzz" ${TTS_CMAKE_ARGS:-} >/dev/null
+  -DTTS_CHECK_HEADERS=ON -DTTS_CHECK_HEADERS_IN="tests;fuzz" "$data_from" ${TTS_CMAKE_ARGS:-} >/dev/null
 cmake --build build/sanitize -j "$jobs"
 step_done "sanitizer build"
 
@@ -61,7 +77,7 @@ rm -rf build/sanitize/gtest-results
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs" | tee build/sanitize/ctest.log
 # The test programs run in shards: count their tests one by one, and each
 # fuzz target as one.
-total=$fuzz_targets
+total=$(( total + fuzz_targets ))
 while IFS= read -r program; do
   n=$("$program" --gtest_list_tests | grep -c '^  ' || true)
   total=$(( total + n ))
@@ -87,13 +103,6 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
 fi
 
 if [ "${TTS_RELEASE:-1}" = "1" ]; then
-  # The README's first command, as a user runs it, then its WAV files.
-  rm -f out/sentence.wav out/paragraph.wav out/italiano.wav
-  CXXFLAGS="${CXXFLAGS:-} -Werror" bash scripts/run-engine.sh
-  python3 scripts/check-main-job.py 16000 out/sentence.wav 6 \
-    out/paragraph.wav "$(wc -w < data/texts/paragraph.txt)" out/italiano.wav 11
-  total=$(( total + 1 ))
-  step_done "main job"
   # In that Release build: the clients' tables, whose descriptor and memory
   # limit rows the sanitizers cannot run, and every test program's tests
   # that skipped themselves under the sanitizers.
