@@ -54,15 +54,7 @@ uint32_t aThreadSafeDoubleEndedContainer::takeRefusedRun() {
 }
 
 size_t aThreadSafeDoubleEndedContainer::discardAll() {
-  std::deque<std::pair<aPacket *, size_t>> discarded;
-  {
-    aLockGuard guard(*this);
-    discarded.swap(packetsField);
-    bytesField = 0;
-  }
-  for (const auto &entry : discarded)
-    delete entry.first;
-  return discarded.size();
+  return discardPicked([](const aPacket &) { return true; });
 }
 
 size_t aThreadSafeDoubleEndedContainer::discardPicked(const std::function<bool(const aPacket &)> &picks) {
