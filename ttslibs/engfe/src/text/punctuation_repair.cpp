@@ -54,6 +54,17 @@ bool IsRomanLetters(const char* text) {
   return text[0] != '\0' && std::strspn(text, "IVXivx") == std::strlen(text);
 }
 
+// A key's capitals before the word they stand for, as menus and tables
+// write them: "(V) vegetarian", "(GF) gluten free" ("(V) the court" is an
+// item's numeral).
+bool IsKeyLetters(const char* text, const aCDSWord* next) {
+  const size_t length = std::strlen(text);
+  const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+  if (length == 0 || length > 3 || !std::all_of(text, text + length, capital)) return false;
+  if (next == nullptr || next->orthography == nullptr) return false;
+  return next->orthography[0] == text[0] || next->orthography[0] == text[0] - 'A' + 'a';
+}
+
 }  // namespace
 
 void englex::traceSplit(const char* operation, const char* what, const aCDSWord* word, const char* tail) const {
@@ -247,11 +258,15 @@ aCDSWord* englex::handleParenthesis(aCDSWord* word) {
 
 aCDSWord* englex::makeListItem(aCDSWord* open, aCDSWord* content, aCDSWord* close) {
   if (open != nullptr) removeWord(open);
-  content->inmode |= caseNotSignificantInputMode;
-  // "(c)" and "(d)" name items by letter; only I, V and X make a numeral here,
-  // and a numbered item is read as its number alone: "(ii)" two.
-  const bool romanLetters = std::strspn(content->orthography, "IVXivx") == std::strlen(content->orthography);
-  if (!(romanLetters && romanToNumber(content))) insertNewWord(content, "item", true);
+  if (IsKeyLetters(content->orthography, close->rnext->rnext)) {
+    content->tokflags &= ~ROMAN;
+  } else {
+    content->inmode |= caseNotSignificantInputMode;
+    // "(c)" and "(d)" name items by letter; only I, V and X make a numeral here,
+    // and a numbered item is read as its number alone: "(ii)" two.
+    const bool romanLetters = std::strspn(content->orthography, "IVXivx") == std::strlen(content->orthography);
+    if (!(romanLetters && romanToNumber(content))) insertNewWord(content, "item", true);
+  }
   close->orthography = engctree::newString(stores, ":", 0);
   close->toktype = S_ENDPUNCT;
   close->tokflags = PUNCT | COLON;
