@@ -263,3 +263,52 @@ TEST_F(EverydayReadingsTest, AMinusOpeningAParenthesisAndAMultiplierAfterARange)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EverydayReadingsTest, TimetableReferenceCvMatchAndMenuShorthand) {
+  expect({
+      // "dep" and "arr" before a clock time, after a colon or in capitals; four digits a day's clock.
+      {"Leeds dep 06:12 platform 4.", "leeds departs six twelve platform four ."},
+      {"Dep 07:15, arr 09:02.", "departs seven fifteen , arrives nine oh two ."},
+      {"Train 2: dep: 18:40 (arr 20:05).", "train two , : , departs , eighteen forty ( arrives twenty oh five ."},
+      {"DEP 14:10 ARR 16:45", "departs fourteen ten arrives sixteen forty five ."},
+      {"Bristol dep 0845.", "bristol departs oh eight forty five ."},
+      {"Seats req'd, payment rec'd.", "seats required , payment received ."},
+      // "s." before a section's number, close or spaced, opening a sentence or in parentheses.
+      {"Under s. 21 of the Act, it is void.", "under section twenty one of the Act , it is void ."},
+      {"See s.21(3) now.", "see section twenty one three now ."},
+      {"S. 12 applies (see s. 4).", "section twelve applies ( see section four ."},
+      // Seconds after a number, initials and a compass letter keep their reading.
+      {"Wait 5 s. 12 more.", "wait five s twelve more ."},
+      {"Smith, 512 U.S. 218 (1994).", "smith , five hundred twelve U S two hundred eighteen ( nineteen ninety four ."},
+      {"Take S. 5th Street north.", "take S fifth Street north ."},
+      // "No" before a colon and a number or a code; the answer keeps its word.
+      {"Invoice No: 4471", "invoice number , four thousand four hundred seventy one ."},
+      {"Case No: A2 is closed.", "case number , A two is closed ."},
+      {"No: not today.", "no , not today ."},
+      // "Att" before a crowd's number.
+      {"Att: 18,412.", "attendance , eighteen thousand four hundred twelve ."},
+      {"Leeds 2 York 1 (Att 9,150)", "leeds two York one ( attendance nine thousand one hundred fifty ."},
+      // "Assoc." before a rank; a firm's associates stay.
+      {"Assoc. Prof. Jane Hill spoke.", "associate professor Jane Hill spoke ."},
+      {"Jane Hill, Assoc. Prof., Leeds", "Jane Hill , associate professor , Leeds ."},
+      {"We met Assoc Prof Li.", "we met associate professor Li ."},
+      {"Smith & Assoc. won.", "smith and associates won ."},
+      // "PI" as the investigator's letters (the constant's word is the kit's: ShortFormsInTheKitTest).
+      {"PI: Dr. Ann Lee", "P I , doctor Ann Lee ."},
+      {"Mary Hill (PI) won it.", "Mary Hill ( P I ) won it ."},
+      // A key's capital opening a line before its word; a numeral elsewhere stays one.
+      {"(V) vegetarian", "V , : , vegetarian ."},
+      {"(N) nuts", "N , : , nuts ."},
+      {"(GF) gluten free", "G F , : , gluten free ."},
+      {"(V) the court shall act.", "five , : , the court shall act ."},
+      {"Read Chapter (V) first.", "read Chapter ( five ) first ."},
+      {"See Part (X) below.", "see Part ( ten ) below ."},
+      // A spaced vertical bar between fields is a pause.
+      {"Ann Lee | Assoc. Prof. | Leeds", "Ann Lee , associate professor , Leeds ."},
+      {"Hull: arr 10:20 | dep 10:25", "hull , arrives ten twenty , departs ten twenty five ."},
+  });
+}
+
+}  // namespace

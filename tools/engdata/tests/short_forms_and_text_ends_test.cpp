@@ -82,4 +82,22 @@ TEST(ShortFormsInTheKitTest, AStateCodeBeforeAZipCodeIsTheState) {
   for (const auto &[text, words] : cases) EXPECT_EQ(SaidWords(*run.frontEnd(), text), words) << text;
 }
 
+// With the kit's dictionary, which holds "pi": "PI" in capitals is the
+// investigator's letters, the constant beside "=", among capitals or written
+// as a word keeps the word.
+TEST(ShortFormsInTheKitTest, PiInCapitalsIsTheInvestigatorsLetters) {
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
+  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
+  const std::pair<const char *, const char *> cases[] = {
+      {"PI: Dr. Ann Lee", "P I Doctor Ann Lee"},
+      {"She was PI on the grant.", "she was P I on the grant"},
+      {"Mary Hill (PI) won it.", "Mary Hill P I won it"},
+      {"Set PI = 3.14 first.", "Set PI equals three point one four first"},
+      {"THE VALUE OF PI", "THE VALUE OF PI"},
+      {"Pi Day is in March.", "Pi Day is in March"},
+  };
+  for (const auto &[text, words] : cases) EXPECT_EQ(SaidWords(*run.frontEnd(), text), words) << text;
+}
+
 }  // namespace
