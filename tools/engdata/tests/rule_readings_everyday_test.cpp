@@ -286,6 +286,7 @@ TEST_F(EverydayReadingsTest, TimetableReferenceCvMatchAndMenuShorthand) {
       // "No" before a colon and a number or a code; the answer keeps its word.
       {"Invoice No: 4471", "invoice number , four thousand four hundred seventy one ."},
       {"Case No: A2 is closed.", "case number , A two is closed ."},
+      {"Ref No: INV-3391 is paid.", "ref number , I N V - thirty three ninety one is paid ."},
       {"No: not today.", "no , not today ."},
       // "Att" before a crowd's number.
       {"Att: 18,412.", "attendance , eighteen thousand four hundred twelve ."},
