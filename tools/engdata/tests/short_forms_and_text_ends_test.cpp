@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <utility>
 
 #include "kit_words.h"
@@ -60,13 +61,18 @@ TEST_F(ShortFormsAndTextEndsTest, AShortWeekdayOpeningALineBeforeADateIsTheDay) 
   });
 }
 
-// With the kit's dictionary, which keeps "ME" and "IL" from the abbreviation
-// table's expansions: the state a code names only before a ZIP code.
-TEST(ShortFormsInTheKitTest, AStateCodeBeforeAZipCodeIsTheState) {
+// Each text read by a front end over the generated kit, and the words it says.
+void ExpectKitWords(std::initializer_list<std::pair<const char *, const char *>> cases) {
   if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
-  const std::pair<const char *, const char *> cases[] = {
+  for (const auto &[text, words] : cases) EXPECT_EQ(SaidWords(*run.frontEnd(), text), words) << text;
+}
+
+// With the kit's dictionary, which keeps "ME" and "IL" from the abbreviation
+// table's expansions: the state a code names only before a ZIP code.
+TEST(ShortFormsInTheKitTest, AStateCodeBeforeAZipCodeIsTheState) {
+  ExpectKitWords({
       {"Augusta, ME 04330", "Augusta Maine zero four three three zero"},
       {"Write to Salem, OR 97301 now.", "write to Salem Oregon nine seven three zero one now"},
       {"Sacramento CA 95814", "Sacramento California nine five eight one four"},
@@ -78,26 +84,21 @@ TEST(ShortFormsInTheKitTest, AStateCodeBeforeAZipCodeIsTheState) {
       {"It is ME or you.", "it is ME or you"},
       {"Chicago, IL is big.", "Chicago I L is big"},
       {"Call me or text me.", "call me or text me"},
-  };
-  for (const auto &[text, words] : cases) EXPECT_EQ(SaidWords(*run.frontEnd(), text), words) << text;
+  });
 }
 
 // With the kit's dictionary, which holds "pi": "PI" in capitals is the
 // investigator's letters, the constant beside "=", among capitals or written
 // as a word keeps the word.
 TEST(ShortFormsInTheKitTest, PiInCapitalsIsTheInvestigatorsLetters) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
-  anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
-  ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
-  const std::pair<const char *, const char *> cases[] = {
+  ExpectKitWords({
       {"PI: Dr. Ann Lee", "P I Doctor Ann Lee"},
       {"She was PI on the grant.", "she was P I on the grant"},
       {"Mary Hill (PI) won it.", "Mary Hill P I won it"},
       {"Set PI = 3.14 first.", "Set PI equals three point one four first"},
       {"THE VALUE OF PI", "THE VALUE OF PI"},
       {"Pi Day is in March.", "Pi Day is in March"},
-  };
-  for (const auto &[text, words] : cases) EXPECT_EQ(SaidWords(*run.frontEnd(), text), words) << text;
+  });
 }
 
 }  // namespace
