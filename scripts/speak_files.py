@@ -86,9 +86,42 @@ class Failure(Exception):
     """A run that cannot go on: its one line for standard error."""
 
 
+class OutputFailure(Failure):
+    """A WAV file that cannot be written: its line names it."""
+
+
 def wave_header(rate, size):
-    return (b"RIFF" + struct.pack("<I", 36 + size) + b"WAVEfmt " +
-            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", size))
+    """The header of a WAV file of size bytes of samples; None: the sizes
+    of a stream whose length is not known yet, the largest value."""
+    riff, data = (0xFFFFFFFF, 0xFFFFFFFF) if size is None else (36 + size, size)
+    return (b"RIFF" + struct.pack("<I", riff) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", data))
+
+
+def say_note(line):
+    """A note (bytes) on standard error, unless that is an OUT."""
+    if RunState.failures == 2:
+        import sys
+        sys.stderr.flush()
+        sys.stderr.buffer.write(line + b"\n")
+        sys.stderr.buffer.flush()
+
+
+def open_fifo(path):
+    """A FIFO opened for writing waits for a reader, as the shell's
+    "> fifo" does (a player may start later); the wait is said on standard
+    error (unless that is an OUT), as a client that hangs in silence looks
+    broken."""
+    try:
+        fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+    except OSError as error:
+        if error.errno != errno.ENXIO:
+            raise
+    else:
+        os.set_blocking(fd, True)
+        return fd
+    say_note(b"waiting for a reader of " + os.fsencode(path))
+    return os.open(path, os.O_WRONLY | os.O_CLOEXEC)
 
 
 def folder_of(path):
@@ -356,8 +389,9 @@ class WaveFile:
     name beside the file it replaces (a symbolic link's file) and renamed
     onto it when whole, with that file's protections (keep_owner); a
     file the user may not write is refused. A path that is not a regular
-    file (a pipe, a device, /dev/stdout) is written directly, its samples
-    held until the end; a regular file reached so, or a file in a folder
+    file (a pipe, a FIFO, a device, /dev/stdout) is written directly as the
+    samples come, the header's sizes the largest value (not known yet); a
+    regular file reached so, or a file in a folder
     that takes no renames, is written in place then (write_in_place), and a
     new file in such a folder is made unnamed and linked in when whole."""
 
@@ -381,7 +415,8 @@ class WaveFile:
                 # appended to.
                 status = status_or_none(os.fsencode(path))
                 self.appending = status is not None and stream_appends(status)
-                fd = open_in_place(path, self.appending)
+                fifo = status is not None and stat.S_ISFIFO(status.st_mode)
+                fd = open_fifo(path) if fifo else open_in_place(path, self.appending)
             elif takes_no_renames(folder_flags(folder_of(self.target))) or (replaced is not None and
                                                                             is_mount_point(self.target)):
                 # As the shell's "> file": an existing file is written in
@@ -398,9 +433,10 @@ class WaveFile:
         self.last_set = None if self.in_place else replaced
         self.file = os.fdopen(fd, "wb")
         # A regular file written directly (/dev/stdout sent to a file) is
-        # held as a stream is, its old content kept until the audio is whole.
+        # written in place, its old content kept until the audio is whole.
         self.in_place = self.in_place or (self.direct and stat.S_ISREG(os.fstat(fd).st_mode))
         self.seekable = not self.direct and not self.in_place
+        self.streaming = self.direct and not self.in_place
         self.held = bytearray()
         if self.seekable:
             self.write(wave_header(rate, 0))
@@ -449,22 +485,29 @@ class WaveFile:
         self.fail(errno.EEXIST)
 
     def fail(self, number, why=""):
-        raise Failure("cannot write %s: %s%s" % (self.path, os.strerror(number), why)) from None
+        raise OutputFailure("cannot write %s: %s%s" % (self.path, os.strerror(number), why)) from None
 
     def write(self, data):
         try:
             self.file.write(data)
         except OSError as error:
-            raise Failure("cannot write %s: %s" % (self.path, os.strerror(error.errno))) from None
+            self.fail(error.errno)
 
     def append(self, samples):
         if self.total + len(samples) > MAXIMUM_WAVE_DATA:  # the header's sizes are 32-bit
-            raise Failure("cannot write %s: the audio is longer than a WAV file holds" % self.path)
+            raise OutputFailure("cannot write %s: the audio is longer than a WAV file holds" % self.path)
+        if self.streaming and self.total == 0 and samples:
+            self.write(wave_header(self.rate, None))
         self.total += len(samples)
-        if self.seekable:
-            self.write(samples)
-        else:
+        if self.in_place:
             self.held.extend(samples)
+        else:
+            self.write(samples)
+        if self.streaming:  # a reader (a player) gets each packet as it comes
+            try:
+                self.file.flush()
+            except OSError as error:
+                self.fail(error.errno)
 
     def finish(self):
         """The header's sizes, then the file in place."""
@@ -474,8 +517,8 @@ class WaveFile:
             elif self.seekable:
                 self.file.seek(0)
                 self.file.write(wave_header(self.rate, self.total))
-            else:
-                self.file.write(wave_header(self.rate, self.total) + self.held)
+            elif self.total == 0:
+                self.file.write(wave_header(self.rate, 0))
             self.file.flush()
             if self.last_set is not None:
                 self.keep_access()
@@ -485,7 +528,7 @@ class WaveFile:
             with InterruptsHeld():
                 self.rename()
         except OSError as error:
-            raise Failure("cannot write %s: %s" % (self.path, os.strerror(error.errno))) from None
+            self.fail(error.errno)
 
     def link_in(self):
         """The whole unnamed file given its name, through the folder as it is
@@ -608,8 +651,8 @@ def identity_of_program(name):
 
 def same_file_refusal(engine, outputs, texts):
     """The line that refuses a run when one of its WAV files is the program
-    engine, a text of the run or the WAV file of an earlier text; None when
-    none is."""
+    engine, a text of the run or the WAV file of an earlier text, and the
+    index of that file in outputs; None when none is."""
     text_files = [identity_of_text(t) for t in texts]
     output_files = [identity_of_output(os.fsencode(o)) for o in outputs]
     engine_file = identity_of_program(engine)
@@ -617,14 +660,14 @@ def same_file_refusal(engine, outputs, texts):
         if identity is None:
             continue
         if identity == engine_file:
-            return "cannot write %s: the engine %s is run from the same file" % (name, engine)
+            return "cannot write %s: the engine %s is run from the same file" % (name, engine), index
         if identity in text_files:
             text = texts[text_files.index(identity)]
             return "cannot write %s: the text %s%s is read from the same file" % (
-                name, text, " (the standard input)" if text == "-" else "")
+                name, text, " (the standard input)" if text == "-" else ""), index
         if identity in output_files[:index]:
             return "cannot write %s: the same file as %s, the WAV file of an earlier text" % (
-                name, outputs[output_files.index(identity)])
+                name, outputs[output_files.index(identity)]), index
     return None
 
 
@@ -817,14 +860,15 @@ def read_file_refusal(tts, setup_dir, setup_file, rate, outputs):
     """The line that refuses a run when one of its WAV files is a file the
     engine reads for it: the set-up file (setup_file in setup_dir, or the
     one the engine chooses, in its channel folder), or a file of the data
-    folder of the engine's root; None when none is."""
+    folder of the engine's root, and the index of that file in outputs;
+    None when none is."""
     root = engine_root(tts)
     setup = setup_path(tts, setup_dir, setup_file, rate)
     read = identity_of_path(os.fsencode(setup))
     data = os.path.realpath(os.path.join(root, "data")) if root else None
-    for path in outputs:
+    for index, path in enumerate(outputs):
         if read is not None and identity_of_output(os.fsencode(path)) == read:
-            return "cannot write %s: the set-up file %s is read from the same file" % (path, setup)
+            return "cannot write %s: the set-up file %s is read from the same file" % (path, setup), index
         if data and lies_in(os.fsencode(path), data):
-            return "cannot write %s: the engine reads its data from the folder %s" % (path, data)
+            return "cannot write %s: the engine reads its data from the folder %s" % (path, data), index
     return None

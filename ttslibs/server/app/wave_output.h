@@ -5,7 +5,8 @@
 // file it names (made there when it does not exist yet): the temporary file
 // goes beside that file and is renamed onto it, the link kept. A target that
 // is not a regular file (a terminal, a pipe, /dev/null, a descriptor's link
-// such as /dev/stdout) is written directly; a regular file reached so, or a
+// such as /dev/stdout) is written directly, as the samples come, so that a
+// player starts at once and nothing is held; a regular file reached so, or a
 // file in a folder that takes no renames, is written in place once the
 // audio is whole (in_place_output.h), and a new file in such a folder is made
 // unnamed and linked in when whole; so is a file that is a mount point,
@@ -121,6 +122,27 @@ inline void SayFailure(const std::string& Line) {
   SayFailure(Why);
   if (!runState.unspoken.empty()) SayFailure(runState.unspoken);
   std::exit(1);
+}
+
+// A FIFO opened for writing waits for a reader, as the shell's "> fifo"
+// does (a player may start later); the wait is said on standard error
+// (unless that is an OUT), as a client that hangs in silence looks broken.
+inline int OpenFifo(const char* Path) {
+  const int fd = ::open(Path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) return fd;
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+    return -1;
+  }
+  if (errno != ENXIO) return -1;
+  if (runState.failures == stderr) {
+    std::fprintf(stderr, "%s\n", OneLine("waiting for a reader of " + std::string(Path)).c_str());
+    std::fflush(stderr);
+  }
+  return ::open(Path, O_WRONLY | O_CLOEXEC);
 }
 
 // The signals that end a process unless caught, bar the faults of an
@@ -300,8 +322,10 @@ inline mode_t KeepOwner(int Fd, int Folder, const std::string& Name, const struc
 }
 
 // A RIFF WAV file of 16-bit mono samples, written as they come; the sizes
-// in its header are filled in at the end (a file that cannot seek gets
-// them at once, from samples held back until then).
+// in its header are filled in at the end. A stream (a pipe, a FIFO, a
+// terminal, a device) cannot seek: its header goes out with the first
+// samples, its sizes the largest value, as streaming writers mark a length
+// not known yet; a speech with no samples gets its true header.
 class aWaveFile {
  public:
   static constexpr size_t MaximumData = 0xFFFFFFFFu - 36;
@@ -319,8 +343,9 @@ class aWaveFile {
       // Emptied only when the audio is whole: a failed run leaves it as it
       // was. A standard stream opened for appending is appended to.
       struct stat status;
-      appending = ::stat(Path, &status) == 0 && StreamAppends(status);
-      fd = OpenInPlace(Path, appending);
+      const bool found = ::stat(Path, &status) == 0;
+      appending = found && StreamAppends(status);
+      fd = found && S_ISFIFO(status.st_mode) ? OpenFifo(Path) : OpenInPlace(Path, appending);
     } else if (TakesNoRenames(FolderFlags(FolderOf(target))) || (replacing && IsMountPoint(target))) {
       // As the shell's "> file": an existing file is written in place; a new
       // one is made unnamed and linked in when whole, so that a failed run
@@ -344,6 +369,7 @@ class aWaveFile {
     struct stat status;
     inPlace = inPlace || (direct && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode));
     seekable = !direct && !inPlace;
+    streaming = direct && !inPlace;
     std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
     // Room for the header, written again with its sizes at the end.
     if (seekable && !writeHeader()) fail();
@@ -360,18 +386,21 @@ class aWaveFile {
     // The header's sizes are 32-bit.
     if (total + Count > MaximumData)
       Fail("cannot write " + std::string(path) + ": the audio is longer than a WAV file holds");
+    if (streaming && total == 0 && Count > 0 && !writeHeader(true)) fail();
     total += Count;
-    if (!seekable) {
+    if (inPlace) {
       held.insert(held.end(), Samples, Samples + Count);
     } else if (std::fwrite(Samples, 1, Count, file) != Count) {
       fail();
     }
+    // A reader (a player) gets each packet as it comes.
+    if (streaming && std::fflush(file) != 0) fail();
   }
   // The header's sizes, then the file in place.
   void finish() {
     const bool written = inPlace    ? WriteInPlace(::fileno(file), appending, header(), held.data(), held.size())
                          : seekable ? std::fseek(file, 0, SEEK_SET) == 0 && writeHeader()
-                                    : writeHeader() && std::fwrite(held.data(), 1, held.size(), file) == held.size();
+                                    : total > 0 || writeHeader();
     if (!written || std::fflush(file) != 0) fail();
     if (lastSet) keepAccess();
     if (unnamed) linkIn();
@@ -469,13 +498,14 @@ class aWaveFile {
     if (!linked) fail();
   }
   [[noreturn]] void fail() { Fail("cannot write " + std::string(path) + ": " + std::strerror(errno)); }
-  bool writeHeader() {
-    const std::string head = header();
+  bool writeHeader(bool Unknown = false) {
+    const std::string head = header(Unknown);
     return std::fwrite(head.data(), 1, head.size(), file) == head.size();
   }
-  std::string header() const {
+  // Unknown: the sizes of a stream whose length is not known yet.
+  std::string header(bool Unknown = false) const {
     std::string head = "RIFF";
-    Put32(head, uint32_t(36 + total));
+    Put32(head, Unknown ? 0xFFFFFFFFu : uint32_t(36 + total));
     head += "WAVEfmt ";
     Put32(head, 16);
     Put16(head, 1);  // PCM
@@ -485,7 +515,7 @@ class aWaveFile {
     Put16(head, 2);
     Put16(head, 16);
     head += "data";
-    Put32(head, uint32_t(total));
+    Put32(head, Unknown ? 0xFFFFFFFFu : uint32_t(total));
     return head;
   }
   const char* path;
@@ -493,7 +523,7 @@ class aWaveFile {
   uint32_t rate;
   std::optional<struct stat> lastSet;  // the replaced file as the run began; none: nothing replaced
   std::FILE* file = nullptr;
-  bool seekable = false, direct = false, inPlace = false, unnamed = false;
+  bool seekable = false, direct = false, inPlace = false, unnamed = false, streaming = false;
   bool appending = false;  // written after what the file holds (a stream opened for appending)
   size_t total = 0;
   std::vector<unsigned char> held;
