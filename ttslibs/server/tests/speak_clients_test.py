@@ -541,7 +541,8 @@ def stub_table():
         (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello)}, {"closed": (0, 1, 2)}),
         (common + ["out.wav", "-"], 1, "no speech in the text\n", {}, {"closed": (0,)}),
         (common + ["out.wav", typographic], 0, "", {"out.wav": wav(spelled)}, {"closed": (2,)}),
-        (common + ["/dev/stdout", "Hello world."], 1, "", {}, {"closed": (2,), "mode": "kill", "output": b""}),
+        (common + ["/dev/stdout", "Hello world."], 1, "", {}, {"closed": (2,), "mode": "kill",
+                                                               "output": streamed(b"Hello ")}),
         # A tts_speak beside the engine that cannot be run: speak.py does
         # the work itself.
         (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello), "tts_speak": b"not a program"},
