@@ -342,7 +342,8 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
       FailSpeaking(Path, "unreadable reply of type " + std::to_string(kind));
     if (!reader.read(bodySize, body)) break;
     const uint32_t length = packageDataSize(kind, body.data());
-    if (length > packageDataLimit(kind)) FailSpeaking(Path, "a reply of type " + std::to_string(kind) + " too long to read");
+    if (length > packageDataLimit(kind))
+      FailSpeaking(Path, "a reply of type " + std::to_string(kind) + " too long to read");
     if (!reader.read(length, data)) break;
     if (kind == channelOpenNotifyPacketType) {
       opened = Get16(body.data() + 2) == 0 ? 1 : 0;
