@@ -356,20 +356,25 @@ def open_in_place(path, append):
         return os.open(path, os.O_WRONLY | os.O_APPEND | os.O_CLOEXEC)
 
 
-def write_in_place(fd, append, data):
-    """data written over the regular file fd from its start (after its end
-    when append), the rest of a longer file cut; the room reserved first.
-    An append that fails is taken back. A file opened only for appending
-    (append-only) reserves nothing."""
+def write_in_place(fd, append, head, body, body_size):
+    """head then the body_size bytes of the file body (a descriptor) written
+    over the regular file fd from its start (after its end when append),
+    the rest of a longer file cut; the room reserved first. An append that
+    fails is taken back. A file opened only for appending (append-only)
+    reserves nothing."""
     append_only = bool(fcntl_flags(fd) & os.O_APPEND)
     old = os.fstat(fd).st_size
     at = old if append else 0
+    size = len(head) + body_size
     if not append_only:
-        reserve_room(fd, at, len(data), old)
+        reserve_room(fd, at, size, old)
     done = 0
     try:
-        while done < len(data):
-            n = os.write(fd, data[done:]) if append_only else os.pwrite(fd, data[done:], at + done)
+        while done < size:
+            data = head[done:] if done < len(head) else os.pread(body, min(1 << 16, size - done), done - len(head))
+            if not data:
+                raise OSError(errno.EIO, os.strerror(errno.EIO))
+            n = os.write(fd, data) if append_only else os.pwrite(fd, data, at + done)
             if n <= 0:
                 raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
             done += n
@@ -380,8 +385,9 @@ def write_in_place(fd, append, data):
             except OSError:
                 pass
         raise
-    if not append and old > len(data):
-        os.ftruncate(fd, len(data))
+    if not append and old > size:
+        os.ftruncate(fd, size)
+
 
 
 class WaveFile:
@@ -392,7 +398,8 @@ class WaveFile:
     file (a pipe, a FIFO, a device, /dev/stdout) is written directly as the
     samples come, the header's sizes the largest value (not known yet); a
     regular file reached so, or a file in a folder
-    that takes no renames, is written in place then (write_in_place), and a
+    that takes no renames, is written in place then (write_in_place; the
+    samples wait in an unnamed file in TMPDIR meanwhile), and a
     new file in such a folder is made unnamed and linked in when whole."""
 
     def __init__(self, path, rate):
@@ -437,9 +444,19 @@ class WaveFile:
         self.in_place = self.in_place or (self.direct and stat.S_ISREG(os.fstat(fd).st_mode))
         self.seekable = not self.direct and not self.in_place
         self.streaming = self.direct and not self.in_place
-        self.held = bytearray()
+        self.spill = self.open_spill() if self.in_place else None
         if self.seekable:
             self.write(wave_header(rate, 0))
+
+    def open_spill(self):
+        """Where the samples of a file written in place wait until the audio
+        is whole: an unnamed file in TMPDIR (else /tmp), so that the client
+        holds none of them and nothing is left behind."""
+        folder = os.environ.get("TMPDIR") or "/tmp"
+        try:
+            return os.fdopen(os.open(folder, os.O_TMPFILE | os.O_RDWR | os.O_CLOEXEC, 0o600), "w+b")
+        except OSError as error:
+            self.fail(error.errno, " (the audio waits in %s until it is whole)" % folder)
 
     def remember_folder(self):
         """The target's folder, named and opened for the temporary file's
@@ -487,9 +504,9 @@ class WaveFile:
     def fail(self, number, why=""):
         raise OutputFailure("cannot write %s: %s%s" % (self.path, os.strerror(number), why)) from None
 
-    def write(self, data):
+    def write(self, data, file=None):
         try:
-            self.file.write(data)
+            (file or self.file).write(data)
         except OSError as error:
             self.fail(error.errno)
 
@@ -499,10 +516,7 @@ class WaveFile:
         if self.streaming and self.total == 0 and samples:
             self.write(wave_header(self.rate, None))
         self.total += len(samples)
-        if self.in_place:
-            self.held.extend(samples)
-        else:
-            self.write(samples)
+        self.write(samples, self.spill or self.file)
         if self.streaming:  # a reader (a player) gets each packet as it comes
             try:
                 self.file.flush()
@@ -513,7 +527,10 @@ class WaveFile:
         """The header's sizes, then the file in place."""
         try:
             if self.in_place:
-                write_in_place(self.file.fileno(), self.appending, wave_header(self.rate, self.total) + self.held)
+                self.spill.flush()
+                write_in_place(self.file.fileno(), self.appending, wave_header(self.rate, self.total),
+                               self.spill.fileno(), self.total)
+                self.spill.close()
             elif self.seekable:
                 self.file.seek(0)
                 self.file.write(wave_header(self.rate, self.total))
@@ -580,10 +597,12 @@ class WaveFile:
 
     def discard(self):
         """Dropped unwritten: the temporary file goes."""
-        try:
-            self.file.close()
-        except OSError:
-            pass  # a write that failed already said so
+        for file in (self.file, self.spill):
+            try:
+                if file is not None:
+                    file.close()
+            except OSError:
+                pass  # a write that failed already said so
         self.discard_temporary()
 
     def discard_temporary(self):

@@ -8,7 +8,8 @@
 // such as /dev/stdout) is written directly, as the samples come, so that a
 // player starts at once and nothing is held; a regular file reached so, or a
 // file in a folder that takes no renames, is written in place once the
-// audio is whole (in_place_output.h), and a new file in such a folder is made
+// audio is whole (in_place_output.h; the samples wait in an unnamed file in
+// TMPDIR meanwhile), and a new file in such a folder is made
 // unnamed and linked in when whole; so is a file that is a mount point,
 // which takes no rename. A file replaced must be one the user may write,
 // as the shell's "> file" asks; its replacement gets its permission bits
@@ -42,7 +43,6 @@
 #include <cstring>
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "in_place_output.h"
 
@@ -364,18 +364,20 @@ class aWaveFile {
       errno = reason;
       fail();
     }
-    // A regular file written directly (/dev/stdout sent to a file) is held
-    // as a stream is, its old content kept until the audio is whole.
+    // A regular file written directly (/dev/stdout sent to a file) is
+    // written in place, its old content kept until the audio is whole.
     struct stat status;
     inPlace = inPlace || (direct && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode));
     seekable = !direct && !inPlace;
     streaming = direct && !inPlace;
     std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+    if (inPlace) openSpill();
     // Room for the header, written again with its sizes at the end.
     if (seekable && !writeHeader()) fail();
   }
   ~aWaveFile() {
     if (file != nullptr) std::fclose(file);
+    if (spill != nullptr) std::fclose(spill);
     anInterruptsHeld quiet;
     RemoveTemporary();
   }
@@ -388,17 +390,14 @@ class aWaveFile {
       Fail("cannot write " + std::string(path) + ": the audio is longer than a WAV file holds");
     if (streaming && total == 0 && Count > 0 && !writeHeader(true)) fail();
     total += Count;
-    if (inPlace) {
-      held.insert(held.end(), Samples, Samples + Count);
-    } else if (std::fwrite(Samples, 1, Count, file) != Count) {
-      fail();
-    }
+    if (std::fwrite(Samples, 1, Count, inPlace ? spill : file) != Count) fail();
     // A reader (a player) gets each packet as it comes.
     if (streaming && std::fflush(file) != 0) fail();
   }
   // The header's sizes, then the file in place.
   void finish() {
-    const bool written = inPlace    ? WriteInPlace(::fileno(file), appending, header(), held.data(), held.size())
+    const bool written = inPlace    ? std::fflush(spill) == 0 &&
+                                       WriteInPlace(::fileno(file), appending, header(), ::fileno(spill), total)
                          : seekable ? std::fseek(file, 0, SEEK_SET) == 0 && writeHeader()
                                     : total > 0 || writeHeader();
     if (!written || std::fflush(file) != 0) fail();
@@ -463,6 +462,20 @@ class aWaveFile {
            " (no new file can be made in its folder)");
     return fd;
   }
+  // Where the samples of a file written in place wait until the audio is
+  // whole: an unnamed file in TMPDIR (else /tmp), so that the client holds
+  // none of them and nothing is left behind.
+  void openSpill() {
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || *folder == '\0') folder = "/tmp";
+    const int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    spill = fd < 0 ? nullptr : ::fdopen(fd, "w+b");
+    if (spill != nullptr) return;
+    const int reason = errno;
+    if (fd >= 0) ::close(fd);
+    Fail("cannot write " + std::string(path) + ": " + std::strerror(reason) + " (the audio waits in " + folder +
+         " until it is whole)");
+  }
   // The target's folder, named and opened for the temporary file's life.
   bool rememberFolder() {
     const std::string folder = FolderOf(target);
@@ -523,10 +536,10 @@ class aWaveFile {
   uint32_t rate;
   std::optional<struct stat> lastSet;  // the replaced file as the run began; none: nothing replaced
   std::FILE* file = nullptr;
+  std::FILE* spill = nullptr;  // the samples of a file written in place
   bool seekable = false, direct = false, inPlace = false, unnamed = false, streaming = false;
   bool appending = false;  // written after what the file holds (a stream opened for appending)
   size_t total = 0;
-  std::vector<unsigned char> held;
 };
 
 }  // namespace wave_output

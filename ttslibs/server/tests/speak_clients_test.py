@@ -826,6 +826,32 @@ def streams(client):
         check(os.waitstatus_to_exitcode(status) == 0 and reader.count == 44 + repeat * len(piece) and reader.same,
               "%s: 256 MiB to a pipe: status %d, %d bytes" % (client, status, reader.count))
         check(usage.ru_maxrss * 1024 < bound, "%s: 256 MiB to a pipe took %d MB" % (client, usage.ru_maxrss >> 10))
+        # Half as much to a file reached through the standard output (1<>):
+        # written in place once whole, the samples waiting on disk meanwhile.
+        repeat //= 2
+        with open(os.path.join(work, "f.wav"), "wb") as out:
+            out.write(b"old")
+            out.seek(0)
+            speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", "-"]),
+                                       cwd=work, env=dict(os.environ, STUB_MODE="echo", STUB_REPEAT=str(repeat),
+                                                          TMPDIR=work),
+                                       stdin=subprocess.PIPE, stdout=out, stderr=subprocess.PIPE,
+                                       preexec_fn=no_core_dump)
+            speaker.stdin.write(piece)
+            speaker.stdin.close()
+            _, status, usage = os.wait4(speaker.pid, 0)
+        with open(os.path.join(work, "f.wav"), "rb") as written:
+            size = repeat * len(piece)
+            head = b"RIFF" + struct.pack("<I", 36 + size) + wav(b"")[8:40] + struct.pack("<I", size)
+            reader = Reader(written, head=head, piece=piece)
+            reader.join()
+        check(os.waitstatus_to_exitcode(status) == 0 and reader.count == 44 + repeat * len(piece) and reader.same,
+              "%s: 128 MiB to a file through the standard output: status %d, %d bytes" %
+              (client, status, reader.count))
+        check(usage.ru_maxrss * 1024 < bound, "%s: 128 MiB to a file through the standard output took %d MB" %
+              (client, usage.ru_maxrss >> 10))
+        check(set(os.listdir(work)) <= {"engine.pid", "f.wav", "p.fifo", "tts"}, "%s: left %r in TMPDIR" %
+              (client, os.listdir(work)))
     finally:
         shutil.rmtree(work)
 
