@@ -11,6 +11,7 @@ import os
 import signal
 import stat
 import struct
+import sys
 
 MAXIMUM_WAVE_DATA = 0xFFFFFFFF - 36
 # The signals that end a process unless caught, bar the faults of an
@@ -101,7 +102,6 @@ def wave_header(rate, size):
 def say_note(line):
     """A note (bytes) on standard error, unless that is an OUT."""
     if RunState.failures == 2:
-        import sys
         sys.stderr.flush()
         sys.stderr.buffer.write(line + b"\n")
         sys.stderr.buffer.flush()
@@ -389,7 +389,6 @@ def write_in_place(fd, append, head, body, body_size):
         os.ftruncate(fd, size)
 
 
-
 class WaveFile:
     """A RIFF WAV file of 16-bit mono samples, written under a temporary
     name beside the file it replaces (a symbolic link's file) and renamed
@@ -397,10 +396,10 @@ class WaveFile:
     file the user may not write is refused. A path that is not a regular
     file (a pipe, a FIFO, a device, /dev/stdout) is written directly as the
     samples come, the header's sizes the largest value (not known yet); a
-    regular file reached so, or a file in a folder
-    that takes no renames, is written in place then (write_in_place; the
-    samples wait in an unnamed file in TMPDIR meanwhile), and a
-    new file in such a folder is made unnamed and linked in when whole."""
+    regular file reached so, or a file in a folder that takes no renames,
+    is written in place once whole (write_in_place; the samples wait in an
+    unnamed file in TMPDIR meanwhile), and a new file in such a folder is
+    made unnamed and linked in when whole."""
 
     def __init__(self, path, rate):
         self.path, self.rate, self.total, self.temporary, self.acl = path, rate, 0, None, None
