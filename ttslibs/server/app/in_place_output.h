@@ -103,18 +103,19 @@ inline bool WriteInPlace(int Fd, bool Append, const std::string& Head, int Body,
   const off_t old = status.st_size, size = off_t(Head.size() + BodySize);
   off_t at = Append ? old : 0;
   if (!appendOnly && !ReserveRoom(Fd, at, size, old)) return false;
+  // A write or a read that failed: an append is taken back.
+  const auto failed = [&](int Reason) {
+    if (Append) TakeBack(Fd, old);
+    errno = Reason;
+    return false;
+  };
   // Count bytes at Bytes, written at the end of what is written so far.
   const auto put = [&](const char* Bytes, size_t Count) {
     for (size_t done = 0; done < Count;) {
       const ssize_t n =
           appendOnly ? ::write(Fd, Bytes + done, Count - done) : ::pwrite(Fd, Bytes + done, Count - done, at);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        const int reason = n < 0 ? errno : ENOSPC;
-        if (Append) TakeBack(Fd, old);
-        errno = reason;
-        return false;
-      }
+      if (n <= 0) return failed(n < 0 ? errno : ENOSPC);
       done += size_t(n);
       at += n;
     }
@@ -125,12 +126,7 @@ inline bool WriteInPlace(int Fd, bool Append, const std::string& Head, int Body,
   for (size_t done = 0; done < BodySize;) {
     const ssize_t n = ::pread(Body, buffer, std::min(sizeof buffer, BodySize - done), off_t(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int reason = n < 0 ? errno : EIO;
-      if (Append) TakeBack(Fd, old);
-      errno = reason;
-      return false;
-    }
+    if (n <= 0) return failed(n < 0 ? errno : EIO);
     if (!put(buffer, size_t(n))) return false;
     done += size_t(n);
   }
