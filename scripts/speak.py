@@ -87,7 +87,7 @@ try:
     import struct  # noqa: E402
     import subprocess  # noqa: E402
     import time  # noqa: E402
-    from speak_files import (ENDING_SIGNALS, MAN_LINES, Failure, RunState, WaveFile,  # noqa: E402
+    from speak_files import (ENDING_SIGNALS, MAN_LINES, Failure, OutputFailure, RunState, WaveFile,  # noqa: E402
                              is_standard_output, output_refusal, read_file_refusal, same_file_refusal,
                              setup_path, undo, voice_lines)
 except MemoryError:
@@ -451,14 +451,18 @@ def main(argv):
         name = os.fsencode(setup_file).decode("utf-8").encode("latin-1")
     except UnicodeError:
         raise Failure("the set-up file name is not Latin-1: " + setup_file) from None
+    # A refusal names its WAV file; the line after it, the others.
     refusal = (same_file_refusal(tts, outputs, argv[6::2]) or
                read_file_refusal(tts, setup_dir, setup_file, rate, outputs) or
-               next(filter(None, map(output_refusal, outputs)), None))
+               next(((line, index) for index, line in enumerate(map(output_refusal, outputs)) if line), None))
     if refusal:
-        raise Failure(refusal)
+        raise Failure(refusal[0], *unspoken(outputs[:refusal[1]] + outputs[refusal[1] + 1:]))
     # Every text is read before anything is spoken: a bad one stops the run
-    # before any file is written.
-    texts = [text_of(argument) for argument in argv[6::2]]
+    # before any file is written, and every text is left unspoken.
+    try:
+        texts = [text_of(argument) for argument in argv[6::2]]
+    except Failure as failure:
+        raise Failure(*failure.args, *unspoken(outputs)) from None
     # A woman's channel is opened with a woman's pitch lines.
     voice = voice_lines(setup_path(tts, setup_dir, setup_file, rate))
     spoken = True
@@ -467,12 +471,17 @@ def main(argv):
             if not speak_into(tts, setup_dir, name, rate, path, text, report, voice):
                 spoken = False
         except Failure as failure:
-            later = outputs[index + 1:]
-            if not later:
-                raise
-            line = ("the texts for %s were not spoken" if len(later) > 1 else "the text for %s was not spoken")
-            raise Failure(*failure.args, line % ", ".join(later)) from None
+            raise Failure(*failure.args, *unspoken(outputs[index + 1:])) from None
     return 0 if spoken else 1
+
+
+def unspoken(outputs):
+    """The line that names the texts of outputs a failure leaves unspoken;
+    none when there are none."""
+    if not outputs:
+        return []
+    line = "the texts for %s were not spoken" if len(outputs) > 1 else "the text for %s was not spoken"
+    return [line % ", ".join(outputs)]
 
 
 def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout, voice=None):
@@ -487,13 +496,18 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout, 
         return made[0]
 
     try:
-        speak(tts, setup_dir, setup_file, rate, text,
-              messages=subprocess.DEVNULL if RunState.error_is_an_output else None, out=opened, voice=voice)
+        try:
+            speak(tts, setup_dir, setup_file, rate, text,
+                  messages=subprocess.DEVNULL if RunState.error_is_an_output else None, out=opened, voice=voice)
+        except OutputFailure:
+            raise
+        except Failure as failure:  # named by its WAV file
+            raise Failure("%s: %s" % (path, failure.args[0])) from None
         out = made[0]
         taken = time.monotonic() - started
         if out.total == 0 and not text.strip(b" \t\n\v\f\r"):
             out.discard()
-            say("no speech in the text")
+            say("%s: no speech in the text" % path)
             return False
         out.finish()
     finally:

@@ -11,6 +11,7 @@ import os
 import signal
 import stat
 import struct
+import sys
 
 MAXIMUM_WAVE_DATA = 0xFFFFFFFF - 36
 # The signals that end a process unless caught, bar the faults of an
@@ -86,9 +87,41 @@ class Failure(Exception):
     """A run that cannot go on: its one line for standard error."""
 
 
+class OutputFailure(Failure):
+    """A WAV file that cannot be written: its line names it."""
+
+
 def wave_header(rate, size):
-    return (b"RIFF" + struct.pack("<I", 36 + size) + b"WAVEfmt " +
-            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", size))
+    """The header of a WAV file of size bytes of samples; None: the sizes
+    of a stream whose length is not known yet, the largest value."""
+    riff, data = (0xFFFFFFFF, 0xFFFFFFFF) if size is None else (36 + size, size)
+    return (b"RIFF" + struct.pack("<I", riff) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", data))
+
+
+def say_note(line):
+    """A note (bytes) on standard error, unless that is an OUT."""
+    if RunState.failures == 2:
+        sys.stderr.flush()
+        sys.stderr.buffer.write(line + b"\n")
+        sys.stderr.buffer.flush()
+
+
+def open_fifo(path):
+    """A FIFO opened for writing waits for a reader, as the shell's
+    "> fifo" does (a player may start later); the wait is said on standard
+    error (unless that is an OUT), as a client that hangs in silence looks
+    broken."""
+    try:
+        fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+    except OSError as error:
+        if error.errno != errno.ENXIO:
+            raise
+    else:
+        os.set_blocking(fd, True)
+        return fd
+    say_note(b"waiting for a reader of " + os.fsencode(path))
+    return os.open(path, os.O_WRONLY | os.O_CLOEXEC)
 
 
 def folder_of(path):
@@ -323,20 +356,25 @@ def open_in_place(path, append):
         return os.open(path, os.O_WRONLY | os.O_APPEND | os.O_CLOEXEC)
 
 
-def write_in_place(fd, append, data):
-    """data written over the regular file fd from its start (after its end
-    when append), the rest of a longer file cut; the room reserved first.
-    An append that fails is taken back. A file opened only for appending
-    (append-only) reserves nothing."""
+def write_in_place(fd, append, head, body, body_size):
+    """head then the body_size bytes of the file body (a descriptor) written
+    over the regular file fd from its start (after its end when append),
+    the rest of a longer file cut; the room reserved first. An append that
+    fails is taken back. A file opened only for appending (append-only)
+    reserves nothing."""
     append_only = bool(fcntl_flags(fd) & os.O_APPEND)
     old = os.fstat(fd).st_size
     at = old if append else 0
+    size = len(head) + body_size
     if not append_only:
-        reserve_room(fd, at, len(data), old)
+        reserve_room(fd, at, size, old)
     done = 0
     try:
-        while done < len(data):
-            n = os.write(fd, data[done:]) if append_only else os.pwrite(fd, data[done:], at + done)
+        while done < size:
+            data = head[done:] if done < len(head) else os.pread(body, min(1 << 16, size - done), done - len(head))
+            if not data:
+                raise OSError(errno.EIO, os.strerror(errno.EIO))
+            n = os.write(fd, data) if append_only else os.pwrite(fd, data, at + done)
             if n <= 0:
                 raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
             done += n
@@ -347,8 +385,8 @@ def write_in_place(fd, append, data):
             except OSError:
                 pass
         raise
-    if not append and old > len(data):
-        os.ftruncate(fd, len(data))
+    if not append and old > size:
+        os.ftruncate(fd, size)
 
 
 class WaveFile:
@@ -356,10 +394,12 @@ class WaveFile:
     name beside the file it replaces (a symbolic link's file) and renamed
     onto it when whole, with that file's protections (keep_owner); a
     file the user may not write is refused. A path that is not a regular
-    file (a pipe, a device, /dev/stdout) is written directly, its samples
-    held until the end; a regular file reached so, or a file in a folder
-    that takes no renames, is written in place then (write_in_place), and a
-    new file in such a folder is made unnamed and linked in when whole."""
+    file (a pipe, a FIFO, a device, /dev/stdout) is written directly as the
+    samples come, the header's sizes the largest value (not known yet); a
+    regular file reached so, or a file in a folder that takes no renames,
+    is written in place once whole (write_in_place; the samples wait in an
+    unnamed file in TMPDIR meanwhile), and a new file in such a folder is
+    made unnamed and linked in when whole."""
 
     def __init__(self, path, rate):
         self.path, self.rate, self.total, self.temporary, self.acl = path, rate, 0, None, None
@@ -381,7 +421,8 @@ class WaveFile:
                 # appended to.
                 status = status_or_none(os.fsencode(path))
                 self.appending = status is not None and stream_appends(status)
-                fd = open_in_place(path, self.appending)
+                fifo = status is not None and stat.S_ISFIFO(status.st_mode)
+                fd = open_fifo(path) if fifo else open_in_place(path, self.appending)
             elif takes_no_renames(folder_flags(folder_of(self.target))) or (replaced is not None and
                                                                             is_mount_point(self.target)):
                 # As the shell's "> file": an existing file is written in
@@ -398,12 +439,23 @@ class WaveFile:
         self.last_set = None if self.in_place else replaced
         self.file = os.fdopen(fd, "wb")
         # A regular file written directly (/dev/stdout sent to a file) is
-        # held as a stream is, its old content kept until the audio is whole.
+        # written in place, its old content kept until the audio is whole.
         self.in_place = self.in_place or (self.direct and stat.S_ISREG(os.fstat(fd).st_mode))
         self.seekable = not self.direct and not self.in_place
-        self.held = bytearray()
+        self.streaming = self.direct and not self.in_place
+        self.spill = self.open_spill() if self.in_place else None
         if self.seekable:
             self.write(wave_header(rate, 0))
+
+    def open_spill(self):
+        """Where the samples of a file written in place wait until the audio
+        is whole: an unnamed file in TMPDIR (else /tmp), so that the client
+        holds none of them and nothing is left behind."""
+        folder = os.environ.get("TMPDIR") or "/tmp"
+        try:
+            return os.fdopen(os.open(folder, os.O_TMPFILE | os.O_RDWR | os.O_CLOEXEC, 0o600), "w+b")
+        except OSError as error:
+            self.fail(error.errno, " (the audio waits in %s until it is whole)" % folder)
 
     def remember_folder(self):
         """The target's folder, named and opened for the temporary file's
@@ -449,33 +501,40 @@ class WaveFile:
         self.fail(errno.EEXIST)
 
     def fail(self, number, why=""):
-        raise Failure("cannot write %s: %s%s" % (self.path, os.strerror(number), why)) from None
+        raise OutputFailure("cannot write %s: %s%s" % (self.path, os.strerror(number), why)) from None
 
-    def write(self, data):
+    def write(self, data, file=None):
         try:
-            self.file.write(data)
+            (file or self.file).write(data)
         except OSError as error:
-            raise Failure("cannot write %s: %s" % (self.path, os.strerror(error.errno))) from None
+            self.fail(error.errno)
 
     def append(self, samples):
         if self.total + len(samples) > MAXIMUM_WAVE_DATA:  # the header's sizes are 32-bit
-            raise Failure("cannot write %s: the audio is longer than a WAV file holds" % self.path)
+            raise OutputFailure("cannot write %s: the audio is longer than a WAV file holds" % self.path)
+        if self.streaming and self.total == 0 and samples:
+            self.write(wave_header(self.rate, None))
         self.total += len(samples)
-        if self.seekable:
-            self.write(samples)
-        else:
-            self.held.extend(samples)
+        self.write(samples, self.spill or self.file)
+        if self.streaming:  # a reader (a player) gets each packet as it comes
+            try:
+                self.file.flush()
+            except OSError as error:
+                self.fail(error.errno)
 
     def finish(self):
         """The header's sizes, then the file in place."""
         try:
             if self.in_place:
-                write_in_place(self.file.fileno(), self.appending, wave_header(self.rate, self.total) + self.held)
+                self.spill.flush()
+                write_in_place(self.file.fileno(), self.appending, wave_header(self.rate, self.total),
+                               self.spill.fileno(), self.total)
+                self.spill.close()
             elif self.seekable:
                 self.file.seek(0)
                 self.file.write(wave_header(self.rate, self.total))
-            else:
-                self.file.write(wave_header(self.rate, self.total) + self.held)
+            elif self.total == 0:
+                self.file.write(wave_header(self.rate, 0))
             self.file.flush()
             if self.last_set is not None:
                 self.keep_access()
@@ -485,7 +544,7 @@ class WaveFile:
             with InterruptsHeld():
                 self.rename()
         except OSError as error:
-            raise Failure("cannot write %s: %s" % (self.path, os.strerror(error.errno))) from None
+            self.fail(error.errno)
 
     def link_in(self):
         """The whole unnamed file given its name, through the folder as it is
@@ -537,10 +596,12 @@ class WaveFile:
 
     def discard(self):
         """Dropped unwritten: the temporary file goes."""
-        try:
-            self.file.close()
-        except OSError:
-            pass  # a write that failed already said so
+        for file in (self.file, self.spill):
+            try:
+                if file is not None:
+                    file.close()
+            except OSError:
+                pass  # a write that failed already said so
         self.discard_temporary()
 
     def discard_temporary(self):
@@ -608,8 +669,8 @@ def identity_of_program(name):
 
 def same_file_refusal(engine, outputs, texts):
     """The line that refuses a run when one of its WAV files is the program
-    engine, a text of the run or the WAV file of an earlier text; None when
-    none is."""
+    engine, a text of the run or the WAV file of an earlier text, and the
+    index of that file in outputs; None when none is."""
     text_files = [identity_of_text(t) for t in texts]
     output_files = [identity_of_output(os.fsencode(o)) for o in outputs]
     engine_file = identity_of_program(engine)
@@ -617,14 +678,14 @@ def same_file_refusal(engine, outputs, texts):
         if identity is None:
             continue
         if identity == engine_file:
-            return "cannot write %s: the engine %s is run from the same file" % (name, engine)
+            return "cannot write %s: the engine %s is run from the same file" % (name, engine), index
         if identity in text_files:
             text = texts[text_files.index(identity)]
             return "cannot write %s: the text %s%s is read from the same file" % (
-                name, text, " (the standard input)" if text == "-" else "")
+                name, text, " (the standard input)" if text == "-" else ""), index
         if identity in output_files[:index]:
             return "cannot write %s: the same file as %s, the WAV file of an earlier text" % (
-                name, outputs[output_files.index(identity)])
+                name, outputs[output_files.index(identity)]), index
     return None
 
 
@@ -817,14 +878,15 @@ def read_file_refusal(tts, setup_dir, setup_file, rate, outputs):
     """The line that refuses a run when one of its WAV files is a file the
     engine reads for it: the set-up file (setup_file in setup_dir, or the
     one the engine chooses, in its channel folder), or a file of the data
-    folder of the engine's root; None when none is."""
+    folder of the engine's root, and the index of that file in outputs;
+    None when none is."""
     root = engine_root(tts)
     setup = setup_path(tts, setup_dir, setup_file, rate)
     read = identity_of_path(os.fsencode(setup))
     data = os.path.realpath(os.path.join(root, "data")) if root else None
-    for path in outputs:
+    for index, path in enumerate(outputs):
         if read is not None and identity_of_output(os.fsencode(path)) == read:
-            return "cannot write %s: the set-up file %s is read from the same file" % (path, setup)
+            return "cannot write %s: the set-up file %s is read from the same file" % (path, setup), index
         if data and lies_in(os.fsencode(path), data):
-            return "cannot write %s: the engine reads its data from the folder %s" % (path, data)
+            return "cannot write %s: the engine reads its data from the folder %s" % (path, data), index
     return None

@@ -13,9 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
-#include <utility>
 
 namespace wave_output {
 
@@ -90,11 +90,12 @@ inline int OpenInPlace(const char* Path, bool Append) {
   return fd < 0 && errno == EPERM && Append ? ::open(Path, O_WRONLY | O_APPEND | O_CLOEXEC) : fd;
 }
 
-// Head then Body written over the regular file Fd from its start (after its
-// end when Append), the rest of a longer file cut; the room is reserved
-// first. False, with errno, when it is not written; an append is taken
-// back. A file opened only for appending (append-only) reserves nothing.
-inline bool WriteInPlace(int Fd, bool Append, const std::string& Head, const unsigned char* Body, size_t BodySize) {
+// Head then the BodySize bytes of the file Body written over the regular
+// file Fd from its start (after its end when Append), the rest of a longer
+// file cut; the room is reserved first. False, with errno, when it is not
+// written; an append is taken back. A file opened only for appending
+// (append-only) reserves nothing.
+inline bool WriteInPlace(int Fd, bool Append, const std::string& Head, int Body, size_t BodySize) {
   struct stat status;
   const int flags = ::fcntl(Fd, F_GETFL);
   if (flags < 0 || ::fstat(Fd, &status) != 0) return false;
@@ -102,21 +103,33 @@ inline bool WriteInPlace(int Fd, bool Append, const std::string& Head, const uns
   const off_t old = status.st_size, size = off_t(Head.size() + BodySize);
   off_t at = Append ? old : 0;
   if (!appendOnly && !ReserveRoom(Fd, at, size, old)) return false;
-  for (const auto& [bytes, count] : {std::pair{reinterpret_cast<const unsigned char*>(Head.data()), Head.size()},
-                                     std::pair{Body, BodySize}})
-    for (size_t done = 0; done < count;) {
+  // A write or a read that failed: an append is taken back.
+  const auto failed = [&](int Reason) {
+    if (Append) TakeBack(Fd, old);
+    errno = Reason;
+    return false;
+  };
+  // Count bytes at Bytes, written at the end of what is written so far.
+  const auto put = [&](const char* Bytes, size_t Count) {
+    for (size_t done = 0; done < Count;) {
       const ssize_t n =
-          appendOnly ? ::write(Fd, bytes + done, count - done) : ::pwrite(Fd, bytes + done, count - done, at);
+          appendOnly ? ::write(Fd, Bytes + done, Count - done) : ::pwrite(Fd, Bytes + done, Count - done, at);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        const int reason = n < 0 ? errno : ENOSPC;
-        if (Append) TakeBack(Fd, old);
-        errno = reason;
-        return false;
-      }
+      if (n <= 0) return failed(n < 0 ? errno : ENOSPC);
       done += size_t(n);
       at += n;
     }
+    return true;
+  };
+  if (!put(Head.data(), Head.size())) return false;
+  char buffer[1 << 16];
+  for (size_t done = 0; done < BodySize;) {
+    const ssize_t n = ::pread(Body, buffer, std::min(sizeof buffer, BodySize - done), off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return failed(n < 0 ? errno : EIO);
+    if (!put(buffer, size_t(n))) return false;
+    done += size_t(n);
+  }
   return Append || old <= size || ::ftruncate(Fd, size) == 0;
 }
 

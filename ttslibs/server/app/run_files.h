@@ -89,8 +89,8 @@ inline aFileIdentity IdentityOfProgram(const char* Name) {
 // The line that refuses the run when one of its WAV files (the odd
 // arguments from First on, each followed by its TEXT) is the program Engine
 // (the engine's), a text of the run or the WAV file of an earlier text;
-// empty when none is.
-inline std::string SameFileRefusal(const char* Engine, int Count, char** Words, int First) {
+// empty when none is. Refused: the index in Words of the WAV file it names.
+inline std::string SameFileRefusal(const char* Engine, int Count, char** Words, int First, int& Refused) {
   std::vector<aFileIdentity> texts, outputs;
   for (int i = First; i + 1 < Count; i += 2) {
     outputs.push_back(IdentityOfOutput(Words[i]));
@@ -99,6 +99,7 @@ inline std::string SameFileRefusal(const char* Engine, int Count, char** Words, 
   const aFileIdentity engine = IdentityOfProgram(Engine);
   for (size_t out = 0; out < outputs.size(); ++out) {
     const std::string name = Words[First + 2 * int(out)];
+    Refused = First + 2 * int(out);
     if (outputs[out] == engine) return "cannot write " + name + ": the engine " + Engine + " is run from the same file";
     for (size_t text = 0; text < texts.size(); ++text)
       if (outputs[out] == texts[text]) {
@@ -233,14 +234,17 @@ inline bool LiesIn(const std::string& Path, const std::string& Folder) {
 // engine reads for it: the set-up file (SetupFile in SetupDir, or
 // DefaultSetup, the one the engine chooses, in its channel folder), or a
 // file of the data folder of the engine's root (its set-up, language and
-// voice files); empty when none is.
+// voice files); empty when none is. Refused: the index in Words of the WAV
+// file it names.
 inline std::string ReadFileRefusal(const char* Tts, const std::string& SetupDir, const std::string& SetupFile,
-                                   const std::string& DefaultSetup, int Count, char** Words, int First) {
+                                   const std::string& DefaultSetup, int Count, char** Words, int First,
+                                   int& Refused) {
   const std::string root = EngineRoot(Tts), setup = SetupPath(Tts, SetupDir, SetupFile, DefaultSetup);
   const aFileIdentity read = IdentityOfPath(setup);
   char data[PATH_MAX];
   const bool hasData = !root.empty() && ::realpath((root + "/data").c_str(), data) != nullptr;
   for (int i = First; i + 1 < Count; i += 2) {
+    Refused = i;
     if (IdentityOfOutput(Words[i]) == read)
       return std::string("cannot write ") + Words[i] + ": the set-up file " + setup + " is read from the same file";
     if (hasData && LiesIn(Words[i], data))

@@ -272,11 +272,14 @@ std::string EndOf(int Status) {
   return "exit status " + std::to_string(WEXITSTATUS(Status));
 }
 
+// A failure while the text for the WAV file Path is spoken.
+[[noreturn]] void FailSpeaking(const char* Path, const std::string& Why) { Fail(std::string(Path) + ": " + Why); }
+
 // Speaks one text on a channel of its own into the WAV file Path, opened as
 // Out once the engine runs (so that the engine's pipes are made with no
 // descriptor of the file's open: the client needs no more than the file,
 // its folder and two pipes); Engine, when not empty, is run in place of the
-// launcher Tts. Fails unless the speech ended.
+// launcher Tts. Fails unless the speech ended, the line naming Path.
 void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, const std::string& SetupFile,
            const setup_voice::aVoiceLines& Voice, uint32_t Rate, const std::string& Text, const char* Path,
            std::optional<aWaveFile>& Out) {
@@ -285,7 +288,7 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
     words.emplace_back("-dir");
     std::error_code failed;  // a relative folder in a working folder that is gone
     const std::filesystem::path folder = std::filesystem::absolute(SetupDir, failed);
-    if (failed) Fail(std::string("cannot find the set-up folder ") + SetupDir + ": " + failed.message());
+    if (failed) FailSpeaking(Path, std::string("cannot find the set-up folder ") + SetupDir + ": " + failed.message());
     words.push_back(folder.lexically_normal().string());
   }
   std::vector<char*> argv;
@@ -308,7 +311,7 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
     const int reason = errno;
     for (int fd : in)
       if (fd >= 0) ::close(fd);
-    Fail(std::string("cannot make pipes: ") + std::strerror(reason));
+    FailSpeaking(Path, std::string("cannot make pipes: ") + std::strerror(reason));
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -322,7 +325,7 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   for (char** word = made.data(); *word != nullptr; ++word) free(*word);
-  if (spawned != 0) Fail(std::string("cannot run ") + Tts + ": " + std::strerror(spawned));
+  if (spawned != 0) FailSpeaking(Path, std::string("cannot run ") + Tts + ": " + std::strerror(spawned));
   runState.engine = pid;
   ::close(in[0]);
   ::close(out[1]);
@@ -336,16 +339,17 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
     const uint16_t kind = Get16(header.data() + 10);
     const uint32_t bodySize = packageBodySize(kind);
     if (Get32(header.data()) != packageMagicNumber || bodySize == 0)
-      Fail("unreadable reply of type " + std::to_string(kind));
+      FailSpeaking(Path, "unreadable reply of type " + std::to_string(kind));
     if (!reader.read(bodySize, body)) break;
     const uint32_t length = packageDataSize(kind, body.data());
-    if (length > packageDataLimit(kind)) Fail("a reply of type " + std::to_string(kind) + " too long to read");
+    if (length > packageDataLimit(kind))
+      FailSpeaking(Path, "a reply of type " + std::to_string(kind) + " too long to read");
     if (!reader.read(length, data)) break;
     if (kind == channelOpenNotifyPacketType) {
       opened = Get16(body.data() + 2) == 0 ? 1 : 0;
     } else if (kind == waveSyntPacketType) {
       if (!data.empty() && Get32(body.data() + 4) != Linear16 + Rate)
-        Fail("wave packets in another format than 16-bit linear at " + std::to_string(Rate) + " Hz");
+        FailSpeaking(Path, "wave packets in another format than 16-bit linear at " + std::to_string(Rate) + " Hz");
       Out->append(data.data(), data.size());
       ended = (Get16(body.data() + 8) & EndOfSpeech) != 0;
     }
@@ -358,17 +362,20 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   runState.engine = 0;
-  if (opened == 0) Fail("the channel did not open");
-  if (!ended) Fail("the engine ended before the end of speech (" + EndOf(status) + ")");
+  if (opened == 0) FailSpeaking(Path, "the channel did not open");
+  if (!ended) FailSpeaking(Path, "the engine ended before the end of speech (" + EndOf(status) + ")");
 }
 
-// The line that names the texts a failure at the pair before First leaves
-// unspoken; empty when there are none.
-std::string Unspoken(int Count, char** Words, int First) {
+// The line that names the texts a failure leaves unspoken, those of the
+// WAV files from the index First on but Skip (the one it names); empty
+// when there are none.
+std::string Unspoken(int Count, char** Words, int First, int Skip = 0) {
   std::string names;
-  for (int i = First; i + 1 < Count; i += 2) names += std::string(names.empty() ? "" : ", ") + Words[i];
+  int unspoken = 0;
+  for (int i = First; i + 1 < Count; i += 2)
+    if (i != Skip) names += std::string(unspoken++ == 0 ? "" : ", ") + Words[i];
   if (names.empty()) return names;
-  const bool several = First + 2 < Count;
+  const bool several = unspoken > 1;
   return (several ? "the texts for " : "the text for ") + names + (several ? " were not spoken" : " was not spoken");
 }
 
@@ -437,12 +444,17 @@ int Run(int argc, char** argv) {
   wave_output::CatchInterrupts();
   const std::string setupFile = Latin1Name(argv[3]);
   const std::string defaultSetup = DefaultSetupName(uint32_t(rate));
-  std::string refusal = run_files::SameFileRefusal(argv[1], argc, argv, 5);
-  if (refusal.empty()) refusal = run_files::ReadFileRefusal(argv[1], argv[2], argv[3], defaultSetup, argc, argv, 5);
-  for (int i = 5; refusal.empty() && i + 1 < argc; i += 2) refusal = run_files::OutputRefusal(argv[i]);
+  // A refusal names its WAV file; the line after it, the others.
+  int refused = 0;
+  std::string refusal = run_files::SameFileRefusal(argv[1], argc, argv, 5, refused);
+  if (refusal.empty())
+    refusal = run_files::ReadFileRefusal(argv[1], argv[2], argv[3], defaultSetup, argc, argv, 5, refused);
+  for (int i = 5; refusal.empty() && i + 1 < argc; i += 2) refusal = run_files::OutputRefusal(argv[refused = i]);
+  runState.unspoken = Unspoken(argc, argv, 5, refused);
   if (!refusal.empty()) Fail(refusal);
   // Every text is read before anything is spoken: a bad one stops the run
-  // before any file is written.
+  // before any file is written, and every text is left unspoken.
+  runState.unspoken = Unspoken(argc, argv, 5);
   std::vector<std::string> texts;
   for (int i = 6; i < argc; i += 2) texts.push_back(TextOf(argv[i]));
   const std::string engine = EngineBehind(argv[1]);
@@ -462,7 +474,7 @@ int Run(int argc, char** argv) {
     if (wave.bytes() == 0 && IsBlank(texts[size_t(i - 5) / 2])) {
       // The other files are still made; the status tells.
       wave.discard();
-      wave_output::SayFailure("no speech in the text");
+      wave_output::SayFailure(std::string(argv[i]) + ": no speech in the text");
       spoken = false;
       continue;
     }

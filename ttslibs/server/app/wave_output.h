@@ -5,9 +5,11 @@
 // file it names (made there when it does not exist yet): the temporary file
 // goes beside that file and is renamed onto it, the link kept. A target that
 // is not a regular file (a terminal, a pipe, /dev/null, a descriptor's link
-// such as /dev/stdout) is written directly; a regular file reached so, or a
+// such as /dev/stdout) is written directly, as the samples come, so that a
+// player starts at once and nothing is held; a regular file reached so, or a
 // file in a folder that takes no renames, is written in place once the
-// audio is whole (in_place_output.h), and a new file in such a folder is made
+// audio is whole (in_place_output.h; the samples wait in an unnamed file in
+// TMPDIR meanwhile), and a new file in such a folder is made
 // unnamed and linked in when whole; so is a file that is a mount point,
 // which takes no rename. A file replaced must be one the user may write,
 // as the shell's "> file" asks; its replacement gets its permission bits
@@ -41,7 +43,6 @@
 #include <cstring>
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "in_place_output.h"
 
@@ -121,6 +122,27 @@ inline void SayFailure(const std::string& Line) {
   SayFailure(Why);
   if (!runState.unspoken.empty()) SayFailure(runState.unspoken);
   std::exit(1);
+}
+
+// A FIFO opened for writing waits for a reader, as the shell's "> fifo"
+// does (a player may start later); the wait is said on standard error
+// (unless that is an OUT), as a client that hangs in silence looks broken.
+inline int OpenFifo(const char* Path) {
+  const int fd = ::open(Path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) return fd;
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+    return -1;
+  }
+  if (errno != ENXIO) return -1;
+  if (runState.failures == stderr) {
+    std::fprintf(stderr, "%s\n", OneLine("waiting for a reader of " + std::string(Path)).c_str());
+    std::fflush(stderr);
+  }
+  return ::open(Path, O_WRONLY | O_CLOEXEC);
 }
 
 // The signals that end a process unless caught, bar the faults of an
@@ -300,8 +322,10 @@ inline mode_t KeepOwner(int Fd, int Folder, const std::string& Name, const struc
 }
 
 // A RIFF WAV file of 16-bit mono samples, written as they come; the sizes
-// in its header are filled in at the end (a file that cannot seek gets
-// them at once, from samples held back until then).
+// in its header are filled in at the end. A stream (a pipe, a FIFO, a
+// terminal, a device) cannot seek: its header goes out with the first
+// samples, its sizes the largest value, as streaming writers mark a length
+// not known yet; a speech with no samples gets its true header.
 class aWaveFile {
  public:
   static constexpr size_t MaximumData = 0xFFFFFFFFu - 36;
@@ -319,8 +343,9 @@ class aWaveFile {
       // Emptied only when the audio is whole: a failed run leaves it as it
       // was. A standard stream opened for appending is appended to.
       struct stat status;
-      appending = ::stat(Path, &status) == 0 && StreamAppends(status);
-      fd = OpenInPlace(Path, appending);
+      const bool found = ::stat(Path, &status) == 0;
+      appending = found && StreamAppends(status);
+      fd = found && S_ISFIFO(status.st_mode) ? OpenFifo(Path) : OpenInPlace(Path, appending);
     } else if (TakesNoRenames(FolderFlags(FolderOf(target))) || (replacing && IsMountPoint(target))) {
       // As the shell's "> file": an existing file is written in place; a new
       // one is made unnamed and linked in when whole, so that a failed run
@@ -339,17 +364,20 @@ class aWaveFile {
       errno = reason;
       fail();
     }
-    // A regular file written directly (/dev/stdout sent to a file) is held
-    // as a stream is, its old content kept until the audio is whole.
+    // A regular file written directly (/dev/stdout sent to a file) is
+    // written in place, its old content kept until the audio is whole.
     struct stat status;
     inPlace = inPlace || (direct && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode));
     seekable = !direct && !inPlace;
+    streaming = direct && !inPlace;
     std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+    if (inPlace) openSpill();
     // Room for the header, written again with its sizes at the end.
     if (seekable && !writeHeader()) fail();
   }
   ~aWaveFile() {
     if (file != nullptr) std::fclose(file);
+    if (spill != nullptr) std::fclose(spill);
     anInterruptsHeld quiet;
     RemoveTemporary();
   }
@@ -360,18 +388,18 @@ class aWaveFile {
     // The header's sizes are 32-bit.
     if (total + Count > MaximumData)
       Fail("cannot write " + std::string(path) + ": the audio is longer than a WAV file holds");
+    if (streaming && total == 0 && Count > 0 && !writeHeader(true)) fail();
     total += Count;
-    if (!seekable) {
-      held.insert(held.end(), Samples, Samples + Count);
-    } else if (std::fwrite(Samples, 1, Count, file) != Count) {
-      fail();
-    }
+    if (std::fwrite(Samples, 1, Count, inPlace ? spill : file) != Count) fail();
+    // A reader (a player) gets each packet as it comes.
+    if (streaming && std::fflush(file) != 0) fail();
   }
   // The header's sizes, then the file in place.
   void finish() {
-    const bool written = inPlace    ? WriteInPlace(::fileno(file), appending, header(), held.data(), held.size())
+    const bool written = inPlace    ? std::fflush(spill) == 0 &&
+                                       WriteInPlace(::fileno(file), appending, header(), ::fileno(spill), total)
                          : seekable ? std::fseek(file, 0, SEEK_SET) == 0 && writeHeader()
-                                    : writeHeader() && std::fwrite(held.data(), 1, held.size(), file) == held.size();
+                                    : total > 0 || writeHeader();
     if (!written || std::fflush(file) != 0) fail();
     if (lastSet) keepAccess();
     if (unnamed) linkIn();
@@ -434,6 +462,20 @@ class aWaveFile {
            " (no new file can be made in its folder)");
     return fd;
   }
+  // Where the samples of a file written in place wait until the audio is
+  // whole: an unnamed file in TMPDIR (else /tmp), so that the client holds
+  // none of them and nothing is left behind.
+  void openSpill() {
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || *folder == '\0') folder = "/tmp";
+    const int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    spill = fd < 0 ? nullptr : ::fdopen(fd, "w+b");
+    if (spill != nullptr) return;
+    const int reason = errno;
+    if (fd >= 0) ::close(fd);
+    Fail("cannot write " + std::string(path) + ": " + std::strerror(reason) + " (the audio waits in " + folder +
+         " until it is whole)");
+  }
   // The target's folder, named and opened for the temporary file's life.
   bool rememberFolder() {
     const std::string folder = FolderOf(target);
@@ -469,13 +511,14 @@ class aWaveFile {
     if (!linked) fail();
   }
   [[noreturn]] void fail() { Fail("cannot write " + std::string(path) + ": " + std::strerror(errno)); }
-  bool writeHeader() {
-    const std::string head = header();
+  bool writeHeader(bool Unknown = false) {
+    const std::string head = header(Unknown);
     return std::fwrite(head.data(), 1, head.size(), file) == head.size();
   }
-  std::string header() const {
+  // Unknown: the sizes of a stream whose length is not known yet.
+  std::string header(bool Unknown = false) const {
     std::string head = "RIFF";
-    Put32(head, uint32_t(36 + total));
+    Put32(head, Unknown ? 0xFFFFFFFFu : uint32_t(36 + total));
     head += "WAVEfmt ";
     Put32(head, 16);
     Put16(head, 1);  // PCM
@@ -485,7 +528,7 @@ class aWaveFile {
     Put16(head, 2);
     Put16(head, 16);
     head += "data";
-    Put32(head, uint32_t(total));
+    Put32(head, Unknown ? 0xFFFFFFFFu : uint32_t(total));
     return head;
   }
   const char* path;
@@ -493,10 +536,10 @@ class aWaveFile {
   uint32_t rate;
   std::optional<struct stat> lastSet;  // the replaced file as the run began; none: nothing replaced
   std::FILE* file = nullptr;
-  bool seekable = false, direct = false, inPlace = false, unnamed = false;
+  std::FILE* spill = nullptr;  // the samples of a file written in place
+  bool seekable = false, direct = false, inPlace = false, unnamed = false, streaming = false;
   bool appending = false;  // written after what the file holds (a stream opened for appending)
   size_t total = 0;
-  std::vector<unsigned char> held;
 };
 
 }  // namespace wave_output

@@ -86,8 +86,10 @@ with wave.open("python.wav", "wb") as out:
 PYTHON
 "$build/bin/tts_speak" "$build/bin/tts" "" "" 11025 native.wav "$text" >/dev/null
 cmp python.wav native.wav
-"$build/bin/tts_speak" "$build/bin/tts" "" "" 11025 /dev/stdout "$text" | head -c "$(wc -c <python.wav)" >piped.wav
-cmp python.wav piped.wav
+# A pipe gets the WAV as it is made (its sizes unknown then): a standard
+# reader reads the same samples from it.
+"$build/bin/tts_speak" "$build/bin/tts" "" "" 11025 /dev/stdout "$text" 2>/dev/null | sox -t wav - -t raw piped.raw
+tail -c +45 python.wav | cmp - piped.raw
 # Started with its standard streams closed, either client (and the engine
 # it runs) still writes the same WAV; a private file replaced stays private.
 for client in "$build/bin/tts_speak" "python3 $source/scripts/speak.py"; do

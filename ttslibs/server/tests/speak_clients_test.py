@@ -91,6 +91,13 @@ def wav(samples, rate=RATE):
             struct.pack("<I", len(samples)) + samples)
 
 
+def streamed(samples, rate=RATE):
+    """A WAV as a client streams it to a pipe: the header's sizes the
+    largest value (unknown when it went out); a silent one's are known."""
+    whole = wav(samples, rate)
+    return whole[:4] + b"\xff" * 4 + whole[8:40] + b"\xff" * 4 + samples if samples else whole
+
+
 def check(condition, what):
     if not condition:
         failures.append(what)
@@ -222,7 +229,7 @@ def client_command(client, arguments, programs=PROGRAMS):
 
 
 def run(client, work, arguments, stdin=b"", mode="echo", files=None, feed=None, protect=None, as_user=False,
-        closed=(), full=(), limit=None):
+        closed=(), full=(), limit=None, stub=None):
     """A client's status, output and error lines, files, peak memory and
     protections of files, in a fresh work; feed: a command whose output is
     the standard input, or the name of a file of work to read it from;
@@ -230,7 +237,7 @@ def run(client, work, arguments, stdin=b"", mode="echo", files=None, feed=None, 
     first; as_user: run as an ordinary user (USER, owning work and its
     files); closed: standard descriptors it starts without; full: standard
     descriptors it starts with on /dev/full; limit: its number of open
-    files."""
+    files; stub: more of the stand-in engine's environment."""
     make_files(work, files)
     if as_user:  # its files are the user's
         for name in [".", *os.listdir(work)]:
@@ -238,7 +245,7 @@ def run(client, work, arguments, stdin=b"", mode="echo", files=None, feed=None, 
     for name, (bits, owner, group) in (protect or {}).items():
         os.chown(os.path.join(work, name), owner, group)
         os.chmod(os.path.join(work, name), bits)
-    environment = dict(os.environ, STUB_MODE=mode)
+    environment = dict(os.environ, STUB_MODE=mode, **(stub or {}))
 
     def prepare():
         no_core_dump()
@@ -534,7 +541,8 @@ def stub_table():
         (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello)}, {"closed": (0, 1, 2)}),
         (common + ["out.wav", "-"], 1, "no speech in the text\n", {}, {"closed": (0,)}),
         (common + ["out.wav", typographic], 0, "", {"out.wav": wav(spelled)}, {"closed": (2,)}),
-        (common + ["/dev/stdout", "Hello world."], 1, "", {}, {"closed": (2,), "mode": "kill", "output": b""}),
+        (common + ["/dev/stdout", "Hello world."], 1, "", {}, {"closed": (2,), "mode": "kill",
+                                                               "output": streamed(b"Hello ")}),
         # A tts_speak beside the engine that cannot be run: speak.py does
         # the work itself.
         (common + ["out.wav", "Hello world."], 0, "", {"out.wav": wav(hello), "tts_speak": b"not a program"},
@@ -546,6 +554,36 @@ def stub_table():
          {"a.wav": wav(b"One.")}, {"full": (1,)}),
         # Out of descriptors: the reason is given.
         (common + ["out.wav", "Hello world."], 1, "cannot make pipes: Too many open files\n", {}, {"limit": 6}),
+    ]
+    # A stream gets the WAV as it is made, its sizes unknown; a silent
+    # speech's header is whole.
+    chapter = b"A chapter read aloud. " * 48000
+    cases += [
+        (common + ["/dev/stdout", "Hello world."], 0, "", {}, {"output": streamed(hello)}),
+        (common + ["/dev/stdout", "One.", "/dev/stdout", "...", "/dev/stdout", "Two."], 0, "", {},
+         {"output": streamed(b"One.") + wav(b"") + streamed(b"Two.")}),
+        (common + ["/dev/stdout", "   "], 1, "/dev/stdout: no speech in the text\n", {}, {"output": b""}),
+        # A failure names its WAV file, and the texts it leaves unspoken,
+        # whether it comes before the speech or during it.
+        (common + ["a.wav", "One.", "b.wav", "   ", "c.wav", "Three."], 1, "b.wav: no speech in the text\n",
+         {"a.wav": wav(b"One."), "c.wav": wav(b"Three.")}, {}),
+        (common + ["a.wav", "One.", "/nonexistent/b.wav", "Two.", "c.wav", "Three."], 1,
+         "cannot write /nonexistent/b.wav: No such file or directory\nthe texts for a.wav, c.wav were not spoken\n",
+         {}, {}),
+        (common + ["a.wav", "One.", "b.wav", "Two.", "./a.wav", "Three."], 1,
+         "cannot write ./a.wav: the same file as a.wav, the WAV file of an earlier text\n"
+         "the texts for a.wav, b.wav were not spoken\n", {}, {}),
+        (common + ["a.wav", "One.", "b.wav", bad_utf8], 1,
+         "the text is not UTF-8\nthe texts for a.wav, b.wav were not spoken\n", {}, {}),
+        (common + ["a.wav", "One.", "b.wav", "Two.", "c.wav", "Three."], 1,
+         "a.wav: the engine ended before the end of speech (killed by signal 9)\n"
+         "the texts for b.wav, c.wav were not spoken\n", {}, {"mode": "kill"}),
+        (common + ["a.wav", "One."], 1, "a.wav: the channel did not open\n", {}, {"mode": "refuse"}),
+        # Audio past what a WAV file holds (4 GiB) is stopped there, the
+        # file named; a device takes it with no disk used.
+        (common + ["/dev/null", "-", "b.wav", "Two."], 1,
+         "cannot write /dev/null: the audio is longer than a WAV file holds\nthe text for b.wav was not spoken\n",
+         {}, {"stdin": chapter, "stub": {"STUB_REPEAT": str((4 << 30) // len(chapter) + 1)}}),
     ]
     # One more is enough: the standard three, the engine's two pipes, then
     # the file and its folder once the engine runs with two ends closed.
@@ -679,6 +717,168 @@ def two_writers(clients, linked=False):
         shutil.rmtree(work)
 
 
+def sox_samples(stream):
+    """The samples a standard reader, sox, reads from a WAV stream; None
+    when it reads none."""
+    done = subprocess.run(["sox", "-t", "wav", "-", "-t", "raw", "-"], input=stream, capture_output=True)
+    return done.stdout if done.returncode == 0 else None
+
+
+def wave_samples(stream):
+    """The samples Python's wave module reads from a WAV stream (read
+    through a pipe, as a player reads it)."""
+    import wave
+    reading, writing = os.pipe()
+    feeder = threading.Thread(target=lambda: (os.write(writing, stream), os.close(writing)))
+    feeder.start()
+    try:
+        with wave.open(os.fdopen(reading, "rb")) as reader:
+            return reader.readframes(1 << 40)
+    finally:
+        feeder.join()
+
+
+def standard_readers(label, stream, samples):
+    """Both standard readers read the samples from the stream."""
+    check(sox_samples(stream) == samples, "%s: sox does not read the samples" % label)
+    check(wave_samples(stream) == samples, "%s: the wave module does not read the samples" % label)
+
+
+class Reader(threading.Thread):
+    """Reads a stream to its end; how much had come is asked meanwhile."""
+
+    def __init__(self, stream, head=None, piece=None):
+        super().__init__()
+        self.stream, self.head, self.piece = stream, head, piece
+        self.data, self.count, self.same = bytearray(), 0, True
+        self.start()
+
+    def run(self):
+        while True:
+            data = self.stream.read1(1 << 20)
+            if not data:
+                return
+            if self.piece is None:
+                self.data += data
+            else:  # each byte against the head, then the piece repeated; nothing kept
+                take = max(0, min(len(self.head) - self.count, len(data)))
+                self.same = self.same and data[:take] == self.head[self.count:self.count + take]
+                at = (self.count + take - len(self.head)) % len(self.piece)
+                rest = data[take:]
+                self.same = self.same and rest == (self.piece * (2 + len(rest) // len(self.piece)))[at:at + len(rest)]
+            self.count += len(data)
+
+
+def streams(client):
+    """A pipe or a FIFO gets the WAV as it is made: the first bytes reach
+    the reader before the speech ends, a FIFO with no reader yet is waited
+    for and said so, and memory stays bounded however long the speech."""
+    text = b"Hello world. " * 100
+    work = make_work()
+    try:
+        # The engine stops halfway: what it said is at the reader already.
+        mark = os.path.join(work, "engine.pid")
+        speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", text.decode()]),
+                                   cwd=work, env=dict(os.environ, STUB_MODE="hang", STUB_MARK=mark),
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=no_core_dump)
+        reader = Reader(speaker.stdout)
+        half = streamed(text[:len(text) // 2])
+        wait_for(lambda: os.path.exists(mark) and reader.count >= len(half), "%s: the first bytes" % client)
+        if os.path.exists(mark):
+            with open(mark) as f:
+                os.kill(int(f.read()), signal.SIGKILL)
+        _, errors = speaker.communicate(timeout=60)
+        reader.join()
+        check(bytes(reader.data) == half, "%s: the reader had %r before the speech ended" % (client, reader.data[:60]))
+        check(speaker.returncode == 1 and errors.endswith(
+            b"/dev/stdout: the engine ended before the end of speech (killed by signal 9)\n"),
+            "%s: a speech cut short: %d %r" % (client, speaker.returncode, errors))
+        # A FIFO with no reader: the client says it waits, and waits.
+        os.mkfifo(os.path.join(work, "p.fifo"))
+        speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "p.fifo", text.decode()]),
+                                   cwd=work, env=dict(os.environ, STUB_MODE="echo"), stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, preexec_fn=no_core_dump)
+        said = Reader(speaker.stderr)
+        wait_for(lambda: b"\n" in said.data, "%s: the wait for a reader" % client)
+        time.sleep(0.3)
+        check(bytes(said.data) == b"waiting for a reader of p.fifo\n" and speaker.poll() is None,
+              "%s: a FIFO with no reader: %r, status %r" % (client, said.data, speaker.poll()))
+        with open(os.path.join(work, "p.fifo"), "rb") as fifo:
+            carried = fifo.read()
+        output, _ = speaker.communicate(timeout=60)
+        said.join()
+        check(speaker.returncode == 0 and carried == streamed(text) and output.startswith(b"p.fifo: "),
+              "%s: a FIFO read late: %d %r %r" % (client, speaker.returncode, carried[:60], said.data))
+        standard_readers("%s, a FIFO" % client, carried, text)
+        # 256 MiB of audio to a pipe: the client holds none of it.
+        piece = b"A chapter read aloud. " * 48000
+        repeat = (256 << 20) // len(piece)
+        speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", "-"]), cwd=work,
+                                   env=dict(os.environ, STUB_MODE="echo", STUB_REPEAT=str(repeat)),
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   preexec_fn=no_core_dump)
+        reader = Reader(speaker.stdout, head=streamed(b"x")[:44], piece=piece)
+        speaker.stdin.write(piece)
+        speaker.stdin.close()
+        _, status, usage = os.wait4(speaker.pid, 0)
+        reader.join()
+        bound = (128 if sanitized_build() else 64) << 20
+        check(os.waitstatus_to_exitcode(status) == 0 and reader.count == 44 + repeat * len(piece) and reader.same,
+              "%s: 256 MiB to a pipe: status %d, %d bytes" % (client, status, reader.count))
+        check(usage.ru_maxrss * 1024 < bound, "%s: 256 MiB to a pipe took %d MB" % (client, usage.ru_maxrss >> 10))
+        # Half as much to a file reached through the standard output (1<>):
+        # written in place once whole, the samples waiting on disk meanwhile.
+        repeat //= 2
+        with open(os.path.join(work, "f.wav"), "wb") as out:
+            out.write(b"old")
+            out.seek(0)
+            speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", "-"]),
+                                       cwd=work, env=dict(os.environ, STUB_MODE="echo", STUB_REPEAT=str(repeat),
+                                                          TMPDIR=work),
+                                       stdin=subprocess.PIPE, stdout=out, stderr=subprocess.PIPE,
+                                       preexec_fn=no_core_dump)
+            speaker.stdin.write(piece)
+            speaker.stdin.close()
+            _, status, usage = os.wait4(speaker.pid, 0)
+        with open(os.path.join(work, "f.wav"), "rb") as written:
+            size = repeat * len(piece)
+            head = b"RIFF" + struct.pack("<I", 36 + size) + wav(b"")[8:40] + struct.pack("<I", size)
+            reader = Reader(written, head=head, piece=piece)
+            reader.join()
+        check(os.waitstatus_to_exitcode(status) == 0 and reader.count == 44 + repeat * len(piece) and reader.same,
+              "%s: 128 MiB to a file through the standard output: status %d, %d bytes" %
+              (client, status, reader.count))
+        check(usage.ru_maxrss * 1024 < bound, "%s: 128 MiB to a file through the standard output took %d MB" %
+              (client, usage.ru_maxrss >> 10))
+        check(set(os.listdir(work)) <= {"engine.pid", "f.wav", "p.fifo", "tts"}, "%s: left %r in TMPDIR" %
+              (client, os.listdir(work)))
+    finally:
+        shutil.rmtree(work)
+
+
+def real_streams(client):
+    """The real engine's WAV to a pipe: the samples of the same text written
+    to a file, read by both standard readers, in no more memory than the
+    file takes."""
+    launcher = os.path.join(BUILD, "bin", "tts")
+    text = ("It was the best of times, it was the worst of times; we had everything before us. " * 320)
+    work = make_work(engine_target=launcher)
+    try:
+        peaks = {}
+        for out in ("f.wav", "/dev/stdout"):
+            status, output, errors, peaks[out] = run_measured(
+                client_command(client, ["./tts", "", "", "11025", out, text]), b"", cwd=work)
+            check(status == 0, "%s, the real engine to %s: %d %r" % (client, out, status, errors))
+        with open(os.path.join(work, "f.wav"), "rb") as f:
+            samples = f.read()[44:]
+        check(len(samples) > 11025 * 60, "%s: the real engine spoke too little" % client)
+        check(output == streamed(samples, 11025), "%s: the real engine's stream is not the file's samples" % client)
+        standard_readers("%s, the real engine" % client, output, samples)
+        check(peaks["/dev/stdout"] < peaks["f.wav"] + (16 << 20), "%s: to a pipe %d MB, to a file %d MB" %
+              (client, peaks["/dev/stdout"] >> 20, peaks["f.wav"] >> 20))
+    finally:
+        shutil.rmtree(work)
+
 
 if __name__ == "__main__":
     stub_table()
@@ -691,6 +891,10 @@ if __name__ == "__main__":
             interrupt(c, n, i)
         interrupt(c, signal.SIGINT, False, linked=True)
         interrupt(c, signal.SIGQUIT, False, linked=True)
+    for c in ("native", "script"):
+        streams(c)
+        if os.path.isfile(os.path.join(BUILD, "data", "voices", "kal11usenm.inv")):
+            real_streams(c)
     for pair in (("native", "native"), ("script", "script"), ("native", "script")):
         two_writers(pair)
         two_writers(pair, linked=True)

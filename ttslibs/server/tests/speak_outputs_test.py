@@ -182,7 +182,7 @@ def run_client(client, work, arguments, row):
         os.close(fd)
     if row.get("fifo"):
         listener.join(timeout=60)
-        check(read.get("bytes") == wav(row["to_fifo"]), "%s (%s): the FIFO carried %r" %
+        check(read.get("bytes") == fixture.streamed(row["to_fifo"]), "%s (%s): the FIFO carried %r" %
               (row["label"], client, read.get("bytes", b"")[:60]))
     return child.returncode, output or b"", errors or b"", midway
 
@@ -303,7 +303,7 @@ def run_row(row):
             first, second = (after.get(n, (None,))[0] for n in row["same"])
             check(first == second, "%s: %s and %s differ" % ((where,) + row["same"]))
         to_output = row.get("to_output")
-        whole = whole and (to_output is None or output == wav(to_output))
+        whole = whole and (to_output is None or output == fixture.streamed(to_output))
         check((status == 0) == whole, "%s: status %d, every OUT whole: %s (%r)" % (where, status, whole, errors))
         check(status in statuses, "%s: status %d, not %s (%r)" % (where, status, statuses, errors))
         check(not (row.get("before_speech") and status > 0 and spoken),

@@ -16,7 +16,8 @@ engine was sent), or misbehaves as STUB_MODE says:
     gate     half the text sent, STUB_MARK.<pid> written, then waits until
              STUB_WRITERS such files are there before sending the rest
 
-With STUB_SPOKEN set, a file of that name is made once a text is read: a
+With STUB_REPEAT set to N, echo sends the text's samples N times over (a
+long speech made cheaply). With STUB_SPOKEN set, a file of that name is made once a text is read: a
 test tells a WAV file refused before the speech from one refused after.
 With STUB_FDS set, the descriptors it was started with are written to a
 file of that name ("0 1 2": the standard ones alone).
@@ -113,6 +114,8 @@ def main():
             if len(glob.glob(mark + ".*")) >= writers:
                 break
             time.sleep(0.01)
+    for _ in range(int(os.environ.get("STUB_REPEAT", "1")) - 1):
+        send_wave(rate, text, False)
     send_text(rate, text, True)
     if not text:
         send_wave(rate, b"", True)
