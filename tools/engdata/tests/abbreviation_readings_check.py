@@ -33,6 +33,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from number_readings_check import matches, said_words, shown  # noqa: E402
 from number_said import alts, seq  # noqa: E402
+from abbreviation_oracles import expected  # noqa: E402
 
 DAYS = "monday tuesday wednesday thursday friday saturday sunday".split()
 MONTHS = ("january february march april may june july august september october november "
@@ -115,9 +116,10 @@ def classes(entries):
 
 
 def said_as(entry, count=None):
-    """The slot of what an entry may be said as: its expansion, or a word its patterns give."""
+    """The slot of what an entry may be said as: its meaning from a source apart from the table where one
+    knows it (ORACLES), else its expansion; or a word its patterns give."""
     key, expansion, _, _, _, others = entry
-    one, many = forms(expansion)
+    one, many = ORACLES.get(key) or forms(expansion)
     texts = [many if count is not None and count != 1 else one]
     texts += [forms(other)[0 if count == 1 else 1] for other in others]
     return alts(*texts)
@@ -190,6 +192,24 @@ def frames(entry, kind, abbr, lower):
     return found
 
 
+# Each entry's (singular, plural) words from a source apart from the table, where one knows it.
+ORACLES = {}
+
+
+def against_oracles(entries, kinds):
+    """The entries whose expansion is not what the sources apart from the table say it means."""
+    wrong = []
+    for key, expansion, _, _, _, _ in entries:
+        said = expected(key, kinds[key])
+        if said is None:
+            continue
+        ORACLES[key] = said
+        one, many = (w.lower() for w in forms(expansion))
+        if many != said[1] or one not in said:
+            wrong.append("WRONG %-6s the table says %r; %s" % (key, expansion, " / ".join(dict.fromkeys(said))))
+    return wrong
+
+
 def cases(entries):
     kinds = classes(entries)
     found = []
@@ -225,6 +245,9 @@ def main():
     for line in listing.splitlines():
         key, expansion, group, case, where, others = line.split("\t")
         entries.append((key, expansion, group, case, where, [o for o in others.split("|") if o]))
+    wrong = against_oracles(entries, classes(entries))
+    for line in wrong:
+        print(line)
     checked = cases(entries)
     data = "".join(text + "\n" for _, _, text, _ in checked).encode("utf-8")
     command = [args.reader, args.kit] + (["-r", args.rules] if args.rules else []) + ["-u"]
@@ -245,7 +268,9 @@ def main():
           % (len(checked) - sum(failed.values()), len(checked), len(entries),
              len({key for key, _, _, _ in checked}),
              ", ".join("%s %d/%d" % (kind, framed[kind] - failed[kind], framed[kind]) for kind in sorted(framed))))
-    return 1 if sum(failed.values()) else 0
+    print("abbreviation meanings: %d of %d entries known apart from the table (pint, pycountry, calendar), "
+          "%d of them expanded otherwise" % (len(ORACLES), len(entries), len(wrong)))
+    return 1 if sum(failed.values()) or wrong else 0
 
 
 if __name__ == "__main__":
