@@ -201,6 +201,12 @@ def against_oracles(entries, kinds):
     wrong = []
     for key, expansion, _, _, _, _ in entries:
         said = expected(key, kinds[key])
+        # A street word's rule: a street kind whose letters the key takes in order from its first ("pkwy").
+        one = forms(expansion)[0].lower()
+        letters = iter(one)
+        if kinds[key] == "street" and (one not in STREETS | {"estates"} or one[0] != key[0] or
+                                       not all(c in letters for c in key.replace(".", ""))):
+            wrong.append("WRONG %-6s the table says %r, no street kind the key abbreviates" % (key, expansion))
         if said is None:
             continue
         ORACLES[key] = said
