@@ -1,11 +1,14 @@
 """What an abbreviation of the front end's table means, from sources apart from the table.
 
 Units from pint's unit registry (Debian's python3-pint), states from
-pycountry's subdivisions of the United States (python3-pycountry), days
-and months from Python's calendar. expected(key) gives the (singular,
-plural) words a person says, or None where no source here knows the key.
+pycountry's subdivisions of the United States and country codes from its
+countries (python3-pycountry), days and months from Python's calendar,
+the rest from data/abbreviation_meanings.txt, written by hand.
+expected(key, kind) gives the words a person says, or None where no
+source here knows the key.
 """
 import calendar
+import os
 import sys
 
 try:
@@ -27,13 +30,16 @@ UNIT_SYMBOLS = {
     "mbyte": "MB", "mbytes": "MB", "mcg": "µg", "mg": "mg", "mhz": "MHz", "min": "min", "mins": "min", "ml": "mL",
     "msec": "ms", "msecs": "ms", "ms": "ms", "oz": "oz", "ozs": "oz", "qt": "qt", "sec": "s", "secs": "s",
     "tb": "TB", "tbsp": "tbsp", "tsp": "tsp", "yd": "yd", "yds": "yd", "yr": "yr", "yrs": "yr", "in": "in",
-    "m": "m", "mi": "mi", "mm": "mm", "wk": "week", "wks": "week", "gm": "g", "ac": "acre",
+    "m": "m", "mi": "mi", "mm": "mm", "wk": "week", "wks": "week", "gm": "g", "ac": "acre", "kib": "KiB",
+    "mib": "MiB", "gib": "GiB", "tib": "TiB", "cal": "cal", "mph": "mph", "kmh": "km/h",
 }
 # Where pint reads a key otherwise or not at all, the unit meant and why.
 UNIT_EXCEPTIONS = {
     "fps": (("frame per second", "frames per second"), "in video a rate of frames; pint's fps is feet per second"),
     "doz": (("dozen", "dozen"), "a count, not in pint"),
     "dozs": (("dozens", "dozens"), "a count, not in pint"),
+    "yo": (("year old", "year old"), "an age, not in pint, said as a noun or before one whatever the number "
+                                      "(\"my 2yo\", \"a 5-yo boy\" two year old)"),
 }
 # Unit words the same in the plural.
 INVARIABLE = {"hertz", "kilohertz", "megahertz", "gigahertz"}
@@ -48,7 +54,25 @@ STATE_ABBREVIATIONS = {
     "utah": "UT",
 }
 
+# Country codes said letter by letter.
+COUNTRY_CODES = {"us", "usa"}
+
+MEANINGS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "abbreviation_meanings.txt")
+
 _registry = pint.UnitRegistry()
+
+
+def _meanings():
+    found = {}
+    with open(MEANINGS_FILE, encoding="utf-8") as lines:
+        for line in lines:
+            if line.strip() and not line.startswith("#"):
+                key, said = line.rstrip("\n").split(" ", 1)
+                found[key] = said
+    return found
+
+
+MEANINGS = _meanings()
 
 
 def _plural(name):
@@ -86,12 +110,29 @@ def calendar_name(key):
     return (found[0],) * 2 if len(found) == 1 else None
 
 
+def country(key):
+    found = pycountry.countries.get(**{"alpha_%d" % len(key): key.upper()}) if key in COUNTRY_CODES else None
+    return (" ".join(key),) * 2 if found else None
+
+
 def expected(key, kind):
-    """(singular, plural) words for a key of a class, or None."""
-    if kind == "unit" or key in UNIT_SYMBOLS or key in UNIT_EXCEPTIONS:
-        return unit(key)
+    """The words a person says for a key of a class: ([singular ...], [plural ...]), ("~", a respelling
+    to compare by sound), or None."""
+    if key in UNIT_SYMBOLS or key in UNIT_EXCEPTIONS:
+        said = unit(key)
+        return [said[0]], [said[1]]
+    said = None
     if kind == "state" or key in STATE_ABBREVIATIONS:
-        return state(key)
-    if kind in ("day", "month"):
-        return calendar_name(key)
+        said = state(key)
+    elif kind in ("day", "month"):
+        said = calendar_name(key)
+    elif key in COUNTRY_CODES:
+        said = country(key)
+    if said:
+        return [said[0]], [said[1]]
+    if key in MEANINGS:
+        if MEANINGS[key].startswith("~"):
+            return "~", MEANINGS[key][1:]
+        alternatives = MEANINGS[key].split("|")
+        return alternatives, alternatives
     return None
