@@ -204,8 +204,13 @@ def frames(entry, kind, abbr, lower):
 
 # Each entry's words from a source apart from the table, where one knows it.
 ORACLES = {}
-# Where the table spells a word as it is said, the spelling and why.
-RESPELLED = {"sgt": ("sargeant", "sergeant spelled as said")}
+# Where the table spells a word otherwise, the spelling and why. The three
+# acronyms' respellings read otherwise through the letter rules ("naez" /nez/),
+# but the dictionary's word is said before the table's expansion.
+RESPELLED = {"sgt": ("sargeant", "sergeant spelled as said"),
+             "nasdaq": ("naez dac", "the dictionary's NASDAQ is said"),
+             "awacs": ("aewacks", "the dictionary's AWACS is said"),
+             "lilco": ("lilcow", "the dictionary's LILCO is said")}
 
 
 def table_words(text):
@@ -219,16 +224,16 @@ def against_oracles(entries, kinds):
     """The entries whose expansion is not what a source apart from the table says it means, or that no
     source knows; and (key, expansion, respelling) of those to compare by sound."""
     wrong, sounds = [], []
-    for key, expansion, _, case, _, others in entries:
+    for key, expansion, _, _, _, others in entries:
         said = expected(key, kinds[key])
         if said is None:
             wrong.append("NONE  %-6s no source apart from the table says what it means (%r)" % (key, expansion))
             continue
         ORACLES[key] = said
         if said[0] == "~":
-            # The key as the table takes it, read as a frame reads it.
-            written = key.upper() if case == "capitals" else key[:1].upper() + key[1:] if case == "capital" else key
-            sounds.append((key, written, said[1]))
+            # The table's respelling read as words sounds like the list's.
+            if table_words(expansion) != RESPELLED.get(key, ("",))[0]:
+                sounds.append((key, table_words(expansion), said[1]))
             continue
         # An entry whose expansion goes unused is said as its patterns' words.
         ones, many = ({table_words(w) for w in said[k]} for k in (0, 1))
