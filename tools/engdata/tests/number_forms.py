@@ -18,7 +18,9 @@ class Form(NamedTuple):
     tail: str = ""  # words after it; "" takes a frame's
 
 
-SIGNS = {"-": alts("minus", "negative"), "+": alts("plus", "positive")}
+# The hyphen and the minus sign (U+2212), which reads as one.
+MINUS = ["-", "\u2212"]
+SIGNS = {"-": alts("minus", "negative"), "\u2212": alts("minus", "negative"), "+": alts("plus", "positive")}
 
 
 def f_cardinal(r, i):
@@ -41,13 +43,13 @@ def f_decimal(r, i):
         written = "." + places
     reading = decimal(whole, places)
     if r.random() < 0.3:
-        written, reading = "-" + written, seq(SIGNS["-"], reading)
+        written, reading = r.choice(MINUS) + written, seq(SIGNS["-"], reading)
     return Form("", written, reading, r.choice(["", "", "meters"]))
 
 
 def f_signed(r, i):
     n = r.randint(1, 5000)
-    sign = r.choice("-+")
+    sign = r.choice(MINUS + ["+"])
     return Form("", sign + str(n), seq(SIGNS[sign], cardinal(n)))
 
 
@@ -65,7 +67,7 @@ def f_dollars(r, i):
         written = f"${d:,}.{c:02d}"
         reading = seq(cardinal(d), plural(d, "dollar", "dollars"), alts("and", ""), cents)
     if r.random() < 0.25:
-        written, reading = "-" + written, seq(SIGNS["-"], reading)
+        written, reading = r.choice(MINUS) + written, seq(SIGNS["-"], reading)
     return Form("It cost", written, reading, "today")
 
 
@@ -137,10 +139,6 @@ def f_sign_after(r, i):
     return Form("It cost", written_amount(r, a, c) + r.choice(["", " "]) + sign, money(sign, a, c), "today")
 
 
-# The hyphen and the minus sign (U+2212), which reads as one.
-MINUS = ["-", "\u2212"]
-
-
 def f_signed_money(r, i):
     """A minus before the currency sign (or a plus), after it, or before an amount whose sign follows it:
     "-$5", "−£5.50", "+€3", "$-15.49", "$−.50", "-1,000.29 €", "−20$"."""
@@ -156,7 +154,7 @@ def f_signed_money(r, i):
     amount = written_amount(r, a, c, sign)
     written = {"before the sign": mark + sign + amount, "after the sign": sign + mark + amount,
                "before the amount": mark + amount + r.choice(["", " "]) + sign}[place]
-    return Form("It cost", written, seq(SIGNS["+" if mark == "+" else "-"], money(sign, a, c)), "today")
+    return Form("It cost", written, seq(SIGNS[mark], money(sign, a, c)), "today")
 
 
 def f_yen(r, i):
@@ -178,8 +176,8 @@ def f_scaled_money(r, i):
 
 
 def f_percent(r, i):
-    sign = r.choice(["", "", "-", "+"])
-    said = {"": alts(""), "-": SIGNS["-"], "+": alts("plus")}[sign]
+    sign = r.choice(["", "", *MINUS, "+"])
+    said = alts("plus") if sign == "+" else SIGNS.get(sign, alts(""))
     if r.random() < 0.5:
         n = r.randint(0, 100)
         return Form("Turnout was", f"{sign}{n}%", seq(said, cardinal(n), "percent"), "this year")
