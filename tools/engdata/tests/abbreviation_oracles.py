@@ -64,11 +64,14 @@ _registry = pint.UnitRegistry()
 
 def _meanings():
     found = {}
-    with open(MEANINGS_FILE, encoding="utf-8") as lines:
-        for line in lines:
-            if line.strip() and not line.startswith("#"):
-                key, said = line.rstrip("\n").split(" ", 1)
-                found[key] = said
+    try:
+        with open(MEANINGS_FILE, encoding="utf-8") as lines:
+            for line in lines:
+                if line.strip() and not line.startswith("#"):
+                    key, said = line.rstrip("\n").split(" ", 1)
+                    found[key] = said
+    except OSError as error:
+        sys.exit("abbreviation_readings_check: the list of meanings is missing: %s" % error)
     return found
 
 
