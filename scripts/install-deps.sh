@@ -10,4 +10,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libgtest-dev libgmock-dev libbenchmark-dev \
   flex libfl-dev libgraphviz-dev pkg-config \
   libgmime-3.0-dev libsoxr-dev \
-  festvox-kallpc16k festvox-itapc16k festvox-italp16k festlex-cmu festlex-poslex festlex-ifd python3 python3-num2words lld acl e2fsprogs sox >/dev/null
+  festvox-kallpc16k festvox-itapc16k festvox-italp16k festlex-cmu festlex-poslex festlex-ifd python3 python3-num2words python3-pint python3-pycountry lld acl e2fsprogs sox >/dev/null

@@ -5,15 +5,22 @@
 
 The entries come from the table itself (READER -A: key, expansion, the
 pattern table it shares, the case and the place its patterns take it in,
-the other words its patterns put in its place). Each entry gets the class
-more than half of its pattern table's members name by their expansions
-(days, months, units, titles, names' endings, street words, directions,
-states, references before a number; the rest) and is written in that
-class's frames: alone, ending a sentence, before a number, after a colon,
-in a range ("Mon.-Fri.", "Fri. to Sat.", "3-5 kg"), in lower case, after a house number,
-before a ZIP code, before a name. READER reads every frame with KIT; the
-words said must be the frame's with the entry's own expansion (singular or
-plural as the number asks) or one its patterns give.
+the other words its patterns put in its place). What each means comes from
+sources apart from the table (abbreviation_oracles.py): units from pint's
+unit registry, states and country codes from pycountry, days and months
+from the calendar, the rest from data/abbreviation_meanings.txt, written
+by hand; acronyms said as words are compared by sound with a respelling.
+An entry whose expansion is not what its source says, or that no source
+knows, fails.
+
+Each entry gets the class more than half of its pattern table's members
+name by their expansions (days, months, units, titles, names' endings,
+street words, directions, states, references before a number; the rest)
+and is written in that class's frames: alone, ending a sentence, before a
+number, after a colon, in a range ("Mon.-Fri.", "Fri. to Sat.", "3-5 kg"),
+in lower case, after a house number, before a ZIP code, before a name.
+READER reads every frame with KIT; the words said must be the frame's with
+the entry's meaning (singular or plural as the number asks).
 
 Only the contexts the table names excuse a frame: an entry no pattern takes
 in lower case (or only in case-blind input) is not written so; one whose
@@ -32,7 +39,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from number_readings_check import matches, said_words, shown  # noqa: E402
-from number_said import alts, seq  # noqa: E402
+from number_said import alts, seq, words  # noqa: E402
+from abbreviation_oracles import expected  # noqa: E402
 
 DAYS = "monday tuesday wednesday thursday friday saturday sunday".split()
 MONTHS = ("january february march april may june july august september october november "
@@ -115,10 +123,14 @@ def classes(entries):
 
 
 def said_as(entry, count=None):
-    """The slot of what an entry may be said as: its expansion, or a word its patterns give."""
+    """The slot of what an entry may be said as: its meaning from a source apart from the table where one
+    knows it in words (ORACLES), else its expansion or a word its patterns give."""
     key, expansion, _, _, _, others = entry
+    plural = count is not None and count != 1
+    if key in ORACLES and ORACLES[key][0] != "~":
+        return alts(*ORACLES[key][1 if plural else 0], *RESPELLED.get(key, ())[:1])
     one, many = forms(expansion)
-    texts = [many if count is not None and count != 1 else one]
+    texts = [many if plural else one]
     texts += [forms(other)[0 if count == 1 else 1] for other in others]
     return alts(*texts)
 
@@ -190,6 +202,60 @@ def frames(entry, kind, abbr, lower):
     return found
 
 
+# Each entry's words from a source apart from the table, where one knows it.
+ORACLES = {}
+# Where the table spells a word otherwise, the spelling and why. The three
+# acronyms' respellings read otherwise through the letter rules ("naez" /nez/),
+# but the dictionary's word is said before the table's expansion.
+RESPELLED = {"sgt": ("sargeant", "sergeant spelled as said"),
+             "nasdaq": ("naez dac", "the dictionary's NASDAQ is said"),
+             "awacs": ("aewacks", "the dictionary's AWACS is said"),
+             "lilco": ("lilcow", "the dictionary's LILCO is said")}
+
+
+def table_words(text):
+    """An expansion's words as said: "n_double_A$C_c_p" n double a c p, "PHD" p h d, "A&P" a and p."""
+    text = text.replace("$C", "").replace("&", " and ").replace("_", " ")
+    return " ".join(" ".join(w) if w.isupper() else w for w in words(re.sub(r"\b([A-Z]{2,})\b",
+                                                                               lambda m: " ".join(m[1]), text)))
+
+
+def against_oracles(entries, kinds):
+    """The entries whose expansion is not what a source apart from the table says it means, or that no
+    source knows; and (key, expansion, respelling) of those to compare by sound."""
+    wrong, sounds = [], []
+    for key, expansion, _, _, _, others in entries:
+        said = expected(key, kinds[key])
+        if said is None:
+            wrong.append("NONE  %-6s no source apart from the table says what it means (%r)" % (key, expansion))
+            continue
+        ORACLES[key] = said
+        if said[0] == "~":
+            # The table's respelling read as words sounds like the list's.
+            if table_words(expansion) != RESPELLED.get(key, ("",))[0]:
+                sounds.append((key, table_words(expansion), said[1]))
+            continue
+        # An entry whose expansion goes unused is said as its patterns' words.
+        ones, many = ({table_words(w) for w in said[k]} for k in (0, 1))
+        meant = ones | many | set(RESPELLED.get(key, ())[:1])
+        if expansion.startswith("["):
+            mismatch = any(table_words(forms(other)[0]) not in meant for other in others)
+        else:
+            one, many_said = (table_words(w) for w in forms(expansion))
+            # A unit's plural is the source's (after a number); a word's either form.
+            mismatch = (one not in meant or many_said not in many) if ones != many else not {one, many_said} & meant
+        if mismatch:
+            wrong.append("WRONG %-6s the table says %r; %s" % (key, expansion, " / ".join(dict.fromkeys(
+                said[0] + said[1]))))
+    return wrong, sounds
+
+
+def sound(line):
+    """The phonemes of the words between a frame's first and last, without stress or syllables."""
+    phonemes = re.findall(r"\S+ /([^/]*)/", line)[1:-1]
+    return re.sub(r"[-\"',. ]", "", "".join(phonemes)).replace("^", "&")
+
+
 def cases(entries):
     kinds = classes(entries)
     found = []
@@ -225,13 +291,22 @@ def main():
     for line in listing.splitlines():
         key, expansion, group, case, where, others = line.split("\t")
         entries.append((key, expansion, group, case, where, [o for o in others.split("|") if o]))
+    wrong, sounds = against_oracles(entries, classes(entries))
     checked = cases(entries)
-    data = "".join(text + "\n" for _, _, text, _ in checked).encode("utf-8")
+    heard = [f"See {text} now." for _, written, respelling in sounds for text in (written, respelling)]
+    data = "".join(text + "\n" for text in [text for _, _, text, _ in checked] + heard).encode("utf-8")
     command = [args.reader, args.kit] + (["-r", args.rules] if args.rules else []) + ["-u"]
     out = subprocess.run(command, input=data, stdout=subprocess.PIPE, check=True)
     lines = out.stdout.decode("latin-1").split("\n")
-    if len(lines) < len(checked):
-        sys.exit("abbreviation_readings_check: the reader gave %d lines for %d frames" % (len(lines), len(checked)))
+    if len(lines) < len(checked) + len(heard):
+        sys.exit("abbreviation_readings_check: the reader gave %d lines for %d frames" % (len(lines),
+                                                                                         len(checked) + len(heard)))
+    for k, (key, written, respelling) in enumerate(sounds):
+        table, meant = (sound(line) for line in lines[len(checked) + 2 * k:len(checked) + 2 * k + 2])
+        if table != meant or not table:
+            wrong.append("WRONG %-6s %r sounds /%s/; %r /%s/" % (key, written, table, respelling, meant))
+    for line in wrong:
+        print(line)
     failed = collections.Counter()
     for (key, kind, text, reading), line in zip(checked, lines):
         said = said_words(line)
@@ -241,11 +316,14 @@ def main():
             print("%s %-9s %-6s %s\n     said: %s\n   person: %s" % ("ok  " if ok else "DIFF", kind, key, text,
                                                                     " ".join(said), shown(reading)))
     framed = collections.Counter(kind for _, kind, _, _ in checked)
-    print("abbreviation readings: %d of %d frames as the table expands them (%d entries, %d of them framed); %s"
+    print("abbreviation readings: %d of %d frames as their meanings say (%d entries, %d of them framed); %s"
           % (len(checked) - sum(failed.values()), len(checked), len(entries),
              len({key for key, _, _, _ in checked}),
              ", ".join("%s %d/%d" % (kind, framed[kind] - failed[kind], framed[kind]) for kind in sorted(framed))))
-    return 1 if sum(failed.values()) else 0
+    print("abbreviation meanings: %d of %d entries known apart from the table (pint, pycountry, calendar, "
+          "abbreviation_meanings.txt), %d of them by sound; %d wrong or unknown"
+          % (len(ORACLES), len(entries), len(sounds), len(wrong)))
+    return 1 if sum(failed.values()) or wrong else 0
 
 
 if __name__ == "__main__":

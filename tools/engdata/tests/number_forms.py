@@ -18,7 +18,9 @@ class Form(NamedTuple):
     tail: str = ""  # words after it; "" takes a frame's
 
 
-SIGNS = {"-": alts("minus", "negative"), "+": alts("plus", "positive")}
+# The hyphen and the minus sign (U+2212), which reads as one.
+MINUS = ["-", "\u2212"]
+SIGNS = {"-": alts("minus", "negative"), "\u2212": alts("minus", "negative"), "+": alts("plus", "positive")}
 
 
 def f_cardinal(r, i):
@@ -41,13 +43,13 @@ def f_decimal(r, i):
         written = "." + places
     reading = decimal(whole, places)
     if r.random() < 0.3:
-        written, reading = "-" + written, seq(SIGNS["-"], reading)
+        written, reading = r.choice(MINUS) + written, seq(SIGNS["-"], reading)
     return Form("", written, reading, r.choice(["", "", "meters"]))
 
 
 def f_signed(r, i):
     n = r.randint(1, 5000)
-    sign = r.choice("-+")
+    sign = r.choice(MINUS + ["+"])
     return Form("", sign + str(n), seq(SIGNS[sign], cardinal(n)))
 
 
@@ -65,7 +67,7 @@ def f_dollars(r, i):
         written = f"${d:,}.{c:02d}"
         reading = seq(cardinal(d), plural(d, "dollar", "dollars"), alts("and", ""), cents)
     if r.random() < 0.25:
-        written, reading = "-" + written, seq(SIGNS["-"], reading)
+        written, reading = r.choice(MINUS) + written, seq(SIGNS["-"], reading)
     return Form("It cost", written, reading, "today")
 
 
@@ -107,19 +109,52 @@ def f_euros(r, i):
     return Form("It cost", written, euros(e, c), "today")
 
 
+def money(sign, a, c):
+    """What a person says for a whole amount a and c cents (pence) of a currency; yen have no cents."""
+    if sign == "€":
+        return euros(a, c)
+    one, many, small = {"$": ("dollar", "dollars", [plural(c, "cent", "cents")]), "£": ("pound", "pounds", (
+        ["penny", "pence", "p"] if c == 1 else ["pence", "p"])), "¥": ("yen", "yen", [])}[sign]
+    if c == 0:
+        return seq(cardinal(a), plural(a, one, many))
+    if a == 0:
+        return seq(cardinal(c), alts(*small))
+    # After the whole amount ten cents or more may go unsaid ("three pounds fifty"); dollars keep "cents".
+    unsaid = [""] if c >= 10 and sign == "£" else []
+    return seq(cardinal(a), plural(a, one, many), alts("and", ""), cardinal(c), alts(*small, *unsaid))
+
+
+def written_amount(r, a, c, sign="$"):
+    """'1,000.29', '1000', '.05' (no whole part written when it is 0, at times)."""
+    whole = f"{a:,}" if r.random() < 0.5 else str(a)
+    if c and a == 0 and sign != "¥" and r.random() < 0.5:
+        whole = ""
+    return whole + (f".{c:02d}" if c else "")
+
+
 def f_sign_after(r, i):
     """The sign written after the amount, close or spaced: "20$", "7 €", "12.50 €"."""
     sign = r.choice(["$", "€"])
-    a, c = money_amount(r, i), r.choice([0, 0, r.randint(1, 99)])
-    a = a or 1
-    written = (f"{a:,}" if r.random() < 0.5 else str(a)) + (f".{c:02d}" if c else "") + r.choice(["", " "]) + sign
-    if sign == "€":
-        reading = euros(a, c)
-    else:
-        reading = seq(cardinal(a), plural(a, "dollar", "dollars"))
-        if c:
-            reading = seq(reading, alts("and", ""), cardinal(c), alts(plural(c, "cent", "cents"), ""))
-    return Form("It cost", written, reading, "today")
+    a, c = money_amount(r, i) or 1, r.choice([0, 0, r.randint(1, 99)])
+    return Form("It cost", written_amount(r, a, c) + r.choice(["", " "]) + sign, money(sign, a, c), "today")
+
+
+def f_signed_money(r, i):
+    """A minus before the currency sign (or a plus), after it, or before an amount whose sign follows it:
+    "-$5", "−£5.50", "+€3", "$-15.49", "$−.50", "-1,000.29 €", "−20$"."""
+    place = ["before the sign", "after the sign", "before the amount"][step(i, 3)]
+    sign = r.choice(["$", "€"] if place == "before the amount" else ["$"] if place == "after the sign" else
+                    ["$", "£", "€", "¥"])
+    mark = r.choice(MINUS + (["+"] if place == "before the sign" else []))
+    a, c = money_amount(r, i), 0 if sign == "¥" else r.choice([0, r.randint(1, 99)])
+    if place == "before the amount" or sign == "¥":
+        a = a or 1
+    elif a == 0 and c == 0:
+        c = 1
+    amount = written_amount(r, a, c, sign)
+    written = {"before the sign": mark + sign + amount, "after the sign": sign + mark + amount,
+               "before the amount": mark + amount + r.choice(["", " "]) + sign}[place]
+    return Form("It cost", written, seq(SIGNS[mark], money(sign, a, c)), "today")
 
 
 def f_yen(r, i):
@@ -141,8 +176,8 @@ def f_scaled_money(r, i):
 
 
 def f_percent(r, i):
-    sign = r.choice(["", "", "-", "+"])
-    said = {"": alts(""), "-": SIGNS["-"], "+": alts("plus")}[sign]
+    sign = r.choice(["", "", *MINUS, "+"])
+    said = alts("plus") if sign == "+" else SIGNS.get(sign, alts(""))
     if r.random() < 0.5:
         n = r.randint(0, 100)
         return Form("Turnout was", f"{sign}{n}%", seq(said, cardinal(n), "percent"), "this year")
@@ -388,6 +423,7 @@ def f_unit(r, i):
     return Form("It was", written, seq(cardinal(n), plural(n, one, many)), "in all")
 
 
-FORMS = [f_cardinal, f_decimal, f_signed, f_dollars, f_pounds, f_euros, f_sign_after, f_yen, f_scaled_money,
-         f_percent, f_ordinal, f_fraction, f_fraction_sum, f_range, f_money_range, f_pair, f_arithmetic, f_sum_verb,
-         f_time, f_oclock, f_day_clock, f_date, f_weekday_date, f_phone, f_phone_national, f_unit]
+FORMS = [f_cardinal, f_decimal, f_signed, f_dollars, f_pounds, f_euros, f_sign_after, f_signed_money, f_yen,
+         f_scaled_money, f_percent, f_ordinal, f_fraction, f_fraction_sum, f_range, f_money_range, f_pair,
+         f_arithmetic, f_sum_verb, f_time, f_oclock, f_day_clock, f_date, f_weekday_date, f_phone, f_phone_national,
+         f_unit]

@@ -58,6 +58,17 @@ TEST_F(EverydayReadingsTest, AmountsInARangeOrBelowZero) {
       {"The balance is $-15.49 now.", "the balance is minus fifteen dollars and forty nine cents now ."},
       {"It was $-1 now.", "it was minus one dollar now ."},
       {"Fee: -$15.49 today.", "fee , minus fifteen dollars and forty nine cents today ."},
+      // Four digits after a minus with the sign after them; cents alone after "$-".
+      {"It cost -1,000.29 EUR today.", "it cost minus one thousand euros twenty nine today ."},
+      {"It cost -1000.01$ today.", "it cost minus one thousand dollars and one cent today ."},
+      {"It cost -1,000 EUR today.", "it cost minus one thousand euros today ."},
+      {"It cost -1000$ today.", "it cost minus one thousand dollars today ."},
+      {"It cost $-0.50 today.", "it cost minus fifty cents today ."},
+      {"It cost $-.01 today.", "it cost minus one cent today ."},
+      {"The change was -1734 points.", "the change was minus one thousand seven hundred thirty four points ."},
+      // A minus opening a line close to the euro sign; spaced, a bullet.
+      {"Totals\n- EUR 46\nThat is all.", "totals minus forty six euros That is all ."},
+      {"Totals\n-  EUR 46\nThat is all.", "totals forty six euros That is all ."},
   });
 }
 
