@@ -42,12 +42,13 @@ struct anExpectedRun {
 };
 
 // A paused channel's flood: small requests of each kind that waits for a
-// RESUME, then 64 KiB values up to the queue's bound, then small ones again
-// past it. Ids count on from 64000, so that they wrap: a run's ids are its
-// first and last in the order sent, not the smallest and largest.
+// RESUME; when it fills the queue, then 64 KiB values up to the queue's
+// bound and small ones again past it. Ids count on from 64000, so that they
+// wrap: a run's ids are its first and last in the order sent, not the
+// smallest and largest.
 class aFlood {
 public:
-  aFlood(uint16_t channel, size_t small, size_t past) {
+  aFlood(uint16_t channel, size_t small, bool fills) {
     uint16_t id = 64000;
     const auto add = [&](uint16_t type, aPackageBytes bytes, size_t data) {
       requestsField.push_back({id, type, std::move(bytes), data + queuedPacketOverhead});
@@ -71,10 +72,10 @@ public:
       smallBytes += request.cost;
     const size_t bigCost = big.size() + queuedPacketOverhead;
     const size_t bigs =
-        smallBytes >= maximumChannelQueueBytes ? 0 : (maximumChannelQueueBytes - smallBytes) / bigCost + 2;
+        !fills || smallBytes >= maximumChannelQueueBytes ? 0 : (maximumChannelQueueBytes - smallBytes) / bigCost + 2;
     for (size_t i = 0; i < bigs; ++i)
       add(channelSetValuePacketType, SetValuePackage(channel, id, "Big", big), big.size());
-    for (size_t i = 0; i < past; ++i)
+    for (size_t i = 0; fills && i < 300; ++i)
       add(channelGetValuePacketType, GetValuePackage(channel, id, "Speed"), 0);
     // The queue's bound as the engine's README states it: an empty queue
     // takes any one request, a request that would take it past the bound is
@@ -138,19 +139,12 @@ void ExpectRunSaid(const std::string &messages, uint16_t channel, const std::vec
   EXPECT_EQ(CountOccurrences(messages, counted), 1u) << at << ": " << counted;
 }
 
-enum aFloodEnd : int { closedByClient, leftAtExit };
-
-// The flooded channels' model, and how they end.
-class EngineRequestFloodTest : public ::testing::TestWithParam<std::tuple<uint8_t, aFloodEnd>> {
+// The flooded channels' model.
+class EngineRequestFloodTest : public ::testing::TestWithParam<uint8_t> {
 protected:
   void SetUp() override {
     if (!HasDefaultVoiceData())
       GTEST_SKIP() << "the build generated no voice data";
-  }
-  uint8_t model() const { return std::get<0>(GetParam()); }
-  aFloodEnd end() const { return std::get<1>(GetParam()); }
-  std::string at() const {
-    return std::string(ModelName(model())) + (end() == closedByClient ? ", CLOSE" : ", EXIT");
   }
 };
 
@@ -161,83 +155,77 @@ size_t SmallRequestCount() {
   return asked != nullptr ? std::strtoul(asked, nullptr, 10) : 3000;
 }
 
-// Channel 1 speaks in-line; channels 2 (and 3 at EXIT) are paused, then
-// flooded past their queues' bound, then closed, or left so at EXIT.
+// Channel 1 speaks in-line; channels 2 and 3 are paused and flooded, one of
+// them past its queue's bound (channel 2 in-line, 3 threaded: a full queue
+// costs some seconds of processor time under the sanitizers); channel 2 is
+// closed while channel 1 speaks, channel 3 is left so at the EXIT.
 TEST_P(EngineRequestFloodTest, APausedChannelsFullQueueIsSaidInAFewMessagesWithoutHoldingTheOthers) {
-  const bool atExit = end() == leftAtExit;
-  const uint16_t flooded = atExit ? 2 : 1;
+  const uint8_t model = GetParam();
+  const std::string where = ModelName(model);
   aListeningClient client;
-  std::vector<std::pair<uint16_t, aPackageBytes>> opens = {{1, EnglishOpenPackage(1, 1)}};
-  for (uint16_t c = 2; c < 2 + flooded; ++c)
-    opens.push_back({c, EnglishOpenPackage(c, model())});
-  ASSERT_TRUE(client.open(opens)) << at();
-  // The flood first; then channel 1 speaks, and the flooded channels end.
+  ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, 1)}, {2, EnglishOpenPackage(2, model)},
+                           {3, EnglishOpenPackage(3, model)}}))
+      << where;
+  // The floods first; then channel 1 speaks, and the flooded channels end.
   const size_t messagesBefore = client.engine().soFar().errors.size();
   std::vector<aFlood> floods;
-  for (uint16_t c = 2; c < 2 + flooded; ++c) {
-    floods.emplace_back(c, SmallRequestCount(), 300);
+  for (uint16_t c = 2; c <= 3; ++c) {
+    floods.emplace_back(c, SmallRequestCount(), (c == 2) == (model == 1));
     client.send(CommandPackage(c, pauseCommandId, 30010));
     floods.back().send(client);
   }
   constexpr uint16_t speech = 30100;
   client.send(TextPackage(1, LongEnglishText(60), speech));
-  ASSERT_TRUE(client.listenUntil([&] { return client.record.sampleBytes(speech) != 0; })) << at();
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.sampleBytes(speech) != 0; })) << where;
   const auto since = [](std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   };
-  aTTSRunResult result;
-  if (atExit) {
-    const auto sent = std::chrono::steady_clock::now();
-    result = client.exit();
-    EXPECT_LT(since(sent), 10000) << at() << ": the EXIT took " << since(sent) << " ms";
-  } else {
-    // Behind the CLOSE, in one write: a request for the closed channel,
-    // whose "not open" message says the CLOSE is done, and one for the
-    // speaking channel, answered between two of its sentences.
-    const auto sent = std::chrono::steady_clock::now();
-    client.send(Concatenate({CommandPackage(2, closeCommandId, 30011), GetValuePackage(2, 30012, "Speed"),
-                             GetValuePackage(1, 30013, "QVOX_LANGUAGE_SUBDIR")}));
-    long closed = -1, answered = -1;
-    ASSERT_TRUE(client.listenUntil([&] {
-      if (closed < 0 && client.engine().soFar().errors.find("Id=30012; Type=2; chan=2; dropped") != std::string::npos)
-        closed = since(sent);
-      if (answered < 0 && client.record.replies.count(30013) != 0)
-        answered = since(sent);
-      return closed >= 0 && answered >= 0;
-    })) << at();
-    EXPECT_LT(closed, 5000) << at() << ": the CLOSE took " << closed << " ms";
-    EXPECT_LT(answered, 5000) << at() << ": the speaking channel answered after " << answered << " ms";
-    EXPECT_FALSE(client.record.ended(speech)) << at() << ": the speaking channel ended before it was asked";
-    result = client.exit();
-  }
+  // Behind the CLOSE, in one write: a request for the closed channel, whose
+  // "not open" message says the CLOSE is done, and one for the speaking
+  // channel, answered between two of its sentences.
+  const auto closing = std::chrono::steady_clock::now();
+  client.send(Concatenate({CommandPackage(2, closeCommandId, 30011), GetValuePackage(2, 30012, "Speed"),
+                           GetValuePackage(1, 30013, "QVOX_LANGUAGE_SUBDIR")}));
+  long closed = -1, answered = -1;
+  ASSERT_TRUE(client.listenUntil([&] {
+    if (closed < 0 && client.engine().soFar().errors.find("Id=30012; Type=2; chan=2; dropped") != std::string::npos)
+      closed = since(closing);
+    if (answered < 0 && client.record.replies.count(30013) != 0)
+      answered = since(closing);
+    return closed >= 0 && answered >= 0;
+  })) << where;
+  EXPECT_LT(closed, 5000) << where << ": the CLOSE took " << closed << " ms";
+  EXPECT_LT(answered, 5000) << where << ": the speaking channel answered after " << answered << " ms";
+  EXPECT_FALSE(client.record.ended(speech)) << where << ": the speaking channel ended before it was asked";
+  const auto exiting = std::chrono::steady_clock::now();
+  const aTTSRunResult result = client.exit();
+  EXPECT_LT(since(exiting), 10000) << where << ": the EXIT took " << since(exiting) << " ms";
 
   const std::string messages = OneLineMessages(result.errors.substr(messagesBefore));
   size_t expectedRuns = 0;
-  for (uint16_t c = 2; c < 2 + flooded; ++c) {
+  for (uint16_t c = 2; c <= 3; ++c) {
     const aFlood &flood = floods[c - 2u];
-    const std::string where = at() + ", channel " + std::to_string(c);
-    ASSERT_GT(flood.owed().size(), 2u) << where;
-    ASSERT_FALSE(flood.refused().empty()) << where;
-    ExpectRunSaid(messages, c, flood.owed(), 0, true, where);
+    const std::string at = where + (c == 2 ? ", CLOSE" : ", EXIT");
+    ASSERT_GT(flood.owed().size(), 2u) << at;
+    ASSERT_EQ(flood.refused().empty(), (c == 2) != (model == 1)) << at;
+    ExpectRunSaid(messages, c, flood.owed(), 0, true, at);
     for (const anExpectedRun &run : flood.refused())
-      ExpectRunSaid(messages, c, run.ids, run.firstType, false, where);
+      ExpectRunSaid(messages, c, run.ids, run.firstType, false, at);
     expectedRuns += 1 + flood.refused().size();
     // A paused channel answers none of them.
     for (uint16_t id : flood.owed())
-      EXPECT_EQ(client.record.replies.count(id), 0u) << where << ", request " << id;
+      EXPECT_EQ(client.record.replies.count(id), 0u) << at << ", request " << id;
   }
   // Every message is a few hundred bytes; one per request would be some
   // hundreds of kilobytes.
-  EXPECT_LT(messages.size(), (expectedRuns * 2 + 10) * 400) << at() << "\n" << messages.substr(0, 4000);
-  EXPECT_EQ(CountOccurrences(messages, "[TTS46144]"), size_t(flooded)) << at();
-  EXPECT_EQ(result.exitCode, 0) << at() << result.errors.substr(0, 3000);
-  EXPECT_FALSE(result.timedOut) << at();
+  EXPECT_LT(messages.size(), (expectedRuns * 2 + 10) * 400) << where << "\n" << messages.substr(0, 4000);
+  EXPECT_EQ(CountOccurrences(messages, "[TTS46144]"), 2u) << where;
+  EXPECT_EQ(result.exitCode, 0) << where << result.errors.substr(0, 3000);
+  EXPECT_FALSE(result.timedOut) << where;
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineRequestFloodTest,
-                         ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
-                                            ::testing::Values(closedByClient, leftAtExit)));
+INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineRequestFloodTest, ::testing::Values(uint8_t(1), ownThreadModel));
 
 // ---------------------------------------------------------------------------
 // Plain variables
