@@ -207,8 +207,9 @@ TEST_P(EngineRequestFloodTest, APausedChannelsFullQueueIsSaidInAFewMessagesWitho
     const aFlood &flood = floods[c - 2u];
     const std::string at = where + (c == 2 ? ", CLOSE" : ", EXIT");
     ASSERT_GT(flood.owed().size(), 2u) << at;
-    if ((c == 2) == (model == 1))
+    if ((c == 2) == (model == 1)) {
       ASSERT_FALSE(flood.refused().empty()) << at << ": the flood did not reach the queue's bound";
+    }
     ExpectRunSaid(messages, c, flood.owed(), 0, true, at);
     for (const anExpectedRun &run : flood.refused())
       ExpectRunSaid(messages, c, run.ids, run.firstType, false, at);
