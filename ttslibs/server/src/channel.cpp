@@ -110,6 +110,7 @@ bool aChannel::open(aChannelOpenPacket &request) {
 }
 
 bool aChannel::openSteps(aChannelOpenPacket &request) {
+  addedVariableBytesField = 0;
   variablesField["QVOX_LANGUAGE_SUBDIR"] = languageCodeText(languageCodeIndex(request.languageCode()));
   variablesField["QVOX_GENDER_SUFFIX"] = genderLetterText(genderIndex(request.startingVoice().genderCode));
   variablesField["QVOX_EMAIL_SUFFIX"] = emailSuffixText(request.emailSupport() == 1);

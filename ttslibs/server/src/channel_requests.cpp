@@ -7,6 +7,7 @@
 #include "chanpack/speaker_parameters_packet.h"
 #include "cppbase/images.h"
 #include "server/channel.h"
+#include "server/queue_bounds.h"
 #include "server/server_commands.h"
 
 namespace {
@@ -45,6 +46,8 @@ bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
     // Set to what it is: the modules are not asked again, so that nothing
     // changes (the front end would scale the lines of its current voice),
     // and the value keeps its spelling.
+  } else if (!check.passedOn && !plainVariableFits(name, value)) {
+    result = 1;
   } else if (check.verdict == valueNoNumber) {
     post(aMessage(46136, errorSeverity,
                   "aChannel :: processSetValuePacket failed on channel %(1).  Value %(2) for %(3) is not a number",
@@ -70,12 +73,36 @@ bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
   // A value refused, by the channel or by its module, changes nothing: the
   // variable keeps the value it had.
   if (result == 0 && !unchanged)
-    variablesField[name] = value;
+    storeVariable(name, value, !check.passedOn);
 
   const bool queued =
       hostField.enqueueOutputPacket(new aChannelNotifyPacket(request.getChannelId(), moduleId, hostField.nextPacketId(),
                                                                request.getPacketId(), result, valueSetNotification, nullptr));
   return result == 0 && queued;
+}
+
+int64_t aChannel::variableGrowth(const std::string &name, const std::string &value) const {
+  const auto held = variablesField.find(name);
+  const size_t before = held == variablesField.end() ? 0 : name.size() + held->second.size();
+  return static_cast<int64_t>(name.size() + value.size()) - static_cast<int64_t>(before);
+}
+
+bool aChannel::plainVariableFits(const std::string &name, const std::string &value) {
+  // A value no longer than the one it replaces always fits.
+  const int64_t growth = variableGrowth(name, value);
+  if (growth <= 0 || addedVariableBytesField + growth <= static_cast<int64_t>(maximumChannelVariableBytes))
+    return true;
+  post(aMessage(46714, errorSeverity,
+                "aChannel :: processSetValuePacket failed on channel %(1).  Variable %(2) is refused: the variables "
+                "set on the channel would take more than %(3) bytes",
+                TTS_HERE, UnsignedImage(channelIdField), name, std::to_string(maximumChannelVariableBytes)));
+  return false;
+}
+
+void aChannel::storeVariable(const std::string &name, const std::string &value, bool plain) {
+  if (plain)
+    addedVariableBytesField += variableGrowth(name, value);
+  variablesField[name] = value;
 }
 
 bool aChannel::processSpeakerParametersPacket(const aSpeakerParametersPacket &request) {

@@ -429,10 +429,20 @@ std::optional<uint16_t> aChannel::discardQueuedPackets() {
   return lastSpeech;
 }
 
-void aChannel::nameUnanswered(uint16_t requestId) {
-  post(aMessage(46144, warningSeverity,
-                "aChannel :: channel %(1) ends paused; its request %(2), waiting for a RESUME, is not answered",
-                TTS_HERE, UnsignedImage(channelIdField), UnsignedImage(requestId)));
+void aChannel::nameUnanswered(aRequestRun &owed, uint16_t requestId) {
+  if (owed.add(requestId))
+    post(aMessage(46144, warningSeverity,
+                  "aChannel :: channel %(1) ends paused; its request %(2), waiting for a RESUME, is not answered",
+                  TTS_HERE, UnsignedImage(channelIdField), UnsignedImage(requestId)));
+}
+
+void aChannel::countUnanswered(const aRequestRun &owed) {
+  if (owed.rest() != 0)
+    post(aMessage(46713, warningSeverity,
+                  "aChannel :: channel %(1) ends paused; %(2) more requests waiting for a RESUME, ids %(3) to %(4), "
+                  "are not answered",
+                  TTS_HERE, UnsignedImage(channelIdField), std::to_string(owed.rest()),
+                  UnsignedImage(owed.firstOfRest()), UnsignedImage(owed.lastOfRest())));
 }
 
 size_t aChannel::answerQueuedRequests(std::chrono::steady_clock::time_point deadline) {
@@ -440,6 +450,7 @@ size_t aChannel::answerQueuedRequests(std::chrono::steady_clock::time_point dead
   aLockGuard guard(lockField);
   aChannelStepScope scope(*this);
   size_t dropped = 0;
+  aRequestRun owed;
   for (;;) {
     // The replies keep to the output's bound: a client that takes none is
     // given up as after the end of input, and what is left is dropped.
@@ -452,7 +463,7 @@ size_t aChannel::answerQueuedRequests(std::chrono::steady_clock::time_point dead
         continue;
       }
       if (reaches)
-        nameUnanswered(transcriptionField->request->getPacketId());
+        nameUnanswered(owed, transcriptionField->request->getPacketId());
       else
         ++dropped;
       dropTranscription();
@@ -469,7 +480,7 @@ size_t aChannel::answerQueuedRequests(std::chrono::steady_clock::time_point dead
         queueField.popFront(packet);
         // A reply owed by a paused channel is named; texts are counted.
         if (turn == waitsForResume && reaches && packet->getType() != speakerParametersPacketType)
-          nameUnanswered(packet->getPacketId());
+          nameUnanswered(owed, packet->getPacketId());
         else
           ++dropped;
         delete packet;
@@ -486,6 +497,7 @@ size_t aChannel::answerQueuedRequests(std::chrono::steady_clock::time_point dead
     }
     processChannelPacket();
   }
+  countUnanswered(owed);
   flushOwnMessages();
   return dropped;
 }

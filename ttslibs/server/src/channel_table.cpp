@@ -84,6 +84,9 @@ bool aChannelSequence::closeChannel(uint16_t id, bool byClient) {
   std::shared_ptr<aChannel> channel = replaceChannel(id, nullptr);
   if (!channel)
     return false;
+  // Out of the table, its queue refuses no more: the refusals it counted
+  // are said now, or never.
+  serverField.reportRefusedRun(channel->packetQueue().takeRefusedRun(), id);
   // Closed without the table's lock: the channel's thread may need to finish a step.
   return channel->close(byClient);
 }

@@ -39,18 +39,18 @@ void aThreadSafeDoubleEndedContainer::pushBack(aPacket *packet, size_t bytes) {
 
 aQueueAdmission aThreadSafeDoubleEndedContainer::pushBackWithin(aPacket *packet, size_t bytes, size_t limit) {
   aLockGuard guard(*this);
-  if (!packetsField.empty() && (bytes > limit || bytesField > limit - bytes))
-    return {false, ++refusedRunField};
+  if (!packetsField.empty() && (bytes > limit || bytesField > limit - bytes)) {
+    refusedRunField.add(packet->getPacketId());
+    return {false, refusedRunField};
+  }
   packetsField.emplace_back(packet, bytes);
   bytesField += bytes;
   return {true, takeRefusedRun()};
 }
 
-uint32_t aThreadSafeDoubleEndedContainer::takeRefusedRun() {
+aRequestRun aThreadSafeDoubleEndedContainer::takeRefusedRun() {
   aLockGuard guard(*this);
-  const uint32_t run = refusedRunField;
-  refusedRunField = 0;
-  return run;
+  return refusedRunField.take();
 }
 
 size_t aThreadSafeDoubleEndedContainer::discardAll() {

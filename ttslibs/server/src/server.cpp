@@ -347,22 +347,24 @@ bool aServer::admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *pack
                            uint16_t channelId) {
   const aQueueAdmission admission = queue.pushBackWithin(packet, requestByteCount(*packet), limit);
   if (!admission.accepted) {
-    // The first refusal of a run is named; the rest are counted, so that a
-    // flood does not fill the message list instead.
-    if (admission.refusedRun == 1)
+    // The first refusal of a run is named; the rest are counted when the
+    // run ends, so that a flood does not fill the message list instead.
+    if (admission.refused.count() == 1)
       report(aMessage(46706, errorSeverity, "aServer :: %(1)refused: the queue of channel %(2) is full (%(3) bytes)",
                       TTS_HERE, packet->describeHeader(), std::to_string(channelId), std::to_string(limit)));
     return false;
   }
-  reportRefusedRun(admission.refusedRun, channelId);
+  reportRefusedRun(admission.refused, channelId);
   return true;
 }
 
-void aServer::reportRefusedRun(uint32_t refusedRun, uint16_t channelId) {
-  if (refusedRun > 1)
+void aServer::reportRefusedRun(const aRequestRun &refused, uint16_t channelId) {
+  if (refused.rest() != 0)
     report(aMessage(46707, errorSeverity,
-                    "aServer :: %(1) more requests for channel %(2) were refused while its queue was full", TTS_HERE,
-                    std::to_string(refusedRun - 1), std::to_string(channelId)));
+                    "aServer :: %(1) more requests for channel %(2) were refused while its queue was full, ids %(3) "
+                    "to %(4)",
+                    TTS_HERE, std::to_string(refused.rest()), std::to_string(channelId),
+                    std::to_string(refused.firstOfRest()), std::to_string(refused.lastOfRest())));
 }
 
 bool aServer::outputQueueFull() { return outputQueueField.byteCount() >= maximumOutputQueueBytes; }

@@ -152,18 +152,23 @@ TEST(PacketQueue, ABoundedQueueRefusesPastItsLimitAndCountsEachRunOfRefusals) {
   int deletions = 0;
   aThreadSafeDoubleEndedContainer queue;
   std::vector<std::unique_ptr<aPacket>> refused;
-  // Step by step: bytes offered, whether taken, the run count it reports,
+  // Step by step: packet id, bytes offered, whether taken, the run it
+  // reports (its count and the ids of the first and last after its first),
   // the bytes held afterwards. An empty queue takes any one packet.
   const struct {
+    uint16_t id;
     size_t bytes;
     bool accepted;
-    uint32_t run;
+    uint64_t run;
+    uint16_t firstOfRest, lastOfRest;
     size_t held;
     bool popFirst;
   } steps[] = {
-      {150, true, 0, 150, false}, // alone in the queue, above the limit
-      {1, false, 1, 150, false},  {60, false, 2, 150, false}, {60, true, 2, 60, true},
-      {40, true, 0, 100, false},  {1, false, 1, 100, false},  {0, true, 1, 100, false},
+      {10, 150, true, 0, 0, 0, 150, false}, // alone in the queue, above the limit
+      {11, 1, false, 1, 0, 0, 150, false},   {12, 60, false, 2, 12, 12, 150, false},
+      {65535, 70, false, 3, 12, 65535, 150, false}, {0, 60, true, 3, 12, 65535, 60, true},
+      {14, 40, true, 0, 0, 0, 100, false},   {15, 1, false, 1, 0, 0, 100, false},
+      {16, 0, true, 1, 0, 0, 100, false},
   };
   for (const auto &step : steps) {
     if (step.popFirst) {
@@ -171,21 +176,26 @@ TEST(PacketQueue, ABoundedQueueRefusesPastItsLimitAndCountsEachRunOfRefusals) {
       ASSERT_TRUE(queue.popFront(packet));
       delete packet;
     }
-    auto packet = std::make_unique<aTestPacket>(1, &deletions);
+    auto packet = std::make_unique<aTestPacket>(step.id, &deletions);
     const aQueueAdmission admission = queue.pushBackWithin(packet.get(), step.bytes, 100);
-    EXPECT_EQ(admission.accepted, step.accepted) << step.bytes;
-    EXPECT_EQ(admission.refusedRun, step.run) << step.bytes;
+    EXPECT_EQ(admission.accepted, step.accepted) << step.id;
+    EXPECT_EQ(admission.refused.count(), step.run) << step.id;
+    EXPECT_EQ(admission.refused.rest(), step.run > 0 ? step.run - 1 : 0) << step.id;
+    if (step.run > 1) {
+      EXPECT_EQ(admission.refused.firstOfRest(), step.firstOfRest) << step.id;
+      EXPECT_EQ(admission.refused.lastOfRest(), step.lastOfRest) << step.id;
+    }
     if (admission.accepted)
       packet.release();
     else
       refused.push_back(std::move(packet));
-    EXPECT_EQ(queue.byteCount(), step.held) << step.bytes;
+    EXPECT_EQ(queue.byteCount(), step.held) << step.id;
   }
-  EXPECT_EQ(queue.takeRefusedRun(), 0u);
+  EXPECT_EQ(queue.takeRefusedRun().count(), 0u);
   auto tooBig = std::make_unique<aTestPacket>(1, &deletions);
   EXPECT_FALSE(queue.pushBackWithin(tooBig.get(), 1000, 100).accepted);
-  EXPECT_EQ(queue.takeRefusedRun(), 1u);
-  EXPECT_EQ(queue.takeRefusedRun(), 0u) << "the count starts again";
+  EXPECT_EQ(queue.takeRefusedRun().count(), 1u);
+  EXPECT_EQ(queue.takeRefusedRun().count(), 0u) << "the count starts again";
   EXPECT_EQ(queue.discardAll(), 3u);
   EXPECT_EQ(queue.byteCount(), 0u);
 }

@@ -1,20 +1,45 @@
 // Every request is answered once, or named, whatever control meets it, over
 // the engine process on both models: requests sent right before a PAUSE in
-// its write are answered at the RESUME (or named by 46144 when the channel
-// ends paused); a transcription in progress outlives a PAUSE and a
+// its write are answered at the RESUME (or named by 46144 and 46713 when
+// the channel ends paused); a transcription in progress outlives a PAUSE and a
 // DISCARDSPEECH; at EXIT the transcriptions owed on every channel share one
 // quarter of a second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <regex>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "listening_client.h"
 
 using namespace std::chrono_literals;
 
 namespace {
+
+// The requests a channel that ended paused names as owed, out of those
+// sent to it (in the order sent): the first by 46144, the rest by 46713
+// with the ids of their first and last.
+std::set<uint16_t> OwedRequestsNamed(const std::string &errors, uint16_t channel, const std::vector<uint16_t> &sent) {
+  const std::string messages = OneLineMessages(errors), c = std::to_string(channel);
+  std::set<uint16_t> named;
+  std::smatch found;
+  const std::regex namedFirst("\\[TTS46144\\][^[]* channel " + c + " ends paused; its request (\\d+),");
+  const std::regex countedRest("\\[TTS46713\\][^[]* channel " + c +
+                               " ends paused; \\d+ more requests waiting for a RESUME, ids (\\d+) to (\\d+),");
+  if (std::regex_search(messages, found, namedFirst))
+    named.insert(static_cast<uint16_t>(std::stoul(found[1])));
+  if (std::regex_search(messages, found, countedRest)) {
+    const auto first = std::find(sent.begin(), sent.end(), std::stoul(found[1]));
+    const auto last = std::find(first, sent.end(), std::stoul(found[2]));
+    if (last != sent.end())
+      named.insert(first, last + 1);
+  }
+  return named;
+}
 
 class EngineRequestBeforePauseTest : public aKindOnModelTest {};
 
@@ -65,8 +90,9 @@ TEST_P(EngineRequestBeforePauseTest, ARequestRightBeforeAPauseIsAnsweredAtItsRes
   EXPECT_EQ(reply(502).front().data, "1.5") << at();
   ASSERT_EQ(reply(503).size(), 1u) << at() << ", transcription";
   EXPECT_EQ(reply(503).front(), reply(900).front()) << at();
+  const std::set<uint16_t> owed = OwedRequestsNamed(result.errors, 2, {600, 601, 602, 603});
   for (uint16_t id = 600; id < 604; ++id) {
-    const size_t named = MessagesNaming(result.errors, "46144", "request " + std::to_string(id));
+    const size_t named = owed.count(id);
     EXPECT_EQ(reply(id).size() + named, 1u) << at() << ", request " << id << " left paused at EXIT: "
                                             << reply(id).size() << " replies, named " << named << " times\n"
                                             << result.errors.substr(0, 3000);

@@ -500,13 +500,20 @@ inline size_t CountOccurrences(const std::string &text, const std::string &needl
   return count;
 }
 
-// How many messages of the number name what is given ("text 101": no digit
-// may follow), their wrapped lines made one.
-inline size_t MessagesNaming(const std::string &errors, const std::string &number, const std::string &what) {
+// The message stream with its wrapped lines made one: every run of white
+// space one blank.
+inline std::string OneLineMessages(const std::string &errors) {
   std::string all;
   for (const char character : errors)
     if (!std::isspace(static_cast<unsigned char>(character)) || (!all.empty() && all.back() != ' '))
       all += std::isspace(static_cast<unsigned char>(character)) ? ' ' : character;
+  return all;
+}
+
+// How many messages of the number name what is given ("text 101": no digit
+// may follow), their wrapped lines made one.
+inline size_t MessagesNaming(const std::string &errors, const std::string &number, const std::string &what) {
+  const std::string all = OneLineMessages(errors);
   size_t count = 0;
   const std::string banner = "[TTS" + number + "]";
   for (size_t at = all.find(banner); at != std::string::npos; at = all.find(banner, at + 1)) {

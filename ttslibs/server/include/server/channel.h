@@ -123,9 +123,9 @@ public:
   // At the engine's end: the requests still queued that want a reply
   // (values, transcriptions) are answered in the order sent, within the
   // output's bound, while replies can reach the client; a paused channel's
-  // are named (46144); texts are dropped. The transcriptions get until the
-  // deadline, shared by every channel that ends. Returns how many packets
-  // were dropped.
+  // are named (the first by 46144, the rest counted by 46713); texts are
+  // dropped. The transcriptions get until the deadline, shared by every
+  // channel that ends. Returns how many packets were dropped.
   size_t answerQueuedRequests(std::chrono::steady_clock::time_point deadline);
   // At EXIT or CLOSE the transcriptions still owed get this long in all; one
   // not done by then is cut (46143).
@@ -245,8 +245,17 @@ private:
   // Deletes every queued packet that would have become speech, keeping the
   // requests in order; the packet id of the last one deleted, if any.
   std::optional<uint16_t> discardQueuedPackets();
-  // A request a paused channel owed at its end, named (46144).
-  void nameUnanswered(uint16_t requestId);
+  // What storing the variable would add to the channel's variables, in
+  // bytes of name and value (less than 0 when it shrinks them).
+  int64_t variableGrowth(const std::string &name, const std::string &value) const;
+  // A plain variable (one no module owns) fits the bound on what the
+  // client's variables add (maximumChannelVariableBytes); else refused, 46714.
+  bool plainVariableFits(const std::string &name, const std::string &value);
+  void storeVariable(const std::string &name, const std::string &value, bool plain);
+  // The requests a paused channel owed at its end: the first named
+  // (46144), the rest counted once they are all known (46713).
+  void nameUnanswered(aRequestRun &owed, uint16_t requestId);
+  void countUnanswered(const aRequestRun &owed);
   // Output of a step for the client; an audio packet that ends the speech
   // closes it.
   void shipOutput(aPacket *packet);
@@ -289,6 +298,7 @@ private:
   aThreadSafeDoubleEndedContainer queueField;
   anEvent runEventField;
   aChannelVariables variablesField;
+  int64_t addedVariableBytesField = 0; // by the client's plain variables since the open
   bool startOfSpeechField = true;
   std::mutex threadObjectMutexField; // guards posting against close
   std::unique_ptr<aSimpleMessageThread> threadObjectField;

@@ -11,15 +11,16 @@
 #include <utility>
 
 #include "server/locks.h"
+#include "server/request_run.h"
 
 class aPacket;
 
-// What pushBackWithin did. Accepted: refusedRun is how many packets were
-// refused since the last one accepted (a run of refusals ends here).
-// Refused: refusedRun counts this one, 1 for the first of a run.
+// What pushBackWithin did. Accepted: refused is the run of packets refused
+// since the last one accepted, which ends here. Refused: the run so far,
+// this one included (a count of 1 for the first of a run).
 struct aQueueAdmission {
   bool accepted = false;
-  uint32_t refusedRun = 0;
+  aRequestRun refused;
 };
 
 class aThreadSafeDoubleEndedContainer : public aLockable {
@@ -41,8 +42,8 @@ public:
   // Appends unless the bytes would take the queue past the limit; an empty
   // queue takes any one packet. A refused packet stays the caller's.
   aQueueAdmission pushBackWithin(aPacket *packet, size_t bytes, size_t limit);
-  // The refusals since the last packet accepted; the count starts again.
-  uint32_t takeRefusedRun();
+  // The refusals since the last packet accepted; a new run begins.
+  aRequestRun takeRefusedRun();
   // Deletes every packet in the queue; returns how many there were.
   size_t discardAll();
   // Deletes the packets the test picks (it sees each once, in order) and
@@ -52,5 +53,5 @@ public:
 private:
   std::deque<std::pair<aPacket *, size_t>> packetsField;
   size_t bytesField = 0;
-  uint32_t refusedRunField = 0;
+  aRequestRun refusedRunField;
 };

@@ -17,6 +17,12 @@ constexpr size_t maximumOutputQueueBytes = 64u * 1024 * 1024;
 constexpr size_t maximumChannelQueueBytes = 32u * 1024 * 1024;
 constexpr size_t maximumServerQueueBytes = 64u * 1024 * 1024;
 
+// The plain variables a client sets on a channel (a SETVALUE of a name no
+// module owns): the bytes of names and values they add to what the channel
+// opened with. A SETVALUE that would take them past it is refused; one that
+// adds nothing is always taken.
+constexpr size_t maximumChannelVariableBytes = 256u * 1024;
+
 // What a queued packet costs besides its text or samples.
 constexpr size_t queuedPacketOverhead = 256;
 

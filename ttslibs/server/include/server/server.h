@@ -81,10 +81,13 @@ public:
   // (requestsWaiting) until processPacket has carried it out.
   bool enqueueInputPacket(aPacket *packet);
   // Queues a client's request within the limit of its queue; a refusal is
-  // reported, the first of a run by name (46706), the others by number
-  // (46707) once a request is taken again.
+  // reported, the first of a run by name (46706), the others by number and
+  // ids (46707) once the run ends: a request is taken again, the channel
+  // closes or the engine ends.
   bool admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t limit,
                     uint16_t channelId) override;
+  // The rest of a run of refusals (46707), when there is one.
+  void reportRefusedRun(const aRequestRun &refused, uint16_t channelId);
   // True while the replies waiting for the client reach their bound.
   bool outputQueueFull();
   // Blocks while the output queue is full, until the writer takes a reply
@@ -195,7 +198,6 @@ private:
   // The test on each open channel, under the channel's lock, until one
   // passes it; false when none does.
   bool findOpenChannel(const std::function<bool(aChannel &)> &test);
-  void reportRefusedRun(uint32_t refusedRun, uint16_t channelId);
 
   bool readsWrittenFile(const aChannelOpenPacket &request);
 
