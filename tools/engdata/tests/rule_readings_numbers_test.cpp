@@ -83,6 +83,7 @@ TEST_F(NumberReadingsTest, DatesAfterADayFirstDateAndDottedDates) {
        "filed the thirty first of March , twenty twenty six and the seventh of April , twenty twenty six ."},
       {"Heard 28/02/2026, decided 05/03/2026.",
        "heard the twenty eighth of February , twenty twenty six , decided the fifth of March , twenty twenty six ."},
+      {"Filed 31/03/2026 and 07/04.", "filed the thirty first of March , twenty twenty six and the seventh of April ."},
       {"Open 31/03/2026-07/04 only.", "open the thirty first of March , twenty twenty six to the seventh of April only ."},
       {"On 01/03/2025 and 31/03/2025 we met.",
        "on the first of March , twenty twenty five and the thirty first of March , twenty twenty five we met ."},
@@ -124,6 +125,8 @@ TEST_F(NumberReadingsTest, TelephoneNumbers) {
       {"Ages 5-1000 came.", "ages five to one thousand came ."},
       {"Totals 120 450 1200 today.", "totals one hundred twenty four hundred fifty twelve hundred today ."},
       {"It was 100 200 3000 in all.", "it was one hundred two hundred three thousand in all ."},
+      {"Totals 120 450 2250 today.", "totals one hundred twenty four hundred fifty two thousand two hundred fifty today ."},
+      {"Totals 110 451 2000 today.", "totals one hundred ten four hundred fifty one two thousand today ."},
   });
 }
 
