@@ -11,7 +11,9 @@ percentages, ordinals, fractions alone and in sums, ranges and fixed pairs,
 sums alone and after a verb that asks for one, clock times in their common
 writings, dates, dates after a day's name, telephone numbers in American and
 other national forms and service numbers, measures written apart, close and
-hyphenated) and what a person says for each, spelled by num2words (Debian's
+hyphenated; ORCID iDs, grant codes, dates after a day-first date, dotted
+dates year first, telephone numbers with blanks and no word of calling,
+vanity numbers and carats) and what a person says for each, spelled by num2words (Debian's
 python3-num2words), never by the engine's rules. Each form stands in every
 frame in turn: mid-sentence, opening a text, opening a sentence, after a
 colon, in parentheses, alone on a line, as a list item and in a heading.
