@@ -126,6 +126,7 @@ TEST_F(NumberReadingsTest, TelephoneNumbers) {
       {"Totals 120 450 1200 today.", "totals one hundred twenty four hundred fifty twelve hundred today ."},
       {"It was 100 200 3000 in all.", "it was one hundred two hundred three thousand in all ."},
       {"Totals 120 450 2250 today.", "totals one hundred twenty four hundred fifty two thousand two hundred fifty today ."},
+      {"An 855-page report came.", "an eight hundred fifty five - page report came ."},
       {"Totals 110 451 2000 today.", "totals one hundred ten four hundred fifty one two thousand today ."},
   });
 }
