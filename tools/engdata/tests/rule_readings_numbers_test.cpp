@@ -89,6 +89,11 @@ TEST_F(NumberReadingsTest, DatesAfterADayFirstDateAndDottedDates) {
        "on the first of March , twenty twenty five and the thirty first of March , twenty twenty five we met ."},
       {"2026.03.14 is the date.", "March fourteenth , twenty twenty six is the date ."},
       {"Issued: 2026.03.14.", "issued , March fourteenth , twenty twenty six ."},
+      // A date written year first keeps its order beside a day-first one.
+      {"Filed 31/03/2026 and 2026-04-05 now.",
+       "filed the thirty first of March , twenty twenty six and April fifth , twenty twenty six now ."},
+      {"From 2026-03-01 to 31/03/2026 only.",
+       "from March first , twenty twenty six to the thirty first of March , twenty twenty six only ."},
       // No day-first date before: month first; a fraction after words and a
       // version with points keep their reading.
       {"On 07/04/2026 we met.", "on July fourth , twenty twenty six we met ."},

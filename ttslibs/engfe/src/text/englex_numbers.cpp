@@ -73,7 +73,12 @@ aCDSWord* englex::orderIsoDate(aCDSWord* year) {
   removeWord(hyphen);
   insertWordBefore(hyphen, after);
   insertWordBefore(year, after);
-  for (aCDSWord* slash : {hyphen, parts[3]}) slash->orthography = engctree::newString(stores, "/", 0);
+  // The slashes carry the hyphen's mark: the rules tell a date put month first
+  // here from one written with slashes, whose order another date may fix.
+  for (aCDSWord* slash : {hyphen, parts[3]}) {
+    slash->orthography = engctree::newString(stores, "/", 0);
+    slash->numflags |= numericHyphenFlag;
+  }
   return day;
 }
 
