@@ -110,6 +110,8 @@ TEST_F(IdentifierReadingsTest, CodesThatNameAreSaidByTheirCharacters) {
       {"0000-0002-1694-233X is on file.", "oh oh oh oh , oh oh oh two , one six nine four , two three three X is on file ."},
       {"Authors (0000-0003-1419-2405) agree.",
        "authors ( oh oh oh oh , oh oh oh three , one four one nine , two four oh five ) agree ."},
+      {"ISNI 0000 0001 2103 2683 here.", "I S N I oh oh oh oh , oh oh oh one , two one oh three , two six eight three here ."},
+      {"Years 2024 2025 2026 2027 now.", "years twenty twenty four twenty twenty five twenty twenty six twenty twenty seven now ."},
       {"Card 4111-1111-1111-1111 works.", "card four one one one , one one one one , one one one one , one one one one works ."},
       {"Funded by grant EP/T517793/1.", "funded by grant E P slash T five one seven seven nine three slash one ."},
       {"Grant NE/S012345/1 paid for it.", "Grant N E slash S oh one two three four five slash one paid for it ."},

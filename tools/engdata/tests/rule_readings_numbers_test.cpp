@@ -83,6 +83,7 @@ TEST_F(NumberReadingsTest, DatesAfterADayFirstDateAndDottedDates) {
        "filed the thirty first of March , twenty twenty six and the seventh of April , twenty twenty six ."},
       {"Heard 28/02/2026, decided 05/03/2026.",
        "heard the twenty eighth of February , twenty twenty six , decided the fifth of March , twenty twenty six ."},
+      {"Dates 31/03/26 and 07/04/26 hold.", "dates the thirty first of March , twenty six and the seventh of April , twenty six hold ."},
       {"Filed 31/03/2026 and 07/04.", "filed the thirty first of March , twenty twenty six and the seventh of April ."},
       {"Open 31/03/2026-07/04 only.", "open the thirty first of March , twenty twenty six to the seventh of April only ."},
       {"On 01/03/2025 and 31/03/2025 we met.",
