@@ -405,11 +405,13 @@ def characters(text):
 
 
 def f_orcid(r, i):
-    """An ORCID iD: four groups of four digits, the last may end in the check letter X."""
+    """An ORCID iD or an ISNI: four groups of four digits joined by dashes or blanks, the last may end in the
+    check letter X."""
     groups = ["0000", f"000{r.randint(1, 3)}"] + [f"{r.randint(0, 9999):04d}" for _ in range(2)]
     if r.random() < 0.3:
         groups[3] = groups[3][:3] + "X"
-    return Form("The author record", "-".join(groups), seq(*[characters(g) for g in groups]), "is on file")
+    mark = "-" if r.random() < 0.7 else " "
+    return Form("The author record", mark.join(groups), seq(*[characters(g) for g in groups]), "is on file")
 
 
 COUNCILS = ["AH", "BB", "EP", "ES", "MR", "NE", "ST"]
