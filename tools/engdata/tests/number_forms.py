@@ -431,12 +431,13 @@ def day_first(day, month, y):
 
 
 def f_day_first_dates(r, i):
-    """A day-first date fixes the order of the date after it: "31/03/2026 and 07/04/2026" the seventh of April;
-    after "and", "or", "to" or a dash, of the date before it too."""
+    """A day-first date fixes the order of the date after it, in its sentence or the next: "31/03/2026 and
+    07/04/2026" the seventh of April; of the date before it in its sentence too."""
     y = r.randint(1990, 2039)
     first, later = (r.randint(13, 28), r.randint(1, 12)), (r.randint(1, 12), r.randint(1, 12))
-    link, said = [(" and ", "and"), (" or ", "or"), (" to ", "to"), (" - ", "to"), (", ", "")][step(i, 5)]
-    if said and r.random() < 0.3:
+    link, said = [(" and ", "and"), (" or ", "or"), (" to ", "to"), (" - ", "to"), (", ", ""), (". Then ", "then")][step(i, 6)]
+    if said and said != "then" and r.random() < 0.3:
+        # Before its own sentence is read the text has not told the order yet.
         first, later = later, first
     written = f"{first[0]:02d}/{first[1]:02d}/{y}{link}{later[0]:02d}/{later[1]:02d}/{y}"
     return Form("The hearings were", written,

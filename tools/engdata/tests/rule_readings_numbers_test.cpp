@@ -90,6 +90,13 @@ TEST_F(NumberReadingsTest, DatesAfterADayFirstDateAndDottedDates) {
        "on the first of March , twenty twenty five and the thirty first of March , twenty twenty five we met ."},
       {"2026.03.14 is the date.", "March fourteenth , twenty twenty six is the date ."},
       {"Issued: 2026.03.14.", "issued , March fourteenth , twenty twenty six ."},
+      // In a later sentence of the text, and before it in its own sentence.
+      {"Opened: 31/03/2026. Discard after: 07/04/2026.",
+       "opened , the thirty first of March , twenty twenty six . discard after , the seventh of April , twenty twenty six ."},
+      {"On 07/04/2026 and 31/03/2026 we met.",
+       "on the seventh of April , twenty twenty six and the thirty first of March , twenty twenty six we met ."},
+      {"Mix 3/4 cup. Then on 31/03/2026 add 1/2 cup.",
+       "mix three quarters cup . then on the thirty first of March , twenty twenty six add one half cup ."},
       // A date written year first keeps its order beside a day-first one.
       {"Filed 31/03/2026 and 2026-04-05 now.",
        "filed the thirty first of March , twenty twenty six and April fifth , twenty twenty six now ."},
