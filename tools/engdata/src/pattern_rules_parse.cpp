@@ -34,7 +34,8 @@ constexpr aName theNumberFlags[] = {
     {"read", readNumberFlag},     {"remove", removeWordFlag}, {"groups", thousandsGroupsFlag},
     {"ordinal", ordinalFlag},     {"hundreds", hundredsFlag}, {"plural", pluralFlag},
     {"digits", digitByDigitFlag}, {"pairs", digitPairsFlag},  {"half", halfFlag},
-    {"leadoh", leadingZerosOhFlag}, {"zerooh", zeroAsOhFlag}, {"keepzero", leadingZeroFreeFlag}};
+    {"leadoh", leadingZerosOhFlag}, {"zerooh", zeroAsOhFlag}, {"keepzero", leadingZeroFreeFlag},
+    {"hyphen", numericHyphenFlag}};
 
 constexpr aName theInputModes[] = {
     {"spell", spellInputMode}, {"words", severalWordsInputFlag}, {"nocase", caseNotSignificantInputMode}};

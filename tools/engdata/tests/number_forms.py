@@ -427,3 +427,95 @@ FORMS = [f_cardinal, f_decimal, f_signed, f_dollars, f_pounds, f_euros, f_sign_a
          f_scaled_money, f_percent, f_ordinal, f_fraction, f_fraction_sum, f_range, f_money_range, f_pair,
          f_arithmetic, f_sum_verb, f_time, f_oclock, f_day_clock, f_date, f_weekday_date, f_phone, f_phone_national,
          f_unit]
+
+
+# ------------------------------------------------------------ codes, dates and numbers that name
+# Drawn from a source of their own (number_readings_check.py), so the forms above keep their draws.
+
+def characters(text):
+    """A code said by its characters: digits one by one, a letter by its name."""
+    slots = []
+    for c in text:
+        slots += digits(c) if c.isdigit() else alts(c.lower())
+    return slots
+
+
+def f_orcid(r, i):
+    """An ORCID iD or an ISNI: four groups of four digits joined by dashes or blanks, the last may end in the
+    check letter X."""
+    groups = ["0000", f"000{r.randint(1, 3)}"] + [f"{r.randint(0, 9999):04d}" for _ in range(2)]
+    if r.random() < 0.3:
+        groups[3] = groups[3][:3] + "X"
+    mark = "-" if r.random() < 0.7 else " "
+    return Form("The author record", mark.join(groups), seq(*[characters(g) for g in groups]), "is on file")
+
+
+COUNCILS = ["AH", "BB", "EP", "ES", "MR", "NE", "ST"]
+
+
+def f_grant_code(r, i):
+    """A research council's grant code: "EP/T517793/1" E P slash T five one seven seven nine three slash one."""
+    council, letter = r.choice(COUNCILS), r.choice("KLMNPRSTVWXY")
+    number, part = f"{r.randint(0, 999999):06d}", str(r.randint(1, 3))
+    return Form("Funding came from", f"{council}/{letter}{number}/{part}",
+                seq(characters(council), "slash", characters(letter + number), "slash", characters(part)), "in full")
+
+
+def day_first(day, month, y):
+    """'31/03/2026' as said: the thirty-first of March, twenty twenty-six."""
+    return seq(alts("the", ""), alts(num2words(day, to="ordinal")), alts("of", ""), MONTHS[month - 1], year(y))
+
+
+def f_day_first_dates(r, i):
+    """A day-first date fixes the order of the date after it, in its sentence or the next: "31/03/2026 and
+    07/04/2026" the seventh of April; of the date before it in its sentence too."""
+    y = r.randint(1990, 2039)
+    first, later = (r.randint(13, 28), r.randint(1, 12)), (r.randint(1, 12), r.randint(1, 12))
+    link, said = [(" and ", "and"), (" or ", "or"), (" to ", "to"), (" - ", "to"), (", ", ""), (". Then ", "then")][step(i, 6)]
+    if said and said != "then" and r.random() < 0.3:
+        # Before its own sentence is read the text has not told the order yet.
+        first, later = later, first
+    written = f"{first[0]:02d}/{first[1]:02d}/{y}{link}{later[0]:02d}/{later[1]:02d}/{y}"
+    return Form("The hearings were", written,
+                seq(day_first(first[0], first[1], y), alts(said, "through") if said == "to" else alts(said),
+                    day_first(later[0], later[1], y)), "in all")
+
+
+def f_dotted_date(r, i):
+    """A date year first with points: "2026.03.14" March fourteenth, twenty twenty-six."""
+    month, day, y = r.randint(1, 12), r.randint(1, 28), r.randint(1990, 2039)
+    return Form("It opened on", f"{y}.{month:02d}.{day:02d}", seq(day_of_month(month, day), year(y)))
+
+
+TEXTBOOK_PHONES = ["123 456 7890", "555 123 4567", "555 867 5309"]
+
+
+def f_phone_blanks(r, i):
+    """Three, three and four digits with blanks and no word of calling: "212 555 0187"."""
+    if step(i, 2):
+        written = r.choice(TEXTBOOK_PHONES)
+    else:
+        written = f"{r.randint(200, 999)} {r.randint(200, 999)} {r.randint(0, 9999):04d}"
+    return Form("Our number is", written, seq(*[digits(g) for g in written.split()]), "today")
+
+
+VANITY_WORDS = ["FLOWERS", "CONTACTS", "GO-FEDEX", "CASH-NOW", "MY-CLAIM", "Plumber", "Doctors"]
+
+
+def f_vanity(r, i):
+    """A toll-free code, then letters read as the words they spell: "800-GO-FEDEX", "1-888-MY-CLAIM"."""
+    toll = r.choice(["800", "888", "877", "866", "855", "844", "833"])
+    toll_said = alts("eight hundred", "eight oh oh", "eight zero zero") if toll == "800" else digits(toll)
+    word, one = r.choice(VANITY_WORDS), step(i, 2)
+    return Form("Please", f"call {'1-' if one else ''}{toll}-{word}",
+                seq("call", "one" if one else "", toll_said, word.replace("-", " ")), "today")
+
+
+def f_karat(r, i):
+    """Gold's carats written "kt" after a number: "18kt gold" eighteen karat gold, "14 kt"."""
+    n = r.choice([9, 10, 14, 18, 22, 24])
+    blank, gold = r.choice(["", " "]), r.choice(["gold", "white gold", ""])
+    return Form("The ring is", f"{n}{blank}kt {gold}".strip(), seq(cardinal(n), "karat", gold), "and new")
+
+
+NAMING_FORMS = [f_orcid, f_grant_code, f_day_first_dates, f_dotted_date, f_phone_blanks, f_vanity, f_karat]

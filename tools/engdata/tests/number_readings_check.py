@@ -13,7 +13,9 @@ percentages, ordinals, fractions alone and in sums, ranges and fixed pairs,
 sums alone and after a verb that asks for one, clock times in their common
 writings, dates, dates after a day's name, telephone numbers in American and
 other national forms and service numbers, measures written apart, close and
-hyphenated) and what a person says for each, spelled by num2words (Debian's
+hyphenated; ORCID iDs, grant codes, dates after a day-first date, dotted
+dates year first, telephone numbers with blanks and no word of calling,
+vanity numbers and carats) and what a person says for each, spelled by num2words (Debian's
 python3-num2words), never by the engine's rules. Each form stands in every
 frame in turn: mid-sentence, opening a text, opening a sentence, after a
 colon, in parentheses, alone on a line, as a list item and in a heading.
@@ -32,7 +34,7 @@ import re
 import subprocess
 import sys
 
-from number_forms import FORMS
+from number_forms import FORMS, NAMING_FORMS
 from number_said import seq, words
 
 # Words around a form that no rule reads otherwise.
@@ -97,11 +99,13 @@ FRAMES = [mid_sentence, opening_text, opening_sentence, after_colon, in_parenthe
 
 
 def cases(seed, rounds):
-    """Every form in every frame in turn: round i sets form k in frame (i + k) mod 8."""
-    r = random.Random(seed)
+    """Every form in every frame in turn: round i sets form k in frame (i + k) mod 8. Codes, dates and
+    numbers that name draw from a source of their own, so the other forms keep their draws."""
+    sources = {FORMS[0]: random.Random(seed), NAMING_FORMS[0]: random.Random(seed + 1)}
     made = []
     for i in range(rounds):
-        for k, draw in enumerate(FORMS):
+        for k, draw in enumerate(FORMS + NAMING_FORMS):
+            r = sources[FORMS[0] if k < len(FORMS) else NAMING_FORMS[0]]
             form = draw(r, i)
             frame = FRAMES[(i + k) % len(FRAMES)]
             where = f"{draw.__name__[2:]}, {frame.__name__.replace('_', ' ')}"

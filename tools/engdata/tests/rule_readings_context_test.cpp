@@ -52,7 +52,14 @@ TEST_F(ContextReadingsTest, KnotsAndCompassPointsInAWeatherText) {
       {"Rain, with NNE winds 15-20 kt.", "rain , with North Northeast winds fifteen to twenty knots ."},
       {"Showers; W 10 kt.", "showers ; west ten knots ."},
       {"The barometer read 29.92 inHg.", "the barometer read twenty nine point nine two inches of mercury ."},
-      {"The ring is 18 kt gold.", "the ring is eighteen kt gold ."},
+      {"The ring is 18 kt gold.", "the ring is eighteen karat gold ."},
+      // Outside a weather text "kt" is gold's karat, but before a gust or a
+      // wind or after a word of speed it is knots.
+      {"An 18kt gold ring.", "an eighteen karat gold ring ."},
+      {"The band is 14 kt.", "the band is fourteen karat ."},
+      {"A 14k white gold chain.", "A fourteen karat white gold chain ."},
+      {"A 48-kt gust hit.", "A forty eight knot gust hit ."},
+      {"The yacht was cruising at 20 kt.", "the yacht was cruising at twenty knots ."},
       {"The SSE 20 index fell.", "the S S E twenty index fell ."},
   });
 }

@@ -223,7 +223,7 @@ TEST_F(EverydayReadingsTest, WrittenFormsOfDevicesDatesAndFiles) {
       {"I have many MP3s.", "I have many M P threes ."},
       {"Two B-52s flew over.", "two B - fifty twos flew over ."},
       {"It is due 12.25.2024 now.", "it is due December twenty fifth , twenty twenty four now ."},
-      {"It is due 2024.12.25 now.", "it is due twenty twenty four , December twenty fifth now ."},
+      {"It is due 2024.12.25 now.", "it is due December twenty fifth , twenty twenty four now ."},
       {"Open noon-2pm daily.", "open noon to two P M daily ."},
       {"Open 9am-midnight daily.", "open nine A M to midnight daily ."},
       {"Set it to 1e-6 now.", "set it to one e minus six now ."},

@@ -101,6 +101,29 @@ TEST_F(IdentifierReadingsTest, MoneyPerAUnitInRangesAndWithScaleLetters) {
   });
 }
 
+// An ORCID iD and a research council's grant code are said by their
+// characters, groups apart, in every place they stand; never a quantity,
+// "minus" or "per second". Four groups of a card keep their digits.
+TEST_F(IdentifierReadingsTest, CodesThatNameAreSaidByTheirCharacters) {
+  expect({
+      {"ORCID: 0000-0002-1825-0097", "O R C I D , oh oh oh oh , oh oh oh two , one eight two five , oh oh nine seven ."},
+      {"0000-0002-1694-233X is on file.", "oh oh oh oh , oh oh oh two , one six nine four , two three three X is on file ."},
+      {"Authors (0000-0003-1419-2405) agree.",
+       "authors ( oh oh oh oh , oh oh oh three , one four one nine , two four oh five ) agree ."},
+      {"ISNI 0000 0001 2103 2683 here.", "I S N I oh oh oh oh , oh oh oh one , two one oh three , two six eight three here ."},
+      {"Years 2024 2025 2026 2027 now.", "years twenty twenty four twenty twenty five twenty twenty six twenty twenty seven now ."},
+      {"Card 4111-1111-1111-1111 works.", "card four one one one , one one one one , one one one one , one one one one works ."},
+      {"Funded by grant EP/T517793/1.", "funded by grant E P slash T five one seven seven nine three slash one ."},
+      {"Grant NE/S012345/1 paid for it.", "Grant N E slash S oh one two three four five slash one paid for it ."},
+      {"BB/M011224/1 funded it.", "B B slash M oh one one two two four slash one funded it ."},
+      {"We thank the council (AH/R012345/1).", "we thank the council ( A H slash R oh one two three four five slash one ."},
+      // A dash between years, a subtraction and a ratio keep their reading.
+      {"The 2026-2027 season starts.", "the twenty twenty six to twenty twenty seven season starts ."},
+      {"It is 555 - 123 now.", "it is five hundred fifty five minus one hundred twenty three now ."},
+      {"Mix 3/4 cup now.", "mix three quarters cup now ."},
+  });
+}
+
 // "h:mm:ss" is a duration unless a word that leads to a clock time stands
 // before it or "am" or "pm" after it; "h:mm" is a clock time.
 TEST_F(IdentifierReadingsTest, DurationsSayOneUnitInTheSingular) {

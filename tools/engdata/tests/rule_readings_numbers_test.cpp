@@ -31,7 +31,7 @@ TEST_F(NumberReadingsTest, DecimalsAndSigns) {
       // Years, dotted dates and service numbers keep their reading.
       {"It was built in 1999.", "it was built in nineteen ninety nine ."},
       {"Version 2019.3 is out.", "version twenty nineteen point three is out ."},
-      {"It is due 2024.12.25 then.", "it is due twenty twenty four , December twenty fifth then ."},
+      {"It is due 2024.12.25 then.", "it is due December twenty fifth , twenty twenty four then ."},
       {"Call 911 now.", "call nine one one now ."},
   });
 }
@@ -75,6 +75,42 @@ TEST_F(NumberReadingsTest, PenceCentsAndScaleWords) {
   });
 }
 
+// A day-first date fixes the order of the slashed dates after it in its
+// sentence; dotted dates year first are said month first.
+TEST_F(NumberReadingsTest, DatesAfterADayFirstDateAndDottedDates) {
+  expect({
+      {"Filed 31/03/2026 and 07/04/2026.",
+       "filed the thirty first of March , twenty twenty six and the seventh of April , twenty twenty six ."},
+      {"Heard 28/02/2026, decided 05/03/2026.",
+       "heard the twenty eighth of February , twenty twenty six , decided the fifth of March , twenty twenty six ."},
+      {"Dates 31/03/26 and 07/04/26 hold.", "dates the thirty first of March , twenty six and the seventh of April , twenty six hold ."},
+      {"Filed 31/03/2026 and 07/04.", "filed the thirty first of March , twenty twenty six and the seventh of April ."},
+      {"Open 31/03/2026-07/04 only.", "open the thirty first of March , twenty twenty six to the seventh of April only ."},
+      {"On 01/03/2025 and 31/03/2025 we met.",
+       "on the first of March , twenty twenty five and the thirty first of March , twenty twenty five we met ."},
+      {"2026.03.14 is the date.", "March fourteenth , twenty twenty six is the date ."},
+      {"Issued: 2026.03.14.", "issued , March fourteenth , twenty twenty six ."},
+      // In a later sentence of the text, and before it in its own sentence.
+      {"Opened: 31/03/2026. Discard after: 07/04/2026.",
+       "opened , the thirty first of March , twenty twenty six . discard after , the seventh of April , twenty twenty six ."},
+      {"On 07/04/2026 and 31/03/2026 we met.",
+       "on the seventh of April , twenty twenty six and the thirty first of March , twenty twenty six we met ."},
+      {"Mix 3/4 cup. Then on 31/03/2026 add 1/2 cup.",
+       "mix three quarters cup . then on the thirty first of March , twenty twenty six add one half cup ."},
+      // A date written year first keeps its order beside a day-first one.
+      {"Filed 31/03/2026 and 2026-04-05 now.",
+       "filed the thirty first of March , twenty twenty six and April fifth , twenty twenty six now ."},
+      {"From 2026-03-01 to 31/03/2026 only.",
+       "from March first , twenty twenty six to the thirty first of March , twenty twenty six only ."},
+      // No day-first date before: month first; a fraction after words and a
+      // version with points keep their reading.
+      {"On 07/04/2026 we met.", "on July fourth , twenty twenty six we met ."},
+      {"From 15/01/2026 the fee was 3/4 of it.",
+       "from the fifteenth of January , twenty twenty six the fee was three quarters of it ."},
+      {"Version 2024.1.3 is out.", "version twenty twenty four point one point three is out ."},
+  });
+}
+
 TEST_F(NumberReadingsTest, ClockTimes) {
   expect({
       {"We woke at 2.00 a.m. today.", "we woke at two A M today ."},
@@ -92,8 +128,19 @@ TEST_F(NumberReadingsTest, TelephoneNumbers) {
       {"Call 1-800-Flowers now.", "call one , eight oh oh Flowers now ."},
       {"Try calling 5-4332 first.", "try calling five , four three three two first ."},
       {"Call 911-824-2940 today.", "call nine one one , eight two four , two nine four oh today ."},
-      // A range after another word keeps its reading.
+      // Three, three and four digits with blanks, any area code, no word of
+      // calling; a vanity number after a toll-free code.
+      {"123 456 7890 is mine.", "one two three , four five six , seven eight nine oh is mine ."},
+      {"Reach us (555 123 4567) today.", "reach us ( five five five , one two three , four five six seven ) today ."},
+      {"888-CASH-NOW is open.", "eight eight eight CASH - now is open ."},
+      {"Lines (1-877-CASH-NOW) open.", "lines ( one , eight seven seven CASH - now ) open ."},
+      // A range after another word keeps its reading, and so do counts with blanks.
       {"Ages 5-1000 came.", "ages five to one thousand came ."},
+      {"Totals 120 450 1200 today.", "totals one hundred twenty four hundred fifty twelve hundred today ."},
+      {"It was 100 200 3000 in all.", "it was one hundred two hundred three thousand in all ."},
+      {"Totals 120 450 2250 today.", "totals one hundred twenty four hundred fifty two thousand two hundred fifty today ."},
+      {"An 855-page report came.", "an eight hundred fifty five - page report came ."},
+      {"Totals 110 451 2000 today.", "totals one hundred ten four hundred fifty one two thousand today ."},
   });
 }
 

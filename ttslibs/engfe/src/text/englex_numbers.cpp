@@ -53,14 +53,19 @@ aCDSWord* englex::orderIsoDate(aCDSWord* year) {
     const uint32_t value = static_cast<uint32_t>(std::atoi(word->orthography));
     return value >= low && value <= high;
   };
-  // "2026-12-14" or "2026/12/14", one separator twice; the month and the day
-  // may have one digit ("2019-3-7").
-  const char* separator = TextIs(parts[1], "-") ? "-" : "/";
-  if (!number(year, 4, 4, 1000, 2099) || !TextIs(parts[1], separator) || !number(parts[2], 1, 2, 1, 12) ||
-      !TextIs(parts[3], separator) || !number(parts[4], 1, 2, 1, 31))
+  // "2026-12-14", "2026/12/14" or "2026.12.14", one separator twice; the
+  // month and the day may have one digit ("2019-3-7"), but not with points,
+  // where "2024.1.3" is a version.
+  const char* separator = TextIs(parts[1], "-") ? "-" : TextIs(parts[1], ".") ? "." : "/";
+  const std::size_t shortest = *separator == '.' ? 2 : 1;
+  if (!number(year, 4, 4, 1000, 2099) || !TextIs(parts[1], separator) || !number(parts[2], shortest, 2, 1, 12) ||
+      !TextIs(parts[3], separator) || !number(parts[4], shortest, 2, 1, 31))
     return year;
-  // A longer chain of such numbers is no date.
-  if (parts[4]->next != nullptr && parts[4]->next != &sentinel && TextIs(parts[4]->next, separator)) return year;
+  // A longer chain of such numbers is no date (a stop after the day ends the sentence).
+  const aCDSWord* more = parts[4]->next;
+  if (more != nullptr && more != &sentinel && TextIs(more, separator) && more->next != nullptr &&
+      more->next != &sentinel && AllDigits(more->next->orthography))
+    return year;
   aCDSWord* day = parts[4];
   aCDSWord* after = day->next != nullptr ? day->next : &sentinel;
   aCDSWord* hyphen = parts[1];
@@ -68,7 +73,12 @@ aCDSWord* englex::orderIsoDate(aCDSWord* year) {
   removeWord(hyphen);
   insertWordBefore(hyphen, after);
   insertWordBefore(year, after);
-  for (aCDSWord* slash : {hyphen, parts[3]}) slash->orthography = engctree::newString(stores, "/", 0);
+  // The slashes carry the hyphen's mark: the rules tell a date put month first
+  // here from one written with slashes, whose order another date may fix.
+  for (aCDSWord* slash : {hyphen, parts[3]}) {
+    slash->orthography = engctree::newString(stores, "/", 0);
+    slash->numflags |= numericHyphenFlag;
+  }
   return day;
 }
 

@@ -3,27 +3,47 @@
 // "goal", "league" for sport). The words of each sentence are looked up
 // before the rules run, so a rule may read a form by the topic of the text
 // so far ("988 mb" millibars in a weather report). A bit per topic, set
-// once and kept until the text ends. The cues of all topics are gathered
+// once and kept until the text ends; "topic_dayfirst" is told by a date
+// written day first rather than by a word. The cues of all topics are gathered
 // into one table when the rules are taken: a word costs a folded copy and a
 // binary search among the cues of its first letter, and no allocation.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/frontend/latin1_character_classes.h"
 #include "engfe/text/englex.h"
 #include "engfe/text/engpars.h"
+#include "text/word_list_text.h"
 
 namespace {
 
 constexpr uint32_t cueWordFlags = PROPER | COMMON | CAPLET | ACRONYM;
 constexpr std::size_t longestCue = 31;
+constexpr const char* dayFirstTopic = "topic_dayfirst";
+
+// Digits from low to high, at most two of them.
+bool SmallNumber(const char* text, int low, int high) {
+  if (!AllDigits(text) || std::strlen(text) > 2) return false;
+  const int value = std::atoi(text);
+  return value >= low && value <= high;
+}
+
+// "31/03/2026", "31/03/26": a day past twelve, a month and a year, slashes
+// written close (the texts of five words in a row).
+bool DayFirstDate(const char* const (&texts)[5]) {
+  const std::size_t year = std::strlen(texts[4]);
+  return SmallNumber(texts[0], 13, 31) && std::strcmp(texts[1], "/") == 0 && SmallNumber(texts[2], 1, 12) &&
+         std::strcmp(texts[3], "/") == 0 && AllDigits(texts[4]) && (year == 2 || year == 4);
+}
 
 }  // namespace
 
 void engpars::rankTopics() {
   topicCount = 0;
   topicsField = 0;
+  dayFirstRank = 0;
   cues.clear();
   std::fill(std::begin(cuesFrom), std::end(cuesFrom), 0);
   if (dataField == nullptr) return;
@@ -34,6 +54,9 @@ void engpars::rankTopics() {
     for (const aPARSSymbol& symbol : dataField->classSymbols)
       if (symbol.value == index && std::strncmp(symbol.name, pars::topicClassPrefix, prefix) == 0) {
         topicClasses[++topicCount] = index;
+        if (strnlen(symbol.name, sizeof symbol.name) == std::strlen(dayFirstTopic) &&
+            std::strncmp(symbol.name, dayFirstTopic, sizeof symbol.name) == 0)
+          dayFirstRank = topicCount;
         break;
       }
   for (uint32_t rank = 1; rank <= topicCount; ++rank) {
@@ -49,8 +72,25 @@ void engpars::rankTopics() {
   }
 }
 
+void engpars::noteDayFirstDate() {
+  if (dayFirstRank == 0 || topicHolds(dayFirstRank)) return;
+  for (const aCDSWord* word = lexField.firstRWord; word != nullptr && word != &lexField.sentinel; word = word->rnext) {
+    if (word->orthography == nullptr || !IsDigit(word->orthography[0])) continue;
+    const char* texts[5] = {};
+    const aCDSWord* at = word;
+    int n = 0;
+    for (; n < 5 && at != nullptr && at != &lexField.sentinel && at->orthography != nullptr; ++n, at = at->next)
+      texts[n] = at->orthography;
+    if (n == 5 && DayFirstDate(texts)) {
+      topicsField |= uint64_t{1} << dayFirstRank;
+      return;
+    }
+  }
+}
+
 void engpars::noteTopics() {
   if (topicCount == 0) return;
+  noteDayFirstDate();
   const uint64_t all = ((uint64_t{1} << topicCount) - 1) << 1;
   char folded[longestCue + 1];
   for (aCDSWord* word = lexField.firstRWord; word != nullptr && word != &lexField.sentinel; word = word->rnext) {

@@ -106,8 +106,9 @@ class englex {
 
   // Number words.
   aCDSWord* joinThousandsGroups(aCDSWord* comma);
-  // "2021-03-04" is said in the order of "03/04/2021": the year goes last
-  // and the hyphens become slashes. The day's word, or the word itself.
+  // "2021-03-04" and "2021.03.04" are said in the order of "03/04/2021": the
+  // year goes last and the separators become slashes. The day's word, or the
+  // word itself.
   aCDSWord* orderIsoDate(aCDSWord* year);
   bool numberToWords(aCDSWord* word);
   bool romanToNumber(aCDSWord* word);

@@ -146,4 +146,8 @@ class engpars {
   };
   std::vector<aCue> cues;
   uint32_t cuesFrom[257] = {};
+  // The rank of "topic_dayfirst", which a slashed date with a day past twelve
+  // first ("31/03/2026") tells rather than a cue word; 0 without it.
+  uint32_t dayFirstRank = 0;
+  void noteDayFirstDate();
 };
