@@ -164,15 +164,20 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
   for (const aRun *of : std::initializer_list<const aRun *>{&plain, &run}) {
     std::map<std::string, size_t> owed;
     if (of == &run) {
-      for (const aChannelPlan &channel : plan)
-        for (const anInsertion &insertion : channel.insertions)
-          ++owed[InertRequests()[insertion.request].owner];
+      for (size_t c = 0; c < channelCount; ++c)
+        for (const anInsertion &insertion : plan[c].insertions)
+          ++owed[OwnerOn(InertRequests()[insertion.request], c)];
     } else {
       for (const anInertRequest &kind : InertRequests())
-        owed[kind.owner] += channelCount;
+        for (size_t c = 0; c < channelCount; ++c)
+          ++owed[OwnerOn(kind, c)];
     }
+    // Each channel's start Pitch, on the e-mail channels (twice as many
+    // without the requests: D is spoken on channels of its own).
+    for (size_t c = 0; c < channelCount; ++c)
+      owed["46146"] += TakesPitch(c) ? 0 : of == &run ? 1 : 2;
     owed["Fatal"] = owed["27136"] + owed["27138"];
-    for (const char *number : {"46135", "27136", "27138", "Fatal"}) {
+    for (const char *number : {"46135", "46146", "27136", "27138", "Fatal"}) {
       const std::string banner = std::string(number) == "Fatal" ? "]   Fatal Error   <" : std::string("[TTS") + number + "]";
       const size_t said = CountOccurrences(of->result.errors, banner);
       if (said != owed[number])
@@ -264,9 +269,9 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
             plain.idle[c][k == 1 && kind.keptValue >= 0 ? static_cast<size_t>(kind.keptValue) : insertion.request]
                       [k == 1 && kind.keptValue >= 0 ? 0 : k];
         const bool transcription = idle.type == channelTranscriptionPacketType;
-        if (k == 0 && kind.verdict >= 0 && heard.size() == 1 && heard.front().result != kind.verdict)
+        if (k == 0 && kind.verdict >= 0 && heard.size() == 1 && heard.front().result != VerdictOn(kind, c))
           fault(what + " got result " + std::to_string(heard.front().result) + ", not " +
-                std::to_string(kind.verdict));
+                std::to_string(VerdictOn(kind, c)));
         if (k == 1 && kind.keepsBytes && heard.size() == 1 && heard.front().data != std::string("v\0w", 3))
           fault(what + ", the GETVALUE after it, got " + std::to_string(heard.front().data.size()) +
                 " bytes, not the 3 sent");

@@ -124,7 +124,21 @@ struct anInertRequest {
   int verdict = -1;         // the first reply's result, whatever an idle channel says
   const char *owner = "";   // the one message the refusal owns ("46135": the channel's range)
   bool keepsBytes = false;  // the second reply gives back the value sent, every byte
+  bool pitch = false;       // a Pitch: an e-mail channel refuses every one (46146)
 };
+
+// The e-mail reader's speakers set their own lines: a channel with it takes
+// no Pitch (what is no pitch at all is still the channel's range, 46135).
+inline bool TakesPitch(size_t channel) { return KindOf(channel).emailSupport != 1; }
+inline bool RefusedAsEmailPitch(const anInertRequest &request, size_t channel) {
+  return request.pitch && !TakesPitch(channel) && std::string(request.owner) != "46135";
+}
+inline int VerdictOn(const anInertRequest &request, size_t channel) {
+  return RefusedAsEmailPitch(request, channel) ? 1 : request.verdict;
+}
+inline std::string OwnerOn(const anInertRequest &request, size_t channel) {
+  return RefusedAsEmailPitch(request, channel) ? "46146" : request.owner;
+}
 
 inline anInertRequest Transcription(const std::string &text) {
   return {"transcription of \"" + text + "\"",
@@ -140,7 +154,7 @@ inline anInertRequest SetThenGet(const std::string &name, const std::string &val
             return Concatenate(
                 {SetValuePackage(c, id, name, value), GetValuePackage(c, static_cast<uint16_t>(id + 1), name)});
           },
-          2, true, kept, verdict, owner};
+          2, true, kept, verdict, owner, false, name == "Pitch"};
 }
 inline anInertRequest RefusedValue(const std::string &name, const std::string &value, int kept,
                                    const char *owner = "") {
