@@ -158,33 +158,42 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
       fault(Where(seed, c) + ": text A has " + std::to_string(samples(c)) + " samples by its labels, " +
             std::to_string(samples(c + channelCount / 2)) + " on the other model");
   }
-  // Each refusal's message is its owner's, once for each, and no fatal
-  // message but the front end's own refusals (27136, 27138 are fatal by
-  // their Part). Without the requests each is asked once on every channel.
+  // Every numbered message is one a request owes, as often as it owes it
+  // (a warning for a request answered fails too), and no fatal message but
+  // the front end's own refusals (27136, 27138 are fatal by their Part).
+  // Without the requests each is asked once on every channel; each e-mail
+  // channel refuses its start Pitch. The stream's own (the texts cut at
+  // CLOSE and EXIT, a transcription cut at the EXIT) are checked below.
   for (const aRun *of : std::initializer_list<const aRun *>{&plain, &run}) {
-    std::map<std::string, size_t> owed;
-    if (of == &run) {
-      for (size_t c = 0; c < channelCount; ++c)
+    std::map<std::string, size_t> owed, said;
+    const auto owe = [&](const std::string &numbers) {
+      std::istringstream words(numbers);
+      for (std::string number; words >> number;)
+        ++owed[number];
+    };
+    for (size_t c = 0; c < channelCount; ++c) {
+      if (of == &run) {
         for (const anInsertion &insertion : plan[c].insertions)
-          ++owed[OwnerOn(InertRequests()[insertion.request], c)];
-    } else {
-      for (const anInertRequest &kind : InertRequests())
-        for (size_t c = 0; c < channelCount; ++c)
-          ++owed[OwnerOn(kind, c)];
+          owe(OwnerOn(InertRequests()[insertion.request], c));
+      } else {
+        for (const anInertRequest &kind : InertRequests())
+          owe(OwnerOn(kind, c));
+      }
+      owed["46146"] += TakesPitch(c) ? 0 : of == &run ? 1 : 2; // D on channels of its own without
     }
-    // Each channel's start Pitch, on the e-mail channels (twice as many
-    // without the requests: D is spoken on channels of its own).
-    for (size_t c = 0; c < channelCount; ++c)
-      owed["46146"] += TakesPitch(c) ? 0 : of == &run ? 1 : 2;
+    for (size_t at = of->result.errors.find("[TTS"); at != std::string::npos; at = of->result.errors.find("[TTS", at + 1))
+      ++said[of->result.errors.substr(at + 4, 5)];
     owed["Fatal"] = owed["27136"] + owed["27138"];
-    for (const char *number : {"46135", "46146", "27136", "27138", "Fatal"}) {
-      const std::string banner = std::string(number) == "Fatal" ? "]   Fatal Error   <" : std::string("[TTS") + number + "]";
-      const size_t said = CountOccurrences(of->result.errors, banner);
-      if (said != owed[number])
+    said["Fatal"] = CountOccurrences(of->result.errors, "]   Fatal Error   <");
+    for (const char *stream : {"46710", "46712", "46143"})
+      said.erase(stream), owed.erase(stream);
+    for (const auto &[number, times] : said)
+      owed.emplace(number, 0);
+    for (const auto &[number, times] : owed)
+      if (said[number] != times)
         fault("seed " + std::to_string(seed) + (of == &plain ? ", without the requests" : "") + ": " + number +
-              " messages said " + std::to_string(said) + " times, owed by the refusals " +
-              std::to_string(owed[number]));
-    }
+              " messages said " + std::to_string(said[number]) + " times, owed by the requests " +
+              std::to_string(times));
   }
   std::cout << "[ EXIT TIME  ] seed " << seed << ": " << run.exitTook.count() << " ms" << std::endl;
   // The EXIT's quarter of a second is for every channel together.

@@ -13,6 +13,7 @@
 // TTS_VALUE_SEEDS (how many) and TTS_VALUE_SEED (the first) run more seeds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -207,10 +208,15 @@ TEST_P(EngineValueEffectTest, AValueTakenIsTheValueSpokenWith) {
         owed["46139"] += sets;
       if (formatWord) {
         owed["46145"] += expected;
-        // Bytes per sample x the voice's samples, at the label's rate.
+        // Bytes: bytes per sample x duration x the label's rate, the
+        // duration the voice's samples (16-bit, at its rate) say.
+        const std::vector<uint32_t> &heardLabels = labels[textId(r, 1)];
+        ASSERT_FALSE(heardLabels.empty()) << what;
+        const double owed = ((heardLabels.front() >> 24) & 0xF) * (samples(plain).size() / 2.0) *
+                            (heardLabels.front() & 0xFFFFF) / rate;
+        EXPECT_LE(std::abs(double(samples(r).size()) - owed), owed / 100) << what << ": labelled " << heardLabels.front();
         const uint32_t label = expected == 1 ? format : takenFormat;
-        EXPECT_EQ(samples(r).size(), ((label >> 24) & 0xF) * (samples(plain).size() / 2)) << what;
-        for (const uint32_t heard : labels[textId(r, 1)])
+        for (const uint32_t heard : heardLabels)
           if (heard != label) {
             ADD_FAILURE() << what << ": a wave package labelled " << heard << ", not " << label;
             break;
@@ -219,8 +225,8 @@ TEST_P(EngineValueEffectTest, AValueTakenIsTheValueSpokenWith) {
       }
       if (role.fresh) {
         // A value taken that is not the voice's own is heard.
-        const bool voiceOwn = expected == 1 || std::strtod(role.value.c_str(), nullptr) ==
-                                                   (std::string(role.name) == "Speed" ? 1.0 : 90.0);
+        const bool voiceOwn = resultOf(r, 3) != 0 || std::strtod(role.value.c_str(), nullptr) ==
+                                                         (std::string(role.name) == "Speed" ? 1.0 : 90.0);
         EXPECT_EQ(samples(r) == samples(plain), voiceOwn)
             << what << ": " << samples(r).size() << " bytes, without the value " << samples(plain).size();
         continue;
