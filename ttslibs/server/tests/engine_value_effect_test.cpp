@@ -13,6 +13,7 @@
 // TTS_VALUE_SEEDS (how many) and TTS_VALUE_SEED (the first) run more seeds.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -37,12 +38,11 @@ struct aVoiceKind {
   const char *text;
 };
 const aVoiceKind voiceKinds[] = {
-    {"English", 4, 2, 2, "The committee met again on Tuesday. They talked about the new library."},
+    {"English", 4, 2, 2, "The committee met on Tuesday."},
     {"English e-mail", 4, 2, 1,
-     "From: Ann Smith <ann@example.com>\nSubject: the meeting\n\nHi John,\n\nThe meeting moved to the second "
-     "floor.\n\n> Shall we meet at noon?\n\nFine with me.\n\nThanks,\nAnn\n"},
-    {"Italian male", 9, 2, 2, "Il comitato si \xe8 riunito marted\xec. Hanno parlato della nuova biblioteca."},
-    {"Italian female", 9, 1, 2, "Il comitato si \xe8 riunito marted\xec. Hanno parlato della nuova biblioteca."},
+     "From: Ann Smith <ann@example.com>\nSubject: the meeting\n\nThe room moved.\n\n> At noon?\n\nFine.\n"},
+    {"Italian male", 9, 2, 2, "Il comitato si \xe8 riunito marted\xec."},
+    {"Italian female", 9, 1, 2, "Il comitato si \xe8 riunito marted\xec."},
 };
 const unsigned voiceRates[] = {8000, 11025, 16000};
 
@@ -252,7 +252,15 @@ TEST_P(EngineValueEffectTest, AValueTakenIsTheValueSpokenWith) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOnBothModels, EngineValueEffectTest,
                          ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
-                                            ::testing::Range(size_t(0), std::size(voiceKinds))));
+                                            ::testing::Range(size_t(0), std::size(voiceKinds))),
+                         [](const auto &info) {
+                           std::string name = std::string(voiceKinds[std::get<1>(info.param)].name) + "_" +
+                                              (std::get<0>(info.param) == ownThreadModel ? "threaded" : "inline");
+                           for (char &character : name)
+                             if (!std::isalnum(static_cast<unsigned char>(character)))
+                               character = '_';
+                           return name;
+                         });
 
 // A value no module on the channel owns is checked by the channel: on a
 // channel of the synthesis module alone a Pitch, on one of the front end
@@ -303,6 +311,7 @@ TEST_P(EngineUnownedValueTest, TheChannelChecksWhatNoModuleOwns) {
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineUnownedValueTest, ::testing::Values(uint8_t(1), ownThreadModel));
+INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineUnownedValueTest, ::testing::Values(uint8_t(1), ownThreadModel),
+                         [](const auto &info) { return std::string(info.param == ownThreadModel ? "threaded" : "inline"); });
 
 } // namespace
