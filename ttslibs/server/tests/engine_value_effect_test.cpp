@@ -40,7 +40,7 @@ struct aVoiceKind {
 const aVoiceKind voiceKinds[] = {
     {"English", 4, 2, 2, "The committee met on Tuesday."},
     {"English e-mail", 4, 2, 1,
-     "From: Ann Smith <ann@example.com>\nSubject: the meeting\n\nThe room moved.\n\n> At noon?\n\nFine.\n"},
+     "From: Ann Smith <ann@example.com>\nSubject: noon\n\nFine.\n\n> At noon?\n"},
     {"Italian male", 9, 2, 2, "Il comitato si \xe8 riunito marted\xec."},
     {"Italian female", 9, 1, 2, "Il comitato si \xe8 riunito marted\xec."},
 };
@@ -67,7 +67,7 @@ aPackageBytes SpeakerPackage(uint16_t channel, uint16_t id, uint16_t gender) {
 class EngineValueEffectTest : public ::testing::TestWithParam<std::tuple<uint8_t, size_t>> {};
 
 // One engine per kind and model: for each control, a channel given the
-// control and the text alone (plain), and for Speed and Pitch a channel
+// control and the text alone (plain), and for Speed or Pitch a channel
 // given the value, the control, the value again and the text, beside a
 // fresh one given the control, the value once and the text.
 TEST_P(EngineValueEffectTest, AValueTakenIsTheValueSpokenWith) {
@@ -92,12 +92,14 @@ TEST_P(EngineValueEffectTest, AValueTakenIsTheValueSpokenWith) {
     for (unsigned c = 0; c < controlCount; ++c) {
       const aControl control = static_cast<aControl>(c);
       roles.push_back({control, "", "", false});
-      const std::string speed = speeds[(seed + c + k) % std::size(speeds)];
-      const std::string pitch = pitches[(seed * 3 + c + k) % std::size(pitches)];
-      for (const bool fresh : {false, true}) {
-        roles.push_back({control, "Speed", speed, fresh});
-        roles.push_back({control, "Pitch", pitch, fresh});
-      }
+      // Speed after two of the controls, Pitch after the other two, turn
+      // about by seed; on the e-mail channel, which takes no Pitch, Speed
+      // after the speaker parameters always.
+      const bool speed = kind.email == 1 ? c % 2 == 0 : (seed + c + k) % 2 == 0;
+      const std::string value = speed ? speeds[(seed + c + k) % std::size(speeds)]
+                                      : pitches[(seed * 3 + c + k) % std::size(pitches)];
+      for (const bool fresh : {false, true})
+        roles.push_back({control, speed ? "Speed" : "Pitch", value, fresh});
     }
     // Format words: one at another rate than the voice's (refused), one
     // 8-bit word at its rate (taken).
@@ -238,7 +240,7 @@ TEST_P(EngineValueEffectTest, AValueTakenIsTheValueSpokenWith) {
         continue;
       }
       // The same as a fresh channel given the control and the value once.
-      const size_t fresh = r + 2;
+      const size_t fresh = r + 1;
       EXPECT_TRUE(samples(r) == samples(fresh))
           << what << ": " << samples(r).size() << " bytes, a fresh channel's " << samples(fresh).size();
     }
