@@ -40,7 +40,7 @@ struct aVoiceKind {
 const aVoiceKind voiceKinds[] = {
     {"English", 4, 2, 2, "The committee met on Tuesday."},
     {"English e-mail", 4, 2, 1,
-     "From: Ann Smith <ann@example.com>\nSubject: noon\n\nFine.\n\n> At noon?\n"},
+     "From: Ann <ann@example.com>\n\n> At noon?\nFine.\n"},
     {"Italian male", 9, 2, 2, "Il comitato si \xe8 riunito marted\xec."},
     {"Italian female", 9, 1, 2, "Il comitato si \xe8 riunito marted\xec."},
 };
