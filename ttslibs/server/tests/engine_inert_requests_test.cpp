@@ -23,7 +23,9 @@
 //   RESUME), with the same reply as on an idle channel of the same kind, a
 //   value set again or refused with the result it must have and the GETVALUE
 //   behind it the value kept (a plain variable every byte of it);
-// - each refusal's message is its owner's, as many times as it is owed;
+// - every numbered message is one a request owes (a refusal its owner's, a
+//   GETVALUE of no value 46304), as many times as owed: a warning for a
+//   request answered fails;
 // - the text cut at CLOSE or EXIT is named once, by its message;
 // - every channel cut at the EXIT owes a long transcription, paused and
 //   resumed while in progress: each is answered once, and the last within
