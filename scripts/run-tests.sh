@@ -95,7 +95,7 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
   tsan_run() { gtest_run "build/tsan/$(basename "$1").log" . "$@"; }
   tsan_run build/tsan/ttslibs/server/server_tests \
-    --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*:ServerLoop*:StepGate*:EngineSilentClient*:*EngineRequestOrder*:*RequestsSentWithExit*:*EngineTranscriptionDuringSpeech*:*EngineRequestDuringSpeech*:EngineInertRequest*:*EngineTranscriptionTest*:*EngineLongTranscription*:*EngineCutSpeech*:*EngineValues*:*EngineRequestBeforePause*:*EngineTranscriptionInProgress*:*EngineValueOwners*:*EngineSameValue*:*EngineRequestFlood*:*EngineVariableBound*'
+    --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*:ServerLoop*:StepGate*:EngineSilentClient*:*EngineRequestOrder*:*RequestsSentWithExit*:*EngineTranscriptionDuringSpeech*:*EngineRequestDuringSpeech*:EngineInertRequest*:*EngineTranscriptionTest*:*EngineLongTranscription*:*EngineCutSpeech*:*EngineValues*:*EngineRequestBeforePause*:*EngineTranscriptionInProgress*:*EngineValueOwners*:*EngineSameValue*:*EngineRequestFlood*:*EngineVariableBound*:*EngineValueEffect*threaded:*EngineUnownedValue*threaded'
   tsan_run build/tsan/genlibs/oslayer/oslayer_tests --gtest_filter='ManualResetEvent*:OSThread*'
   tsan_run build/tsan/ttslibs/reslpccs-initial/reslpccs_tests \
     --gtest_filter='aResLPCChannelTest.*:ResLPCEarlyAudioTest.*'

@@ -34,45 +34,15 @@ bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
   const std::string &value = request.symbolValue();
 
   uint16_t moduleId = 0;
-  uint16_t result = 0;
-  aValueCheck check = CheckValue(name, value);
-  // A synthesis module checks the volume it takes itself (or takes none).
-  if (name == "Volume" && check.verdict == valueOutOfRange && synthesisModule() != nullptr)
-    check.verdict = valueTaken;
-  const auto held = variablesField.find(name);
-  const bool unchanged = check.passedOn && check.verdict == valueTaken && held != variablesField.end() &&
-                         check.same(CheckValue(name, held->second));
-  if (unchanged) {
-    // Set to what it is: the modules are not asked again, so that nothing
-    // changes (the front end would scale the lines of its current voice),
-    // and the value keeps its spelling.
-  } else if (!check.passedOn && !plainVariableFits(name, value)) {
-    result = 1;
-  } else if (check.verdict == valueNoNumber) {
-    post(aMessage(46136, errorSeverity,
-                  "aChannel :: processSetValuePacket failed on channel %(1).  Value %(2) for %(3) is not a number",
-                  TTS_HERE, UnsignedImage(channelIdField), value, name));
-    result = 1;
-  } else if (check.verdict == valueOutOfRange) {
-    post(aMessage(46135, errorSeverity,
-                  "aChannel :: processSetValuePacket failed on channel %(1).  Value %(2) for %(3) is out of range",
-                  TTS_HERE, UnsignedImage(channelIdField), value, name));
-    result = 1;
-  } else if (name == "Pitch" || name == "Speed") {
-    const bool pitch = name == "Pitch";
-    const float real = static_cast<float>(check.real);
-    result = sendFontEndControl(request.getChannelId(), moduleId, pitch ? ECC_SetReferenceFrequency : ECC_SetSpeechRate,
-                                pitch ? real : clippedSpeechRate(real))
-                 ? 0
-                 : 1;
-  } else if (name == "Volume") {
-    result = setVolume(static_cast<float>(check.real), moduleId) ? 0 : 1;
-  } else if (name == "AudioFormat") {
-    result = setAudioFormat(check.whole, moduleId) ? 0 : 1;
-  }
+  const aValueCheck check = CheckValue(name, value);
+  const bool fits = check.passedOn || plainVariableFits(name, value);
+  const uint16_t result =
+      !fits || (check.passedOn && !applyValue(name, value, check, request.getChannelId(), moduleId)) ? 1 : 0;
   // A value refused, by the channel or by its module, changes nothing: the
-  // variable keeps the value it had.
-  if (result == 0 && !unchanged)
+  // variable keeps the value it had. The same number in another spelling
+  // keeps the spelling stored.
+  const auto held = variablesField.find(name);
+  if (result == 0 && !(check.passedOn && held != variablesField.end() && check.same(CheckValue(name, held->second))))
     storeVariable(name, value, !check.passedOn);
 
   const bool queued =

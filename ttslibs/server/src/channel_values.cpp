@@ -1,19 +1,21 @@
 // Settings a channel passes to the modules that own them: audio format,
 // bookmark mask and volume, the front end's commands and the starting voice.
 #include <array>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
+#include "chanpack/front_end_control.h"
 #include "chanpack/language_codes.h"
 #include "chanpack/speaker_parameter_block.h"
 #include "cppbase/images.h"
 #include "server/channel.h"
+#include "wavesynt/audio_format.h"
 
 namespace {
 
 const std::string frontEndRole = "frontend";
+const std::string emailRole = "emupp";
 const std::array<const char *, 3> concatenationRoles = {"cataie", "catsynth", "reslpccs"};
 const std::array<const char *, 3> synthesisRoles = {"wavesynt", "catsynth", "reslpccs"};
 
@@ -60,6 +62,15 @@ std::optional<uint32_t> DecimalWhole(const std::string &text) {
   return value;
 }
 
+// A pitch in line values (as the tree computes them, in single precision), a
+// rate in the front ends' 1024ths.
+double FrontEndUnits(bool pitch, float value) {
+  uint16_t line = 0;
+  if (pitch)
+    return ScaledSixteenBitValue(value, voiceLineUnitsPerHertz, line) ? line : -1.0;
+  return std::floor(static_cast<double>(value) * frontEndRateUnitsPerOne + 0.5);
+}
+
 } // namespace
 
 aValueCheck CheckValue(const std::string &name, const std::string &value) {
@@ -84,16 +95,16 @@ aValueCheck CheckValue(const std::string &name, const std::string &value) {
   // A pitch the front end's lines can hold but that is no pitch.
   uint16_t line = 1;
   const bool inRange = pitch   ? !ScaledSixteenBitValue(static_cast<float>(*real), voiceLineUnitsPerHertz, line) || line != 0
-                       : speed ? *real >= fastestSpeechRate && *real <= FLT_MAX
+                       : speed ? *real >= fastestSpeechRate
                                : *real >= 0.0 && *real <= loudestVolume;
   if (!inRange)
     check.verdict = valueOutOfRange;
   return check;
 }
 
-float aChannel::clippedSpeechRate(float rate) {
+float aChannel::clippedSpeechRate(double rate) {
   if (!(rate > maximumSpeechRate))
-    return rate;
+    return static_cast<float>(rate);
   post(aMessage(46139, warningSeverity,
                 "aChannel :: speech rate %(1) on channel %(2) is above the slowest rate %(3); %(3) is used",
                 TTS_HERE, RealImage(rate, 6, true), UnsignedImage(channelIdField), RealImage(maximumSpeechRate, 6, true)));
@@ -134,6 +145,69 @@ uint32_t aChannel::askModule(aModule *module, anEngineControlCommand command) {
     return 0;
   anEngineControlPacket packet(channelIdField, 0, hostField.nextPacketId(), command, messageList());
   return callControl(*module, packet) ? packet.unsignedValue() : 0;
+}
+
+std::optional<float> aChannel::askFrontEnd(anEngineControlCommand command) {
+  aModule *module = frontEnd();
+  if (module == nullptr || module->controlEntry == nullptr)
+    return std::nullopt;
+  anEngineControlPacket packet(channelIdField, 0, hostField.nextPacketId(), command, messageList());
+  if (!callControl(*module, packet))
+    return std::nullopt;
+  return packet.realValue();
+}
+
+bool aChannel::applyValue(const std::string &name, const std::string &value, const aValueCheck &check,
+                          uint16_t channelId, uint16_t &moduleId) {
+  const std::string id = UnsignedImage(channelIdField);
+  const auto refused = [&](uint16_t number, const char *text, const std::string &more = std::string()) {
+    post(aMessage(number, errorSeverity, text, TTS_HERE, id, value, name, more));
+    return false;
+  };
+  if (check.verdict == valueNoNumber)
+    return refused(46136, "aChannel :: processSetValuePacket failed on channel %(1).  Value %(2) for %(3) is not a number");
+  const bool pitch = name == "Pitch", speed = name == "Speed", volume = name == "Volume";
+  aModule *owner = pitch || speed ? frontEnd() : synthesisModule();
+  bool inRange = check.verdict == valueTaken || (volume && owner != nullptr);
+  // What no module owns the channel checks against the whole range.
+  uint16_t line = 0;
+  if (owner == nullptr && pitch)
+    inRange = inRange && ScaledSixteenBitValue(static_cast<float>(check.real), voiceLineUnitsPerHertz, line);
+  if (owner == nullptr && name == "AudioFormat")
+    inRange = IsValidAudioFormat(check.whole) && SamplingRateOf(check.whole) != 0;
+  if (!inRange)
+    return refused(46135, "aChannel :: processSetValuePacket failed on channel %(1).  Value %(2) for %(3) is out of range");
+  if (volume)
+    return setVolume(static_cast<float>(check.real), moduleId);
+  if (!pitch && !speed) {
+    // The samples are made at the rate of the voice the channel opened with:
+    // another rate would only mislabel them.
+    const uint32_t made = SamplingRateOf(getOutputEncoding());
+    if (owner != nullptr && made != 0 && SamplingRateOf(check.whole) != made)
+      return refused(46145,
+                     "aChannel :: processSetValuePacket failed on channel %(1).  Value %(2) for %(3) asks for a "
+                     "sampling rate the synthesis module does not make; it makes %(4) Hz",
+                     UnsignedImage(made));
+    return setAudioFormat(check.whole, moduleId);
+  }
+  // The e-mail reader's speaker switches set the voice's lines outright: a
+  // Pitch would never be heard.
+  if (pitch && owner != nullptr && sequenceField.findModule(emailRole) != nullptr)
+    return refused(46146,
+                   "aChannel :: processSetValuePacket failed on channel %(1).  %(3) %(2) is not taken: the e-mail "
+                   "reader's speakers set their own pitch lines");
+  const float real = pitch ? static_cast<float>(check.real) : clippedSpeechRate(check.real);
+  if (owner != nullptr && owner->controlEntry != nullptr) {
+    // What the front end holds is what counts, not the value last stored:
+    // speaker parameters and a text's escapes change it too. Set to what it
+    // holds, it is not asked again (a Pitch would scale the lines again).
+    const std::optional<float> held = askFrontEnd(pitch ? ECC_GetReferenceFrequency : ECC_GetSpeechRate);
+    if (held && FrontEndUnits(pitch, *held) == FrontEndUnits(pitch, real)) {
+      moduleId = owner->moduleId();
+      return true;
+    }
+  }
+  return sendFontEndControl(channelId, moduleId, pitch ? ECC_SetReferenceFrequency : ECC_SetSpeechRate, real);
 }
 
 bool aChannel::setAudioFormat(uint32_t audioFormat, uint16_t &moduleId) {

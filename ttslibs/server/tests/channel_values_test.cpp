@@ -109,10 +109,19 @@ TEST_F(ChannelValueTest, ValuesWithSideEffects) {
   EXPECT_EQ(volume.result, 0);
   EXPECT_EQ(volume.moduleId, 1);
   EXPECT_EQ(synth.volume, 0.25f);
-  EXPECT_EQ(set("AudioFormat", "8000").result, 0);
-  EXPECT_EQ(synth.audioFormat, 8000u);
-  EXPECT_EQ(channel->variables()["AudioFormat"], "8000");
+  // The synthesizer makes the rate it opened with (11,025 Hz): another
+  // encoding at that rate is taken, another rate refused.
+  const uint32_t opened = synth.audioFormat;
+  const std::string eightBit = std::to_string(0x11200000u | (opened & 0xFFFFF));
+  EXPECT_EQ(set("AudioFormat", eightBit).result, 0);
+  EXPECT_EQ(synth.audioFormat, 0x11200000u | (opened & 0xFFFFF));
+  EXPECT_EQ(channel->variables()["AudioFormat"], eightBit);
   EXPECT_EQ(streamMessages(), std::vector<uint16_t>{});
+  for (const uint32_t rate : {1u, 8000u, (opened & 0xFFFFF) + 1}) {
+    EXPECT_EQ(set("AudioFormat", std::to_string(0x12100000u | rate)).result, 1) << rate;
+    EXPECT_EQ(streamMessages(), std::vector<uint16_t>{46145}) << rate;
+  }
+  EXPECT_EQ(synth.audioFormat, 0x11200000u | (opened & 0xFFFFF));
 
   // The channel refuses only what no module checks: a Pitch that is line
   // value 0. The rest is the modules' to check (the real front end's lines,
@@ -126,10 +135,20 @@ TEST_F(ChannelValueTest, ValuesWithSideEffects) {
   EXPECT_EQ(set("Volume", "9").result, 0);
   EXPECT_EQ(synth.volume, 9.0f);
   EXPECT_EQ(streamMessages(), std::vector<uint16_t>{});
-  // A value set to what it is does not reach the module again.
-  const_cast<aTestFrontEndBlock &>(frontEnd).referenceFrequency = 0.0f;
+  // A value the front end holds does not reach it again (a Pitch would
+  // scale the lines again); the stored spelling stays.
+  const size_t commands = frontEnd.commands.size();
   EXPECT_EQ(set("Pitch", "700.0").result, 0);
-  EXPECT_EQ(frontEnd.referenceFrequency, 0.0f);
+  EXPECT_EQ(frontEnd.commands.size(), commands + 1); // the question alone
+  EXPECT_EQ(channel->variables()["Pitch"], "700");
+  // One the front end no longer holds (speaker parameters, a text's escape
+  // changed it) does, though the channel stored that number.
+  const_cast<aTestFrontEndBlock &>(frontEnd).referenceFrequency = 90.0f;
+  const_cast<aTestFrontEndBlock &>(frontEnd).speechRate = 1.0f;
+  EXPECT_EQ(set("Pitch", "700.0").result, 0);
+  EXPECT_EQ(frontEnd.referenceFrequency, 700.0f);
+  EXPECT_EQ(set("Speed", "1.5").result, 0);
+  EXPECT_EQ(frontEnd.speechRate, 1.5f);
   EXPECT_EQ(channel->variables()["Pitch"], "700");
   // Text that is no number: refused with a reply and one message each.
   for (const auto &[name, value] : std::vector<std::pair<std::string, std::string>>{
@@ -140,7 +159,7 @@ TEST_F(ChannelValueTest, ValuesWithSideEffects) {
     EXPECT_EQ(reply.reference, 33) << name;
   }
   EXPECT_EQ(frontEnd.speechRate, 1.5f);
-  EXPECT_EQ(synth.audioFormat, 8000u);
+  EXPECT_EQ(synth.audioFormat, 0x11200000u | (opened & 0xFFFFF));
   EXPECT_EQ(streamMessages(), std::vector<uint16_t>(4, 46136));
 }
 
@@ -157,6 +176,58 @@ TEST_F(ChannelTest, VolumeWithoutControlEntry) {
   ASSERT_EQ(types(packets), std::vector<uint16_t>{13});
   EXPECT_EQ(static_cast<const aChannelNotifyPacket &>(*packets[0]).resultCode(), 1);
   EXPECT_EQ(streamMessages(), std::vector<uint16_t>{46142});
+}
+
+// Where no module on the channel owns a value the channel checks it against
+// the whole range; a Pitch an e-mail reader's speakers would override is
+// refused; any finite Speed above the slowest rate is that rate.
+TEST_F(ChannelTest, ValuesNoModuleTakesAreCheckedByTheChannel) {
+  const struct {
+    const char *modules, *name;
+    std::string value;
+    uint16_t result;
+    std::vector<uint16_t> messages;
+  } cases[] = {
+      {"wavesynt testsynth\n", "Pitch", "700", 1, {46135}},
+      {"wavesynt testsynth\n", "Pitch", "-5", 1, {46135}},
+      {"wavesynt testsynth\n", "Pitch", "1e39", 1, {46135}},
+      {"wavesynt testsynth\n", "Pitch", "639.99", 0, {46115}},
+      {"wavesynt testsynth\n", "Pitch", "0.0049", 0, {46115}},
+      {"wavesynt testsynth\n", "Speed", "1e300", 0, {46139, 46115}},
+      {"frontend testfrontend\n", "AudioFormat", "1", 1, {46135}},
+      {"frontend testfrontend\n", "AudioFormat", "303054464", 0, {46127}},
+      {"frontend testfrontend\n", "AudioFormat", std::to_string(0x41203E80), 1, {46135}},
+      {"frontend testfrontend\n", "AudioFormat", "303038464", 1, {46135}}, // rate 0
+      {"frontend testfrontend\n", "Volume", "8.5", 1, {46135}},
+      {"emupp testpass\nfrontend testfrontend\nwavesynt testsynth\n", "Pitch", "120", 1, {46146}},
+      {"emupp testpass\nfrontend testfrontend\nwavesynt testsynth\n", "Speed", "2", 0, {}},
+      {"frontend testfrontend\nwavesynt testsynth\n", "Speed", "4e38", 0, {46139}},
+      {"frontend testfrontend\nwavesynt testsynth\n", "Speed", "1e300", 0, {46139}},
+      {"frontend testfrontend\nwavesynt testsynth\n", "Speed", "4.0001", 0, {46139}},
+  };
+  uint16_t id = 40;
+  for (const auto &row : cases) {
+    const std::string what = std::string(row.modules) + row.name + " " + row.value;
+    auto channel = open(row.modules);
+    ASSERT_NE(channel, nullptr) << what;
+    serverMessages();
+    streamMessages();
+    channel->enqueuePacket(
+        new aChannelSetValuePacket(1, 0, ++id, row.name, row.value.c_str(), static_cast<uint32_t>(row.value.size())));
+    EXPECT_EQ(channel->processStep(), channelRequestAction) << what;
+    auto packets = output();
+    ASSERT_EQ(types(packets), std::vector<uint16_t>{13}) << what;
+    EXPECT_EQ(static_cast<const aChannelNotifyPacket &>(*packets[0]).resultCode(), row.result) << what;
+    EXPECT_EQ(streamMessages(), row.messages) << what;
+    EXPECT_EQ(channel->variables().count(row.name), row.result == 0 ? 1u : 0u) << what;
+    const auto *frontEnd = channel->frontEnd();
+    if (frontEnd != nullptr && std::string(row.name) == "Speed") {
+      EXPECT_EQ(static_cast<const aTestFrontEndBlock *>(frontEnd->dataBlock())->speechRate,
+                row.messages == std::vector<uint16_t>{46139} ? maximumSpeechRate : 2.0f)
+          << what;
+    }
+    channel->close();
+  }
 }
 
 TEST_F(ChannelValueTest, SpeakerParametersReachTheFrontEnd) {

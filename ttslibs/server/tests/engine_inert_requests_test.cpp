@@ -23,7 +23,9 @@
 //   RESUME), with the same reply as on an idle channel of the same kind, a
 //   value set again or refused with the result it must have and the GETVALUE
 //   behind it the value kept (a plain variable every byte of it);
-// - each refusal's message is its owner's, as many times as it is owed;
+// - every numbered message is one a request owes (a refusal its owner's, a
+//   GETVALUE of no value 46304), as many times as owed: a warning for a
+//   request answered fails;
 // - the text cut at CLOSE or EXIT is named once, by its message;
 // - every channel cut at the EXIT owes a long transcription, paused and
 //   resumed while in progress: each is answered once, and the last within
@@ -158,28 +160,42 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
       fault(Where(seed, c) + ": text A has " + std::to_string(samples(c)) + " samples by its labels, " +
             std::to_string(samples(c + channelCount / 2)) + " on the other model");
   }
-  // Each refusal's message is its owner's, once for each, and no fatal
-  // message but the front end's own refusals (27136, 27138 are fatal by
-  // their Part). Without the requests each is asked once on every channel.
+  // Every numbered message is one a request owes, as often as it owes it
+  // (a warning for a request answered fails too), and no fatal message but
+  // the front end's own refusals (27136, 27138 are fatal by their Part).
+  // Without the requests each is asked once on every channel; each e-mail
+  // channel refuses its start Pitch. The stream's own (the texts cut at
+  // CLOSE and EXIT, a transcription cut at the EXIT) are checked below.
   for (const aRun *of : std::initializer_list<const aRun *>{&plain, &run}) {
-    std::map<std::string, size_t> owed;
-    if (of == &run) {
-      for (const aChannelPlan &channel : plan)
-        for (const anInsertion &insertion : channel.insertions)
-          ++owed[InertRequests()[insertion.request].owner];
-    } else {
-      for (const anInertRequest &kind : InertRequests())
-        owed[kind.owner] += channelCount;
+    std::map<std::string, size_t> owed, said;
+    const auto owe = [&](const std::string &numbers) {
+      std::istringstream words(numbers);
+      for (std::string number; words >> number;)
+        ++owed[number];
+    };
+    for (size_t c = 0; c < channelCount; ++c) {
+      if (of == &run) {
+        for (const anInsertion &insertion : plan[c].insertions)
+          owe(OwnerOn(InertRequests()[insertion.request], c));
+      } else {
+        for (const anInertRequest &kind : InertRequests())
+          owe(OwnerOn(kind, c));
+      }
+      owed["46146"] += TakesPitch(c) ? 0 : of == &run ? 1 : 2; // D on channels of its own without
     }
+    for (size_t at = of->result.errors.find("[TTS"); at != std::string::npos; at = of->result.errors.find("[TTS", at + 1))
+      ++said[of->result.errors.substr(at + 4, 5)];
     owed["Fatal"] = owed["27136"] + owed["27138"];
-    for (const char *number : {"46135", "27136", "27138", "Fatal"}) {
-      const std::string banner = std::string(number) == "Fatal" ? "]   Fatal Error   <" : std::string("[TTS") + number + "]";
-      const size_t said = CountOccurrences(of->result.errors, banner);
-      if (said != owed[number])
+    said["Fatal"] = CountOccurrences(of->result.errors, "]   Fatal Error   <");
+    for (const char *stream : {"46710", "46712", "46143"})
+      said.erase(stream), owed.erase(stream);
+    for (const auto &[number, times] : said)
+      owed.emplace(number, 0);
+    for (const auto &[number, times] : owed)
+      if (said[number] != times)
         fault("seed " + std::to_string(seed) + (of == &plain ? ", without the requests" : "") + ": " + number +
-              " messages said " + std::to_string(said) + " times, owed by the refusals " +
-              std::to_string(owed[number]));
-    }
+              " messages said " + std::to_string(said[number]) + " times, owed by the requests " +
+              std::to_string(times));
   }
   std::cout << "[ EXIT TIME  ] seed " << seed << ": " << run.exitTook.count() << " ms" << std::endl;
   // The EXIT's quarter of a second is for every channel together.
@@ -264,9 +280,9 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
             plain.idle[c][k == 1 && kind.keptValue >= 0 ? static_cast<size_t>(kind.keptValue) : insertion.request]
                       [k == 1 && kind.keptValue >= 0 ? 0 : k];
         const bool transcription = idle.type == channelTranscriptionPacketType;
-        if (k == 0 && kind.verdict >= 0 && heard.size() == 1 && heard.front().result != kind.verdict)
+        if (k == 0 && kind.verdict >= 0 && heard.size() == 1 && heard.front().result != VerdictOn(kind, c))
           fault(what + " got result " + std::to_string(heard.front().result) + ", not " +
-                std::to_string(kind.verdict));
+                std::to_string(VerdictOn(kind, c)));
         if (k == 1 && kind.keepsBytes && heard.size() == 1 && heard.front().data != std::string("v\0w", 3))
           fault(what + ", the GETVALUE after it, got " + std::to_string(heard.front().data.size()) +
                 " bytes, not the 3 sent");

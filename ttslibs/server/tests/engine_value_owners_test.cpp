@@ -163,8 +163,10 @@ TEST_P(EngineSameValueTest, AValueSetToWhatItIsChangesNothing) {
           sent = true;
     return client.record.ended(100) && client.record.ended(200) && client.record.replies.count(502);
   })) << ModelName(model);
+  // The e-mail reader's speakers set their own lines: no Pitch is taken there.
   for (uint16_t id = 500; id <= 502; ++id)
-    EXPECT_EQ(client.record.replies[id].front().result, 0) << ModelName(model) << ", " << id;
+    EXPECT_EQ(client.record.replies[id].front().result, kind->emailSupport == 1 && id != 501 ? 1 : 0)
+        << ModelName(model) << ", " << id;
   EXPECT_TRUE(client.record.samplesByText[100] == client.record.samplesByText[200])
       << kind->name << ", " << ModelName(model) << ": " << client.record.sampleBytes(100)
       << " bytes of audio, without the requests " << client.record.sampleBytes(200);

@@ -122,9 +122,20 @@ struct anInertRequest {
   bool whilePaused = true;  // inert on a paused channel too (a RESUME is not)
   int keptValue = -1;       // the second reply is that of this request on an idle channel
   int verdict = -1;         // the first reply's result, whatever an idle channel says
-  const char *owner = "";   // the one message the refusal owns ("46135": the channel's range)
+  const char *owner = "";   // the messages it owes, by number ("46135 46304"), on an idle channel
   bool keepsBytes = false;  // the second reply gives back the value sent, every byte
+  const char *emailOwner = nullptr; // the same on an e-mail channel, where it differs
 };
+
+// The e-mail reader's speakers set their own lines: a channel with it takes
+// no Pitch (46146), so that a GETVALUE of Pitch finds none there (46304).
+inline bool TakesPitch(size_t channel) { return KindOf(channel).emailSupport != 1; }
+inline std::string OwnerOn(const anInertRequest &request, size_t channel) {
+  return request.emailOwner != nullptr && !TakesPitch(channel) ? request.emailOwner : request.owner;
+}
+inline int VerdictOn(const anInertRequest &request, size_t channel) {
+  return OwnerOn(request, channel).find("46146") != std::string::npos ? 1 : request.verdict;
+}
 
 inline anInertRequest Transcription(const std::string &text) {
   return {"transcription of \"" + text + "\"",
@@ -134,17 +145,17 @@ inline anInertRequest Transcription(const std::string &text) {
 // A value set, then asked for: refused (verdict 1) it must be the one it
 // was; set to what it is (verdict 0), it is that.
 inline anInertRequest SetThenGet(const std::string &name, const std::string &value, int kept, int verdict,
-                                 const char *owner = "") {
+                                 const char *owner = "", const char *emailOwner = nullptr) {
   return {"SETVALUE " + name + " \"" + value + (verdict == 0 ? "\" as it is" : "\" refused"),
           [name, value](uint16_t c, uint16_t id) {
             return Concatenate(
                 {SetValuePackage(c, id, name, value), GetValuePackage(c, static_cast<uint16_t>(id + 1), name)});
           },
-          2, true, kept, verdict, owner};
+          2, true, kept, verdict, owner, false, emailOwner};
 }
 inline anInertRequest RefusedValue(const std::string &name, const std::string &value, int kept,
-                                   const char *owner = "") {
-  return SetThenGet(name, value, kept, 1, owner);
+                                   const char *owner, const char *emailOwner = nullptr) {
+  return SetThenGet(name, value, kept, 1, owner, emailOwner);
 }
 
 // The channel's own format, in another spelling, set again.
@@ -165,12 +176,14 @@ inline std::string CommandLine(uint16_t channel, const char *command) {
 inline const std::vector<anInertRequest> &InertRequests() {
   // Words in the fields' ranges that no encoder writes.
   const auto noEncoder = [](uint32_t word) {
-    return RefusedValue("AudioFormat", std::to_string(word | (defaultVoiceFormat & 0xFFFFF)), 3);
+    return RefusedValue("AudioFormat", std::to_string(word | (defaultVoiceFormat & 0xFFFFF)), 3, "31057");
   };
   static const std::vector<anInertRequest> requests = {
       {"GETVALUE Speed", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "Speed"); }, 1},
-      {"GETVALUE Pitch", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "Pitch"); }, 1},
-      {"GETVALUE of no value", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "NoSuchValue"); }, 1},
+      {"GETVALUE Pitch", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "Pitch"); }, 1, true, -1, -1,
+       "", false, "46304"},
+      {"GETVALUE of no value", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "NoSuchValue"); }, 1,
+       true, -1, -1, "46304"},
       {"GETVALUE AudioFormat", [](uint16_t c, uint16_t id) { return GetValuePackage(c, id, "AudioFormat"); }, 1},
       Transcription("Hello world."),
       Transcription("Is it raining? Yes."),
@@ -179,22 +192,22 @@ inline const std::vector<anInertRequest> &InertRequests() {
       Transcription("\\!uSf The river bank is green."),
       {"SETVALUE Speed as it is", [](uint16_t c, uint16_t id) { return SetValuePackage(c, id, "Speed", "1.0"); },
        1},
-      RefusedValue("Speed", "fast", 0),
-      RefusedValue("Speed", "", 0),
-      RefusedValue("Speed", " ", 0),
+      RefusedValue("Speed", "fast", 0, "46136"),
+      RefusedValue("Speed", "", 0, "46136"),
+      RefusedValue("Speed", " ", 0, "46136"),
       RefusedValue("Speed", "-1", 0, "46135"),
-      RefusedValue("Speed", "0x10", 0),
-      RefusedValue("Pitch", "1e40", 1, "27136"),
-      SetThenGet("Pitch", "97.30", 1, 0),
-      SetThenGet("Pitch", "9.73e1", 1, 0),
+      RefusedValue("Speed", "0x10", 0, "46136"),
+      RefusedValue("Pitch", "1e40", 1, "27136 46117", "46146 46304"),
+      SetThenGet("Pitch", "97.30", 1, 0, "", "46146 46304"),
+      SetThenGet("Pitch", "9.73e1", 1, 0, "", "46146 46304"),
       SetThenGet("Speed", "1", 0, 0),
       FormatAsItIs(),
-      RefusedValue("Pitch", "639.99", 1, "27138"),
-      RefusedValue("Pitch", "0.004", 1, "46135"),
-      RefusedValue("Pitch", "0", 1, "46135"),
+      RefusedValue("Pitch", "639.99", 1, "27138 46117", "46146 46304"),
+      RefusedValue("Pitch", "0.004", 1, "46135", "46135 46304"),
+      RefusedValue("Pitch", "0", 1, "46135", "46135 46304"),
       RefusedValue("Speed", "0.009", 0, "46135"),
-      RefusedValue("Volume", "8.5", 2),
-      RefusedValue("Volume", "0.5", 2),
+      RefusedValue("Volume", "8.5", 2, "10061 46304"),
+      RefusedValue("Volume", "0.5", 2, "10061 46304"),
       noEncoder(0x41200000),
       noEncoder(0x11100000),
       noEncoder(0x21100000),
@@ -214,11 +227,13 @@ inline const std::vector<anInertRequest> &InertRequests() {
        0, false},
       {"GETINFO", [](uint16_t c, uint16_t id) { return CommandStringPackage(0, CommandLine(c, "getinfo"), id); }},
       {"text for a channel not open",
-       [](uint16_t, uint16_t id) { return TextPackage(absentChannel, "Good morning.", id); }},
+       [](uint16_t, uint16_t id) { return TextPackage(absentChannel, "Good morning.", id); }, 0, true, -1, -1,
+       "46203"},
       {"GETVALUE for a channel not open",
-       [](uint16_t, uint16_t id) { return GetValuePackage(absentChannel, id, "Speed"); }},
+       [](uint16_t, uint16_t id) { return GetValuePackage(absentChannel, id, "Speed"); }, 0, true, -1, -1, "46203"},
       {"DISCARDSPEECH for a channel not open",
-       [](uint16_t, uint16_t id) { return CommandPackage(absentChannel, discardSpeechCommandId, id); }},
+       [](uint16_t, uint16_t id) { return CommandPackage(absentChannel, discardSpeechCommandId, id); }, 0, true, -1,
+       -1, "46203"},
       {"CLOSE for a channel not open",
        [](uint16_t, uint16_t id) { return CommandPackage(absentChannel, closeCommandId, id); }},
       {"PAUSE for a channel not open",

@@ -125,6 +125,12 @@ inline anEngineControlPacket *TestFrontEndControl(aModuleParameterBlock *data, a
   case ECC_SetReferenceFrequency:
     block->referenceFrequency = packet->realValue();
     break;
+  case ECC_GetSpeechRate:
+    packet->setRealValue(block->speechRate);
+    break;
+  case ECC_GetReferenceFrequency:
+    packet->setRealValue(block->referenceFrequency);
+    break;
   case ECC_ClearTextBuffer:
     block->heldText.clear();
     break;

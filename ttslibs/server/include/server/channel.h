@@ -50,6 +50,7 @@ class aSpeakerParametersPacket;
 class aTTSTree;
 class aWaveSyntPacket;
 struct aSpeakerParameterBlock;
+struct aValueCheck;
 
 // What a step does (determineNextAction, processStep).
 enum aChannelAction : int {
@@ -181,7 +182,12 @@ public:
   bool sendFontEndControl(uint16_t channelId, uint16_t &moduleId, anEngineControlCommand command, float value);
   bool setStartingVoice(const aSpeakerParameterBlock &voice);
   // Rate, or maximumSpeechRate with a Warning (46139) when it is above.
-  float clippedSpeechRate(float rate);
+  float clippedSpeechRate(double rate);
+  // A SETVALUE of one of the values passed on (Pitch, Speed, Volume,
+  // AudioFormat): checked by its owner, or by the channel where no module
+  // owns it, and applied unless the owner already holds it. False when
+  // refused, with its message.
+  bool applyValue(const std::string &name, const std::string &value, const aValueCheck &check, uint16_t channelId, uint16_t &moduleId);
 
   // --- Requests (channel_requests.cpp); none deletes its request.
   bool processGetValuePacket(const aChannelGetValuePacket &request);
@@ -270,6 +276,8 @@ private:
   bool sendSetting(aModule *module, anEngineControlPacket &packet, const aMessage &noModule,
                    const aMessage &noControl, uint16_t *moduleId);
   uint32_t askModule(aModule *module, anEngineControlCommand command);
+  // The real value the front end reports for a query; none when it reports none.
+  std::optional<float> askFrontEnd(anEngineControlCommand command);
   std::unique_ptr<aTranscriptionModules> makeTranscriptionModules();
   // One sentence; true when the transcription is done (or failed).
   bool transcriptionRound(aTranscriptionModules &copies, aTranscription &work);
@@ -359,10 +367,13 @@ struct aValueCheck {
 aValueCheck CheckValue(const std::string &name, const std::string &value);
 // What the channel checks itself, where no module does: a Pitch that would
 // be line value 0 (the front end checks the rest against its voice's lines,
-// 27136-27138); Speed from the fastest rate up (above maximumSpeechRate it
-// is clipped, with a Warning); Volume from 0 to the loudest, on a channel
-// without a synthesis module (one checks its own, wavesynt 48010, or takes
-// none).
+// 27136-27138; without a front end the channel takes line values 1 to
+// 65535); Speed from the fastest rate up, any finite rate (above
+// maximumSpeechRate it is clipped, with a Warning); Volume from 0 to the
+// loudest, on a channel without a synthesis module (one checks its own,
+// wavesynt 48010, or takes none); an AudioFormat of an encoding the
+// synthesizers write and a rate above 0, on a channel without a synthesis
+// module (one takes only the rate it makes, and checks the encoding).
 constexpr float fastestSpeechRate = 0.01f;
 constexpr float loudestVolume = 8.0f;
 
