@@ -140,12 +140,11 @@ def f_sign_after(r, i):
 
 
 def f_signed_money(r, i):
-    """A minus before the currency sign (or a plus), after it, or before an amount whose sign follows it:
-    "-$5", "−£5.50", "+€3", "$-15.49", "$−.50", "-1,000.29 €", "−20$"."""
+    """A minus before the currency sign (or a plus), after it, or before an amount whose sign follows it (or a
+    plus): "-$5", "−£5.50", "+€3", "$-15.49", "£−.50", "¥-300", "-1,000.29 €", "−20$", "+1000$"."""
     place = ["before the sign", "after the sign", "before the amount"][step(i, 3)]
-    sign = r.choice(["$", "€"] if place == "before the amount" else ["$"] if place == "after the sign" else
-                    ["$", "£", "€", "¥"])
-    mark = r.choice(MINUS + (["+"] if place == "before the sign" else []))
+    sign = r.choice(["$", "€"] if place == "before the amount" else ["$", "£", "€", "¥"])
+    mark = r.choice(MINUS + (["+"] if place != "after the sign" else []))
     a, c = money_amount(r, i), 0 if sign == "¥" else r.choice([0, r.randint(1, 99)])
     if place == "before the amount" or sign == "¥":
         a = a or 1

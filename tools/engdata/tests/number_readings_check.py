@@ -8,7 +8,7 @@ with and without group separators, exact powers and all-zero groups at
 every scale, decimals, signs, money in dollars, pounds, euros and yen with
 cents, pence and scale words and with the sign before or after the amount,
 money with a minus (the hyphen or the minus sign) before its sign, after
-the dollar sign or before an amount whose sign follows it, or a plus,
+it or before an amount whose sign follows it, or a plus before either,
 percentages, ordinals, fractions alone and in sums, ranges and fixed pairs,
 sums alone and after a verb that asks for one, clock times in their common
 writings, dates, dates after a day's name, telephone numbers in American and

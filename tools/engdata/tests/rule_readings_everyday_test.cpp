@@ -65,6 +65,19 @@ TEST_F(EverydayReadingsTest, AmountsInARangeOrBelowZero) {
       {"It cost -1000$ today.", "it cost minus one thousand dollars today ."},
       {"It cost $-0.50 today.", "it cost minus fifty cents today ."},
       {"It cost $-.01 today.", "it cost minus one cent today ."},
+      // A minus after the other signs (the euro sign reaches the rules as " EUR ").
+      {"It cost \xA3" "-5 today.", "it cost minus five pounds today ."},
+      {"It cost \xA3" "-5.50 today.", "it cost minus five pounds fifty today ."},
+      {"It cost \xA3" "-.50 today.", "it cost minus fifty pence today ."},
+      {"It cost \xA5" "-300 today.", "it cost minus three hundred yen today ."},
+      {"It cost EUR -3 today.", "it cost minus three euros today ."},
+      {"It cost EUR -0.99 today.", "it cost minus ninety nine cents today ."},
+      // A plus before an amount whose sign follows it, four digits or a long run.
+      {"It cost +1000$ today.", "it cost plus one thousand dollars today ."},
+      {"It cost +1000.50$ today.", "it cost plus one thousand dollars and fifty cents today ."},
+      {"It cost +2,000 EUR today.", "it cost plus two thousand euros today ."},
+      {"It cost +333000899 EUR today.",
+       "it cost plus three hundred thirty three million eight hundred ninety nine euros today ."},
       {"The change was -1734 points.", "the change was minus one thousand seven hundred thirty four points ."},
       // A minus opening a line close to the euro sign; spaced, a bullet.
       {"Totals\n- EUR 46\nThat is all.", "totals minus forty six euros That is all ."},
