@@ -160,21 +160,23 @@ def protection(record):
 
 
 def mount(kind, folder, own, size):
-    """A file system of size bytes on folder: "tmpfs", or "ext2" (an image in
-    own, by loop) for the chattr flags. None when mounted; else why not."""
+    """A file system of size bytes on folder: "tmpfs", or a disk's ("ext2"
+    for the chattr flags, "ext4" for its own times: an image in own, by
+    loop). None when mounted; else why not."""
     if not outputs_seal.sealed():
         return "not root in a sealed machine"
     if kind == "tmpfs":
         command = ["mount", "-t", "tmpfs", "-o", "size=%d,mode=755" % size, "tmpfs", folder]
     else:
-        if not shutil.which("mkfs.ext2"):
-            return "no mkfs.ext2 (e2fsprogs)"
-        image = tempfile.mkstemp(dir=own, suffix=".ext2")
+        maker = "mkfs." + kind
+        if not shutil.which(maker):
+            return "no %s (e2fsprogs)" % maker
+        image = tempfile.mkstemp(dir=own, suffix="." + kind)
         os.ftruncate(image[0], size)
         os.close(image[0])
-        made = subprocess.run(["mkfs.ext2", "-q", "-F", "-m", "0", image[1]], capture_output=True)
+        made = subprocess.run([maker, "-q", "-F", "-m", "0", image[1]], capture_output=True)
         if made.returncode != 0:
-            return "mkfs.ext2 failed: %s" % made.stderr.decode(errors="replace").strip()
+            return "%s failed: %s" % (maker, made.stderr.decode(errors="replace").strip())
         command = ["mount", "-o", "loop", image[1], folder]
     done = subprocess.run(command, capture_output=True)
     return None if done.returncode == 0 else "cannot mount %s: %s" % (kind, done.stderr.decode(errors="replace"))
