@@ -92,7 +92,7 @@ def seal(own):
     if os.environ[MARK] == os.readlink("/proc/self/ns/mnt"):
         return "not in a mount namespace of its own"
     table = mount_table()
-    table.setdefault("/tmp", ("tmpfs", ["rw"]))
+    table["/tmp"] = ("tmpfs", ["rw"])  # fresh whatever it is: the scratch trees go there
     points = sorted(table, key=lambda p: (p.count("/") if p != "/" else 0, p))
     fds = {}
     try:
