@@ -38,8 +38,12 @@ import tempfile
 import threading
 import time
 
-import outputs_record as record
-import outputs_seal
+# The interpreters' bytecode caches are no client's files: none is written
+# into the test's trees, sealed or not (a fresh clone has none yet).
+os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
+sys.dont_write_bytecode = True
+import outputs_record as record  # noqa: E402
+import outputs_seal  # noqa: E402
 
 # The test's own trees: its source, its build, its interpreter.
 UNSEALED = outputs_seal.seal([os.path.abspath(p) for p in sys.argv[1:3]] +
