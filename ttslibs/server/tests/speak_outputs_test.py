@@ -57,13 +57,16 @@ if UNSEALED:
     sys.exit(1 if IN_CI else 77)
 # The test's own files (the programs an ordinary user runs, gates, file
 # system images), left out of what is compared.
+# Every temporary file of the test's goes in the sealed /tmp, which is
+# fresh, whatever TMPDIR names (a disk's place is recorded by its changes).
+tempfile.tempdir = "/tmp"
 OWN = tempfile.mkdtemp(prefix="speak-outputs-own-")
 os.chmod(OWN, 0o755)
 atexit.register(shutil.rmtree, OWN, True)
 tempfile.tempdir = OWN
 import speak_clients_test as fixture  # noqa: E402
 from speak_clients_test import check, wav  # noqa: E402
-tempfile.tempdir = None
+tempfile.tempdir = "/tmp"
 import outputs_rows  # noqa: E402
 from outputs_rows import OLD, RATE, SETUP, make  # noqa: E402
 
