@@ -108,7 +108,11 @@ def snapshot(top, skip=(), contents=True, top_fd=None):
     for folder, folders, files, at in walk:
         folders[:] = [f for f in folders if os.path.join(folder, f) not in skip]
         for name in folders + files:
-            out[os.path.relpath(os.path.join(folder, name), top if top_fd is None else ".")] = entry(name, at, contents)
+            try:
+                out[os.path.relpath(os.path.join(folder, name), top if top_fd is None else ".")] = entry(name, at,
+                                                                                                           contents)
+            except FileNotFoundError:
+                pass  # gone meanwhile: a client still at work while the engine waits
     return out
 
 
