@@ -1,156 +1,23 @@
 """What speak_outputs_test.py records of the files about a run: every file
 and folder of a tree (its top folder too) with its content, mode, owner,
 group, extended attributes (ACLs among them), inode flags, link count and
-times of modification and change; every other place of the machine a
-process may write; and the file systems a row mounts (a full one, one that
-keeps append-only and immutable flags).
-
-As root the test runs in a mount namespace of its own, in a copy of the
-machine's mounts where each place a process may write is one the test sees
-whole (seal): every writable mount of /proc/self/mountinfo becomes either a
-fresh tmpfs (a memory file system: /tmp, /dev/shm ...) or an overlay whose
-upper layer, in the test's own memory, takes every change made below it (a
-disk's file system: /var/tmp, the home folders, the build ...); read-only
-mounts stay read-only and the kernel's own file systems (proc, sysfs,
-devtmpfs, devpts ...) stay as they are. A file any process of the run
-leaves anywhere is seen, and no other process's is. The test's own trees
-(its source, build and interpreter) are bound back where a fresh file
-system would hide them, so that it runs wherever they live.
+times of modification and change; every place of the sealed machine a
+process may write (outputs_seal.py); and the file systems a row mounts (a
+full one, one that keeps append-only and immutable flags).
 """
-import ctypes
 import fcntl
 import os
-import re
 import shutil
 import stat
 import struct
 import subprocess
-import sys
 import tempfile
+
+import outputs_seal
 
 ACL = "system.posix_acl_access"
 GET_FLAGS = 0x80086601  # FS_IOC_GETFLAGS
 APPEND_ONLY, IMMUTABLE = 0x20, 0x10
-NAMESPACE_MARK = "SPEAK_OUTPUTS_NAMESPACE"
-# The kernel's own file systems: no file of a run's is kept there.
-PSEUDO = {"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "mqueue", "securityfs", "debugfs", "tracefs",
-          "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "binfmt_misc", "autofs", "efivarfs", "nsfs",
-          "rpc_pipefs", "selinuxfs"}
-MEMORY = {"tmpfs", "ramfs"}
-MS_RDONLY, MS_REMOUNT, MS_BIND, MS_REC = 1, 32, 4096, 16384
-STAGE = "/tmp"  # the namespace's own: the sealed root and the upper layers, outside that root
-# The places recorded whole: {path in the sealed root: descriptor of what
-# holds its changes, or None for a fresh file system seen at its path}.
-PLACES = {}
-
-
-def mount_table():
-    """The writable places and the rest of /proc/self/mountinfo: {point:
-    (file system type, read-only)}, the top mount of each point."""
-    out = {}
-    with open("/proc/self/mountinfo") as f:
-        for line in f:
-            fields = line.split()
-            kind = fields[fields.index("-") + 1]
-            point = re.sub(r"\\([0-7]{3})", lambda m: chr(int(m.group(1), 8)), fields[4])
-            out[point] = (kind, "ro" in fields[5].split(","))
-    return out
-
-
-def _mount(source, target, kind=None, flags=0, data=None):
-    libc = ctypes.CDLL(None, use_errno=True)
-    if libc.mount(os.fsencode(source), os.fsencode(target), kind and kind.encode(), ctypes.c_ulong(flags),
-                  data and data.encode()) != 0:
-        raise OSError(ctypes.get_errno(), "mount %s on %s: %s" % (source, target, os.strerror(ctypes.get_errno())))
-
-
-def _below(path, point):
-    return point == "/" or path == point or path.startswith(point.rstrip("/") + "/")
-
-
-def seal(own):
-    """Runs this test again in a mount namespace of its own, sealed as the
-    module's docstring says (root only; the mounts end with it); own: the
-    test's trees. None when sealed; else why not."""
-    if os.geteuid() != 0:
-        return "not root"
-    if os.environ.get(NAMESPACE_MARK) is None:
-        if shutil.which("unshare") and subprocess.run(["unshare", "-m", "true"], capture_output=True).returncode == 0:
-            os.environ[NAMESPACE_MARK] = os.readlink("/proc/self/ns/mnt")
-            sys.stdout.flush()
-            os.execvp("unshare", ["unshare", "-m", "--propagation", "private", sys.executable] + sys.argv)
-        return "no mount namespaces (unshare -m)"
-    # Never over the machine's own mounts: only in the namespace made for
-    # the test, apart from the one it was started in.
-    if os.environ[NAMESPACE_MARK] in (os.readlink("/proc/self/ns/mnt"), "own /tmp"):
-        return "not in a mount namespace of its own"
-    table = mount_table()
-    trees = {path: os.open(path, os.O_PATH | os.O_DIRECTORY) for path in sorted(set(own)) if os.path.isdir(path)}
-    try:
-        _mount("tmpfs", STAGE, "tmpfs", 0, "mode=700,size=1g")
-        root = os.path.join(STAGE, "root")
-        os.mkdir(root)
-        layers = []
-
-        def overlay(point, target):
-            upper, work = (os.path.join(STAGE, "%s%d" % (n, len(layers))) for n in ("upper", "work"))
-            os.mkdir(upper)
-            os.mkdir(work)
-            _mount("overlay", target, "overlay", 0, "lowerdir=%s,upperdir=%s,workdir=%s" % (
-                point.replace("\\", "\\\\").replace(",", "\\,").replace(":", "\\:"), upper, work))
-            layers.append(upper)
-            PLACES[point] = upper
-
-        fresh = {"/tmp"}
-        overlay("/", root)
-        kernel = []  # proc and sysfs: everything below them is theirs
-        for point in sorted(table, key=lambda p: (p.count("/"), p)):
-            kind, read_only = table[point]
-            target = root + point
-            if point in ("/", "/tmp") or any(_below(point, k) for k in kernel) or not os.path.isdir(target):
-                continue
-            if kind in PSEUDO:
-                _mount(point, target, None, MS_BIND | (MS_REC if kind in ("proc", "sysfs") else 0))
-                if kind in ("proc", "sysfs"):
-                    kernel.append(point)
-            elif read_only:
-                _mount(point, target, None, MS_BIND)
-                _mount(point, target, None, MS_BIND | MS_REMOUNT | MS_RDONLY)
-            elif kind in MEMORY:
-                status = os.stat(point)
-                _mount("tmpfs", target, "tmpfs", 0, "mode=%o,uid=%d,gid=%d" % (
-                    stat.S_IMODE(status.st_mode), status.st_uid, status.st_gid))
-                fresh.add(point)
-            else:
-                overlay(point, target)
-        _mount("tmpfs", root + "/tmp", "tmpfs", 0, "mode=1777,size=512m")
-        # The test's own trees, where a fresh file system hides them.
-        for path, fd in trees.items():
-            if any(_below(path, p) for p in fresh) and not any(_below(path, t) for t in BOUND):
-                os.makedirs(root + path, exist_ok=True)
-                _mount("/proc/self/fd/%d" % fd, root + path, None, MS_BIND | MS_REC)
-                BOUND.append(path)
-        for point, upper in list(PLACES.items()):
-            PLACES[point] = os.open(upper, os.O_RDONLY | os.O_DIRECTORY)
-        PLACES.update({point: None for point in fresh})
-        here = os.getcwd()
-        os.chroot(root)
-        os.chdir(here if os.path.isdir(here) else "/")
-    except OSError as error:
-        # What was mounted goes (the stage hides /tmp), the namespace stays.
-        ctypes.CDLL(None, use_errno=True).umount2(STAGE.encode(), 2)  # MNT_DETACH
-        PLACES.clear()
-        os.environ[NAMESPACE_MARK] = "not sealed"
-        return "cannot seal the machine: %s" % error
-    finally:
-        for fd in trees.values():
-            os.close(fd)
-    os.environ[NAMESPACE_MARK] = "own /tmp"
-    return None
-
-
-# The test's own trees bound into a fresh file system (left out of it).
-BOUND = []
 
 
 def flags_of(fd):
@@ -241,28 +108,22 @@ def snapshot(top, skip=(), contents=True, top_fd=None):
     for folder, folders, files, at in walk:
         folders[:] = [f for f in folders if os.path.join(folder, f) not in skip]
         for name in folders + files:
-            out[os.path.relpath(os.path.join(folder, name), top if top_fd is None else ".")] = entry(name, at, contents)
+            try:
+                out[os.path.relpath(os.path.join(folder, name), top if top_fd is None else ".")] = entry(name, at,
+                                                                                                           contents)
+            except FileNotFoundError:
+                pass  # gone meanwhile: a client still at work while the engine waits
     return out
 
 
-# Names a client could give a file of its own in /tmp (when /tmp is shared
-# with other processes): a temporary WAV, a script's or a library's.
-CLIENT_NAMES = re.compile(r".*\.part|tmp.*|tts.*|speak(?!-outputs-|-clients-).*|.*\.wav")
-
-
 def outside(work, own):
-    """Every place a process may write, outside work and own: every file
-    of each fresh file system, keyed by its path, and every change below
-    each overlay, keyed by its path and "(changed)" (a sealed machine);
-    else the names of the shared temporary folders a client could have
-    made."""
-    if os.environ.get(NAMESPACE_MARK) != "own /tmp":
-        return {os.path.join(folder, n): None for folder in ("/tmp", "/var/tmp", "/dev/shm") if os.path.isdir(folder)
-                for n in os.listdir(folder) if CLIENT_NAMES.fullmatch(n)}
+    """Every place of the sealed machine a process may write, outside work
+    and own: every file of each fresh file system, keyed by its path, and
+    every change below each overlay, keyed by its path and "(changed)"."""
     out = {}
-    for point, fd in PLACES.items():
+    for point, fd in outputs_seal.PLACES.items():
         if fd is None:
-            found = snapshot(point, skip=(work, own) + tuple(BOUND))
+            found = snapshot(point, skip=(work, own) + tuple(outputs_seal.OWN))
         else:
             found = snapshot(point, top_fd=fd)
         out.update({os.path.normpath(os.path.join(point, k)) + ("" if fd is None else " (changed)"): v
@@ -303,21 +164,23 @@ def protection(record):
 
 
 def mount(kind, folder, own, size):
-    """A file system of size bytes on folder: "tmpfs", or "ext2" (an image in
-    own, by loop) for the chattr flags. None when mounted; else why not."""
-    if os.environ.get(NAMESPACE_MARK) != "own /tmp":
-        return "not root in a mount namespace of the test's own"
+    """A file system of size bytes on folder: "tmpfs", or a disk's ("ext2"
+    for the chattr flags, "ext4" for its own times: an image in own, by
+    loop). None when mounted; else why not."""
+    if not outputs_seal.sealed():
+        return "not root in a sealed machine"
     if kind == "tmpfs":
         command = ["mount", "-t", "tmpfs", "-o", "size=%d,mode=755" % size, "tmpfs", folder]
     else:
-        if not shutil.which("mkfs.ext2"):
-            return "no mkfs.ext2 (e2fsprogs)"
-        image = tempfile.mkstemp(dir=own, suffix=".ext2")
+        maker = "mkfs." + kind
+        if not shutil.which(maker):
+            return "no %s (e2fsprogs)" % maker
+        image = tempfile.mkstemp(dir=own, suffix="." + kind)
         os.ftruncate(image[0], size)
         os.close(image[0])
-        made = subprocess.run(["mkfs.ext2", "-q", "-F", "-m", "0", image[1]], capture_output=True)
+        made = subprocess.run([maker, "-q", "-F", "-m", "0", image[1]], capture_output=True)
         if made.returncode != 0:
-            return "mkfs.ext2 failed: %s" % made.stderr.decode(errors="replace").strip()
+            return "%s failed: %s" % (maker, made.stderr.decode(errors="replace").strip())
         command = ["mount", "-o", "loop", image[1], folder]
     done = subprocess.run(command, capture_output=True)
     return None if done.returncode == 0 else "cannot mount %s: %s" % (kind, done.stderr.decode(errors="replace"))

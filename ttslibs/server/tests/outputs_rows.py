@@ -6,7 +6,7 @@ A row's keys: label; args (after TTS SETUP_DIR SETUP_FILE RATE); outs
 what an Exactly or a Spoken says); status (or a tuple of those allowed);
 error (a part of a failure's lines: the standard error's, the standard
 output's when the standard error is stderr_file, an OUT); make (the tree's files), mounts
-({folder: (kind, size)}: "tmpfs" or "ext2"), flags ({name: chattr's
+({folder: (kind, size)}: "tmpfs", "ext2" or "ext4"), flags ({name: chattr's
 flags}, set last); umask; as_user; mode (the stand-in engine's); engine
 ("real": the build's own); stdout_file, stderr_file and their flags (the
 stream opened as "1<>", or ">>" with O_APPEND); during (done while the
@@ -324,6 +324,10 @@ def rows(real_engine):
         {"label": "/dev/stdout on a file under a file-size limit (1<>)", "args": ["/dev/stdout", LONG_TEXT],
          "outs": {"f.wav": LONG_TEXT.encode()}, "stdout_file": "f.wav", "make": make({"f.wav": OLD}),
          "limits": {resource.RLIMIT_FSIZE: 2048}, "status": -signal.SIGXFSZ},
+        # ext4 stamps the file's times as the reservation fails: kept all the same.
+        {"label": "/dev/stdout on an ext4 file under a file-size limit (1<>)", "args": ["/dev/stdout", LONG_TEXT],
+         "outs": {"e/f.wav": LONG_TEXT.encode()}, "stdout_file": "e/f.wav", "mounts": {"e": ("ext4", 2 << 20)},
+         "make": make({"e/f.wav": OLD}), "limits": {resource.RLIMIT_FSIZE: 2048}, "status": -signal.SIGXFSZ},
         {"label": "a file on a full file system", "args": ["full/f.wav", LONG_TEXT],
          "outs": {"full/f.wav": LONG_TEXT.encode()}, "mounts": FULL, "make": FILLED, "status": 1,
          "error": "No space left on device"},

@@ -8,7 +8,9 @@ or the build's real one), data/channels and data/voices (set-up and data
 files), a set-up folder ch, a text, and the folders TMPDIR and HOME name.
 Every file and folder of the tree (its top too) is recorded before and
 after with its content, mode, owner, group, extended attributes and
-chattr flags, and so is /tmp outside it (outputs_record.py); it must hold
+chattr flags, and so is every place outside it that a process may write,
+/dev included, the machine sealed so that nothing is left on it
+(outputs_record.py, outputs_seal.py; unsealed, the test skips); it must hold
 that: only the named OUTs changed (and what the row itself moved); each
 changed OUT is the whole WAV of its text (appended to a stream opened for
 appending); a new OUT has what the shell's ">" gives it under the row's
@@ -36,24 +38,35 @@ import tempfile
 import threading
 import time
 
-import outputs_record as record
+# The interpreters' bytecode caches are no client's files: none is written
+# into the test's trees, sealed or not (a fresh clone has none yet).
+os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
+sys.dont_write_bytecode = True
+import outputs_record as record  # noqa: E402
+import outputs_seal  # noqa: E402
 
 # The test's own trees: its source, its build, its interpreter.
-SEALED = record.seal([os.path.abspath(p) for p in sys.argv[1:3]] +
-                     [os.path.dirname(os.path.abspath(__file__)), sys.prefix, sys.base_prefix,
-                      os.path.dirname(os.path.realpath(sys.executable))])
-if SEALED:
-    print("the machine is not sealed (%s): only names a client could make in the shared temporary folders are "
-          "compared outside the tree" % SEALED)
+UNSEALED = outputs_seal.seal([os.path.abspath(p) for p in sys.argv[1:3]] +
+                             [os.path.dirname(os.path.abspath(__file__)), sys.prefix, sys.base_prefix,
+                              os.path.dirname(os.path.realpath(sys.executable))])
+if UNSEALED:
+    # Unsealed, a client's stray file would go unseen and stay behind; CI
+    # seals (as root), so there a skip would hide every row.
+    IN_CI = os.environ.get("CI", "false") not in ("", "0", "false")
+    print("the machine cannot be sealed (%s): %s" % (UNSEALED, "FAILED in CI" if IN_CI else "skipped"))
+    sys.exit(1 if IN_CI else 77)
 # The test's own files (the programs an ordinary user runs, gates, file
 # system images), left out of what is compared.
+# Every temporary file of the test's goes in the sealed /tmp, which is
+# fresh, whatever TMPDIR names (a disk's place is recorded by its changes).
+tempfile.tempdir = "/tmp"
 OWN = tempfile.mkdtemp(prefix="speak-outputs-own-")
 os.chmod(OWN, 0o755)
 atexit.register(shutil.rmtree, OWN, True)
 tempfile.tempdir = OWN
 import speak_clients_test as fixture  # noqa: E402
 from speak_clients_test import check, wav  # noqa: E402
-tempfile.tempdir = None
+tempfile.tempdir = "/tmp"
 import outputs_rows  # noqa: E402
 from outputs_rows import OLD, RATE, SETUP, make  # noqa: E402
 
@@ -87,7 +100,7 @@ def scratch(programs=fixture.PROGRAMS):
 
 
 def recorded(work, contents=True):
-    """The tree and /tmp about it."""
+    """The tree and every writable place about it."""
     out = record.snapshot(work, contents=contents)
     out.update(record.outside(work, OWN))
     return out
@@ -287,7 +300,10 @@ def run_row(row):
             written, old = after.get(name), before.get(name)
             if written is None or not whole_wav(text, written[0]):
                 whole = False
-                check(written == old, "%s: %s neither kept nor written whole: %r" % (where, name, str(written)[:100]))
+                # Kept: its content and protections; its times are the file
+                # system's (ext4 stamps a reservation that fails, tmpfs not).
+                check(record.untimed(written) == record.untimed(old), "%s: %s neither kept nor written whole: %r" %
+                      (where, name, str(written)[:100]))
             elif old is None and shell.get(name) is not None:
                 check(record.protection(written) == shell[name], "%s: %s made as %r, where the shell's > makes %r" %
                       (where, name, record.protection(written), shell[name]))
