@@ -57,11 +57,11 @@ def units(build, pattern, plain):
         for file in files:
             if not re.search(pattern, file):
                 continue
-            arguments = alone(entry["command"], source, file)
-            key = tuple(arguments)
-            if key not in seen:
-                seen.add(key)
-                yield file, entry["directory"], arguments
+            # Once a file, though several programs compile it (the fuzz
+            # targets' driver).
+            if file not in seen:
+                seen.add(file)
+                yield file, entry["directory"], alone(entry["command"], source, file)
 
 
 def compile_one(unit):
