@@ -106,7 +106,9 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
   cmake --build build/tsan -j "$jobs" --target server_tests oslayer_tests reslpccs_tests tts
   rm -rf build/tsan/gtest-results
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-  tsan_run() { gtest_run "build/tsan/$(basename "$1").log" . "$@"; }
+  # This build has no voice data: its voice tests skip here (they run under
+  # the other sanitizers, and the skips are checked at the end).
+  tsan_run() { TTS_REQUIRE_TEST_DATA=0 gtest_run "build/tsan/$(basename "$1").log" . "$@"; }
   tsan_run build/tsan/ttslibs/server/server_tests \
     --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*:ServerLoop*:StepGate*:EngineSilentClient*:*EngineRequestOrder*:*RequestsSentWithExit*:*EngineTranscriptionDuringSpeech*:*EngineRequestDuringSpeech*:EngineInertRequest*:*EngineTranscriptionTest*:*EngineLongTranscription*:*EngineCutSpeech*:*EngineValues*:*EngineRequestBeforePause*:*EngineTranscriptionInProgress*:*EngineValueOwners*:*EngineSameValue*'
   tsan_run build/tsan/genlibs/oslayer/oslayer_tests --gtest_filter='ManualResetEvent*:OSThread*'
