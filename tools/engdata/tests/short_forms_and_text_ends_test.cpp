@@ -11,7 +11,6 @@
 
 #include "kit_words.h"
 #include "rule_reading_fixture.h"
-#include "testdata/test_data.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ TEST_F(ShortFormsAndTextEndsTest, AShortWeekdayOpeningALineBeforeADateIsTheDay) 
 // With the kit's dictionary, which keeps "ME" and "IL" from the abbreviation
 // table's expansions: the state a code names only before a ZIP code.
 TEST(ShortFormsInTheKitTest, AStateCodeBeforeAZipCodeIsTheState) {
-  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   const std::pair<const char *, const char *> cases[] = {
