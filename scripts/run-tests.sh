@@ -3,16 +3,21 @@
 # (scripts/run-engine.sh: a Release build file by file with the default
 # compiler, warnings as errors) and checks its WAV files; builds everything
 # with AddressSanitizer and UndefinedBehaviorSanitizer (clang, so that the
-# fuzz targets are coverage-guided; the test and fuzz headers also compiled
-# alone, the libraries' own being compiled file by file by the main job's
-# build) and runs every test, fuzz targets included; then the threaded
-# server and channel tests under ThreadSanitizer (TTS_TSAN=0 skips that
-# pass); then, in the main job's Release build, the clients' tests and every
-# test that skipped itself under the sanitizers (TTS_RELEASE=0 skips the
-# main job and that pass).
+# fuzz targets are coverage-guided), compiles each test file of its unity
+# batches alone, as the default build compiles it (the libraries' files are
+# compiled so by the main job's build, each fuzz target's by this one), and
+# runs every test, fuzz targets included;
+# then the threaded server and channel tests under ThreadSanitizer
+# (TTS_TSAN=0 skips that pass); then, in the main job's Release build, the
+# clients' tests and every test that skipped itself under the sanitizers,
+# and the benchmarks' files compiled alone (TTS_RELEASE=0 skips the main
+# job and that pass). The tests require the data the build makes, and a
+# test that skipped in every configuration that ran it fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# A test whose data is missing fails, naming it, instead of skipping.
+export TTS_REQUIRE_TEST_DATA=1
 
 jobs=$(nproc)
 # Each step's time, wall-clock and of the processor (its programs' user and
@@ -26,12 +31,13 @@ step_done() {
   echo "time: $1: $(( SECONDS - step_wall )) s, $(( (now - step_ticks) / ticks )) s of processor time"
   step_wall=$SECONDS step_ticks=$now
 }
-# Runs a test program in DIR, its output kept in LOG, and counts the tests
-# it passed.
+# Runs a test program in DIR, its output kept in LOG and its results in
+# LOG's folder's gtest-results, and counts the tests it passed.
 gtest_run() {
-  local log=$1 dir=$2 n
+  local log=$1 dir=$2 n xml
   shift 2
-  (cd "$dir" && "$@") | tee "$log"
+  xml="$PWD/$(dirname "$log")/gtest-results/$(basename "$1").xml"
+  (cd "$dir" && GTEST_OUTPUT="xml:$xml" "$@") | tee "$log"
   n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -1)
   total=$(( total + ${n:-0} ))
 }
@@ -53,9 +59,14 @@ fi
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE=ON -DTTS_BUILD_BENCHMARKS=OFF \
   -DTTS_PRECOMPILE_HEADERS=ON -DTTS_TEST_SHARD_FILES=2 -DTTS_UNITY_BUILD=ON \
-  -DTTS_CHECK_HEADERS=ON -DTTS_CHECK_HEADERS_IN="tests;fuzz" "$data_from" ${TTS_CMAKE_ARGS:-} >/dev/null
+  -DTTS_CHECK_HEADERS=OFF "$data_from" ${TTS_CMAKE_ARGS:-} >/dev/null
 cmake --build build/sanitize -j "$jobs"
 step_done "sanitizer build"
+# The default build compiles the test files one by one: each alone, as its
+# batch compiles it, so that none leans on what a batch mate included (a
+# test or fuzz header is compiled so within each file that includes it).
+python3 scripts/compile-alone.py -j "$jobs" build/sanitize '/tests/'
+step_done "test files alone"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -74,7 +85,8 @@ fi
 # Longest tests first: ctest orders by the costs it recorded in earlier
 # runs of the same build folder.
 rm -rf build/sanitize/gtest-results
-ctest --test-dir build/sanitize --output-on-failure -j "$jobs" | tee build/sanitize/ctest.log
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs" \
+  --output-junit "$PWD/build/sanitize/ctest-results.xml" | tee build/sanitize/ctest.log
 # The test programs run in shards: count their tests one by one, and each
 # fuzz target as one.
 total=$(( total + fuzz_targets ))
@@ -92,8 +104,11 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
     -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE_THREAD=ON -DTTS_BUILD_BENCHMARKS=OFF -DTTS_UNITY_BUILD=ON \
     ${TTS_CMAKE_ARGS:-} >/dev/null
   cmake --build build/tsan -j "$jobs" --target server_tests oslayer_tests reslpccs_tests tts
+  rm -rf build/tsan/gtest-results
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-  tsan_run() { gtest_run "build/tsan/$(basename "$1").log" . "$@"; }
+  # This build has no voice data: its voice tests skip here (they run under
+  # the other sanitizers, and the skips are checked at the end).
+  tsan_run() { TTS_REQUIRE_TEST_DATA=0 gtest_run "build/tsan/$(basename "$1").log" . "$@"; }
   tsan_run build/tsan/ttslibs/server/server_tests \
     --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*:ServerLoop*:StepGate*:EngineSilentClient*:*EngineRequestOrder*:*RequestsSentWithExit*:*EngineTranscriptionDuringSpeech*:*EngineRequestDuringSpeech*:EngineInertRequest*:*EngineTranscriptionTest*:*EngineLongTranscription*:*EngineCutSpeech*:*EngineValues*:*EngineRequestBeforePause*:*EngineTranscriptionInProgress*:*EngineValueOwners*:*EngineSameValue*:*EngineRequestFlood*:*EngineVariableBound*:*EngineValueEffect*threaded:*EngineUnownedValue*threaded'
   tsan_run build/tsan/genlibs/oslayer/oslayer_tests --gtest_filter='ManualResetEvent*:OSThread*'
@@ -106,13 +121,15 @@ if [ "${TTS_RELEASE:-1}" = "1" ]; then
   # In that Release build: the clients' tables, whose descriptor and memory
   # limit rows the sanitizers cannot run, and every test program's tests
   # that skipped themselves under the sanitizers.
-  cmake -S . -B build/release -DTTS_BUILD_TESTS=ON -DTTS_PRECOMPILE_HEADERS=ON >/dev/null
-  skipped=$(python3 scripts/sanitizer-skips.py build/sanitize/gtest-results)
+  cmake -S . -B build/release -DTTS_BUILD_TESTS=ON -DTTS_PRECOMPILE_HEADERS=ON -DTTS_BUILD_BENCHMARKS=ON >/dev/null
+  skipped=$(python3 scripts/test-skips.py sanitized build/sanitize/gtest-results)
   programs=$(printf '%s\n' "$skipped" | awk 'NF { print $1 }')
   # shellcheck disable=SC2086
   cmake --build build/release -j "$jobs" --target itadata_measure $programs
+  rm -rf build/release/gtest-results
   ctest --test-dir build/release --output-on-failure -j "$jobs" \
-    -R '^server\.(speak_clients|speak_outputs)$' | tee build/release/ctest.log
+    -R '^server\.(speak_clients|speak_outputs)$' --output-junit "$PWD/build/release/ctest-results.xml" |
+    tee build/release/ctest.log
   n=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' build/release/ctest.log)
   total=$(( total + ${n:-0} ))
   while read -r program filter; do
@@ -120,7 +137,14 @@ if [ "${TTS_RELEASE:-1}" = "1" ]; then
     path=$(find build/release -name "$program" -type f -perm -u+x | head -1)
     gtest_run "build/release/$program.log" "$(dirname "$path")" "./$program" --gtest_filter="$filter"
   done <<< "$skipped"
+  # The benchmarks, which no other build compiles, and the fuzz targets'
+  # replay driver (clang links libFuzzer instead): each file alone.
+  python3 scripts/compile-alone.py --plain -j "$jobs" build/release '/bench/|/cmake/fuzz_driver\.cpp$'
   step_done "Release tests"
+  # A check that skips wherever it runs cannot fail.
+  python3 scripts/test-skips.py everywhere build/sanitize/gtest-results build/sanitize/ctest-results.xml \
+    build/release/gtest-results build/release/ctest-results.xml \
+    $( [ "${TTS_TSAN:-1}" = "1" ] && echo build/tsan/gtest-results )
 fi
 # Every step above stops the script on a failure, so all that ran passed.
 echo "tests: ${total} passed, 0 failed"

@@ -8,6 +8,8 @@ set -eu
 cmake=$1 build=$2 source=$3
 if [ ! -f "$build/data/voices/kal11usenm.inv" ] || [ ! -f "$build/data/languages/engusg/xengusg.cache" ]; then
   echo "the build generated no voice data"
+  # The test script requires the data: a skip there would pass unchecked.
+  [ "${TTS_REQUIRE_TEST_DATA:-}" = 1 ] && exit 1
   exit 77
 fi
 work=$(mktemp -d)

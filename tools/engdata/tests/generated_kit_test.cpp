@@ -16,6 +16,7 @@
 #include "common/tree/tts_tree.h"
 #include "engdata/american_pronunciation.h"
 #include "engdata/cmu_lexicon.h"
+#include "testdata/test_data.h"
 #include "engdata/contraction_entries.h"
 #include "engdata/kit_front_end.h"
 #include "engdata/letter_rules.h"
@@ -53,7 +54,7 @@ struct aKitSentence : aTestTagger {
 };
 
 TEST(GeneratedKitTest, TaggerTellsTheVerbFromTheNoun) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.disamb.unc")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/xengusg.disamb.unc")) GTEST_SKIP() << "no generated kit";
   aKitSentence sentence;
   EXPECT_EQ(sentence.tag({"They", "lead", "the", "way", "."}), "They/PPSS lead/VB the/AT way/NN ./.");
   // The corpus has "burst" as a noun most often; the point is the metal.
@@ -63,7 +64,7 @@ TEST(GeneratedKitTest, TaggerTellsTheVerbFromTheNoun) {
 
 TEST(GeneratedKitTest, SupplementalDictionaryHoldsTheCommonWords) {
   const std::string path = theGeneratedKit + "/xengusg.cache";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(path)) GTEST_SKIP() << "no generated kit";
   std::ifstream in(path, std::ios::binary);
   std::map<std::string, std::string> untagged;
   size_t entries = 0;
@@ -84,7 +85,7 @@ TEST(GeneratedKitTest, SupplementalDictionaryHoldsTheCommonWords) {
 // sentences are tagged, and the common words come from the supplemental
 // dictionary.
 TEST(GeneratedKitTest, FrontEndReadsCommonWordsFromTheDictionary) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4800000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   EXPECT_LT(run.messages.highestSeverity(), errorSeverity) << ::testing::PrintToString(run.numbers());
@@ -117,7 +118,7 @@ TEST(GeneratedKitTest, FrontEndReadsCommonWordsFromTheDictionary) {
 // The learned rules through the engine: a consonant followed by "h" is one
 // sound (or "gh" none), never an "h" of its own.
 TEST(GeneratedKitTest, LetterRulesSayTheDigraphs) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   anEnglishSetupRun run({"-dd", theGeneratedKit});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   const struct {
@@ -147,7 +148,7 @@ TEST(GeneratedKitTest, LetterRulesSayTheDigraphs) {
 // capital ("bereal" b-er-, "zothub" with "th"); a word the dictionary holds
 // as written stays whole.
 TEST(GeneratedKitTest, InnerCapitalsPartAWordTheDictionaryLacks) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x4000000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   anEnglishFrontEnd &frontEnd = *run.frontEnd();
@@ -180,7 +181,7 @@ TEST(GeneratedKitTest, InnerCapitalsPartAWordTheDictionaryLacks) {
 
 // A doubled x is said once, the second x read with what follows it.
 TEST(GeneratedKitTest, LetterRulesSayADoubledXOnce) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   anEnglishSetupRun run({"-dd", theGeneratedKit});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   const struct {
@@ -198,7 +199,7 @@ TEST(GeneratedKitTest, LetterRulesSayADoubledXOnce) {
 // the build's measuring kit leaves tenth 9 out (these words are of it).
 TEST(GeneratedKitTest, ShippedStemsHoldTheMeasuredTenth) {
   const std::string measuringKit = TTS_BINARY_DIR "/tools/engdata/measuring_kit";
-  if (!std::filesystem::exists(theGeneratedKit + "/yengusg.dict_ci")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/yengusg.dict_ci")) GTEST_SKIP() << "no generated kit";
   const auto stemsOf = [](const std::string &Kit) {
     std::ifstream in(Kit + "/yengusg.dict_ci", std::ios::binary);
     std::set<std::string> stems;
@@ -222,7 +223,7 @@ TEST(GeneratedKitTest, ShippedStemsHoldTheMeasuredTenth) {
 // A plural the lexicon lacks, of a stem the pronouncer's dictionary has:
 // the cascade asks the pronouncer before the letter rules.
 TEST(GeneratedKitTest, PronouncerBuildsAPluralTheDictionaryLacks) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x800000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   anEnglishFrontEnd &frontEnd = *run.frontEnd();
@@ -239,7 +240,7 @@ TEST(GeneratedKitTest, PronouncerBuildsAPluralTheDictionaryLacks) {
 // compounds ("run" + "time", a letter by its name before "book" and
 // "box"), each stressed on its first part.
 TEST(GeneratedKitTest, PronouncerJoinsShortCompoundPartsTheLexiconShows) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x800000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   const std::string trace = PronunciationTrace(*run.frontEnd(), "Runtime, ebooks and an xbox.");
@@ -254,7 +255,7 @@ TEST(GeneratedKitTest, PronouncerJoinsShortCompoundPartsTheLexiconShows) {
 // is, not rebuilt on a rhyming dictionary word that loses its letters'
 // sounds ("Panettone" as "p'Antw^n").
 TEST(GeneratedKitTest, ANameThePronouncerCannotBuildIsSaidAsTheBareWord) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   std::string failure;
   const auto kit = aKitFrontEnd::SetUp(theGeneratedKit, failure);
   ASSERT_NE(kit, nullptr) << failure;
@@ -292,7 +293,7 @@ TEST(GeneratedKitTest, ANamesEndingMeetsItsStemAsAWordsDoes) {
     }
   };
   const std::string measuringKit = TTS_BINARY_DIR "/tools/engdata/measuring_kit";
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   check(theGeneratedKit, {{"espressos", "espresOz"}, {"jukeboxes", "JUkboksiz"}, {"goosed", "gUst"}});
   // Words of the measuring kit's held-out tenth.
   if (std::filesystem::exists(measuringKit + "/xengusg.phondef"))
@@ -307,7 +308,7 @@ TEST(GeneratedKitTest, ANamesEndingMeetsItsStemAsAWordsDoes) {
 // its tenth, so the pronouncer builds them.
 TEST(GeneratedKitTest, AWordIsSaidAlikeWhateverTheWordBefore) {
   const std::string measuringKit = TTS_BINARY_DIR "/tools/engdata/measuring_kit";
-  if (!std::filesystem::exists(measuringKit + "/xengusg.phondef")) GTEST_SKIP() << "no measuring kit";
+  if (!HasTestData(measuringKit + "/xengusg.phondef")) GTEST_SKIP() << "no measuring kit";
   std::string failure;
   const auto kit = aKitFrontEnd::SetUp(measuringKit, failure);
   ASSERT_NE(kit, nullptr) << failure;
@@ -325,7 +326,7 @@ TEST(GeneratedKitTest, AWordIsSaidAlikeWhateverTheWordBefore) {
 // Endings beyond the plural, from the rows the build derived from the
 // lexicon's word pairs: "-ness" and "-less" forms the lexicon lacks.
 TEST(GeneratedKitTest, PronouncerBuildsDerivedFormsTheDictionaryLacks) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x800000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   anEnglishFrontEnd &frontEnd = *run.frontEnd();
@@ -347,7 +348,7 @@ namespace {
 // Heteronyms in ordinary sentences: the tagger's reading, or the homograph
 // rules', reaches the pronunciation.
 TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   anEnglishSetupRun run({"-dd", theGeneratedKit, "-dfl", "0x800000"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   anEnglishFrontEnd &frontEnd = *run.frontEnd();
@@ -461,9 +462,9 @@ std::string SaidOtherwiseThanTheLexicon(anEnglishFrontEnd &FrontEnd, const aLexi
 // Every contraction of the kit (the addenda's, mended and completed) is said
 // as its entry says, stress aside; the misses are listed.
 TEST(GeneratedKitTest, ContractionsReadAsTheirEntriesSay) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(TTS_CMU_ADDENDA)) GTEST_SKIP() << "no lexicon addenda";
   std::ifstream in(TTS_CMU_ADDENDA, std::ios::binary);
-  if (!in) GTEST_SKIP() << "no lexicon addenda";
   const std::string addenda((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::vector<aCmuEntry> contractions = KitContractions(addenda);
   EXPECT_GE(contractions.size(), 50u);
@@ -482,8 +483,8 @@ TEST(GeneratedKitTest, ContractionsReadAsTheirEntriesSay) {
 // (its phones, stress aside, "|" between the readings it allows): a syllable
 // for the n of "n't" after a consonant, the full vowel of "they're".
 TEST(GeneratedKitTest, CommonContractionsAreSaidAsTheLexiconSays) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
-  if (!std::filesystem::exists(TTS_CMU_ADDENDA)) GTEST_SKIP() << "no lexicon addenda";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(TTS_CMU_ADDENDA)) GTEST_SKIP() << "no lexicon addenda";
   const aLexiconWord cases[] = {
       {"i'm", "AY M"}, {"i've", "AY V"}, {"i'll", "AY L"}, {"i'd", "AY D"}, {"you're", "Y UH R|Y UW R"},
       {"you've", "Y UW V"}, {"you'll", "Y UW L"}, {"you'd", "Y UW D"}, {"he's", "HH IY Z"}, {"he'll", "HH IY L"},
@@ -511,8 +512,8 @@ TEST(GeneratedKitTest, CommonContractionsAreSaidAsTheLexiconSays) {
 // The elisions the public lexicon writes with a leading apostrophe are said
 // as it says them, in a sentence too; a word in single quotes stays the word.
 TEST(GeneratedKitTest, ElisionsWithALeadingApostropheAreSaidAsTheLexiconSays) {
-  if (!std::filesystem::exists(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
-  if (!std::filesystem::exists(TTS_CMU_ADDENDA)) GTEST_SKIP() << "no lexicon addenda";
+  if (!HasTestData(theGeneratedKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(TTS_CMU_ADDENDA)) GTEST_SKIP() << "no lexicon addenda";
   const aLexiconWord cases[] = {
       {"'bout", "B AW T"}, {"'cause", "K AH Z"}, {"'course", "K AO R S"}, {"'em", "AH M"},   {"'gain", "G EH N"},
       {"'kay", "K EY"},    {"'round", "R AW N D"}, {"'til", "T IH L"},  {"'tis", "T IH Z"}, {"'twas", "T W AH Z"},

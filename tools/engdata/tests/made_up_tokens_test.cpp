@@ -13,6 +13,7 @@
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"
 #include "cppbase/exception.h"
+#include "testdata/test_data.h"
 #include "cppbase/message_list.h"
 #include "engdata/kit_front_end.h"
 #include "engfe/module/english_front_end.h"
@@ -81,7 +82,7 @@ class aSentenceReader {
 };
 
 TEST(MadeUpTokensTest, EveryOtherWordOfTheSentenceIsSaidWithoutAProblem) {
-  if (!std::filesystem::exists(theTokenKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theTokenKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   std::string failure;
   const auto kit = aKitFrontEnd::SetUp(theTokenKit, failure);
   ASSERT_NE(kit, nullptr) << failure;

@@ -11,6 +11,7 @@
 #include "common/tree/tts_tree.h"
 #include "module/engfe_test_support.h"
 #include "tagging/tagger_fixture.h"
+#include "testdata/test_data.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::string OrdinaryText(const std::filesystem::path &Path) {
 
 // News, letters, mail, instructions, a story, a travel guide.
 TEST(OrdinaryTextTest, FrontEndReadsOrdinaryEnglishWithoutAMessage) {
-  if (!std::filesystem::exists(theBuiltKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
+  if (!HasTestData(theBuiltKit + "/xengusg.phondef")) GTEST_SKIP() << "no generated kit";
   anEnglishSetupRun run({"-dd", theBuiltKit});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   anEnglishFrontEnd &frontEnd = *run.frontEnd();

@@ -31,12 +31,13 @@
 #include "itadata/italian_pronounce.h"
 #include "ovfsl/fsm.h"
 #include "itadata/italian_lexicon.h"
+#include "testdata/test_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool KitExists() { return fs::exists(fs::path(TTS_ITALIAN_KIT_DIR) / "litaits.l2p.fsm"); }
+bool KitExists() { return HasTestData(fs::path(TTS_ITALIAN_KIT_DIR) / "litaits.l2p.fsm"); }
 
 class ItalianFrontEndTest : public ::testing::Test {
  protected:

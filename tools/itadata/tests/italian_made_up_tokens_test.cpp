@@ -13,6 +13,7 @@
 
 #include "../../engdata/tests/random_tokens.h"
 #include "italian_channel.h"
+#include "testdata/test_data.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const std::vector<aTokenFrame> theItalianFrames = {
 };
 
 TEST(ItalianMadeUpTokensTest, EveryOtherWordOfTheSentenceIsSaidWithoutAProblem) {
-  if (!std::filesystem::exists(std::filesystem::path(TTS_ITALIAN_KIT_DIR) / "litaits.l2p.fsm"))
+  if (!HasTestData(std::filesystem::path(TTS_ITALIAN_KIT_DIR) / "litaits.l2p.fsm"))
     GTEST_SKIP() << "no Italian kit";
   anItalianChannel channel(TTS_ITALIAN_KIT_DIR);
   ASSERT_NE(channel.block, nullptr) << Describe(channel.setupMessages);

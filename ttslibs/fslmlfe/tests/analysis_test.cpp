@@ -128,10 +128,13 @@ TEST_F(FSLMLFrontEndAnalysisTest, ALinkAtADebugFileNameIsReplacedNotFollowed) {
 }
 
 TEST_F(FSLMLFrontEndAnalysisTest, AnUnwritableFolderCostsOnlyAWarning) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   open({"-debugflags", std::to_string(1u << 26)});
   ::chmod(work.path().c_str(), 0500);
-  analyse("ab");
+  {
+    // Permissions do not bind the superuser; no one makes a file in /proc.
+    const aCurrentFolder unwritable(::geteuid() == 0 ? "/proc" : work.path());
+    analyse("ab");
+  }
   ::chmod(work.path().c_str(), 0700);
   EXPECT_TRUE(HasMessage(messages, 49150));
   EXPECT_NE(MessageText(messages, 49150).find("debug000010.lexical.fsm"), std::string::npos);

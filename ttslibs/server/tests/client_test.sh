@@ -70,6 +70,8 @@ for client in "$build/bin/tts_speak" "python3 $source/scripts/speak.py"; do
 done
 if [ ! -f "$build/data/voices/kal11usenm.inv" ] || [ ! -f "$build/data/languages/engusg/xengusg.cache" ]; then
   echo "the build generated no voice data"
+  # The test script requires the data: a skip there would pass unchecked.
+  [ "${TTS_REQUIRE_TEST_DATA:-}" = 1 ] && exit 1
   exit 77
 fi
 text="Hello world. Good morning."

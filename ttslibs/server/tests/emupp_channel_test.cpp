@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../../emupp/tests/rule_machines.h"
+#include "testdata/test_data.h"
 #include "tts_test_client.h"
 
 namespace {
@@ -22,7 +23,7 @@ size_t FirstMale(const std::string& text) {
 std::string EnglishKit() { return std::string(TTS_BINARY_DIR) + "/data/languages/engusg"; }
 
 TEST(EngineEmuppChannel, SpeakerSwitchesReachTheVoice) {
-  if (!std::filesystem::exists(EnglishKit() + "/xengusg.cache"))
+  if (!HasTestData(EnglishKit() + "/xengusg.cache"))
     GTEST_SKIP() << "the English data kit is not built (engdata_generate)";
   aSetupFolder setup("emupp_channel");
   const std::filesystem::path folder = setup.path();

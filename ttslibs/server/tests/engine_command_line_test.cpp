@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include "tts_run_on_files.h"
+#include "testdata/test_data.h"
 #include "tts_test_client.h"
 
 namespace {
@@ -453,7 +454,7 @@ TEST_F(EngineFiles, ASetupFileNameInTheEnginesFolderIsNoOutput) {
 // (46812); where the build has none there is nothing to check.
 TEST_F(EngineFiles, AnOutputOrALogInTheDataFolderIsRefused) {
   const std::filesystem::path data = std::filesystem::path(TTS_EXE).parent_path() / "../../data";
-  if (!std::filesystem::is_directory(data))
+  if (!HasTestData(data))
     GTEST_SKIP() << "no data folder beside the engine";
   const std::string made = (std::filesystem::canonical(data) / "output-of-a-test.pkt").string();
   for (const char *option : {"-output", "-log"}) {

@@ -167,8 +167,7 @@ EXT2 = {"x": ("ext2", 1 << 20)}
 def voices(real_engine):
     """A skip test: the build made the real engine's voices."""
     folder = os.path.dirname(os.path.dirname(real_engine))
-    return lambda: None if os.path.isfile(os.path.join(folder, "data", "voices", "kal11usenm.inv")) else \
-        "the build generated no voice data"
+    return lambda: None if fixture.has_voice_data(folder) else "the build generated no voice data"
 
 
 def rows(real_engine):

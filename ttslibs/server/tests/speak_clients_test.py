@@ -39,6 +39,18 @@ USER, GROUP = (65534, 65534) if ROOT else (os.getuid(), os.getgid())
 OTHER = 4321  # another user and group, for files made as root
 
 
+def has_voice_data(build=BUILD):
+    """True when the build made the real engine's voice data. Where the test
+    script requires the data (TTS_REQUIRE_TEST_DATA=1) a missing file is a
+    failure naming it, not a reason to skip."""
+    for name in ("data/voices/kal11usenm.inv", "data/languages/engusg/xengusg.cache"):
+        if not os.path.isfile(os.path.join(build, name)):
+            if os.environ.get("TTS_REQUIRE_TEST_DATA") == "1":
+                sys.exit("missing test data: " + os.path.join(build, name))
+            return False
+    return True
+
+
 def sanitized_build():
     """True when the engine was built with the sanitizers, whose own checks
     need descriptors that a descriptor limit takes."""
@@ -297,7 +309,7 @@ def compare(case, expected_status, expected_errors, expected_files, engine_targe
                         for i in ids):
         return None  # only root makes another user's files
     if run_arguments.get("as_user") and not USER_PROGRAMS:
-        print("no interpreter an ordinary user may run: %s skipped" % case)
+        print("%s: skipped (no interpreter an ordinary user may run)" % case)
         return None
     results = {}
     for client in ("native", "script"):
@@ -596,9 +608,8 @@ def stub_table():
 
 def real_engine_table():
     """A few lines spoken by the real engine, when the build made voices."""
-    if not (os.path.isfile(os.path.join(BUILD, "data", "voices", "kal11usenm.inv")) and
-            os.path.isfile(os.path.join(BUILD, "data", "languages", "engusg", "xengusg.cache"))):
-        print("the build generated no voice data: the real engine's lines skipped")
+    if not has_voice_data():
+        print("the real engine's lines: skipped (the build generated no voice data)")
         return
     launcher = os.path.join(BUILD, "bin", "tts")
     common = ["./tts", "", "", "11025"]

@@ -351,7 +351,7 @@ def run_row(row):
 def engine_tree():
     """A copy of the build's engine root (launcher, engine, data) to write
     into; None when the build made no voice data."""
-    if not os.path.isfile(os.path.join(fixture.BUILD, "data", "voices", "kal11usenm.inv")):
+    if not fixture.has_voice_data():
         return None
     work = tempfile.mkdtemp(prefix="speak-outputs-engine-", dir="/tmp")
     shutil.copytree(os.path.join(fixture.BUILD, "data"), os.path.join(work, "data"))
