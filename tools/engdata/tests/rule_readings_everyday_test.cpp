@@ -318,6 +318,8 @@ TEST_F(EverydayReadingsTest, AttentionRanksSectionsAndTimetableHeads) {
       {"Att: John Smith", "attention , John Smith ."},
       {"Send it to Acme, Attn: Mary Hill.", "send it to Acme , attention , Mary Hill ."},
       {"(Attn: Sales) Price list", "( attention , Sales ) Price list ."},
+      {"To: Leeds Council | Att: Planning", "to , Leeds Council , attention , Planning ."},
+      {"ATT: Mr. Brown", "attention , mister Brown ."},
       {"Attn Dr. Lee, Room 4", "attention doctor Lee , Room four ."},
       {"Att: 9,150 today", "attendance , nine thousand one hundred fifty today ."},
       {"Att the door.", "att the door ."},
