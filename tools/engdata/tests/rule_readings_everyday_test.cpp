@@ -340,12 +340,14 @@ TEST_F(EverydayReadingsTest, AttentionRanksSectionsAndTimetableHeads) {
       {"Under r. 7 of the Rules", "under rule seven of the Rules ."},
       {"See rr. 3-4 of the Rules.", "see rules three to four of the Rules ."},
       {"rr. 5 and 6 apply", "rules five and six apply ."},
+      {"See rr. 3.1-3.4 now.", "see rules three point one to three point four now ."},
       {"J. R. Smith wrote it.", "J R Smith wrote it ."},
       {"RR 2, Box 10", "rural route two , Box ten ."},
       // "dep" and "arr" as column heads, in a row of fields and joined before a time.
       {"dep arr platform", "departs arrives platform ."},
       {"Station | dep | arr", "station , departs , arrives ."},
       {"arr/dep 10:20", "arrives and departs ten twenty ."},
+      {"arr./dep. 12:30", "arrives and departs twelve thirty ."},
   });
 }
 
