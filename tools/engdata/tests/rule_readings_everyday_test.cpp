@@ -336,4 +336,43 @@ TEST_F(EverydayReadingsTest, TimetableReferenceCvMatchAndMenuShorthand) {
   });
 }
 
+TEST_F(EverydayReadingsTest, AttentionRanksSectionsAndTimetableHeads) {
+  expect({
+      // "Att" with a colon and "Attn" before a name or a department; a crowd's number stays attendance.
+      {"Att: John Smith", "attention , John Smith ."},
+      {"Send it to Acme, Attn: Mary Hill.", "send it to Acme , attention , Mary Hill ."},
+      {"(Attn: Sales) Price list", "( attention , Sales ) Price list ."},
+      {"To: Leeds Council | Att: Planning", "to , Leeds Council , attention , Planning ."},
+      {"ATT: Mr. Brown", "attention , mister Brown ."},
+      {"Attn Dr. Lee, Room 4", "attention doctor Lee , Room four ."},
+      {"Att: 9,150 today", "attendance , nine thousand one hundred fifty today ."},
+      {"Att the door.", "att the door ."},
+      // An abbreviated rank before a rank or a title; a name before another word keeps its reading.
+      {"Asst. Prof. Mark Bell spoke.", "assistant professor Mark Bell spoke ."},
+      {"Jo Cole, Asst. Prof., York", "Jo Cole , assistant professor , York ."},
+      {"Post: Asst. Dir. of Finance", "post , assistant director of Finance ."},
+      {"Assoc. Dir. Kim Park", "associate director Kim Park ."},
+      {"Adj. Prof. Ruth Ames", "adjunct professor Ruth Ames ."},
+      {"(Vis. Prof., Oxford)", "( visiting professor , Oxford ."},
+      {"Em. Prof. Alan Roe", "emeritus professor Alan Roe ."},
+      {"Prof. Emer. of Physics", "professor emeritus of Physics ."},
+      {"Asst. Coach | Tim Ward", "assistant Coach , Tim Ward ."},
+      {"I saw Em. Then we left.", "I saw Em . then we left ."},
+      // Sections and rules by number, a range or a pair; the initial and the rural route keep theirs.
+      {"ss. 21-23 apply.", "sections twenty one to twenty three apply ."},
+      {"Under ss. 4 and 5 of the Act", "under sections four and five of the Act ."},
+      {"Under r. 7 of the Rules", "under rule seven of the Rules ."},
+      {"See rr. 3-4 of the Rules.", "see rules three to four of the Rules ."},
+      {"rr. 5 and 6 apply", "rules five and six apply ."},
+      {"See rr. 3.1-3.4 now.", "see rules three point one to three point four now ."},
+      {"J. R. Smith wrote it.", "J R Smith wrote it ."},
+      {"RR 2, Box 10", "rural route two , Box ten ."},
+      // "dep" and "arr" as column heads, in a row of fields and joined before a time.
+      {"dep arr platform", "departs arrives platform ."},
+      {"Station | dep | arr", "station , departs , arrives ."},
+      {"arr/dep 10:20", "arrives and departs ten twenty ."},
+      {"arr./dep. 12:30", "arrives and departs twelve thirty ."},
+  });
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // Assembling one sentence: the token loop, where a sentence ends, and the
 // clean-up before the word list is handed on.
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <iostream>
 
 #include "engfe/text/englex.h"
@@ -20,6 +22,23 @@ bool StartsWithIgnoringCase(const char* text, const char* prefix) {
   for (; *prefix != '\0'; ++text, ++prefix)
     if (*text == '\0' || (*text | 0x20) != (*prefix | 0x20)) return false;
   return true;
+}
+
+// An abbreviated rank before a rank ("Asst. Prof. Lee", "Em. Prof.",
+// "Vis. Fellow"), which the pattern rules say, or "Dir." before a name
+// ("Assoc. Dir. Kim Park"): its period ends no sentence.
+bool LeadsRank(const aCDSWord* before, const aCDSWord* next) {
+  const auto among = [](const char* text, auto const& words) {
+    return text != nullptr && std::any_of(std::begin(words), std::end(words),
+                                           [text](const char* word) { return std::strcmp(text, word) == 0; });
+  };
+  static constexpr const char* leads[] = {"Asst", "Adj", "Vis", "Em", "Dep"};
+  static constexpr const char* ranks[] = {"Prof",   "Professor", "Dir",       "Director", "Dean",  "Fellow", "Editor",
+                                          "Lecturer", "Manager", "Librarian", "Curator",  "Coach", "Head"};
+  if (next->toktype != S_WORD) return false;
+  if (before->orthography != nullptr && std::strcmp(before->orthography, "Dir") == 0)
+    return (next->tokflags & (PROPER | CAPLET)) != 0;
+  return among(before->orthography, leads) && among(next->orthography, ranks);
 }
 
 constexpr uint32_t wordLikeFlags = PHONETIC | ALPHANUM | PROPER | COMMON | CAPLET | ACRONYM;
@@ -222,6 +241,7 @@ bool englex::isSentenceEnd(aCDSWord* punct) {
   // A stop between two numbers ends a numbered clause: "under Schedule 2. 3. Term".
   if ((punct->tokflags & PERIOD) && before->toktype == S_NUMBER && next->toktype == S_NUMBER) return true;
   if (next->tokflags & (PUNCT | PNUM | SNUM)) return false;
+  if ((punct->tokflags & PERIOD) && LeadsRank(before, next)) return false;
   if ((punct->tokflags & PERIOD) && citesByInitial(before, next)) return false;
   if (punct->inmode & caseNotSignificantInputMode) return true;
   return (next->tokflags & (PROPER | ACRONYM | CAPLET | PHONETIC)) != 0;
