@@ -79,10 +79,12 @@ class EngineRequestDuringSpeechTest : public anEnglishVoiceTest {};
 
 // A text sent in the EXIT's write, behind a text in progress, is not spoken
 // and is counted by 46705, and the text in progress is named by 46710,
-// whichever the model; a few rounds, since the
-// threaded channel's steps run beside the reading of the EXIT (only a step
-// that takes the text in the moment between the two reads may take it into
-// the speech in progress, on either model, and says so with notification 3).
+// whichever the model; a few rounds. The text is routed to its channel
+// before the EXIT is read, and however short that moment a channel's step
+// may run in it (on the threaded model beside the reading, on the in-line
+// one between the loop's turns): such a step takes the text into the speech
+// in progress, says so with notification 3, and from there that speech,
+// which the EXIT cuts, is this text's.
 TEST_P(EngineRequestDuringSpeechTest, AtExitATextQueuedBehindTheSpeechIsCounted) {
   const uint8_t model = GetParam();
   for (int round = 0; round < 4; ++round) {
@@ -93,23 +95,27 @@ TEST_P(EngineRequestDuringSpeechTest, AtExitATextQueuedBehindTheSpeechIsCounted)
     ASSERT_TRUE(client.listenUntil([&] { return client.record.sampleBytes(100) != 0; }));
     client.listen(std::chrono::milliseconds(round * 7));
     const aTTSRunResult result = client.exit(TextPackage(1, "Good morning.", 101));
-    EXPECT_EQ(client.record.sampleBytes(101), 0u) << ModelName(model) << ", round " << round;
-    // Unless a step took it in the moment between the reads (the channel
-    // then tells it took it: it is the text in progress the EXIT cut).
+    const bool taken = client.record.taken.count(101) != 0;
+    const std::string at = std::string(ModelName(model)) + ", round " + std::to_string(round) +
+                           (taken ? ", text 101 taken" : "") + "\n" + result.errors;
+    // Either counted or taken, never both nor neither.
     const bool counted = result.errors.find("the engine ends with 1 requests still queued") != std::string::npos;
-    EXPECT_NE(counted, client.record.taken.count(101) != 0)
-        << ModelName(model) << ", round " << round << "\n"
-        << result.errors;
+    EXPECT_NE(counted, taken) << at;
+    // Not taken, it is not spoken; taken, it is heard only after the channel
+    // said it took it, and it is cut, never ended.
+    if (!taken) {
+      EXPECT_EQ(client.record.sampleBytes(101), 0u) << at;
+    }
+    EXPECT_EQ(client.record.heardBeforeTaken.count(101), 0u) << at;
+    EXPECT_FALSE(client.record.ended(101)) << at;
     // The text the EXIT cut is named, whichever the model (the banner
     // wraps its lines).
     std::string unwrapped = result.errors;
     std::replace(unwrapped.begin(), unwrapped.end(), '\n', ' ');
-    EXPECT_NE(unwrapped.find("[TTS46710]"), std::string::npos) << ModelName(model) << "\n" << result.errors;
-    // (100, or 101 when a step took it into the speech in progress)
-    EXPECT_NE(unwrapped.find("channel 1 is in the middle of text 10"), std::string::npos)
-        << ModelName(model) << ", round " << round << "\n"
-        << result.errors;
-    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(unwrapped.find("[TTS46710]"), std::string::npos) << at;
+    const std::string cut = std::string("channel 1 is in the middle of text ") + (taken ? "101" : "100");
+    EXPECT_NE(unwrapped.find(cut), std::string::npos) << cut << "\n" << at;
+    EXPECT_EQ(result.exitCode, 0) << at;
   }
 }
 

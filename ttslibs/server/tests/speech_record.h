@@ -40,6 +40,8 @@ public:
     case waveSyntPacketType: {
       std::vector<uint8_t> &samples = samplesByText[package.referenceId()];
       samples.insert(samples.end(), package.data.begin(), package.data.end());
+      if (!package.data.empty() && taken.count(package.referenceId()) == 0)
+        heardBeforeTaken.insert(package.referenceId());
       if ((GetU16(package.body.data() + 8) & endOfSpeechBoundary) != 0)
         ++endsByText[package.referenceId()];
       break;
@@ -75,4 +77,7 @@ public:
   std::map<uint16_t, size_t> endsByText;
   std::map<uint16_t, std::vector<aHeardReply>> replies;
   std::set<uint16_t> taken; // texts the channel took from its queue
+  // Texts with samples before notification 3 named them (a channel paused
+  // when it took its text sends none).
+  std::set<uint16_t> heardBeforeTaken;
 };
