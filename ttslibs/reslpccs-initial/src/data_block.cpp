@@ -47,6 +47,13 @@ aResLPCCatSynthDataBlock::aResLPCCatSynthDataBlock(const aResLPCSettings& Settin
 
 aResLPCCatSynthDataBlock::~aResLPCCatSynthDataBlock() = default;
 
+uint32_t aResLPCCatSynthDataBlock::madeSamplingRate() const {
+  const aResLPCAIEInventory* bound = bindingField.inventory();
+  // A cookie or anything past the format word's 20 rate bits names no rate.
+  const uint32_t word = bound != nullptr ? bound->headerWord() : 0;
+  return word <= 0xFFFFF ? word : 0;
+}
+
 void aResLPCCatSynthDataBlock::setAudioFormat(anAudioFormat Format) {
   const uint32_t previousRate = SamplingRateOf(audioFormatField);
   audioFormatField = Format;

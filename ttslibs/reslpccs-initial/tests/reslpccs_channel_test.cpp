@@ -1,5 +1,6 @@
 // The registered "reslpccs" module in a channel: a queued tree packet whose
 // phonemes carry their selected units leaves as a wave packet.
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -53,15 +54,37 @@ TEST_F(aResLPCChannelTest, TreePacketLeavesAsAWavePacketWithItsBookmarks) {
 
 TEST_F(aResLPCChannelTest, ClientSettingsReachTheModule) {
   anOpenRequest request;
-  request.audioFormat = 0x21201F40;  // segment code, 8000 Hz
+  request.audioFormat = 0x21203E80;  // segment code at the inventory's 16000 Hz
   request.bookmarkRules = 0x20;      // phoneme starts
   const auto waves = playThrough("reslpccs reslpccs -i " + walk.inventoryPath + "\n", request);
   ASSERT_EQ(waves.size(), 1u);
-  EXPECT_EQ(waves[0]->outputEncoding(), 0x21201F40u);
-  EXPECT_EQ(waves[0]->streamSize(), 7u * 20 * 8) << "one byte a sample";
+  EXPECT_EQ(waves[0]->outputEncoding(), 0x21203E80u);
+  EXPECT_EQ(waves[0]->streamSize(), 7u * 20 * 16) << "one byte a sample";
   size_t starts = 0;
   for (const auto& point : waves[0]->bookMarks()) starts += point->element().type() == 0x20;
   EXPECT_EQ(starts, 8u);
+}
+
+// The inventory's header says its samples are at 16000 Hz: an open at any
+// other rate would label them wrongly, and fails.
+TEST_F(aResLPCChannelTest, AnOpenAtARateTheInventoryDoesNotHoldFails) {
+  const struct {
+    uint32_t format;
+    bool opens;
+  } cases[] = {{0x12103E80, true}, {0x21203E80, true}, {0x12101F40, false}, {0x21201F40, false},
+               {0x12103E81, false}, {0x12103E7F, false}, {0x12104074, false}, {0x12102B11, false}};
+  for (const auto& c : cases) {
+    anOpenRequest request;
+    request.audioFormat = c.format;
+    auto channel = open("reslpccs reslpccs -i " + walk.inventoryPath + "\n", request);
+    EXPECT_EQ(channel != nullptr, c.opens) << c.format;
+    const std::vector<uint16_t> numbers = serverMessages();
+    if (c.opens)
+      EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 46147), 0) << c.format;
+    else
+      EXPECT_EQ(numbers, std::vector<uint16_t>{46147}) << c.format;
+    if (channel != nullptr) server.channels().closeChannel(channel->channelId());
+  }
 }
 
 TEST_F(aResLPCChannelTest, TreeReadFromTheSetUpLinesFile) {

@@ -122,6 +122,21 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
   sequenceField.setStopRequest([this] { return hostField.exitRequested(); });
   if (!sequenceField.loadChannelInitializationFile(fileName.c_str(), variablesField, hostField.productionFlag()))
     return false;
+  // The voice is picked by the whole kilohertz: a rate its samples do not
+  // have would mislabel every wave packet.
+  const aModule *synthesis = synthesisModule();
+  const uint32_t made = synthesis != nullptr && synthesis->dataBlock() != nullptr
+                            ? synthesis->dataBlock()->madeSamplingRate()
+                            : 0;
+  const uint32_t asked = request.audioFormat() & samplingRateMask;
+  if (made != 0 && asked != made) {
+    post(aMessage(46147, errorSeverity,
+                  "aChannel :: open failed for %(1).  Audio format %(2) asks for %(3) Hz; the synthesis module %(4) "
+                  "makes %(5) Hz",
+                  TTS_HERE, fileName, UnsignedImage(request.audioFormat()), UnsignedImage(asked), synthesis->name(),
+                  UnsignedImage(made)));
+    return false;
+  }
   uint16_t moduleId = 0;
   if (!setAudioFormat(request.audioFormat(), moduleId))
     return false;

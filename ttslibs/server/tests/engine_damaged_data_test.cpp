@@ -20,6 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// An open of the set-up file at the rate of the 16 kHz voice it names.
+aPackageBytes OpenAtVoiceRate(uint16_t packetId, const std::string &setupFile) {
+  return OpenRequestPackage(aChannelOpenPacket(0, 0, packetId, 4, Linear16Format(16000), 1, 2, 1,
+                                               aSpeakerParameterBlock(), setupFile.c_str()));
+}
+
 enum aDamage { emptied, truncated, zeroed, junk, folder, pipe };
 const char *DamageName(aDamage d) {
   static const char *names[] = {"empty", "truncated", "zeroed", "junk", "folder", "pipe"};
@@ -140,7 +146,7 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
     const aDamagedCopy copy(fs::path(setup.path()) / ("c" + std::to_string(packetId)), data);
     const std::string damaged = copy.damage(file, damage);
     const size_t errorsBefore = engine.soFar().errors.size();
-    ASSERT_TRUE(engine.send(OpenPackage(++packetId, copy.setupFile())));
+    ASSERT_TRUE(engine.send(OpenAtVoiceRate(++packetId, copy.setupFile())));
     const aDecodedPackage *reply = WaitForReply(engine, packetId, replies, 60s);
     ASSERT_NE(reply, nullptr) << file << ": the open was not answered";
     const std::string said = engine.soFar().errors.substr(errorsBefore);
@@ -161,7 +167,7 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
   }
   // The data itself still opens, on a channel of its own.
   const aDamagedCopy good(fs::path(setup.path()) / "good", data);
-  ASSERT_TRUE(engine.send(OpenPackage(++packetId, good.setupFile())));
+  ASSERT_TRUE(engine.send(OpenAtVoiceRate(++packetId, good.setupFile())));
   const aDecodedPackage *reply = WaitForReply(engine, packetId, replies, 60s);
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(reply->resultCode(), 0) << engine.soFar().errors;
@@ -184,7 +190,7 @@ TEST(EngineExitDuringOpenTest, AnExitQueuedDuringAnOpenIsAnsweredAndEndsTheEngin
   aSetupFolder setup("exitduringopen");
   const aDamagedCopy good(fs::path(setup.path()) / "good", aVoiceData());
   aTTSProcess engine({"-dir", setup.path()});
-  ASSERT_TRUE(engine.send(Concatenate({OpenPackage(7, good.setupFile()), CommandPackage(0, exitCommandId)})));
+  ASSERT_TRUE(engine.send(Concatenate({OpenAtVoiceRate(7, good.setupFile()), CommandPackage(0, exitCommandId)})));
   const aTTSRunResult result = engine.finish(false, 120s);
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << result.errors;

@@ -124,6 +124,10 @@ class aCatSynthDataBlock : public aTTSModuleDataBlock {
 
   bool hasInventory() const { return bindingField.inventory() != nullptr; }
   const aCatAIEInventoryResource& inventoryBinding() const { return bindingField; }
+  // The inventory's rate: the rate the samples really have.
+  uint32_t madeSamplingRate() const override {
+    return hasInventory() ? bindingField.inventory()->samplingRate() : 0;
+  }
   anAudioFormat audioFormat() const { return audioFormatField; }
   // A valid word (the caller checks): new output encoding, and the fixed
   // formants computed again when the sampling rate changes.

@@ -149,6 +149,9 @@ class aResLPCCatSynthDataBlock : public aTTSModuleDataBlock {
   // computed again when the rate changes.
   void setAudioFormat(anAudioFormat Format);
   float samplingRate() const { return samplingRateField; }
+  // The residual's rate, the inventory's header word: the rate the samples
+  // really have, whatever the format word says.
+  uint32_t madeSamplingRate() const override;
   uint16_t coefficientCount() const { return coefficientCountField; }
   const aFixedFormantList& fixedFormants() const { return fixedFormantsField; }
   aResLPCCatSynthesizer& synthesizer() { return synthesizerField; }
