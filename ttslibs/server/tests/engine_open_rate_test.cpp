@@ -151,12 +151,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKindOnBothModels, EngineOpenRateTest,
                          ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
                                             ::testing::Range(size_t(0), std::size(rateKinds))),
                          [](const auto &info) {
-                           std::string name = std::string(rateKinds[std::get<1>(info.param)].name) + "_" +
-                                              (std::get<0>(info.param) == ownThreadModel ? "threaded" : "inline");
-                           for (char &character : name)
-                             if (!std::isalnum(static_cast<unsigned char>(character)))
-                               character = '_';
-                           return name;
+                           return KindOnModelName(rateKinds[std::get<1>(info.param)].name, std::get<0>(info.param));
                          });
 
 } // namespace

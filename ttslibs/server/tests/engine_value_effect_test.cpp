@@ -256,12 +256,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKindOnBothModels, EngineValueEffectTest,
                          ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
                                             ::testing::Range(size_t(0), std::size(voiceKinds))),
                          [](const auto &info) {
-                           std::string name = std::string(voiceKinds[std::get<1>(info.param)].name) + "_" +
-                                              (std::get<0>(info.param) == ownThreadModel ? "threaded" : "inline");
-                           for (char &character : name)
-                             if (!std::isalnum(static_cast<unsigned char>(character)))
-                               character = '_';
-                           return name;
+                           return KindOnModelName(voiceKinds[std::get<1>(info.param)].name, std::get<0>(info.param));
                          });
 
 // A value no module on the channel owns is checked by the channel: on a

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <tuple>
@@ -42,6 +43,16 @@ inline aPackageBytes OpenKind(const aChannelKind &kind, uint16_t packetId, uint8
 }
 
 inline const char *ModelName(uint8_t model) { return model == ownThreadModel ? "threaded" : "in-line"; }
+
+// A test parameter's name for a kind on a model ("Italian_male_threaded"):
+// gtest takes letters, digits and '_' only.
+inline std::string KindOnModelName(const char *kind, uint8_t model) {
+  std::string name = std::string(kind) + "_" + (model == ownThreadModel ? "threaded" : "inline");
+  for (char &character : name)
+    if (!std::isalnum(static_cast<unsigned char>(character)))
+      character = '_';
+  return name;
+}
 
 // An engine and what it was heard to say.
 class aListeningClient {
