@@ -125,7 +125,7 @@ if [ "${TTS_RELEASE:-1}" = "1" ]; then
   skipped=$(python3 scripts/test-skips.py sanitized build/sanitize/gtest-results)
   programs=$(printf '%s\n' "$skipped" | awk 'NF { print $1 }')
   # shellcheck disable=SC2086
-  cmake --build build/release -j "$jobs" --target itadata_measure $programs
+  cmake --build build/release -j "$jobs" --target itadata_measure engdata_measure $programs
   rm -rf build/release/gtest-results
   ctest --test-dir build/release --output-on-failure -j "$jobs" \
     -R '^server\.(speak_clients|speak_outputs)$' --output-junit "$PWD/build/release/ctest-results.xml" |

@@ -307,6 +307,10 @@ TEST(GeneratedKitTest, ANamesEndingMeetsItsStemAsAWordsDoes) {
 // said "dIastelik" after "diario"). The measuring kit lacks the words of
 // its tenth, so the pronouncer builds them.
 TEST(GeneratedKitTest, AWordIsSaidAlikeWhateverTheWordBefore) {
+#ifdef TTS_SANITIZED
+  // Its conversion would take minutes there; the Release pass runs this.
+  GTEST_SKIP() << "the sanitizers' build makes no measuring kit";
+#endif
   const std::string measuringKit = TTS_BINARY_DIR "/tools/engdata/measuring_kit";
   if (!HasTestData(measuringKit + "/xengusg.phondef")) GTEST_SKIP() << "no measuring kit";
   std::string failure;
