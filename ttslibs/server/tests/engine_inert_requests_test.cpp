@@ -26,7 +26,8 @@
 // - every numbered message is one a request owes (a refusal its owner's, a
 //   GETVALUE of no value 46304), as many times as owed: a warning for a
 //   request answered fails;
-// - the text cut at CLOSE or EXIT is named once, by its message;
+// - the text cut at CLOSE or EXIT is named once, by its message (one that
+//   ended before the command was read has its end and no name);
 // - every channel cut at the EXIT owes a long transcription, paused and
 //   resumed while in progress: each is answered once, and the last within
 //   the EXIT's quarter of a second (with room for a loaded machine, below a
@@ -301,7 +302,11 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
       }
     }
 
-    // The text cut at CLOSE or EXIT, named once by its message.
+    // The text cut at CLOSE or EXIT, named once by its message. On a loaded
+    // machine it may end before the engine reads the command: then its end
+    // is sent and no message names it.
+    const size_t endsOfE = run.record.endsByText.count(TextId(c, textE)) ? run.record.endsByText.at(TextId(c, textE)) : 0;
+    const size_t namesOwed = endsOfE == 0 ? 1 : 0;
     const std::string textName = "text " + std::to_string(TextId(c, textE));
     const std::string number = channel.closes ? "[TTS46712]" : "[TTS46710]";
     size_t named = 0, byNumber = 0;
@@ -314,10 +319,11 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
       if (Names(message, channelName))
         aboutTheChannel += "\n  " + message.substr(0, 200);
     }
-    if (named != 1 || byNumber != 1)
+    if (endsOfE > 1 || named != namesOwed || byNumber != namesOwed)
       fault(where + ": text E, cut " + (channel.closes ? "at CLOSE" : "at EXIT") + " with " +
-            RequestsAt(channel, {channel.closes ? atClose : atExit}) + ", is named by " + std::to_string(named) +
-            " messages (" + std::to_string(byNumber) + " of them " + number + "), not one; of the channel:" +
+            RequestsAt(channel, {channel.closes ? atClose : atExit}) + ", has " + std::to_string(endsOfE) +
+            " ends and is named by " + std::to_string(named) + " messages (" + std::to_string(byNumber) +
+            " of them " + number + "), not " + (namesOwed == 1 ? "one" : "none") + "; of the channel:" +
             aboutTheChannel);
   }
   for (const aRun *of : std::initializer_list<const aRun *>{&plain, &run}) {

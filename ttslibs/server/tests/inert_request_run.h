@@ -61,7 +61,7 @@ class aStreamRunner {
 public:
   aStreamRunner(const std::vector<aChannelPlan> &plan, bool withRequests, const aRun *plain)
       : planField(plan), withRequestsField(withRequests), plainField(plain),
-        engineField({"-dir", DefaultVoiceSetupFolder()}), states(plan.size()) {}
+        engineField({"-dir", DefaultVoiceSetupFolder()}), states(plan.size()), cutEMissed(plan.size()) {}
 
   aRun run() {
     // Without the requests, a second channel of each kind speaks D alone.
@@ -87,7 +87,7 @@ public:
       askIdle();
     for (size_t c = 0; c < planField.size() && withRequestsField; ++c)
       if (!planField[c].closes)
-        meets(c, textE, atExit);
+        cutEMissed[c] = !meets(c, textE, atExit);
     engineField.send(CommandPackage(0, exitCommandId, 9));
     const auto exitSent = aClock::now();
     if (withRequestsField) {
@@ -101,6 +101,12 @@ public:
     }
     runField.result = engineField.finish(false, 120s);
     heard(engineField.takeWholePackages());
+    // A text E that ended before the engine read its CLOSE or EXIT was not
+    // cut: the run is one more that missed that moment.
+    for (size_t c = 0; c < planField.size() && withRequestsField; ++c)
+      if (runField.record.ended(TextId(c, textE)) && !cutEMissed[c])
+        runField.missed.push_back(std::string(KindOf(c).name) + ", " + ModelName(ModelOf(c)) + ", text E, " +
+                                  MomentName(planField[c].closes ? atClose : atExit) + ": ended before it was read");
     return std::move(runField);
   }
 
@@ -178,7 +184,7 @@ private:
 
   // Whether a request sent now meets the text in progress; a row that does
   // not is noted with what it would have tested.
-  void meets(size_t c, aText text, aMoment moment) {
+  bool meets(size_t c, aText text, aMoment moment) {
     // A and F, sent in one write, are one speech from A's last sentence on.
     const std::vector<uint16_t> ids = text == textA ? std::vector<uint16_t>{TextId(c, textA), TextId(c, textF)}
                                                     : std::vector<uint16_t>{TextId(c, text)};
@@ -189,11 +195,12 @@ private:
     }
     const bool ended = runField.record.ended(ids.back());
     if (!ended && (whole == 0 || heardBytes + inProgressMargin < whole))
-      return;
+      return true;
     runField.missed.push_back(std::string(KindOf(c).name) + ", " + ModelName(ModelOf(c)) + ", text " +
                               TextName(text) + ", " + MomentName(moment) + ": " + std::to_string(heardBytes) +
                               " bytes heard of " + std::to_string(whole) +
                               (ended ? ", ended" : ""));
+    return false;
   }
 
   // A command with the requests of the moments before and behind it, in
@@ -299,7 +306,7 @@ private:
         state.acted = true;
         state.resumeAt = now + owedPauseAfter;
         if (planField[c].closes) {
-          meets(c, textE, atClose);
+          cutEMissed[c] = !meets(c, textE, atClose);
           engineField.send(CommandPackage(ChannelId(c), closeCommandId, 6));
         }
         over = planField[c].closes || !withRequestsField;
@@ -370,6 +377,7 @@ private:
   aTTSProcess engineField;
   std::vector<aChannelState> states;
   std::map<uint16_t, std::vector<uint32_t>> pendingMarks; // by channel
+  std::vector<bool> cutEMissed; // by channel: E's CLOSE or EXIT already noted as missed
   size_t expectedReplies = 0;
   bool freshSent = false;
   aRun runField;
