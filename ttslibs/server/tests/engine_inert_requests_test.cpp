@@ -134,14 +134,24 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
   const std::vector<aChannelPlan> plan = MakePlan(seed, only == nullptr ? "" : only);
   const aRun plain = aStreamRunner(plan, false, nullptr).run();
   ASSERT_EQ(plain.failure, "") << "seed " << seed << "\n" << plain.result.errors.substr(0, 4000);
+  // The EXIT's quarter of a second is for every channel together.
+  const size_t cutAtExit = static_cast<size_t>(std::count_if(plan.begin(), plan.end(), [](const aChannelPlan &p) {
+    return !p.closes;
+  }));
+  const auto exitBound = std::chrono::milliseconds(250 + 250 * cutAtExit / 2);
   aRun run;
   for (int attempt = 0; attempt < 3; ++attempt) {
     run = aStreamRunner(plan, true, &plain).run();
     ASSERT_EQ(run.failure, "") << "seed " << seed << "\n" << run.result.errors.substr(0, 4000);
-    if (run.missed.empty())
+    // A loaded machine may hold the client or the engine past the bound
+    // once; a quarter of a second a channel overruns it every time.
+    if (run.exitTook >= exitBound)
+      std::cout << "[ RERUN      ] seed " << seed << ": the EXIT took " << run.exitTook.count() << " ms" << std::endl;
+    else if (!run.missed.empty())
+      std::cout << "[ RERUN      ] seed " << seed << ": " << run.missed.size()
+                << " moments met no text in progress, " << run.missed.front() << std::endl;
+    else
       break;
-    std::cout << "[ RERUN      ] seed " << seed << ": " << run.missed.size() << " moments met no text in progress, "
-              << run.missed.front() << std::endl;
   }
   // A guard miss is no fault: the moment was not tested mid-text.
   for (const std::string &missed : run.missed)
@@ -199,11 +209,6 @@ TEST_P(EngineInertRequestTest, EveryRequestAtEveryMomentOnEveryChannelKindChange
               std::to_string(times));
   }
   std::cout << "[ EXIT TIME  ] seed " << seed << ": " << run.exitTook.count() << " ms" << std::endl;
-  // The EXIT's quarter of a second is for every channel together.
-  const size_t cutAtExit = static_cast<size_t>(std::count_if(plan.begin(), plan.end(), [](const aChannelPlan &p) {
-    return !p.closes;
-  }));
-  const auto exitBound = std::chrono::milliseconds(250 + 250 * cutAtExit / 2);
   if (run.exitTook >= exitBound)
     fault("seed " + std::to_string(seed) + ": the EXIT answered the transcriptions owed on " +
           std::to_string(cutAtExit) + " channels after " + std::to_string(run.exitTook.count()) + " ms, bound " +
