@@ -304,7 +304,7 @@ TEST_F(EverydayReadingsTest, TimetableReferenceCvMatchAndMenuShorthand) {
       {"See s.21(3) now.", "see section twenty one three now ."},
       {"S. 12 applies (see s. 4).", "section twelve applies ( see section four ."},
       // Seconds after a number, initials and a compass letter keep their reading.
-      {"Wait 5 s. 12 more.", "wait five s twelve more ."},
+      {"Wait 5 s. 12 more.", "wait five seconds twelve more ."},
       {"Smith, 512 U.S. 218 (1994).", "smith , five hundred twelve U S two hundred eighteen ( nineteen ninety four ."},
       {"Take S. 5th Street north.", "take S fifth Street north ."},
       // "No" before a colon and a number or a code; the answer keeps its word.

@@ -85,13 +85,13 @@ TEST_F(UnitSignReadingsTest, AnEquationsTermsSignsAndFractions) {
       {"Solve 2x^2 + 3x - 5 = 0 now.", "solve two x squared plus three x minus five equals zero now ."},
       {"Plot y = 2x - 1 today.", "plot y equals two x minus one today ."},
       {"Find x if x/2 = 5 now.", "find x if x over two equals five now ."},
-      // Kept: a multiplier, a size, a range, a day-first date, a letter in prose.
+      // Kept: a multiplier, a size, a range, a day-first date; "n/a" a form's blank.
       {"It is 2x faster now.", "it is two times faster now ."},
       {"A 2x4 board.", "A two by four board ."},
       {"It took 5 - 10 days.", "it took five to ten days ."},
       {"We met on 17/12 that year.", "we met on the seventeenth of December that year ."},
       {"Plan B - 2 days.", "plan B , two days ."},
-      {"It is n/a now.", "it is n slash a now ."},
+      {"It is n/a now.", "it is not applicable now ."},
       {"A 50 m^2 flat.", "A fifty square meters flat ."},
   });
 }
