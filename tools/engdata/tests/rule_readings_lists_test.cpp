@@ -37,11 +37,13 @@ TEST_F(ListShorthandReadingsTest, SpacedUnitsAndSizes) {
 TEST_F(ListShorthandReadingsTest, CodesAreSaidByTheirCharacters) {
   expect({
       {"- Merged PR #2203 (thanks Jo)", "Merged P R number two two oh three ( thanks Jo ."},
+      {"Fixes: PR #88", "fixes , P R number eight eight ."},
       {"The PR team met.", "the P R team met ."},
       {"San Juan, PR 00901", "san Juan , Puerto Rico zero zero nine zero one ."},
       {"Box: MSKU 482913-7", "box , M S K U four eight two nine one three , seven ."},
       {"(TGHU 220381-5)", "( T G H U two two oh three eight one , five ."},
       {"Seal No. A7731-0492 holds.", "seal number A seven seven three one , oh four nine two holds ."},
+      {"Container no. MSKU 482913-7", "container number M S K U four eight two nine one three , seven ."},
       {"No. I won't.", "no I won't ."},
   });
 }
@@ -54,7 +56,11 @@ TEST_F(ListShorthandReadingsTest, ShorthandOfFormsAndHymnSheets) {
       {"Window | n/a", "window , not applicable ."},
       {"(N/A)", "( not applicable ."},
       {"Yr 9 sat it.", "year nine sat it ."},
+      {"Yr 10 and Yr 11", "year ten and year eleven ."},
+      {"Yrs 7-9 sat it.", "years seven to nine sat it ."},
+      {"He is 5 yrs 3 mos old.", "he is five years three mos old ."},
       {"Sing v.3 twice.", "sing verse three twice ."},
+      {"(v.1-3)", "( verses one to three ."},
       {"Update to v.1.2 now.", "update to v point one point two now ."},
       {"Metre: 8.7.8.7.8.7.", "metre , eight seven eight seven eight seven ."},
       {"Tune (7.6.7.6.D)", "tune ( seven six seven six D ."},
