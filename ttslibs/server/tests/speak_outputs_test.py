@@ -68,6 +68,7 @@ import speak_clients_test as fixture  # noqa: E402
 from speak_clients_test import check, wav  # noqa: E402
 tempfile.tempdir = "/tmp"
 import outputs_rows  # noqa: E402
+import outputs_witness  # noqa: E402
 from outputs_rows import OLD, RATE, SETUP, make  # noqa: E402
 
 # The stand-in engine's marks, which a row's ordinary user may make too.
@@ -479,7 +480,19 @@ def run_marked(row):
         del fixture.failures[seen:]
 
 
+def witness():
+    """The table sees every writable place and every change of times
+    (outputs_witness.py), or no row is worth its pass."""
+    work = tempfile.mkdtemp(prefix="speak-outputs-witness-", dir="/tmp")
+    try:
+        for failure in outputs_witness.witness(work, recorded, changed):
+            check(False, failure)
+    finally:
+        shutil.rmtree(work)
+
+
 if __name__ == "__main__":
+    witness()
     for table_row in outputs_rows.rows(REAL_ENGINE):
         run_marked(table_row)
     engine_own_files()
