@@ -8,7 +8,9 @@ the clients as an ordinary user, with standard descriptors closed or with
 few descriptors. The engine is stub_engine.py, which sends
 a text's own bytes back as its samples or misbehaves on request; with voice
 data the real engine speaks a few lines too. Then what a table cannot show:
-a signal, two writers of one file.
+a signal, streams read as a player reads them (slowly, the client's writes
+made short), two writers of one file. Every reader of a stream is bounded
+in time (stream_readers.py): a stream it cannot read fails in seconds.
 """
 import atexit
 import os
@@ -24,7 +26,7 @@ import tempfile
 import threading
 import time
 
-from stream_readers import WAIT, Reader, finish, read_fifo, sox_samples, waited, wave_samples
+from stream_readers import READ, WAIT, Peak, Reader, finish, read_fifo, sox_samples, waited, wave_samples
 
 BUILD, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 NATIVE = os.path.join(BUILD, "bin", "tts_speak")
@@ -644,9 +646,9 @@ def real_engine_table():
             "\n%s/missing.chn\n" % channels, {}, engine_target=launcher)
 
 
-def wait_for(condition, what):
-    """Polls until condition holds; a failure after a minute."""
-    for _ in range(6000):
+def wait_for(condition, what, seconds=60):
+    """Polls until condition holds; a failure after seconds."""
+    for _ in range(seconds * 100):
         if condition():
             return True
         time.sleep(0.01)
@@ -771,7 +773,8 @@ def streams(client):
         # The reader alone reads the output (not the wait for the end).
         reader, speaker.stdout = Reader(speaker.stdout), None
         half = streamed(text[:len(text) // 2])
-        wait_for(lambda: os.path.exists(mark) and reader.count >= len(half), "%s: the first bytes" % client)
+        wait_for(lambda: os.path.exists(mark), "%s: the engine's mark" % client)
+        wait_for(lambda: reader.count >= len(half) or not reader.is_alive(), "%s: the first bytes" % client, READ)
         if os.path.exists(mark):
             with open(mark) as f:
                 os.kill(int(f.read()), signal.SIGKILL)
@@ -800,31 +803,34 @@ def streams(client):
         # 256 MiB of audio to a pipe: the client holds none of it.
         piece = b"A chapter read aloud. " * 48000
         repeat = (256 << 20) // len(piece)
-        speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", "-"]), cwd=work,
-                                   env=dict(os.environ, STUB_MODE="echo", STUB_REPEAT=str(repeat)),
+        peak = Peak(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", "-"]))
+        speaker = subprocess.Popen(peak.command, cwd=work, env=dict(os.environ, STUB_MODE="echo",
+                                                                    STUB_REPEAT=str(repeat)),
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   preexec_fn=no_core_dump)
+                                   preexec_fn=no_core_dump, pass_fds=peak.fds)
         reader, speaker.stdout = Reader(speaker.stdout, head=streamed(b"x")[:44], repeated=piece), None
         feed(speaker, piece)
-        status, usage = waited(speaker)
+        status, _ = waited(speaker)
         reader.finish()
-        bound = (128 if sanitized_build() else 64) << 20
+        bound, took = (128 if sanitized_build() else 64) << 20, peak.read() or 0
         check(status == 0 and reader.count == 44 + repeat * len(piece) and reader.same,
               "%s: 256 MiB to a pipe: status %d, %d bytes" % (client, status, reader.count))
-        check(usage.ru_maxrss * 1024 < bound, "%s: 256 MiB to a pipe took %d MB" % (client, usage.ru_maxrss >> 10))
+        check(took < bound, "%s: 256 MiB to a pipe took %d MB" % (client, took >> 20))
         # Half as much to a file reached through the standard output (1<>):
         # written in place once whole, the samples waiting on disk meanwhile.
         repeat //= 2
         with open(os.path.join(work, "f.wav"), "wb") as out:
             out.write(b"old")
             out.seek(0)
-            speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", "-"]),
+            peak = Peak(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", "-"]))
+            speaker = subprocess.Popen(peak.command,
                                        cwd=work, env=dict(os.environ, STUB_MODE="echo", STUB_REPEAT=str(repeat),
                                                           TMPDIR=work),
                                        stdin=subprocess.PIPE, stdout=out, stderr=subprocess.PIPE,
-                                       preexec_fn=no_core_dump)
+                                       preexec_fn=no_core_dump, pass_fds=peak.fds)
             feed(speaker, piece)
-            status, usage = waited(speaker)
+            status, _ = waited(speaker)
+            took = peak.read() or 0
         with open(os.path.join(work, "f.wav"), "rb") as written:
             size = repeat * len(piece)
             head = b"RIFF" + struct.pack("<I", 36 + size) + wav(b"")[8:40] + struct.pack("<I", size)
@@ -833,8 +839,7 @@ def streams(client):
         check(status == 0 and reader.count == 44 + repeat * len(piece) and reader.same,
               "%s: 128 MiB to a file through the standard output: status %d, %d bytes" %
               (client, status, reader.count))
-        check(usage.ru_maxrss * 1024 < bound, "%s: 128 MiB to a file through the standard output took %d MB" %
-              (client, usage.ru_maxrss >> 10))
+        check(took < bound, "%s: 128 MiB to a file through the standard output took %d MB" % (client, took >> 20))
         check(set(os.listdir(work)) <= {"engine.pid", "f.wav", "p.fifo", "tts"}, "%s: left %r in TMPDIR" %
               (client, os.listdir(work)))
     finally:

@@ -20,7 +20,10 @@ its owner stays, and no one gains an access to it when not; the status is
 before the speech never reaches the engine; the standard output carries
 only the report lines (nothing but the WAV when an OUT is the standard
 output); a failure is one line that gives a reason, never a traceback;
-both clients give the same status, lines and files. Then the engine named
+both clients give the same status, lines and files. First, before any row,
+the table witnesses itself (outputs_witness.py): a file planted in every
+writable place of the sealed machine's mount table and one file's times
+changed must be what its record names. Then the engine named
 to write each file of its own tree, signals at random moments (fixed seeds)
 and memory limits.
 """

@@ -5,6 +5,7 @@ on a writer nobody drains."""
 import os
 import signal
 import subprocess
+import sys
 import threading
 import time
 import wave
@@ -136,3 +137,35 @@ def read_fifo(path, seconds=WAIT):
         thread.join(READ)
         return None
     return read["data"] if not thread.is_alive() else None
+
+
+# Runs a command as a child of a small process of its own and writes the
+# child's peak memory (with its engine's) to a descriptor: a child forked
+# straight from the test would count the test's own pages, which fork
+# copies, as its peak.
+_PEAK = """import os, sys
+pid = os.fork()
+if pid == 0:
+    os.execvp(sys.argv[2], sys.argv[2:])
+_, status, usage = os.wait4(pid, 0)
+os.write(int(sys.argv[1]), b"%d" % usage.ru_maxrss)
+if os.WIFSIGNALED(status):
+    os.kill(os.getpid(), os.WTERMSIG(status))
+sys.exit(os.waitstatus_to_exitcode(status))
+"""
+
+
+class Peak:
+    """The peak memory of a command in bytes, its own alone: Popen
+    self.command with pass_fds=self.fds, then read() once it has ended."""
+
+    def __init__(self, command):
+        self.reading, writing = os.pipe()
+        self.fds = (writing,)
+        self.command = [sys.executable, "-S", "-c", _PEAK, str(writing)] + command
+
+    def read(self):
+        os.close(self.fds[0])
+        with os.fdopen(self.reading, "rb") as report:
+            told = report.read()
+        return int(told) * 1024 if told else None
