@@ -8,7 +8,9 @@ the clients as an ordinary user, with standard descriptors closed or with
 few descriptors. The engine is stub_engine.py, which sends
 a text's own bytes back as its samples or misbehaves on request; with voice
 data the real engine speaks a few lines too. Then what a table cannot show:
-a signal, two writers of one file.
+a signal, streams read as a player reads them (slowly, the client's writes
+made short), two writers of one file. Every reader of a stream is bounded
+in time (stream_readers.py): a stream it cannot read fails in seconds.
 """
 import atexit
 import os
@@ -23,6 +25,8 @@ import sys
 import tempfile
 import threading
 import time
+
+from stream_readers import READ, WAIT, Peak, Reader, finish, read_fifo, sox_samples, waited, wave_samples
 
 BUILD, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 NATIVE = os.path.join(BUILD, "bin", "tts_speak")
@@ -399,6 +403,14 @@ def stub_table():
         (common + ["out.wav", "Hello."], 1, "unreadable reply of type", {}, {"mode": "garbage"}),
         (common + ["out.wav", "Hello."], 1, "wave packets in another format than 16-bit linear at 8000 Hz\n", {},
          {"mode": "format"}),
+        # Packets at another rate than the open request's, after some at
+        # its rate: refused as another format, nothing left in place, a
+        # stream cut before them.
+        (common + ["out.wav", "Hello world."], 1, "wave packets in another format than 16-bit linear at 8000 Hz\n",
+         {"out.wav": b"old"}, {"mode": "rate", "files": {"out.wav": b"old"}}),
+        (common + ["/dev/stdout", "Hello world."], 1,
+         "/dev/stdout: wave packets in another format than 16-bit linear at 8000 Hz\n", {},
+         {"mode": "rate", "output": streamed(b"Hello ")}),
         # Bad arguments: one line, status 1, nothing written.
         (["./tts", "", "", rate, "out.wav"], 1, "usage: tts_speak TTS SETUP_DIR", {}, {}),
         (common + ["out.wav", "One.", "b.wav"], 1, "usage: tts_speak TTS SETUP_DIR", {}, {}),
@@ -634,9 +646,9 @@ def real_engine_table():
             "\n%s/missing.chn\n" % channels, {}, engine_target=launcher)
 
 
-def wait_for(condition, what):
-    """Polls until condition holds; a failure after a minute."""
-    for _ in range(6000):
+def wait_for(condition, what, seconds=60):
+    """Polls until condition holds; a failure after seconds."""
+    for _ in range(seconds * 100):
         if condition():
             return True
         time.sleep(0.01)
@@ -728,56 +740,21 @@ def two_writers(clients, linked=False):
         shutil.rmtree(work)
 
 
-def sox_samples(stream):
-    """The samples a standard reader, sox, reads from a WAV stream; None
-    when it reads none."""
-    done = subprocess.run(["sox", "-t", "wav", "-", "-t", "raw", "-"], input=stream, capture_output=True)
-    return done.stdout if done.returncode == 0 else None
-
-
-def wave_samples(stream):
-    """The samples Python's wave module reads from a WAV stream (read
-    through a pipe, as a player reads it)."""
-    import wave
-    reading, writing = os.pipe()
-    feeder = threading.Thread(target=lambda: (os.write(writing, stream), os.close(writing)))
-    feeder.start()
-    try:
-        with wave.open(os.fdopen(reading, "rb")) as reader:
-            return reader.readframes(1 << 40)
-    finally:
-        feeder.join()
-
-
 def standard_readers(label, stream, samples):
     """Both standard readers read the samples from the stream."""
     check(sox_samples(stream) == samples, "%s: sox does not read the samples" % label)
     check(wave_samples(stream) == samples, "%s: the wave module does not read the samples" % label)
 
 
-class Reader(threading.Thread):
-    """Reads a stream to its end; how much had come is asked meanwhile."""
-
-    def __init__(self, stream, head=None, piece=None):
-        super().__init__()
-        self.stream, self.head, self.piece = stream, head, piece
-        self.data, self.count, self.same = bytearray(), 0, True
-        self.start()
-
-    def run(self):
-        while True:
-            data = self.stream.read1(1 << 20)
-            if not data:
-                return
-            if self.piece is None:
-                self.data += data
-            else:  # each byte against the head, then the piece repeated; nothing kept
-                take = max(0, min(len(self.head) - self.count, len(data)))
-                self.same = self.same and data[:take] == self.head[self.count:self.count + take]
-                at = (self.count + take - len(self.head)) % len(self.piece)
-                rest = data[take:]
-                self.same = self.same and rest == (self.piece * (2 + len(rest) // len(self.piece)))[at:at + len(rest)]
-            self.count += len(data)
+def feed(process, text):
+    """text on a process's standard input, then its end (a process that
+    stopped reading takes what it took)."""
+    try:
+        process.stdin.write(text)
+        process.stdin.close()
+    except BrokenPipeError:
+        pass
+    process.stdin = None
 
 
 def streams(client):
@@ -791,15 +768,18 @@ def streams(client):
         mark = os.path.join(work, "engine.pid")
         speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", text.decode()]),
                                    cwd=work, env=dict(os.environ, STUB_MODE="hang", STUB_MARK=mark),
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=no_core_dump)
-        reader = Reader(speaker.stdout)
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=no_core_dump,
+                                   start_new_session=True)
+        # The reader alone reads the output (not the wait for the end).
+        reader, speaker.stdout = Reader(speaker.stdout), None
         half = streamed(text[:len(text) // 2])
-        wait_for(lambda: os.path.exists(mark) and reader.count >= len(half), "%s: the first bytes" % client)
+        wait_for(lambda: os.path.exists(mark), "%s: the engine's mark" % client)
+        wait_for(lambda: reader.count >= len(half) or not reader.is_alive(), "%s: the first bytes" % client, READ)
         if os.path.exists(mark):
             with open(mark) as f:
                 os.kill(int(f.read()), signal.SIGKILL)
-        _, errors = speaker.communicate(timeout=60)
-        reader.join()
+        _, errors, _ = finish(speaker)
+        check(reader.finish(), "%s: the stream of a speech cut short did not end" % client)
         check(bytes(reader.data) == half, "%s: the reader had %r before the speech ended" % (client, reader.data[:60]))
         check(speaker.returncode == 1 and errors.endswith(
             b"/dev/stdout: the engine ended before the end of speech (killed by signal 9)\n"),
@@ -808,63 +788,121 @@ def streams(client):
         os.mkfifo(os.path.join(work, "p.fifo"))
         speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "p.fifo", text.decode()]),
                                    cwd=work, env=dict(os.environ, STUB_MODE="echo"), stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, preexec_fn=no_core_dump)
-        said = Reader(speaker.stderr)
+                                   stderr=subprocess.PIPE, preexec_fn=no_core_dump, start_new_session=True)
+        said, speaker.stderr = Reader(speaker.stderr), None
         wait_for(lambda: b"\n" in said.data, "%s: the wait for a reader" % client)
         time.sleep(0.3)
         check(bytes(said.data) == b"waiting for a reader of p.fifo\n" and speaker.poll() is None,
               "%s: a FIFO with no reader: %r, status %r" % (client, said.data, speaker.poll()))
-        with open(os.path.join(work, "p.fifo"), "rb") as fifo:
-            carried = fifo.read()
-        output, _ = speaker.communicate(timeout=60)
-        said.join()
+        carried = read_fifo(os.path.join(work, "p.fifo"))
+        output, _, _ = finish(speaker)
+        said.finish()
         check(speaker.returncode == 0 and carried == streamed(text) and output.startswith(b"p.fifo: "),
-              "%s: a FIFO read late: %d %r %r" % (client, speaker.returncode, carried[:60], said.data))
-        standard_readers("%s, a FIFO" % client, carried, text)
+              "%s: a FIFO read late: %d %r %r" % (client, speaker.returncode, (carried or b"")[:60], said.data))
+        standard_readers("%s, a FIFO" % client, carried or b"", text)
         # 256 MiB of audio to a pipe: the client holds none of it.
         piece = b"A chapter read aloud. " * 48000
         repeat = (256 << 20) // len(piece)
-        speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", "-"]), cwd=work,
-                                   env=dict(os.environ, STUB_MODE="echo", STUB_REPEAT=str(repeat)),
+        peak = Peak(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", "-"]))
+        speaker = subprocess.Popen(peak.command, cwd=work, env=dict(os.environ, STUB_MODE="echo",
+                                                                    STUB_REPEAT=str(repeat)),
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   preexec_fn=no_core_dump)
-        reader = Reader(speaker.stdout, head=streamed(b"x")[:44], piece=piece)
-        speaker.stdin.write(piece)
-        speaker.stdin.close()
-        _, status, usage = os.wait4(speaker.pid, 0)
-        reader.join()
-        bound = (128 if sanitized_build() else 64) << 20
-        check(os.waitstatus_to_exitcode(status) == 0 and reader.count == 44 + repeat * len(piece) and reader.same,
+                                   preexec_fn=no_core_dump, pass_fds=peak.fds)
+        reader, speaker.stdout = Reader(speaker.stdout, head=streamed(b"x")[:44], repeated=piece), None
+        feed(speaker, piece)
+        status, _ = waited(speaker)
+        reader.finish()
+        bound, took = (128 if sanitized_build() else 64) << 20, peak.read() or 0
+        check(status == 0 and reader.count == 44 + repeat * len(piece) and reader.same,
               "%s: 256 MiB to a pipe: status %d, %d bytes" % (client, status, reader.count))
-        check(usage.ru_maxrss * 1024 < bound, "%s: 256 MiB to a pipe took %d MB" % (client, usage.ru_maxrss >> 10))
+        check(took < bound, "%s: 256 MiB to a pipe took %d MB" % (client, took >> 20))
         # Half as much to a file reached through the standard output (1<>):
         # written in place once whole, the samples waiting on disk meanwhile.
         repeat //= 2
         with open(os.path.join(work, "f.wav"), "wb") as out:
             out.write(b"old")
             out.seek(0)
-            speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", "-"]),
+            peak = Peak(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", "-"]))
+            speaker = subprocess.Popen(peak.command,
                                        cwd=work, env=dict(os.environ, STUB_MODE="echo", STUB_REPEAT=str(repeat),
                                                           TMPDIR=work),
                                        stdin=subprocess.PIPE, stdout=out, stderr=subprocess.PIPE,
-                                       preexec_fn=no_core_dump)
-            speaker.stdin.write(piece)
-            speaker.stdin.close()
-            _, status, usage = os.wait4(speaker.pid, 0)
+                                       preexec_fn=no_core_dump, pass_fds=peak.fds)
+            feed(speaker, piece)
+            status, _ = waited(speaker)
+            took = peak.read() or 0
         with open(os.path.join(work, "f.wav"), "rb") as written:
             size = repeat * len(piece)
             head = b"RIFF" + struct.pack("<I", 36 + size) + wav(b"")[8:40] + struct.pack("<I", size)
-            reader = Reader(written, head=head, piece=piece)
-            reader.join()
-        check(os.waitstatus_to_exitcode(status) == 0 and reader.count == 44 + repeat * len(piece) and reader.same,
+            reader = Reader(written, head=head, repeated=piece)
+            reader.finish()
+        check(status == 0 and reader.count == 44 + repeat * len(piece) and reader.same,
               "%s: 128 MiB to a file through the standard output: status %d, %d bytes" %
               (client, status, reader.count))
-        check(usage.ru_maxrss * 1024 < bound, "%s: 128 MiB to a file through the standard output took %d MB" %
-              (client, usage.ru_maxrss >> 10))
+        check(took < bound, "%s: 128 MiB to a file through the standard output took %d MB" % (client, took >> 20))
         check(set(os.listdir(work)) <= {"engine.pid", "f.wav", "p.fifo", "tts"}, "%s: left %r in TMPDIR" %
               (client, os.listdir(work)))
     finally:
         shutil.rmtree(work)
+
+
+def short_writes(client, nonblocking):
+    """A slow player's pipe, read in small pieces, with the client's writes
+    made short: the client stopped and continued over and over as it
+    writes (as job control stops a job), or the pipe non-blocking (set on
+    the open file description the client is given). The reader gets the
+    whole WAV, the samples of the same text written to a file byte for
+    byte; or, non-blocking, the client may fail with one line, what the
+    reader got a start of that WAV."""
+    label = "%s, short writes to %s" % (client, "a non-blocking pipe" if nonblocking else "a stopped client's pipe")
+    text = b"Short writes to a slow reader. " * 40000
+    work = make_work()
+    try:
+        done = subprocess.run(client_command(client, ["./tts", "", "", "8000", "f.wav", "-"]), cwd=work, input=text,
+                              capture_output=True, timeout=WAIT)
+        with open(os.path.join(work, "f.wav"), "rb") as f:
+            whole = streamed(f.read()[44:])
+        check(done.returncode == 0 and whole == streamed(text), "%s: to a file: %d %r" %
+              (label, done.returncode, done.stderr))
+        reading, writing = os.pipe()
+        if nonblocking:
+            os.set_blocking(writing, False)
+        with os.fdopen(reading, "rb") as player:
+            speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", "-"]),
+                                       cwd=work, stdin=subprocess.PIPE, stdout=writing, stderr=subprocess.PIPE,
+                                       preexec_fn=no_core_dump, start_new_session=True)
+            os.close(writing)
+            reader = Reader(player, piece=4096, pause=0.001)
+            stopping = threading.Event()
+            if not nonblocking:
+                threading.Thread(target=stop_and_continue, args=(os.pidfd_open(speaker.pid), stopping),
+                                 daemon=True).start()
+            feed(speaker, text)
+            _, errors, in_time = finish(speaker)
+            stopping.set()
+            check(in_time and reader.finish(), "%s: still writing after %d s" % (label, WAIT))
+        output, lines = bytes(reader.data), errors.decode("latin-1").splitlines()
+        failed = nonblocking and speaker.returncode == 1 and len(lines) == 1 and whole.startswith(output)
+        check((speaker.returncode == 0 and output == whole) or failed, "%s: status %d, %d bytes of %d%s (%r)" %
+              (label, speaker.returncode, len(output), len(whole),
+               "" if whole.startswith(output) else ", not the WAV's", errors))
+    finally:
+        shutil.rmtree(work)
+
+
+def stop_and_continue(process, stopping):
+    """SIGSTOP then SIGCONT to a process (a pidfd) every few milliseconds
+    until stopping is set or it has ended: a write it is blocked in comes
+    back short."""
+    try:
+        while not stopping.wait(0.002):
+            signal.pidfd_send_signal(process, signal.SIGSTOP)
+            time.sleep(0.0005)
+            signal.pidfd_send_signal(process, signal.SIGCONT)
+    except ProcessLookupError:
+        pass
+    finally:
+        os.close(process)
 
 
 def real_streams(client):
@@ -904,6 +942,8 @@ if __name__ == "__main__":
         interrupt(c, signal.SIGQUIT, False, linked=True)
     for c in ("native", "script"):
         streams(c)
+        short_writes(c, False)
+        short_writes(c, True)
         if os.path.isfile(os.path.join(BUILD, "data", "voices", "kal11usenm.inv")):
             real_streams(c)
     for pair in (("native", "native"), ("script", "script"), ("native", "script")):

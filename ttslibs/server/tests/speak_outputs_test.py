@@ -20,7 +20,10 @@ its owner stays, and no one gains an access to it when not; the status is
 before the speech never reaches the engine; the standard output carries
 only the report lines (nothing but the WAV when an OUT is the standard
 output); a failure is one line that gives a reason, never a traceback;
-both clients give the same status, lines and files. Then the engine named
+both clients give the same status, lines and files. First, before any row,
+the table witnesses itself (outputs_witness.py): a file planted in every
+writable place of the sealed machine's mount table and one file's times
+changed must be what its record names. Then the engine named
 to write each file of its own tree, signals at random moments (fixed seeds)
 and memory limits.
 """
@@ -68,6 +71,7 @@ import speak_clients_test as fixture  # noqa: E402
 from speak_clients_test import check, wav  # noqa: E402
 tempfile.tempdir = "/tmp"
 import outputs_rows  # noqa: E402
+import outputs_witness  # noqa: E402
 from outputs_rows import OLD, RATE, SETUP, make  # noqa: E402
 
 # The stand-in engine's marks, which a row's ordinary user may make too.
@@ -479,7 +483,19 @@ def run_marked(row):
         del fixture.failures[seen:]
 
 
+def witness():
+    """The table sees every writable place and every change of times
+    (outputs_witness.py), or no row is worth its pass."""
+    work = tempfile.mkdtemp(prefix="speak-outputs-witness-", dir="/tmp")
+    try:
+        for failure in outputs_witness.witness(work, recorded, changed):
+            check(False, failure)
+    finally:
+        shutil.rmtree(work)
+
+
 if __name__ == "__main__":
+    witness()
     for table_row in outputs_rows.rows(REAL_ENGINE):
         run_marked(table_row)
     engine_own_files()

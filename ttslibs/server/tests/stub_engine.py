@@ -11,6 +11,8 @@ engine was sent), or misbehaves as STUB_MODE says:
     exit     half the text sent, then exit status 3
     garbage  a reply with a bad magic number
     format   a wave packet in another sample format
+    rate     half the text sent at the open's rate, the rest labelled at
+             twice that rate (16-bit linear still)
     hang     half the text sent, STUB_MARK written (the process id), then
              asleep until killed
     gate     half the text sent, STUB_MARK.<pid> written, then waits until
@@ -93,6 +95,10 @@ def main():
     if not any(chr(c).isalnum() for c in text):
         text = b""
     half = len(text) // 2
+    if mode == "rate":
+        send_text(rate, text[:half], False)
+        send_text(2 * rate, text[half:], True)
+        return
     if mode != "echo":
         send_text(rate, text[:half], False)
         text = text[half:]
