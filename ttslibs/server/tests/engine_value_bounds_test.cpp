@@ -280,9 +280,9 @@ INSTANTIATE_TEST_SUITE_P(EveryKindOnBothModels, EnginePitchSequenceTest,
 // ---------------------------------------------------------------------------
 // Many tiny variables
 
-class EngineTinyVariablesTest : public ::testing::TestWithParam<uint8_t> {
+class EngineSourceChannelTest : public ::testing::TestWithParam<uint8_t> {
 protected:
-  aSetupFolder setup{"tiny_variables"};
+  aSetupFolder setup{"source_channels"}; // x.chn: one source module
 };
 
 // Names of one byte, then of two, values empty: each new variable costs its
@@ -290,7 +290,7 @@ protected:
 // would pass the bound. Each channel is sent batches until one is refused
 // (at most twelve times what the bound takes); the engine grows by about
 // the bound for each channel, not by what was sent.
-TEST_P(EngineTinyVariablesTest, TinyVariablesStopWhereTheFormulaSaysAndTheMemoryStaysNearTheBound) {
+TEST_P(EngineSourceChannelTest, TinyVariablesStopWhereTheFormulaSaysAndTheMemoryStaysNearTheBound) {
   const uint8_t model = GetParam();
   const std::string where = ModelName(model);
   std::vector<std::string> names;
@@ -352,6 +352,28 @@ TEST_P(EngineTinyVariablesTest, TinyVariablesStopWhereTheFormulaSaysAndTheMemory
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors.substr(0, 2000);
 }
 
-INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineTinyVariablesTest, ::testing::Values(uint8_t(1), ownThreadModel));
+// A paused channel left at the EXIT names the requests it owes: the first
+// by 46144, the rest by 46713, one of them as one.
+TEST_P(EngineSourceChannelTest, OneMoreRequestOwedIsSaidAsOne) {
+  const uint8_t model = GetParam();
+  aPackageBytes requests = Concatenate({OpenPackage(1, "x.chn", model), OpenPackage(2, "x.chn", model)});
+  for (uint16_t c = 1; c <= 2; ++c) {
+    Append(requests, CommandPackage(c, pauseCommandId, static_cast<uint16_t>(c * 100)));
+    for (uint16_t i = 1; i <= c + 1; ++i)
+      Append(requests, GetValuePackage(c, static_cast<uint16_t>(c * 100 + i), "QVOX_GENDER_SUFFIX"));
+  }
+  Append(requests, CommandPackage(0, exitCommandId, 9));
+  const aTTSRunResult result = RunTTS({"-dir", setup.path()}, requests, {}, false);
+  const std::string messages = OneLineMessages(result.errors);
+  for (const std::string said :
+       {"[TTS46713] Warning <<<<<<<<< aChannel :: channel 1 ends paused; 1 more request waiting for a RESUME, id 102, "
+        "is not answered",
+        "[TTS46713] Warning <<<<<<<<< aChannel :: channel 2 ends paused; 2 more requests waiting for a RESUME, ids 202 "
+        "to 203, are not answered"})
+    EXPECT_EQ(CountOccurrences(messages, said), 1u) << ModelName(model) << ": " << said << "\n" << messages;
+  EXPECT_EQ(CountOccurrences(messages, "[TTS46713]"), 2u) << ModelName(model) << "\n" << messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineSourceChannelTest, ::testing::Values(uint8_t(1), ownThreadModel));
 
 } // namespace

@@ -186,7 +186,8 @@ public:
   float clippedSpeechRate(double rate, const std::string &given);
   // A SETVALUE of one of the values passed on (Pitch, Speed, Volume,
   // AudioFormat): checked by its owner, or by the channel where no module
-  // owns it, and applied unless the owner already holds it. False when
+  // owns it, and applied unless the owner already holds it (a Speed of
+  // the same rate; a Pitch is always passed on). False when
   // refused, with its message.
   bool applyValue(const std::string &name, const std::string &value, const aValueCheck &check, uint16_t channelId, uint16_t &moduleId);
 
