@@ -51,10 +51,13 @@ bool aChannel::processSetValuePacket(const aChannelSetValuePacket &request) {
   return result == 0 && queued;
 }
 
+// A node holds the pair and three links and a colour.
+static_assert(sizeof(aChannelVariables::value_type) + 4 * sizeof(void *) <= channelVariableCost);
+
 int64_t aChannel::variableGrowth(const std::string &name, const std::string &value) const {
   const auto held = variablesField.find(name);
-  const size_t before = held == variablesField.end() ? 0 : name.size() + held->second.size();
-  return static_cast<int64_t>(name.size() + value.size()) - static_cast<int64_t>(before);
+  const size_t before = held == variablesField.end() ? 0 : name.size() + held->second.size() + channelVariableCost;
+  return static_cast<int64_t>(name.size() + value.size() + channelVariableCost) - static_cast<int64_t>(before);
 }
 
 bool aChannel::plainVariableFits(const std::string &name, const std::string &value) {

@@ -437,7 +437,11 @@ void aChannel::nameUnanswered(aRequestRun &owed, uint16_t requestId) {
 }
 
 void aChannel::countUnanswered(const aRequestRun &owed) {
-  if (owed.rest() != 0)
+  if (owed.rest() == 1)
+    post(aMessage(46713, warningSeverity,
+                  "aChannel :: channel %(1) ends paused; 1 more request waiting for a RESUME, id %(2), is not answered",
+                  TTS_HERE, UnsignedImage(channelIdField), UnsignedImage(owed.firstOfRest())));
+  else if (owed.rest() != 0)
     post(aMessage(46713, warningSeverity,
                   "aChannel :: channel %(1) ends paused; %(2) more requests waiting for a RESUME, ids %(3) to %(4), "
                   "are not answered",

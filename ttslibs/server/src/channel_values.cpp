@@ -10,6 +10,7 @@
 #include "chanpack/speaker_parameter_block.h"
 #include "cppbase/images.h"
 #include "server/channel.h"
+#include "server/decimal_text.h"
 #include "wavesynt/audio_format.h"
 
 namespace {
@@ -54,32 +55,20 @@ std::optional<double> DecimalReal(const std::string &text) {
   return value;
 }
 
-std::optional<uint32_t> DecimalWhole(const std::string &text) {
-  uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
-  return value;
-}
-
-// A pitch in line values (as the tree computes them, in single precision), a
-// rate in the front ends' 1024ths.
-double FrontEndUnits(bool pitch, float value) {
-  uint16_t line = 0;
-  if (pitch)
-    return ScaledSixteenBitValue(value, voiceLineUnitsPerHertz, line) ? line : -1.0;
-  return std::floor(static_cast<double>(value) * frontEndRateUnitsPerOne + 0.5);
-}
+// A rate in the front ends' 1024ths.
+double RateUnits(float value) { return std::floor(static_cast<double>(value) * frontEndRateUnitsPerOne + 0.5); }
 
 } // namespace
 
 aValueCheck CheckValue(const std::string &name, const std::string &value) {
   aValueCheck check;
   if (name == "AudioFormat") {
-    const std::optional<uint32_t> whole = DecimalWhole(value);
+    // The spellings the other values take; a number that is no 32-bit word
+    // (a fraction, past 32 bits) is out of range.
+    const aDecimalWord word = DecimalReal(value) ? DecimalWord(value) : aDecimalWord{};
     check.passedOn = true;
-    check.verdict = whole ? valueTaken : valueNoNumber;
-    check.whole = whole.value_or(0);
+    check.verdict = word.verdict == wordTaken ? valueTaken : word.verdict == wordNoNumber ? valueNoNumber : valueOutOfRange;
+    check.whole = word.value;
     return check;
   }
   const bool pitch = name == "Pitch", speed = name == "Speed", volume = name == "Volume";
@@ -95,19 +84,19 @@ aValueCheck CheckValue(const std::string &name, const std::string &value) {
   // A pitch the front end's lines can hold but that is no pitch.
   uint16_t line = 1;
   const bool inRange = pitch   ? !ScaledSixteenBitValue(static_cast<float>(*real), voiceLineUnitsPerHertz, line) || line != 0
-                       : speed ? *real >= fastestSpeechRate
+                       : speed ? CompareDecimal(value, fastestSpeechRate) >= 0
                                : *real >= 0.0 && *real <= loudestVolume;
   if (!inRange)
     check.verdict = valueOutOfRange;
   return check;
 }
 
-float aChannel::clippedSpeechRate(double rate) {
-  if (!(rate > maximumSpeechRate))
+float aChannel::clippedSpeechRate(double rate, const std::string &given) {
+  if (!(CompareDecimal(given, maximumSpeechRateText) > 0))
     return static_cast<float>(rate);
   post(aMessage(46139, warningSeverity,
                 "aChannel :: speech rate %(1) on channel %(2) is above the slowest rate %(3); %(3) is used",
-                TTS_HERE, RealImage(rate, 6, true), UnsignedImage(channelIdField), RealImage(maximumSpeechRate, 6, true)));
+                TTS_HERE, given, UnsignedImage(channelIdField), RealImage(maximumSpeechRate, 6, true)));
   return maximumSpeechRate;
 }
 
@@ -196,13 +185,15 @@ bool aChannel::applyValue(const std::string &name, const std::string &value, con
     return refused(46146,
                    "aChannel :: processSetValuePacket failed on channel %(1).  %(3) %(2) is not taken: the e-mail "
                    "reader's speakers set their own pitch lines");
-  const float real = pitch ? static_cast<float>(check.real) : clippedSpeechRate(check.real);
-  if (owner != nullptr && owner->controlEntry != nullptr) {
+  const float real = pitch ? static_cast<float>(check.real) : clippedSpeechRate(check.real, value);
+  if (speed && owner != nullptr && owner->controlEntry != nullptr) {
     // What the front end holds is what counts, not the value last stored:
-    // speaker parameters and a text's escapes change it too. Set to what it
-    // holds, it is not asked again (a Pitch would scale the lines again).
-    const std::optional<float> held = askFrontEnd(pitch ? ECC_GetReferenceFrequency : ECC_GetSpeechRate);
-    if (held && FrontEndUnits(pitch, *held) == FrontEndUnits(pitch, real)) {
+    // speaker parameters and a text's escapes change it too. A Pitch is
+    // always passed on: the front end scales from the lines the last Pitch
+    // scaled, so the same Pitch again changes nothing, and one of the same
+    // reference line may still move the base or top line.
+    const std::optional<float> held = askFrontEnd(ECC_GetSpeechRate);
+    if (held && RateUnits(*held) == RateUnits(real)) {
       moduleId = owner->moduleId();
       return true;
     }
@@ -365,7 +356,7 @@ bool aChannel::setStartingVoice(const aSpeakerParameterBlock &voice) {
                   "aChannel :: setStartingVoice failed on channel %(1).  Control for module '%(2)'failed on command %(3)",
                   ECC_SetStartingVoice);
   packet.setCommand(ECC_SetSpeechRate);
-  packet.setRealValue(clippedSpeechRate(voice.speechRate));
+  packet.setRealValue(clippedSpeechRate(voice.speechRate, RealImage(voice.speechRate, 9, true)));
   if (!callControl(*module, packet))
     return failed(46123,
                   "aChannel :: setStartingVoice failed on channel %(1). Control function for module '%(2)'failed on "

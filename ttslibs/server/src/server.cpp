@@ -359,7 +359,11 @@ bool aServer::admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *pack
 }
 
 void aServer::reportRefusedRun(const aRequestRun &refused, uint16_t channelId) {
-  if (refused.rest() != 0)
+  if (refused.rest() == 1)
+    report(aMessage(46707, errorSeverity,
+                    "aServer :: 1 more request for channel %(1) was refused while its queue was full, id %(2)", TTS_HERE,
+                    std::to_string(channelId), std::to_string(refused.firstOfRest())));
+  else if (refused.rest() != 0)
     report(aMessage(46707, errorSeverity,
                     "aServer :: %(1) more requests for channel %(2) were refused while its queue was full, ids %(3) "
                     "to %(4)",

@@ -22,19 +22,19 @@ namespace {
 
 // The requests a channel that ended paused names as owed, out of those
 // sent to it (in the order sent): the first by 46144, the rest by 46713
-// with the ids of their first and last.
+// with the ids of their first and last (its one id when one is left).
 std::set<uint16_t> OwedRequestsNamed(const std::string &errors, uint16_t channel, const std::vector<uint16_t> &sent) {
   const std::string messages = OneLineMessages(errors), c = std::to_string(channel);
   std::set<uint16_t> named;
   std::smatch found;
   const std::regex namedFirst("\\[TTS46144\\][^[]* channel " + c + " ends paused; its request (\\d+),");
   const std::regex countedRest("\\[TTS46713\\][^[]* channel " + c +
-                               " ends paused; \\d+ more requests waiting for a RESUME, ids (\\d+) to (\\d+),");
+                               " ends paused; \\d+ more requests? waiting for a RESUME, ids? (\\d+)(?: to (\\d+))?,");
   if (std::regex_search(messages, found, namedFirst))
     named.insert(static_cast<uint16_t>(std::stoul(found[1])));
   if (std::regex_search(messages, found, countedRest)) {
     const auto first = std::find(sent.begin(), sent.end(), std::stoul(found[1]));
-    const auto last = std::find(first, sent.end(), std::stoul(found[2]));
+    const auto last = std::find(first, sent.end(), std::stoul(found[found[2].matched ? 2 : 1]));
     if (last != sent.end())
       named.insert(first, last + 1);
   }

@@ -183,19 +183,6 @@ TEST_F(EngineHostileClientTest, APackageOverItsLimitIsRefusedAndTheOtherRequests
   }
 }
 
-// The sanitizers' shadow memory hides what the engine itself holds.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool memoryIsMeasurable = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool memoryIsMeasurable = false;
-#else
-constexpr bool memoryIsMeasurable = true;
-#endif
-#else
-constexpr bool memoryIsMeasurable = true;
-#endif
-
 class EngineUnreadRepliesTest : public EngineHostileClientTest,
                                 public ::testing::WithParamInterface<uint8_t> {};
 
@@ -211,7 +198,7 @@ TEST_P(EngineUnreadRepliesTest, AClientThatNeverReadsItsRepliesDoesNotGrowTheEng
     aTTSProcess engine({"-dir", folder});
     engine.send(Concatenate({OpenPackage(5, "x.chn", threadingModel), SetValuePackage(1, 6, "Big", value)}));
     ASSERT_TRUE(engine.send(requests));
-    if (memoryIsMeasurable) {
+    if (engineMemoryIsMeasurable) {
       const long boundKilobytes =
           static_cast<long>((maximumOutputQueueBytes + maximumChannelQueueBytes) / 1024) + 32 * 1024;
       for (int i = 0; i < 500 && engine.statusKilobytes("VmRSS") < static_cast<long>(maximumOutputQueueBytes / 1024);
@@ -230,7 +217,7 @@ TEST_P(EngineUnreadRepliesTest, AClientThatNeverReadsItsRepliesDoesNotGrowTheEng
     EXPECT_EQ(CountOccurrences(result.errors, "[TTS46705]"), 1u) << "most requests are still queued at EXIT";
   }
   // The rest ran; the bound itself is checked where the Release pass runs it.
-  if (!memoryIsMeasurable) GTEST_SKIP() << "the engine's memory bound is not measured under the sanitizers";
+  if (!engineMemoryIsMeasurable) GTEST_SKIP() << "the engine's memory bound is not measured under the sanitizers";
 }
 
 INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineUnreadRepliesTest, ::testing::Values(uint8_t(1), ownThreadModel));

@@ -129,13 +129,17 @@ void ExpectRunSaid(const std::string &messages, uint16_t channel, const std::vec
   EXPECT_EQ(CountOccurrences(messages, named), 1u) << at << ": " << named;
   if (ids.size() == 1)
     return;
+  // One more is one request, with one id.
+  const bool one = ids.size() == 2;
   const std::string rest = std::to_string(ids.size() - 1);
-  const std::string range = std::to_string(ids[1]) + " to " + std::to_string(ids.back());
+  const std::string range = one ? std::to_string(ids[1]) : std::to_string(ids[1]) + " to " + std::to_string(ids.back());
   const std::string counted =
       owed ? "[TTS46713] Warning <<<<<<<<< aChannel :: channel " + c + " ends paused; " + rest +
-                 " more requests waiting for a RESUME, ids " + range + ", are not answered"
-           : "[TTS46707] Error <<<<<<<<< aServer :: " + rest + " more requests for channel " + c +
-                 " were refused while its queue was full, ids " + range;
+                 (one ? " more request waiting for a RESUME, id " : " more requests waiting for a RESUME, ids ") +
+                 range + (one ? ", is not answered" : ", are not answered")
+           : "[TTS46707] Error <<<<<<<<< aServer :: " + rest + " more request" + (one ? "" : "s") + " for channel " + c +
+                 (one ? " was refused while its queue was full, id " : " were refused while its queue was full, ids ") +
+                 range;
   EXPECT_EQ(CountOccurrences(messages, counted), 1u) << at << ": " << counted;
 }
 
@@ -233,8 +237,11 @@ INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineRequestFloodTest, ::testing::V
 // Plain variables
 
 // The bound the README states: the plain variables a client sets may add
-// 256 KiB of names and values to what a channel opened with.
+// 256 KiB to what a channel opened with, each new one its name, its value
+// and a fixed cost.
 constexpr size_t variableBound = 256 * 1024;
+constexpr size_t variableCost = 128;
+static_assert(variableCost == channelVariableCost);
 
 class EngineVariableBoundTest : public ::testing::TestWithParam<uint8_t> {
 protected:
@@ -250,6 +257,8 @@ TEST_P(EngineVariableBoundTest, PlainVariablesStopAtTheirBoundAndARefusalChanges
   const uint8_t model = GetParam();
   const std::string where = ModelName(model);
   const auto value = [](size_t size, char fill) { return std::string(size, fill); };
+  // A quarter of the bound with a name of two bytes.
+  const size_t quarter = 65536 - 2 - variableCost;
   const struct {
     uint16_t channel;
     const char *name;
@@ -257,22 +266,22 @@ TEST_P(EngineVariableBoundTest, PlainVariablesStopAtTheirBoundAndARefusalChanges
     uint16_t result;
     size_t added; // by channel 1's plain variables afterwards
   } steps[] = {
-      {1, "V1", value(65534, 'a'), 0, 65536},
-      {1, "V2", value(65534, 'b'), 0, 2 * 65536},
-      {1, "V3", value(65534, 'c'), 0, 3 * 65536},
-      {1, "V4", value(65533, 'd'), 0, variableBound - 1}, // just under
-      {1, "V4", value(65534, 'd'), 0, variableBound},     // at the bound
-      {1, "X", "x", 1, variableBound},                    // a new one past it
-      {1, "V1", value(65535, 'a'), 1, variableBound},     // one byte longer
-      {1, "Speed", "1.5", 0, variableBound},              // a module's value
-      {1, "V2", value(65534, 'B'), 0, variableBound},     // the same size
-      {1, "V3", value(65524, 'c'), 0, variableBound - 10},
-      {1, "X", value(8, 'x'), 0, variableBound - 1},
-      {1, "Y", "yy", 1, variableBound - 1},
-      {2, "V1", value(65534, 'z'), 0, 0},
-      {2, "V2", value(65534, 'z'), 0, 0},
-      {2, "V3", value(65534, 'z'), 0, 0},
-      {2, "V4", value(65534, 'z'), 0, 0},
+      {1, "V1", value(quarter, 'a'), 0, 65536},
+      {1, "V2", value(quarter, 'b'), 0, 2 * 65536},
+      {1, "V3", value(quarter, 'c'), 0, 3 * 65536},
+      {1, "V4", value(quarter - 1, 'd'), 0, variableBound - 1}, // just under
+      {1, "V4", value(quarter, 'd'), 0, variableBound},         // at the bound
+      {1, "X", "", 1, variableBound},                           // a new one past it
+      {1, "V1", value(quarter + 1, 'a'), 1, variableBound},     // one byte longer
+      {1, "Speed", "1.5", 0, variableBound},                    // a module's value
+      {1, "V2", value(quarter, 'B'), 0, variableBound},         // the same size
+      {1, "V3", value(quarter - 200, 'c'), 0, variableBound - 200},
+      {1, "X", value(200 - 1 - variableCost - 1, 'x'), 0, variableBound - 1},
+      {1, "Y", "", 1, variableBound - 1},
+      {2, "V1", value(quarter, 'z'), 0, 0},
+      {2, "V2", value(quarter, 'z'), 0, 0},
+      {2, "V3", value(quarter, 'z'), 0, 0},
+      {2, "V4", value(quarter, 'z'), 0, 0},
   };
   aPackageBytes requests = Concatenate({OpenPackage(1, "x.chn", model), OpenPackage(2, "x.chn", model)});
   std::map<std::pair<uint16_t, std::string>, std::string> stored; // what GETVALUE must give

@@ -238,6 +238,19 @@ inline bool WriteAll(int descriptor, const aPackageBytes &bytes) {
   return true;
 }
 
+// The sanitizers' shadow memory hides what the engine itself holds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool engineMemoryIsMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool engineMemoryIsMeasurable = false;
+#else
+constexpr bool engineMemoryIsMeasurable = true;
+#endif
+#else
+constexpr bool engineMemoryIsMeasurable = true;
+#endif
+
 // The engine's command line as posix_spawn takes it: the pointers name the
 // words' own text, so it is neither copied nor moved.
 class anEngineCommandLine {

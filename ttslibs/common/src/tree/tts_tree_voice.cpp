@@ -26,16 +26,23 @@ uint16_t AddHeld(uint16_t line, uint16_t addend) {
 
 std::string HertzImage(float hertz) { return RealImage(hertz, 6, true); }
 
-// The base or top line that a new reference frequency would give must stay a line value.
+// The lowest frequency whose line value is not 0.
+constexpr float lowestLineFrequency = 0.5f / unitsPerHertz;
+
+// The base or top line that a new reference frequency would give must stay a
+// line value, and one that was not 0 must not become 0: no later frequency
+// could give it back.
 void CheckAdjustedLine(uint16_t number, const char* line, float ratio, float current,
                        float adjusted) {
-  if (InFrequencyRange(adjusted)) return;
+  const bool keeps = current == 0.0f || LineValue(adjusted) != 0;
+  if (InFrequencyRange(adjusted) && keeps) return;
   const std::string text = std::string("After the adjustment %(1) is applied to %(2), the current ") +
                            line + " line frequency, the resulting " + line +
                            " line frequency of %(3) would be outside the required range %(4) .. "
                            "%(5).";
   RaiseTreeFailure(number, operationError, text.c_str(), TTS_HERE, HertzImage(ratio),
-                   HertzImage(current), HertzImage(adjusted), HertzImage(0.0f),
+                   HertzImage(current), HertzImage(adjusted),
+                   HertzImage(current == 0.0f ? 0.0f : lowestLineFrequency),
                    HertzImage(highestFrequency));
 }
 
@@ -70,33 +77,48 @@ void aTTSTree::assignVoice(aVoice voice) {
                     voice.frontTractScaling);
   initialVoiceField = voice;
   currentVoiceField = voice;
+  hasPitchOriginField = false;
 }
 
 void aTTSTree::assignReferenceFrequency(float hertz) {
-  // NaN fails the range test as well.
-  if (!InFrequencyRange(hertz))
+  aVoice& voice = currentVoiceField;
+  // Lines the last frequency gave are scaled again from the lines it
+  // scaled: rounding to line values would otherwise build up, and a
+  // frequency could never give back what an earlier one cut away. Lines
+  // changed since (speech controls, a new voice) are scaled as they are.
+  const aPitchLines current{voice.referenceLine, voice.baseLine, voice.topLine};
+  const aPitchLines origin =
+      hasPitchOriginField && current == pitchScaledField ? pitchOriginField : current;
+  // NaN fails the range test as well; a reference that is not 0 stays one.
+  const bool keeps = origin.reference == 0 || LineValue(hertz) != 0;
+  if (!InFrequencyRange(hertz) || !keeps)
     RaiseTreeFailure(27136, valueError,
                      "assignReferenceFrequency was passed a Frequency value of %(1), but requires "
                      "a Frequency value in the range %(2) .. %(3).",
-                     TTS_HERE, HertzImage(hertz), HertzImage(0.0f), HertzImage(highestFrequency));
-  aVoice& voice = currentVoiceField;
-  if (voice.referenceLine != 0) {
-    const float ratio = hertz / (voice.referenceLine / unitsPerHertz);
-    const float baseHertz = voice.baseLine / unitsPerHertz;
-    const float topHertz = voice.topLine / unitsPerHertz;
+                     TTS_HERE, HertzImage(hertz),
+                     HertzImage(origin.reference == 0 ? 0.0f : lowestLineFrequency),
+                     HertzImage(highestFrequency));
+  aPitchLines scaled;
+  if (origin.reference != 0) {
+    const float ratio = hertz / (origin.reference / unitsPerHertz);
+    const float baseHertz = origin.base / unitsPerHertz;
+    const float topHertz = origin.top / unitsPerHertz;
     const float newBase = baseHertz * ratio;
     const float newTop = topHertz * ratio;
     CheckAdjustedLine(27137, "base", ratio, baseHertz, newBase);
     CheckAdjustedLine(27138, "top", ratio, topHertz, newTop);
-    voice.referenceLine = LineValue(hertz);
-    voice.baseLine = LineValue(newBase);
-    voice.topLine = LineValue(newTop);
-    return;
+    scaled = {LineValue(hertz), LineValue(newBase), LineValue(newTop)};
+  } else {
+    const uint16_t line = LineValue(hertz);
+    scaled = {line, origin.base == 0 ? line : AddHeld(origin.base, line),
+              origin.top == 0 ? line : AddHeld(origin.top, line)};
   }
-  const uint16_t line = LineValue(hertz);
-  voice.referenceLine = line;
-  voice.baseLine = voice.baseLine == 0 ? line : AddHeld(voice.baseLine, line);
-  voice.topLine = voice.topLine == 0 ? line : AddHeld(voice.topLine, line);
+  voice.referenceLine = scaled.reference;
+  voice.baseLine = scaled.base;
+  voice.topLine = scaled.top;
+  pitchOriginField = origin;
+  pitchScaledField = scaled;
+  hasPitchOriginField = true;
 }
 
 aSpeechRendering* aTTSTree::speechRenderingForCurrentVoice() {

@@ -36,7 +36,8 @@ TEST(TreeVoiceTest, ReferenceFrequencyMovesTheLines) {
       {{0, 100, 0}, 100.0f, {10240, 10340, 10240}},           // no reference: added
       {{0, 65000, 0}, 100.0f, {10240, 65535, 10240}},         // held at 65535
       {{0, 0, 0}, 639.990234375f, {65535, 65535, 65535}},     // the highest line
-      {{9216, 6656, 16384}, 0.0f, {0, 0, 0}},
+      {{0, 0, 0}, 0.0f, {0, 0, 0}},                           // no reference to keep
+      {{12032, 0, 19200}, 10.0f, {1024, 0, 1634}},            // a line of 0 stays 0
   };
   for (const auto& c : cases) {
     auto tree = MakeTree();
@@ -63,6 +64,12 @@ TEST(TreeVoiceTest, RefusedFrequenciesChangeNothing) {
       {{12032, 9472, 19200}, std::numeric_limits<float>::quiet_NaN(), 27136, valueError},
       {{12032, 9472, 19200}, 450.0f, 27138, operationError},  // top above 639.99 Hz
       {{1024, 65000, 1024}, 20.0f, 27137, operationError},    // base above 639.99 Hz
+      // A line that is not 0 never becomes 0: no later frequency could
+      // give it back.
+      {{9216, 6656, 16384}, 0.0f, 27136, valueError},
+      {{9216, 6656, 16384}, 0.0048f, 27136, valueError},
+      {{12032, 1, 19200}, 50.0f, 27137, operationError},
+      {{12032, 0, 3}, 10.0f, 27138, operationError},
   };
   for (const auto& c : cases) {
     auto tree = MakeTree();
@@ -88,7 +95,60 @@ TEST(TreeVoiceTest, RefusedFrequenciesChangeNothing) {
   const anException failure =
       ExpectFailure([&] { tree->assignReferenceFrequency(640.0f); }, 27136, valueError);
   EXPECT_EQ(failure.message().insertImage(1), "640.0");
-  EXPECT_EQ(failure.message().insertImage(2), "0.0");
+  EXPECT_EQ(failure.message().insertImage(2), "0.00488281");
+  // The lowest line that is not 0 bounds a line that was not.
+  SetLines(*tree, {12032, 1, 19200});
+  const anException base =
+      ExpectFailure([&] { tree->assignReferenceFrequency(50.0f); }, 27137, operationError);
+  EXPECT_EQ(base.message().insertImage(3), "0.00415559");
+  EXPECT_EQ(base.message().insertImage(4), "0.00488281");
+  SetLines(*tree, {0, 6656, 16384});
+  EXPECT_EQ(ExpectFailure([&] { tree->assignReferenceFrequency(640.0f); }, 27136, valueError)
+                .message()
+                .insertImage(2),
+            "0.0");
+}
+
+// The lines a frequency gives are those it gives a fresh voice, whatever
+// frequencies were set or refused before it; lines changed since the last
+// one (a speech control, a new voice) are scaled as they are.
+TEST(TreeVoiceTest, AFrequencyScalesTheLinesTheLastOneScaled) {
+  const Lines male{9216, 6656, 16384};
+  const auto linesAfter = [&](std::initializer_list<float> frequencies) {
+    auto tree = MakeTree();
+    SetLines(*tree, male);
+    for (float hertz : frequencies) {
+      try {
+        tree->assignReferenceFrequency(hertz);
+      } catch (const anException&) {
+      }
+    }
+    return LinesOf(*tree);
+  };
+  const std::initializer_list<float> sequences[] = {
+      {0.0049f, 97.0f},  {97.0f, 0.0049f, 97.0f}, {97.0f, 639.99f, 97.0f}, {200.0f, 97.0f},
+      {359.0f, 45.5f, 97.0f}, {97.004f, 97.0f},  {1.0f, 2.0f, 3.0f, 97.0f}, {97.0f, 97.0f, 97.0f},
+  };
+  const Lines fresh = linesAfter({97.0f});
+  for (const auto& sequence : sequences) {
+    const Lines after = linesAfter(sequence);
+    EXPECT_EQ(after.reference, fresh.reference) << *sequence.begin();
+    EXPECT_EQ(after.base, fresh.base) << *sequence.begin();
+    EXPECT_EQ(after.top, fresh.top) << *sequence.begin();
+  }
+  EXPECT_EQ(fresh.base, 7174);  // 6656 x 97 / 90
+  EXPECT_EQ(linesAfter({0.0049f}).base, male.base) << "refused: a base of 0";
+
+  auto tree = MakeTree();
+  SetLines(*tree, male);
+  tree->assignReferenceFrequency(180.0f);
+  tree->currentVoiceReference().baseLine = 10240;  // a speech control: 100 Hz
+  tree->assignReferenceFrequency(90.0f);
+  EXPECT_EQ(LinesOf(*tree).base, 5120) << "the changed lines are scaled";
+  tree->assignReferenceFrequency(180.0f);
+  tree->assignVoice(DefaultVoice(maleVoice));
+  tree->assignReferenceFrequency(90.0f);
+  EXPECT_EQ(LinesOf(*tree).base, 6656) << "a new voice's lines are scaled";
 }
 
 TEST(TreeVoiceTest, LineValuesInHertz) {

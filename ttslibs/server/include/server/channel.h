@@ -181,11 +181,13 @@ public:
   // end takes it: information 46115).
   bool sendFontEndControl(uint16_t channelId, uint16_t &moduleId, anEngineControlCommand command, float value);
   bool setStartingVoice(const aSpeakerParameterBlock &voice);
-  // Rate, or maximumSpeechRate with a Warning (46139) when it is above.
-  float clippedSpeechRate(double rate);
+  // Rate, or maximumSpeechRate with a Warning (46139) when it is above;
+  // given is the rate as the client wrote it, compared exactly and named so.
+  float clippedSpeechRate(double rate, const std::string &given);
   // A SETVALUE of one of the values passed on (Pitch, Speed, Volume,
   // AudioFormat): checked by its owner, or by the channel where no module
-  // owns it, and applied unless the owner already holds it. False when
+  // owns it, and applied unless the owner already holds it (a Speed of
+  // the same rate; a Pitch is always passed on). False when
   // refused, with its message.
   bool applyValue(const std::string &name, const std::string &value, const aValueCheck &check, uint16_t channelId, uint16_t &moduleId);
 
@@ -251,8 +253,9 @@ private:
   // Deletes every queued packet that would have become speech, keeping the
   // requests in order; the packet id of the last one deleted, if any.
   std::optional<uint16_t> discardQueuedPackets();
-  // What storing the variable would add to the channel's variables, in
-  // bytes of name and value (less than 0 when it shrinks them).
+  // What storing the variable would add to the channel's variables: bytes
+  // of name and value, and channelVariableCost for a new one (less than 0
+  // when it shrinks them).
   int64_t variableGrowth(const std::string &name, const std::string &value) const;
   // A plain variable (one no module owns) fits the bound on what the
   // client's variables add (maximumChannelVariableBytes); else refused, 46714.
@@ -351,6 +354,7 @@ constexpr float voiceLineUnitsPerHertz = 102.4f;
 // the rate, and at the front end's own limit "Hello." would need gigabytes.
 // At this rate a phoneme lasts at most about 18 times its usual length.
 constexpr float maximumSpeechRate = 4.0f;
+constexpr const char *maximumSpeechRateText = "4";
 
 // What SETVALUE makes of a value for a name the channel passes on to its
 // modules (Pitch, Speed, Volume, AudioFormat): a decimal number within what
@@ -374,7 +378,8 @@ aValueCheck CheckValue(const std::string &name, const std::string &value);
 // wavesynt 48010, or takes none); an AudioFormat of an encoding the
 // synthesizers write and a rate above 0, on a channel without a synthesis
 // module (one takes only the rate it makes, and checks the encoding).
-constexpr float fastestSpeechRate = 0.01f;
+// The rate bounds are compared with the value as written, exactly.
+constexpr const char *fastestSpeechRate = "0.01";
 constexpr float loudestVolume = 8.0f;
 
 // "ECC_ClearTextBuffer" ... for codes 0 to 20.

@@ -18,10 +18,14 @@ constexpr size_t maximumChannelQueueBytes = 32u * 1024 * 1024;
 constexpr size_t maximumServerQueueBytes = 64u * 1024 * 1024;
 
 // The plain variables a client sets on a channel (a SETVALUE of a name no
-// module owns): the bytes of names and values they add to what the channel
-// opened with. A SETVALUE that would take them past it is refused; one that
-// adds nothing is always taken.
+// module owns): what they add to what the channel opened with, each new
+// variable its name, its value and channelVariableCost. A SETVALUE that
+// would take them past it is refused; one that adds nothing is always taken.
 constexpr size_t maximumChannelVariableBytes = 256u * 1024;
+// A variable's own memory besides its name and value: its map node (two
+// strings and the tree's links, 96 bytes on 64-bit) as the allocator gives
+// it out, rounded up.
+constexpr size_t channelVariableCost = 128;
 
 // What a queued packet costs besides its text or samples.
 constexpr size_t queuedPacketOverhead = 256;

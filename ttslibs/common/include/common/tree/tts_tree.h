@@ -102,6 +102,10 @@ class aTTSTree {
   aVoice voice() const { return initialVoiceField; }
   uint16_t referenceFrequency() const;
   void assignVoice(aVoice voice);
+  // Scales the current voice's lines to the new reference from the lines a
+  // reference frequency last scaled (while the voice still has the lines it
+  // gave them), so that the lines a frequency gives do not depend on the
+  // frequencies set before it. A line that is not 0 must stay one.
   void assignReferenceFrequency(float hertz);
   uint16_t defaultBaseLine(aVoiceGender gender) const { return defaultBaseLineField[gender]; }
   uint16_t defaultReferenceLine(aVoiceGender gender) const {
@@ -295,6 +299,14 @@ class aTTSTree {
   uint32_t nodeCountField = 0;
   aVoice currentVoiceField;
   aVoice initialVoiceField;
+  // The lines the last reference frequency scaled, and those it gave.
+  struct aPitchLines {
+    uint16_t reference = 0, base = 0, top = 0;
+    bool operator==(const aPitchLines&) const = default;
+  };
+  aPitchLines pitchOriginField;
+  aPitchLines pitchScaledField;
+  bool hasPitchOriginField = false;
   uint16_t defaultBaseLineField[4] = {};
   uint16_t defaultReferenceLineField[4] = {};
   uint16_t defaultTopLineField[4] = {};
