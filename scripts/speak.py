@@ -87,9 +87,9 @@ try:
     import struct  # noqa: E402
     import subprocess  # noqa: E402
     import time  # noqa: E402
-    from speak_files import (ENDING_SIGNALS, MAN_LINES, Failure, OutputFailure, RunState, WaveFile,  # noqa: E402
-                             is_standard_output, output_refusal, read_file_refusal, same_file_refusal,
-                             setup_path, undo, voice_lines)
+    from speak_files import (ENDING_SIGNALS, MAN_LINES, Failure, InterruptsHeld, OutputFailure,  # noqa: E402
+                             RunState, WaveFile, is_standard_output, output_refusal, read_file_refusal,
+                             same_file_refusal, setup_path, stop_engine, undo, voice_lines)
 except MemoryError:
     if __name__ != "__main__":
         raise
@@ -332,25 +332,31 @@ class Engine:
         else:
             actions += [(os.POSIX_SPAWN_CLOSE, fd) for fd in descriptors_beyond_standard()]
         # The signals this interpreter ignores go back to their defaults, as
-        # Popen has them.
-        self.pid = RunState.engine = os.posix_spawnp(command_line[0], command_line, os.environ,
-                                                     file_actions=actions, setsigdef=(signal.SIGPIPE, signal.SIGXFSZ))
+        # Popen has them. Known to the run state as soon as it runs, so that
+        # a signal ends it too; it starts with the signals held before.
+        held = InterruptsHeld()
+        with held:
+            self.pid = RunState.engine = os.posix_spawnp(command_line[0], command_line, os.environ,
+                                                         file_actions=actions, setsigmask=held.before,
+                                                         setsigdef=(signal.SIGPIPE, signal.SIGXFSZ))
         self.returncode = None
         self.stdin = self.stdout = None
 
     def wait(self):
-        while self.returncode is None:
-            try:
+        """Its end waited for, then reaped with the signals held: a signal's
+        clean-up never stops a process id that is no longer the engine's."""
+        if self.returncode is None:
+            os.waitid(os.P_PID, self.pid, os.WEXITED | os.WNOWAIT)
+            with InterruptsHeld():
                 self.returncode = os.waitstatus_to_exitcode(os.waitpid(self.pid, 0)[1])
-            except InterruptedError:
-                pass
-        if RunState.engine == self.pid:
-            RunState.engine = None
+                RunState.engine = None
         return self.returncode
 
-    def terminate(self):
+    def stop(self):
+        """Ended and waited for, however it is running."""
         if self.returncode is None:
-            os.kill(self.pid, signal.SIGTERM)
+            status = stop_engine(self.pid)
+            self.returncode = os.waitstatus_to_exitcode(status) if status is not None else -signal.SIGTERM
 
 
 def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None, voice=None):
@@ -418,9 +424,7 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None, voice
         engine.stdout.read()
         engine.wait()
     finally:
-        if engine.returncode is None:
-            engine.terminate()
-            engine.wait()
+        engine.stop()
     if opened is False:
         raise Failure("the channel did not open")
     if not ended:

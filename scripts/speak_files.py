@@ -12,6 +12,7 @@ import signal
 import stat
 import struct
 import sys
+import time
 
 MAXIMUM_WAVE_DATA = 0xFFFFFFFF - 36
 # The signals that end a process unless caught, bar the faults of an
@@ -60,13 +61,36 @@ def remove_temporary():
             os.close(folder)
 
 
-def undo():
-    """Stops the engine and removes the temporary file."""
-    if RunState.engine is not None:
+def stop_engine(pid):
+    """Ends the engine's process pid and waits for it, so that none of it
+    outlives the client (a caller that waits for the client may unmount its
+    folder or count its processes next): SIGTERM, then SIGKILL when it has
+    not ended within two seconds (it may ignore SIGTERM, or be stopped).
+    Its status as waitpid gives it; None when it was waited for already."""
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except OSError:
+        pass
+    for waited in range(2001):
+        if waited == 2000:
+            os.kill(pid, signal.SIGKILL)
         try:
-            os.kill(RunState.engine, signal.SIGTERM)
-        except OSError:
-            pass
+            with InterruptsHeld():
+                ended, status = os.waitpid(pid, os.WNOHANG if waited < 2000 else 0)
+                if ended:
+                    if RunState.engine == pid:
+                        RunState.engine = None
+                    return status
+        except ChildProcessError:
+            return None
+        time.sleep(0.001)
+    return None
+
+
+def undo():
+    """Stops the engine, waiting for it, and removes the temporary file."""
+    if RunState.engine is not None:
+        stop_engine(RunState.engine)
     try:
         remove_temporary()
     except OSError:
@@ -331,14 +355,29 @@ def fcntl_flags(fd):
     return fcntl.fcntl(fd, fcntl.F_GETFL)
 
 
+def fallocate(fd, at, count):
+    """fallocate(2): the file system's own reservation (not posix_fallocate,
+    which writes a byte into each block where the file system reserves
+    none: it reads the file first, which a write-only descriptor refuses,
+    and takes as long as the copy). OSError when it fails."""
+    import ctypes  # only here: a file written in place is worth its start-up
+    libc = ctypes.CDLL(None, use_errno=True)
+    call = getattr(libc, "fallocate64", None) or libc.fallocate
+    call.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_int64, ctypes.c_int64]
+    while call(fd, 0, at, count) != 0:
+        number = ctypes.get_errno()
+        if number != errno.EINTR:
+            raise OSError(number, os.strerror(number))
+
+
 def reserve_room(fd, at, count, old):
     """Room for count bytes at at in fd, whose size was old; a file system
-    that reserves none is written as it comes. OSError, the size put back,
-    when the room is not there."""
+    that reserves none (ext2, ext3) is written as it comes. OSError, the
+    size put back, when the room is not there."""
     try:
-        os.posix_fallocate(fd, at, count)
+        fallocate(fd, at, count)
     except OSError as error:
-        if error.errno in (errno.EOPNOTSUPP, errno.ENODEV):
+        if error.errno in (errno.EOPNOTSUPP, errno.ENOSYS, errno.ENODEV):
             return
         if os.fstat(fd).st_size != old:
             os.ftruncate(fd, old)
@@ -377,6 +416,10 @@ def write_in_place(fd, append, head, body, body_size):
             n = os.write(fd, data) if append_only else os.pwrite(fd, data, at + done)
             if n <= 0:
                 raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+            if done < len(head) <= done + n and os.environ.get("TTS_SPEAK_STOP_IN_COPY") is not None:
+                # For tests alone: stopped once the file is neither the old
+                # one nor the new one, so that a test can send a signal then.
+                os.kill(os.getpid(), signal.SIGSTOP)
             done += n
     except OSError:
         if append:
@@ -451,11 +494,15 @@ class WaveFile:
         """Where the samples of a file written in place wait until the audio
         is whole: an unnamed file in TMPDIR (else /tmp), so that the client
         holds none of them and nothing is left behind."""
-        folder = os.environ.get("TMPDIR") or "/tmp"
+        self.spill_folder = os.environ.get("TMPDIR") or "/tmp"
         try:
-            return os.fdopen(os.open(folder, os.O_TMPFILE | os.O_RDWR | os.O_CLOEXEC, 0o600), "w+b")
+            return os.fdopen(os.open(self.spill_folder, os.O_TMPFILE | os.O_RDWR | os.O_CLOEXEC, 0o600), "w+b")
         except OSError as error:
-            self.fail(error.errno, " (the audio waits in %s until it is whole)" % folder)
+            self.fail(error.errno, self.spill_named())
+
+    def spill_named(self):
+        """A failure's words for the folder the samples wait in (full, gone)."""
+        return " (the audio waits in %s until it is whole)" % self.spill_folder
 
     def remember_folder(self):
         """The target's folder, named and opened for the temporary file's
@@ -507,7 +554,13 @@ class WaveFile:
         try:
             (file or self.file).write(data)
         except OSError as error:
-            self.fail(error.errno)
+            self.fail(error.errno, self.spill_named() if file is not None and file is self.spill else "")
+
+    def flush_spill(self):
+        try:
+            self.spill.flush()
+        except OSError as error:
+            self.fail(error.errno, self.spill_named())
 
     def append(self, samples):
         if self.total + len(samples) > MAXIMUM_WAVE_DATA:  # the header's sizes are 32-bit
@@ -526,9 +579,13 @@ class WaveFile:
         """The header's sizes, then the file in place."""
         try:
             if self.in_place:
-                self.spill.flush()
-                write_in_place(self.file.fileno(), self.appending, wave_header(self.rate, self.total),
-                               self.spill.fileno(), self.total)
+                self.flush_spill()
+                # Once a byte is written over the file its old content is
+                # gone: an ending signal waits until the file is whole (or
+                # the write failed), then ends the client.
+                with InterruptsHeld():
+                    write_in_place(self.file.fileno(), self.appending, wave_header(self.rate, self.total),
+                                   self.spill.fileno(), self.total)
                 self.spill.close()
             elif self.seekable:
                 self.file.seek(0)

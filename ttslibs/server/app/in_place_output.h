@@ -9,12 +9,14 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 namespace wave_output {
@@ -72,15 +74,22 @@ inline void TakeBack(int Fd, off_t Old) {
   }
 }
 
-// Room for Count bytes at At in Fd, whose size was Old; a file system that
-// reserves none is written as it comes. False, with errno and the size put
-// back, when the room is not there.
+// Room for Count bytes at At in Fd, whose size was Old, reserved by the
+// file system itself; one that reserves none (ext2, ext3) is written as it
+// comes. Not posix_fallocate: where the file system reserves none it writes
+// a byte into each block instead, which reads the file first (a
+// write-only descriptor fails) and takes as long as the copy. False, with
+// errno and the size put back, when the room is not there.
 inline bool ReserveRoom(int Fd, off_t At, off_t Count, off_t Old) {
-  const int failed = ::posix_fallocate(Fd, At, Count);
-  if (failed == 0 || failed == EOPNOTSUPP || failed == ENODEV) return true;
-  TakeBack(Fd, Old);
-  errno = failed;
-  return false;
+  while (::fallocate(Fd, 0, At, Count) != 0) {
+    const int failed = errno;
+    if (failed == EINTR) continue;
+    if (failed == EOPNOTSUPP || failed == ENOSYS || failed == ENODEV) return true;
+    TakeBack(Fd, Old);
+    errno = failed;
+    return false;
+  }
+  return true;
 }
 
 // Opens the regular file Path to be written in place, appended to when
@@ -122,6 +131,9 @@ inline bool WriteInPlace(int Fd, bool Append, const std::string& Head, int Body,
     return true;
   };
   if (!put(Head.data(), Head.size())) return false;
+  // For tests alone: the client stops itself once the file is neither the
+  // old one nor the new one, so that a test can send it a signal then.
+  if (std::getenv("TTS_SPEAK_STOP_IN_COPY") != nullptr) ::raise(SIGSTOP);
   char buffer[1 << 16];
   for (size_t done = 0; done < BodySize;) {
     const ssize_t n = ::pread(Body, buffer, std::min(sizeof buffer, BodySize - done), off_t(done));

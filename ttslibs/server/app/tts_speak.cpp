@@ -322,11 +322,22 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   // was given (a pipe's write end, a user's file) is not held open by it.
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int spawned = 0;
+  {
+    // Known to the run state as soon as it runs, so that a signal ends it
+    // too; it starts with the signals the client had held before.
+    wave_output::anInterruptsHeld quiet;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &quiet.held());
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned == 0) runState.engine = pid;
+  }
   posix_spawn_file_actions_destroy(&actions);
   for (char** word = made.data(); *word != nullptr; ++word) free(*word);
   if (spawned != 0) FailSpeaking(Path, std::string("cannot run ") + Tts + ": " + std::strerror(spawned));
-  runState.engine = pid;
   ::close(in[0]);
   ::close(out[1]);
   Out.emplace(Path, Rate);
@@ -358,10 +369,17 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   ::close(in[1]);
   reader.drain();
   ::close(out[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  // Its end waited for, then reaped with the signals held: a signal's
+  // handler never stops a process id that is no longer the engine's.
+  siginfo_t end{};
+  while (::waitid(P_PID, id_t(pid), &end, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
   }
-  runState.engine = 0;
+  int status = 0;
+  {
+    wave_output::anInterruptsHeld quiet;
+    ::waitpid(pid, &status, 0);
+    runState.engine = 0;
+  }
   if (opened == 0) FailSpeaking(Path, "the channel did not open");
   if (!ended) FailSpeaking(Path, "the engine ended before the end of speech (" + EndOf(status) + ")");
 }

@@ -24,14 +24,16 @@
 //
 // Run ends: Fail ends the client with one line and status 1; a signal that
 // would end it ends it by that signal. Both remove the temporary file and
-// stop the engine first.
+// stop the engine, waiting for it, first.
 #pragma once
 
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,8 +81,27 @@ inline void RemoveTemporary() {
   runState.folderFd = -1;
 }
 
+// The engine stopped and waited for, so that none of it outlives the
+// client (a caller that waits for the client may unmount its folder or
+// count its processes next): SIGTERM, then SIGKILL when it has not ended
+// within two seconds (it may ignore SIGTERM, or be stopped). Safe in a
+// signal handler.
+inline void StopEngine() {
+  const pid_t engine = pid_t(runState.engine);
+  if (engine <= 0) return;
+  ::kill(engine, SIGTERM);
+  const struct timespec pause = {0, 1000000};
+  for (int waited = 0;; ++waited) {
+    const pid_t ended = ::waitpid(engine, nullptr, waited < 2000 ? WNOHANG : 0);
+    if (ended == engine || (ended < 0 && errno != EINTR)) break;
+    if (waited == 1999) ::kill(engine, SIGKILL);
+    if (waited < 2000) ::nanosleep(&pause, nullptr);
+  }
+  runState.engine = 0;
+}
+
 inline void Undo() {
-  if (runState.engine > 0) ::kill(pid_t(runState.engine), SIGTERM);
+  StopEngine();
   RemoveTemporary();
 }
 
@@ -191,6 +212,10 @@ class anInterruptsHeld {
  public:
   anInterruptsHeld() { ::sigprocmask(SIG_BLOCK, &EndingSignals(), &before); }
   ~anInterruptsHeld() { ::sigprocmask(SIG_SETMASK, &before, nullptr); }
+  anInterruptsHeld(const anInterruptsHeld&) = delete;
+  anInterruptsHeld& operator=(const anInterruptsHeld&) = delete;
+  // The signals held before: a process started meanwhile is given them.
+  const sigset_t& held() const { return before; }
 
  private:
   sigset_t before;
@@ -390,16 +415,23 @@ class aWaveFile {
       Fail("cannot write " + std::string(path) + ": the audio is longer than a WAV file holds");
     if (streaming && total == 0 && Count > 0 && !writeHeader(true)) fail();
     total += Count;
-    if (std::fwrite(Samples, 1, Count, inPlace ? spill : file) != Count) fail();
+    if (std::fwrite(Samples, 1, Count, inPlace ? spill : file) != Count) inPlace ? failSpill() : fail();
     // A reader (a player) gets each packet as it comes.
     if (streaming && std::fflush(file) != 0) fail();
   }
   // The header's sizes, then the file in place.
   void finish() {
-    const bool written = inPlace    ? std::fflush(spill) == 0 &&
-                                       WriteInPlace(::fileno(file), appending, header(), ::fileno(spill), total)
-                         : seekable ? std::fseek(file, 0, SEEK_SET) == 0 && writeHeader()
-                                    : total > 0 || writeHeader();
+    if (inPlace && std::fflush(spill) != 0) failSpill();
+    bool written = false;
+    if (inPlace) {
+      // Once a byte is written over the file its old content is gone: an
+      // ending signal waits until the file is whole (or the write failed),
+      // then ends the client.
+      anInterruptsHeld whole;
+      written = WriteInPlace(::fileno(file), appending, header(), ::fileno(spill), total);
+    } else {
+      written = seekable ? std::fseek(file, 0, SEEK_SET) == 0 && writeHeader() : total > 0 || writeHeader();
+    }
     if (!written || std::fflush(file) != 0) fail();
     if (lastSet) keepAccess();
     if (unnamed) linkIn();
@@ -466,14 +498,19 @@ class aWaveFile {
   // whole: an unnamed file in TMPDIR (else /tmp), so that the client holds
   // none of them and nothing is left behind.
   void openSpill() {
-    const char* folder = std::getenv("TMPDIR");
-    if (folder == nullptr || *folder == '\0') folder = "/tmp";
-    const int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    spillFolder = std::getenv("TMPDIR");
+    if (spillFolder == nullptr || *spillFolder == '\0') spillFolder = "/tmp";
+    const int fd = ::open(spillFolder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     spill = fd < 0 ? nullptr : ::fdopen(fd, "w+b");
     if (spill != nullptr) return;
     const int reason = errno;
     if (fd >= 0) ::close(fd);
-    Fail("cannot write " + std::string(path) + ": " + std::strerror(reason) + " (the audio waits in " + folder +
+    errno = reason;
+    failSpill();
+  }
+  // A failure of the folder the samples wait in (full, gone), named.
+  [[noreturn]] void failSpill() {
+    Fail("cannot write " + std::string(path) + ": " + std::strerror(errno) + " (the audio waits in " + spillFolder +
          " until it is whole)");
   }
   // The target's folder, named and opened for the temporary file's life.
@@ -537,6 +574,7 @@ class aWaveFile {
   std::optional<struct stat> lastSet;  // the replaced file as the run began; none: nothing replaced
   std::FILE* file = nullptr;
   std::FILE* spill = nullptr;  // the samples of a file written in place
+  const char* spillFolder = nullptr;  // the folder they wait in
   bool seekable = false, direct = false, inPlace = false, unnamed = false, streaming = false;
   bool appending = false;  // written after what the file holds (a stream opened for appending)
   size_t total = 0;

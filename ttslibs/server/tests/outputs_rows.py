@@ -16,8 +16,10 @@ the text); tmpdir (TMPDIR's folder); errors_match (a pattern those
 lines hold); same (two OUTs of one content); unlinked (names whose file
 loses a link as an OUT is replaced: another name of it); given (the
 client is started with that many more descriptors on a file of the tree,
-and a pipe); fault (a fault not mended yet: the row runs, its failures are
-printed as that fault's); skip.
+and a pipe); stop_in_copy (a signal sent while the client copies the WAV
+over a file written in place: it stops itself there, TTS_SPEAK_STOP_IN_COPY;
+the file is whole, and the client ends by the signal); fault (a fault not
+mended yet: the row runs, its failures are printed as that fault's); skip.
 """
 import os
 import resource
@@ -160,8 +162,11 @@ FILLED = make({"full/f.wav": OLD, "full/filler": b"\0" * 8192})
 MAIL = ("From: a@example.org\nSubject: a sound\nContent-Type: multipart/mixed; boundary=\"B\"\n\n--B\n"
         "Content-Type: text/plain\n\nHello world.\n--B\nContent-Type: audio/x-aiff; name=\"s.aiff\"\n"
         "Content-Transfer-Encoding: base64\n\nAAECAwQ=\n--B--\n")
-# A file system that keeps chattr's flags.
+# A file system that keeps chattr's flags, and reserves no room.
 EXT2 = {"x": ("ext2", 1 << 20)}
+# A TMPDIR of 16 KiB, too small for the samples of a text four times as long.
+SMALL_TMPDIR = {"tmp": ("tmpfs", 16 << 10)}
+LONGER_TEXT = LONG_TEXT * 4
 
 
 def voices(real_engine):
@@ -327,6 +332,28 @@ def rows(real_engine):
         {"label": "/dev/stdout on an ext4 file under a file-size limit (1<>)", "args": ["/dev/stdout", LONG_TEXT],
          "outs": {"e/f.wav": LONG_TEXT.encode()}, "stdout_file": "e/f.wav", "mounts": {"e": ("ext4", 2 << 20)},
          "make": make({"e/f.wav": OLD}), "limits": {resource.RLIMIT_FSIZE: 2048}, "status": -signal.SIGXFSZ},
+        # A file system that reserves no room (ext2): the WAV is written as
+        # it comes, also through a write-only descriptor, over a longer file
+        # (where reserving by writing would read the old blocks first).
+        {"label": "/dev/stdout on an ext2 file", "args": ["/dev/stdout", LONG_TEXT],
+         "outs": {"x/f.wav": LONG_TEXT.encode()}, "stdout_file": "x/f.wav", "mounts": EXT2,
+         "make": make({"x/f.wav": OLD * 3000})},
+        # The samples wait in TMPDIR: a full one is named.
+        {"label": "/dev/stdout on a file, TMPDIR full (1<>)", "args": ["/dev/stdout", LONGER_TEXT],
+         "outs": {"f.wav": LONGER_TEXT.encode()}, "stdout_file": "f.wav", "mounts": SMALL_TMPDIR,
+         "make": make({"f.wav": OLD}), "status": 1,
+         "error": "No space left on device (the audio waits in "},
+        # A signal while the WAV is copied over the file (the client stopped
+        # there): it ends the client once the file is whole, never cut.
+        {"label": "SIGINT while copied onto /dev/stdout's file (1<>)", "args": ["/dev/stdout", LONG_TEXT],
+         "outs": {"f.wav": LONG_TEXT.encode()}, "stdout_file": "f.wav", "make": make({"f.wav": OLD}),
+         "stop_in_copy": signal.SIGINT, "status": -signal.SIGINT},
+        {"label": "SIGTERM while copied onto a longer file (1<>)", "args": ["/dev/stdout", LONG_TEXT],
+         "outs": {"f.wav": LONG_TEXT.encode()}, "stdout_file": "f.wav", "make": make({"f.wav": OLD * 3000}),
+         "stop_in_copy": signal.SIGTERM, "status": -signal.SIGTERM},
+        {"label": "SIGHUP while copied onto an ext2 file", "args": ["/dev/stdout", LONG_TEXT],
+         "outs": {"x/f.wav": LONG_TEXT.encode()}, "stdout_file": "x/f.wav", "mounts": EXT2,
+         "make": make({"x/f.wav": OLD}), "stop_in_copy": signal.SIGHUP, "status": -signal.SIGHUP},
         {"label": "a file on a full file system", "args": ["full/f.wav", LONG_TEXT],
          "outs": {"full/f.wav": LONG_TEXT.encode()}, "mounts": FULL, "make": FILLED, "status": 1,
          "error": "No space left on device"},

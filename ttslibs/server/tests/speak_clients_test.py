@@ -709,6 +709,63 @@ def interrupt(client, number, ignored, linked=False):
         shutil.rmtree(work)
 
 
+# The stand-in engine in a process that records its id in PIDS and takes a
+# third of a second to end once its input is closed or it is told to stop:
+# a client that does not wait for it leaves it running.
+LINGERING = """import os, runpy, signal, sys, time
+with open(%(pids)r, "a") as f:
+    f.write("%%d\\n" %% os.getpid())
+def linger(*_):
+    time.sleep(0.3)
+    os._exit(1)
+signal.signal(signal.SIGTERM, linger)
+try:
+    runpy.run_path(%(stub)r, run_name="__main__")
+finally:
+    time.sleep(0.3)
+"""
+
+
+def engine_reaped(client):
+    """The client waits for its engine before it ends, whatever ends it (a
+    failure, a write that fails, its output pipe closed early, SIGINT,
+    SIGTERM): right after its exit no engine of its runs, though this one
+    is slow to end."""
+    big = b"A chapter of some length, read aloud from a file. " * 20000
+    cases = [("a failure", ["out.wav", "Hello."], "format", None),
+             ("/dev/full", ["/dev/full", "Hello world."], "echo", None),
+             ("a pipe closed early", ["/dev/stdout", "@big.txt"], "echo", "pipe"),
+             ("SIGINT", ["out.wav", "Hello world."], "hang", signal.SIGINT),
+             ("SIGTERM", ["out.wav", "Hello world."], "hang", signal.SIGTERM)]
+    for label, arguments, mode, how in cases:
+        label = "%s, %s" % (client, label)
+        work = make_work()
+        try:
+            pids, mark = os.path.join(work, "engine.pids"), os.path.join(work, "engine.pid")
+            with open(os.path.join(work, "tts"), "w") as f:
+                f.write("#!%s\n" % sys.executable + LINGERING % {"pids": pids, "stub": STUB})
+            make_files(work, {"big.txt": big})
+            speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000"] + arguments), cwd=work,
+                                       env=dict(os.environ, STUB_MODE=mode, STUB_MARK=mark),
+                                       stdout=subprocess.PIPE if how == "pipe" else subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE, preexec_fn=no_core_dump)
+            if how == "pipe":
+                speaker.stdout.read(1000)
+                speaker.stdout.close()
+            elif how is not None and wait_for(lambda: os.path.exists(mark), label + ": the engine's mark"):
+                speaker.send_signal(how)
+            speaker.wait(timeout=60)
+            with open(pids) as f:
+                running = [int(pid) for pid in f.read().split() if os.path.exists("/proc/%s" % pid)]
+            errors = speaker.stderr.read()
+            check(speaker.returncode != 0 and not running, "%s: status %d (%r), the engine %r ran after the "
+                  "client ended" % (label, speaker.returncode, errors, running))
+            for pid in running:
+                wait_for(lambda: ended(pid), label + ": the engine's end")
+        finally:
+            shutil.rmtree(work)
+
+
 def two_writers(clients, linked=False):
     """Two clients write one file at once (or one symbolic link): both
     succeed, and the file is one of the two whole."""
@@ -940,6 +997,7 @@ if __name__ == "__main__":
             interrupt(c, n, i)
         interrupt(c, signal.SIGINT, False, linked=True)
         interrupt(c, signal.SIGQUIT, False, linked=True)
+        engine_reaped(c)
     for c in ("native", "script"):
         streams(c)
         short_writes(c, False)

@@ -121,8 +121,22 @@ def as_user(row):
 
 
 def environment(work, row):
+    stop = {"TTS_SPEAK_STOP_IN_COPY": "1"} if row.get("stop_in_copy") else {}
     return dict(os.environ, STUB_MODE=row.get("mode", "echo"), STUB_SPOKEN=SPOKEN, STUB_MARK=GATE, STUB_WRITERS="2",
-                STUB_FDS=ENGINE_FDS, TMPDIR=os.path.join(work, row.get("tmpdir", "tmp")), HOME=os.path.join(work, "home"))
+                STUB_FDS=ENGINE_FDS, TMPDIR=os.path.join(work, row.get("tmpdir", "tmp")), HOME=os.path.join(work, "home"),
+                **stop)
+
+
+def in_copy(child, number, where):
+    """Waits for the client to stop itself in the copy of a file written in
+    place, sends it the signal number and lets it go on."""
+    _, status = os.waitpid(child.pid, os.WUNTRACED)
+    if not os.WIFSTOPPED(status):
+        child.returncode = os.waitstatus_to_exitcode(status)
+        check(False, "%s: ended with status %d before it copied a byte" % (where, child.returncode))
+        return
+    child.send_signal(number)
+    child.send_signal(signal.SIGCONT)
 
 
 def shell_made(work, row, name):
@@ -194,6 +208,8 @@ def run_client(client, work, arguments, row):
     for fd in given:
         os.close(fd)
     midway = gate(work, row, child) if row.get("during") else {}
+    if row.get("stop_in_copy"):
+        in_copy(child, row["stop_in_copy"], "%s (%s)" % (row["label"], client))
     output, errors = child.communicate(timeout=120)
     for fd in streams.values():
         os.close(fd)
@@ -324,7 +340,9 @@ def run_row(row):
             check(first == second, "%s: %s and %s differ" % ((where,) + row["same"]))
         to_output = row.get("to_output")
         whole = whole and (to_output is None or output == fixture.streamed(to_output))
-        check((status == 0) == whole, "%s: status %d, every OUT whole: %s (%r)" % (where, status, whole, errors))
+        # A signal in the copy ends the client once the file is whole.
+        check((status == 0) == whole or (row.get("stop_in_copy") and whole),
+              "%s: status %d, every OUT whole: %s (%r)" % (where, status, whole, errors))
         check(status in statuses, "%s: status %d, not %s (%r)" % (where, status, statuses, errors))
         check(not (row.get("before_speech") and status > 0 and spoken),
               "%s: refused after the speech (%r)" % (where, errors))
