@@ -61,6 +61,7 @@ TEST_F(ReferenceReadingsTest, OddsAndMarksOverATotal) {
       {"The ratio is 5/2 here.", "the ratio is five halves here ."},
       {"On 5/2 we met.", "on May second we met ."},
       {"Exam 12/05 at noon.", "exam twelve zero fifths at noon ."},
+      {"Use 3/4 to 1 cup of flour.", "use three quarters to one cup of flour ."},
   });
 }
 
@@ -71,9 +72,12 @@ TEST_F(ReferenceReadingsTest, SignedGrades) {
       {"Target C+/B-", "target C plus or B minus ."},
       {"Grades: A-, B+, C.", "grades , A minus , B plus , C ."},
       {"English | A- | 4", "english , A minus , four ."},
-      // A code or a range with a dash keeps its reading.
+      {"Science: B- (target C+/B-).", "science , B minus ( target C plus or B minus ."},
+      // A code, a range or a hyphen before a word keeps its reading.
       {"The B-52 flew.", "the B - fifty two flew ."},
       {"In grade 6-8 we learn.", "in grade six to eight we learn ."},
+      {"Vitamin C- rich foods.", "vitamin C , rich foods ."},
+      {"Plan A- or B.", "plan A , or B ."},
   });
 }
 
