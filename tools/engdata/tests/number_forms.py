@@ -156,6 +156,26 @@ def f_signed_money(r, i):
     return Form("It cost", written, seq(SIGNS[mark], money(sign, a, c)), "today")
 
 
+# ------------------------------------------------------------ signed money the draws above seldom make
+# Drawn from a source of their own, every round, so that no seed leaves them out.
+
+def f_signed_cents_alone(r, i):
+    """Cents alone after a minus after the sign: "$-.50", "£−.05", "€-.99"."""
+    sign, mark, c = r.choice(["$", "£", "€"]), r.choice(MINUS), r.randint(1, 99)
+    return Form("It cost", f"{sign}{mark}.{c:02d}", seq(SIGNS[mark], money(sign, 0, c)), "today")
+
+
+def f_signed_four_digits(r, i):
+    """A plus or a minus before four digits whose sign follows them: "+1000$", "-2450.50 €", "−9999€"."""
+    mark, sign = ["+", "-", "\u2212"][i % 3], r.choice(["$", "€"])
+    a, c = r.randint(1000, 9999), r.choice([0, r.randint(1, 99)])
+    written = mark + str(a) + (f".{c:02d}" if c else "") + r.choice(["", " "]) + sign
+    return Form("It cost", written, seq(SIGNS[mark], money(sign, a, c)), "today")
+
+
+SIGNED_FORMS = [f_signed_cents_alone, f_signed_four_digits]
+
+
 def f_yen(r, i):
     y = not_service(r.choice([r.randint(1, 999999), money_amount(r, i) or 1]))
     return Form("It cost", f"¥{y:,}", seq(cardinal(y), "yen"), "today")

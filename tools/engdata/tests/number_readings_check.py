@@ -34,7 +34,7 @@ import re
 import subprocess
 import sys
 
-from number_forms import FORMS, NAMING_FORMS
+from number_forms import FORMS, NAMING_FORMS, SIGNED_FORMS
 from number_said import seq, words
 
 # Words around a form that no rule reads otherwise.
@@ -100,16 +100,20 @@ FRAMES = [mid_sentence, opening_text, opening_sentence, after_colon, in_parenthe
 
 def cases(seed, rounds):
     """Every form in every frame in turn: round i sets form k in frame (i + k) mod 8. Codes, dates and
-    numbers that name draw from a source of their own, so the other forms keep their draws."""
-    sources = {FORMS[0]: random.Random(seed), NAMING_FORMS[0]: random.Random(seed + 1)}
+    numbers that name, and the signed money forms drawn every round, draw from sources of their own, so
+    the other forms keep their draws."""
+    drawn = [(FORMS, random.Random(seed)), (NAMING_FORMS, random.Random(seed + 1)),
+             (SIGNED_FORMS, random.Random(seed + 2))]
     made = []
     for i in range(rounds):
-        for k, draw in enumerate(FORMS + NAMING_FORMS):
-            r = sources[FORMS[0] if k < len(FORMS) else NAMING_FORMS[0]]
-            form = draw(r, i)
-            frame = FRAMES[(i + k) % len(FRAMES)]
-            where = f"{draw.__name__[2:]}, {frame.__name__.replace('_', ' ')}"
-            made.append((where, *frame(r, form, form.tail or r.choice(AFTERS))))
+        k = 0
+        for forms, r in drawn:
+            for draw in forms:
+                form = draw(r, i)
+                frame = FRAMES[(i + k) % len(FRAMES)]
+                where = f"{draw.__name__[2:]}, {frame.__name__.replace('_', ' ')}"
+                made.append((where, *frame(r, form, form.tail or r.choice(AFTERS))))
+                k += 1
     return made
 
 
