@@ -720,14 +720,14 @@ def two_writers(clients, linked=False):
         texts = [b"The first writer's text. " * 3000, b"The second writer's own words. " * 2000]
         writers = [subprocess.Popen(client_command(c, ["./tts", "", "", "8000", "out.wav", "-"]), cwd=work,
                                     env=environment, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE) for c in clients]
+                                    stderr=subprocess.PIPE, start_new_session=True) for c in clients]
         for writer, text in zip(writers, texts):
             writer.stdin.write(text)
             writer.stdin.close()
             writer.stdin = None
         for writer, client in zip(writers, clients):
-            _, errors = writer.communicate(timeout=120)
-            check(writer.returncode == 0, "%s among two writers: status %d (%r)" %
+            _, errors, in_time = finish(writer)
+            check(in_time and writer.returncode == 0, "%s among two writers: status %d (%r)" %
                   (client, writer.returncode, errors))
         files = {k: v for k, v in folder_files(work).items() if not k.startswith("gate.")}
         written = "real.wav" if linked else "out.wav"

@@ -73,6 +73,7 @@ tempfile.tempdir = "/tmp"
 import outputs_rows  # noqa: E402
 import outputs_witness  # noqa: E402
 from outputs_rows import OLD, RATE, SETUP, make  # noqa: E402
+from stream_readers import WAIT, finish, read_fifo  # noqa: E402
 
 # The stand-in engine's marks, which a row's ordinary user may make too.
 MARKS = os.path.join(OWN, "marks")
@@ -175,10 +176,8 @@ def run_client(client, work, arguments, row):
     command = fixture.client_command(client, arguments, programs)
     read = {}
     if row.get("fifo"):  # a reader of the FIFO, as a player would be
-        def reader():
-            with open(os.path.join(work, row["fifo"]), "rb") as f:
-                read["bytes"] = f.read()
-        listener = threading.Thread(target=reader)
+        listener = threading.Thread(target=lambda: read.update(bytes=read_fifo(os.path.join(work, row["fifo"]))),
+                                    daemon=True)
         listener.start()
     if row.get("namespace"):
         command = ["unshare", "-m", "sh", "-c", row["namespace"] + ' && exec "$@"', "sh"] + command
@@ -194,13 +193,14 @@ def run_client(client, work, arguments, row):
     for fd in given:
         os.close(fd)
     midway = gate(work, row, child) if row.get("during") else {}
-    output, errors = child.communicate(timeout=120)
+    output, errors, in_time = finish(child)
+    check(in_time, "%s (%s): still running after %d s" % (row.get("label", arguments), client, WAIT))
     for fd in streams.values():
         os.close(fd)
     if row.get("fifo"):
-        listener.join(timeout=60)
+        listener.join(WAIT)
         check(read.get("bytes") == fixture.streamed(row["to_fifo"]), "%s (%s): the FIFO carried %r" %
-              (row["label"], client, read.get("bytes", b"")[:60]))
+              (row["label"], client, (read.get("bytes") or b"")[:60]))
     return child.returncode, output or b"", errors or b"", midway
 
 
@@ -429,7 +429,7 @@ def random_signals():
                     time.sleep(0.01)
                 time.sleep(delay if number != signal.SIGINT else delay - 0.15)
                 child.send_signal(number)
-                _, errors = child.communicate(timeout=60)
+                _, errors, _ = finish(child, 60)  # killed (-9) when the signal did not end it
                 after = recorded(work)
                 where = "%s, signal %d after %.3f s" % (client, number, delay)
                 check(child.returncode in (0, -number), "%s: status %d (%r)" % (where, child.returncode, errors))
