@@ -849,8 +849,9 @@ def streams(client):
 def short_writes(client, nonblocking):
     """A slow player's pipe, read in small pieces, with the client's writes
     made short: the client stopped and continued over and over as it
-    writes (as job control stops a job), or the pipe non-blocking (set on
-    the open file description the client is given). The reader gets the
+    writes (as job control stops a job; its long request to the engine
+    too), or the pipe non-blocking (set on the open file description the
+    client is given). The reader gets the
     whole WAV, the samples of the same text written to a file byte for
     byte; or, non-blocking, the client may fail with one line, what the
     reader got a start of that WAV."""
@@ -878,9 +879,11 @@ def short_writes(client, nonblocking):
                 threading.Thread(target=stop_and_continue, args=(os.pidfd_open(speaker.pid), stopping),
                                  daemon=True).start()
             feed(speaker, text)
-            _, errors, in_time = finish(speaker)
+            # Some seconds at most: a request cut short leaves client and
+            # engine waiting on each other.
+            _, errors, in_time = finish(speaker, 30)
             stopping.set()
-            check(in_time and reader.finish(), "%s: still writing after %d s" % (label, WAIT))
+            check(in_time and reader.finish(), "%s: still writing after 30 s" % label)
         output, lines = bytes(reader.data), errors.decode("latin-1").splitlines()
         failed = nonblocking and speaker.returncode == 1 and len(lines) == 1 and whole.startswith(output)
         check((speaker.returncode == 0 and output == whole) or failed, "%s: status %d, %d bytes of %d%s (%r)" %
