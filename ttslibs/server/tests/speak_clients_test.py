@@ -777,14 +777,14 @@ def two_writers(clients, linked=False):
         texts = [b"The first writer's text. " * 3000, b"The second writer's own words. " * 2000]
         writers = [subprocess.Popen(client_command(c, ["./tts", "", "", "8000", "out.wav", "-"]), cwd=work,
                                     env=environment, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE) for c in clients]
+                                    stderr=subprocess.PIPE, start_new_session=True) for c in clients]
         for writer, text in zip(writers, texts):
             writer.stdin.write(text)
             writer.stdin.close()
             writer.stdin = None
         for writer, client in zip(writers, clients):
-            _, errors = writer.communicate(timeout=120)
-            check(writer.returncode == 0, "%s among two writers: status %d (%r)" %
+            _, errors, in_time = finish(writer)
+            check(in_time and writer.returncode == 0, "%s among two writers: status %d (%r)" %
                   (client, writer.returncode, errors))
         files = {k: v for k, v in folder_files(work).items() if not k.startswith("gate.")}
         written = "real.wav" if linked else "out.wav"
@@ -906,8 +906,9 @@ def streams(client):
 def short_writes(client, nonblocking):
     """A slow player's pipe, read in small pieces, with the client's writes
     made short: the client stopped and continued over and over as it
-    writes (as job control stops a job), or the pipe non-blocking (set on
-    the open file description the client is given). The reader gets the
+    writes (as job control stops a job; its long request to the engine
+    too), or the pipe non-blocking (set on the open file description the
+    client is given). The reader gets the
     whole WAV, the samples of the same text written to a file byte for
     byte; or, non-blocking, the client may fail with one line, what the
     reader got a start of that WAV."""
@@ -935,9 +936,11 @@ def short_writes(client, nonblocking):
                 threading.Thread(target=stop_and_continue, args=(os.pidfd_open(speaker.pid), stopping),
                                  daemon=True).start()
             feed(speaker, text)
-            _, errors, in_time = finish(speaker)
+            # Some seconds at most: a request cut short leaves client and
+            # engine waiting on each other.
+            _, errors, in_time = finish(speaker, 30)
             stopping.set()
-            check(in_time and reader.finish(), "%s: still writing after %d s" % (label, WAIT))
+            check(in_time and reader.finish(), "%s: still writing after 30 s" % label)
         output, lines = bytes(reader.data), errors.decode("latin-1").splitlines()
         failed = nonblocking and speaker.returncode == 1 and len(lines) == 1 and whole.startswith(output)
         check((speaker.returncode == 0 and output == whole) or failed, "%s: status %d, %d bytes of %d%s (%r)" %

@@ -73,6 +73,7 @@ tempfile.tempdir = "/tmp"
 import outputs_rows  # noqa: E402
 import outputs_witness  # noqa: E402
 from outputs_rows import OLD, RATE, SETUP, make  # noqa: E402
+from stream_readers import WAIT, finish, read_fifo  # noqa: E402
 
 # The stand-in engine's marks, which a row's ordinary user may make too.
 MARKS = os.path.join(OWN, "marks")
@@ -130,7 +131,14 @@ def environment(work, row):
 def in_copy(child, number, where):
     """Waits for the client to stop itself in the copy of a file written in
     place, sends it the signal number and lets it go on."""
-    _, status = os.waitpid(child.pid, os.WUNTRACED)
+    deadline = time.monotonic() + WAIT
+    pid, status = os.waitpid(child.pid, os.WUNTRACED | os.WNOHANG)
+    while not pid and time.monotonic() < deadline:
+        time.sleep(0.01)
+        pid, status = os.waitpid(child.pid, os.WUNTRACED | os.WNOHANG)
+    if not pid:
+        check(False, "%s: did not stop in the copy within %d s" % (where, WAIT))
+        return
     if not os.WIFSTOPPED(status):
         child.returncode = os.waitstatus_to_exitcode(status)
         check(False, "%s: ended with status %d before it copied a byte" % (where, child.returncode))
@@ -189,10 +197,8 @@ def run_client(client, work, arguments, row):
     command = fixture.client_command(client, arguments, programs)
     read = {}
     if row.get("fifo"):  # a reader of the FIFO, as a player would be
-        def reader():
-            with open(os.path.join(work, row["fifo"]), "rb") as f:
-                read["bytes"] = f.read()
-        listener = threading.Thread(target=reader)
+        listener = threading.Thread(target=lambda: read.update(bytes=read_fifo(os.path.join(work, row["fifo"]))),
+                                    daemon=True)
         listener.start()
     if row.get("namespace"):
         command = ["unshare", "-m", "sh", "-c", row["namespace"] + ' && exec "$@"', "sh"] + command
@@ -210,13 +216,14 @@ def run_client(client, work, arguments, row):
     midway = gate(work, row, child) if row.get("during") else {}
     if row.get("stop_in_copy"):
         in_copy(child, row["stop_in_copy"], "%s (%s)" % (row["label"], client))
-    output, errors = child.communicate(timeout=120)
+    output, errors, in_time = finish(child)
+    check(in_time, "%s (%s): still running after %d s" % (row.get("label", arguments), client, WAIT))
     for fd in streams.values():
         os.close(fd)
     if row.get("fifo"):
-        listener.join(timeout=60)
+        listener.join(WAIT)
         check(read.get("bytes") == fixture.streamed(row["to_fifo"]), "%s (%s): the FIFO carried %r" %
-              (row["label"], client, read.get("bytes", b"")[:60]))
+              (row["label"], client, (read.get("bytes") or b"")[:60]))
     return child.returncode, output or b"", errors or b"", midway
 
 
@@ -447,7 +454,7 @@ def random_signals():
                     time.sleep(0.01)
                 time.sleep(delay if number != signal.SIGINT else delay - 0.15)
                 child.send_signal(number)
-                _, errors = child.communicate(timeout=60)
+                _, errors, _ = finish(child, 60)  # killed (-9) when the signal did not end it
                 after = recorded(work)
                 where = "%s, signal %d after %.3f s" % (client, number, delay)
                 check(child.returncode in (0, -number), "%s: status %d (%r)" % (where, child.returncode, errors))
