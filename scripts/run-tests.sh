@@ -3,10 +3,11 @@
 # (scripts/run-engine.sh: a Release build file by file with the default
 # compiler, warnings as errors) and checks its WAV files; builds everything
 # with AddressSanitizer and UndefinedBehaviorSanitizer (clang, so that the
-# fuzz targets are coverage-guided), compiles each test file of its unity
-# batches alone, as the default build compiles it (the libraries' files are
-# compiled so by the main job's build, each fuzz target's by this one), and
-# runs every test, fuzz targets included;
+# fuzz targets are coverage-guided), compiles each test file alone, as the
+# default build compiles it, without its unity batch or the precompiled
+# header (the libraries' files are compiled so by the main job's build,
+# each fuzz target's by this one), and runs every test, fuzz targets
+# included;
 # then the threaded server and channel tests under ThreadSanitizer
 # (TTS_TSAN=0 skips that pass); then, in the main job's Release build, the
 # clients' tests and every test that skipped itself under the sanitizers,
@@ -62,9 +63,10 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTTS_CHECK_HEADERS=OFF "$data_from" ${TTS_CMAKE_ARGS:-} >/dev/null
 cmake --build build/sanitize -j "$jobs"
 step_done "sanitizer build"
-# The default build compiles the test files one by one: each alone, as its
-# batch compiles it, so that none leans on what a batch mate included (a
-# test or fuzz header is compiled so within each file that includes it).
+# The default build compiles the test files one by one, without the
+# precompiled header: each alone, with its batch's flags less that header,
+# so that none leans on what a batch mate or the header included (a test or
+# fuzz header is compiled so within each file that includes it).
 python3 scripts/compile-alone.py -j "$jobs" build/sanitize '/tests/'
 step_done "test files alone"
 
