@@ -86,7 +86,7 @@ fi
 
 # Longest tests first: ctest orders by the costs it recorded in earlier
 # runs of the same build folder.
-rm -rf build/sanitize/gtest-results
+rm -rf build/sanitize/gtest-results build/sanitize/row-skips
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs" \
   --output-junit "$PWD/build/sanitize/ctest-results.xml" | tee build/sanitize/ctest.log
 # The test programs run in shards: count their tests one by one, and each
@@ -106,7 +106,7 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
     -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE_THREAD=ON -DTTS_BUILD_BENCHMARKS=OFF -DTTS_UNITY_BUILD=ON \
     ${TTS_CMAKE_ARGS:-} >/dev/null
   cmake --build build/tsan -j "$jobs" --target server_tests oslayer_tests reslpccs_tests tts
-  rm -rf build/tsan/gtest-results
+  rm -rf build/tsan/gtest-results build/tsan/ctest-results.xml build/tsan/row-skips
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
   # This build has no voice data: its voice tests skip here (they run under
   # the other sanitizers, and the skips are checked at the end).
@@ -128,7 +128,7 @@ if [ "${TTS_RELEASE:-1}" = "1" ]; then
   programs=$(printf '%s\n' "$skipped" | awk 'NF { print $1 }')
   # shellcheck disable=SC2086
   cmake --build build/release -j "$jobs" --target itadata_measure engdata_measure $programs
-  rm -rf build/release/gtest-results
+  rm -rf build/release/gtest-results build/release/row-skips
   ctest --test-dir build/release --output-on-failure -j "$jobs" \
     -R '^server\.(speak_clients|speak_outputs)$' --output-junit "$PWD/build/release/ctest-results.xml" |
     tee build/release/ctest.log
@@ -143,10 +143,10 @@ if [ "${TTS_RELEASE:-1}" = "1" ]; then
   # replay driver (clang links libFuzzer instead): each file alone.
   python3 scripts/compile-alone.py --plain -j "$jobs" build/release '/bench/|/cmake/fuzz_driver\.cpp$'
   step_done "Release tests"
-  # A check that skips wherever it runs cannot fail.
-  python3 scripts/test-skips.py everywhere build/sanitize/gtest-results build/sanitize/ctest-results.xml \
-    build/release/gtest-results build/release/ctest-results.xml \
-    $( [ "${TTS_TSAN:-1}" = "1" ] && echo build/tsan/gtest-results )
+  # A check that skips wherever it runs cannot fail: each build's
+  # GoogleTest results, ctest's results and the tables' skipped rows.
+  python3 scripts/test-skips.py everywhere build/sanitize build/release \
+    $( [ "${TTS_TSAN:-1}" = "1" ] && echo build/tsan )
 fi
 # Every step above stops the script on a failure, so all that ran passed.
 echo "tests: ${total} passed, 0 failed"
