@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
-"""Compiles files of a configured build alone, syntax only, each with the
-command its build gives it: the files of its unity batches whose path
-matches PATTERN (the first of a batch is alone there already) and, with
---plain, the files it compiles on their own whose path matches PATTERN. A
-file that leans on what a batch mate included fails here as it fails in a
-build file by file. The build's precompiled headers are used as it uses
-them, so they must be built.
+"""Compiles files of a configured build alone, syntax only, as the default
+build compiles them: each with the command its build gives it, less the
+precompiled header (the default build has none). The files whose path
+matches PATTERN that the build compiles otherwise are compiled so: those
+of its unity batches and those it compiles on their own with the
+precompiled header (a batch's first file, without it, is alone there
+already); with --plain, the other files it compiles on their own too. A
+file that leans on what a batch mate or the precompiled header included
+fails here as it fails in the default build.
+
+With clang, GoogleTest's header is precompiled once for each set of flags,
+alone, and read first by each file that includes it before anything else:
+the same unit as the default build's, parsed in a third of the time.
 
     compile-alone.py [--plain] [-j JOBS] BUILD PATTERN
 """
@@ -17,15 +23,41 @@ import re
 import shlex
 import subprocess
 import sys
+import tempfile
 
 UNITY = re.compile(r"/Unity/unity_\d+_cxx\.cxx$")
 INCLUDE = re.compile(r'^#include "(.+)"$', re.M)
+# What CMake names the precompiled header and the unit that makes it.
+PCH = re.compile(r"(^|/)cmake_pch\.[^/]*$")
+# A file whose first line of code includes GoogleTest's header.
+GTEST_FIRST = re.compile(r"\A(?:\s|//[^\n]*|/\*.*?\*/)*#[ \t]*include[ \t]*<gtest/gtest\.h>", re.S)
 
 
-def alone(command, source, file):
-    """The command compiling source, for file alone and syntax only."""
-    words, out = shlex.split(command), []
-    skip = False
+def without_pch(words):
+    """The words of a command less the precompiled header's (g++'s
+    "-include HEADER", clang's "-Xclang -include(-pch) -Xclang FILE") and
+    its -Winvalid-pch; and whether there were any."""
+    out, i = [], 0
+    while i < len(words):
+        # clang's own options come in -Xclang pairs: a pair is one word.
+        width = 2 if words[i] == "-Xclang" and i + 1 < len(words) else 1
+        option = words[i + width - 1]
+        end = i + 2 * width
+        if option in ("-include", "-include-pch") and end <= len(words) and PCH.search(words[end - 1]):
+            i = end
+        elif option == "-Winvalid-pch":
+            i += width
+        else:
+            out += words[i:i + width]
+            i += width
+    return out, len(out) < len(words)
+
+
+def alone(command, source):
+    """The command compiling source, less its file, output and precompiled
+    header, syntax only; and whether it had the precompiled header."""
+    words, pch = without_pch(shlex.split(command))
+    out, skip = [], False
     for word in words:
         if skip:
             skip = False
@@ -36,7 +68,7 @@ def alone(command, source, file):
     # A compiler launcher (ccache) would only get in the way.
     if os.path.basename(out[0]) == "ccache":
         out = out[1:]
-    return out + ["-fsyntax-only", file]
+    return out + ["-fsyntax-only"], pch
 
 
 def units(build, pattern, plain):
@@ -46,11 +78,16 @@ def units(build, pattern, plain):
     seen = set()
     for entry in entries:
         source = entry["file"]
+        if PCH.search(source):
+            continue  # the unit that makes the precompiled header
+        arguments, pch = alone(entry["command"], source)
         if UNITY.search(source):
-            # A batch's first file is compiled as if alone already.
             with open(source) as f:
-                files = INCLUDE.findall(f.read())[1:]
-        elif plain:
+                files = INCLUDE.findall(f.read())
+            # A batch's first file is compiled as if alone already, unless
+            # the precompiled header came before it.
+            files = files if pch else files[1:]
+        elif plain or pch:
             files = [source]
         else:
             continue
@@ -61,13 +98,34 @@ def units(build, pattern, plain):
             # targets' driver).
             if file not in seen:
                 seen.add(file)
-                yield file, entry["directory"], alone(entry["command"], source, file)
+                yield file, entry["directory"], arguments + [file]
 
 
 def compile_one(unit):
     file, directory, arguments = unit
     done = subprocess.run(arguments, cwd=directory, capture_output=True, text=True)
     return file, done.returncode, done.stdout + done.stderr
+
+
+def gtest_first(todo, folder):
+    """todo, each file that starts by including GoogleTest's header reading
+    it precompiled (clang only), and the units that precompile it in
+    folder, one for each set of flags."""
+    header = os.path.join(folder, "gtest.hxx")
+    with open(header, "w") as f:
+        f.write("#include <gtest/gtest.h>\n")
+    pchs, out = {}, []
+    for file, directory, arguments in todo:
+        with open(file, encoding="utf-8", errors="replace") as f:
+            first = GTEST_FIRST.match(f.read())
+        if first and "clang" in os.path.basename(arguments[0]):
+            flags = (directory, tuple(arguments[:-2]))  # less -fsyntax-only and the file
+            pch = pchs.setdefault(flags, os.path.join(folder, f"gtest{len(pchs)}.pch"))
+            arguments = arguments[:-1] + ["-Xclang", "-include-pch", "-Xclang", pch, file]
+        out.append((file, directory, arguments))
+    return out, [(header, directory, list(flags) + ["-Xclang", "-emit-pch", "-fpch-instantiate-templates",
+                                                    "-x", "c++-header", "-o", pch, header])
+                 for (directory, flags), pch in pchs.items()]
 
 
 def main():
@@ -81,7 +139,12 @@ def main():
     if not todo:
         sys.exit(f"compile-alone: no file of {args.build} matches {args.pattern}")
     failed = []
-    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool, \
+            tempfile.TemporaryDirectory(prefix="compile-alone-", dir=os.path.abspath(args.build)) as folder:
+        todo, pchs = gtest_first(todo, folder)
+        for header, status, output in pool.map(compile_one, pchs):
+            if status != 0 or output:
+                sys.exit(f"compile-alone: {header} does not compile:\n{output}")
         for file, status, output in pool.map(compile_one, todo):
             if status != 0 or output:
                 failed.append(file)

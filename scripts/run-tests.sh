@@ -3,10 +3,11 @@
 # (scripts/run-engine.sh: a Release build file by file with the default
 # compiler, warnings as errors) and checks its WAV files; builds everything
 # with AddressSanitizer and UndefinedBehaviorSanitizer (clang, so that the
-# fuzz targets are coverage-guided), compiles each test file of its unity
-# batches alone, as the default build compiles it (the libraries' files are
-# compiled so by the main job's build, each fuzz target's by this one), and
-# runs every test, fuzz targets included;
+# fuzz targets are coverage-guided), compiles each test file alone, as the
+# default build compiles it, without its unity batch or the precompiled
+# header (the libraries' files are compiled so by the main job's build,
+# each fuzz target's by this one), and runs every test, fuzz targets
+# included;
 # then the threaded server and channel tests under ThreadSanitizer
 # (TTS_TSAN=0 skips that pass); then, in the main job's Release build, the
 # clients' tests and every test that skipped itself under the sanitizers,
@@ -62,9 +63,10 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTTS_CHECK_HEADERS=OFF "$data_from" ${TTS_CMAKE_ARGS:-} >/dev/null
 cmake --build build/sanitize -j "$jobs"
 step_done "sanitizer build"
-# The default build compiles the test files one by one: each alone, as its
-# batch compiles it, so that none leans on what a batch mate included (a
-# test or fuzz header is compiled so within each file that includes it).
+# The default build compiles the test files one by one, without the
+# precompiled header: each alone, with its batch's flags less that header,
+# so that none leans on what a batch mate or the header included (a test or
+# fuzz header is compiled so within each file that includes it).
 python3 scripts/compile-alone.py -j "$jobs" build/sanitize '/tests/'
 step_done "test files alone"
 
@@ -84,7 +86,7 @@ fi
 
 # Longest tests first: ctest orders by the costs it recorded in earlier
 # runs of the same build folder.
-rm -rf build/sanitize/gtest-results
+rm -rf build/sanitize/gtest-results build/sanitize/row-skips
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs" \
   --output-junit "$PWD/build/sanitize/ctest-results.xml" | tee build/sanitize/ctest.log
 # The test programs run in shards: count their tests one by one, and each
@@ -104,7 +106,7 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
     -DCMAKE_CXX_COMPILER=clang++ -DTTS_SANITIZE_THREAD=ON -DTTS_BUILD_BENCHMARKS=OFF -DTTS_UNITY_BUILD=ON \
     ${TTS_CMAKE_ARGS:-} >/dev/null
   cmake --build build/tsan -j "$jobs" --target server_tests oslayer_tests reslpccs_tests tts
-  rm -rf build/tsan/gtest-results
+  rm -rf build/tsan/gtest-results build/tsan/ctest-results.xml build/tsan/row-skips
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
   # This build has no voice data: its voice tests skip here (they run under
   # the other sanitizers, and the skips are checked at the end).
@@ -126,7 +128,7 @@ if [ "${TTS_RELEASE:-1}" = "1" ]; then
   programs=$(printf '%s\n' "$skipped" | awk 'NF { print $1 }')
   # shellcheck disable=SC2086
   cmake --build build/release -j "$jobs" --target itadata_measure engdata_measure $programs
-  rm -rf build/release/gtest-results
+  rm -rf build/release/gtest-results build/release/row-skips
   ctest --test-dir build/release --output-on-failure -j "$jobs" \
     -R '^server\.(speak_clients|speak_outputs)$' --output-junit "$PWD/build/release/ctest-results.xml" |
     tee build/release/ctest.log
@@ -141,10 +143,10 @@ if [ "${TTS_RELEASE:-1}" = "1" ]; then
   # replay driver (clang links libFuzzer instead): each file alone.
   python3 scripts/compile-alone.py --plain -j "$jobs" build/release '/bench/|/cmake/fuzz_driver\.cpp$'
   step_done "Release tests"
-  # A check that skips wherever it runs cannot fail.
-  python3 scripts/test-skips.py everywhere build/sanitize/gtest-results build/sanitize/ctest-results.xml \
-    build/release/gtest-results build/release/ctest-results.xml \
-    $( [ "${TTS_TSAN:-1}" = "1" ] && echo build/tsan/gtest-results )
+  # A check that skips wherever it runs cannot fail: each build's
+  # GoogleTest results, ctest's results and the tables' skipped rows.
+  python3 scripts/test-skips.py everywhere build/sanitize build/release \
+    $( [ "${TTS_TSAN:-1}" = "1" ] && echo build/tsan )
 fi
 # Every step above stops the script on a failure, so all that ran passed.
 echo "tests: ${total} passed, 0 failed"

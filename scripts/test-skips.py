@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""The tests that skipped themselves, from the results the test runs left:
-GoogleTest's XML files (PROGRAM.xml or PROGRAM.shardN.xml, in a folder)
-and ctest's JUnit files (--output-junit), where a test that exited with
-its skip code, and a line "NAME: skipped (WHY)" of a test's output (the
-client tables' rows), are skips.
+"""The tests that skipped themselves, from the results the test runs left
+in a build folder: GoogleTest's XML files (PROGRAM.xml or
+PROGRAM.shardN.xml, in its gtest-results) and ctest's JUnit file
+(--output-junit BUILD/ctest-results.xml), where a test that exited with
+its skip code is a skip, and so is each line "ROW: skipped (WHY)" that a
+test ran by ctest printed (the client tables' rows) or wrote to the file
+of its name in the build's row-skips folder (ctest's JUnit file keeps only
+the first KiB of a passing test's output).
 
     test-skips.py sanitized FOLDER
         One line a program: its name and a --gtest_filter of its tests that
-        skipped themselves under the sanitizers, to run again elsewhere.
-    test-skips.py everywhere RESULTS...
-        Each RESULTS (a folder or a file) one configuration's; fails, naming
-        each test that skipped in every configuration that ran it: a check
-        that skips wherever it runs cannot fail.
+        skipped themselves under the sanitizers (GoogleTest's files in
+        FOLDER), to run again elsewhere.
+    test-skips.py everywhere BUILD...
+        Each BUILD one configuration's build folder; fails, naming each
+        test that skipped in every configuration that ran it: a check that
+        skips wherever it runs cannot fail.
 """
 import collections
 import os
@@ -36,9 +40,9 @@ def gtest_cases(path):
             yield name, None
 
 
-def ctest_cases(path):
+def ctest_cases(path, rows):
     """(test, skip message or None) of a ctest JUnit file: each test, and
-    each row a test's output says it skipped."""
+    each row its output, or its file in the folder rows, says it skipped."""
     for case in ET.parse(path).iter("testcase"):
         name = f"ctest {case.get('name')}"
         skip = case.find("skipped")
@@ -49,25 +53,37 @@ def ctest_cases(path):
         output = case.findtext("system-out") or ""
         if "[==========]" in output:
             continue  # a GoogleTest program: its XML says which skipped
-        for row, why in ROW_SKIP.findall(output):
+        row_file = os.path.join(rows, case.get("name"))
+        if os.path.exists(row_file):
+            with open(row_file, encoding="utf-8", errors="replace") as f:
+                output += "\n" + f.read()
+        for row, why in dict(ROW_SKIP.findall(output)).items():
             yield f"{name}: {row}", why
 
 
-def results(path):
-    """(test, skip message or None) of the files of one configuration."""
+def gtest_results(folder):
+    """(test, skip message or None) of the GoogleTest files in folder."""
     # A folder no test program wrote into holds no results.
-    files = sorted(os.path.join(path, f) for f in os.listdir(path)) if os.path.isdir(path) else \
-        [path] if os.path.exists(path) else []
+    files = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
     for file in files:
-        if not file.endswith(".xml"):
-            continue
-        root = ET.parse(file).getroot()
-        yield from (gtest_cases(file) if root.tag == "testsuites" else ctest_cases(file))
+        if file.endswith(".xml"):
+            yield from gtest_cases(os.path.join(folder, file))
+
+
+def results(build):
+    """(test, skip message or None) of one configuration's build folder."""
+    yield from gtest_results(os.path.join(build, "gtest-results"))
+    junit, rows = os.path.join(build, "ctest-results.xml"), os.path.join(build, "row-skips")
+    if os.path.exists(junit):
+        yield from ctest_cases(junit, rows)
+    elif os.path.isdir(rows):
+        # Which of the tables ran, and passed, only ctest's file says.
+        sys.exit(f"test-skips: rows skipped in {build}, but no {junit}")
 
 
 def sanitized(folder):
     skipped = collections.defaultdict(set)
-    for test, why in results(folder):
+    for test, why in gtest_results(folder):
         if why is not None and "sanitiz" in why.lower():
             program, name = test.split(" ", 1)
             skipped[program].add(name)
@@ -78,9 +94,9 @@ def sanitized(folder):
 def everywhere(configurations):
     runs = []  # each configuration's tests that ran, and those that skipped
     for configuration in configurations:
-        if not os.path.exists(configuration) and configuration.endswith(".xml"):
-            sys.exit(f"test-skips: no results at {configuration}")
         cases = list(results(configuration))
+        if not cases:
+            sys.exit(f"test-skips: no results in {configuration}")
         runs.append(({t for t, why in cases if why is None}, {t: why for t, why in cases if why is not None}))
 
     def ran_in(test, ran, skipped):

@@ -26,6 +26,7 @@ import tempfile
 import threading
 import time
 
+from row_skips import skipped
 from stream_readers import READ, WAIT, Peak, Reader, finish, read_fifo, sox_samples, waited, wave_samples
 
 BUILD, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
@@ -311,9 +312,10 @@ def compare(case, expected_status, expected_errors, expected_files, engine_targe
     standard output)."""
     if not ROOT and any(i not in (-1, USER, GROUP) for _, *ids in run_arguments.get("protect", {}).values()
                         for i in ids):
-        return None  # only root makes another user's files
+        skipped(case, "only root makes another user's files")
+        return None
     if run_arguments.get("as_user") and not USER_PROGRAMS:
-        print("%s: skipped (no interpreter an ordinary user may run)" % case)
+        skipped(case, "no interpreter an ordinary user may run")
         return None
     results = {}
     for client in ("native", "script"):
@@ -621,7 +623,7 @@ def stub_table():
 def real_engine_table():
     """A few lines spoken by the real engine, when the build made voices."""
     if not has_voice_data():
-        print("the real engine's lines: skipped (the build generated no voice data)")
+        skipped("the real engine's lines", "the build generated no voice data")
         return
     launcher = os.path.join(BUILD, "bin", "tts")
     common = ["./tts", "", "", "11025"]

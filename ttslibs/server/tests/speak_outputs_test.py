@@ -45,6 +45,8 @@ import time
 # into the test's trees, sealed or not (a fresh clone has none yet).
 os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
 sys.dont_write_bytecode = True
+# Before the seal, so that the rows' skips reach the build's file.
+import row_skips  # noqa: E402
 import outputs_record as record  # noqa: E402
 import outputs_seal  # noqa: E402
 
@@ -280,7 +282,7 @@ def run_row(row):
     label = row["label"]
     why = row.get("skip") and row["skip"]()
     if why:
-        print("%s: skipped (%s)" % (label, why))
+        row_skips.skipped(label, why)
         return
     results = {}
     statuses = row.get("status", 0)
@@ -292,7 +294,7 @@ def run_row(row):
         try:
             shell, why = prepared(work, row)
             if why:
-                print("%s: skipped (%s)" % (label, why))
+                row_skips.skipped(label, why)
                 return
             before = recorded(work)
             tts = REAL_ENGINE if row.get("engine") == "real" else "bin/tts"
@@ -399,7 +401,7 @@ def engine_own_files():
     every file as it was."""
     work = engine_tree()
     if work is None:
-        print("the engine's own files: skipped (the build generated no voice data)")
+        row_skips.skipped("the engine's own files", "the build generated no voice data")
         return
     try:
         named = ["bin/tts", "ttslibs/server/tts", "in.pkt"]
@@ -473,7 +475,7 @@ def memory_limit():
     status 1, no temporary file; not under the sanitizers (they reserve
     more than that)."""
     if fixture.sanitized_build():
-        print("memory limit: skipped (a sanitized build)")
+        row_skips.skipped("memory limit", "a sanitized build")
         return
     work = scratch()
     try:

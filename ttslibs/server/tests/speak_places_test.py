@@ -18,6 +18,7 @@ import tempfile
 import time
 
 import speak_clients_test as fixture
+from row_skips import skipped
 from speak_clients_test import check, wav
 
 TEXT = "Hello world."
@@ -88,7 +89,7 @@ def full_file_system():
     """A regular file reached through a standard stream ("1<>", ">>") on a
     full file system stays as it was."""
     if not fixture.ROOT or subprocess.run(["unshare", "-m", "true"], capture_output=True).returncode != 0:
-        print("full file system: skipped (needs root and mount namespaces)")
+        skipped("full file system", "needs root and mount namespaces")
         return
     big = "@" + "text.txt"
     for client in CLIENTS:
@@ -187,7 +188,7 @@ def flagged_files():
     chattr(probe, "-a")
     os.rmdir(probe)
     if not usable:
-        print("append-only and immutable files: skipped (needs root and a file system with file flags)")
+        skipped("append-only and immutable files", "needs root and a file system with file flags")
         return
     # OUT, the flags of d and of d/old.wav, the engine (ok or missing),
     # status, errors, d's files after.
