@@ -152,7 +152,7 @@ TEST_F(ChannelValueTest, ValuesWithSideEffects) {
   EXPECT_EQ(channel->variables()["Pitch"], "700");
   // Text that is no number: refused with a reply and one message each.
   for (const auto &[name, value] : std::vector<std::pair<std::string, std::string>>{
-           {"Speed", "fast"}, {"Pitch", "1.2.3"}, {"Volume", "loud"}, {"AudioFormat", "-8000"}}) {
+           {"Speed", "fast"}, {"Pitch", "1.2.3"}, {"Volume", "loud"}, {"AudioFormat", "0x1F40"}}) {
     aReply reply = set(name, value, 33);
     EXPECT_EQ(reply.type, 13) << name;
     EXPECT_EQ(reply.result, 1) << name;

@@ -34,8 +34,7 @@ constexpr float lowestLineFrequency = 0.5f / unitsPerHertz;
 // could give it back.
 void CheckAdjustedLine(uint16_t number, const char* line, float ratio, float current,
                        float adjusted) {
-  const bool keeps = current == 0.0f || LineValue(adjusted) != 0;
-  if (InFrequencyRange(adjusted) && keeps) return;
+  if (InFrequencyRange(adjusted) && (current == 0.0f || LineValue(adjusted) != 0)) return;
   const std::string text = std::string("After the adjustment %(1) is applied to %(2), the current ") +
                            line + " line frequency, the resulting " + line +
                            " line frequency of %(3) would be outside the required range %(4) .. "
@@ -90,8 +89,7 @@ void aTTSTree::assignReferenceFrequency(float hertz) {
   const aPitchLines origin =
       hasPitchOriginField && current == pitchScaledField ? pitchOriginField : current;
   // NaN fails the range test as well; a reference that is not 0 stays one.
-  const bool keeps = origin.reference == 0 || LineValue(hertz) != 0;
-  if (!InFrequencyRange(hertz) || !keeps)
+  if (!InFrequencyRange(hertz) || (origin.reference != 0 && LineValue(hertz) == 0))
     RaiseTreeFailure(27136, valueError,
                      "assignReferenceFrequency was passed a Frequency value of %(1), but requires "
                      "a Frequency value in the range %(2) .. %(3).",
