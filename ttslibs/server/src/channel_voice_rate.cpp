@@ -16,12 +16,12 @@
 
 namespace {
 
-const std::string blanks = " \t";
+const std::string lineBlanks = " \t";
 const std::string frequencySuffix = "QVOX_FREQUENCY_SUFFIX";
 // Stands for the kilohertz in a plan made to see where the rate goes; no
 // path holds it.
 const std::string kilohertzMark = "\x1e";
-constexpr uint32_t samplingRateMask = 0xFFFFF;
+constexpr uint32_t rateFieldMask = 0xFFFFF;
 
 // The synthesis line of a plan: its module's rate function and its
 // arguments after the internal module's name.
@@ -36,12 +36,12 @@ aVoiceLine VoiceLineOf(const aModulePlan &plan) {
     if (planned.variable)
       continue;
     std::string rest = planned.rest;
-    std::string name = NextToken(rest, blanks);
+    std::string name = NextToken(rest, lineBlanks);
     std::string keyword = name;
     ToUpperCase(keyword);
     if (keyword == "INTERNAL")
-      name = NextToken(rest, blanks);
-    TrimLeading(rest, blanks);
+      name = NextToken(rest, lineBlanks);
+    TrimLeading(rest, lineBlanks);
     if (const aVoiceRateFunction rate = findVoiceRateFunction(name))
       return {rate, rest, planned.role};
   }
@@ -54,7 +54,7 @@ uint32_t RateOf(const aVoiceLine &line, const std::string &arguments) {
   return line.rate(words.count(), words.vector());
 }
 
-void ReplaceAll(std::string &text, const std::string &what, const std::string &with) {
+void ReplaceEvery(std::string &text, const std::string &what, const std::string &with) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
     text.replace(at, what.size(), with);
 }
@@ -88,9 +88,9 @@ std::vector<uint32_t> aChannel::voiceRatesByKilohertz(const std::string &fileNam
   if (line.rate == nullptr || line.arguments.find(kilohertzMark) == std::string::npos)
     return {};
   std::vector<uint32_t> rates;
-  for (uint32_t kilohertz = 0; kilohertz <= samplingRateMask / 1000; ++kilohertz) {
+  for (uint32_t kilohertz = 0; kilohertz <= rateFieldMask / 1000; ++kilohertz) {
     std::string arguments = line.arguments;
-    ReplaceAll(arguments, kilohertzMark, ZeroFilledImage(kilohertz, 2));
+    ReplaceEvery(arguments, kilohertzMark, ZeroFilledImage(kilohertz, 2));
     const uint32_t rate = RateOf(line, arguments);
     // A voice is picked only at its own kilohertz.
     if (rate != 0 && rate / 1000 == kilohertz)
@@ -103,7 +103,7 @@ bool aChannel::voiceHoldsRate(const aModulePlan &plan, uint32_t audioFormat, con
   const aVoiceLine line = VoiceLineOf(plan);
   if (line.rate == nullptr)
     return true;
-  const uint32_t asked = audioFormat & samplingRateMask;
+  const uint32_t asked = audioFormat & rateFieldMask;
   const uint32_t held = RateOf(line, line.arguments);
   if (held == asked)
     return true;
@@ -122,6 +122,6 @@ void aChannel::refuseRate(const std::string &fileName, uint32_t audioFormat, con
   post(aMessage(46147, errorSeverity,
                 "aChannel :: open failed for %(1).  Audio format %(2) asks for %(3) Hz; the synthesis module %(4) "
                 "makes %(5) Hz",
-                TTS_HERE, fileName, UnsignedImage(audioFormat), UnsignedImage(audioFormat & samplingRateMask), module,
+                TTS_HERE, fileName, UnsignedImage(audioFormat), UnsignedImage(audioFormat & rateFieldMask), module,
                 rates));
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string text = "The committee met again on Tuesday. They talked about the new library.";
+const std::string twoSentences = "The committee met again on Tuesday. They talked about the new library.";
 
 struct aReadRunCase {
   const char *name;
@@ -31,7 +31,7 @@ aPackageBytes Swapped(aPackageBytes bytes) {
 }
 
 std::vector<aReadRunCase> ReadRunCases() {
-  const aPackageBytes textPackage = TextPackage(1, text, 100), value = SetValuePackage(1, 200, "Speed", "2");
+  const aPackageBytes textPackage = TextPackage(1, twoSentences, 100), value = SetValuePackage(1, 200, "Speed", "2");
   const aPackageBytes longText = TextPackage(1, std::string(40000, 'a') + ".", 101);
   // Header and body there, the value's last bytes not.
   const aPackageBytes longValue = SetValuePackage(1, 201, "Speed", "2.000000");
@@ -67,7 +67,7 @@ TEST(PipeReadRun, TheRestOfAPackageWrittenLaterMakesItWhole) {
   const aPackageBytes value = SetValuePackage(1, 200, "Speed", "2");
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  const aPackageBytes first = Concatenate({TextPackage(1, text, 100), aPackageBytes(value.begin(), value.begin() + 30)});
+  const aPackageBytes first = Concatenate({TextPackage(1, twoSentences, 100), aPackageBytes(value.begin(), value.begin() + 30)});
   ASSERT_EQ(::write(fds[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
   aTTSPacketFileReader reader(fds[0], nullptr);
   aTTSPackage package;
