@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cstring>
 #include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,4 +196,32 @@ aModuleParameterBlock* ResLPCCSSetup(int32_t argumentCount, char** arguments, an
     if (list != nullptr) ReportModuleFailure(*list, SourceFileBaseName(__FILE__), messages::setupException);
   }
   return nullptr;
+}
+
+uint32_t ResLPCCSVoiceRate(int32_t argumentCount, char** arguments) {
+  try {
+    // The module's own reading of its arguments, its messages dropped: the
+    // setup says them if it runs.
+    aMessageList dropped;
+    aSetupSink sink(dropped);
+    aResLPCOptions options;
+    const auto table = options.table();
+    aProgramArgumentsProcessor processor(messages::programName, table.data());
+    processor.processProgramArguments(argumentCount < 0 ? 0 : static_cast<uint32_t>(argumentCount), arguments,
+                                      nullptr, nullptr, sink);
+    const aString& name = options.inventory.value();
+    if (name.isEmpty()) return 0;
+    const int descriptor = OpenRegularFileForReading(name.text());
+    if (descriptor < 0) return 0;
+    uint8_t header[8] = {};
+    const bool read = ::pread(descriptor, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+    ::close(descriptor);
+    if (!read) return 0;
+    // The rate word after the first, in the file's byte order: 20 bits at most.
+    const uint32_t little = header[4] | header[5] << 8 | header[6] << 16 | static_cast<uint32_t>(header[7]) << 24;
+    const uint32_t big = header[7] | header[6] << 8 | header[5] << 16 | static_cast<uint32_t>(header[4]) << 24;
+    return little != 0 && little <= 0xFFFFF ? little : big != 0 && big <= 0xFFFFF ? big : 0;
+  } catch (...) {
+    return 0;
+  }
 }

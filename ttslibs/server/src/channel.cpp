@@ -120,21 +120,23 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
   const std::string fileName = request.fileName().text() != nullptr ? request.fileName().text() : "";
   // An EXIT that comes while the modules are set up ends the open early.
   sequenceField.setStopRequest([this] { return hostField.exitRequested(); });
-  if (!sequenceField.loadChannelInitializationFile(fileName.c_str(), variablesField, hostField.productionFlag()))
-    return false;
   // The voice is picked by the whole kilohertz: a rate its samples do not
-  // have would mislabel every wave packet.
+  // have would mislabel every wave packet. Looked at before any module is
+  // set up, and again on the module's own word once it is.
+  sequenceField.setPlanCheck([&](const aModulePlan &plan) {
+    return voiceHoldsRate(plan, request.audioFormat(), fileName);
+  });
+  const bool loaded =
+      sequenceField.loadChannelInitializationFile(fileName.c_str(), variablesField, hostField.productionFlag());
+  sequenceField.setPlanCheck(nullptr);
+  if (!loaded)
+    return false;
   const aModule *synthesis = synthesisModule();
   const uint32_t made = synthesis != nullptr && synthesis->dataBlock() != nullptr
                             ? synthesis->dataBlock()->madeSamplingRate()
                             : 0;
-  const uint32_t asked = request.audioFormat() & samplingRateMask;
-  if (made != 0 && asked != made) {
-    post(aMessage(46147, errorSeverity,
-                  "aChannel :: open failed for %(1).  Audio format %(2) asks for %(3) Hz; the synthesis module %(4) "
-                  "makes %(5) Hz",
-                  TTS_HERE, fileName, UnsignedImage(request.audioFormat()), UnsignedImage(asked), synthesis->name(),
-                  UnsignedImage(made)));
+  if (made != 0 && (request.audioFormat() & samplingRateMask) != made) {
+    refuseRate(fileName, request.audioFormat(), synthesis->name(), UnsignedImage(made));
     return false;
   }
   uint16_t moduleId = 0;

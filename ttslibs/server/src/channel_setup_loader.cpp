@@ -77,6 +77,43 @@ bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChan
     std::string &place;
     ~aPlaceForgetter() { place.clear(); }
   } forgetPlace{readingAtField};
+  aModulePlan plan;
+  if (!planModuleLines(stream, variables, fileName, plan)) {
+    // The variable lines read before the refused line are read as ever.
+    for (const aPlannedModule &planned : plan)
+      if (planned.variable)
+        variables[planned.role] = planned.rest;
+    return false;
+  }
+  // The whole file is read before any module is made, so that a check of
+  // the plan (the voice's rate) comes before any module's setup.
+  if (planCheckField && !planCheckField(plan))
+    return false;
+  // Line by line as planned: a refused module line leaves the variable
+  // lines after it unread.
+  for (const aPlannedModule &planned : plan) {
+    if (planned.variable) {
+      variables[planned.role] = planned.rest;
+      continue;
+    }
+    if (stopRequestField && stopRequestField()) {
+      post(aMessage(46512, errorSeverity,
+                    "aModuleSequence::loadChannelInitializationFile: the engine is ending; %(1) was not read "
+                    "past line %(2)",
+                    TTS_HERE, fileName, std::to_string(planned.lineNumber)));
+      return false;
+    }
+    // As each module line leaves it when read: the folder variable emptied.
+    variables.try_emplace(moduleSubdirVariable);
+    readingAtField = planned.place;
+    if (!parseModule(planned.role, planned.rest, static_cast<uint16_t>(size())))
+      return false;
+  }
+  return true;
+}
+
+bool aModuleSequence::planModuleLines(std::istream &stream, aChannelVariables variables, const std::string &fileName,
+                                      aModulePlan &plan) {
   std::string line;
   for (uint32_t lineNumber = 1; std::getline(stream, line); ++lineNumber) {
     if (line.size() > maximumSetupLineLength) {
@@ -96,7 +133,7 @@ bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChan
     TrimLeading(line, blanks);
     // A file that is no set-up file (a client may name any file) is named
     // in the messages with the line's number, never quoted.
-    readingAtField = "line " + std::to_string(lineNumber) + (fileName.empty() ? "" : " of " + fileName);
+    const std::string place = "line " + std::to_string(lineNumber) + (fileName.empty() ? "" : " of " + fileName);
     if (line.empty() || line[0] == '#')
       continue;
     const std::string lineName = NextToken(line, blanks);
@@ -104,32 +141,26 @@ bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChan
     std::string rest = line;
 
     if (!rest.empty() && rest[0] == '=') {
-      if (!expandVariables(rest, variables, defaultSetupVariables(true), readingAtField))
+      if (!expandVariables(rest, variables, defaultSetupVariables(true), place))
         return false;
       TrimLeading(rest, "= \t");
       variables[lineName] = NextToken(rest, blanks);
+      plan.push_back({lineName, variables[lineName], place, lineNumber, true});
       continue;
     }
 
-    if (stopRequestField && stopRequestField()) {
-      post(aMessage(46512, errorSeverity,
-                    "aModuleSequence::loadChannelInitializationFile: the engine is ending; %(1) was not read "
-                    "past line %(2)",
-                    TTS_HERE, fileName, std::to_string(lineNumber)));
-      return false;
-    }
     // A module line; its data folder is the role's unless the file or the
     // client chose one for every module.
     auto subdir = variables.find(moduleSubdirVariable);
     const bool subdirForThisLine = subdir == variables.end() || subdir->second.empty();
     if (subdirForThisLine)
       variables[moduleSubdirVariable] = moduleSubfolder(lineName, variables);
-    bool accepted =
-        expandVariables(rest, variables, defaultSetupVariables(true), readingAtField) && parseModule(lineName, rest, static_cast<uint16_t>(size()));
+    const bool expanded = expandVariables(rest, variables, defaultSetupVariables(true), place);
     if (subdirForThisLine)
       variables[moduleSubdirVariable].clear();
-    if (!accepted)
+    if (!expanded)
       return false;
+    plan.push_back({lineName, rest, place, lineNumber});
   }
   return !stream.bad();
 }

@@ -49,3 +49,7 @@ const aModuleFunctionSet* findInternalModule(const std::string& name) {
   const auto found = theInternalModuleRegistry.find(name);
   return found == theInternalModuleRegistry.end() ? nullptr : &found->second;
 }
+
+aVoiceRateFunction findVoiceRateFunction(const std::string& name) {
+  return name == "reslpccs" ? ResLPCCSVoiceRate : nullptr;
+}

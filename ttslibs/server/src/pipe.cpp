@@ -79,6 +79,40 @@ bool aTTSPacketFileReader::dropUntilEnd() {
   return closedField;
 }
 
+bool aTTSPacketFileReader::holdsWholePackage() {
+  for (bool toppedUp = false;; toppedUp = true) {
+    const size_t held = bufferedEndField - bufferedStartField;
+    const auto *at = reinterpret_cast<const uint8_t *>(bufferedField.get() + bufferedStartField);
+    if (held >= packageHeaderSize) {
+      aPackageHeader header;
+      std::memcpy(&header, at, sizeof header);
+      bool swapped = false;
+      // Only packages in this machine's order are measured; another ends the run.
+      if (!checkPackageHeader(header, swapped) || swapped)
+        return false;
+      const size_t body = packageBodySize(header.type);
+      if (body == 0)
+        return false;
+      if (held >= packageHeaderSize + body &&
+          held - packageHeaderSize - body >= packageDataSize(header.type, at + packageHeaderSize))
+        return true;
+    }
+    if (toppedUp || !readableDescriptor() || held == bufferSize)
+      return false;
+    pollfd entry{descriptorField, POLLIN, 0};
+    if (::poll(&entry, 1, 0) != 1 || (entry.revents & POLLIN) == 0)
+      return false;
+    std::memmove(bufferedField.get(), bufferedField.get() + bufferedStartField, held);
+    bufferedStartField = 0;
+    bufferedEndField = held;
+    const ssize_t got = ::read(descriptorField, bufferedField.get() + held, bufferSize - held);
+    // An end or a failure is met again by the next read, which tells it.
+    if (got <= 0)
+      return false;
+    bufferedEndField += static_cast<size_t>(got);
+  }
+}
+
 bool aTTSPacketFileReader::awaitInput() {
   if (bufferedStartField < bufferedEndField)
     return true;
@@ -310,6 +344,7 @@ bool anAsynchronousIOPipe::readFromPipe() {
   aTTSPackage package;
   bool skipped = false;
   if (!readPackage(package, skipped)) {
+    hostField.endReadRun();
     if (skipped)
       return false;
     hostField.endInput();
@@ -321,13 +356,14 @@ bool anAsynchronousIOPipe::readFromPipe() {
   }
   std::unique_ptr<aPacket> packet = createPacketFromPackage(package);
   if (!packet) {
+    hostField.endReadRun();
     hostField.report(aMessage(46005, errorSeverity,
                                 "anAsynchronousIOPipe :: readFromPipe: %(1)is not a request a client sends; dropped",
                                 TTS_HERE, describePackage(package.header())));
     return false;
   }
   bool exitRead = false;
-  if (!hostField.routeRequest(packet.get(), exitRead))
+  if (!hostField.routeRequest(packet.get(), exitRead, readerField->holdsWholePackage()))
     return false;
   packet.release();
   // Nothing after an EXIT is read.

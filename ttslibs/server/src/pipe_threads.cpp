@@ -20,13 +20,17 @@ uint32_t aPipeReadingThread::threadMessageProc(const aThreadMessage &) {
       if (pipeField.readFromPipe())
         pipeField.inputReadyEvent().set();
     } catch (const anException &failure) {
+      server.endReadRun();
       server.report(failure.message());
     } catch (...) {
+      server.endReadRun();
       server.report(aMessage(46901, errorSeverity,
                              "An unexpected exception was caught by the aPipeReadingThread::threadMessageProc.",
                              TTS_HERE));
     }
   }
+  // A run read together never outlasts the reading.
+  server.endReadRun();
   pipeField.lookForEndOfInput();
   // A server loop waiting for input sees the end.
   pipeField.inputReadyEvent().set();

@@ -49,8 +49,20 @@ private:
 
 } // namespace
 
-bool aServer::routeRequest(aPacket *packet, bool &exitRead) {
+bool aServer::routeRequest(aPacket *packet, bool &exitRead, bool moreRead) {
   const uint16_t channelId = packet->getChannelId();
+  // A text and the requests sent right behind it in one write reach the
+  // channel together: it takes nothing of them until the last is queued,
+  // so that a SETVALUE behind a text meets it after its first sentence
+  // however the threads are scheduled.
+  struct aRunEnd {
+    aServer &server;
+    bool goesOn = false;
+    ~aRunEnd() {
+      if (!goesOn)
+        server.endReadRun();
+    }
+  } runEnd{*this};
   aServerCommand command;
   bool parsed = false;
   if (packet->getType() == 10) {
@@ -64,10 +76,22 @@ bool aServer::routeRequest(aPacket *packet, bool &exitRead) {
     // or one with a request still waiting in the loop (a PAUSE behind
     // another channel's step, say), gets this packet through the loop too,
     // behind that request.
-    if (channelId != 0 && (requestsWaiting(channelId) || !channels().channelAt(channelId)))
+    std::shared_ptr<aChannel> channel = channelId != 0 ? channels().channelAt(channelId) : nullptr;
+    if (!channel || requestsWaiting(channelId)) {
+      endReadRun();
       return enqueueInputPacket(packet);
-    return channels().enqueueChannelPacket(channelId, packet);
+    }
+    if (channel != readRunChannelField) {
+      endReadRun();
+      if (moreRead) {
+        channel->packetQueue().lock();
+        readRunChannelField = channel;
+      }
+    }
+    runEnd.goesOn = moreRead;
+    return channel->enqueuePacket(packet);
   }
+  endReadRun();
   if (!parsed)
     return enqueueInputPacket(packet);
   aStopAhead stop(channels(), command.commandId, command.channelId);
@@ -77,4 +101,11 @@ bool aServer::routeRequest(aPacket *packet, bool &exitRead) {
   }
   exitRead = command.commandId == exitCommand;
   return true;
+}
+
+void aServer::endReadRun() {
+  if (!readRunChannelField)
+    return;
+  readRunChannelField->packetQueue().unlock();
+  readRunChannelField.reset();
 }

@@ -28,6 +28,11 @@ constexpr uint8_t inLineThreadModel = 1;
 constexpr uint8_t defaultEmailSupport = 2;
 constexpr uint32_t defaultBookmarkRules = 1;
 
+// A packet the loop only hands on to its channel: no command, no open.
+bool isForwarded(const aPacket &packet) {
+  return packet.getType() != 9 && packet.getType() != 10 && packet.getChannelId() != 0;
+}
+
 // A numeric or text EXIT: it always gets into a full queue.
 bool isExitRequest(const aPacket &packet) {
   if (packet.getType() == 10)
@@ -292,11 +297,21 @@ void aServer::processPacket(aPacket *packet) {
     ~aCarriedOut() { order.carriedOut(channelId); }
   } carriedOut{requestOrderField, requestOrderChannel(*packet)};
   std::unique_ptr<aPacket> held(packet);
-  if (packet->getType() != 9 && packet->getType() != 10 && packet->getChannelId() != 0) {
+  if (isForwarded(*packet)) {
     // Forwarded by the reading thread; the channel table names it when no
     // channel takes it.
-    if (channelsField.enqueueChannelPacket(packet->getChannelId(), packet))
+    std::shared_ptr<aChannel> channel = channelsField.channelAt(packet->getChannelId());
+    if (!channel) {
+      channelsField.reportNotOpen(packet->getChannelId(), *packet);
+      return;
+    }
+    // The packets for the same channel queued right behind it go with it,
+    // before the channel can take any of them: a SETVALUE behind a text
+    // meets it after its first sentence on this road too.
+    aLockGuard together(channel->packetQueue());
+    if (channel->enqueuePacket(packet))
       held.release();
+    forwardFollowing(*channel);
     return;
   }
   switch (packet->getType()) {
@@ -323,6 +338,23 @@ void aServer::processPacket(aPacket *packet) {
   default:
     WriteMessageStreamLine(messageStream() != nullptr ? *messageStream() : std::cerr,
                            "SHOULD NEVER BE ABLE TO REACH THIS POINT!");
+  }
+}
+
+void aServer::forwardFollowing(aChannel &channel) {
+  for (;;) {
+    aPacket *next = nullptr;
+    {
+      aLockGuard guard(inputQueueField);
+      const aPacket *front = inputQueueField.frontPacket();
+      if (front == nullptr || !isForwarded(*front) || front->getChannelId() != channel.channelId())
+        return;
+      inputQueueField.popFront(next);
+    }
+    std::unique_ptr<aPacket> held(next);
+    if (channel.enqueuePacket(next))
+      held.release();
+    requestOrderField.carriedOut(channel.channelId());
   }
 }
 

@@ -21,6 +21,11 @@ aPacket* ResLPCCatSynthModule(aModuleParameterBlock* block, aPacket* packet);
 // Control: the bookmark mask and the audio format of the channel.
 anEngineControlPacket* ResLPCCSControl(aModuleParameterBlock* block, anEngineControlPacket* packet);
 
+// The sampling rate of the inventory the arguments name, read from its
+// header without setting the module up; 0 when it cannot be read. A channel
+// asks it before its set-up file's modules load.
+uint32_t ResLPCCSVoiceRate(int32_t argumentCount, char** arguments);
+
 // The client's bookmark mask (bit n for element type 1 shl n) as the
 // block's 19 kinds, and back: kinds 0 to 2 are bits 0 to 2, kinds 3 to 18
 // bits 5 to 20; bits 3 and 4 name no kind of this module.

@@ -24,6 +24,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "chanpack/engine_control_packet.h"
 #include "chanpack/module_step_control.h"
@@ -239,6 +240,14 @@ public:
 private:
   friend class aChannelStepScope;
   bool openSteps(aChannelOpenPacket &request);
+  // Before the set-up file's modules are made: false (46147) when the rate
+  // asked for is none its voices hold (channel_voice_rate.cpp).
+  bool voiceHoldsRate(const aModulePlan &plan, uint32_t audioFormat, const std::string &fileName);
+  // The rates of the voices a set-up file picks by the kilohertz of the
+  // rate; empty for one that names its voice outright.
+  std::vector<uint32_t> voiceRatesByKilohertz(const std::string &fileName);
+  void refuseRate(const std::string &fileName, uint32_t audioFormat, const std::string &module,
+                  const std::string &rates);
   bool onStepThread() const;
   // An EXIT or a CLOSE on its way: no further step.
   bool stopping() const { return stopStepField.load() || closesPendingField.load() != 0; }

@@ -5,6 +5,7 @@
 // once by registerInternalModules while the server is being constructed,
 // before any channel thread exists; only read afterwards, without a lock.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -20,5 +21,11 @@ void registerInternalModules();
 // The entry points registered under exactly this name (case-sensitive), or
 // null: a module that is not built into the engine is simply not found.
 const aModuleFunctionSet* findInternalModule(const std::string& name);
+
+// What the synthesis module of this name would read as its voice's
+// sampling rate from these arguments, without being set up: 0 when the
+// voice cannot be read. Null for a module that names no voice rate.
+using aVoiceRateFunction = uint32_t (*)(int32_t argumentCount, char** arguments);
+aVoiceRateFunction findVoiceRateFunction(const std::string& name);
 
 #endif

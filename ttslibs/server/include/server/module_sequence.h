@@ -18,6 +18,16 @@
 
 class aTTSTree;
 
+// A line of a set-up file, its variables expanded: a module line's role and
+// rest, or a variable line's name and value; where it is ("line 9 of
+// x.chn") for the messages.
+struct aPlannedModule {
+  std::string role, rest, place;
+  uint32_t lineNumber = 0;
+  bool variable = false;
+};
+using aModulePlan = std::vector<aPlannedModule>;
+
 class aModuleSequence {
 public:
   // Module ids are 16-bit.
@@ -56,6 +66,10 @@ public:
   // byte; the file name is for the messages.
   bool readChannelInitializationLines(std::istream &stream, aChannelVariables &variables,
                                       const std::string &fileName = std::string());
+  // The lines, expanded, into the plan, without making any module or
+  // changing the variables (a copy is worked on); false after the message.
+  bool planModuleLines(std::istream &stream, aChannelVariables variables, const std::string &fileName,
+                       aModulePlan &plan);
   // One module line, already expanded: [REMOTE ... | LOCAL ... | THREAD |
   // INTERNAL] internal-name arguments. 46505 when it gives no module.
   bool parseModule(const std::string &moduleName, const std::string &rest, uint16_t index);
@@ -68,6 +82,10 @@ public:
   // engine asked to end does not first set up every module of the file.
   void setStopRequest(std::function<bool()> stopRequest) { stopRequestField = std::move(stopRequest); }
 
+  // Asked with the whole file's plan before any module is made: false
+  // refuses the file (the check said why).
+  void setPlanCheck(std::function<bool(const aModulePlan &)> check) { planCheckField = std::move(check); }
+
   aMessageSink messageSink() const { return messageSinkField; }
   aMessageList *messageList() const { return messageSinkField != nullptr ? *messageSinkField : nullptr; }
   void post(const aMessage &message) const;
@@ -79,6 +97,7 @@ private:
   // every later setup of the sequence (unit selection reads its inventory).
   aTTSTree *setupTreeField = nullptr;
   std::function<bool()> stopRequestField;
+  std::function<bool(const aModulePlan &)> planCheckField;
   // While a file is read: "line N of name", what its messages quote of a
   // refused line instead of the line's words.
   std::string readingAtField;

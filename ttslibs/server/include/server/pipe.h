@@ -44,6 +44,9 @@ public:
   // woken first. An end between packages is then told apart from a broken
   // package without a read failing halfway.
   bool awaitInput();
+  // True when the next package lies whole in what was read, topped up
+  // without waiting when input is ready: it came with the one before.
+  bool holdsWholePackage();
   // True once a read met the end of the input: the client closed its end.
   bool inputClosed() const { return closedField; }
   // Drops what the input holds now, without waiting, and says whether its

@@ -17,8 +17,12 @@ public:
 
   virtual void report(const aMessage &message) = 0;
   // A packet read: false when it was refused (it stays the caller's);
-  // exitRead: it was an EXIT, after which nothing is read.
-  virtual bool routeRequest(aPacket *packet, bool &exitRead) = 0;
+  // exitRead: it was an EXIT, after which nothing is read. moreRead: the
+  // next package was read with it (the same write, as a rule), so that a
+  // channel takes nothing of the run before all of it is queued.
+  virtual bool routeRequest(aPacket *packet, bool &exitRead, bool moreRead) = 0;
+  // The run of packages read together ends without a further packet.
+  virtual void endReadRun() = 0;
   // The client's input has ended or failed.
   virtual void endInput() = 0;
   virtual bool inputEnded() const = 0;

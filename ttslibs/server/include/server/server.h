@@ -65,6 +65,8 @@ public:
   aServerWork pollWork();
   void runChannelStep();
   void processPacket(aPacket *packet);
+  // Hands on the packets for the channel at the front of the loop's queue.
+  void forwardFollowing(aChannel &channel);
 
   // Server commands (server_commands.cpp).
   bool executeCommand(const aServerCommand &command);
@@ -75,7 +77,8 @@ public:
   // The reading thread's routing of a packet it read (request_routing.cpp);
   // false when it was refused (it stays the caller's). exitRead: it was an
   // EXIT, after which nothing is read.
-  bool routeRequest(aPacket *packet, bool &exitRead) override;
+  bool routeRequest(aPacket *packet, bool &exitRead, bool moreRead) override;
+  void endReadRun() override;
   // Refused (the packet stays the caller's) when the queue is full, except
   // for an EXIT. What it takes counts as waiting for its channel
   // (requestsWaiting) until processPacket has carried it out.
@@ -204,6 +207,9 @@ private:
   std::string setupDirectoryField;
   std::vector<std::string> writtenFilesField;
   aChannelSequence channelsField;
+  // The channel whose queue the reading thread holds while it queues a run
+  // of packages read together (the reading thread's alone).
+  std::shared_ptr<aChannel> readRunChannelField;
   uint8_t modeField = 0;
   std::atomic<uint16_t> currentChannelField{0};
   std::unique_ptr<anAsynchronousIOPipe> pipeField;
