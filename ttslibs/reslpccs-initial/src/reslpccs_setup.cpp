@@ -6,10 +6,11 @@
 #include <cfloat>
 #include <cstring>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "chanpack/information_packet.h"
 #include "cppbase/arguments_processor.h"
@@ -20,6 +21,7 @@
 #include "reslpccs/data_block.h"
 #include "reslpccs/reslpccs_module.h"
 #include "reslpccs_messages.h"
+#include "wavesynt/byte_ordered.h"
 
 namespace {
 
@@ -217,10 +219,17 @@ uint32_t ResLPCCSVoiceRate(int32_t argumentCount, char** arguments) {
     const bool read = ::pread(descriptor, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
     ::close(descriptor);
     if (!read) return 0;
-    // The rate word after the first, in the file's byte order: 20 bits at most.
-    const uint32_t little = header[4] | header[5] << 8 | header[6] << 16 | static_cast<uint32_t>(header[7]) << 24;
-    const uint32_t big = header[7] | header[6] << 8 | header[5] << 16 | static_cast<uint32_t>(header[4]) << 24;
-    return little != 0 && little <= 0xFFFFF ? little : big != 0 && big <= 0xFFFFF ? big : 0;
+    // The file's byte order is its first word's, a 16-bit count, as the
+    // inventory decides it; the rate word after it has 20 bits at most.
+    uint32_t count, rate;
+    std::memcpy(&count, header, sizeof count);
+    std::memcpy(&rate, header + sizeof count, sizeof rate);
+    if (count >= 0x10000) {
+      swapBytes32(count);
+      swapBytes32(rate);
+      if (count >= 0x10000) return 0;
+    }
+    return rate <= 0xFFFFF ? rate : 0;
   } catch (...) {
     return 0;
   }
