@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/information_packet.h"
 #include "chanpack/speech_tree_packet.h"
+#include "common/tree/sentence_length.h"
 #include "cppbase/message_list.h"
 #include "information_writer.h"
 
@@ -168,6 +170,99 @@ TEST_F(DurationModuleTest, PresetSilenceAndSlowWordAndOtherPackets) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(MultiLingualDurModule(debug, &next), &next);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Major phrase node"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Every timed node of "ta" | "a" in speaking order: the silences around
+// each minor phrase and the phonemes between them.
+std::vector<anAbstractPhoneme *> Timeline(aTTSTree &tree) {
+  std::vector<anAbstractPhoneme *> nodes;
+  for (aTreeNode *node = tree.minorPhraseLevel().first(); node != nullptr; node = node->nextNodeField) {
+    auto *minor = static_cast<aMinorPhrase *>(node);
+    nodes.push_back(&minor->initialSilence());
+    for (aPhoneme *p = minor->firstWord()->firstPhoneme();; p = static_cast<aPhoneme *>(p->nextNodeField)) {
+      nodes.push_back(p);
+      if (p == minor->lastWord()->lastPhoneme()) break;
+    }
+    nodes.push_back(&minor->finalSilence());
+  }
+  return nodes;
+}
+
+// A sentence that would pass the longest spoken, by a silence, a phoneme
+// or a slow word, is cut where it passes: that node and all after it get
+// no time, one Warning names the sentence and the bound. Durations of
+// 2^32 - 2 ms (a silence escape's largest) must not wrap the running time.
+TEST_F(DurationModuleTest, ASentencePastTheLongestSpokenIsCutWithAWarning) {
+  constexpr uint32_t largest = UndefinedTiming - 1;
+  // Of the timeline: silence, t, a, silence, silence, a, silence.
+  constexpr uint32_t others = 70 + 100 + 50 + 50 + 100 + 200; // all but the first silence
+  struct aCase {
+    const char *name;
+    std::function<void(anIntonationTreeBuilder &)> preset;
+    std::vector<uint32_t> durations;
+  };
+  const auto initial = [](uint32_t ms) {
+    return [ms](anIntonationTreeBuilder &tree) { tree.firstMajor()->firstMinorPhrase()->initialSilence().durationField = ms; };
+  };
+  const aCase cases[] = {
+      {"exactly the bound", initial(maximumSentenceMilliseconds - others),
+       {maximumSentenceMilliseconds - others, 70, 100, 50, 50, 100, 200}},
+      {"a millisecond past it", initial(maximumSentenceMilliseconds - others + 1),
+       {maximumSentenceMilliseconds - others + 1, 70, 100, 50, 50, 100, 0}},
+      {"the largest initial silence", initial(largest), {0, 0, 0, 0, 0, 0, 0}},
+      {"two largest final silences",
+       [&](anIntonationTreeBuilder &tree) {
+         for (aTreeNode *node = tree.tree->minorPhraseLevel().first(); node != nullptr; node = node->nextNodeField)
+           static_cast<aMinorPhrase *>(node)->finalSilence().durationField = largest;
+       },
+       {200, 70, 100, 0, 0, 0, 0}},
+      {"a stop whose parts pass 32 bits",
+       [&](anIntonationTreeBuilder &tree) {
+         auto *t = static_cast<aPhoneme *>(tree.tree->phonemeLevel().first());
+         t->closureDurationField = t->burstDurationField = largest;
+         t->durationField = t->closureDurationField + t->burstDurationField; // wraps, as the tree's sum does
+       },
+       {200, 0, 0, 0, 0, 0, 0}},
+      {"a slow last word",
+       [&](anIntonationTreeBuilder &tree) {
+         initial(maximumSentenceMilliseconds - others + 1)(tree);
+         static_cast<aWord *>(tree.tree->wordLevel().last())->speechRateField = 2048;
+       },
+       {maximumSentenceMilliseconds - others + 1, 70, 100, 50, 50, 200, 0}},
+  };
+  aMultilingualDurDataBlock *block = setup({"-i", information});
+  ASSERT_NE(block, nullptr);
+  for (const aCase &c : cases) {
+    anIntonationTreeBuilder tree;
+    Untimed(tree);
+    c.preset(tree);
+    aMessageList warnings(true);
+    aChannelSpeechTreePacket packet(1, 0, 7, tree.tree.get(), &warnings);
+    ASSERT_EQ(MultiLingualDurModule(block, &packet), &packet) << c.name;
+    std::vector<uint32_t> durations;
+    uint32_t end = 0;
+    for (anAbstractPhoneme *node : Timeline(*tree.tree)) {
+      durations.push_back(node->duration());
+      EXPECT_EQ(node->startTime(), end) << c.name << ": each node starts where the one before ends";
+      end = node->endTime();
+      EXPECT_EQ(end, node->startTime() + node->duration()) << c.name;
+    }
+    EXPECT_EQ(durations, c.durations) << c.name;
+    EXPECT_LE(end, maximumSentenceMilliseconds) << c.name;
+    const bool cut = c.durations.back() == 0;
+    ASSERT_EQ(warnings.messageCount(), cut ? 1u : 0u) << c.name;
+    if (cut) {
+      EXPECT_EQ(warnings.firstMessage()->messageNumber(), 42813) << c.name;
+      EXPECT_EQ(warnings.formatMessage(*warnings.firstMessage(), false),
+                "multilingual duration: The sentence \"ta a\" would last longer than 600 seconds; what follows is "
+                "not spoken.")
+          << c.name;
+    }
+  }
 }
 
 } // namespace
