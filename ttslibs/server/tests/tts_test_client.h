@@ -431,6 +431,8 @@ public:
     return taken;
   }
 
+  pid_t processId() const { return processField; }
+
   // A field of the running engine's /proc status in kB ("VmRSS", "VmHWM");
   // -1 when it cannot be read.
   long statusKilobytes(const std::string &field) const {
