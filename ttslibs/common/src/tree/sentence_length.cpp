@@ -27,11 +27,12 @@ std::string SentenceExcerpt(aTTSTree& tree) {
        node = node == last ? nullptr : node->nextNode()) {
     const aString& spelling = static_cast<const aWord*>(node)->orthography();
     if (taken != 0) {
+      if (taken >= sentenceExcerptBytes) return excerpt + "...";
       excerpt += ' ';
       ++taken;
     }
     for (uint32_t i = 0; i < spelling.length(); ++i, ++taken) {
-      if (taken == sentenceExcerptBytes) return excerpt + "...";
+      if (taken >= sentenceExcerptBytes) return excerpt + "...";
       AppendPrintable(excerpt, static_cast<unsigned char>(spelling[i]));
     }
   }
