@@ -60,8 +60,10 @@ public:
     for (aPhoneme *phoneme = Word.firstPhoneme();; phoneme = static_cast<aPhoneme *>(phoneme->nextNode())) {
       const bool stop = IsStopPhoneme(*phoneme);
       // A stop's parts are added wide: their 32-bit sum may wrap.
-      const uint64_t duration = stop ? uint64_t{phoneme->closureDurationField} + phoneme->burstDurationField
-                                     : phoneme->durationField;
+      const bool parts = stop && phoneme->closureDurationField != UndefinedTiming &&
+                         phoneme->burstDurationField != UndefinedTiming;
+      const uint64_t duration = parts ? uint64_t{phoneme->closureDurationField} + phoneme->burstDurationField
+                                      : phoneme->durationField;
       if (!fits(duration)) {
         if (stop) {
           phoneme->assignClosureDuration(0);
