@@ -28,7 +28,7 @@ namespace {
 
 struct aShippedChannel {
   const char *name;
-  const char *file;
+  const char *file; // the set-up file, its kilohertz left to the rate: "xengusg.%sm.chn"
   uint16_t languageCode;
   uint8_t emailSupport;   // 1: the e-mail preprocessor reads the text, escapes as words
   const char *sentence;   // the one an escape lengthens, its words as a warning names them
@@ -37,11 +37,18 @@ struct aShippedChannel {
 };
 
 const aShippedChannel shippedChannels[] = {
-    {"English", "xengusg.16m.chn", 4, 2, "Hello there.", "Goodbye now.", "[TTS34108]"},
-    {"English e-mail", "xengusg.16me.chn", 4, 1, "Hello there.", "Goodbye now.", "[TTS34108]"},
-    {"Italian male", "xitaits.16m.chn", 9, 2, "Piove.", "Domani splende il sole.", "[TTS42813]"},
-    {"Italian female", "xitaits.16f.chn", 9, 2, "Piove.", "Domani splende il sole.", "[TTS42813]"},
+    {"English", "xengusg.%sm.chn", 4, 2, "Hello there.", "Goodbye now.", "[TTS34108]"},
+    {"English e-mail", "xengusg.%sme.chn", 4, 1, "Hello there.", "Goodbye now.", "[TTS34108]"},
+    {"Italian male", "xitaits.%sm.chn", 9, 2, "Piove.", "Domani splende il sole.", "[TTS42813]"},
+    {"Italian female", "xitaits.%sf.chn", 9, 2, "Piove.", "Domani splende il sole.", "[TTS42813]"},
 };
+
+// The voices' rates and the kilohertz their set-up files are named by.
+struct aVoiceRate {
+  unsigned hertz;
+  const char *kilohertz;
+};
+const aVoiceRate voiceRates[] = {{8000, "08"}, {11025, "11"}, {16000, "16"}};
 
 // Resident memory the engine may reach: a sentence of the longest spoken
 // costs some 120 MB; an unbounded one grows by gigabytes in seconds. The
@@ -94,9 +101,11 @@ aDrawnText DrawText(std::mt19937 &draw, const aShippedChannel &channel) {
   return drawn;
 }
 
-aPackageBytes OpenShipped(const aShippedChannel &channel, uint16_t packetId, uint8_t model) {
-  return OpenRequestPackage(aChannelOpenPacket(0, 0, packetId, channel.languageCode, defaultVoiceFormat, model,
-                                               channel.emailSupport, 0, aSpeakerParameterBlock(), channel.file));
+aPackageBytes OpenShipped(const aShippedChannel &channel, const aVoiceRate &rate, uint16_t packetId, uint8_t model) {
+  std::string file = channel.file;
+  file.replace(file.find("%s"), 2, rate.kilohertz);
+  return OpenRequestPackage(aChannelOpenPacket(0, 0, packetId, channel.languageCode, Linear16Format(rate.hertz),
+                                               model, channel.emailSupport, 0, aSpeakerParameterBlock(), file.c_str()));
 }
 
 // An engine whose runs are held to the bounds above.
@@ -136,7 +145,13 @@ protected:
   }
   uint8_t model() const { return std::get<0>(GetParam()); }
   const aShippedChannel &channel() const { return *std::get<1>(GetParam()); }
-  std::string at() const { return std::string(channel().name) + ", " + ModelName(model()); }
+  // Each kind on each model at a rate of its own: every rate in turn.
+  const aVoiceRate &rate() const {
+    return voiceRates[(static_cast<size_t>(&channel() - shippedChannels) + model()) % std::size(voiceRates)];
+  }
+  std::string at() const {
+    return std::string(channel().name) + ", " + ModelName(model()) + ", " + std::to_string(rate().hertz) + " Hz";
+  }
 };
 
 // The issue's own stream first, then texts drawn with a fixed seed, each
@@ -156,7 +171,7 @@ TEST_P(EngineHostileStreamsTest, EveryTextEndsInBoundedTimeAndMemory) {
 
   aBoundedEngine engine;
   aListeningClient &client = engine.client;
-  client.send(OpenShipped(channel(), 1, model()));
+  client.send(OpenShipped(channel(), rate(), 1, model()));
   ASSERT_EQ(engine.listenUntil([&] { return client.record.opened.count(1) != 0; }, 120s), "") << at();
   const uint16_t id = client.record.opened[1];
   size_t cuts = 0, transcriptions = 0;
@@ -181,7 +196,7 @@ TEST_P(EngineHostileStreamsTest, EveryTextEndsInBoundedTimeAndMemory) {
     // at the slowest rate and the next one.
     const size_t bytes = client.record.sampleBytes(textId);
     EXPECT_GT(bytes, 0u) << where;
-    EXPECT_LT(bytes, size_t{2} * defaultVoiceRate * (maximumSentenceMilliseconds / 1000 + 60)) << where;
+    EXPECT_LT(bytes, size_t{2} * rate().hertz * (maximumSentenceMilliseconds / 1000 + 60)) << where;
   }
   const aTTSRunResult result = client.exit();
   EXPECT_FALSE(result.timedOut) << at();
