@@ -82,6 +82,8 @@ const char *const otherEscapes[] = {"\\!R0.1 ",  "\\!R2.0 ",       "\\!R0.09 ", 
                                     "\\!Mw0 ",   "\\!%0 ",          "\\!%1e38 ",       "\\!H*0 ",   "\\!H*1e38 "};
 // Values a client may set around a text, the slowest rate among them.
 const char *const speeds[] = {"4", "0.01", "1", "4.00000001"};
+// Names a client may ask for behind a text.
+const char *const valueNames[] = {"Speed", "Pitch", "Volume", "AudioFormat", "QVOX_LANGUAGE_SUBDIR", "none such"};
 
 // One drawn text and what it must bring.
 struct aDrawnText {
@@ -154,9 +156,9 @@ protected:
   }
 };
 
-// The issue's own stream first, then texts drawn with a fixed seed, each
-// among drawn requests: a Speed set before it, transcriptions in every
-// encoding behind it.
+// The Italian silence stream first (on every kind), then texts drawn with a
+// fixed seed, each among drawn requests: a Speed set before it,
+// transcriptions in every encoding and a value asked for behind it.
 TEST_P(EngineHostileStreamsTest, EveryTextEndsInBoundedTimeAndMemory) {
   const char *seedText = std::getenv("TTS_STREAMS_SEED");
   std::mt19937 draw(static_cast<unsigned>(seedText != nullptr ? std::atoi(seedText) : 144) * 16 + model());
@@ -186,9 +188,10 @@ TEST_P(EngineHostileStreamsTest, EveryTextEndsInBoundedTimeAndMemory) {
       Append(stream, GetTranscriptionPackage(id, static_cast<uint16_t>(1000 + transcriptions++), drawn.text, encoding,
                                              masks[draw() % std::size(masks)]));
     }
+    Append(stream, GetValuePackage(id, static_cast<uint16_t>(500 + t), valueNames[draw() % std::size(valueNames)]));
     client.send(stream);
     ASSERT_EQ(engine.listenUntil([&] {
-      return client.record.ended(textId) && client.record.replies.size() == transcriptions + t + 1;
+      return client.record.ended(textId) && client.record.replies.size() == transcriptions + 2 * (t + 1);
     }), "") << where;
     cuts += drawn.cuts;
     EXPECT_EQ(CountOccurrences(client.engine().soFar().errors, channel().cutWarning), cuts) << where;
