@@ -24,7 +24,8 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+// Named: the unity build joins this file's names with its neighbours'.
+namespace hostile_streams {
 
 struct aShippedChannel {
   const char *name;
@@ -227,10 +228,6 @@ INSTANTIATE_TEST_SUITE_P(EveryShippedChannelOnBothModels, EngineHostileStreamsTe
                            return KindOnModelName(std::get<1>(info.param)->name, std::get<0>(info.param));
                          });
 
-} // namespace
-
-namespace {
-
 // A client that opens channel after channel, in-line and threaded: the
 // opens past the bound are refused (46213, result 1) before anything is
 // made, so that they cost the engine nothing; a CLOSE frees a place.
@@ -281,4 +278,4 @@ TEST(EngineHostileChannelCountTest, OpensPastTheBoundAreRefusedAndCostNothing) {
   }
 }
 
-} // namespace
+} // namespace hostile_streams
