@@ -59,11 +59,14 @@ public:
   void timeWord(aWord &Word) {
     for (aPhoneme *phoneme = Word.firstPhoneme();; phoneme = static_cast<aPhoneme *>(phoneme->nextNode())) {
       const bool stop = IsStopPhoneme(*phoneme);
-      // A stop's parts are added wide: their 32-bit sum may wrap.
+      // A stop's parts are added wide: their 32-bit sum may wrap. A tree
+      // file may give a duration apart from them; the longer must fit.
       const bool parts = stop && phoneme->closureDurationField != UndefinedTiming &&
                          phoneme->burstDurationField != UndefinedTiming;
-      const uint64_t duration = parts ? uint64_t{phoneme->closureDurationField} + phoneme->burstDurationField
-                                      : phoneme->durationField;
+      const uint64_t duration =
+          parts ? std::max(uint64_t{phoneme->closureDurationField} + phoneme->burstDurationField,
+                           uint64_t{phoneme->durationField})
+                : phoneme->durationField;
       if (!fits(duration)) {
         if (stop) {
           phoneme->assignClosureDuration(0);

@@ -232,6 +232,14 @@ TEST_F(DurationModuleTest, ASentencePastTheLongestSpokenIsCutWithAWarning) {
          t->durationField = t->closureDurationField + t->burstDurationField; // wraps, as the tree's sum does
        },
        {200, 0, 0, 0, 0, 0, 0}},
+      {"a stop whose duration from a tree file passes its parts",
+       [&](anIntonationTreeBuilder &tree) {
+         auto *t = static_cast<aPhoneme *>(tree.tree->phonemeLevel().first());
+         t->closureDurationField = 40;
+         t->burstDurationField = 30;
+         t->durationField = largest;
+       },
+       {200, 0, 0, 0, 0, 0, 0}},
       {"a slow last word",
        [&](anIntonationTreeBuilder &tree) {
          initial(maximumSentenceMilliseconds - others + 1)(tree);
