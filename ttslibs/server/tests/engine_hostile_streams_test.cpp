@@ -90,14 +90,12 @@ const char *const valueNames[] = {"Speed", "Pitch", "Volume", "AudioFormat", "QV
 struct aDrawnText {
   std::string text;
   bool cuts = false;
-  bool silenceFirst = false; // an initial silence: the cut takes the sentence itself
 };
 
 aDrawnText DrawText(std::mt19937 &draw, const aShippedChannel &channel) {
   const aSilenceValue &value = silenceValues[draw() % std::size(silenceValues)];
   const bool initial = draw() % 2 == 0;
   aDrawnText drawn;
-  drawn.silenceFirst = initial;
   drawn.cuts = value.cuts && channel.emailSupport != 1;
   std::string escape = std::string(initial ? "\\!si" : "\\!sf") + value.text + " ";
   drawn.text = otherEscapes[draw() % std::size(otherEscapes)] + escape + channel.sentence + " " + channel.next;
@@ -115,11 +113,11 @@ aPackageBytes OpenShipped(const aShippedChannel &channel, const aVoiceRate &rate
 class aBoundedEngine {
 public:
   aBoundedEngine() {
-    if (engineMemoryIsMeasurable) {
-      const rlimit cap{addressSpaceCap, addressSpaceCap};
-      prlimit(client.engine().processId(), RLIMIT_AS, &cap, nullptr);
-    }
+    const rlimit cap{addressSpaceCap, addressSpaceCap};
+    cappedField = engineMemoryIsMeasurable && prlimit(client.engine().processId(), RLIMIT_AS, &cap, nullptr) == 0;
   }
+  // Whether the address space is capped, as it must be without sanitizers.
+  bool capped() const { return cappedField; }
   // Listens until done; else says which bound the engine passed.
   std::string listenUntil(const std::function<bool()> &done, std::chrono::seconds limit = textBound) {
     for (const auto deadline = std::chrono::steady_clock::now() + limit; !done();) {
@@ -138,6 +136,7 @@ public:
 
 private:
   long peakField = 0;
+  bool cappedField = false;
 };
 
 class EngineHostileStreamsTest : public ::testing::TestWithParam<std::tuple<uint8_t, const aShippedChannel *>> {
@@ -168,11 +167,12 @@ TEST_P(EngineHostileStreamsTest, EveryTextEndsInBoundedTimeAndMemory) {
 
   std::vector<aDrawnText> texts;
   texts.push_back({std::string("\\!sf2147483647 ") + channel().sentence + " " + channel().next,
-                   channel().emailSupport != 1, false});
+                   channel().emailSupport != 1});
   while (texts.size() <= count)
     texts.push_back(DrawText(draw, channel()));
 
   aBoundedEngine engine;
+  EXPECT_EQ(engine.capped(), engineMemoryIsMeasurable) << at();
   aListeningClient &client = engine.client;
   client.send(OpenShipped(channel(), rate(), 1, model()));
   ASSERT_EQ(engine.listenUntil([&] { return client.record.opened.count(1) != 0; }, 120s), "") << at();
