@@ -219,6 +219,7 @@ void TimeTree(aTTSTree& tree, aDurationContext& context) {
   if (cut && tree.hasMessageHandler())
     tree.messageHandler().addMessage(aMessage(
         34108, warningSeverity,
-        "english duration: The sentence would last longer than %(1) seconds; what follows is not spoken.",
-        TTS_HERE, UnsignedImage(maximumSentenceMilliseconds / 1000)));
+        "english duration: The sentence \"%(1)\" would last longer than %(2) seconds; what follows is not "
+        "spoken.",
+        TTS_HERE, SentenceExcerpt(tree), UnsignedImage(maximumSentenceMilliseconds / 1000)));
 }

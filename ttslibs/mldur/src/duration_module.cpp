@@ -3,13 +3,19 @@
 
 #include "mldur/duration_module.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "chanpack/tree_module.h"
+#include "common/tree/phoneme.h"
 #include "common/tree/phrases.h"
+#include "common/tree/sentence_length.h"
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"
+#include "cppbase/images.h"
+#include "cppbase/message_list.h"
 #include "cppbase/paths.h"
+#include "mldurcom/phone_cursor.h"
 #include "mldurcom/resource_holder.h"
 
 namespace {
@@ -32,13 +38,62 @@ void DumpLevels(const std::vector<anMLDurationLevel> &Levels) {
     for (int32_t i = 0; i < level.itemCount; ++i) level.items[i].print();
 }
 
-// A silence of a minor phrase from time T on; returns its end.
-uint32_t TimeSilence(aSilencePhoneme &Silence, uint32_t T, uint32_t Duration) {
-  Silence.startTimeField = T;
-  if (Silence.durationField == UndefinedTiming) Silence.assignDuration(Duration);
-  Silence.endTimeField = T + Silence.durationField;
-  return Silence.endTimeField;
-}
+// The running time of a sentence, kept within maximumSentenceMilliseconds:
+// once a silence or a phoneme would end past it, that one and everything
+// after it get no time.
+class aSentenceClock {
+public:
+  bool cut() const { return cutField; }
+
+  // A silence of a minor phrase; one without a duration gets Duration.
+  void timeSilence(aSilencePhoneme &Silence, uint64_t Duration) {
+    if (Silence.durationField == UndefinedTiming)
+      Silence.assignDuration(static_cast<uint32_t>(std::min<uint64_t>(Duration, UndefinedTiming - 1)));
+    if (!fits(Silence.durationField)) Silence.assignDuration(0);
+    Silence.startTimeField = timeField;
+    timeField += Silence.durationField;
+    Silence.endTimeField = timeField;
+  }
+
+  // A word whose phonemes have their durations: their times anew from now on.
+  void timeWord(aWord &Word) {
+    for (aPhoneme *phoneme = Word.firstPhoneme();; phoneme = static_cast<aPhoneme *>(phoneme->nextNode())) {
+      const bool stop = IsStopPhoneme(*phoneme);
+      // A stop's parts are added wide: their 32-bit sum may wrap. A tree
+      // file may give a duration apart from them; the longer must fit.
+      const bool parts = stop && phoneme->closureDurationField != UndefinedTiming &&
+                         phoneme->burstDurationField != UndefinedTiming;
+      const uint64_t duration =
+          parts ? std::max(uint64_t{phoneme->closureDurationField} + phoneme->burstDurationField,
+                           uint64_t{phoneme->durationField})
+                : phoneme->durationField;
+      if (!fits(duration)) {
+        if (stop) {
+          phoneme->assignClosureDuration(0);
+          phoneme->assignBurstDuration(0);
+        } else {
+          phoneme->assignDuration(0);
+        }
+      }
+      phoneme->startTimeField = timeField;
+      timeField += phoneme->durationField;
+      phoneme->endTimeField = timeField;
+      if (phoneme == Word.lastPhoneme()) return;
+    }
+  }
+
+  uint32_t now() const { return timeField; }
+
+private:
+  bool fits(uint64_t Duration) {
+    if (!cutField && timeField + Duration <= maximumSentenceMilliseconds) return true;
+    cutField = true;
+    return false;
+  }
+
+  uint32_t timeField = 0;
+  bool cutField = false;
+};
 
 } // namespace
 
@@ -89,23 +144,30 @@ void DumpMLDurationOperands(const anMLDurationNode &Node) {
 }
 
 void ComputeMLDurations(aTTSTree &Tree, anMLDurationContext &Context, uint32_t Minor, uint32_t Major, bool Debug) {
-  uint32_t t = 0;
+  aSentenceClock clock;
   // A tree without phrases is left as it is.
   auto *lastMajor = static_cast<aMajorPhrase *>(Tree.majorPhraseLevel().last());
   for (auto *major = static_cast<aMajorPhrase *>(Tree.majorPhraseLevel().first()); major != nullptr;
        major = static_cast<aMajorPhrase *>(major->nextNodeField)) {
     aMinorPhrase *firstMinor = major->firstMinorPhrase(), *lastMinor = major->lastMinorPhrase();
     for (aMinorPhrase *minor = firstMinor;; minor = static_cast<aMinorPhrase *>(minor->nextNode())) {
-      t = TimeSilence(minor->initialSilence(), t, minor == firstMinor ? Major + Minor : Minor);
+      clock.timeSilence(minor->initialSilence(), minor == firstMinor ? uint64_t{Major} + Minor : Minor);
       for (aWord *word = minor->firstWord();; word = static_cast<aWord *>(word->nextNode())) {
-        t += MLWordDurations(*word, t, static_cast<float>(word->speechRateField) / 1024.0f, Context);
+        MLWordDurations(*word, clock.now(), static_cast<float>(word->speechRateField) / 1024.0f, Context);
+        clock.timeWord(*word);
         if (word == minor->lastWord()) break;
       }
-      t = TimeSilence(minor->finalSilence(), t, minor == lastMinor ? Major + Minor : Minor);
+      clock.timeSilence(minor->finalSilence(), minor == lastMinor ? uint64_t{Major} + Minor : Minor);
       if (minor == lastMinor) break;
     }
     if (major == lastMajor) break;
   }
+  if (clock.cut() && Tree.hasMessageHandler())
+    Tree.messageHandler().addMessage(aMessage(42813, warningSeverity,
+                                              "multilingual duration: The sentence \"%(1)\" would last longer than "
+                                              "%(2) seconds; what follows is not spoken.",
+                                              TTS_HERE, SentenceExcerpt(Tree),
+                                              UnsignedImage(maximumSentenceMilliseconds / 1000)));
   if (Debug) {
     aFlagSet<aTreeNodeKind, phonemeInventoryNode> kinds;
     for (uint32_t kind = textNode; kind <= phonemeInventoryNode; ++kind) kinds.insert(aTreeNodeKind(kind));

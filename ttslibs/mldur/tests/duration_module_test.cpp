@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/information_packet.h"
 #include "chanpack/speech_tree_packet.h"
+#include "common/tree/sentence_length.h"
 #include "cppbase/message_list.h"
 #include "information_writer.h"
 
@@ -50,6 +53,10 @@ protected:
   static void Untimed(anIntonationTreeBuilder &tree) {
     tree.minorPhrase({Plain("ta")});
     tree.minorPhrase({Plain("a")});
+    Untime(tree);
+  }
+  // Every time of the tree unset, every word at the voice's rate.
+  static void Untime(anIntonationTreeBuilder &tree) {
     for (aTreeNode *node = tree.tree->phonemeLevel().first(); node != nullptr; node = node->nextNodeField) {
       auto *p = static_cast<aPhoneme *>(node);
       p->durationField = p->closureDurationField = p->burstDurationField = UndefinedTiming;
@@ -168,6 +175,198 @@ TEST_F(DurationModuleTest, PresetSilenceAndSlowWordAndOtherPackets) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(MultiLingualDurModule(debug, &next), &next);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Major phrase node"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Every timed node of "ta" | "a" in speaking order: the silences around
+// each minor phrase and the phonemes between them.
+std::vector<anAbstractPhoneme *> Timeline(aTTSTree &tree) {
+  std::vector<anAbstractPhoneme *> nodes;
+  for (aTreeNode *node = tree.minorPhraseLevel().first(); node != nullptr; node = node->nextNodeField) {
+    auto *minor = static_cast<aMinorPhrase *>(node);
+    nodes.push_back(&minor->initialSilence());
+    for (aPhoneme *p = minor->firstWord()->firstPhoneme();; p = static_cast<aPhoneme *>(p->nextNodeField)) {
+      nodes.push_back(p);
+      if (p == minor->lastWord()->lastPhoneme()) break;
+    }
+    nodes.push_back(&minor->finalSilence());
+  }
+  return nodes;
+}
+
+// A sentence that would pass the longest spoken, by a silence, a phoneme
+// or a slow word, is cut where it passes: that node and all after it get
+// no time, one Warning names the sentence and the bound. Durations of
+// 2^32 - 2 ms (a silence escape's largest) must not wrap the running time.
+TEST_F(DurationModuleTest, ASentencePastTheLongestSpokenIsCutWithAWarning) {
+  constexpr uint32_t largest = UndefinedTiming - 1;
+  // Of the timeline: silence, t, a, silence, silence, a, silence.
+  constexpr uint32_t others = 70 + 100 + 50 + 50 + 100 + 200; // all but the first silence
+  struct aCase {
+    const char *name;
+    std::function<void(anIntonationTreeBuilder &)> preset;
+    std::vector<uint32_t> durations;
+  };
+  const auto initial = [](uint32_t ms) {
+    return [ms](anIntonationTreeBuilder &tree) { tree.firstMajor()->firstMinorPhrase()->initialSilence().durationField = ms; };
+  };
+  const aCase cases[] = {
+      {"exactly the bound", initial(maximumSentenceMilliseconds - others),
+       {maximumSentenceMilliseconds - others, 70, 100, 50, 50, 100, 200}},
+      {"a millisecond past it", initial(maximumSentenceMilliseconds - others + 1),
+       {maximumSentenceMilliseconds - others + 1, 70, 100, 50, 50, 100, 0}},
+      {"the largest initial silence", initial(largest), {0, 0, 0, 0, 0, 0, 0}},
+      {"two largest final silences",
+       [&](anIntonationTreeBuilder &tree) {
+         for (aTreeNode *node = tree.tree->minorPhraseLevel().first(); node != nullptr; node = node->nextNodeField)
+           static_cast<aMinorPhrase *>(node)->finalSilence().durationField = largest;
+       },
+       {200, 70, 100, 0, 0, 0, 0}},
+      {"a stop whose parts pass 32 bits",
+       [&](anIntonationTreeBuilder &tree) {
+         auto *t = static_cast<aPhoneme *>(tree.tree->phonemeLevel().first());
+         t->closureDurationField = t->burstDurationField = largest;
+         t->durationField = t->closureDurationField + t->burstDurationField; // wraps, as the tree's sum does
+       },
+       {200, 0, 0, 0, 0, 0, 0}},
+      {"a stop whose duration from a tree file passes its parts",
+       [&](anIntonationTreeBuilder &tree) {
+         auto *t = static_cast<aPhoneme *>(tree.tree->phonemeLevel().first());
+         t->closureDurationField = 40;
+         t->burstDurationField = 30;
+         t->durationField = largest;
+       },
+       {200, 0, 0, 0, 0, 0, 0}},
+      {"a slow last word",
+       [&](anIntonationTreeBuilder &tree) {
+         initial(maximumSentenceMilliseconds - others + 1)(tree);
+         static_cast<aWord *>(tree.tree->wordLevel().last())->speechRateField = 2048;
+       },
+       {maximumSentenceMilliseconds - others + 1, 70, 100, 50, 50, 200, 0}},
+  };
+  aMultilingualDurDataBlock *block = setup({"-i", information});
+  ASSERT_NE(block, nullptr);
+  for (const aCase &c : cases) {
+    anIntonationTreeBuilder tree;
+    Untimed(tree);
+    c.preset(tree);
+    aMessageList warnings(true);
+    aChannelSpeechTreePacket packet(1, 0, 7, tree.tree.get(), &warnings);
+    ASSERT_EQ(MultiLingualDurModule(block, &packet), &packet) << c.name;
+    std::vector<uint32_t> durations;
+    uint32_t end = 0;
+    for (anAbstractPhoneme *node : Timeline(*tree.tree)) {
+      durations.push_back(node->duration());
+      EXPECT_EQ(node->startTime(), end) << c.name << ": each node starts where the one before ends";
+      end = node->endTime();
+      EXPECT_EQ(end, node->startTime() + node->duration()) << c.name;
+    }
+    EXPECT_EQ(durations, c.durations) << c.name;
+    EXPECT_LE(end, maximumSentenceMilliseconds) << c.name;
+    const bool cut = c.durations.back() == 0;
+    ASSERT_EQ(warnings.messageCount(), cut ? 1u : 0u) << c.name;
+    if (cut) {
+      EXPECT_EQ(warnings.firstMessage()->messageNumber(), 42813) << c.name;
+      EXPECT_EQ(warnings.formatMessage(*warnings.firstMessage(), false),
+                "multilingual duration: The sentence \"ta a\" would last longer than 600 seconds; what follows is "
+                "not spoken.")
+          << c.name;
+    }
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The bound by class: sentences drawn with a fixed seed (phrases, words,
+// rates, and durations preset as silence escapes, transcriptions and tree
+// files give them, up to the largest), each checked against durations
+// worked out apart: what every node would last, then the first that ends
+// past the bound and everything after it at 0.
+TEST_F(DurationModuleTest, EveryDrawnSentenceEndsWithinTheBound) {
+  aMultilingualDurDataBlock *block = setup({"-i", information});
+  ASSERT_NE(block, nullptr);
+  constexpr uint32_t largest = UndefinedTiming - 1;
+  const uint32_t silences[] = {0, 1, 1000, 299999, maximumSentenceMilliseconds, largest};
+  const uint32_t phonemes[] = {0, 30000, 599000, largest};
+  const char *const words[] = {"ta", "a", "at", "tat"};
+  std::mt19937 draw(42813);
+  size_t cuts = 0;
+  for (int sentence = 0; sentence < 300; ++sentence) {
+    anIntonationTreeBuilder tree;
+    const int majors = 1 + static_cast<int>(draw() % 3);
+    std::vector<std::pair<aMinorPhrase *, bool>> minors; // and whether it opens its major phrase
+    for (int m = 0; m < majors; ++m) {
+      const int count = 1 + static_cast<int>(draw() % 3);
+      for (int n = 0; n < count; ++n) {
+        std::vector<aTestWord> drawnWords;
+        for (unsigned w = 0, wordCount = 1 + draw() % 2; w < wordCount; ++w)
+          drawnWords.push_back(Plain(words[draw() % std::size(words)]));
+        minors.emplace_back(tree.minorPhrase(drawnWords, n == 0), n == 0);
+      }
+    }
+    Untime(tree);
+    // What each node lasts without the bound, in speaking order.
+    std::vector<uint64_t> natural;
+    std::string drawn;
+    const auto silence = [&](aSilencePhoneme &node, uint32_t unset) {
+      if (draw() % 4 == 0) {
+        node.durationField = silences[draw() % std::size(silences)];
+        drawn += " s" + std::to_string(node.durationField);
+      }
+      natural.push_back(node.durationField == UndefinedTiming ? unset : node.durationField);
+    };
+    for (size_t i = 0; i < minors.size(); ++i) {
+      aMinorPhrase &minor = *minors[i].first;
+      const bool opens = minors[i].second, closes = i + 1 == minors.size() || minors[i + 1].second;
+      silence(minor.initialSilence(), opens ? 200 : 50);
+      for (aWord *word = minor.firstWord();; word = static_cast<aWord *>(word->nextNode())) {
+        word->speechRateField = draw() % 2 == 0 ? 1024 : 2048;
+        const uint32_t scale = word->speechRateField / 1024;
+        drawn += std::string(" ") + word->orthography().text() + "/" + std::to_string(scale);
+        for (aPhoneme *p = word->firstPhoneme();; p = static_cast<aPhoneme *>(p->nextNode())) {
+          if (draw() % 12 == 0) {
+            p->durationField = phonemes[draw() % std::size(phonemes)];
+            drawn += "=" + std::to_string(p->durationField);
+          }
+          const uint32_t unset = (p->definition()->symbol() == 'a' ? 100 : 70) * scale;
+          natural.push_back(p->durationField == UndefinedTiming ? unset : p->durationField);
+          if (p == word->lastPhoneme()) break;
+        }
+        if (word == minor.lastWord()) break;
+      }
+      silence(minor.finalSilence(), closes ? 200 : 50);
+    }
+    std::vector<uint32_t> expected;
+    uint64_t spent = 0;
+    bool cut = false;
+    for (const uint64_t d : natural) {
+      cut = cut || spent + d > maximumSentenceMilliseconds;
+      expected.push_back(cut ? 0 : static_cast<uint32_t>(d));
+      spent += cut ? 0 : d;
+    }
+    cuts += cut;
+
+    aMessageList warnings(true);
+    aChannelSpeechTreePacket packet(1, 0, 7, tree.tree.get(), &warnings);
+    ASSERT_EQ(MultiLingualDurModule(block, &packet), &packet) << drawn;
+    std::vector<uint32_t> durations;
+    uint32_t end = 0;
+    for (anAbstractPhoneme *node : Timeline(*tree.tree)) {
+      durations.push_back(node->duration());
+      EXPECT_EQ(node->startTime(), end) << drawn;
+      end = node->endTime();
+    }
+    EXPECT_EQ(durations, expected) << drawn;
+    EXPECT_EQ(end, spent) << drawn;
+    EXPECT_EQ(warnings.messageCount(), cut ? 1u : 0u) << drawn;
+  }
+  EXPECT_GT(cuts, 50u) << "the draws cut sentences";
+  EXPECT_LT(cuts, 250u) << "the draws leave sentences whole";
 }
 
 } // namespace

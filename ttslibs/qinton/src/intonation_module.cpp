@@ -27,7 +27,7 @@ const aTreeModuleDescription intonationModule = {
      "[-du {DebugAugmentedPhraseCurve} ] [-f0file <input-file> ] [-file <input-file> ] "
      "[-help][-output <output-file>]-parameters <parameter-file>"},
     {40307, "intonation: There is no TTSTree to process."},
-    {40308, "getaie: The IntonationModule program caught an unexpected exception."},
+    {40308, "intonation: The IntonationModule program caught an unexpected exception."},
     {40306, "*** qinton: IntonationSetup  caught an unexpected exception."},
     {40310, "intonation: IntonationModule was given no intonation data block."},
     {40304, "intonation: The XML output file %(1) could not be written."},

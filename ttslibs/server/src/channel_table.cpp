@@ -7,6 +7,7 @@
 #include "chanpack/packet.h"
 #include "cppbase/message.h"
 #include "server/channel.h"
+#include "server/queue_bounds.h"
 #include "server/server.h"
 
 namespace {
@@ -32,13 +33,22 @@ uint16_t aChannelSequence::addChannel(std::shared_ptr<aChannel> channel) {
     slotsField[index] = channel;
   else
     slotsField.push_back(channel);
-  if (index != 0)
+  if (index != 0) {
     channel->setChannelId(static_cast<uint16_t>(index));
+    ++openCountField;
+  }
   return static_cast<uint16_t>(index);
 }
 
 bool aChannelSequence::openChannel(aChannelOpenPacket &request, uint16_t &id) {
   id = 0;
+  if (openCount() >= maximumOpenChannels) {
+    serverField.report(aMessage(46213, errorSeverity,
+                                "aChannelSequence :: openChannel failed.  %(1) channels are open, the most the engine "
+                                "holds at once; close one first",
+                                TTS_HERE, std::to_string(maximumOpenChannels)));
+    return false;
+  }
   std::shared_ptr<aChannel> channel;
   try {
     channel = std::make_shared<aChannel>(serverField);
@@ -73,9 +83,20 @@ std::shared_ptr<aChannel> aChannelSequence::replaceChannel(uint16_t id, std::sha
   if (id >= slotsField.size())
     return nullptr;
   slotsField[id].swap(channel);
-  if (!slotsField[id] && id != 0)
-    firstFreeHintField = std::min<size_t>(firstFreeHintField, id);
+  if (id != 0) {
+    if (channel)
+      --openCountField;
+    if (slotsField[id])
+      ++openCountField;
+    if (!slotsField[id])
+      firstFreeHintField = std::min<size_t>(firstFreeHintField, id);
+  }
   return channel;
+}
+
+size_t aChannelSequence::openCount() {
+  aLockGuard guard(*this);
+  return openCountField;
 }
 
 bool aChannelSequence::closeChannel(uint16_t id, bool byClient) {

@@ -55,10 +55,24 @@ void appendMarks(std::string &text, const aPhoneme &phoneme, const aPhonemeInven
     appendMark(text, inventory->tertiaryStressSymbolValue());
 }
 
+// Why a transcription wrote nothing: what a client can mend in its request.
+std::string EmptyTranscriptionCause(uint16_t characterEncoding) {
+  switch (characterEncoding) {
+  case symbolEncoding: return "the front end's tree holds no phoneme to transcribe";
+  case worldbetEncoding: return "the front end's tree holds no phoneme to transcribe in Worldbet (character encoding 3)";
+  case unicodeEncoding:
+    return "character encoding 2 (Unicode) writes the marks of the transcribe mask only, and the mask asked for none "
+           "the tree holds";
+  default:
+    return "character encoding " + UnsignedImage(characterEncoding) +
+           " is none the engine writes; it takes 1 (one-byte symbols), 3 (Worldbet) or 2 (marks only)";
+  }
+}
 
 } // namespace
 
-bool writeTranscription(aTTSTree &tree, uint16_t characterEncoding, uint32_t transcribeMask, std::string &text) {
+bool writeTranscription(aTTSTree &tree, uint16_t characterEncoding, uint32_t transcribeMask, std::string &text,
+                        std::string *cause) {
   try {
     text.clear();
     const aPhonemeInventory *inventory = tree.phonemeInventory();
@@ -91,8 +105,19 @@ bool writeTranscription(aTTSTree &tree, uint16_t characterEncoding, uint32_t tra
         break;
       }
     }
+    if (text.empty() && cause != nullptr)
+      *cause = EmptyTranscriptionCause(characterEncoding);
     return !text.empty();
+  } catch (const anException &failure) {
+    // 28202 and 28203 name the symbol without a text in the encoding asked for.
+    if (cause != nullptr)
+      *cause = "the symbol \"" + failure.message().insertImage(1) + "\" has no " +
+               (characterEncoding == worldbetEncoding ? "Worldbet" : "Unicode") + " transcription (message " +
+               failure.message().messageNumberImage() + ")";
+    return false;
   } catch (...) {
+    if (cause != nullptr)
+      *cause = "the transcription could not be written";
     return false;
   }
 }
@@ -130,6 +155,7 @@ bool aChannel::continueTranscription() {
       work.pending = work.emptyTree = true;
       work.writeFailed = work.failed = false;
       work.text.clear();
+      work.cause.clear();
       transcriptionModulesField.reset();
       transcriptionModulesField = makeTranscriptionModules();
     }
@@ -261,7 +287,8 @@ bool aChannel::transcriptionRound(aTranscriptionModules &copies, aTranscription 
   if (tree != nullptr && tree->isValid() && tree->nodeCount() != 0) {
     work.emptyTree = false;
     std::string part;
-    if (!writeTranscription(*tree, request.characterEncoding(), request.transcribeMask(), part))
+    if (!writeTranscription(*tree, request.characterEncoding(), request.transcribeMask(), part,
+                            work.writeFailed ? nullptr : &work.cause))
       work.writeFailed = true; // told once, with the reply
     else
       work.text += (work.text.empty() ? "" : " ") + part;
@@ -278,7 +305,9 @@ bool aChannel::answerTranscription(aTranscription &work) {
   } else if (work.emptyTree) {
     post(aMessage(46112, errorSeverity, emptyText, TTS_HERE, id));
   } else if (work.writeFailed || work.text.empty()) {
-    post(aMessage(46113, errorSeverity, emptyText, TTS_HERE, id));
+    post(aMessage(46113, errorSeverity,
+                  "aChannel :: getTranscription: Transcription computation failed on channel %(1): %(2)", TTS_HERE,
+                  id, work.cause.empty() ? EmptyTranscriptionCause(work.request->characterEncoding()) : work.cause));
   }
   const bool succeeded = !work.failed && !work.emptyTree && !work.writeFailed && !work.text.empty();
   const aChannelGetTranscriptionPacket &request = *work.request;

@@ -38,4 +38,5 @@ struct aTranscription {
   size_t round = 0;
   bool pending = true, emptyTree = true, writeFailed = false, failed = false;
   std::string text;
+  std::string cause; // why the writing failed, told with the reply
 };

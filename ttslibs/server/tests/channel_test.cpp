@@ -3,6 +3,7 @@
 #include "channel_fixture.h"
 
 #include "server/channel_thread_object.h"
+#include "server/queue_bounds.h"
 #include "server/server_commands.h"
 
 namespace {
@@ -110,17 +111,29 @@ TEST_F(ChannelTest, FailedOpenLeavesNothingBehind) {
   EXPECT_EQ(open("source testpass\n")->channelId(), 1);
 }
 
-TEST_F(ChannelTest, AFullChannelTableIsAnOpenFailureWithItsReason) {
-  // Every id taken (by one stand-in channel in all the slots).
+TEST_F(ChannelTest, AnOpenPastTheChannelBoundIsRefusedBeforeAnyModuleIsMade) {
+  // The table full to the bound (one stand-in channel in every slot).
   auto standIn = std::make_shared<aChannel>(server);
-  while (server.channels().addChannel(standIn) != 0) {
-  }
+  for (size_t i = 0; i < maximumOpenChannels; ++i)
+    ASSERT_NE(server.channels().addChannel(standIn), 0);
   const int blocks = aTestModuleBlock::live;
   EXPECT_EQ(open("source testpass\n"), nullptr);
-  EXPECT_EQ(serverMessages(), (std::vector<uint16_t>{46127, 46118, 46131, 46202}));
-  EXPECT_EQ(aTestModuleBlock::live, blocks) << "the channel that found no id is closed";
+  const aMessage *refusal = FindMessage(server.messageList(), 46213);
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_EQ(server.messageList().formatMessage(*refusal, false),
+            "aChannelSequence :: openChannel failed.  1024 channels are open, the most the engine holds at once; "
+            "close one first");
+  EXPECT_EQ(serverMessages(), (std::vector<uint16_t>{46213})) << "no module was set up";
+  EXPECT_EQ(aTestModuleBlock::live, blocks);
   EXPECT_TRUE(server.channels().closeChannel(7));
-  EXPECT_NE(open("source testpass\n"), nullptr) << "a freed id is taken again";
+  EXPECT_NE(open("source testpass\n"), nullptr) << "a closed channel's place is taken again";
+  EXPECT_EQ(open("source testpass\n"), nullptr) << "and the bound holds again";
+  serverMessages();
+
+  // The ids themselves run out at 65535: addChannel gives none then.
+  while (server.channels().addChannel(standIn) != 0) {
+  }
+  EXPECT_EQ(server.channels().channelCount(), 65536u);
 }
 
 TEST_F(ChannelTest, PauseResumeAndTheChannelInformation) {

@@ -339,15 +339,40 @@ TEST(WriteTranscriptionTest, EncodingsAndMarks) {
     EXPECT_EQ(writeTranscription(tree, c.encoding, c.mask, text), c.written) << c.encoding << " " << c.mask;
     EXPECT_EQ(text, c.text) << c.encoding << " " << c.mask;
   }
-  // A symbol without a Worldbet or Unicode text ends the writing.
+  // Nothing written: the cause names what the request asked for, never an
+  // empty tree.
+  const struct {
+    uint16_t encoding;
+    uint32_t mask;
+    const char *cause;
+  } empty[] = {
+      {2, 0,
+       "character encoding 2 (Unicode) writes the marks of the transcribe mask only, and the mask asked for none the "
+       "tree holds"},
+      {0, 0, "character encoding 0 is none the engine writes; it takes 1 (one-byte symbols), 3 (Worldbet) or 2 (marks only)"},
+      {65535, 8,
+       "character encoding 65535 is none the engine writes; it takes 1 (one-byte symbols), 3 (Worldbet) or 2 (marks "
+       "only)"},
+  };
+  for (const auto &c : empty) {
+    std::string text, cause;
+    EXPECT_FALSE(writeTranscription(tree, c.encoding, c.mask, text, &cause)) << c.encoding;
+    EXPECT_EQ(cause, c.cause) << c.encoding;
+  }
+  // A symbol without a Worldbet or Unicode text ends the writing; the cause
+  // names it.
   aTTSTree other(100, MakeWorldbetInventory(), maleVoice);
   aTreeBuilder(other).minorPhrase({"tk"});
   static_cast<aPhoneme *>(other.phonemeLevel().last())->stressLevelField = primaryStress;
-  std::string text;
-  EXPECT_FALSE(writeTranscription(other, 3, 0, text));
-  EXPECT_FALSE(writeTranscription(other, 2, 2, text));
-  EXPECT_TRUE(writeTranscription(other, 1, 0, text));
+  std::string text, cause;
+  EXPECT_FALSE(writeTranscription(other, 3, 0, text, &cause));
+  EXPECT_EQ(cause, "the symbol \"k\" has no Worldbet transcription (message 28203)");
+  EXPECT_FALSE(writeTranscription(other, 2, 2, text, &cause));
+  EXPECT_EQ(cause, "the symbol \"k\" has no Unicode transcription (message 28202)");
+  cause.clear();
+  EXPECT_TRUE(writeTranscription(other, 1, 0, text, &cause));
   EXPECT_EQ(text, "tk");
+  EXPECT_EQ(cause, "") << "a transcription written has no cause";
 }
 
 TEST(EngineControlCommandNameTest, Table) {

@@ -90,6 +90,44 @@ TEST_P(EngineTranscriptionTest, ATranscriptionBetweenTwoTextsSplitsNothing) {
   client.exit();
 }
 
+// A transcription that writes nothing names why: the encoding asked for, or
+// the symbol without a text in it; never an empty tree. The encoding the
+// phoneme sets hold (1) is written; the others fail, result 1.
+TEST_P(EngineTranscriptionTest, ATranscriptionThatWritesNothingNamesItsCause) {
+  const auto [model, kind] = GetParam();
+  aListeningClient client;
+  ASSERT_TRUE(client.open({{1, OpenKind(*kind, 1, model)}})) << at();
+  const struct {
+    uint16_t encoding;
+    uint16_t result;
+    const char *cause; // in 46113
+  } cases[] = {
+      {1, 0, nullptr},
+      {3, 1, "has no Worldbet transcription (message 28203)"},
+      {2, 1, "has no Unicode transcription (message 28202)"},
+      {0, 1, "character encoding 0 is none the engine writes"},
+      {7, 1, "character encoding 7 is none the engine writes"},
+      {65535, 1, "character encoding 65535 is none the engine writes"},
+  };
+  aPackageBytes asked;
+  for (uint16_t i = 0; i < std::size(cases); ++i)
+    Append(asked, GetTranscriptionPackage(1, static_cast<uint16_t>(700 + i), kind->transcribed, cases[i].encoding, 0));
+  client.send(asked);
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.replies.size() == std::size(cases); })) << at();
+  const aTTSRunResult result = client.exit();
+  for (uint16_t i = 0; i < std::size(cases); ++i) {
+    const auto &c = cases[i];
+    ASSERT_EQ(client.record.replies[700 + i].size(), 1u) << at() << ", encoding " << c.encoding;
+    EXPECT_EQ(client.record.replies[700 + i].front().result, c.result) << at() << ", encoding " << c.encoding;
+    if (c.cause != nullptr) {
+      EXPECT_EQ(MessagesNaming(result.errors, "46113", c.cause), 1u) << at() << ", encoding " << c.encoding << "\n"
+                                                                    << result.errors;
+    }
+  }
+  EXPECT_EQ(CountOccurrences(result.errors, "[TTS46113]"), std::size(cases) - 1) << at();
+  EXPECT_EQ(OneLineMessages(result.errors).find("empty tts tree"), std::string::npos) << at() << result.errors;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFrontEndOnBothModels, EngineTranscriptionTest,
                          ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
                                             ::testing::Values(&englishKind, &emailKind, &italianKind)));

@@ -130,13 +130,21 @@ inline aPackageBytes SetValuePackage(uint16_t channelId, uint16_t packetId, cons
   return EncodePackage(channelSetValuePacketType, channelId, packetId, body, value);
 }
 
-// One-byte symbols (encoding 1), 8-bit text, no marks.
-inline aPackageBytes GetTranscriptionPackage(uint16_t channelId, uint16_t packetId, const std::string &text) {
+// A transcription in a character encoding (1 one-byte symbols, 3 Worldbet)
+// with the marks of the mask, of an 8-bit text.
+inline aPackageBytes GetTranscriptionPackage(uint16_t channelId, uint16_t packetId, const std::string &text,
+                                             uint16_t characterEncoding, uint32_t transcribeMask) {
   std::vector<uint8_t> body(12);
-  PutU16(body.data(), 1);
+  PutU16(body.data(), characterEncoding);
   PutU16(body.data() + 2, 2);
+  PutU32(body.data() + 4, transcribeMask);
   PutU32(body.data() + 8, static_cast<uint32_t>(text.size()));
   return EncodePackage(channelGetTranscriptionPacketType, channelId, packetId, body, text);
+}
+
+// One-byte symbols (encoding 1), 8-bit text, no marks.
+inline aPackageBytes GetTranscriptionPackage(uint16_t channelId, uint16_t packetId, const std::string &text) {
+  return GetTranscriptionPackage(channelId, packetId, text, 1, 0);
 }
 
 // Appends the packages to the bytes (no copy of what is there already).
@@ -422,6 +430,8 @@ public:
     bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used));
     return taken;
   }
+
+  pid_t processId() const { return processField; }
 
   // A field of the running engine's /proc status in kB ("VmRSS", "VmHWM");
   // -1 when it cannot be read.

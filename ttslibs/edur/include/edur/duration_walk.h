@@ -4,12 +4,10 @@
 
 #include <cstdint>
 
+#include "common/tree/sentence_length.h"
+
 class aTTSTree;
 struct aDurationContext;
-
-// The longest sentence spoken, in milliseconds: slow rates and long texts
-// would otherwise ask the later modules for hours of frames at once.
-constexpr uint32_t maximumSentenceMilliseconds = 10 * 60 * 1000;
 
 // Times every major phrase of the tree; the context is cleared before every
 // major phrase but the first. Phonemes and silences that would end past

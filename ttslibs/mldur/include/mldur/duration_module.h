@@ -65,7 +65,9 @@ aPacket *MultiLingualDurModule(aModuleParameterBlock *block, aPacket *packet);
 
 // Durations and times of the whole tree from 0 ms on; the silences of each
 // minor phrase get Minor ms, those that open or close a major phrase Major
-// ms more, unless they have durations already.
+// ms more, unless they have durations already. Silences and phonemes that
+// would end past maximumSentenceMilliseconds get no time, with Warning 42813
+// to the tree's message handler.
 void ComputeMLDurations(aTTSTree &Tree, anMLDurationContext &Context, uint32_t Minor, uint32_t Major, bool Debug);
 // Every operand of the decision tree's levels to the standard error stream.
 void DumpMLDurationOperands(const anMLDurationNode &Node);

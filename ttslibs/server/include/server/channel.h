@@ -351,9 +351,11 @@ std::ostream &printChannel(std::ostream &stream, aChannel &channel);
 
 // The phonetic transcription of a tree's phonemes: encoding 1 one-byte
 // symbols, 3 Worldbet, 2 the stress and syllable marks only; mask bits 1
-// syllable boundary, 2 primary, 4 secondary, 8 tertiary stress. False when
-// nothing was written or the writing failed.
-bool writeTranscription(aTTSTree &tree, uint16_t characterEncoding, uint32_t transcribeMask, std::string &text);
+// syllable boundary, 2 primary, 4 secondary, 8 tertiary stress; any other
+// encoding the marks only. False when nothing was written or the writing
+// failed, with the reason in cause when one is given.
+bool writeTranscription(aTTSTree &tree, uint16_t characterEncoding, uint32_t transcribeMask, std::string &text,
+                        std::string *cause = nullptr);
 
 // floor(value * scale + 0.5) into field when it fits 16 bits: how the front
 // end keeps pitch lines (102.4 units per Hz) and tract scalings (1000 per unit).

@@ -28,7 +28,8 @@ public:
   // Puts the channel in the lowest free slot from 1 (a null channel in slot
   // 0) and gives it that id; 0 when all 65535 ids are taken.
   uint16_t addChannel(std::shared_ptr<aChannel> channel);
-  // Makes, opens and adds a channel for the request; false when it did not open.
+  // Makes, opens and adds a channel for the request; false when it did not
+  // open. Refused before anything is made when maximumOpenChannels are open.
   bool openChannel(aChannelOpenPacket &request, uint16_t &id);
   std::shared_ptr<aChannel> channelAt(uint16_t id);
   // Puts the channel into the slot; returns what was there (null out of range).
@@ -37,6 +38,8 @@ public:
   bool closeChannel(uint16_t id, bool byClient = false);
   // Closes every channel, so that no channel thread outlives the server.
   void closeAllChannels();
+  // The number of channels in the table.
+  size_t openCount();
   // The number of slots, slot 0 included.
   uint32_t channelCount();
   // Routes the packet: id 0 to the server's input queue, else to the
@@ -51,6 +54,7 @@ private:
   aServer &serverField;
   std::vector<std::shared_ptr<aChannel>> slotsField;
   size_t firstFreeHintField = 1; // no free slot from 1 lies below it
+  size_t openCountField = 0;      // slots from 1 that hold a channel
 };
 
 // A line break, each open channel's information in id order, a line break.

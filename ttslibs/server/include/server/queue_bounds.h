@@ -27,6 +27,12 @@ constexpr size_t maximumChannelVariableBytes = 256u * 1024;
 // it out, rounded up.
 constexpr size_t channelVariableCost = 128;
 
+// Channels open at once. Each holds its modules' own state (some 100 to
+// 150 KB, the shared data apart), a thread when it runs on its own, and the
+// queues and variables above: the ids alone (65535) would let one client
+// make the engine hold gigabytes. An open past it is refused with a message.
+constexpr size_t maximumOpenChannels = 1024;
+
 // What a queued packet costs besides its text or samples.
 constexpr size_t queuedPacketOverhead = 256;
 
