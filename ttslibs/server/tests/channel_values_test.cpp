@@ -1,5 +1,7 @@
 // Channel values, speaker parameters and transcriptions.
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 #include "chanpack/channel_get_transcription_packet.h"
 #include "chanpack/speaker_parameters_packet.h"
@@ -280,8 +282,9 @@ TEST_F(ChannelValueTest, ASpeakerBlockIsCheckedWholeBeforeTheFrontEndIsAsked) {
     voice.speechRate = row.rate;
     voice.frontScaling = row.frontScaling;
     voice.backScaling = row.backScaling;
-    const std::string what = "rate " + std::to_string(row.rate) + ", scalings " + std::to_string(row.frontScaling) +
-                             " " + std::to_string(row.backScaling);
+    std::ostringstream shown;
+    shown << std::setprecision(9) << "rate " << row.rate << ", scalings " << row.frontScaling << " " << row.backScaling;
+    const std::string what = shown.str();
     const size_t commands = frontEnd.commands.size();
     const aVoice before = frontEnd.voice;
     EXPECT_EQ(ask(new aSpeakerParametersPacket(1, 0, 7, voice)).type, 0) << what; // no reply
