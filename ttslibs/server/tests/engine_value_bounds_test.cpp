@@ -167,6 +167,12 @@ const std::vector<std::vector<const char *>> pitchSequences = {
     {"359", "45.5", "97"}, {"0.0068", "97"},      {"97", "0.0068"},       {"97", "97.001"},
     {"97", "97.004"},     {"120", "120.003"},    {"200", "200.002"},     {"200", "200.006"},
     {"80", "80.001"},     {"84", "84.004"},
+    // Refusals between Pitches whose lines differ: the lines the next Pitch
+    // scales from are the voice's, not the ones the last Pitch gave (at
+    // 0.0068 Hz every line is 1; scaled from those, 97 Hz would give three
+    // lines of 97 Hz).
+    {"0.0068", "0.0049", "97"}, {"0.0068", "639.99", "97"}, {"0.0068", "0.0048", "97"},
+    {"359", "0.0049", "45.5"},  {"200", "359.995", "0.0068", "97"},
 };
 
 class EnginePitchSequenceTest : public ::testing::TestWithParam<std::tuple<uint8_t, size_t>> {};
@@ -235,7 +241,8 @@ TEST_P(EnginePitchSequenceTest, ThePitchLastTakenIsSpokenAsOnAFreshChannel) {
       const auto &reply = client.record.replies[setId(c, n)];
       ASSERT_EQ(reply.size(), 1u) << where << ", Pitch " << pitch;
       EXPECT_EQ(reply.front().result, taken(pitch) ? 0 : 1) << where << ", Pitch " << pitch;
-      refusedByChannel += takesPitch && !taken(pitch) && lineZero;
+      // A Pitch of line value 0 is no Pitch, on an e-mail channel too.
+      refusedByChannel += lineZero;
       refusedByFrontEnd += takesPitch && !taken(pitch) && !lineZero;
     }
   for (size_t s = 0; s < pitchSequences.size(); ++s) {
@@ -272,7 +279,7 @@ TEST_P(EnginePitchSequenceTest, ThePitchLastTakenIsSpokenAsOnAFreshChannel) {
   size_t pitches = 0;
   for (const auto &sent : channels)
     pitches += sent.size();
-  EXPECT_EQ(CountOccurrences(messages, "[TTS46146]"), takesPitch ? 0 : pitches) << where;
+  EXPECT_EQ(CountOccurrences(messages, "[TTS46146]"), takesPitch ? 0 : pitches - refusedByChannel) << where;
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
 }
 
