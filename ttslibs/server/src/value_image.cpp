@@ -18,17 +18,17 @@ std::string GroupedImage(size_t count) {
 } // namespace
 
 std::string ValueImage(std::string_view value) {
-  const std::string_view shown = value.substr(0, valueImageBytes);
   std::string image;
-  image.reserve(shown.size() + 24);
-  for (const char c : shown) {
+  size_t shown = 0;
+  for (; shown < value.size(); ++shown) {
+    const char c = value[shown];
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || c == '\\')
-      image += CharacterImage(c, true);
-    else
-      image += c;
+    const std::string part = byte < 0x20 || byte == 0x7F || c == '\\' ? CharacterImage(c, true) : std::string(1, c);
+    if (image.size() + part.size() > valueImageCharacters)
+      break;
+    image += part;
   }
-  if (shown.size() < value.size())
+  if (shown < value.size())
     image += "... (" + GroupedImage(value.size()) + " bytes)";
   return image;
 }

@@ -130,10 +130,11 @@ TEST(ValueSpelling, AMessageQuotesABoundedEscapedPart) {
       {"caf\xe9", "caf\xe9"},
       {std::string(40, '7'), std::string(40, '7')},
       {std::string(41, '7'), std::string(40, '7') + "... (41 bytes)"},
+      {std::string(38, '7') + "\x01", std::string(38, '7') + "... (39 bytes)"}, // no escape cut in two
       {longSpeed, "4." + std::string(38, '0') + "... (65,003 bytes)"},
       {std::string(65536, '\x01'), [] {
          std::string shown;
-         for (int i = 0; i < 40; ++i)
+         for (int i = 0; i < 10; ++i)
            shown += "\\x01";
          return shown + "... (65,536 bytes)";
        }()},

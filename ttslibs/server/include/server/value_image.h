@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-// The bytes of a value shown before it is cut short.
-constexpr size_t valueImageBytes = 40;
+// The characters of a value's image before it is cut short (after a byte,
+// never inside an escape).
+constexpr size_t valueImageCharacters = 40;
 
 // "0.0049", "a\x1b[2J", or "0.000000000000000000000000000000000000000... (65,003 bytes)".
 std::string ValueImage(std::string_view value);
