@@ -91,7 +91,23 @@ TEST_P(EngineSpeakerParametersTest, ABlocksRateIsHeldToSetValuesBoundsAndARefuse
         return false;
     return true;
   })) << at();
+  // An OPEN's block is held to the same bounds: one of zeros (rate 0) or
+  // with a rate below the fastest fails it; the OPEN behind them opens.
+  aSpeakerParameterBlock zeros;
+  zeros.topLine = zeros.referenceLine = zeros.baseLine = zeros.frontScaling = zeros.backScaling = zeros.speechRate = 0.0f;
+  zeros.genderCode = 0;
+  const auto openWith = [&](uint16_t openId, const aSpeakerParameterBlock &voice) {
+    return OpenRequestPackage(aChannelOpenPacket(0, 0, openId, kind().languageCode, defaultVoiceFormat, model(),
+                                                 kind().emailSupport, 0, voice, ""));
+  };
+  client.send(Concatenate({openWith(97, zeros), openWith(98, OtherVoice(0.005f)), openWith(99, OtherVoice(0.01f))}));
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.opened.count(99) != 0; })) << at();
+  EXPECT_EQ(client.record.opened.count(97) + client.record.opened.count(98), 0u) << at();
   const aTTSRunResult result = client.exit();
+  // (Once for the OPEN, once for the speaker packet of that rate.)
+  EXPECT_EQ(CountOccurrences(OneLineMessages(result.errors), "Value 0 of the speech rate is out of range"), 2u) << at();
+  EXPECT_EQ(CountOccurrences(OneLineMessages(result.errors), "Value 0.005 of the speech rate is out of range"), 2u)
+      << at();
   const auto samples = [&](size_t c) { return client.record.samplesByText[id(c, 4)]; };
   const auto said = [&](const char *number, size_t c) {
     return MessagesNaming(result.errors, number, "channel " + std::to_string(channel(c)));
