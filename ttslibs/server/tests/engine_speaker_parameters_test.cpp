@@ -148,6 +148,61 @@ TEST_P(EngineSpeakerParametersTest, ABlocksRateIsHeldToSetValuesBoundsAndARefuse
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
 }
 
+// A field past what the voice holds (a line past 639.99 Hz or below 0, a
+// vocal-tract scaling other than 0 or 0.01 to 25, a NaN) refuses the block
+// whole, a good rate and lines with it: the channel speaks as a fresh one.
+TEST_P(EngineSpeakerParametersTest, ABlockWithAFieldPastItsBoundChangesNothing) {
+  const float nan = std::nanf("");
+  struct aRow {
+    const char *what;
+    aSpeakerParameterBlock voice;
+    bool taken;
+  };
+  std::vector<aRow> rows;
+  const auto row = [&](const char *what, bool taken, auto change) {
+    aSpeakerParameterBlock voice = OtherVoice(2.0f);
+    change(voice);
+    rows.push_back({what, voice, taken});
+  };
+  row("top line 640", false, [](aSpeakerParameterBlock &v) { v.topLine = 640.0f; });
+  row("base line -0.01", false, [](aSpeakerParameterBlock &v) { v.baseLine = -0.01f; });
+  row("reference line NaN", false, [&](aSpeakerParameterBlock &v) { v.referenceLine = nan; });
+  row("front scaling 30", false, [](aSpeakerParameterBlock &v) { v.frontScaling = 30.0f; });
+  row("back scaling 0.005", false, [](aSpeakerParameterBlock &v) { v.backScaling = 0.005f; });
+  row("top line 639.99", true, [](aSpeakerParameterBlock &v) { v.topLine = 639.99f; });
+  row("scalings 0.01 and 25", true, [](aSpeakerParameterBlock &v) { v.frontScaling = 0.01f, v.backScaling = 25.0f; });
+  std::vector<std::pair<uint16_t, aPackageBytes>> opens;
+  for (size_t c = 0; c <= rows.size(); ++c)
+    opens.push_back({static_cast<uint16_t>(100 + c), OpenKind(kind(), static_cast<uint16_t>(100 + c), model())});
+  aListeningClient client;
+  ASSERT_TRUE(client.open(opens)) << at();
+  const auto channel = [&](size_t c) { return client.record.opened.at(static_cast<uint16_t>(100 + c)); };
+  const auto textId = [](size_t c) { return static_cast<uint16_t>(2000 + c); };
+  for (size_t c = 0; c <= rows.size(); ++c) {
+    aPackageBytes write;
+    if (c < rows.size())
+      Append(write, SpeakerParametersPackage(channel(c), static_cast<uint16_t>(1000 + c), rows[c].voice));
+    Append(write, TextPackage(channel(c), ShortText(kind()), textId(c)));
+    client.send(write);
+  }
+  ASSERT_TRUE(client.listenUntil([&] {
+    for (size_t c = 0; c <= rows.size(); ++c)
+      if (!client.record.ended(textId(c)))
+        return false;
+    return true;
+  })) << at();
+  const aTTSRunResult result = client.exit();
+  const auto &fresh = client.record.samplesByText[textId(rows.size())];
+  for (size_t c = 0; c < rows.size(); ++c) {
+    const std::string where = at() + ", " + rows[c].what;
+    EXPECT_EQ(MessagesNaming(result.errors, "46134", "channel " + std::to_string(channel(c))), rows[c].taken ? 0u : 1u)
+        << where;
+    EXPECT_EQ(client.record.samplesByText[textId(c)] == fresh, !rows[c].taken)
+        << where << ": " << client.record.samplesByText[textId(c)].size() << " bytes, a fresh channel " << fresh.size();
+  }
+  EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
+}
+
 INSTANTIATE_TEST_SUITE_P(EnglishAndItalianOnBothModels, EngineSpeakerParametersTest,
                          ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
                                             ::testing::Values(&englishKind, &italianKind)),
