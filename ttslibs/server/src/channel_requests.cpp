@@ -9,6 +9,7 @@
 #include "server/channel.h"
 #include "server/queue_bounds.h"
 #include "server/server_commands.h"
+#include "server/value_image.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ bool aChannel::plainVariableFits(const std::string &name, const std::string &val
   post(aMessage(46714, errorSeverity,
                 "aChannel :: processSetValuePacket failed on channel %(1).  Variable %(2) is refused: the variables "
                 "set on the channel would take more than %(3) bytes",
-                TTS_HERE, UnsignedImage(channelIdField), name, std::to_string(maximumChannelVariableBytes)));
+                TTS_HERE, UnsignedImage(channelIdField), ValueImage(name), std::to_string(maximumChannelVariableBytes)));
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "chanpack/front_end_control.h"
@@ -11,6 +12,7 @@
 #include "cppbase/images.h"
 #include "server/channel.h"
 #include "server/decimal_text.h"
+#include "server/value_image.h"
 #include "wavesynt/audio_format.h"
 
 namespace {
@@ -43,17 +45,16 @@ bool ScaledSixteenBitValue(float value, float scale, uint16_t &field) {
 
 namespace {
 
-// A decimal number and nothing else: no blank, no hexadecimal, no infinity.
-std::optional<double> DecimalReal(const std::string &text) {
-  const char *first = text.data(), *last = text.data() + text.size();
-  if (first != last && *first == '+' && last - first > 1 && first[1] != '-')
-    ++first;
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-  if (first == last || error != std::errc() || end != last || !std::isfinite(value))
-    return std::nullopt;
-  return value;
+// The shortest spelling that reads back as the float: the rate a client
+// sends as 0.01 is 0.01, as SETVALUE would take it.
+std::string ShortestImage(float value) {
+  std::array<char, 32> text{};
+  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() ? std::string(text.data(), end) : std::string("?");
 }
+
+// A vocal-tract scaling the tree takes, in thousandths: 0 (none) or 0.01 to 25.
+bool TractScalingFits(uint16_t thousandths) { return thousandths == 0 || (thousandths >= 10 && thousandths <= 25000); }
 
 // A rate in the front ends' 1024ths.
 double RateUnits(float value) { return std::floor(static_cast<double>(value) * frontEndRateUnitsPerOne + 0.5); }
@@ -62,32 +63,42 @@ double RateUnits(float value) { return std::floor(static_cast<double>(value) * f
 
 aValueCheck CheckValue(const std::string &name, const std::string &value) {
   aValueCheck check;
-  if (name == "AudioFormat") {
-    // The spellings the other values take; a number that is no 32-bit word
-    // (a fraction, past 32 bits) is out of range.
-    const aDecimalWord word = DecimalReal(value) ? DecimalWord(value) : aDecimalWord{};
-    check.passedOn = true;
-    check.verdict = word.verdict == wordTaken ? valueTaken : word.verdict == wordNoNumber ? valueNoNumber : valueOutOfRange;
-    check.whole = word.value;
-    return check;
-  }
   const bool pitch = name == "Pitch", speed = name == "Speed", volume = name == "Volume";
-  if (!pitch && !speed && !volume)
+  if (!pitch && !speed && !volume && name != "AudioFormat")
     return check;
   check.passedOn = true;
-  const std::optional<double> real = DecimalReal(value);
-  if (!real) {
+  const std::optional<aDecimalNumber> number = ReadDecimal(value);
+  if (!number) {
     check.verdict = valueNoNumber;
     return check;
   }
-  check.real = *real;
+  check.number = *number;
+  if (!pitch && !speed && !volume) {
+    // A number that is no 32-bit word (a fraction, past 32 bits) is out of
+    // range.
+    const aDecimalWord word = DecimalWord(*number);
+    check.verdict = word.verdict == wordTaken ? valueTaken : valueOutOfRange;
+    check.whole = word.value;
+    return check;
+  }
+  check.real = NearestDouble(*number);
+  static const aDecimalNumber fastest = *ReadDecimal(fastestSpeechRate), zero, loudest = *ReadDecimal(loudestVolumeText);
   // A pitch the front end's lines can hold but that is no pitch.
   uint16_t line = 1;
-  const bool inRange = pitch   ? !ScaledSixteenBitValue(static_cast<float>(*real), voiceLineUnitsPerHertz, line) || line != 0
-                       : speed ? CompareDecimal(value, fastestSpeechRate) >= 0
-                               : *real >= 0.0 && *real <= loudestVolume;
-  if (!inRange)
-    check.verdict = valueOutOfRange;
+  const bool inRange =
+      pitch   ? !ScaledSixteenBitValue(static_cast<float>(check.real), voiceLineUnitsPerHertz, line) || line != 0
+      : speed ? CompareDecimal(*number, fastest) >= 0
+              : CompareDecimal(*number, zero) >= 0 && CompareDecimal(*number, loudest) <= 0;
+  if (inRange)
+    return check;
+  check.verdict = valueOutOfRange;
+  if (volume) {
+    // Given to the synthesis module, which checks the same range in floats:
+    // a number just past a bound must not round onto it.
+    constexpr float least = std::numeric_limits<float>::denorm_min();
+    check.real = number->negative ? std::min(check.real, -static_cast<double>(least))
+                                  : std::max(check.real, static_cast<double>(std::nextafter(loudestVolume, 9.0f)));
+  }
   return check;
 }
 
@@ -96,7 +107,7 @@ float aChannel::clippedSpeechRate(double rate, const std::string &given) {
     return static_cast<float>(rate);
   post(aMessage(46139, warningSeverity,
                 "aChannel :: speech rate %(1) on channel %(2) is above the slowest rate %(3); %(3) is used",
-                TTS_HERE, given, UnsignedImage(channelIdField), RealImage(maximumSpeechRate, 6, true)));
+                TTS_HERE, ValueImage(given), UnsignedImage(channelIdField), RealImage(maximumSpeechRate, 6, true)));
   return maximumSpeechRate;
 }
 
@@ -150,7 +161,7 @@ bool aChannel::applyValue(const std::string &name, const std::string &value, con
                           uint16_t channelId, uint16_t &moduleId) {
   const std::string id = UnsignedImage(channelIdField);
   const auto refused = [&](uint16_t number, const char *text, const std::string &more = std::string()) {
-    post(aMessage(number, errorSeverity, text, TTS_HERE, id, value, name, more));
+    post(aMessage(number, errorSeverity, text, TTS_HERE, id, ValueImage(value), name, more));
     return false;
   };
   if (check.verdict == valueNoNumber)
@@ -300,8 +311,11 @@ bool aChannel::setStartingVoice(const aSpeakerParameterBlock &voice) {
     return false;
   };
 
-  // Values that do not fit the voice's fields are refused before the front
-  // end is touched.
+  // Values that do not fit the voice's fields, or that SETVALUE or the
+  // front end would refuse (a rate below the fastest, a vocal-tract scaling
+  // the tree refuses), are refused before the front end is touched: a
+  // refused block changes nothing.
+  const std::string rate = ShortestImage(voice.speechRate);
   const struct {
     float value;
     float scale;
@@ -314,12 +328,13 @@ bool aChannel::setStartingVoice(const aSpeakerParameterBlock &voice) {
                 {voice.speechRate, 0.0f, "speech rate"}};
   std::array<uint16_t, 5> scaled{};
   for (size_t i = 0; i < std::size(fields); ++i) {
-    const bool fits = i < scaled.size() ? ScaledSixteenBitValue(fields[i].value, fields[i].scale, scaled[i])
-                                        : std::isfinite(fields[i].value);
+    const bool fits = i < scaled.size() ? ScaledSixteenBitValue(fields[i].value, fields[i].scale, scaled[i]) &&
+                                              (i < 3 || TractScalingFits(scaled[i]))
+                                        : std::isfinite(voice.speechRate) && CompareDecimal(rate, fastestSpeechRate) >= 0;
     if (!fits) {
       post(aMessage(46134, errorSeverity,
                     "aChannel :: setStartingVoice failed on channel %(1).  Value %(2) of the %(3) is out of range",
-                    TTS_HERE, id, RealImage(fields[i].value, 8, true), fields[i].name));
+                    TTS_HERE, id, i < scaled.size() ? RealImage(fields[i].value, 8, true) : rate, fields[i].name));
       return false;
     }
   }
@@ -356,7 +371,7 @@ bool aChannel::setStartingVoice(const aSpeakerParameterBlock &voice) {
                   "aChannel :: setStartingVoice failed on channel %(1).  Control for module '%(2)'failed on command %(3)",
                   ECC_SetStartingVoice);
   packet.setCommand(ECC_SetSpeechRate);
-  packet.setRealValue(clippedSpeechRate(voice.speechRate, RealImage(voice.speechRate, 9, true)));
+  packet.setRealValue(clippedSpeechRate(voice.speechRate, rate));
   if (!callControl(*module, packet))
     return failed(46123,
                   "aChannel :: setStartingVoice failed on channel %(1). Control function for module '%(2)'failed on "

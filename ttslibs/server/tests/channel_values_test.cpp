@@ -1,4 +1,8 @@
 // Channel values, speaker parameters and transcriptions.
+#include <iomanip>
+#include <limits>
+#include <sstream>
+
 #include "chanpack/channel_get_transcription_packet.h"
 #include "chanpack/speaker_parameters_packet.h"
 #include "channel_fixture.h"
@@ -254,6 +258,49 @@ TEST_F(ChannelValueTest, SpeakerParametersReachTheFrontEnd) {
   }
   EXPECT_EQ(frontEnd.voice.topLine, 22016);
   EXPECT_EQ(streamMessages(), (std::vector<uint16_t>{46134, 46134}));
+}
+
+// A block SETVALUE Speed or the voice would refuse is refused before the
+// front end is asked anything: a refused block changes nothing. Its rate is
+// compared with the fastest as the shortest spelling of its float, as a
+// client writing "0.01" means it.
+TEST_F(ChannelValueTest, ASpeakerBlockIsCheckedWholeBeforeTheFrontEndIsAsked) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float rate, frontScaling, backScaling;
+    bool taken;
+  } rows[] = {
+      {-1.0f, 1, 1, false},    {0.0f, 1, 1, false},  {1e-30f, 1, 1, false},   {0.005f, 1, 1, false},
+      {0.0099999f, 1, 1, false}, {nan, 1, 1, false}, {inf, 1, 1, false},      {-inf, 1, 1, false},
+      {1.0f, 0.009f, 1, false}, {1.0f, 1, 25.001f, false}, {1.0f, 1, 66.0f, false},
+      {0.01f, 1, 1, true},      {0.0100001f, 1, 1, true}, {1.0f, 0.0f, 25.0f, true}, {1.0f, 0.01f, 1, true},
+  };
+  const aTestFrontEndBlock &frontEnd = FrontEndBlock(*channel);
+  for (const auto &row : rows) {
+    aSpeakerParameterBlock voice;
+    voice.topLine = 170.0f; // the front end's voice has 160 Hz
+    voice.speechRate = row.rate;
+    voice.frontScaling = row.frontScaling;
+    voice.backScaling = row.backScaling;
+    std::ostringstream shown;
+    shown << std::setprecision(9) << "rate " << row.rate << ", scalings " << row.frontScaling << " " << row.backScaling;
+    const std::string what = shown.str();
+    const size_t commands = frontEnd.commands.size();
+    const aVoice before = frontEnd.voice;
+    EXPECT_EQ(ask(new aSpeakerParametersPacket(1, 0, 7, voice)).type, 0) << what; // no reply
+    if (row.taken) {
+      EXPECT_EQ(frontEnd.voice.topLine, 17408) << what;
+      EXPECT_EQ(frontEnd.speechRate, row.rate) << what;
+      EXPECT_EQ(streamMessages(), std::vector<uint16_t>{}) << what;
+    } else {
+      EXPECT_EQ(frontEnd.commands.size(), commands) << what;
+      EXPECT_TRUE(frontEnd.voice == before) << what;
+      EXPECT_EQ(streamMessages(), std::vector<uint16_t>{46134}) << what;
+    }
+    // Back to the voice the rows start from.
+    ask(new aSpeakerParametersPacket(1, 0, 8, aSpeakerParameterBlock()));
+    streamMessages();
+  }
 }
 
 TEST_F(ChannelValueTest, TranscriptionThroughTheFrontEnd) {

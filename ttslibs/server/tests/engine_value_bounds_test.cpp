@@ -45,6 +45,9 @@ const aBoundRow boundRows[] = {
      "Speed is out of range"},
     {"Speed", "0.00999999999999999999999", 1, "0.01", "Value 0.00999999999999999999999 for Speed is out of range"},
     {"Speed", "1e-2", 0, "0.01", ""}, // the same number: the spelling stored stays
+    {"Speed", "1E-2", 0, "0.01", ""},
+    {"Speed", "1e-999999999", 1, "0.01", "Value 1e-999999999 for Speed is out of range"},
+    {"Speed", "-1E999", 1, "0.01", "Value -1E999 for Speed is out of range"},
     {"Speed", "0.010000001", 0, "0.010000001", ""},
     {"Speed", "4", 0, "4", ""},
     {"Speed", "4.00000001", 0, "4.00000001",
@@ -54,6 +57,7 @@ const aBoundRow boundRows[] = {
     {"Speed", "2.0", 0, "+2", ""},
     {"Speed", "2e0", 0, "+2", ""},
     {"Speed", "0.5e1", 0, "0.5e1", "speech rate 0.5e1 on channel 1 is above the slowest rate 4.0; 4.0 is used"},
+    {"Speed", "1e999", 0, "1e999", "speech rate 1e999 on channel 1 is above the slowest rate 4.0; 4.0 is used"},
     {"Pitch", "0.0048", 1, "", "Value 0.0048 for Pitch is out of range"},
     {"Pitch", "0.0067", 1, "",
      "[TTS27137] Fatal Error <<<<<<<<< After the adjustment 7.44444e-05 is applied to 65.0, the current base line "
@@ -65,12 +69,14 @@ const aBoundRow boundRows[] = {
      "[TTS27138] Fatal Error <<<<<<<<< After the adjustment 3.99994 is applied to 160.0, the current top line "
      "frequency, the resulting top line frequency of 639.991 would be outside the required range 0.00488281 .. "
      "639.99."},
+    {"Pitch", "1E2", 0, "1E2", ""},
     {"Pitch", "+97", 0, "+97", ""},
     {"Pitch", "97.0", 0, "+97", ""},
     // The voice's own format word, 303054464, in each spelling.
     {"AudioFormat", "+303054464", 0, "+303054464", ""},
     {"AudioFormat", "303054464.0", 0, "+303054464", ""},
     {"AudioFormat", "3.03054464e8", 0, "+303054464", ""},
+    {"AudioFormat", "3.03054464E8", 0, "+303054464", ""},
     {"AudioFormat", "303054464.5", 1, "+303054464",
      "[TTS46135] Error <<<<<<<<< aChannel :: processSetValuePacket failed on channel 1. Value 303054464.5 for "
      "AudioFormat is out of range"},
@@ -113,7 +119,7 @@ TEST_P(EngineValueBoundsTest, EachValueAtItsBoundsInEverySpelling) {
     id = static_cast<uint16_t>(id + 2);
   }
   // Only the messages the rows owe.
-  const std::map<std::string, size_t> owed = {{"[TTS46135]", 6}, {"[TTS46136]", 1}, {"[TTS46139]", 2},
+  const std::map<std::string, size_t> owed = {{"[TTS46135]", 8}, {"[TTS46136]", 1}, {"[TTS46139]", 3},
                                               {"[TTS27137]", 1}, {"[TTS27138]", 1}, {"[TTS46117]", 2}};
   for (const auto &[number, count] : owed)
     EXPECT_EQ(CountOccurrences(messages, number), count) << ModelName(model) << ", " << number << "\n" << messages;
@@ -161,6 +167,12 @@ const std::vector<std::vector<const char *>> pitchSequences = {
     {"359", "45.5", "97"}, {"0.0068", "97"},      {"97", "0.0068"},       {"97", "97.001"},
     {"97", "97.004"},     {"120", "120.003"},    {"200", "200.002"},     {"200", "200.006"},
     {"80", "80.001"},     {"84", "84.004"},
+    // Refusals between Pitches whose lines differ: the lines the next Pitch
+    // scales from are the voice's, not the ones the last Pitch gave (at
+    // 0.0068 Hz every line is 1; scaled from those, 97 Hz would give three
+    // lines of 97 Hz).
+    {"0.0068", "0.0049", "97"}, {"0.0068", "639.99", "97"}, {"0.0068", "0.0048", "97"},
+    {"359", "0.0049", "45.5"},  {"200", "359.995", "0.0068", "97"},
 };
 
 class EnginePitchSequenceTest : public ::testing::TestWithParam<std::tuple<uint8_t, size_t>> {};
@@ -229,7 +241,8 @@ TEST_P(EnginePitchSequenceTest, ThePitchLastTakenIsSpokenAsOnAFreshChannel) {
       const auto &reply = client.record.replies[setId(c, n)];
       ASSERT_EQ(reply.size(), 1u) << where << ", Pitch " << pitch;
       EXPECT_EQ(reply.front().result, taken(pitch) ? 0 : 1) << where << ", Pitch " << pitch;
-      refusedByChannel += takesPitch && !taken(pitch) && lineZero;
+      // A Pitch of line value 0 is no Pitch, on an e-mail channel too.
+      refusedByChannel += lineZero;
       refusedByFrontEnd += takesPitch && !taken(pitch) && !lineZero;
     }
   for (size_t s = 0; s < pitchSequences.size(); ++s) {
@@ -266,7 +279,7 @@ TEST_P(EnginePitchSequenceTest, ThePitchLastTakenIsSpokenAsOnAFreshChannel) {
   size_t pitches = 0;
   for (const auto &sent : channels)
     pitches += sent.size();
-  EXPECT_EQ(CountOccurrences(messages, "[TTS46146]"), takesPitch ? 0 : pitches) << where;
+  EXPECT_EQ(CountOccurrences(messages, "[TTS46146]"), takesPitch ? 0 : pitches - refusedByChannel) << where;
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
 }
 

@@ -49,6 +49,9 @@ TEST_P(EngineValueOwnersTest, PitchAndVolumeAreRefusedByTheModulesThatOwnThem) {
       {1, "Pitch", "700", 1, "27136"},          {1, "Pitch", "0", 1, "46135"},   {1, "Pitch", "0.004", 1, "46135"},
       {2, "Volume", "8.5", 1, "48010"},         {2, "Volume", "-1", 1, "48010"}, {2, "Volume", "2", 0, nullptr},
       {2, "Volume", "8", 0, nullptr},
+      // Just past a bound, as written: not rounded onto it on the way to the module.
+      {2, "Volume", "8.0000000000000000001", 1, "48010"}, {2, "Volume", "-1e-999999999", 1, "48010"},
+      {2, "Volume", "1e-999999999", 0, nullptr},          {2, "Volume", "8E0", 0, nullptr},
   };
   uint16_t id = 500;
   for (const auto &row : cases) {

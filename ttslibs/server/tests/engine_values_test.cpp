@@ -20,7 +20,7 @@ struct aValueCase {
 };
 
 const std::vector<aValueCase> valueCases = {
-    {"Speed", "1.5", {"", " ", "-1", "0", "0x10", "1.5 ", " 1.5", "fast", "nan", "inf", "1e999", "0.001"}},
+    {"Speed", "1.5", {"", " ", "-1", "0", "0x10", "1.5 ", " 1.5", "fast", "nan", "inf", "-1e999", "1e-999999999", "0.001"}},
     {"Pitch", "110", {"", " ", "0", "-5", "640", "0x10", "1e39", "nan"}},
     // The voice's own format, defaultVoiceFormat in decimal.
     {"AudioFormat", "303054464", {"", " ", "-1", "0x10", "1.5", "4294967296"}},

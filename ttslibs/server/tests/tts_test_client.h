@@ -147,6 +147,12 @@ inline aPackageBytes GetTranscriptionPackage(uint16_t channelId, uint16_t packet
   return GetTranscriptionPackage(channelId, packetId, text, 1, 0);
 }
 
+inline aPackageBytes SpeakerParametersPackage(uint16_t channelId, uint16_t packetId, const aSpeakerParameterBlock &voice) {
+  std::vector<uint8_t> body(sizeof voice);
+  std::memcpy(body.data(), &voice, sizeof voice);
+  return EncodePackage(speakerParametersPacketType, channelId, packetId, body, std::string());
+}
+
 // Appends the packages to the bytes (no copy of what is there already).
 inline void Append(aPackageBytes &bytes, const aPackageBytes &more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 

@@ -32,6 +32,7 @@
 #include "server/channel_host.h"
 #include "server/channel_setup_file.h"
 #include "server/channel_thread_object.h"
+#include "server/decimal_text.h"
 #include "server/events.h"
 #include "server/locks.h"
 #include "server/module_sequence.h"
@@ -377,7 +378,8 @@ struct aValueCheck {
   double real = 0.0;  // Pitch, Speed, Volume
   uint32_t whole = 0; // AudioFormat
   bool passedOn = false; // one of the four names
-  bool same(const aValueCheck &other) const { return real == other.real && whole == other.whole; }
+  aDecimalNumber number; // as written, exactly
+  bool same(const aValueCheck &other) const { return number == other.number; }
 };
 aValueCheck CheckValue(const std::string &name, const std::string &value);
 // What the channel checks itself, where no module does: a Pitch that would
@@ -389,9 +391,11 @@ aValueCheck CheckValue(const std::string &name, const std::string &value);
 // wavesynt 48010, or takes none); an AudioFormat of an encoding the
 // synthesizers write and a rate above 0, on a channel without a synthesis
 // module (one takes only the rate it makes, and checks the encoding).
-// The rate bounds are compared with the value as written, exactly.
+// The bounds are compared with the value as written, exactly; a Volume out
+// of range reaches the synthesis module as a number out of its range too.
 constexpr const char *fastestSpeechRate = "0.01";
 constexpr float loudestVolume = 8.0f;
+constexpr const char *loudestVolumeText = "8";
 
 // "ECC_ClearTextBuffer" ... for codes 0 to 20.
 std::string engineControlCommandName(uint32_t command);
