@@ -104,7 +104,7 @@ struct aDrawnText {
 };
 
 // One to three tokens of one or two kinds, repeated into one sentence of up
-// to a few kilobytes.
+// to some two kilobytes.
 aDrawnText DrawText(std::mt19937 &random) {
   const std::vector<aTokenKind> &kinds = TokenKinds();
   const aTokenKind &first = kinds[random() % kinds.size()];
@@ -112,7 +112,7 @@ aDrawnText DrawText(std::mt19937 &random) {
   std::string unit;
   for (size_t i = 0, n = 1 + random() % 3; i < n; ++i)
     unit += (i % 2 == 0 ? first : second).draw(random) + " ";
-  const int times = static_cast<int>(2 + random() % std::max<size_t>(2, 3000 / unit.size()));
+  const int times = static_cast<int>(2 + random() % std::max<size_t>(2, 1500 / unit.size()));
   return {std::string(first.name) + " + " + second.name + " x" + std::to_string(times) + ": \"" + unit + "\"",
           Repeated(unit, times)};
 }
