@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "default_voice_client.h"
+#include "reply_watch.h"
 
 using namespace std::chrono_literals;
 
@@ -117,31 +118,10 @@ aDrawnText DrawText(std::mt19937 &random) {
           Repeated(unit, times)};
 }
 
-// Reads the engine's replies until one passes the test, failing once the
-// time is up or the engine holds more memory than the bound.
-class aBoundedWatch {
+// The replies of one engine, its memory bounded.
+class aBoundedWatch : public aReplyWatch {
 public:
-  explicit aBoundedWatch(aTTSProcess &engine) : engineField(engine) {}
-
-  ::testing::AssertionResult waitFor(const std::function<bool(const aDecodedPackage &)> &test,
-                                     std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      const std::vector<uint8_t> &bytes = engineField.soFar().output;
-      for (; decodedField < WholePackageCount(bytes); ++decodedField)
-        if (test(DecodePackageAt(bytes, usedField))) {
-          ++decodedField;
-          return ::testing::AssertionSuccess();
-        }
-      const long held = engineField.statusKilobytes("VmRSS");
-      if (engineMemoryIsMeasurable && held > memoryBoundKilobytes)
-        return ::testing::AssertionFailure() << "the engine holds " << held << " kB";
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0)
-        return ::testing::AssertionFailure() << "no such reply within " << limit.count() << " ms";
-      engineField.waitForPackages(decodedField + 1, std::min(left, std::chrono::milliseconds(100)));
-    }
-  }
+  explicit aBoundedWatch(aTTSProcess &engine) : aReplyWatch(engine, memoryBoundKilobytes) {}
 
   // The channel id of the open that answers the request.
   ::testing::AssertionResult opened(uint16_t request, uint16_t &channel) {
@@ -171,10 +151,6 @@ public:
         },
         speechBound);
   }
-
-private:
-  aTTSProcess &engineField;
-  size_t decodedField = 0, usedField = 0;
 };
 
 std::string ModelName(uint8_t threadingModel) { return threadingModel == ownThreadModel ? "threaded" : "in-line"; }
