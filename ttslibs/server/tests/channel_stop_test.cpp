@@ -8,7 +8,8 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+// Named, not anonymous: the unity build puts test files side by side.
+namespace channelStops {
 
 // Far below the long step's own ten seconds.
 constexpr auto stopBound = 5s;
@@ -89,4 +90,4 @@ INSTANTIATE_TEST_SUITE_P(EveryPlaceEveryStop, ChannelStopTest,
                                             ::testing::Values(uint8_t(1), ownThreadModel)),
                          CaseName);
 
-} // namespace
+} // namespace channelStops

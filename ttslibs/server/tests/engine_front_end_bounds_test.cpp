@@ -16,7 +16,8 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+// Named, not anonymous: the unity build puts test files side by side.
+namespace frontEndBounds {
 
 // Generous bounds that fail a run instead of letting it hang: each text
 // here speaks in well under a second on a quiet machine.
@@ -251,4 +252,4 @@ TEST_F(EngineFrontEndBoundsTest, AnotherInLineChannelSpeaksBesideALongStep) {
   EXPECT_EQ(result.exitCode, 0);
 }
 
-} // namespace
+} // namespace frontEndBounds
