@@ -1,8 +1,11 @@
 // A stop reaches whichever module is in its step: a long step before the
 // front end, between it and the synthesizer, or after the synthesizer ends
 // within a bound at a DISCARDSPEECH, a CLOSE or an EXIT, on both models.
+#include <cctype>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <tuple>
 
 #include "channel_fixture.h"
 

@@ -6,6 +6,8 @@
 // its text; another in-line channel keeps speaking meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <random>
 #include <string>
