@@ -166,30 +166,57 @@ protected:
   }
 };
 
+// Opens a channel with the request and speaks the texts on it one after
+// another, each to its end of speech within the bound; the engine then
+// ends as its input does.
+void SpeakEachInTurn(const aPackageBytes &open, const std::vector<aDrawnText> &texts, const std::string &where) {
+  aTTSProcess engine({"-dir", DefaultVoiceSetupFolder()});
+  aBoundedWatch watch(engine);
+  engine.send(open);
+  uint16_t channel = 0;
+  ASSERT_TRUE(watch.opened(1, channel)) << where << engine.soFar().errors;
+  uint16_t packetId = 10;
+  for (const aDrawnText &drawn : texts) {
+    engine.send(TextPackage(channel, drawn.text, ++packetId));
+    ASSERT_TRUE(watch.speechEnds(packetId)) << where << ", " << drawn.name;
+  }
+  const aTTSRunResult result = engine.finish(true, speechBound);
+  EXPECT_FALSE(result.timedOut) << where;
+  EXPECT_EQ(result.exitCode, 0) << where << result.errors.substr(0, 2000);
+  EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
+}
+
+std::vector<aDrawnText> DrawTexts(uint32_t seed, int count) {
+  std::mt19937 random(seed);
+  std::vector<aDrawnText> texts;
+  for (int i = 0; i < count; ++i)
+    texts.push_back(DrawText(random));
+  return texts;
+}
+
 // The stream of the report as a row, then texts drawn from the token
 // kinds (CI's seed): each speaks to its end on one engine per model.
 TEST_F(EngineFrontEndBoundsTest, SentencesOfRepeatedTokenKindsSpeakInBoundedTimeAndMemory) {
   std::vector<aDrawnText> texts = {{"the reported stream", Repeated(HostileUnit(), 5)},
                                    {"the reported stream, longer", Repeated(HostileUnit(), 12)}};
-  std::mt19937 random(20261225);
-  for (int i = 0; i < 12; ++i)
-    texts.push_back(DrawText(random));
-  for (const uint8_t threadingModel : {uint8_t(1), ownThreadModel}) {
-    aTTSProcess engine({"-dir", DefaultVoiceSetupFolder()});
-    aBoundedWatch watch(engine);
-    engine.send(EnglishOpenPackage(1, threadingModel));
-    uint16_t channel = 0;
-    ASSERT_TRUE(watch.opened(1, channel)) << engine.soFar().errors;
-    uint16_t packetId = 10;
-    for (const aDrawnText &drawn : texts) {
-      engine.send(TextPackage(channel, drawn.text, ++packetId));
-      ASSERT_TRUE(watch.speechEnds(packetId)) << ModelName(threadingModel) << ", " << drawn.name;
-    }
-    const aTTSRunResult result = engine.finish(true, speechBound);
-    EXPECT_FALSE(result.timedOut) << ModelName(threadingModel);
-    EXPECT_EQ(result.exitCode, 0) << ModelName(threadingModel) << result.errors.substr(0, 2000);
-    EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
-  }
+  for (aDrawnText &drawn : DrawTexts(20261225, 12))
+    texts.push_back(std::move(drawn));
+  for (const uint8_t threadingModel : {uint8_t(1), ownThreadModel})
+    SpeakEachInTurn(EnglishOpenPackage(1, threadingModel), texts, ModelName(threadingModel));
+}
+
+// The multilingual front end on the same kinds of text, in-line: a few
+// drawn texts, since each costs an Italian channel more audio.
+TEST_F(EngineFrontEndBoundsTest, ItalianSentencesOfRepeatedTokenKindsSpeakInBoundedTimeAndMemory) {
+  if (!HasItalianVoiceData())
+    GTEST_SKIP() << "the build generated no Italian voice data";
+  aSpeakerParameterBlock voice;
+  voice.genderCode = 2;
+  const aChannelOpenPacket open(0, 0, 1, 9, defaultVoiceFormat, 1, 2, 0, voice, "");
+  std::vector<aDrawnText> texts = {{"the reported stream", Repeated(HostileUnit(), 5)}};
+  for (aDrawnText &drawn : DrawTexts(20261226, 5))
+    texts.push_back(std::move(drawn));
+  SpeakEachInTurn(OpenRequestPackage(open), texts, "Italian");
 }
 
 // A text whose front end work is long (the stream of the report five
