@@ -107,4 +107,27 @@ void BM_SentencePipeline(benchmark::State& state) {
 }
 BENCHMARK(BM_SentencePipeline)->Unit(benchmark::kMillisecond);
 
+// Sentences of spelled long words and runs of periods, too big for the
+// stores, cut and read again in halves: the time per unit of text should not
+// grow with the number of units (the argument).
+void BM_CutSentences(benchmark::State& state) {
+  aBenchFrontEnd bench;
+  aTTSTree& tree = *bench.frontEnd->tree();
+  tree.setMessageHandler(&bench.messages);
+  const std::string unit = std::string(150, 'z') + " " + std::string(50, '.') + " , 12/25 St. e.g. o'clock ";
+  std::string text;
+  for (int64_t i = 0; i < state.range(0); ++i) text += unit;
+  for (auto _ : state) {
+    bench.frontEnd->clearTextBuffer();
+    bench.frontEnd->takeText(0, text.data(), static_cast<uint32_t>(text.size()));
+    for (bool more = true; more;) {
+      tree.clear(true, false);
+      more = bench.frontEnd->execute();
+      bench.messages.clear();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CutSentences)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "chanpack/channel_open_packet.h"
 #include "default_voice_client.h"
+#include "reply_watch.h"
 
 using namespace std::chrono_literals;
 
@@ -37,31 +38,6 @@ aPackageBytes ItalianOpen(uint16_t packetId, uint8_t threadingModel) {
   const aChannelOpenPacket request(0, 0, packetId, 9, defaultVoiceFormat, threadingModel, 2, 0, voice, "");
   return OpenRequestPackage(request);
 }
-
-// Reads replies until one passes the test; false when none did in time.
-class aReplyWatch {
-public:
-  explicit aReplyWatch(aTTSProcess &engine) : engineField(engine) {}
-
-  bool waitFor(const std::function<bool(const aDecodedPackage &)> &test, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      const std::vector<uint8_t> &bytes = engineField.soFar().output;
-      for (; decodedField < WholePackageCount(bytes); ++decodedField)
-        if (test(DecodePackageAt(bytes, usedField))) {
-          ++decodedField;
-          return true;
-        }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || !engineField.waitForPackages(decodedField + 1, left))
-        return false;
-    }
-  }
-
-private:
-  aTTSProcess &engineField;
-  size_t decodedField = 0, usedField = 0;
-};
 
 bool IsAudio(const aDecodedPackage &reply) { return reply.type() == waveSyntPacketType && !reply.data.empty(); }
 

@@ -18,6 +18,9 @@
 // "testgate"     says it was reached (aTestGate::reached), then waits until
 //                the test opens the gate (aTestGate::opened) and passes the
 //                packet on.
+// "teststop"     a long step: says it was reached (aTestStop::reached), then
+//                passes the packet on once the packet's step control asks
+//                for a stop (aTestStop::heard), or after ten seconds.
 
 #include <chrono>
 #include <memory>
@@ -25,6 +28,7 @@
 
 #include "../../common/tests/tree/tree_fixture.h"
 #include "chanpack/channel_text_packet.h"
+#include "chanpack/module_step_control.h"
 #include "chanpack/speech_tree_packet.h"
 #include "chanpack/wave_synt_packet.h"
 #include "oslayer/manual_reset_event.h"
@@ -194,6 +198,23 @@ inline aPacket *TestGateModule(aModuleParameterBlock *, aPacket *packet) {
   return packet;
 }
 
+struct aTestStop {
+  inline static aManualResetEvent reached{false};
+  inline static aManualResetEvent left{false};
+  inline static std::atomic<bool> heard{false};
+};
+
+inline aPacket *TestStopModule(aModuleParameterBlock *, aPacket *packet) {
+  const aModuleStepControl *control = static_cast<aModulePacket *>(packet)->stepControl();
+  aTestStop::reached.set();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end && !(control != nullptr && control->stopRequested()))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  aTestStop::heard = control != nullptr && control->stopRequested();
+  aTestStop::left.set();
+  return packet;
+}
+
 class aTestChannelModules : public aTestModuleRegistration {
 public:
   aTestChannelModules() {
@@ -202,5 +223,6 @@ public:
     add("testnull", aModuleFunctionSet(TestPassSetup, TestNullModule, nullptr));
     add("testslow", aModuleFunctionSet(TestPassSetup, TestSlowModule, nullptr));
     add("testgate", aModuleFunctionSet(TestPassSetup, TestGateModule, nullptr));
+    add("teststop", aModuleFunctionSet(TestPassSetup, TestStopModule, nullptr));
   }
 };

@@ -80,7 +80,7 @@ aPacket* EnglishFrontEndModule(aModuleParameterBlock* block, aPacket* packet) {
   std::unique_ptr<aChannelSpeechTreePacket> treePacket;
   bool ran = true;
   {
-    aFrontEndHandlerLoan loan(*frontEnd, messages);
+    aFrontEndHandlerLoan loan(*frontEnd, messages, text->stepControl());
     try {
       treePacket = MakeTreePacket(*text, frontEnd->tree(), &messages);
       frontEnd->takeText(text->textPosition(), text->text().data(),

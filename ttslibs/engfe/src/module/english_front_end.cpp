@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "chanpack/module_step_control.h"
 #include "common/tree/tts_tree.h"
 #include "cppbase/data_file.h"
 #include "cppbase/exception.h"
@@ -204,6 +205,10 @@ bool anEnglishFrontEnd::execute() {
   accents.resetLocalFocus();
   rewriteRules.runFlag = 0;
   for (;;) {
+    // A discard, a close or an exit does not wait for the rest of the text:
+    // each sentence's work is bounded by the stores, so the stop is heard
+    // within one sentence.
+    if (stopRequested()) break;
     try {
       if (!lexicalAnalysis.getSentence()) break;
       const bool spoken = processSentence();
@@ -234,6 +239,10 @@ bool anEnglishFrontEnd::execute() {
         37419, informationSeverity, "[eng%(a)fe.execute] Processing complete; result is %(1).",
         TTS_HERE, BoolImage(result)));
   return result;
+}
+
+bool anEnglishFrontEnd::stopRequested() const {
+  return stepControlField != nullptr && stepControlField->stopRequested();
 }
 
 bool anEnglishFrontEnd::processSentence() {

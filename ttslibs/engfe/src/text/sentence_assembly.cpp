@@ -70,6 +70,9 @@ aCDSWord* englex::getSentence() {
     std::cerr << "[englex.getSentence] ***********************************************************"
               << std::endl;
   for (;;) {
+    // A text of nothing but white space and escapes is read here, sentence
+    // after sentence, without a return to the front end's loop.
+    if (frontEndField.stopRequested()) return nullptr;
     startSentence();
     assemble();
     traceList("The word list as it exists at label sentenceDone:");
@@ -112,6 +115,7 @@ bool englex::assemble() {
         break;
       case S_ENDPUNCT:
         --lengthField;
+        ++assembledCount;  // appended by takeEndPunctuation
         if (takeEndPunctuation(word)) return true;
         continue;
       case S_STOP:

@@ -2,6 +2,7 @@
 // (long spelled strings, numeral lists): rather than lose it whole, it is
 // cut and read again in pieces that fit.
 
+#include <algorithm>
 #include <cstring>
 
 #include "engfe/module/engfe_modes.h"
@@ -40,8 +41,14 @@ bool englex::cutSentenceAfterOverflow(uint32_t& Kept) {
   }
   // What the sentence held back after a cut of its own is among them; the
   // words read ahead still follow.
+  // Half of what this sentence was allowed, not of what it assembled: the
+  // tokens a step adds besides those it counts (a run of periods, say) could
+  // otherwise bring back the same sentence for ever. The limit halves at
+  // every cut, so a sentence is read again at most a few times.
+  const std::size_t allowed = tokenLimitField != 0 ? std::min<std::size_t>(count, tokenLimitField) : count;
+  if (allowed < 2) return false;
   heldBack = &sentenceTokens[0];
-  Kept = static_cast<uint32_t>(count / 2);
+  Kept = static_cast<uint32_t>(allowed / 2);
   tokenLimitField = Kept;
   return true;
 }

@@ -19,6 +19,7 @@
 #include "engfe/text/englex.h"
 
 class aMessageList;
+class aModuleStepControl;
 class aTTSTree;
 
 // The data directory and the thirteen data files, as complete paths.
@@ -77,6 +78,10 @@ class anEnglishFrontEnd : public aFrontEnd, public anEnglishFrontEndFiles {
   void takeText(uint32_t position, const char* text, uint32_t length);
   // Forgets all input and sentence state ("ECC_ClearTextBuffer").
   void clearTextBuffer();
+  // The channel's step control for one call (null outside one): a stop it
+  // asks for ends the call before the next sentence.
+  void setStepControl(const aModuleStepControl* control) { stepControlField = control; }
+  bool stopRequested() const;
 
   // Trace switches of the units; bit 0x1 is never set.
   uint32_t debugFlags = 0;
@@ -98,4 +103,5 @@ class anEnglishFrontEnd : public aFrontEnd, public anEnglishFrontEndFiles {
   // The steps after sentence assembly; false when no major phrase was built.
   bool processSentence();
   void printModeBanner() const;
+  const aModuleStepControl* stepControlField = nullptr;
 };

@@ -46,8 +46,9 @@ class englex {
 
   // A sentence whose words fill a store on the way (capacityError) is cut:
   // its tokens as assembled go back to the head of the queue, and the next
-  // sentence takes only the first Kept of them (half). False for a sentence
-  // of one token: there is nothing to cut, and it is lost.
+  // sentence takes only the first Kept of them (half of what it was allowed,
+  // so that each cut of the same text is shorter). False once fewer than two
+  // tokens are allowed: there is nothing to cut, and the sentence is lost.
   bool cutSentenceAfterOverflow(uint32_t& Kept);
   // The sentence went through: the next one is as long as the scanner ends it.
   void sentenceRead() { tokenLimitField = 0; }
