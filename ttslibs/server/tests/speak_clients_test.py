@@ -711,6 +711,36 @@ def interrupt(client, number, ignored, linked=False):
         shutil.rmtree(work)
 
 
+def killed(client, replacing):
+    """SIGKILL while the engine speaks (the out-of-memory killer, a service
+    manager's stop timeout): nothing can be undone then, so nothing must be
+    left to undo: no temporary file beside the WAV file, an old one as it
+    was."""
+    label = "%s, SIGKILL while %s" % (client, "a file is replaced" if replacing else "a new file is written")
+    work = make_work()
+    try:
+        mark = os.path.join(work, "engine.pid")
+        before = {"out.wav": b"old"} if replacing else {}
+        make_files(work, before)
+        speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "out.wav", "Hello world."]),
+                                   cwd=work, env=dict(os.environ, STUB_MODE="hang", STUB_MARK=mark),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=no_core_dump)
+        if wait_for(lambda: os.path.exists(mark), label + ": the engine's mark"):
+            with open(mark) as f:
+                engine = int(f.read())
+            speaker.kill()
+            speaker.wait()
+            os.kill(engine, signal.SIGKILL)
+            wait_for(lambda: ended(engine), label + ": the engine's end")
+            os.unlink(mark)
+            check(folder_files(work) == before, "%s: files left: %r" % (label, folder_files(work)))
+        else:
+            speaker.kill()
+            speaker.wait()
+    finally:
+        shutil.rmtree(work)
+
+
 # The stand-in engine in a process that records its id in PIDS and takes a
 # third of a second to end once its input is closed or it is told to stop:
 # a client that does not wait for it leaves it running.
@@ -738,7 +768,11 @@ def engine_reaped(client):
              ("/dev/full", ["/dev/full", "Hello world."], "echo", None),
              ("a pipe closed early", ["/dev/stdout", "@big.txt"], "echo", "pipe"),
              ("SIGINT", ["out.wav", "Hello world."], "hang", signal.SIGINT),
-             ("SIGTERM", ["out.wav", "Hello world."], "hang", signal.SIGTERM)]
+             ("SIGTERM", ["out.wav", "Hello world."], "hang", signal.SIGTERM),
+             # Stand-ins that SIGTERM does not end: SIGKILL follows.
+             ("SIGINT, an engine that ignores SIGTERM", ["out.wav", "Hello world."], "deaf", signal.SIGINT),
+             ("SIGTERM, a stopped engine", ["out.wav", "Hello world."], "stopped", signal.SIGTERM),
+             ("a failure, an engine that ignores SIGTERM", ["/dev/full", "Hello world."], "deaf", None)]
     for label, arguments, mode, how in cases:
         label = "%s, %s" % (client, label)
         work = make_work()
@@ -756,7 +790,20 @@ def engine_reaped(client):
                 speaker.stdout.close()
             elif how is not None and wait_for(lambda: os.path.exists(mark), label + ": the engine's mark"):
                 speaker.send_signal(how)
-            speaker.wait(timeout=60)
+            try:
+                # SIGTERM, two seconds, then SIGKILL: a client that waits
+                # for ever on its engine fails here.
+                speaker.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                check(False, "%s: still running 20 s after it was ended" % label)
+                with open(pids) as f:
+                    for pid in f.read().split():
+                        try:
+                            os.kill(int(pid), signal.SIGKILL)
+                        except ProcessLookupError:
+                            pass
+                speaker.kill()
+                speaker.wait()
             with open(pids) as f:
                 running = [int(pid) for pid in f.read().split() if os.path.exists("/proc/%s" % pid)]
             errors = speaker.stderr.read()
@@ -1002,6 +1049,8 @@ if __name__ == "__main__":
             interrupt(c, n, i)
         interrupt(c, signal.SIGINT, False, linked=True)
         interrupt(c, signal.SIGQUIT, False, linked=True)
+        killed(c, False)
+        killed(c, True)
         engine_reaped(c)
     for c in ("native", "script"):
         streams(c)
