@@ -648,6 +648,48 @@ def real_engine_table():
             "\n%s/missing.chn\n" % channels, {}, engine_target=launcher)
 
 
+def small_address_spaces():
+    """Under a small address-space limit (ulimit -v) the engine and both
+    clients end with a line that names memory, never by a signal: too
+    small to map the engine at all (the kernel would kill it inside exec
+    by SIGSEGV), too small for its threads' stacks, too small for its
+    voice. Not under the sanitizers, which reserve far more than that."""
+    if sanitized_build():
+        skipped("small address spaces", "a sanitized build")
+        return
+    if not has_voice_data():
+        skipped("small address spaces", "the build generated no voice data")
+        return
+    launcher = os.path.join(BUILD, "bin", "tts")
+
+    def limited(kib):
+        def prepare():
+            no_core_dump()
+            resource.setrlimit(resource.RLIMIT_AS, (kib << 10, kib << 10))
+        return prepare
+
+    for kib in (4000, 8000, 20000):
+        done = subprocess.run([launcher, "-version"], stdin=subprocess.DEVNULL, capture_output=True,
+                              preexec_fn=limited(kib), timeout=60)
+        check(done.returncode > 0 and b"memory" in done.stderr.lower(), "bin/tts -version under %d KiB: status %d, "
+              "%r" % (kib, done.returncode, done.stderr[-300:]))
+    # The script needs some 16 MB of its own to start at all.
+    for client, limits in (("native", (4000, 8000, 16000, 20000, 24000, 28000, 32000, 36000)),
+                           ("script", (24000, 28000, 32000, 36000))):
+        for kib in limits:
+            work = make_work(engine_target=launcher)
+            try:
+                done = subprocess.run(client_command(client, ["./tts", "", "", "11025", "v.wav", "Hello."]), cwd=work,
+                                      stdin=subprocess.DEVNULL, capture_output=True, preexec_fn=limited(kib),
+                                      timeout=60)
+                check(done.returncode == 0 or (done.returncode == 1 and b"memory" in done.stderr.lower()),
+                      "%s under %d KiB: status %d, %r" % (client, kib, done.returncode, done.stderr[-300:]))
+                check(set(os.listdir(work)) <= {"tts", "v.wav"}, "%s under %d KiB: left %r" %
+                      (client, kib, os.listdir(work)))
+            finally:
+                shutil.rmtree(work)
+
+
 def wait_for(condition, what, seconds=60):
     """Polls until condition holds; a failure after seconds."""
     for _ in range(seconds * 100):
@@ -1041,6 +1083,7 @@ def real_streams(client):
 if __name__ == "__main__":
     stub_table()
     real_engine_table()
+    small_address_spaces()
     for c in ("native", "script"):
         for n, i in ((signal.SIGINT, False), (signal.SIGINT, True), (signal.SIGTERM, False), (signal.SIGHUP, False),
                      (signal.SIGQUIT, False), (signal.SIGQUIT, True), (signal.SIGABRT, False), (signal.SIGUSR1, False),
