@@ -1,7 +1,8 @@
-// The client's WAV output. A file is written under a temporary name beside
-// its target and renamed into place only when it is whole, so that a failed
-// or interrupted run leaves no partial file and two writers of one path each
-// leave a whole one (the last one wins). A symbolic link is followed to the
+// The client's WAV output. A file is written beside its target in a
+// temporary file that has no name until it is whole (where the file system
+// makes none, under a temporary name), then linked and renamed into place,
+// so that a failed, interrupted or killed run leaves no partial file and
+// two writers of one path each leave a whole one (the last one wins). A symbolic link is followed to the
 // file it names (made there when it does not exist yet): the temporary file
 // goes beside that file and is renamed onto it, the link kept. A target that
 // is not a regular file (a terminal, a pipe, /dev/null, a descriptor's link
