@@ -753,6 +753,15 @@ def interrupt(client, number, ignored, linked=False):
         shutil.rmtree(work)
 
 
+def makes_unnamed_files(folder):
+    """True when folder's file system makes files with no name (O_TMPFILE)."""
+    try:
+        os.close(os.open(folder, os.O_TMPFILE | os.O_WRONLY, 0o600))
+        return True
+    except OSError:
+        return False
+
+
 def killed(client, replacing):
     """SIGKILL while the engine speaks (the out-of-memory killer, a service
     manager's stop timeout): nothing can be undone then, so nothing must be
@@ -760,6 +769,7 @@ def killed(client, replacing):
     was."""
     label = "%s, SIGKILL while %s" % (client, "a file is replaced" if replacing else "a new file is written")
     work = make_work()
+    unnamed = makes_unnamed_files(work)
     try:
         mark = os.path.join(work, "engine.pid")
         before = {"out.wav": b"old"} if replacing else {}
@@ -775,7 +785,13 @@ def killed(client, replacing):
             os.kill(engine, signal.SIGKILL)
             wait_for(lambda: ended(engine), label + ": the engine's end")
             os.unlink(mark)
-            check(folder_files(work) == before, "%s: files left: %r" % (label, folder_files(work)))
+            left = folder_files(work)
+            if not unnamed:
+                # No unnamed file here: what CLIENTS.md says is left, the
+                # temporary file under its name.
+                part = r"\.out\.wav\.%d\.0\.part" % speaker.pid
+                left = {n: c for n, c in left.items() if not re.fullmatch(part, n)}
+            check(left == before, "%s: files left: %r" % (label, folder_files(work)))
         else:
             speaker.kill()
             speaker.wait()
