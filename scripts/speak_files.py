@@ -556,11 +556,10 @@ class WaveFile:
                              dir_fd=RunState.folder_fd)
                 self.nameless = True
                 return fd
-            except OSError as error:
-                if error.errno not in (errno.EOPNOTSUPP, errno.EISDIR, errno.ENOENT, errno.EINVAL):
-                    self.fail(error.errno, " (no new file can be made in its folder)"
-                              if replacing and error.errno == errno.EACCES else "")
-            return self.new_temporary(RunState.folder_fd, replacing)
+            except OSError:
+                # Whatever kept the unnamed file from being made (no support,
+                # a folder removed), the named one says it in its own words.
+                return self.new_temporary(RunState.folder_fd, replacing)
 
     def name_temporary(self):
         """The whole unnamed temporary file linked into its folder as that is

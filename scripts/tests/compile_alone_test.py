@@ -42,8 +42,8 @@ def fixture(folder, compiler):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
             f.write(text)
-        entries.append({"directory": folder, "file": path,
-                        "command": "%s -std=c++20 -Winvalid-pch -include %s -o %s.o -c %s" % (compiler, pch, path, path)})
+        command = "%s -std=c++20 -Winvalid-pch -include %s -o %s.o -c %s" % (compiler, pch, path, path)
+        entries.append({"directory": folder, "file": path, "command": command})
     with open(os.path.join(folder, "compile_commands.json"), "w") as f:
         json.dump(entries, f)
 

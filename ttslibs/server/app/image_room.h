@@ -29,8 +29,9 @@ inline unsigned long long SegmentSpan(const char* Path, char* Interpreter, size_
   if (fd < 0) return 0;
   Elf64_Ehdr head;
   unsigned long long low = ~0ull, high = 0;
-  const bool elf = pread(fd, &head, sizeof head, 0) == ssize_t(sizeof head) && memcmp(head.e_ident, ELFMAG, SELFMAG) == 0 &&
-                   head.e_ident[EI_CLASS] == ELFCLASS64 && head.e_phentsize == sizeof(Elf64_Phdr);
+  const bool elf = pread(fd, &head, sizeof head, 0) == ssize_t(sizeof head) &&
+                   memcmp(head.e_ident, ELFMAG, SELFMAG) == 0 && head.e_ident[EI_CLASS] == ELFCLASS64 &&
+                   head.e_phentsize == sizeof(Elf64_Phdr);
   for (unsigned i = 0; elf && i < head.e_phnum; ++i) {
     Elf64_Phdr segment;
     if (pread(fd, &segment, sizeof segment, off_t(head.e_phoff + i * sizeof segment)) != ssize_t(sizeof segment)) break;

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   // An engine that cannot be mapped would be killed by SIGSEGV inside exec.
   unsigned long long need = 0, limit = 0;
   if (!image_room::Fits(engine, need, limit)) {
-    fprintf(stderr, "tts: out of memory: %s (the engine %s needs %llu KiB of address space to start; the limit is %llu KiB)\n",
+    fprintf(stderr,
+            "tts: out of memory: %s (the engine %s needs %llu KiB of address space to start; the limit is %llu KiB)\n",
             strerror(ENOMEM), engine, need >> 10, limit >> 10);
     return 1;
   }

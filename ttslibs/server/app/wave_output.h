@@ -492,7 +492,9 @@ class aWaveFile {
       nameless = true;
       return fd;
     }
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == ENOENT || errno == EINVAL) fd = openNamed(mode);
+    // Whatever kept the unnamed file from being made (no support, a folder
+    // removed), the named one says it in its own words.
+    fd = openNamed(mode);
     // A file the user may write, in a folder the user may not: the reason
     // alone would point at the file.
     if (fd < 0 && Replacing && errno == EACCES)

@@ -432,7 +432,8 @@ def rows(real_engine):
          "args": ["/dev/stdout", "Hello world."], "outs": {"x/a.wav": Exactly(OLD + wav(TEXT))},
          "stdout_file": "x/a.wav", "stdout_flags": APPEND, "mounts": EXT2, "make": make({"x/a.wav": OLD}),
          "flags": {"x/a.wav": "+a"}, "status": 1, "before_speech": True,
-         "error": "cannot write /dev/stdout: Operation not supported (an append-only file whose room cannot be reserved)"},
+         "error": "cannot write /dev/stdout: Operation not supported "
+                  "(an append-only file whose room cannot be reserved)"},
         {"label": "an immutable file", "args": ["x/i.wav", "Hello world."], "outs": {"x/i.wav": TEXT},
          "mounts": EXT2, "make": make({"x/i.wav": OLD}), "flags": {"x/i.wav": "+i"}, "status": 1,
          "before_speech": True, "error": "cannot write x/i.wav: Operation not permitted"},
