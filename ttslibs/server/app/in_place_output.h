@@ -107,7 +107,8 @@ inline int OpenInPlace(const char* Path, bool Append) {
 // reserved (nothing could take an append back).
 inline bool ReserveAppendOnly(int Fd, off_t At, off_t Count) {
   struct rlimit limit;
-  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && At + Count > off_t(limit.rlim_cur)) {
+  const bool limited = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  if (limited && At + Count > off_t(limit.rlim_cur)) {
     // Past a file-size limit: ended by it, as a write past it would be.
     ::raise(SIGXFSZ);
     errno = EFBIG;

@@ -2,9 +2,10 @@
 // temporary file that has no name until it is whole (where the file system
 // makes none, under a temporary name), then linked and renamed into place,
 // so that a failed, interrupted or killed run leaves no partial file and
-// two writers of one path each leave a whole one (the last one wins). A symbolic link is followed to the
-// file it names (made there when it does not exist yet): the temporary file
-// goes beside that file and is renamed onto it, the link kept. A target that
+// two writers of one path each leave a whole one (the last one wins). A
+// symbolic link is followed to the file it names (made there when it does
+// not exist yet): the temporary file goes beside that file and is renamed
+// onto it, the link kept. A target that
 // is not a regular file (a terminal, a pipe, /dev/null, a descriptor's link
 // such as /dev/stdout) is written directly, as the samples come, so that a
 // player starts at once and nothing is held; a regular file reached so, or a
