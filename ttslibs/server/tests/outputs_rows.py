@@ -184,6 +184,7 @@ EXT2 = {"x": ("ext2", 1 << 20)}
 # A TMPDIR of 16 KiB, too small for the samples of a text four times as long.
 SMALL_TMPDIR = {"tmp": ("tmpfs", 16 << 10)}
 LONGER_TEXT = LONG_TEXT * 4
+SHORT_TEXT = "Hello world. " * 10
 
 
 # A text whose samples pass a TMPDIR of 16 KiB by less than a block: the
@@ -425,10 +426,11 @@ def rows(real_engine):
          "stdout_file": "e/a.wav", "stdout_flags": APPEND, "mounts": {"e": ("ext4", 2 << 20)},
          "make": filled(make({"e/a.wav": OLD}), "e", 4096), "flags": {"e/a.wav": "+a"}, "status": 1,
          "error": "cannot write /dev/stdout: No space left on device"},
+        # The samples wait under the limit; the file and its WAV pass it.
         {"label": "/dev/stdout appended to an append-only file under a file-size limit (>>)",
-         "args": ["/dev/stdout", LONG_TEXT], "outs": {"e/a.wav": Exactly(OLD + wav(LONG_TEXT.encode()))},
+         "args": ["/dev/stdout", SHORT_TEXT], "outs": {"e/a.wav": Exactly(OLD * 250 + wav(SHORT_TEXT.encode()))},
          "stdout_file": "e/a.wav", "stdout_flags": APPEND, "mounts": {"e": ("ext4", 2 << 20)},
-         "make": make({"e/a.wav": OLD}), "flags": {"e/a.wav": "+a"}, "limits": {resource.RLIMIT_FSIZE: 2048},
+         "make": make({"e/a.wav": OLD * 250}), "flags": {"e/a.wav": "+a"}, "limits": {resource.RLIMIT_FSIZE: 3072},
          "status": -signal.SIGXFSZ},
         {"label": "/dev/stdout appended to an append-only file", "args": ["/dev/stdout", "Hello world."],
          "outs": {"e/a.wav": Exactly(OLD + wav(TEXT))}, "stdout_file": "e/a.wav", "stdout_flags": APPEND,
