@@ -138,7 +138,8 @@ def main():
     todo = list(units(args.build, args.pattern, args.plain))
     if not todo:
         sys.exit(f"compile-alone: no file of {args.build} matches {args.pattern}")
-    failed = []
+    selected = {file for file, _, _ in todo}
+    failed, compiled = [], set()
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool, \
             tempfile.TemporaryDirectory(prefix="compile-alone-", dir=os.path.abspath(args.build)) as folder:
         todo, pchs = gtest_first(todo, folder)
@@ -146,9 +147,14 @@ def main():
             if status != 0 or output:
                 sys.exit(f"compile-alone: {header} does not compile:\n{output}")
         for file, status, output in pool.map(compile_one, todo):
+            compiled.add(file)
             if status != 0 or output:
                 failed.append(file)
                 print(f"--- {file} alone:\n{output}", end="")
+    # A file selected but never compiled would pass unseen.
+    for file in sorted(selected - compiled):
+        failed.append(file)
+        print(f"--- {file} was selected but not compiled")
     print(f"compile-alone: {len(todo)} files compiled alone in {args.build}, {len(failed)} failed")
     for file in failed:
         print(f"  does not compile alone: {file}")

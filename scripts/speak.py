@@ -312,6 +312,49 @@ def descriptors_beyond_standard():
         return range(3, min(resource.getrlimit(resource.RLIMIT_NOFILE)[0], 1 << 16))
 
 
+# Room for what is mapped beside a program's loadable segments before it
+# runs: the libraries it links, the first stack pages, the vDSO.
+LIBRARY_ROOM = 8 << 20
+
+
+def segment_span(path):
+    """The span of the ELF file path's loadable segments, pages whole, and
+    its interpreter's path (None when none); (0, None) for a file that is
+    not a 64-bit ELF file."""
+    try:
+        with open(path, "rb") as program:
+            head = program.read(64)
+            if len(head) < 64 or head[:5] != b"\x7fELF\x02":
+                return 0, None
+            table, size, count = struct.unpack_from("<Q", head, 32)[0], *struct.unpack_from("<HH", head, 54)
+            program.seek(table)
+            entries = program.read(size * count)
+            low, high, interpreter = None, 0, None
+            for at in range(0, len(entries) - 55, size):
+                kind, _, offset, address, _, file_size, memory_size = struct.unpack_from("<IIQQQQQ", entries, at)
+                if kind == 3:  # PT_INTERP
+                    program.seek(offset)
+                    interpreter = program.read(file_size).rstrip(b"\0")
+                elif kind == 1:  # PT_LOAD
+                    start, end = address & ~4095, (address + memory_size + 4095) & ~4095
+                    low, high = start if low is None else min(low, start), max(high, end)
+            return (high - low if low is not None else 0), interpreter
+    except (OSError, struct.error):
+        return 0, None
+
+
+def fits_address_space(path):
+    """False when the address-space limit (ulimit -v) leaves the program path
+    too little room to start: the kernel maps it only after exec has
+    dropped this process's memory, and then kills it by SIGSEGV."""
+    limit = resource.getrlimit(resource.RLIMIT_AS)[0]
+    if limit == resource.RLIM_INFINITY or "/" not in path:
+        return True
+    span, interpreter = segment_span(path)
+    loader = segment_span(interpreter)[0] if interpreter else 0
+    return span == 0 or span + loader + LIBRARY_ROOM <= limit
+
+
 class Engine:
     """The engine's process, started by posix_spawn on the descriptors
     given: unlike subprocess.Popen it takes no pipe of its own to learn of a
@@ -376,6 +419,8 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None, voice
         command_line = [tts] + (["-dir", os.path.abspath(setup_dir)] if setup_dir else [])
     except OSError as error:  # a relative folder in a working folder that is gone
         raise Failure("cannot find the set-up folder %s: %s" % (setup_dir, os.strerror(error.errno))) from None
+    if not fits_address_space(tts):
+        raise MemoryError
     made = []
     try:
         made += os.pipe()

@@ -8,6 +8,7 @@ native client's same rules.
 """
 import errno
 import os
+import resource
 import signal
 import stat
 import struct
@@ -355,7 +356,7 @@ def fcntl_flags(fd):
     return fcntl.fcntl(fd, fcntl.F_GETFL)
 
 
-def fallocate(fd, at, count):
+def fallocate(fd, at, count, mode=0):
     """fallocate(2): the file system's own reservation (not posix_fallocate,
     which writes a byte into each block where the file system reserves
     none: it reads the file first, which a write-only descriptor refuses,
@@ -364,7 +365,7 @@ def fallocate(fd, at, count):
     libc = ctypes.CDLL(None, use_errno=True)
     call = getattr(libc, "fallocate64", None) or libc.fallocate
     call.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_int64, ctypes.c_int64]
-    while call(fd, 0, at, count) != 0:
+    while call(fd, mode, at, count) != 0:
         number = ctypes.get_errno()
         if number != errno.EINTR:
             raise OSError(number, os.strerror(number))
@@ -384,6 +385,34 @@ def reserve_room(fd, at, count, old):
         raise
 
 
+FALLOC_FL_KEEP_SIZE = 1
+
+
+def reserve_append_only(fd, at, count):
+    """Room for count bytes after the end (at) of fd, opened only for
+    appending (a file marked append-only, which takes no cut and no write
+    elsewhere): the system allows only a reservation that keeps the size
+    there. OSError when the room is not there or cannot be reserved
+    (nothing could take an append back)."""
+    limit = resource.getrlimit(resource.RLIMIT_FSIZE)[0]
+    if limit != resource.RLIM_INFINITY and at + count > limit:
+        # Past a file-size limit: ended by it, as a write past it would be.
+        os.kill(os.getpid(), signal.SIGXFSZ)
+        raise OSError(errno.EFBIG, os.strerror(errno.EFBIG))
+    fallocate(fd, at, count, FALLOC_FL_KEEP_SIZE)
+
+
+def append_only_room_denied(fd):
+    """Why the append-only file fd cannot have its room reserved, as
+    reserve_append_only needs: 0 when it can (a block past its end is
+    reserved, which leaves its content and size as they are)."""
+    try:
+        fallocate(fd, os.fstat(fd).st_size, 1, FALLOC_FL_KEEP_SIZE)
+    except OSError as error:
+        return 0 if error.errno in (errno.ENOSPC, errno.EDQUOT) else error.errno
+    return 0
+
+
 def open_in_place(path, append):
     """The regular file path opened to be written in place, appended to
     when append; a file marked append-only takes only writes at its end."""
@@ -399,13 +428,15 @@ def write_in_place(fd, append, head, body, body_size):
     """head then the body_size bytes of the file body (a descriptor) written
     over the regular file fd from its start (after its end when append),
     the rest of a longer file cut; the room reserved first. An append that
-    fails is taken back. A file opened only for appending (append-only)
-    reserves nothing."""
+    fails is taken back. A file opened only for appending (append-only) is
+    reserved without its size changing."""
     append_only = bool(fcntl_flags(fd) & os.O_APPEND)
     old = os.fstat(fd).st_size
     at = old if append else 0
     size = len(head) + body_size
-    if not append_only:
+    if append_only:
+        reserve_append_only(fd, old, size)
+    else:
         reserve_room(fd, at, size, old)
     done = 0
     try:
@@ -446,7 +477,7 @@ class WaveFile:
 
     def __init__(self, path, rate):
         self.path, self.rate, self.total, self.temporary, self.acl = path, rate, 0, None, None
-        self.in_place = self.unnamed = self.appending = False
+        self.in_place = self.unnamed = self.appending = self.nameless = False
         try:
             self.target = file_behind(os.fsencode(path))
         except OSError as error:
@@ -512,12 +543,49 @@ class WaveFile:
 
     def make_temporary(self, replacing):
         """The temporary file beside the target, open; private when it
-        replaces a file, until it has that file's protections. It is made
-        through a descriptor of its folder, so that its name is never longer
-        than a path the system takes."""
+        replaces a file, until it has that file's protections. It has no
+        name until it is whole (O_TMPFILE), so that nothing is left whatever
+        ends the run, SIGKILL included; a file system that makes no unnamed
+        file gets a named one, made through a descriptor of its folder, so
+        that its name is never longer than a path the system takes (a
+        SIGKILL leaves that one behind)."""
         with InterruptsHeld():
             self.remember_folder()
-            return self.new_temporary(RunState.folder_fd, replacing)
+            try:
+                fd = os.open(".", os.O_TMPFILE | os.O_WRONLY | os.O_CLOEXEC, 0o600 if replacing else 0o666,
+                             dir_fd=RunState.folder_fd)
+                self.nameless = True
+                return fd
+            except OSError:
+                # Whatever kept the unnamed file from being made (no support,
+                # a folder removed), the named one says it in its own words.
+                return self.new_temporary(RunState.folder_fd, replacing)
+
+    def name_temporary(self):
+        """The whole unnamed temporary file linked into its folder as that is
+        named now: onto the target when there is none (True), else under a
+        temporary name to be renamed onto it. Signals are held: only a
+        SIGKILL between the link and the rename leaves the named file."""
+        folder = open_folder()
+        remove_temporary()
+        RunState.folder_fd = folder
+        own = "/proc/self/fd/%d" % self.file.fileno()
+        name = self.target[len(RunState.folder):]
+        if self.last_set is None:
+            try:
+                os.link(own, name, dst_dir_fd=folder, follow_symlinks=True)
+                return True
+            except FileExistsError:
+                pass  # made meanwhile: replaced as any file
+        for n in range(100):
+            temporary = temporary_name(folder, self.target, n)
+            try:
+                os.link(own, temporary, dst_dir_fd=folder, follow_symlinks=True)
+            except FileExistsError:
+                continue
+            self.temporary = RunState.temporary = temporary
+            return False
+        raise OSError(errno.EEXIST, os.strerror(errno.EEXIST))
 
     def open_unnamed(self):
         """A new file of no name in the target's folder: nothing to remove
@@ -597,9 +665,14 @@ class WaveFile:
                 self.keep_access()
             if self.unnamed:
                 self.link_in()
-            self.file.close()
             with InterruptsHeld():
-                self.rename()
+                # An unnamed temporary file is named while it is still open.
+                placed = self.nameless and self.name_temporary()
+                self.file.close()
+                if not placed:
+                    self.rename()
+                else:
+                    remove_temporary()
         except OSError as error:
             self.fail(error.errno)
 
@@ -770,7 +843,13 @@ def write_open_denied(path, appends):
         except PermissionError as error:
             if error.errno != errno.EPERM or not appends:
                 raise
-            os.close(os.open(path, flags | os.O_APPEND))
+            # Nothing appended to an append-only file can be taken back: its
+            # room must be reserved before the first byte.
+            fd = os.open(path, flags | os.O_APPEND)
+            try:
+                return append_only_room_denied(fd)
+            finally:
+                os.close(fd)
     except OSError as error:
         return error.errno
     return 0
@@ -808,6 +887,8 @@ def output_refusal(path):
             return refused(errno.EISDIR)
         denied = write_denied(name) or (write_open_denied(name, stream_appends(status))
                                         if stat.S_ISREG(status.st_mode) else 0)
+        if denied in (errno.EOPNOTSUPP, errno.ENOSYS, errno.ENODEV):
+            return refused(denied, " (an append-only file whose room cannot be reserved)")
         return refused(denied) if denied else None
     try:
         status = os.stat(target)

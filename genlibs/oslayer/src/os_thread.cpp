@@ -1,6 +1,7 @@
 #include "oslayer/os_thread.h"
 
 #include <atomic>
+#include <cerrno>
 #include <sched.h>
 #include <system_error>
 
@@ -49,7 +50,10 @@ bool anOSThread::start(aThreadProcedure procedure, bool runNow) {
   stateField->endedField.reset();
   try {
     threadField = std::thread(&anOSThread::run, stateField, std::move(procedure));
-  } catch (const std::system_error &) {
+  } catch (const std::system_error &failure) {
+    // The reason kept for the caller's message (a stack that cannot be
+    // mapped under an address-space limit).
+    errno = failure.code().value();
     std::lock_guard<std::mutex> guard(stateField->mutexField);
     stateField->idField = 0;
     return false;

@@ -11,6 +11,7 @@
 #include <linux/fs.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,11 +100,41 @@ inline int OpenInPlace(const char* Path, bool Append) {
   return fd < 0 && errno == EPERM && Append ? ::open(Path, O_WRONLY | O_APPEND | O_CLOEXEC) : fd;
 }
 
+// Room for Count bytes after the end of the file Fd, opened only for
+// appending (a file marked append-only, which takes no cut and no write
+// elsewhere): the system allows only a reservation that keeps the size
+// there. False, with errno, when the room is not there or cannot be
+// reserved (nothing could take an append back).
+inline bool ReserveAppendOnly(int Fd, off_t At, off_t Count) {
+  struct rlimit limit;
+  const bool limited = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  if (limited && At + Count > off_t(limit.rlim_cur)) {
+    // Past a file-size limit: ended by it, as a write past it would be.
+    ::raise(SIGXFSZ);
+    errno = EFBIG;
+    return false;
+  }
+  while (::fallocate(Fd, FALLOC_FL_KEEP_SIZE, At, Count) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+// Why the append-only file Fd cannot have its room reserved, as
+// ReserveAppendOnly needs: 0 when it can (a block past its end is
+// reserved, which leaves its content and size as they are).
+inline int AppendOnlyRoomDenied(int Fd) {
+  struct stat status;
+  if (::fstat(Fd, &status) != 0) return errno;
+  while (::fallocate(Fd, FALLOC_FL_KEEP_SIZE, status.st_size, 1) != 0)
+    if (errno != EINTR) return errno == ENOSPC || errno == EDQUOT ? 0 : errno;
+  return 0;
+}
+
 // Head then the BodySize bytes of the file Body written over the regular
 // file Fd from its start (after its end when Append), the rest of a longer
 // file cut; the room is reserved first. False, with errno, when it is not
 // written; an append is taken back. A file opened only for appending
-// (append-only) reserves nothing.
+// (append-only) is reserved without its size changing.
 inline bool WriteInPlace(int Fd, bool Append, const std::string& Head, int Body, size_t BodySize) {
   struct stat status;
   const int flags = ::fcntl(Fd, F_GETFL);
@@ -111,7 +142,7 @@ inline bool WriteInPlace(int Fd, bool Append, const std::string& Head, int Body,
   const bool appendOnly = (flags & O_APPEND) != 0;
   const off_t old = status.st_size, size = off_t(Head.size() + BodySize);
   off_t at = Append ? old : 0;
-  if (!appendOnly && !ReserveRoom(Fd, at, size, old)) return false;
+  if (appendOnly ? !ReserveAppendOnly(Fd, old, size) : !ReserveRoom(Fd, at, size, old)) return false;
   // A write or a read that failed: an append is taken back.
   const auto failed = [&](int Reason) {
     if (Append) TakeBack(Fd, old);

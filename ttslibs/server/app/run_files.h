@@ -133,10 +133,17 @@ inline bool IsStandardStream(const std::string& Path, int Stream) {
 // the system's reason.
 inline int WriteOpenDenied(const std::string& Path, bool Appends) {
   int fd = ::open(Path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 && errno == EPERM && Appends) fd = ::open(Path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+  bool appendOnly = false;
+  if (fd < 0 && errno == EPERM && Appends) {
+    fd = ::open(Path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    appendOnly = true;
+  }
   if (fd < 0) return errno;
+  // Nothing appended to an append-only file can be taken back: its room
+  // must be reserved before the first byte.
+  const int denied = appendOnly ? wave_output::AppendOnlyRoomDenied(fd) : 0;
   ::close(fd);
-  return 0;
+  return denied;
 }
 
 // Why a new file cannot be made in Place, a folder with file system flags
@@ -168,6 +175,8 @@ inline std::string OutputRefusal(const std::string& Path) {
     if (S_ISDIR(file.st_mode)) return refused(EISDIR);
     if (::access(Path.c_str(), W_OK) != 0) return refused(errno);
     const int denied = S_ISREG(file.st_mode) ? WriteOpenDenied(Path, wave_output::StreamAppends(file)) : 0;
+    if (denied == EOPNOTSUPP || denied == ENOSYS || denied == ENODEV)
+      return refused(denied, " (an append-only file whose room cannot be reserved)");
     return denied == 0 ? std::string() : refused(denied);
   }
   const bool replacing = ::stat(target.c_str(), &file) == 0;

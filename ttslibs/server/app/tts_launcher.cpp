@@ -9,7 +9,10 @@
 // It opens no descriptor: a standard descriptor it was started without
 // reaches the engine closed, which opens it on /dev/null itself and knows
 // that output meant for it would be lost.
+#include <errno.h>
+
 #include "engine_words.h"
+#include "image_room.h"
 
 int main(int argc, char** argv) {
   char self[PATH_MAX];
@@ -22,6 +25,14 @@ int main(int argc, char** argv) {
   char* engine = engine_words::EnginePath(self);
   char** words = static_cast<char**>(malloc(sizeof(char*) * engine_words::EngineWordsRoom(argc - 1)));
   if (words == nullptr) engine_words::Fail("out of memory for", "arguments");
+  // An engine that cannot be mapped would be killed by SIGSEGV inside exec.
+  unsigned long long need = 0, limit = 0;
+  if (!image_room::Fits(engine, need, limit)) {
+    fprintf(stderr,
+            "tts: out of memory: %s (the engine %s needs %llu KiB of address space to start; the limit is %llu KiB)\n",
+            strerror(ENOMEM), engine, need >> 10, limit >> 10);
+    return 1;
+  }
   execv(engine, engine_words::EngineWords(engine, argc - 1, argv + 1, words));
   engine_words::Fail("cannot run", engine);
 }

@@ -43,6 +43,7 @@
 #include "chanpack/channel_open_packet.h"
 #include "chanpack/package_layout.h"
 #include "cppbase/utf8_text.h"
+#include "image_room.h"
 #include "run_files.h"
 #include "setup_voice.h"
 #include "wave_output.h"
@@ -306,6 +307,9 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
     argv.assign(first, std::find(first, launched.data() + launched.size(), nullptr) + 1);
   }
 #endif
+  // An engine that cannot be mapped would be killed by SIGSEGV inside exec.
+  unsigned long long need = 0, limit = 0;
+  if (std::strchr(argv[0], '/') != nullptr && !image_room::Fits(argv[0], need, limit)) FailForMemory();
   int in[2] = {-1, -1}, out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
     const int reason = errno;

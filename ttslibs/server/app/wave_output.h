@@ -1,9 +1,11 @@
-// The client's WAV output. A file is written under a temporary name beside
-// its target and renamed into place only when it is whole, so that a failed
-// or interrupted run leaves no partial file and two writers of one path each
-// leave a whole one (the last one wins). A symbolic link is followed to the
-// file it names (made there when it does not exist yet): the temporary file
-// goes beside that file and is renamed onto it, the link kept. A target that
+// The client's WAV output. A file is written beside its target in a
+// temporary file that has no name until it is whole (where the file system
+// makes none, under a temporary name), then linked and renamed into place,
+// so that a failed, interrupted or killed run leaves no partial file and
+// two writers of one path each leave a whole one (the last one wins). A
+// symbolic link is followed to the file it names (made there when it does
+// not exist yet): the temporary file goes beside that file and is renamed
+// onto it, the link kept. A target that
 // is not a regular file (a terminal, a pipe, /dev/null, a descriptor's link
 // such as /dev/stdout) is written directly, as the samples come, so that a
 // player starts at once and nothing is held; a regular file reached so, or a
@@ -435,11 +437,14 @@ class aWaveFile {
     if (!written || std::fflush(file) != 0) fail();
     if (lastSet) keepAccess();
     if (unnamed) linkIn();
+    anInterruptsHeld quiet;
+    // An unnamed temporary file is named while it is still open.
+    bool placed = direct || inPlace || unnamed;
+    if (nameless && !nameTemporary(placed)) fail();
     const bool closed = std::fclose(file) == 0;
     file = nullptr;
     if (!closed) fail();
-    if (direct || inPlace || unnamed) return;
-    anInterruptsHeld quiet;
+    if (placed) return RemoveTemporary();
     const std::string name = target.substr(FolderOf(target).size());
     const int folder = OpenFolder();
     const bool renamed = folder >= 0 && ::renameat(folder, runState.temporary, folder, name.c_str()) == 0;
@@ -475,24 +480,66 @@ class aWaveFile {
     if (::fchmod(fd, mode) != 0) fail();
   }
   // The temporary file beside the target, private when it replaces a file
-  // until it has that file's protections; -1 with errno when not made.
+  // until it has that file's protections; -1 with errno when not made. It
+  // has no name until it is whole (O_TMPFILE), so that nothing is left
+  // whatever ends the run, SIGKILL included; a file system that makes no
+  // unnamed file gets a named one, which a SIGKILL leaves behind.
   int openTemporary(bool Replacing) {
     anInterruptsHeld quiet;
     if (!rememberFolder()) return -1;
-    int fd = -1;
-    for (unsigned n = 0; fd < 0 && n < 100; ++n) {
-      const std::string temporary = TemporaryName(runState.folderFd, target, n);
-      fd = ::openat(runState.folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                    Replacing ? 0600 : 0666);
-      if (fd >= 0) std::memcpy(runState.temporary, temporary.c_str(), temporary.size() + 1);
-      if (fd < 0 && errno != EEXIST) break;
+    const mode_t mode = Replacing ? 0600 : 0666;
+    int fd = ::openat(runState.folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      nameless = true;
+      return fd;
     }
+    // Whatever kept the unnamed file from being made (no support, a folder
+    // removed), the named one says it in its own words.
+    fd = openNamed(mode);
     // A file the user may write, in a folder the user may not: the reason
     // alone would point at the file.
     if (fd < 0 && Replacing && errno == EACCES)
       Fail("cannot write " + std::string(path) + ": " + std::strerror(errno) +
            " (no new file can be made in its folder)");
     return fd;
+  }
+  // A named temporary file (.OUT.wav.PID.N.part), made where an unnamed one cannot be.
+  int openNamed(mode_t Mode) {
+    int fd = -1;
+    for (unsigned n = 0; fd < 0 && n < 100; ++n) {
+      const std::string temporary = TemporaryName(runState.folderFd, target, n);
+      fd = ::openat(runState.folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
+      if (fd >= 0) std::memcpy(runState.temporary, temporary.c_str(), temporary.size() + 1);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+    return fd;
+  }
+  // The whole unnamed temporary file given a temporary name in its folder
+  // (as the folder is named now), to be renamed onto the target: linked
+  // straight in when the target does not exist. Signals are held: only a
+  // SIGKILL between the link and the rename leaves the named file.
+  bool nameTemporary(bool& Placed) {
+    Placed = false;
+    const int folder = OpenFolder();
+    if (folder < 0) return false;
+    if (runState.folderFd >= 0) ::close(runState.folderFd);
+    runState.folderFd = folder;
+    const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file));
+    const std::string name = target.substr(FolderOf(target).size());
+    if (!lastSet && ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      Placed = true;
+      return true;
+    }
+    if (!lastSet && errno != EEXIST) return false;
+    for (unsigned n = 0; n < 100; ++n) {
+      const std::string temporary = TemporaryName(folder, target, n);
+      if (::linkat(AT_FDCWD, self.c_str(), folder, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        std::memcpy(runState.temporary, temporary.c_str(), temporary.size() + 1);
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
   }
   // Where the samples of a file written in place wait until the audio is
   // whole: an unnamed file in TMPDIR (else /tmp), so that the client holds
@@ -576,6 +623,7 @@ class aWaveFile {
   std::FILE* spill = nullptr;  // the samples of a file written in place
   const char* spillFolder = nullptr;  // the folder they wait in
   bool seekable = false, direct = false, inPlace = false, unnamed = false, streaming = false;
+  bool nameless = false;  // the temporary file is unnamed until it is whole
   bool appending = false;  // written after what the file holds (a stream opened for appending)
   size_t total = 0;
 };

@@ -237,7 +237,7 @@ bool anAsynchronousIOPipe::initialize() {
   readerField = std::make_unique<aTTSPacketFileReader>(inputDescriptor, &readWakeUpField);
   readingThreadField = std::make_unique<aPipeReadingThread>(*this);
   if (!readingThreadField->start(true))
-    return false;
+    return reportThreadFailure();
   int outputDescriptor = fileno(outputField);
   if (outputDescriptor < 0 || !writeWakeUpField.isValid()) {
     reportError();
@@ -245,7 +245,17 @@ bool anAsynchronousIOPipe::initialize() {
   }
   writerField = std::make_unique<aTTSPacketFileWriter>(outputDescriptor, &writeWakeUpField);
   writingThreadField = std::make_unique<aPipeWritingThread>(*this);
-  return writingThreadField->start(true);
+  return writingThreadField->start(true) || reportThreadFailure();
+}
+
+// A thread's stack is mapped memory: under an address-space limit the
+// engine runs out of it here first.
+bool anAsynchronousIOPipe::reportThreadFailure() {
+  const int reason = errno;
+  hostField.report(aMessage(46015, fatalErrorSeverity,
+                            "anAsynchronousIOPipe: a thread could not be started, out of memory or of threads: %(1)",
+                            TTS_HERE, SystemErrorText(reason)));
+  return false;
 }
 
 void anAsynchronousIOPipe::waitForInput() { inputReadyField.wait(true); }

@@ -55,7 +55,8 @@ def entry(name, at, contents=True):
     ids = (stat.S_IMODE(status.st_mode), status.st_uid, status.st_gid)
     times = (status.st_nlink, status.st_mtime_ns, status.st_ctime_ns)
     if stat.S_ISLNK(status.st_mode):
-        return (("->", os.readlink(name, dir_fd=at)),) + ids + ({}, None) + times
+        attributes = attributes_of("/proc/self/fd/%d/%s" % (at, name))
+        return (("->", os.readlink(name, dir_fd=at)),) + ids + (attributes, None) + times
     content, attributes, flags = stat.S_IFMT(status.st_mode), {}, None
     if stat.S_ISREG(status.st_mode) or stat.S_ISDIR(status.st_mode):
         try:

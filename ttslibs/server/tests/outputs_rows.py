@@ -22,6 +22,7 @@ the file is whole, and the client ends by the signal); fault (a fault not
 mended yet: the row runs, its failures are printed as that fault's); skip.
 """
 import os
+import re
 import resource
 import shutil
 import signal
@@ -107,6 +108,22 @@ def make(files=None, modes=None, owners=None, acls=None, links=None, hard=None, 
     return build
 
 
+def filled(build, folder, left):
+    """build, then folder's file system filled but for left bytes (its
+    filler's blocks: "filler" in folder)."""
+    def fill(work):
+        build(work)
+        fd = os.open(os.path.join(work, folder, "filler"), os.O_WRONLY | os.O_CREAT, 0o644)
+        try:
+            while os.write(fd, b"\0" * 4096) > 0:
+                pass
+        except OSError:
+            pass  # full
+        os.ftruncate(fd, max(0, os.fstat(fd).st_size - left))
+        os.close(fd)
+    return fill
+
+
 def needs(*reasons):
     """A skip test: the first reason that holds."""
     return lambda: next((why for why in (r() for r in reasons) if why), None)
@@ -167,6 +184,39 @@ EXT2 = {"x": ("ext2", 1 << 20)}
 # A TMPDIR of 16 KiB, too small for the samples of a text four times as long.
 SMALL_TMPDIR = {"tmp": ("tmpfs", 16 << 10)}
 LONGER_TEXT = LONG_TEXT * 4
+SHORT_TEXT = "Hello world. " * 10
+
+
+# A text whose samples pass a TMPDIR of 16 KiB by less than a block: the
+# samples' file takes every whole block as they come, and only the final
+# flush of the rest fails.
+FLUSH_TEXT = ("Hello world. " * 1300)[:(16 << 10) + 500]
+
+
+def ending_signals():
+    """The clients' own list of the signals that end them, as the native
+    client lists them (its real-time ones as a range): a copy in place must
+    hold every one of them."""
+    with open(os.path.join(fixture.SOURCE, "ttslibs", "server", "app", "wave_output.h")) as f:
+        text = f.read()
+    listed = re.search(r"EndingSignals\(\).*?for \(int s : \{([^}]*)\}\)", text, re.S)
+    out = [getattr(signal, name.strip()) for name in listed.group(1).split(",")] if listed else []
+    if re.search(r"for \(int s = SIGRTMIN; s <= SIGRTMAX; \+\+s\)", text):
+        out += range(signal.SIGRTMIN, signal.SIGRTMAX + 1)
+    return out
+
+
+def signal_name(number):
+    return signal.Signals(number).name if number in signal.Signals.__members__.values() else \
+        "SIGRTMIN+%d" % (number - signal.SIGRTMIN)
+
+
+def stop_in_copy_rows():
+    """A row for each ending signal sent while the WAV is copied over a file
+    written in place: the file is whole, the client ends by the signal."""
+    return [{"label": "%s while copied onto /dev/stdout's file (1<>)" % signal_name(number),
+             "args": ["/dev/stdout", LONG_TEXT], "outs": {"f.wav": LONG_TEXT.encode()}, "stdout_file": "f.wav",
+             "make": make({"f.wav": OLD}), "stop_in_copy": number, "status": -number} for number in ending_signals()]
 
 
 def voices(real_engine):
@@ -345,9 +395,10 @@ def rows(real_engine):
          "error": "No space left on device (the audio waits in "},
         # A signal while the WAV is copied over the file (the client stopped
         # there): it ends the client once the file is whole, never cut.
-        {"label": "SIGINT while copied onto /dev/stdout's file (1<>)", "args": ["/dev/stdout", LONG_TEXT],
-         "outs": {"f.wav": LONG_TEXT.encode()}, "stdout_file": "f.wav", "make": make({"f.wav": OLD}),
-         "stop_in_copy": signal.SIGINT, "status": -signal.SIGINT},
+        # The final flush of the samples is the first write that fails.
+        {"label": "/dev/stdout on a file, TMPDIR full at the final flush (1<>)", "args": ["/dev/stdout", FLUSH_TEXT],
+         "outs": {"f.wav": FLUSH_TEXT.encode()}, "stdout_file": "f.wav", "mounts": SMALL_TMPDIR,
+         "make": make({"f.wav": OLD}), "status": 1, "error": "No space left on device (the audio waits in "},
         {"label": "SIGTERM while copied onto a longer file (1<>)", "args": ["/dev/stdout", LONG_TEXT],
          "outs": {"f.wav": LONG_TEXT.encode()}, "stdout_file": "f.wav", "make": make({"f.wav": OLD * 3000}),
          "stop_in_copy": signal.SIGTERM, "status": -signal.SIGTERM},
@@ -367,6 +418,29 @@ def rows(real_engine):
         {"label": "an append-only file", "args": ["x/a.wav", "Hello world."], "outs": {"x/a.wav": TEXT},
          "mounts": EXT2, "make": make({"x/a.wav": OLD}), "flags": {"x/a.wav": "+a"}, "status": 1,
          "before_speech": True, "error": "cannot write x/a.wav: Operation not permitted"},
+        # ">>" onto an append-only file: nothing appended can be taken back,
+        # so its room is reserved first (on a file system that fills, the
+        # file is as it was), or the run is refused before the speech.
+        {"label": "/dev/stdout appended to an append-only file on a full file system (>>)",
+         "args": ["/dev/stdout", LONG_TEXT], "outs": {"e/a.wav": Exactly(OLD + wav(LONG_TEXT.encode()))},
+         "stdout_file": "e/a.wav", "stdout_flags": APPEND, "mounts": {"e": ("ext4", 2 << 20)},
+         "make": filled(make({"e/a.wav": OLD}), "e", 4096), "flags": {"e/a.wav": "+a"}, "status": 1,
+         "error": "cannot write /dev/stdout: No space left on device"},
+        # The samples wait under the limit; the file and its WAV pass it.
+        {"label": "/dev/stdout appended to an append-only file under a file-size limit (>>)",
+         "args": ["/dev/stdout", SHORT_TEXT], "outs": {"e/a.wav": Exactly(OLD * 250 + wav(SHORT_TEXT.encode()))},
+         "stdout_file": "e/a.wav", "stdout_flags": APPEND, "mounts": {"e": ("ext4", 2 << 20)},
+         "make": make({"e/a.wav": OLD * 250}), "flags": {"e/a.wav": "+a"}, "limits": {resource.RLIMIT_FSIZE: 3072},
+         "status": -signal.SIGXFSZ},
+        {"label": "/dev/stdout appended to an append-only file", "args": ["/dev/stdout", "Hello world."],
+         "outs": {"e/a.wav": Exactly(OLD + wav(TEXT))}, "stdout_file": "e/a.wav", "stdout_flags": APPEND,
+         "mounts": {"e": ("ext4", 2 << 20)}, "make": make({"e/a.wav": OLD}), "flags": {"e/a.wav": "+a"}},
+        {"label": "/dev/stdout appended to an append-only file that reserves no room (>>)",
+         "args": ["/dev/stdout", "Hello world."], "outs": {"x/a.wav": Exactly(OLD + wav(TEXT))},
+         "stdout_file": "x/a.wav", "stdout_flags": APPEND, "mounts": EXT2, "make": make({"x/a.wav": OLD}),
+         "flags": {"x/a.wav": "+a"}, "status": 1, "before_speech": True,
+         "error": "cannot write /dev/stdout: Operation not supported "
+                  "(an append-only file whose room cannot be reserved)"},
         {"label": "an immutable file", "args": ["x/i.wav", "Hello world."], "outs": {"x/i.wav": TEXT},
          "mounts": EXT2, "make": make({"x/i.wav": OLD}), "flags": {"x/i.wav": "+i"}, "status": 1,
          "before_speech": True, "error": "cannot write x/i.wav: Operation not permitted"},
@@ -453,4 +527,4 @@ def rows(real_engine):
          "setup": "xengusg.11me.chn", "args": ["out.wav", MAIL], "outs": {"out.wav": Spoken()}, "mounts": EXT2,
          "flags": {"x": "+i"}, "tmpdir": "x", "skip": needs(voices(real_engine)),
          "errors_match": r"TTS35712\]   Warning   <+\n[^=]*s\.aiff[^=]*Operation not permitted"},
-    ]
+    ] + stop_in_copy_rows()

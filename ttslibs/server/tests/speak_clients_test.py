@@ -648,6 +648,48 @@ def real_engine_table():
             "\n%s/missing.chn\n" % channels, {}, engine_target=launcher)
 
 
+def small_address_spaces():
+    """Under a small address-space limit (ulimit -v) the engine and both
+    clients end with a line that names memory, never by a signal: too
+    small to map the engine at all (the kernel would kill it inside exec
+    by SIGSEGV), too small for its threads' stacks, too small for its
+    voice. Not under the sanitizers, which reserve far more than that."""
+    if sanitized_build():
+        skipped("small address spaces", "a sanitized build")
+        return
+    if not has_voice_data():
+        skipped("small address spaces", "the build generated no voice data")
+        return
+    launcher = os.path.join(BUILD, "bin", "tts")
+
+    def limited(kib):
+        def prepare():
+            no_core_dump()
+            resource.setrlimit(resource.RLIMIT_AS, (kib << 10, kib << 10))
+        return prepare
+
+    for kib in (4000, 8000, 20000):
+        done = subprocess.run([launcher, "-version"], stdin=subprocess.DEVNULL, capture_output=True,
+                              preexec_fn=limited(kib), timeout=60)
+        check(done.returncode > 0 and b"memory" in done.stderr.lower(), "bin/tts -version under %d KiB: status %d, "
+              "%r" % (kib, done.returncode, done.stderr[-300:]))
+    # The script needs some 16 MB of its own to start at all.
+    for client, limits in (("native", (4000, 8000, 16000, 20000, 24000, 28000, 32000, 36000)),
+                           ("script", (24000, 28000, 32000, 36000))):
+        for kib in limits:
+            work = make_work(engine_target=launcher)
+            try:
+                done = subprocess.run(client_command(client, ["./tts", "", "", "11025", "v.wav", "Hello."]), cwd=work,
+                                      stdin=subprocess.DEVNULL, capture_output=True, preexec_fn=limited(kib),
+                                      timeout=60)
+                check(done.returncode == 0 or (done.returncode == 1 and b"memory" in done.stderr.lower()),
+                      "%s under %d KiB: status %d, %r" % (client, kib, done.returncode, done.stderr[-300:]))
+                check(set(os.listdir(work)) <= {"tts", "v.wav"}, "%s under %d KiB: left %r" %
+                      (client, kib, os.listdir(work)))
+            finally:
+                shutil.rmtree(work)
+
+
 def wait_for(condition, what, seconds=60):
     """Polls until condition holds; a failure after seconds."""
     for _ in range(seconds * 100):
@@ -711,6 +753,52 @@ def interrupt(client, number, ignored, linked=False):
         shutil.rmtree(work)
 
 
+def makes_unnamed_files(folder):
+    """True when folder's file system makes files with no name (O_TMPFILE)."""
+    try:
+        os.close(os.open(folder, os.O_TMPFILE | os.O_WRONLY, 0o600))
+        return True
+    except OSError:
+        return False
+
+
+def killed(client, replacing):
+    """SIGKILL while the engine speaks (the out-of-memory killer, a service
+    manager's stop timeout): nothing can be undone then, so nothing must be
+    left to undo: no temporary file beside the WAV file, an old one as it
+    was."""
+    label = "%s, SIGKILL while %s" % (client, "a file is replaced" if replacing else "a new file is written")
+    work = make_work()
+    unnamed = makes_unnamed_files(work)
+    try:
+        mark = os.path.join(work, "engine.pid")
+        before = {"out.wav": b"old"} if replacing else {}
+        make_files(work, before)
+        speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "out.wav", "Hello world."]),
+                                   cwd=work, env=dict(os.environ, STUB_MODE="hang", STUB_MARK=mark),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=no_core_dump)
+        if wait_for(lambda: os.path.exists(mark), label + ": the engine's mark"):
+            with open(mark) as f:
+                engine = int(f.read())
+            speaker.kill()
+            speaker.wait()
+            os.kill(engine, signal.SIGKILL)
+            wait_for(lambda: ended(engine), label + ": the engine's end")
+            os.unlink(mark)
+            left = folder_files(work)
+            if not unnamed:
+                # No unnamed file here: what CLIENTS.md says is left, the
+                # temporary file under its name.
+                part = r"\.out\.wav\.%d\.0\.part" % speaker.pid
+                left = {n: c for n, c in left.items() if not re.fullmatch(part, n)}
+            check(left == before, "%s: files left: %r" % (label, folder_files(work)))
+        else:
+            speaker.kill()
+            speaker.wait()
+    finally:
+        shutil.rmtree(work)
+
+
 # The stand-in engine in a process that records its id in PIDS and takes a
 # third of a second to end once its input is closed or it is told to stop:
 # a client that does not wait for it leaves it running.
@@ -738,7 +826,11 @@ def engine_reaped(client):
              ("/dev/full", ["/dev/full", "Hello world."], "echo", None),
              ("a pipe closed early", ["/dev/stdout", "@big.txt"], "echo", "pipe"),
              ("SIGINT", ["out.wav", "Hello world."], "hang", signal.SIGINT),
-             ("SIGTERM", ["out.wav", "Hello world."], "hang", signal.SIGTERM)]
+             ("SIGTERM", ["out.wav", "Hello world."], "hang", signal.SIGTERM),
+             # Stand-ins that SIGTERM does not end: SIGKILL follows.
+             ("SIGINT, an engine that ignores SIGTERM", ["out.wav", "Hello world."], "deaf", signal.SIGINT),
+             ("SIGTERM, a stopped engine", ["out.wav", "Hello world."], "stopped", signal.SIGTERM),
+             ("a failure, an engine that ignores SIGTERM", ["/dev/full", "Hello world."], "deaf", None)]
     for label, arguments, mode, how in cases:
         label = "%s, %s" % (client, label)
         work = make_work()
@@ -756,7 +848,20 @@ def engine_reaped(client):
                 speaker.stdout.close()
             elif how is not None and wait_for(lambda: os.path.exists(mark), label + ": the engine's mark"):
                 speaker.send_signal(how)
-            speaker.wait(timeout=60)
+            try:
+                # SIGTERM, two seconds, then SIGKILL: a client that waits
+                # for ever on its engine fails here.
+                speaker.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                check(False, "%s: still running 20 s after it was ended" % label)
+                with open(pids) as f:
+                    for pid in f.read().split():
+                        try:
+                            os.kill(int(pid), signal.SIGKILL)
+                        except ProcessLookupError:
+                            pass
+                speaker.kill()
+                speaker.wait()
             with open(pids) as f:
                 running = [int(pid) for pid in f.read().split() if os.path.exists("/proc/%s" % pid)]
             errors = speaker.stderr.read()
@@ -994,6 +1099,7 @@ def real_streams(client):
 if __name__ == "__main__":
     stub_table()
     real_engine_table()
+    small_address_spaces()
     for c in ("native", "script"):
         for n, i in ((signal.SIGINT, False), (signal.SIGINT, True), (signal.SIGTERM, False), (signal.SIGHUP, False),
                      (signal.SIGQUIT, False), (signal.SIGQUIT, True), (signal.SIGABRT, False), (signal.SIGUSR1, False),
@@ -1002,6 +1108,8 @@ if __name__ == "__main__":
             interrupt(c, n, i)
         interrupt(c, signal.SIGINT, False, linked=True)
         interrupt(c, signal.SIGQUIT, False, linked=True)
+        killed(c, False)
+        killed(c, True)
         engine_reaped(c)
     for c in ("native", "script"):
         streams(c)

@@ -510,6 +510,19 @@ def run_marked(row):
         del fixture.failures[seen:]
 
 
+def ending_signals_agree():
+    """The stop-in-copy rows are drawn from the native client's list of
+    ending signals: the script's must be the same list."""
+    sys.path.insert(0, os.path.dirname(fixture.SCRIPT))
+    try:
+        import speak_files
+    finally:
+        sys.path.pop(0)
+    native, script = outputs_rows.ending_signals(), [int(s) for s in speak_files.ENDING_SIGNALS]
+    check(native and sorted(native) == sorted(script), "the clients' ending signals differ: native %r, script %r" %
+          (native, script))
+
+
 def witness():
     """The table sees every writable place and every change of times
     (outputs_witness.py), or no row is worth its pass."""
@@ -523,6 +536,7 @@ def witness():
 
 if __name__ == "__main__":
     witness()
+    ending_signals_agree()
     for table_row in outputs_rows.rows(REAL_ENGINE):
         run_marked(table_row)
     engine_own_files()

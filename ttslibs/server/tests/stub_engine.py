@@ -15,6 +15,8 @@ engine was sent), or misbehaves as STUB_MODE says:
              twice that rate (16-bit linear still)
     hang     half the text sent, STUB_MARK written (the process id), then
              asleep until killed
+    deaf     as hang, SIGTERM ignored (a client must end it by SIGKILL)
+    stopped  as hang, then stopped (SIGSTOP) itself: SIGTERM waits
     gate     half the text sent, STUB_MARK.<pid> written, then waits until
              STUB_WRITERS such files are there before sending the rest
 
@@ -107,10 +109,14 @@ def main():
     if mode == "exit":
         sys.exit(3)
     mark = os.environ.get("STUB_MARK", "")
-    if mode == "hang":
+    if mode in ("hang", "deaf", "stopped"):
+        if mode == "deaf":
+            signal.signal(signal.SIGTERM, signal.SIG_IGN)
         with open(mark + ".part", "w") as out:
             out.write(str(os.getpid()))
         os.rename(mark + ".part", mark)
+        if mode == "stopped":
+            os.kill(os.getpid(), signal.SIGSTOP)
         time.sleep(120)
         sys.exit(1)
     if mode == "gate":

@@ -13,6 +13,7 @@
 #include "cppbase/message_list.h"
 #include "engfe/module/engfe_module.h"
 #include "engfe/module/english_front_end.h"
+#include "module/engfe_failure_text.h"
 #include "module/engfe_handler_loan.h"
 
 namespace {
@@ -109,7 +110,7 @@ anEngineControlPacket* EnglishFrontEndControl(aModuleParameterBlock* block,
     messages.addMessage(aMessage(37506, fatalErrorSeverity,
                                  "[En%(a)glishFrontEndControl] The unexpected standard exception "
                                  "\"%(1)\" occurred when processing the control request.",
-                                 TTS_HERE, failure.what()));
+                                 TTS_HERE, FailureText(failure)));
   } catch (...) {
     messages.addMessage(aMessage(37507, fatalErrorSeverity,
                                  "[En%(a)glishFrontEndControl]  An unexpected exception occurred when "

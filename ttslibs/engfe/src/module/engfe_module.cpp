@@ -13,6 +13,7 @@
 #include "cppbase/message_list.h"
 #include "engfe/module/engfe_module.h"
 #include "engfe/module/english_front_end.h"
+#include "module/engfe_failure_text.h"
 #include "module/engfe_handler_loan.h"
 
 namespace {
@@ -92,7 +93,7 @@ aPacket* EnglishFrontEndModule(aModuleParameterBlock* block, aPacket* packet) {
       Post(messages, 37511, fatalErrorSeverity,
            "[En%(a)glishFrontEndModule] The unexpected standard exception \"%(1)\" occurred during "
            "English Front End processing.",
-           failure.what());
+           FailureText(failure));
     } catch (...) {
       Post(messages, 37512, fatalErrorSeverity,
            "[En%(a)glishFrontEndModule] An unexpected exception occurred during English Front End "

@@ -14,6 +14,7 @@
 #include "cppbase/message_list.h"
 #include "engfe/module/engfe_module.h"
 #include "engfe/module/english_front_end.h"
+#include "module/engfe_failure_text.h"
 #include "module/engfe_options.h"
 
 namespace {
@@ -151,7 +152,7 @@ aModuleParameterBlock* EnglishFrontEndSetup(int32_t argumentCount, char** argume
       Post(*messages, 37567, fatalErrorSeverity,
            "[En%(a)glishFrontEndSetup] The unexpected standard exception \"%(1)\" occurred during "
            "English Front End set-up processing.",
-           failure.what());
+           FailureText(failure));
   } catch (...) {
     if (messages != nullptr)
       Post(*messages, 37568, fatalErrorSeverity,

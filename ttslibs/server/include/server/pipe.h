@@ -171,6 +171,7 @@ public:
   bool writeQueuedPackets();
   bool writePacket(aPacket *packet);
   void reportError();
+  bool reportThreadFailure();
 
   anEvent &inputReadyEvent() { return inputReadyField; }
   anEvent &outputReadyEvent() { return outputReadyField; }
