@@ -15,11 +15,14 @@ class aRuleListing {
     std::ifstream in(Path, std::ios::binary);
     for (std::string line; std::getline(in, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.starts_with(" ") && !statements.empty())
+      if (line.starts_with(" ") && !statements.empty()) {
         statements.back().text += line.substr(line.find_first_not_of(' ') - 1);
-      else
-        statements.push_back({line, block});
+        ++statements.back().lines;
+      } else {
+        statements.push_back({line, block, lines.size(), 1});
+      }
       if (line.starts_with("# ---")) block = line;
+      lines.push_back(line);
     }
   }
 
@@ -44,10 +47,30 @@ class aRuleListing {
     return found;
   }
 
+  // The source with the node statement "NODE: BODY" made one that matches
+  // nothing (the node stays, so the source still compiles); empty when the
+  // source has no such statement.
+  std::string without(const std::string &Alternative) const {
+    for (const aStatement &s : statements) {
+      if (s.text != "node " + Alternative) continue;
+      std::string source;
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (i == s.first)
+          source += "node " + Alternative.substr(0, Alternative.find(':')) + ": [\"never-matched-word\"]\n";
+        else if (i < s.first || i >= s.first + s.lines)
+          source += lines[i] + "\n";
+      }
+      return source;
+    }
+    return "";
+  }
+
  private:
   struct aStatement {
     std::string text, block;
+    size_t first, lines;
   };
   std::vector<aStatement> statements;
+  std::vector<std::string> lines;
   std::string block;
 };
