@@ -1,6 +1,6 @@
-// Every alternative of the rule blocks on scripture references, on odds,
-// marks over a total and grades, and on records, camera and chord notation
-// and labels has an example (data/rule_alternatives.tsv): a text in which it
+// Every alternative of the rule blocks on codes, spaced units and list
+// shorthand, on scripture references, on odds, marks over a total and
+// grades, and on records, camera and chord notation and labels has an example (data/rule_alternatives.tsv): a text in which it
 // decides the reading and the words the text reads as. An alternative taken
 // out reads its example wrong; one put in, or changed, without an example
 // fails here, naming it. Texts are Latin-1.
@@ -17,8 +17,8 @@
 
 namespace {
 
-const char *const blocks[] = {"scripture references", "odds, scores out of a total and grades",
-                              "records, camera and chord notation"};
+const char *const blocks[] = {"codes, spaced units and shorthand of lists", "scripture references",
+                              "odds, scores out of a total and grades", "records, camera and chord notation"};
 
 struct anAlternativeExample {
   std::string alternative, text, words;

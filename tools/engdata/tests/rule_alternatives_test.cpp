@@ -155,4 +155,21 @@ TEST_F(RuleAlternativesTest, EachChordAndSongWord) {
                 "capo two , three % .", false);
 }
 
+TEST_F(RuleAlternativesTest, EachLengthSideAndMetreWord) {
+  aMemberTable lengths;
+  for (const char *unit : {"meters", "meter", "centimeters", "centimeter", "millimeters", "millimeter", "kilometers",
+                           "kilometer", "feet", "foot", "inches", "inch", "yards", "yard"})
+    lengths.push_back({unit, unit});
+  expectMembers("length_unit", lengths, "Cut 5 % x 4 % now.", "cut five % by four % now .", false);
+  expectMembers("hand_side", {{"L", "left"}, {"R", "right"}}, "Door: %/H side", "door , % hand side .");
+  expectMembers("hand_letter", {{"H", "Door: L/H side", "door , left hand side ."},
+                                {"h", "Door: L/h side", "door , left hand side ."}});
+  expectMembers("not_letter", {{"n", "Window | n/a", "window , not applicable ."},
+                               {"N", "Window | N/a", "window , not applicable ."}});
+  expectMembers("applicable_letter", {{"a", "Window | n/a", "window , not applicable ."},
+                                      {"A", "Window | n/A", "window , not applicable ."}});
+  expectMembers("metre_word", {{"metre", "metre"}, {"meter", "meter"}, {"tune", "tune"}}, "The %: 8.8.8.8",
+                "the % , eight eight eight eight .", false);
+}
+
 }  // namespace
