@@ -2,6 +2,7 @@
 """How many everyday written forms the front end reads right, beside Flite kal16.
 
     read.py [--reader PATH] [--kit DIR] [--forms FILE] [--show KIND|all] [--only ours] [--set WORDS]
+    read.py --check [--reader PATH] [--kit DIR] [--rules FILE]
 
 Each line of forms.txt (beside this script) is a kind, a written form and
 the readings a careful reader would say. Our front end reads every form
@@ -15,7 +16,13 @@ pronunciation only). Prints the forms right per kind and in all, for both.
 "--set WORDS" takes only the forms under the comment lines holding WORDS
 (e.g. "--set 'fourth set'", "--set 'kept for checking'").
 
-Not a test: a measure for tuning the front end's reading rules.
+A measure for tuning the front end's reading rules; "--check" makes its
+kept parts a test: every form under a heading holding "kept" must read
+right with our reader alone, but those kept_misses.txt (beside this script)
+lists, and each form listed must still miss (a list that says what is
+missing, no more). The check judges by the lexicons the project's set-up
+installs only (the kit's release and its added entries), so that it gives
+the same figures wherever it runs, and fails when they are missing.
 """
 import argparse
 import collections
@@ -136,6 +143,36 @@ def flite_one(text):
     return "", phones
 
 
+def check(args):
+    """Exit status 1, naming each form, when a kept form reads otherwise than kept_misses.txt says."""
+    missing = [path for path in LISP_LEXICONS if not os.path.exists(path)]
+    if missing:
+        print("reading check: no lexicon %s (the set-up installs festlex-cmu)" % ", ".join(missing))
+        return 1
+    lexicon = load_lexicon(newer=False)
+    forms = read_forms(args.forms, "kept")
+    listed = {}
+    with open(os.path.join(HERE, "kept_misses.txt"), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line and not line.startswith("#"):
+                listed[line.split("\t")[0]] = line
+    words, phones = ours(args.reader, args.kit, args.rules, [text for _, text, _ in forms])
+    failures = []
+    for (kind, text, readings), said_words, said_phones in zip(forms, words, phones):
+        right = said(said_phones, readings, lexicon)
+        if not right and text not in listed:
+            failures.append("reads wrong: %s %r said %r (%s)" % (kind, text, said_words, " ".join(said_phones)))
+        elif right and text in listed:
+            failures.append("reads right now, take it off kept_misses.txt: %s %r" % (kind, text))
+    texts = {text for _, text, _ in forms}
+    failures += ["listed but no kept form: %r" % text for text in listed if text not in texts]
+    for failure in failures:
+        print(failure)
+    print("reading check: %d kept forms, %d listed as missing, %d failures" % (len(forms), len(listed), len(failures)))
+    return 1 if failures or not forms else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--reader", default=os.path.join(ROOT, "build/release/tools/engdata/engdata_read_aloud"))
@@ -145,7 +182,10 @@ def main():
     parser.add_argument("--show", default="")
     parser.add_argument("--only", default="")
     parser.add_argument("--set", default="", help="only the forms under headings holding these words")
+    parser.add_argument("--check", action="store_true", help="fail on a kept form read otherwise than kept_misses.txt says")
     args = parser.parse_args()
+    if args.check:
+        return check(args)
     lexicon = load_lexicon()
     forms = read_forms(args.forms, args.set)
     texts = [text for _, text, _ in forms]

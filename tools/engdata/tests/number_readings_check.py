@@ -34,6 +34,7 @@ import re
 import subprocess
 import sys
 
+from context_forms import CONTEXT_FORMS
 from number_forms import FORMS, NAMING_FORMS, SIGNED_FORMS
 from number_said import seq, words
 
@@ -103,7 +104,7 @@ def cases(seed, rounds):
     numbers that name, and the signed money forms drawn every round, draw from sources of their own, so
     the other forms keep their draws."""
     drawn = [(FORMS, random.Random(seed)), (NAMING_FORMS, random.Random(seed + 1)),
-             (SIGNED_FORMS, random.Random(seed + 2))]
+             (SIGNED_FORMS, random.Random(seed + 2)), (CONTEXT_FORMS, random.Random(seed + 3))]
     made = []
     for i in range(rounds):
         k = 0

@@ -45,12 +45,14 @@ class aRuleReadingFixture : public ::testing::Test {
     frontEnd->lexicalAnalysis.patternRules.useData(&rules);
   }
 
-  // Compiles the source into the rules the front end uses.
+  // Compiles the source into the rules the front end uses (given again to a
+  // front end already made: it keeps the rules' cue words, not a copy).
   void useRules(const std::string &source) {
     aLineProblem problem;
     const std::string bytes = CompilePatternRules(source, "engusg.rules", problem);
     ASSERT_FALSE(bytes.empty()) << LineProblemImage(problem);
     rules = DecodePARSBytes("engusg.rules", bytes, false);
+    if (frontEnd != nullptr) frontEnd->lexicalAnalysis.patternRules.useData(&rules);
   }
 
   // The words of every sentence of the text, white words left out.

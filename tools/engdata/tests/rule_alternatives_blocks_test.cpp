@@ -1,0 +1,90 @@
+// Every alternative of the rule blocks on the shorthand of notices and
+// lists, on codes, spaced units and list shorthand, on scripture references, on odds, marks over a total and
+// grades, and on records, camera and chord notation and labels has an example (data/rule_alternatives.tsv): a text in which it
+// decides the reading and the words the text reads as. An alternative taken
+// out reads its example wrong; one put in, or changed, without an example
+// fails here, naming it. Texts are Latin-1.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "rule_listing.h"
+#include "rule_reading_fixture.h"
+
+namespace {
+
+const char *const blocks[] = {"shorthand of notices and lists", "codes, spaced units and shorthand of lists",
+                              "scripture references",
+                              "odds, scores out of a total and grades", "records, camera and chord notation"};
+
+struct anAlternativeExample {
+  std::string alternative, text, words;
+};
+
+std::vector<anAlternativeExample> Examples() {
+  std::vector<anAlternativeExample> examples;
+  std::ifstream in(TTS_TEST_DATA_DIR "/rule_alternatives.tsv", std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.starts_with("#")) continue;
+    const size_t first = line.find('\t'), second = line.find('\t', first + 1);
+    if (second == std::string::npos) {
+      ADD_FAILURE() << "no three fields: " << line;
+      continue;
+    }
+    examples.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)});
+  }
+  return examples;
+}
+
+class RuleAlternativeExamplesTest : public aRuleReadingFixture {};
+
+TEST_F(RuleAlternativeExamplesTest, EachExampleReadsAsItSays) {
+  const std::vector<anAlternativeExample> examples = Examples();
+  ASSERT_FALSE(examples.empty()) << "no examples read from " << TTS_TEST_DATA_DIR "/rule_alternatives.tsv";
+  for (const anAlternativeExample &e : examples) EXPECT_EQ(read(e.text), e.words) << e.text << "\n  for " << e.alternative;
+}
+
+// The examples' alternatives are the blocks' node alternatives, one each, in source order.
+TEST_F(RuleAlternativeExamplesTest, EachAlternativeHasAnExample) {
+  const aRuleListing source(TTS_ENGLISH_RULES);
+  std::vector<std::string> alternatives;
+  for (const char *block : blocks) {
+    const std::vector<std::string> found = source.alternatives(block);
+    EXPECT_FALSE(found.empty()) << "no block " << block;
+    alternatives.insert(alternatives.end(), found.begin(), found.end());
+  }
+  std::vector<std::string> examples;
+  for (const anAlternativeExample &e : Examples()) examples.push_back(e.alternative);
+  for (const std::string &alternative : alternatives)
+    EXPECT_NE(std::find(examples.begin(), examples.end(), alternative), examples.end())
+        << "no example of the alternative " << alternative;
+  for (const std::string &example : examples)
+    EXPECT_NE(std::find(alternatives.begin(), alternatives.end(), example), alternatives.end())
+        << "an example of no alternative: " << example;
+  EXPECT_EQ(examples.size(), alternatives.size()) << "an alternative with more than one example";
+}
+
+// Alternatives that keep a word from a later rule that changes how it is
+// said, not what it is: their examples read the same words without them
+// (the kit's reading shows them: "40 S. St. John's" south, not the letter).
+const char *const sayingOnly[] = {"shorthand: num | [upper len=1 class=compass] [\"saint\" flags=EXPANDED stay]"};
+
+// Each example is read otherwise once its alternative matches nothing: the
+// example is the alternative's, not another's.
+TEST_F(RuleAlternativeExamplesTest, EachExampleNeedsItsAlternative) {
+  const aRuleListing source(TTS_ENGLISH_RULES);
+  for (const anAlternativeExample &e : Examples()) {
+    if (std::find(std::begin(sayingOnly), std::end(sayingOnly), e.alternative) != std::end(sayingOnly)) continue;
+    const std::string changed = source.without(e.alternative);
+    if (changed.empty()) continue;  // EachAlternativeHasAnExample names it
+    useRules(changed);
+    EXPECT_NE(read(e.text), e.words) << e.text << " reads the same without the alternative " << e.alternative;
+  }
+}
+
+}  // namespace

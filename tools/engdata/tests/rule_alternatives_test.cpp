@@ -1,0 +1,175 @@
+// Every member of the classes that the rules on references, odds, marks,
+// grades, records, chords and labels take as their context, each read in a
+// text of its own: the tables name the members apart from the rules (the
+// books by their names, the leads by what they lead), and each table must
+// list exactly the class's members, so that a member taken out of a class
+// reads wrong and one put in without a row fails here. Texts are Latin-1.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rule_reading_fixture.h"
+#include "rule_listing.h"
+
+namespace {
+
+// A member of a class and what it stands for in the frame's reading.
+using aMemberTable = std::vector<std::pair<std::string, std::string>>;
+
+std::string Capitalized(std::string Word) {
+  Word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Word[0])));
+  return Word;
+}
+
+std::string Filled(std::string Frame, const std::string &Value) {
+  for (size_t at; (at = Frame.find('%')) != std::string::npos;) Frame.replace(at, 1, Value);
+  return Frame;
+}
+
+// A member of a class in a text of its own and the words the text reads as.
+struct aMemberRow {
+  std::string member, text, words;
+};
+
+// The table's rows, each member put in the text frame (capitalized, or as
+// listed) and what it stands for in the words frame ("%" in both).
+std::vector<aMemberRow> Framed(const aMemberTable &Table, const std::string &Text, const std::string &Words,
+                               bool Capital = true) {
+  std::vector<aMemberRow> rows;
+  for (const auto &[member, said] : Table)
+    rows.push_back({member, Filled(Text, Capital ? Capitalized(member) : member), Filled(Words, said)});
+  return rows;
+}
+
+class RuleAlternativesTest : public aRuleReadingFixture {
+ protected:
+  // Each row reads as it says, and the rows' members are the class's, in its order.
+  void expectMembers(const std::string &Class, const std::vector<aMemberRow> &Rows) {
+    std::vector<std::string> listed;
+    for (const aMemberRow &row : Rows) {
+      if (listed.empty() || listed.back() != row.member) listed.push_back(row.member);
+      EXPECT_EQ(read(row.text), row.words) << "class " << Class << ", member " << row.member << ": " << row.text;
+    }
+    EXPECT_EQ(listed, source.members(Class)) << "the rows of class " << Class << " hold other members";
+  }
+  void expectMembers(const std::string &Class, const aMemberTable &Table, const std::string &Text,
+                     const std::string &Words, bool Capital = true) {
+    expectMembers(Class, Framed(Table, Text, Words, Capital));
+  }
+
+  aRuleListing source{TTS_ENGLISH_RULES};
+};
+
+// The books of the Bible by their names, apart from the rules' actions.
+const aMemberTable books = {
+    {"gen", "Genesis"},       {"exod", "Exodus"},       {"lev", "Leviticus"},   {"deut", "Deuteronomy"},
+    {"judg", "Judges"},       {"kgs", "Kings"},         {"chron", "Chronicles"}, {"neh", "Nehemiah"},
+    {"esth", "Esther"},       {"ps", "Psalm"},          {"pss", "Psalms"},      {"prov", "Proverbs"},
+    {"eccl", "Ecclesiastes"}, {"isa", "Isaiah"},        {"jer", "Jeremiah"},    {"ezek", "Ezekiel"},
+    {"hos", "Hosea"},         {"obad", "Obadiah"},      {"hab", "Habakkuk"},    {"zeph", "Zephaniah"},
+    {"zech", "Zechariah"},    {"mk", "Mark"},           {"lk", "Luke"},         {"jn", "John"},
+    {"cor", "Corinthians"},   {"eph", "Ephesians"},     {"thess", "Thessalonians"}, {"philem", "Philemon"},
+    {"heb", "Hebrews"},       {"jas", "James"},
+};
+// Those whose abbreviation is a word, a name or another abbreviation too.
+const aMemberTable booksBeforeAVerse = {
+    {"ex", "Exodus"},   {"josh", "Joshua"},   {"matt", "Matthew"},      {"num", "Numbers"},   {"sam", "Samuel"},
+    {"lam", "Lamentations"}, {"dan", "Daniel"}, {"mic", "Micah"},       {"nah", "Nahum"},     {"hag", "Haggai"},
+    {"mal", "Malachi"}, {"mt", "Matthew"},    {"rom", "Romans"},        {"gal", "Galatians"}, {"phil", "Philippians"},
+    {"col", "Colossians"}, {"tim", "Timothy"}, {"tit", "Titus"},        {"pet", "Peter"},     {"rev", "Revelation"},
+};
+
+TEST_F(RuleAlternativesTest, EachAbbreviatedBook) {
+  expectMembers("book_short", books, "See %. 3:16 now.", "see % three sixteen now .");
+  expectMembers("book_short", books, "Turn to %. 12 now.", "turn to % twelve now .");
+  expectMembers("book_short_verse", booksBeforeAVerse, "See %. 3:16 now.", "see % three sixteen now .");
+}
+
+TEST_F(RuleAlternativesTest, EachNumberedBook) {
+  const aMemberTable numbered = {{"sam", "Samuel"}, {"kgs", "Kings"},         {"chron", "Chronicles"},
+                                 {"cor", "Corinthians"}, {"thess", "Thessalonians"}, {"tim", "Timothy"},
+                                 {"pet", "Peter"}, {"jn", "John"}};
+  expectMembers("numbered_book_short", numbered, "Read 1 %. 1:9 now.", "read first % one nine now .");
+  expectMembers("numbered_book_short", numbered, "Read 2 %. 1:9 now.", "read second % one nine now .");
+  const aMemberTable named = {{"samuel", "Samuel"}, {"kings", "Kings"},         {"chronicles", "Chronicles"},
+                              {"corinthians", "Corinthians"}, {"thessalonians", "Thessalonians"},
+                              {"timothy", "Timothy"}, {"peter", "Peter"}, {"john", "John"}};
+  expectMembers("numbered_book", named, "Read 3 % 1:9 now.", "read third % one nine now .");
+  expectMembers("book_ordinal", {{"I", "first"}, {"II", "second"}, {"III", "third"}}, "Read % Tim. 3:16 now.",
+                "read % Timothy three sixteen now .");
+}
+
+TEST_F(RuleAlternativesTest, EachLeadOfOddsAndMarks) {
+  expectMembers("odds_lead", {{"odds", "Odds 9/4 now", "odds nine to four now ."}, {"sp", "SP 9/4 now", "S P nine to four now ."}});
+  const aMemberTable marks = {{"scored", "scored"}, {"score", "score"}, {"scores", "scores"}, {"mark", "mark"},
+                              {"marks", "marks"},   {"got", "got"},     {"exam", "exam"},     {"test", "test"},
+                              {"tests", "tests"},   {"quiz", "quiz"},   {"paper", "paper"}};
+  expectMembers("score_lead", marks, "Her % 17/20 now.", "her % seventeen out of twenty now .", false);
+}
+
+// A word that tells the text is about betting makes a later name's fraction odds.
+TEST_F(RuleAlternativesTest, EachCueOfABettingText) {
+  const aMemberTable cues = {{"odds", "odds"},         {"evens", "evens"},         {"fav", "fav"},
+                             {"betting", "betting"},   {"punter", "punter"},       {"punters", "punters"},
+                             {"bookmaker", "bookmaker"}, {"bookmakers", "bookmakers"}, {"bookie", "bookie"},
+                             {"bookies", "bookies"},   {"acca", "acca"},           {"accumulator", "accumulator"},
+                             {"furlongs", "furlongs"}, {"jockey", "jockey"},       {"racecard", "racecard"}};
+  expectMembers("topic_betting", cues, "The % said Red Rum 5/2.", "the % said Red Rum five to two .", false);
+}
+
+TEST_F(RuleAlternativesTest, EachGradeLetter) {
+  const aMemberTable letters = {{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}, {"e", "E"}, {"f", "F"}};
+  expectMembers("grade_letter", letters, "Got %- in Maths.", "got % minus in Maths .");
+  expectMembers("grade_letter", letters, "Got %+ in Maths.", "got % plus in Maths .");
+}
+
+TEST_F(RuleAlternativesTest, EachEventOfARecord) {
+  expectMembers("record_event", {{"b", "born"}, {"d", "died"}, {"m", "married"}}, "See John, %. 1843.",
+                "see John , % eighteen forty three .", false);
+  std::vector<aMemberRow> labels =
+      Framed({{"vol", "volume"}, {"fol", "folio"}, {"alc", "alcohol"}}, "See %. 3 now.", "see % three now .", false);
+  labels.push_back({"exp", "See Exp. 11/2025 now.", "see expires November twenty twenty five now ."});
+  expectMembers("label_word_lead", labels);
+}
+
+TEST_F(RuleAlternativesTest, EachChordAndSongWord) {
+  aMemberTable chords;
+  for (const char *kind : {"add", "sus", "m"}) {
+    const std::string said = kind == std::string("m") ? "minor" : kind;
+    for (char root = 'A'; root <= 'G'; ++root) chords.push_back({std::string(1, root) + kind, std::string(1, root) + " " + said});
+  }
+  expectMembers("chord_name", chords, "Play %7 now.", "play % seven now .");
+  const aMemberTable parts = {{"verse", "verse"}, {"chorus", "chorus"}, {"bridge", "bridge"}, {"intro", "intro"},
+                              {"outro", "outro"}, {"refrain", "refrain"}, {"waltz", "waltz"}};
+  expectMembers("song_part", parts, "The % in 3/4 now.", "the % in three four now .", false);
+  const aMemberTable cues = {{"capo", "capo"},   {"chord", "chord"}, {"chords", "chords"}, {"chorus", "chorus"},
+                             {"strum", "strum"}, {"strumming", "strumming"}, {"tempo", "tempo"}, {"bpm", "bpm"},
+                             {"riff", "riff"},   {"riffs", "riffs"}, {"tab", "tab"}, {"lyrics", "lyrics"},
+                             {"melody", "melody"}};
+  expectMembers("topic_music", cues, "Its %: 6/8.", "its % , six eight .", false);
+  expectMembers("beat_note", {{"2", "two"}, {"4", "four"}, {"8", "eight"}, {"16", "sixteen"}}, "Capo 2, 3/%.",
+                "capo two , three % .", false);
+}
+
+TEST_F(RuleAlternativesTest, EachLengthSideAndMetreWord) {
+  aMemberTable lengths;
+  for (const char *unit : {"meters", "meter", "centimeters", "centimeter", "millimeters", "millimeter", "kilometers",
+                           "kilometer", "feet", "foot", "inches", "inch", "yards", "yard"})
+    lengths.push_back({unit, unit});
+  expectMembers("length_unit", lengths, "Cut 5 % x 4 % now.", "cut five % by four % now .", false);
+  expectMembers("hand_side", {{"L", "left"}, {"R", "right"}}, "Door: %/H side", "door , % hand side .");
+  expectMembers("hand_letter", {{"H", "Door: L/H side", "door , left hand side ."},
+                                {"h", "Door: L/h side", "door , left hand side ."}});
+  expectMembers("not_letter", {{"n", "Window | n/a", "window , not applicable ."},
+                               {"N", "Window | N/a", "window , not applicable ."}});
+  expectMembers("applicable_letter", {{"a", "Window | n/a", "window , not applicable ."},
+                                      {"A", "Window | n/A", "window , not applicable ."}});
+  expectMembers("metre_word", {{"metre", "metre"}, {"meter", "meter"}, {"tune", "tune"}}, "The %: 8.8.8.8",
+                "the % , eight eight eight eight .", false);
+}
+
+}  // namespace
