@@ -274,6 +274,17 @@ void aChannel::advanceModule() {
     delete finished;
     return;
   }
+  if (finished->getType() == treePacketType) {
+    // A chain without a synthesis module (for transcriptions): its tree is
+    // no reply, and the text ends with no samples once the front end holds
+    // none of it.
+    delete finished;
+    if (textPendingField)
+      return;
+    finished = new aWaveSyntPacket(channelIdField, 0, hostField.nextPacketId(), messageList(), 0);
+    static_cast<aWaveSyntPacket *>(finished)->setReferenceId(referenceIdField);
+    static_cast<aWaveSyntPacket *>(finished)->setSpeechBoundary(endOfSpeechBoundary);
+  }
   if (isRunning()) {
     shipOutput(finished);
     return;

@@ -91,6 +91,17 @@ TEST_F(SetupFileTest, CommentsBlankLinesAndCarriageReturnsAreSkipped) {
   EXPECT_EQ(block(0).arguments, (std::vector<std::string>{"argv0", "-x"}));
   EXPECT_EQ(sequence.moduleAt(1)->name(), "source");
   EXPECT_EQ(sequence.moduleAt(1)->moduleId(), 1);
+  // A byte-order mark before the first line is read as nothing, before a
+  // comment, a variable or a module line alike; anywhere else it is text.
+  for (const char *first : {"# a comment", "A = 1", "frontend testpass -x"}) {
+    sequence.clear();
+    list.clear();
+    EXPECT_TRUE(load(std::string("\xef\xbb\xbf") + first + "\nsource testpass\n")) << first;
+    EXPECT_EQ(sequence.size(), first[0] == 'f' ? 2u : 1u) << first;
+    EXPECT_EQ(list.messageCount(), 0u) << first;
+  }
+  sequence.clear();
+  EXPECT_FALSE(load("source testpass\n\xef\xbb\xbf# not first\n"));
 }
 
 TEST_F(SetupFileTest, ModuleLinesCreateInternalModulesInFileOrder) {
@@ -121,13 +132,16 @@ TEST_F(SetupFileTest, RefusedLinesClearTheSequenceAndStopReading) {
       {"frontend REMOTE host h VIA tcp testpass", {46504, 46505}},
       {"frontend REMOTE HOST h via tcp testpass", {46503, 46505}},
       {"frontend REMOTE", {46504, 46505}},
-      {"name=value word", {46401, 46502, 46505}},
+      {"name=value word", {46591}},
+      {"VOICE=${QVOX_ROOT}", {46591}},
       {"frontend", {46401, 46502, 46505}},
       {"frontend testnomodule", {46402, 46502, 46505}},
       {"frontend testfail -x", {59001, 46505}},
       {"frontend testthrow", {59002, 46508}},
       {"frontend testthrow -std", {46508}},
-      {"frontend testpass ${NO_SUCH_VARIABLE}", {}},
+      {"frontend testpass ${NO_SUCH_VARIABLE}", {46581}},
+      {"frontend testpass ${OPEN", {46581}},
+      {"LOOP = ${LOOP}x", {46581}},
   };
   const int before = aTestModuleBlock::live;
   for (const aCase &c : cases) {
@@ -166,9 +180,11 @@ TEST_F(SetupFileTest, AFileThatIsNoSetupFileIsNamedNeverQuoted) {
     EXPECT_FALSE(sequence.loadChannelInitializationFile(path.c_str(), variables, true)) << c.content;
     const std::string errors = testing::internal::GetCapturedStderr();
     std::string shown = errors;
-    for (const aMessage *message = list.firstMessage(); message != nullptr; message = message->next())
+    for (const aMessage *message = list.firstMessage(); message != nullptr; message = message->next()) {
       for (unsigned i = 1; i <= 5; ++i)
         shown += message->insertImage(i) + "\n";
+      shown += list.formatMessage(*message, false) + "\n";
+    }
     EXPECT_EQ(shown.find("SECRET"), std::string::npos) << shown;
     EXPECT_NE(shown.find(std::string(c.line) + " of " + path), std::string::npos) << shown;
     EXPECT_EQ(sequence.size(), 0u);
