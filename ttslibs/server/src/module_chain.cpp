@@ -225,10 +225,13 @@ std::optional<aMessage> ModuleChainFault(const aModulePlan &plan, const std::str
   }
   if (seen[frontEndStage] == nullptr)
     return aMessage(46551, errorSeverity, loader + "the chain of %(1) has no front end", TTS_HERE, fileName);
+  // Units picked are for a synthesis: a chain that stops before it (for
+  // transcriptions) stops before the unit selection.
   if (seen[concatenationStage] != nullptr && seen[waveStage] == nullptr)
     return LineFault(46551, "line %(2) of %(1): the concatenation needs a wave synthesizer after it", fileName,
                      seen[concatenationStage]->line->lineNumber);
-  // A chain that speaks has every stage before its synthesis; one that stops
-  // before it (for transcriptions) may stop after any stage but the first.
+  if (seen[selectionStage] != nullptr && seen[concatenationStage] == nullptr && seen[synthesizerStage] == nullptr)
+    return LineFault(46551, "line %(2) of %(1): the unit selection needs a synthesizer after it", fileName,
+                     seen[selectionStage]->line->lineNumber);
   return std::nullopt;
 }

@@ -9,8 +9,9 @@
 // (optional), one front end, durations, intonation (optional), unit
 // selection, and one synthesis (the residual-LPC or the concatenative
 // synthesizer, or concatenation followed by the wave synthesizer). A chain
-// that stops before its synthesis (the front end alone, say) opens too: it
-// answers values and transcriptions, and each text ends with no samples.
+// that stops before its unit selection (the front end alone, say) opens
+// too: it answers values and transcriptions, and each text ends with no
+// samples.
 
 #include <optional>
 #include <string>
