@@ -42,6 +42,17 @@ aVoiceLine VoiceLineOf(const aModulePlan &plan) {
   return {};
 }
 
+// The role of the plan's synthesis module, by its internal module name;
+// empty for none.
+std::string SynthesisRoleOf(const aModulePlan &plan) {
+  for (const aPlannedModule &planned : plan) {
+    const std::string name = planned.variable ? std::string() : PlannedModuleName(planned.rest);
+    if (name == "reslpccs" || name == "catsynth" || name == "wavesynt")
+      return planned.role;
+  }
+  return {};
+}
+
 std::string VoiceFileOf(const aVoiceLine &line, const std::string &arguments) {
   aModuleArgumentVector words;
   splitModuleArguments(arguments, words);
@@ -106,9 +117,14 @@ bool aChannel::voiceHoldsRate(const aModulePlan &plan, uint32_t audioFormat, con
   const aVoiceLine line = VoiceLineOf(plan);
   const uint32_t asked = audioFormat & rateFieldMask;
   if (line.reader.rate == nullptr) {
-    // No channel makes samples at 0 Hz, with a synthesis module or without.
-    if (asked == 0)
-      refuseRate(fileName, audioFormat, "(none)", "1 to " + UnsignedImage(rateFieldMask));
+    // No channel makes samples at 0 Hz, with a synthesis module or without;
+    // any other rate of a synthesis module that reads its voice only when
+    // set up is checked then.
+    if (asked == 0) {
+      const std::string synthesis = SynthesisRoleOf(plan);
+      refuseRate(fileName, audioFormat, synthesis.empty() ? "(none)" : synthesis,
+                 synthesis.empty() ? "1 to " + UnsignedImage(rateFieldMask) : "other than 0");
+    }
     return asked != 0;
   }
   const uint32_t held = line.reader.rate(VoiceFileOf(line, line.arguments));

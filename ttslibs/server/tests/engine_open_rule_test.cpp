@@ -223,22 +223,54 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
     for (const unsigned rate : {0u, 8000u, 22050u})
       cases.push_back({file, d, rate, false, true});
 
-    std::ifstream voice(std::string(TTS_BINARY_DIR) + "/data/voices/pc16ititm.inv", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(voice)), std::istreambuf_iterator<char>());
-    ASSERT_GE(bytes.size(), 8u);
-    std::reverse(bytes.begin(), bytes.begin() + 4);
-    std::reverse(bytes.begin() + 4, bytes.begin() + 8);
-    std::ofstream(folder + "/swapped.inv", std::ios::binary) << bytes;
-    italian = ShippedLines("xitaits.16m.chn");
-    italian[synthesis] = "reslpccs reslpccs -gain 0.4 -i " + folder + "/swapped.inv";
-    content.clear();
-    for (const std::string &line : italian)
+    // The voice's header in the other byte order: its count and rate words
+    // big-endian, at its own rate and at one (65536 Hz) whose rate word
+    // alone would pass for 256 Hz read the other way.
+    for (const uint32_t rate : {16000u, 65536u}) {
+      std::string header(8, '\0');
+      for (int b = 0; b < 4; ++b) {
+        header[static_cast<size_t>(3 - b)] = static_cast<char>((1000u >> (8 * b)) & 0xFF); // the count
+        header[static_cast<size_t>(7 - b)] = static_cast<char>((rate >> (8 * b)) & 0xFF);
+      }
+      const std::string inventory = folder + "/swapped" + std::to_string(rate) + ".inv";
+      std::ofstream(inventory, std::ios::binary) << header;
+      italian = ShippedLines("xitaits.16m.chn");
+      italian[synthesis] = "reslpccs reslpccs -gain 0.4 -i " + inventory;
+      content.clear();
+      for (const std::string &line : italian)
+        content += line + "\n";
+      const std::string swapped = folder + "/swapped" + std::to_string(rate) + ".chn";
+      std::ofstream(swapped) << content;
+      aDraw s{content, false, true, true, rate, "Italian, its inventory in the other byte order"};
+      for (const unsigned asked : {0u, 22050u})
+        cases.push_back({swapped, s, asked, false, true});
+    }
+  }
+  {
+    // The concatenative synthesizer reads its inventory's rate only when it
+    // is set up: the check after set-up holds it to that rate. Its units
+    // are picked from the English voice's index, under the same name.
+    const std::string voices = std::string(TTS_BINARY_DIR) + "/data/voices/kal16usenm";
+    std::filesystem::create_symlink(voices + ".ndx", folder + "/cat.ndx");
+    std::filesystem::create_symlink(voices + ".ctx", folder + "/cat.ctx");
+    std::string header(16, '\0');
+    const uint32_t rate = 16000; // the header's first word, little-endian
+    for (int b = 0; b < 4; ++b)
+      header[static_cast<size_t>(b)] = static_cast<char>((rate >> (8 * b)) & 0xFF);
+    header.replace(8, 5, "01.00");
+    std::ofstream(folder + "/cat.inv", std::ios::binary) << header;
+    std::vector<std::string> english = ShippedLines("xengusg.16m.chn");
+    english[selection] = "getaie getaie -i " + folder + "/cat.ndx -c " + folder +
+                         "/cat.ctx -s ${QVOX_DATADIR_engusg}/kal16usenm.rules";
+    english[synthesis] = "catsynth catsynth -i " + folder + "/cat.inv";
+    std::string content;
+    for (const std::string &line : english)
       content += line + "\n";
-    const std::string swapped = folder + "/swapped.chn";
-    std::ofstream(swapped) << content;
-    aDraw s{content, false, true, true, 16000, "Italian, its inventory in the other byte order"};
-    for (const unsigned rate : {0u, 22050u})
-      cases.push_back({swapped, s, rate, false, true});
+    const std::string file = folder + "/catsynth.chn";
+    std::ofstream(file) << content;
+    aDraw d{content, false, true, true, 16000, "English, the concatenative synthesizer's voice"};
+    for (const unsigned rate : {0u, 8000u, 22050u})
+      cases.push_back({file, d, rate, false, true});
   }
 
   aListeningClient client;
@@ -318,8 +350,18 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
                                                   std::to_string(c.rate) + " Hz"
                                             : c.file;
     EXPECT_NE(said.find(named), std::string::npos) << at << "no message names \"" << named << "\"";
+    // The rate read from the header, in its own byte order, before or
+    // after set-up.
     if (c.draw.what.find("byte order") != std::string::npos) {
-      EXPECT_NE(said.find(named + "; the synthesis module reslpccs makes 16000 Hz"), std::string::npos) << at;
+      EXPECT_NE(said.find(named + "; the synthesis module reslpccs makes " + std::to_string(c.draw.voiceRate) + " Hz"),
+                std::string::npos)
+          << at;
+    }
+    if (c.draw.what.find("concatenative") != std::string::npos) {
+      EXPECT_NE(said.find(named + "; the synthesis module catsynth makes " +
+                          std::string(c.rate == 0 ? "other than 0" : "16000") + " Hz"),
+                std::string::npos)
+          << at;
     }
   }
   // The draws reach both sides of the rule, chains that speak too.
