@@ -138,7 +138,8 @@ bool aModuleSequence::planModuleLines(std::istream &stream, aChannelVariables va
     // A file that is no set-up file (a client may name any file) is named
     // in the messages with the line's number, never quoted.
     const std::string place = "line " + std::to_string(lineNumber) + (fileName.empty() ? "" : " of " + fileName);
-    if (line.empty() || line[0] == '#')
+    // A stray CR (a line "\r\r\n") is as blank as a blank.
+    if (line.find_first_not_of(" \t\r") == std::string::npos || line[0] == '#')
       continue;
     const std::string lineName = NextToken(line, blanks);
     TrimLeading(line, blanks);

@@ -83,7 +83,7 @@ TEST_F(SetupFileTest, VariableLinesSetChannelVariables) {
 }
 
 TEST_F(SetupFileTest, CommentsBlankLinesAndCarriageReturnsAreSkipped) {
-  EXPECT_TRUE(load("# a comment\r\n\r\n   \t\r\n  # indented comment\r\nA = 1\r\nfrontend testpass -x\r\n"
+  EXPECT_TRUE(load("# a comment\r\n\r\n   \t\r\n\r\r\n  # indented comment\r\nA = 1\r\nfrontend testpass -x\r\n"
                    "source testpass"));
   EXPECT_EQ(variables["A"], "1");
   ASSERT_EQ(sequence.size(), 2u);

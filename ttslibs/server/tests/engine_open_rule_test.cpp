@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,22 +29,24 @@ namespace {
 
 enum aStage { frontEnd, durations, intonation, selection, synthesis, stageCount };
 
-// The module lines of a shipped set-up file by stage, its voice named in
-// full (the English voice by the kilohertz, as the shipped file does).
+// The module lines of a shipped set-up file by stage, its own variables
+// (the voice, the e-mail data) written out (the English voice still by the
+// kilohertz, as the shipped file names it); the e-mail preprocessor's line
+// last.
 std::vector<std::string> ShippedLines(const std::string &file) {
   std::ifstream in(DefaultVoiceSetupFolder() + "/" + file);
-  std::string line, voice;
-  std::vector<std::string> lines(stageCount);
-  const char *roles[] = {"frontend ", "duration ", "intonation ", "getaie ", "reslpccs "};
-  while (std::getline(in, line)) {
-    if (line.rfind("VOICE = ", 0) == 0)
-      voice = line.substr(8);
-    for (int s = 0; s < stageCount; ++s)
-      if (line.rfind(roles[s], 0) == 0) {
-        for (size_t at = line.find("${VOICE}"); at != std::string::npos; at = line.find("${VOICE}"))
-          line.replace(at, 8, voice);
+  std::map<std::string, std::string> variables;
+  std::vector<std::string> lines(stageCount + 1);
+  const char *roles[] = {"frontend ", "duration ", "intonation ", "getaie ", "reslpccs ", "emupp "};
+  for (std::string line; std::getline(in, line);) {
+    for (const auto &[name, value] : variables)
+      for (size_t at = line.find("${" + name + "}"); at != std::string::npos; at = line.find("${" + name + "}"))
+        line.replace(at, name.size() + 3, value);
+    if (const size_t equals = line.find(" = "); equals != std::string::npos && line[0] != '#')
+      variables[line.substr(0, equals)] = line.substr(equals + 3);
+    for (int s = 0; s <= stageCount; ++s)
+      if (line.rfind(roles[s], 0) == 0)
         lines[s] = line;
-      }
   }
   return lines;
 }
@@ -55,23 +58,34 @@ struct aDraw {
   bool synthesisLine = false;
   unsigned voiceRate = 0;  // the rate its synthesis line's voice holds
   std::string what;        // how it was drawn
+  std::set<std::string> refusals = {}; // the messages that may refuse it
 };
 
 class aSetupDrawer {
 public:
   explicit aSetupDrawer(unsigned seed) : random(seed) {
-    lines[0] = ShippedLines("xengusg.16m.chn");
+    lines[0] = ShippedLines("xengusg.16me.chn");
     lines[1] = ShippedLines("xitaits.16m.chn");
   }
 
-  aDraw draw() {
+  // A file of a kind drawn, or of the kind asked for: then in the language
+  // and with the stage of the other language (kind 5) asked for.
+  aDraw draw(int kind = -1, int language = -1, int mixed = -1) {
     aDraw d;
-    const int language = pick(2), other = 1 - language;
+    if (kind < 0)
+      kind = static_cast<int>(pick(12));
+    if (language < 0)
+      language = static_cast<int>(pick(2));
+    const int other = 1 - language;
     std::vector<std::string> body;
     std::vector<int> stages = {frontEnd, durations, intonation, selection, synthesis};
-    const int kind = pick(10);
     d.what = std::string(language == 0 ? "English" : "Italian") + ", kind " + std::to_string(kind);
     d.speaks = true;
+    const std::map<int, std::set<std::string>> refusals = {
+        {1, {"46551"}}, {2, {"46551"}}, {3, {"46541", "46551"}}, {4, {"46541"}}, {5, {"46561", "46571"}},
+        {6, {"46531"}}, {7, {"46531"}}, {8, {"46581"}}, {9, {"46521"}}, {10, {"46541"}}, {11, {"46551"}}};
+    if (const auto found = refusals.find(kind); found != refusals.end())
+      d.refusals = found->second;
     switch (kind) {
     case 0: // the whole chain, intonation maybe left out
       if (pick(3) == 0)
@@ -117,8 +131,19 @@ public:
     for (int s : stages)
       body.push_back(lines[language][s]);
     switch (kind) {
-    case 5: // a line of the other language
-      body[pick(body.size())] = lines[other][stages[pick(stages.size())]];
+    case 5: { // a stage's line of the other language
+      const size_t at = mixed >= 0 ? static_cast<size_t>(mixed) : pick(body.size());
+      body[at] = lines[other][stages[at]];
+      d.what += ", the other language's " + std::to_string(stages[at]);
+      d.speaks = false;
+      break;
+    }
+    case 10: // the e-mail preprocessor after the front end
+      body.insert(body.begin() + 1, lines[0][stageCount]);
+      d.speaks = false;
+      break;
+    case 11: // the e-mail preprocessor alone
+      body = {lines[0][stageCount]};
       d.speaks = false;
       break;
     case 6: // a module no engine has
@@ -141,6 +166,11 @@ public:
       break;
     default:
       break;
+    }
+    // The e-mail preprocessor before an English chain changes nothing.
+    if (language == 0 && kind != 9 && kind < 10 && pick(3) == 0) {
+      body.insert(body.begin(), lines[0][stageCount]);
+      d.what += ", e-mail";
     }
     for (const std::string &line : body)
       if (line.rfind("reslpccs ", 0) == 0) {
@@ -198,9 +228,10 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
   aSetupDrawer drawer(seed + model);
   std::vector<anOpenCase> cases;
   const unsigned englishRates[] = {8000, 11025, 16000};
-  for (int i = 0; i < 48; ++i) {
+  // Drawn files, and each stage of each language in a chain of the other.
+  for (int i = 0; i < 58; ++i) {
     drawer.englishRate = englishRates[i % 3];
-    const aDraw d = drawer.draw();
+    const aDraw d = i < 48 ? drawer.draw() : drawer.draw(5, (i - 48) / stageCount, (i - 48) % stageCount);
     const std::string file = folder + "/drawn" + std::to_string(i) + ".chn";
     std::ofstream(file, std::ios::binary) << d.content;
     for (const unsigned rate : {d.synthesisLine ? d.voiceRate : 16000u, 0u, 22050u}) {
@@ -362,6 +393,30 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
                           std::string(c.rate == 0 ? "other than 0" : "16000") + " Hz"),
                 std::string::npos)
           << at;
+    }
+  }
+  // Each message by the files it names: a refused file only by the messages
+  // of its kind, an opened one by none.
+  std::map<std::string, std::set<std::string>> numbersByFile;
+  for (size_t at = said.find("[TTS"); at != std::string::npos;) {
+    const size_t next = said.find("[TTS", at + 4);
+    const std::string message = said.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    for (const anOpenCase &c : cases)
+      for (const char after : {' ', '.', ':'})
+        if (message.find(c.file + after) != std::string::npos)
+          numbersByFile[c.file].insert(message.substr(4, 5));
+    at = next;
+  }
+  for (const anOpenCase &c : cases) {
+    std::set<std::string> numbers = numbersByFile[c.file];
+    numbers.erase("46147");
+    const std::string at = std::string(ModelName(model)) + ", " + c.draw.what + ":\n" + c.draw.content;
+    if (c.draw.speaks || !c.draw.refusals.empty()) {
+      for (const std::string &number : numbers)
+        EXPECT_EQ(c.draw.refusals.count(number), 1u) << at << "refused by " << number;
+    }
+    if (!c.opens && !c.rateRefused && !c.draw.refusals.empty()) {
+      EXPECT_FALSE(numbers.empty()) << at << "refused by no message of its kind";
     }
   }
   // The draws reach both sides of the rule, chains that speak too.
