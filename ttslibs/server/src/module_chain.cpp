@@ -11,8 +11,8 @@
 
 namespace {
 
-const std::string blanks = " \t";
-const std::string loader = "aModuleSequence::loadChannelInitializationFile: ";
+const std::string chainLineBlanks = " \t";
+const std::string chainRefusal = "aModuleSequence::loadChannelInitializationFile: ";
 
 // The stages in the order a chain runs them.
 enum aStage : unsigned {
@@ -149,7 +149,7 @@ bool SameVoice(const aJudgedLine &selection, const aJudgedLine &synthesizer) {
 
 aMessage LineFault(uint16_t number, const std::string &text, const std::string &fileName, uint32_t line,
                    const std::string &third = {}, const std::string &fourth = {}, const std::string &fifth = {}) {
-  return aMessage(number, errorSeverity, loader + text, TTS_HERE, fileName, UnsignedImage(line), third, fourth,
+  return aMessage(number, errorSeverity, chainRefusal + text, TTS_HERE, fileName, UnsignedImage(line), third, fourth,
                   fifth);
 }
 
@@ -157,18 +157,18 @@ aMessage LineFault(uint16_t number, const std::string &text, const std::string &
 
 std::string PlannedModuleName(const std::string &rest, std::string *keyword, std::string *arguments) {
   std::string line = rest;
-  std::string name = NextToken(line, blanks);
+  std::string name = NextToken(line, chainLineBlanks);
   std::string upper = name;
   ToUpperCase(upper);
   if (upper == "INTERNAL" || upper == "LOCAL" || upper == "THREAD") {
-    name = NextToken(line, blanks);
+    name = NextToken(line, chainLineBlanks);
   } else if (upper == "REMOTE") {
     // REMOTE HOST host VIA transport name arguments
     for (int word = 0; word < 4; ++word)
-      NextToken(line, blanks);
-    name = NextToken(line, blanks);
+      NextToken(line, chainLineBlanks);
+    name = NextToken(line, chainLineBlanks);
   }
-  TrimLeading(line, blanks);
+  TrimLeading(line, chainLineBlanks);
   if (keyword != nullptr)
     *keyword = upper;
   if (arguments != nullptr)
@@ -191,7 +191,7 @@ std::optional<aMessage> ModuleChainFault(const aModulePlan &plan, const std::str
     lines.push_back({&planned, kind, ArgumentWords(arguments)});
   }
   if (lines.empty())
-    return aMessage(46521, errorSeverity, loader + "%(1) has no module line", TTS_HERE, fileName);
+    return aMessage(46521, errorSeverity, chainRefusal + "%(1) has no module line", TTS_HERE, fileName);
   if (!judged)
     return std::nullopt;
 
@@ -224,7 +224,7 @@ std::optional<aMessage> ModuleChainFault(const aModulePlan &plan, const std::str
     last = &line;
   }
   if (seen[frontEndStage] == nullptr)
-    return aMessage(46551, errorSeverity, loader + "the chain of %(1) has no front end", TTS_HERE, fileName);
+    return aMessage(46551, errorSeverity, chainRefusal + "the chain of %(1) has no front end", TTS_HERE, fileName);
   // Units picked are for a synthesis: a chain that stops before it (for
   // transcriptions) stops before the unit selection.
   if (seen[concatenationStage] != nullptr && seen[waveStage] == nullptr)

@@ -157,6 +157,32 @@ TEST_F(SetupFileTest, RefusedLinesClearTheSequenceAndStopReading) {
   }
 }
 
+// Each way a line's variables cannot be expanded is one numbered message
+// naming the file and the line, and the reason; no plain line is written.
+TEST_F(SetupFileTest, AVariableFaultIsNamedByFileAndLine) {
+  const struct {
+    const char *self; // the client's value of SELF
+    const char *line;
+    const char *reason;
+  } cases[] = {
+      {"x", "frontend testpass ${NEVER_SET_ANYWHERE}", "not set"},
+      {"x", "frontend testpass ${SELF", "no closing brace"},
+      {"${SELF}", "frontend testpass ${SELF}", "without end"},
+      {"a${SELF}${SELF}", "V = ${SELF}", "without end"},
+  };
+  for (const auto &c : cases) {
+    list.clear();
+    variables = {{"SELF", c.self}};
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(load(std::string("# first\n") + c.line + "\n")) << c.line;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.line;
+    ASSERT_EQ(MessageNumbers(list), std::vector<uint16_t>{46581}) << c.line;
+    const aMessage *message = FindMessage(list, 46581);
+    EXPECT_EQ(message->insertImage(2), "2") << c.line;
+    EXPECT_NE(message->insertImage(3).find(c.reason), std::string::npos) << c.line;
+  }
+}
+
 // A client may name any file as a set-up file: one that is not is refused
 // by its name and line number, and nothing of its lines reaches a message or
 // the error stream.
