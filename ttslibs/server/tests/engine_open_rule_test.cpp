@@ -57,10 +57,15 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
   aSetupDrawer drawer(seed + model);
   std::vector<anOpenCase> cases;
   const unsigned englishRates[] = {8000, 11025, 16000};
-  // Drawn files, and each stage of each language in a chain of the other.
-  for (int i = 0; i < 58; ++i) {
+  // Drawn files; each stage of each language in a chain of the other; and
+  // whatever the seed, chains that speak: whole, and stopping before their
+  // unit selection.
+  const int drawn = 48, mixed = drawn + 2 * stageCount;
+  for (int i = 0; i < mixed + 4; ++i) {
     drawer.englishRate = englishRates[i % 3];
-    const aDraw d = i < 48 ? drawer.draw() : drawer.draw(5, (i - 48) / stageCount, (i - 48) % stageCount);
+    const aDraw d = i < drawn   ? drawer.draw()
+                    : i < mixed ? drawer.draw(5, (i - drawn) / stageCount, (i - drawn) % stageCount)
+                                : drawer.draw(i - mixed < 2 ? 0 : 1, (i - mixed) % 2, (i - mixed) % 3);
     const std::string file = folder + "/drawn" + std::to_string(i) + ".chn";
     std::ofstream(file, std::ios::binary) << d.content;
     for (const unsigned rate : {d.synthesisLine ? d.voiceRate : 16000u, 0u, 22050u}) {
@@ -227,7 +232,7 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
     }
   }
   // The draws reach both sides of the rule, chains that speak too.
-  EXPECT_GE(opened.size(), 4u) << ModelName(model);
+  EXPECT_GE(opened.size(), 6u) << ModelName(model);
   EXPECT_GE(chainRefusals, 6u) << ModelName(model);
   size_t setupMessages = 0;
   for (const char *number : {"[TTS46521]", "[TTS46531]", "[TTS46541]", "[TTS46551]", "[TTS46561]", "[TTS46571]",

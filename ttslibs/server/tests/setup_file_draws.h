@@ -1,10 +1,10 @@
 #pragma once
 // Channel set-up files drawn from the set-up file's grammar, from the lines
 // of the shipped files: subsets, orders and repeats of their module lines,
-// unknown modules and the lines of the other language, LOCAL synthesis
-// lines, variables used before they are set, no module line at all, with
-// blank, whitespace and comment lines, CR and CRLF line ends and a leading
-// byte-order mark. Each draw says, from how it was drawn, whether its chain
+// unknown modules and the lines of the other language, LOCAL and REMOTE
+// synthesis lines, variables used before they are set, no module line at
+// all, with blank, whitespace and comment lines, CR and CRLF line ends and
+// a leading byte-order mark. Each draw says, from how it was drawn, whether its chain
 // speaks and which messages may refuse it.
 
 #include <algorithm>
@@ -59,7 +59,8 @@ public:
   }
 
   // A file of a kind drawn, or of the kind asked for: then in the language
-  // and with the stage of the other language (kind 5) asked for.
+  // and with the stage of the other language (kind 5) or the stages (kind
+  // 1) asked for.
   aDraw draw(int kind = -1, int language = -1, int mixed = -1) {
     aDraw d;
     if (kind < 0)
@@ -72,7 +73,7 @@ public:
     d.what = std::string(language == 0 ? "English" : "Italian") + ", kind " + std::to_string(kind);
     d.speaks = true;
     const std::map<int, std::set<std::string>> refusals = {
-        {1, {"46551"}}, {2, {"46551"}}, {3, {"46541", "46551"}}, {4, {"46541"}}, {5, {"46561", "46571"}},
+        {1, {"46551"}}, {2, {"46521", "46551"}}, {3, {"46541", "46551"}}, {4, {"46541"}}, {5, {"46561", "46571"}},
         {6, {"46531"}}, {7, {"46531"}}, {8, {"46581"}}, {9, {"46521"}}, {10, {"46541"}}, {11, {"46551"}}};
     if (const auto found = refusals.find(kind); found != refusals.end())
       d.refusals = found->second;
@@ -87,7 +88,7 @@ public:
       const std::vector<std::vector<int>> prefixes = {
           {frontEnd}, {frontEnd, durations}, {frontEnd, durations, intonation},
           {frontEnd, durations, selection}, {frontEnd, durations, intonation, selection}};
-      const size_t p = pick(prefixes.size());
+      const size_t p = mixed >= 0 ? static_cast<size_t>(mixed) : pick(prefixes.size());
       stages = prefixes[p];
       d.speaks = p < 3;
       break;
@@ -140,8 +141,9 @@ public:
       body.insert(body.begin() + static_cast<long>(pick(body.size() + 1)), "frontend nosuchmodule -x");
       d.speaks = false;
       break;
-    case 7: // a LOCAL synthesis line
-      body.back().replace(0, std::string("reslpccs reslpccs").size(), "reslpccs LOCAL reslpccs");
+    case 7: // a LOCAL or REMOTE synthesis line, which no engine makes
+      body.back().replace(0, std::string("reslpccs reslpccs").size(),
+                          pick(2) == 0 ? "reslpccs LOCAL reslpccs" : "reslpccs REMOTE HOST me@host:99 VIA tcp reslpccs");
       d.speaks = false;
       break;
     case 8: // a variable used before it is set
