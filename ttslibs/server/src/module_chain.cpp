@@ -24,8 +24,7 @@ enum aStage : unsigned {
   concatenationStage,
   waveStage,
   synthesizerStage,
-  stageCount,
-  notJudged
+  stageCount
 };
 constexpr std::array<const char *, stageCount> stageNames = {
     "e-mail preprocessor", "front end",     "durations module",   "intonation module",
