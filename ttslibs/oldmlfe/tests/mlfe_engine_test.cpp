@@ -28,7 +28,7 @@ TEST(MultiLingualEngine, TextPacketGivesATreePacketWithWordsPhrasesAndTones) {
   ASSERT_TRUE(engine.waitForPackages(1));
   EXPECT_EQ(DecodePackages(engine.soFar().output).at(0).resultCode(), 0) << engine.soFar().errors;
   engine.send(TextPackage(1, "a a", 30));
-  ASSERT_TRUE(engine.waitForPackages(4)) << engine.soFar().errors;
+  ASSERT_TRUE(engine.waitForPackages(5)) << engine.soFar().errors;
   engine.send(CommandStringPackage(0, "EXIT"));
   const aTTSRunResult result = engine.finish(false);
   EXPECT_EQ(result.exitCode, 0);
@@ -38,8 +38,12 @@ TEST(MultiLingualEngine, TextPacketGivesATreePacketWithWordsPhrasesAndTones) {
   for (const auto& reply : replies)
     if (reply.type() == notifyType && NotificationId(reply) == treeMadeNotification) made = &reply;
   ASSERT_NE(made, nullptr) << result.errors;
-  ASSERT_FALSE(replies.empty());
-  EXPECT_EQ(replies.back().type(), channelSpeechTreePacketType);
+  // No module follows the front end: its tree goes to the client, and the
+  // text's end of speech after it.
+  ASSERT_GE(replies.size(), 2u);
+  EXPECT_EQ(replies[replies.size() - 2].type(), channelSpeechTreePacketType);
+  EXPECT_EQ(replies.back().type(), waveSyntPacketType);
+  EXPECT_EQ(replies.back().referenceId(), 30);
   // The printed tree: two words in a minor phrase with all three tones.
   EXPECT_EQ(result.errors.find("[TTS438"), std::string::npos) << result.errors;
   EXPECT_EQ(CountOccurrences(result.errors, "orthographyField is \"a\";"), 2u) << result.errors;

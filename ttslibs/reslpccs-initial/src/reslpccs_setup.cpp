@@ -200,7 +200,7 @@ aModuleParameterBlock* ResLPCCSSetup(int32_t argumentCount, char** arguments, an
   return nullptr;
 }
 
-uint32_t ResLPCCSVoiceRate(int32_t argumentCount, char** arguments) {
+std::string ResLPCCSVoiceFile(int32_t argumentCount, char** arguments) {
   try {
     // The module's own reading of its arguments, its messages dropped: the
     // setup says them if it runs.
@@ -212,25 +212,33 @@ uint32_t ResLPCCSVoiceRate(int32_t argumentCount, char** arguments) {
     processor.processProgramArguments(argumentCount < 0 ? 0 : static_cast<uint32_t>(argumentCount), arguments,
                                       nullptr, nullptr, sink);
     const aString& name = options.inventory.value();
-    if (name.isEmpty()) return 0;
-    const int descriptor = OpenRegularFileForReading(name.text());
-    if (descriptor < 0) return 0;
-    uint8_t header[8] = {};
-    const bool read = ::pread(descriptor, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
-    ::close(descriptor);
-    if (!read) return 0;
-    // The file's byte order is its first word's, a 16-bit count, as the
-    // inventory decides it; the rate word after it has 20 bits at most.
-    uint32_t count, rate;
-    std::memcpy(&count, header, sizeof count);
-    std::memcpy(&rate, header + sizeof count, sizeof rate);
-    if (count >= 0x10000) {
-      swapBytes32(count);
-      swapBytes32(rate);
-      if (count >= 0x10000) return 0;
-    }
-    return rate <= 0xFFFFF ? rate : 0;
+    return name.isEmpty() ? std::string() : std::string(name.text());
   } catch (...) {
-    return 0;
+    return {};
   }
+}
+
+uint32_t ResLPCCSInventoryRate(const std::string& inventory) {
+  if (inventory.empty()) return 0;
+  const int descriptor = OpenRegularFileForReading(inventory.c_str());
+  if (descriptor < 0) return 0;
+  uint8_t header[8] = {};
+  const bool read = ::pread(descriptor, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+  ::close(descriptor);
+  if (!read) return 0;
+  // The file's byte order is its first word's, a 16-bit count, as the
+  // inventory decides it; the rate word after it has 20 bits at most.
+  uint32_t count, rate;
+  std::memcpy(&count, header, sizeof count);
+  std::memcpy(&rate, header + sizeof count, sizeof rate);
+  if (count >= 0x10000) {
+    swapBytes32(count);
+    swapBytes32(rate);
+    if (count >= 0x10000) return 0;
+  }
+  return rate <= 0xFFFFF ? rate : 0;
+}
+
+uint32_t ResLPCCSVoiceRate(int32_t argumentCount, char** arguments) {
+  return ResLPCCSInventoryRate(ResLPCCSVoiceFile(argumentCount, arguments));
 }

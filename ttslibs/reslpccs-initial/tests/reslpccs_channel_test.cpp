@@ -14,6 +14,9 @@ namespace {
 
 class aResLPCChannelTest : public ChannelTest {
  protected:
+  // A pass-through test module before the synthesizer: the synthesizer
+  // alone is no chain that speaks a text, and its OPEN is refused.
+  const std::string passThrough = "before testpass\n";
   // Opens a channel from the set-up text, queues one tree packet and runs
   // the channel; the wave packets that came out.
   std::vector<std::unique_ptr<aWaveSyntPacket>> playThrough(const std::string& setup, const anOpenRequest& request) {
@@ -39,7 +42,7 @@ TEST_F(aResLPCChannelTest, TreePacketLeavesAsAWavePacketWithItsBookmarks) {
   anOpenRequest request;
   request.audioFormat = 303054464;  // 16-bit linear, 16000 Hz
   const auto waves =
-      playThrough("reslpccs reslpccs -i " + walk.inventoryPath + " -audioformat 303054464 -bmwws\n", request);
+      playThrough(passThrough + "reslpccs reslpccs -i " + walk.inventoryPath + " -audioformat 303054464 -bmwws\n", request);
   ASSERT_EQ(waves.size(), 1u) << ::testing::PrintToString(serverMessages());
   const aWaveSyntPacket& wave = *waves[0];
   EXPECT_EQ(wave.outputEncoding(), 303054464u);
@@ -56,7 +59,7 @@ TEST_F(aResLPCChannelTest, ClientSettingsReachTheModule) {
   anOpenRequest request;
   request.audioFormat = 0x21203E80;  // segment code at the inventory's 16000 Hz
   request.bookmarkRules = 0x20;      // phoneme starts
-  const auto waves = playThrough("reslpccs reslpccs -i " + walk.inventoryPath + "\n", request);
+  const auto waves = playThrough(passThrough + "reslpccs reslpccs -i " + walk.inventoryPath + "\n", request);
   ASSERT_EQ(waves.size(), 1u);
   EXPECT_EQ(waves[0]->outputEncoding(), 0x21203E80u);
   EXPECT_EQ(waves[0]->streamSize(), 7u * 20 * 16) << "one byte a sample";
@@ -76,7 +79,7 @@ TEST_F(aResLPCChannelTest, AnOpenAtARateTheInventoryDoesNotHoldFails) {
   for (const auto& c : cases) {
     anOpenRequest request;
     request.audioFormat = c.format;
-    auto channel = open("reslpccs reslpccs -i " + walk.inventoryPath + "\n", request);
+    auto channel = open(passThrough + "reslpccs reslpccs -i " + walk.inventoryPath + "\n", request);
     EXPECT_EQ(channel != nullptr, c.opens) << c.format;
     const std::vector<uint16_t> numbers = serverMessages();
     if (c.opens)
@@ -95,7 +98,7 @@ TEST_F(aResLPCChannelTest, TreeReadFromTheSetUpLinesFile) {
   stored.tree->write(aString(path.c_str()), false);
   anOpenRequest request;
   request.audioFormat = 303054464;
-  const auto waves = playThrough("reslpccs reslpccs -i " + walk.inventoryPath + " -file " + path + "\n", request);
+  const auto waves = playThrough(passThrough + "reslpccs reslpccs -i " + walk.inventoryPath + " -file " + path + "\n", request);
   ASSERT_EQ(waves.size(), 1u);
   EXPECT_EQ(waves[0]->streamSize(), 2u * 4 * 20 * 16);
   EXPECT_TRUE(walk.messageNumbers().empty());
@@ -105,13 +108,14 @@ TEST_F(aResLPCChannelTest, DiscardSpeechStopsATenMinuteSentence) {
   walk.longPhrase(30);  // ten minutes
   anOpenRequest request;
   request.audioFormat = 303054464;
-  auto channel = open("reslpccs reslpccs -i " + walk.inventoryPath + " -audioformat 303054464\n", request);
+  auto channel = open(passThrough + "reslpccs reslpccs -i " + walk.inventoryPath + " -audioformat 303054464\n", request);
   ASSERT_NE(channel, nullptr);
   // A client behind in reading: the output queue has room for the
   // new-request notification and one stretch, so the synthesis can go on
   // after that only when asked to stop.
   server.outputQueue().pushBack(TextPacket(0, 1, ""), maximumOutputQueueBytes - 1 - queuedPacketOverhead);
   channel->enqueuePacket(new aChannelSpeechTreePacket(channel->channelId(), 0, 51, walk.tree.get(), &walk.messages));
+  channel->processStep();  // the pass-through's step
   std::atomic<bool> stepEnded{false};
   std::thread step([&] {
     channel->processStep();

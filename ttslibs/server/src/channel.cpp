@@ -14,6 +14,7 @@
 #include "cppbase/images.h"
 #include "cppbase/text_functions.h"
 #include "oslayer/os_thread.h"
+#include "server/module_chain.h"
 #include "server/queue_bounds.h"
 
 namespace {
@@ -123,8 +124,15 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
   // The voice is picked by the whole kilohertz: a rate its samples do not
   // have would mislabel every wave packet. Looked at before any module is
   // set up, and again on the module's own word once it is.
+  // A chain that cannot turn a text into speech is refused then too.
   sequenceField.setPlanCheck([&](const aModulePlan &plan) {
-    return voiceHoldsRate(plan, request.audioFormat(), fileName);
+    if (!voiceHoldsRate(plan, request.audioFormat(), fileName))
+      return false;
+    if (const std::optional<aMessage> fault = ModuleChainFault(plan, fileName)) {
+      post(*fault);
+      return false;
+    }
+    return true;
   });
   const bool loaded =
       sequenceField.loadChannelInitializationFile(fileName.c_str(), variablesField, hostField.productionFlag());

@@ -99,28 +99,31 @@ bool lookupVariable(const std::string &name, std::string &value, const aChannelV
 }
 
 bool expandVariables(std::string &text, const aChannelVariables &variables, const aChannelVariables &defaults,
-                     const std::string &where) {
+                     const std::string &where, std::string *fault) {
   const std::string original = text;
   auto shown = [&](const std::string &quoted) { return where.empty() ? quoted : where; };
+  // The reason goes to the caller's numbered message, else to a plain line.
+  auto fail = [&](const std::string &reason, const std::string &line) {
+    if (fault != nullptr)
+      *fault = reason;
+    else
+      complain(line);
+    return false;
+  };
   for (unsigned replacements = 0;; ++replacements) {
     size_t start = text.find(referenceStart);
     if (start == std::string::npos)
       return true;
     size_t end = text.find('}', start + referenceStart.size());
-    if (end == std::string::npos) {
-      complain("End of variable not found in " + shown(text));
-      return false;
-    }
+    if (end == std::string::npos)
+      return fail("a variable reference has no closing brace", "End of variable not found in " + shown(text));
     std::string name = text.substr(start + referenceStart.size(), end - start - referenceStart.size());
     std::string value;
-    if (!lookupVariable(name, value, variables, defaults) || value.empty()) {
-      complain(where.empty() ? "Variable " + name + " not found." : "Variable not found in " + where + ".");
-      return false;
-    }
-    if (replacements >= maximumReplacements || text.size() - (end + 1 - start) + value.size() > maximumExpandedLength) {
-      complain("Variable expansion does not end in " + shown(original));
-      return false;
-    }
+    if (!lookupVariable(name, value, variables, defaults) || value.empty())
+      return fail("it uses a variable that is not set or is empty",
+                  where.empty() ? "Variable " + name + " not found." : "Variable not found in " + where + ".");
+    if (replacements >= maximumReplacements || text.size() - (end + 1 - start) + value.size() > maximumExpandedLength)
+      return fail("its variables refer to each other without end", "Variable expansion does not end in " + shown(original));
     text.replace(start, end + 1 - start, value);
   }
 }

@@ -18,6 +18,7 @@ namespace {
 
 const std::string blanks = " \t";
 const std::string moduleSubdirVariable = "QVOX_MODULE_SUBDIR";
+const std::string byteOrderMark = "\xEF\xBB\xBF";
 
 void dropLineEnd(std::string &line) {
   if (!line.empty() && line.back() == '\r')
@@ -130,19 +131,38 @@ bool aModuleSequence::planModuleLines(std::istream &stream, aChannelVariables va
       return false;
     }
     dropLineEnd(line);
+    // A byte-order mark before the first line is no part of it.
+    if (lineNumber == 1 && line.compare(0, byteOrderMark.size(), byteOrderMark) == 0)
+      line.erase(0, byteOrderMark.size());
     TrimLeading(line, blanks);
     // A file that is no set-up file (a client may name any file) is named
     // in the messages with the line's number, never quoted.
     const std::string place = "line " + std::to_string(lineNumber) + (fileName.empty() ? "" : " of " + fileName);
-    if (line.empty() || line[0] == '#')
+    // A stray CR (a line "\r\r\n") is as blank as a blank.
+    if (line.find_first_not_of(" \t\r") == std::string::npos || line[0] == '#')
       continue;
     const std::string lineName = NextToken(line, blanks);
     TrimLeading(line, blanks);
     std::string rest = line;
+    // "NAME=value" would be read as a module line no module makes.
+    if (lineName.find('=') != std::string::npos) {
+      post(aMessage(46591, errorSeverity,
+                    "aModuleSequence::loadChannelInitializationFile: line %(2) of %(1) is a variable line without "
+                    "a blank before its =",
+                    TTS_HERE, fileName, std::to_string(lineNumber)));
+      return false;
+    }
+    std::string fault;
+    const auto refuseExpansion = [&] {
+      post(aMessage(46581, errorSeverity,
+                    "aModuleSequence::loadChannelInitializationFile: line %(2) of %(1) cannot be read: %(3)",
+                    TTS_HERE, fileName, std::to_string(lineNumber), fault));
+      return false;
+    };
 
     if (!rest.empty() && rest[0] == '=') {
-      if (!expandVariables(rest, variables, defaultSetupVariables(true), place))
-        return false;
+      if (!expandVariables(rest, variables, defaultSetupVariables(true), place, &fault))
+        return refuseExpansion();
       TrimLeading(rest, "= \t");
       variables[lineName] = NextToken(rest, blanks);
       plan.push_back({lineName, variables[lineName], place, lineNumber, true});
@@ -155,11 +175,11 @@ bool aModuleSequence::planModuleLines(std::istream &stream, aChannelVariables va
     const bool subdirForThisLine = subdir == variables.end() || subdir->second.empty();
     if (subdirForThisLine)
       variables[moduleSubdirVariable] = moduleSubfolder(lineName, variables);
-    const bool expanded = expandVariables(rest, variables, defaultSetupVariables(true), place);
+    const bool expanded = expandVariables(rest, variables, defaultSetupVariables(true), place, &fault);
     if (subdirForThisLine)
       variables[moduleSubdirVariable].clear();
     if (!expanded)
-      return false;
+      return refuseExpansion();
     plan.push_back({lineName, rest, place, lineNumber});
   }
   return !stream.bad();

@@ -274,8 +274,14 @@ void aChannel::advanceModule() {
     delete finished;
     return;
   }
+  // A chain without a synthesis module (for transcriptions) hands its
+  // trees to the client, and a text's last tree ends its speech, with no
+  // samples.
+  const bool endsText = finished->getType() == treePacketType && !textPendingField;
   if (isRunning()) {
     shipOutput(finished);
+    if (endsText)
+      sendEmptyWave(true, referenceIdField);
     return;
   }
   // A PAUSE read during the step (a threaded channel's) keeps what the step
@@ -287,11 +293,15 @@ void aChannel::advanceModule() {
     return;
   }
   heldOutputField.reset(finished);
+  heldEndField = endsText;
 }
 
 void aChannel::shipHeldOutput() {
-  if (heldOutputField && isRunning() && !stopRequested())
-    shipOutput(heldOutputField.release());
+  if (!heldOutputField || !isRunning() || stopRequested())
+    return;
+  shipOutput(heldOutputField.release());
+  if (heldEndField)
+    sendEmptyWave(true, referenceIdField);
 }
 
 aChannel::aRequestTurn aChannel::requestTurn(const aPacket *front) {

@@ -13,20 +13,19 @@
 #include "oslayer/regular_file.h"
 #include "server/channel.h"
 #include "server/internal_module_registry.h"
+#include "server/module_chain.h"
 
 namespace {
 
 const std::string lineBlanks = " \t";
 const std::string frequencySuffix = "QVOX_FREQUENCY_SUFFIX";
-// Stands for the kilohertz in a plan made to see where the rate goes; no
-// path holds it.
-const std::string kilohertzMark = "\x1e";
 constexpr uint32_t rateFieldMask = 0xFFFFF;
 
-// The synthesis line of a plan: its module's rate function and its
-// arguments after the internal module's name.
+// The synthesis line of a plan, in any of its forms (INTERNAL, LOCAL,
+// REMOTE ...): its module's voice reader and its arguments after the
+// internal module's name.
 struct aVoiceLine {
-  aVoiceRateFunction rate = nullptr;
+  aVoiceRateReader reader;
   std::string arguments;
   std::string module;
 };
@@ -35,23 +34,29 @@ aVoiceLine VoiceLineOf(const aModulePlan &plan) {
   for (const aPlannedModule &planned : plan) {
     if (planned.variable)
       continue;
-    std::string rest = planned.rest;
-    std::string name = NextToken(rest, lineBlanks);
-    std::string keyword = name;
-    ToUpperCase(keyword);
-    if (keyword == "INTERNAL")
-      name = NextToken(rest, lineBlanks);
-    TrimLeading(rest, lineBlanks);
-    if (const aVoiceRateFunction rate = findVoiceRateFunction(name))
-      return {rate, rest, planned.role};
+    std::string arguments;
+    const std::string name = PlannedModuleName(planned.rest, nullptr, &arguments);
+    if (const aVoiceRateReader reader = findVoiceRateReader(name); reader.rate != nullptr)
+      return {reader, arguments, planned.role};
   }
   return {};
 }
 
-uint32_t RateOf(const aVoiceLine &line, const std::string &arguments) {
+// The role of the plan's synthesis module, by its internal module name;
+// empty for none.
+std::string SynthesisRoleOf(const aModulePlan &plan) {
+  for (const aPlannedModule &planned : plan) {
+    const std::string name = planned.variable ? std::string() : PlannedModuleName(planned.rest);
+    if (name == "reslpccs" || name == "catsynth" || name == "wavesynt")
+      return planned.role;
+  }
+  return {};
+}
+
+std::string VoiceFileOf(const aVoiceLine &line, const std::string &arguments) {
   aModuleArgumentVector words;
   splitModuleArguments(arguments, words);
-  return line.rate(words.count(), words.vector());
+  return line.reader.voiceFile(words.count(), words.vector());
 }
 
 void ReplaceEvery(std::string &text, const std::string &what, const std::string &with) {
@@ -71,13 +76,19 @@ std::string RatesImage(const std::vector<uint32_t> &rates) {
 
 std::vector<uint32_t> aChannel::voiceRatesByKilohertz(const std::string &fileName) {
   // The file made into a plan again, the kilohertz left as a mark: the
-  // voice it names for each kilohertz, where the mark reaches the voice.
+  // voice file it names for each kilohertz, where the mark reaches it. The
+  // arguments are read once; each kilohertz costs one look for its file.
   std::string content;
   if (ReadRegularFile(fileName, maximumSetupFileSize, content) != fileRead)
     return {};
   aMessageList dropped;
   aMessageList *droppedList = &dropped;
   aModuleSequence scratch(&droppedList);
+  // Stands for the kilohertz in a plan made to see where the rate goes: a
+  // word the file does not hold, printable, as a module reads its paths.
+  std::string kilohertzMark = "@kHz@";
+  while (content.find(kilohertzMark) != std::string::npos)
+    kilohertzMark += '@';
   aChannelVariables variables = variablesField;
   variables[frequencySuffix] = kilohertzMark;
   std::istringstream stream(content);
@@ -85,13 +96,16 @@ std::vector<uint32_t> aChannel::voiceRatesByKilohertz(const std::string &fileNam
   if (!scratch.planModuleLines(stream, variables, fileName, plan))
     return {};
   const aVoiceLine line = VoiceLineOf(plan);
-  if (line.rate == nullptr || line.arguments.find(kilohertzMark) == std::string::npos)
+  if (line.reader.rate == nullptr)
+    return {};
+  const std::string marked = VoiceFileOf(line, line.arguments);
+  if (marked.find(kilohertzMark) == std::string::npos)
     return {};
   std::vector<uint32_t> rates;
   for (uint32_t kilohertz = 0; kilohertz <= rateFieldMask / 1000; ++kilohertz) {
-    std::string arguments = line.arguments;
-    ReplaceEvery(arguments, kilohertzMark, ZeroFilledImage(kilohertz, 2));
-    const uint32_t rate = RateOf(line, arguments);
+    std::string file = marked;
+    ReplaceEvery(file, kilohertzMark, ZeroFilledImage(kilohertz, 2));
+    const uint32_t rate = line.reader.rate(file);
     // A voice is picked only at its own kilohertz.
     if (rate != 0 && rate / 1000 == kilohertz)
       rates.push_back(rate);
@@ -101,19 +115,29 @@ std::vector<uint32_t> aChannel::voiceRatesByKilohertz(const std::string &fileNam
 
 bool aChannel::voiceHoldsRate(const aModulePlan &plan, uint32_t audioFormat, const std::string &fileName) {
   const aVoiceLine line = VoiceLineOf(plan);
-  if (line.rate == nullptr)
-    return true;
   const uint32_t asked = audioFormat & rateFieldMask;
-  const uint32_t held = RateOf(line, line.arguments);
-  if (held == asked)
+  if (line.reader.rate == nullptr) {
+    // No channel makes samples at 0 Hz, with a synthesis module or without;
+    // any other rate of a synthesis module that reads its voice only when
+    // set up is checked then.
+    if (asked == 0) {
+      const std::string synthesis = SynthesisRoleOf(plan);
+      refuseRate(fileName, audioFormat, synthesis.empty() ? "(none)" : synthesis,
+                 synthesis.empty() ? "1 to " + UnsignedImage(rateFieldMask) : "other than 0");
+    }
+    return asked != 0;
+  }
+  const uint32_t held = line.reader.rate(VoiceFileOf(line, line.arguments));
+  // An unreadable voice reads as 0 Hz, which is no rate of any voice.
+  if (held != 0 && held == asked)
     return true;
   std::vector<uint32_t> rates = voiceRatesByKilohertz(fileName);
   if (rates.empty() && held != 0)
     rates.push_back(held); // one voice, whatever the rate
   // No voice at all: the module's own messages say what is missing.
-  if (rates.empty())
+  if (rates.empty() && asked != 0)
     return true;
-  refuseRate(fileName, audioFormat, line.module, RatesImage(rates));
+  refuseRate(fileName, audioFormat, line.module, rates.empty() ? "no" : RatesImage(rates));
   return false;
 }
 

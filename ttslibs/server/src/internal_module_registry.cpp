@@ -50,6 +50,6 @@ const aModuleFunctionSet* findInternalModule(const std::string& name) {
   return found == theInternalModuleRegistry.end() ? nullptr : &found->second;
 }
 
-aVoiceRateFunction findVoiceRateFunction(const std::string& name) {
-  return name == "reslpccs" ? ResLPCCSVoiceRate : nullptr;
+aVoiceRateReader findVoiceRateReader(const std::string& name) {
+  return name == "reslpccs" ? aVoiceRateReader{ResLPCCSVoiceFile, ResLPCCSInventoryRate} : aVoiceRateReader{};
 }

@@ -83,7 +83,7 @@ TEST_F(SetupFileTest, VariableLinesSetChannelVariables) {
 }
 
 TEST_F(SetupFileTest, CommentsBlankLinesAndCarriageReturnsAreSkipped) {
-  EXPECT_TRUE(load("# a comment\r\n\r\n   \t\r\n  # indented comment\r\nA = 1\r\nfrontend testpass -x\r\n"
+  EXPECT_TRUE(load("# a comment\r\n\r\n   \t\r\n\r\r\n  # indented comment\r\nA = 1\r\nfrontend testpass -x\r\n"
                    "source testpass"));
   EXPECT_EQ(variables["A"], "1");
   ASSERT_EQ(sequence.size(), 2u);
@@ -91,6 +91,17 @@ TEST_F(SetupFileTest, CommentsBlankLinesAndCarriageReturnsAreSkipped) {
   EXPECT_EQ(block(0).arguments, (std::vector<std::string>{"argv0", "-x"}));
   EXPECT_EQ(sequence.moduleAt(1)->name(), "source");
   EXPECT_EQ(sequence.moduleAt(1)->moduleId(), 1);
+  // A byte-order mark before the first line is read as nothing, before a
+  // comment, a variable or a module line alike; anywhere else it is text.
+  for (const char *first : {"# a comment", "A = 1", "frontend testpass -x"}) {
+    sequence.clear();
+    list.clear();
+    EXPECT_TRUE(load(std::string("\xef\xbb\xbf") + first + "\nsource testpass\n")) << first;
+    EXPECT_EQ(sequence.size(), first[0] == 'f' ? 2u : 1u) << first;
+    EXPECT_EQ(list.messageCount(), 0u) << first;
+  }
+  sequence.clear();
+  EXPECT_FALSE(load("source testpass\n\xef\xbb\xbf# not first\n"));
 }
 
 TEST_F(SetupFileTest, ModuleLinesCreateInternalModulesInFileOrder) {
@@ -121,13 +132,16 @@ TEST_F(SetupFileTest, RefusedLinesClearTheSequenceAndStopReading) {
       {"frontend REMOTE host h VIA tcp testpass", {46504, 46505}},
       {"frontend REMOTE HOST h via tcp testpass", {46503, 46505}},
       {"frontend REMOTE", {46504, 46505}},
-      {"name=value word", {46401, 46502, 46505}},
+      {"name=value word", {46591}},
+      {"VOICE=${QVOX_ROOT}", {46591}},
       {"frontend", {46401, 46502, 46505}},
       {"frontend testnomodule", {46402, 46502, 46505}},
       {"frontend testfail -x", {59001, 46505}},
       {"frontend testthrow", {59002, 46508}},
       {"frontend testthrow -std", {46508}},
-      {"frontend testpass ${NO_SUCH_VARIABLE}", {}},
+      {"frontend testpass ${NO_SUCH_VARIABLE}", {46581}},
+      {"frontend testpass ${OPEN", {46581}},
+      {"LOOP = ${LOOP}x", {46581}},
   };
   const int before = aTestModuleBlock::live;
   for (const aCase &c : cases) {
@@ -140,6 +154,32 @@ TEST_F(SetupFileTest, RefusedLinesClearTheSequenceAndStopReading) {
     EXPECT_EQ(sequence.size(), 0u) << c.line;
     EXPECT_EQ(aTestModuleBlock::live, before) << c.line;
     EXPECT_EQ(variables.count("AFTER"), 0u) << c.line;
+  }
+}
+
+// Each way a line's variables cannot be expanded is one numbered message
+// naming the file and the line, and the reason; no plain line is written.
+TEST_F(SetupFileTest, AVariableFaultIsNamedByFileAndLine) {
+  const struct {
+    const char *self; // the client's value of SELF
+    const char *line;
+    const char *reason;
+  } cases[] = {
+      {"x", "frontend testpass ${NEVER_SET_ANYWHERE}", "not set"},
+      {"x", "frontend testpass ${SELF", "no closing brace"},
+      {"${SELF}", "frontend testpass ${SELF}", "without end"},
+      {"a${SELF}${SELF}", "V = ${SELF}", "without end"},
+  };
+  for (const auto &c : cases) {
+    list.clear();
+    variables = {{"SELF", c.self}};
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(load(std::string("# first\n") + c.line + "\n")) << c.line;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.line;
+    ASSERT_EQ(MessageNumbers(list), std::vector<uint16_t>{46581}) << c.line;
+    const aMessage *message = FindMessage(list, 46581);
+    EXPECT_EQ(message->insertImage(2), "2") << c.line;
+    EXPECT_NE(message->insertImage(3).find(c.reason), std::string::npos) << c.line;
   }
 }
 
@@ -166,9 +206,11 @@ TEST_F(SetupFileTest, AFileThatIsNoSetupFileIsNamedNeverQuoted) {
     EXPECT_FALSE(sequence.loadChannelInitializationFile(path.c_str(), variables, true)) << c.content;
     const std::string errors = testing::internal::GetCapturedStderr();
     std::string shown = errors;
-    for (const aMessage *message = list.firstMessage(); message != nullptr; message = message->next())
+    for (const aMessage *message = list.firstMessage(); message != nullptr; message = message->next()) {
       for (unsigned i = 1; i <= 5; ++i)
         shown += message->insertImage(i) + "\n";
+      shown += list.formatMessage(*message, false) + "\n";
+    }
     EXPECT_EQ(shown.find("SECRET"), std::string::npos) << shown;
     EXPECT_NE(shown.find(std::string(c.line) + " of " + path), std::string::npos) << shown;
     EXPECT_EQ(sequence.size(), 0u);

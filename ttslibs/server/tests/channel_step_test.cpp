@@ -165,19 +165,13 @@ TEST_F(ChannelTest, PacketInTheMiddleIsFinishedBeforeARequest) {
   EXPECT_EQ(channel->processStep(), noChannelAction);
 }
 
-TEST_F(ChannelTest, ChannelWithoutModules) {
-  auto channel = open("# no modules\n");
-  ASSERT_NE(channel, nullptr);
-  channel->enqueuePacket(TextPacket(1, 1, "nobody reads this"));
-  EXPECT_EQ(channel->processStep(), noChannelAction);
-  EXPECT_EQ(streamMessages(), std::vector<uint16_t>{46303});
-  channel->pause();
-  channel->packetQueue().discardAll();
-  // Paused, it holds the request for the RESUME as any channel does.
-  channel->enqueuePacket(new aChannelGetValuePacket(1, 0, 2, "QVOX_LANGUAGE_SUBDIR"));
-  EXPECT_EQ(channel->processStep(), noChannelAction);
-  EXPECT_EQ(channel->packetQueue().size(), 1u);
-  EXPECT_EQ(streamMessages(), std::vector<uint16_t>{});
+TEST_F(ChannelTest, AFileWithoutModuleLinesIsRefusedByName) {
+  // Opened, such a channel would take texts and never end one.
+  for (const char *content : {"", "\n", " \t \n\n", "# no modules\n", "\r", "# c\r\n\r\n", "\xef\xbb\xbf# c\n",
+                              "VOICE = x\n# c\n"}) {
+    EXPECT_EQ(open(content), nullptr) << content;
+    EXPECT_EQ(serverMessages(), std::vector<uint16_t>{46521}) << content;
+  }
 }
 
 TEST_F(ChannelTest, InLineChannelsTakeTurnsInTheServerLoop) {

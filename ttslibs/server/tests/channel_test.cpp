@@ -26,7 +26,7 @@ TEST_F(ChannelTest, OpenSetsTheChannelVariables) {
     options.voice.genderCode = c.gender;
     options.audioFormat = 0x12100000 + c.rate;
     options.emailSupport = c.email;
-    auto channel = open("# nothing but a comment\n", options);
+    auto channel = open("source testpass\n", options);
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ(channel->variables()["QVOX_LANGUAGE_SUBDIR"], c.languageText);
     EXPECT_EQ(channel->variables()["QVOX_GENDER_SUFFIX"], c.genderText);

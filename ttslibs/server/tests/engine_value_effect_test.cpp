@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKindOnBothModels, EngineValueEffectTest,
                          });
 
 // A value no module on the channel owns is checked by the channel: on a
-// channel of the synthesis module alone a Pitch, on one of the front end
+// channel of the wave synthesizer without a front end a Pitch, on one of the front end
 // alone an audio format word.
 class EngineUnownedValueTest : public anEnglishVoiceTest {};
 
@@ -268,7 +268,9 @@ TEST_P(EngineUnownedValueTest, TheChannelChecksWhatNoModuleOwns) {
   const uint8_t model = GetParam();
   const std::string folder = ::testing::TempDir() + "unowned_values_" + std::to_string(model);
   ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-  std::ofstream(folder + "/wave.chn") << "wavesynt wavesynt\n";
+  // The tree-file source module before it: the wave synthesizer alone is no
+  // chain that speaks a text, and its OPEN is refused.
+  std::ofstream(folder + "/wave.chn") << "source source\nwavesynt wavesynt\n";
   {
     // The English front end's line of the English set-up file.
     std::ifstream english(DefaultVoiceSetupFolder() + "/xengusg.16m.chn");

@@ -36,7 +36,9 @@ TEST_P(EngineValueOwnersTest, PitchAndVolumeAreRefusedByTheModulesThatOwnThem) {
   const uint8_t model = GetParam();
   const std::string folder = ::testing::TempDir() + "wavesynt_channel_" + std::to_string(model);
   ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-  std::ofstream(folder + "/wave.chn") << "wavesynt wavesynt\n";
+  // The tree-file source module before it: the wave synthesizer alone is no
+  // chain that speaks a text, and its OPEN is refused.
+  std::ofstream(folder + "/wave.chn") << "source source\nwavesynt wavesynt\n";
   aListeningClient client;
   ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, model)}, {2, OpenPackage(2, folder + "/wave.chn", model)}}));
   const struct {

@@ -19,7 +19,9 @@ class aWaveSyntChannelTest : public ChannelTest {
   // Opens a channel from the set-up text, queues one frames packet and
   // runs the channel; the wave packet that carries samples, or null.
   std::unique_ptr<aWaveSyntPacket> playThrough(const std::string& setup) {
-    auto channel = open(setup);
+    // A pass-through test module before it: the wave synthesizer alone is
+    // no chain that speaks a text, and its OPEN is refused.
+    auto channel = open("before testpass\n" + setup);
     if (channel == nullptr) return nullptr;
     const std::string frameStream = aFrameStreamBuilder()
                                         .opening()

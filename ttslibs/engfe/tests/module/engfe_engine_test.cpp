@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chanpack/wave_synt_packet.h"
 #include "module/engfe_test_support.h"
 #include "tts_test_client.h"
 
@@ -51,9 +52,10 @@ TEST_F(EnglishFrontEndEngineTest, TextGivesATreeNotificationAndTheEndOfSpeech) {
   EXPECT_EQ(opened.resultCode(), 0);
   EXPECT_EQ(opened.openChannelId(), 1);
   engine.send(TextPackage(1, "Hello world.", 30));
-  // Open notify, two notifications and the tree: no module follows the
-  // front end, so its tree goes to the client.
-  ASSERT_TRUE(engine.waitForPackages(4));
+  // Open notify, two notifications, the tree and the end of speech: no
+  // module follows the front end, so its tree goes to the client, and the
+  // text ends with no samples.
+  ASSERT_TRUE(engine.waitForPackages(5));
   aTTSRunResult result;
   const auto replies = finish(engine, result);
   ASSERT_GE(replies.size(), 4u);
@@ -64,7 +66,13 @@ TEST_F(EnglishFrontEndEngineTest, TextGivesATreeNotificationAndTheEndOfSpeech) {
   ASSERT_EQ(tree->data.size(), 8u);
   EXPECT_EQ(GetU32(tree->data.data()), 0u);
   EXPECT_EQ(GetU32(tree->data.data() + 4), 12u);
-  EXPECT_EQ(replies.back().type(), channelSpeechTreePacketType);
+  ASSERT_GE(replies.size(), 5u);
+  EXPECT_EQ(replies[replies.size() - 2].type(), channelSpeechTreePacketType);
+  const aDecodedPackage& end = replies.back();
+  EXPECT_EQ(end.type(), waveSyntPacketType);
+  EXPECT_EQ(end.referenceId(), 30);
+  EXPECT_TRUE(end.data.empty());
+  EXPECT_NE(GetU16(end.body.data() + 8) & endOfSpeechBoundary, 0);
 }
 
 TEST_F(EnglishFrontEndEngineTest, ASetUpLineWithoutDataDirectoryIsRefused) {

@@ -5,6 +5,7 @@
 // block of one channel.
 
 #include <cstdint>
+#include <string>
 
 #include "chanpack/module_contract.h"
 
@@ -25,6 +26,10 @@ anEngineControlPacket* ResLPCCSControl(aModuleParameterBlock* block, anEngineCon
 // header without setting the module up; 0 when it cannot be read. A channel
 // asks it before its set-up file's modules load.
 uint32_t ResLPCCSVoiceRate(int32_t argumentCount, char** arguments);
+// Its two halves: the inventory the arguments name (empty for none), and
+// the rate in an inventory's header (0 when it cannot be read).
+std::string ResLPCCSVoiceFile(int32_t argumentCount, char** arguments);
+uint32_t ResLPCCSInventoryRate(const std::string& inventory);
 
 // The client's bookmark mask (bit n for element type 1 shl n) as the
 // block's 19 kinds, and back: kinds 0 to 2 are bits 0 to 2, kinds 3 to 18

@@ -308,6 +308,7 @@ private:
   // The output of a step a PAUSE met, sent at the RESUME before anything
   // else of the speech; written under the channel's lock.
   std::unique_ptr<aPacket> heldOutputField;
+  bool heldEndField = false; // the held tree ends its text: an end follows it
   aLockable lockField;
   std::atomic<uint16_t> referenceIdField{0};
   std::string nameField;

@@ -37,9 +37,11 @@ bool lookupVariable(const std::string &name, std::string &value, const aChannelV
 // "}", one that is not found or empty, or references that never end. Given
 // where the text comes from ("line 3 of x.chn"), that line names the place
 // and quotes nothing of the text: a file that is no set-up file stays unread.
+// Given a fault text, the reason goes there instead of the line (the set-up
+// file loader's numbered message says it).
 bool expandVariables(std::string &text, const aChannelVariables &variables);
 bool expandVariables(std::string &text, const aChannelVariables &variables, const aChannelVariables &defaults,
-                     const std::string &where = std::string());
+                     const std::string &where = std::string(), std::string *fault = nullptr);
 
 // The default module folder of a role ("qinton" for "intonation", "mldur"
 // for "duration", the role itself for the other ten); empty for a name that

@@ -22,10 +22,14 @@ void registerInternalModules();
 // null: a module that is not built into the engine is simply not found.
 const aModuleFunctionSet* findInternalModule(const std::string& name);
 
-// What the synthesis module of this name would read as its voice's
-// sampling rate from these arguments, without being set up: 0 when the
-// voice cannot be read. Null for a module that names no voice rate.
-using aVoiceRateFunction = uint32_t (*)(int32_t argumentCount, char** arguments);
-aVoiceRateFunction findVoiceRateFunction(const std::string& name);
+// How the synthesis module of this name finds its voice's sampling rate
+// without being set up: the voice file its arguments name (empty for none),
+// and the rate in that file's header (0 when it cannot be read). Null
+// functions for a module that names no voice rate.
+struct aVoiceRateReader {
+  std::string (*voiceFile)(int32_t argumentCount, char** arguments) = nullptr;
+  uint32_t (*rate)(const std::string& voiceFile) = nullptr;
+};
+aVoiceRateReader findVoiceRateReader(const std::string& name);
 
 #endif

@@ -1,0 +1,253 @@
+// One rule for every OPEN, over the engine process on both models: it is
+// refused with a numbered message naming its set-up file, before any module
+// is set up (no module's Fatal Error), or it opens a channel on which every
+// request is answered and every text ends exactly once. The files are drawn
+// from the set-up file's grammar with a fixed seed (setup_file_draws.h) and
+// each opened at its voice's rate, at 0 and at 22,050 Hz; what a draw must
+// do is known from how it was drawn, not from the engine's check.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "listening_client.h"
+#include "setup_file_draws.h"
+
+namespace {
+
+struct anOpenCase {
+  std::string file;
+  aDraw draw;
+  unsigned rate;
+  bool opens;
+  bool rateRefused;
+};
+
+// A 32-bit word's four bytes in either order.
+std::string Word32(uint32_t value, bool bigEndian) {
+  std::string bytes(4, '\0');
+  for (size_t b = 0; b < 4; ++b)
+    bytes[bigEndian ? 3 - b : b] = static_cast<char>((value >> (8 * b)) & 0xFF);
+  return bytes;
+}
+
+class EngineOpenRuleTest : public ::testing::TestWithParam<uint8_t> {};
+
+TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
+  const uint8_t model = GetParam();
+  if (!HasDefaultVoiceData() || !HasItalianVoiceData())
+    GTEST_SKIP() << "the build generated no voice data";
+  const std::string folder = "/tmp/open-rule-" + std::to_string(getpid()) + "-" + std::to_string(model);
+  std::filesystem::create_directories(folder);
+  struct aRemover {
+    std::string path;
+    ~aRemover() { std::filesystem::remove_all(path); }
+  } remover{folder};
+
+  // A fixed seed, CI's; TTS_TEST_SEED draws others.
+  const char *seedText = std::getenv("TTS_TEST_SEED");
+  const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 143;
+  aSetupDrawer drawer(seed + model);
+  std::vector<anOpenCase> cases;
+  const unsigned englishRates[] = {8000, 11025, 16000};
+  // Drawn files; each stage of each language in a chain of the other; and
+  // whatever the seed, chains that speak: whole, and stopping before their
+  // unit selection.
+  const int drawn = 48, mixed = drawn + 2 * stageCount;
+  for (int i = 0; i < mixed + 4; ++i) {
+    drawer.englishRate = englishRates[i % 3];
+    const aDraw d = i < drawn   ? drawer.draw()
+                    : i < mixed ? drawer.draw(5, (i - drawn) / stageCount, (i - drawn) % stageCount)
+                                : drawer.draw(i - mixed < 2 ? 0 : 1, (i - mixed) % 2, (i - mixed) % 3);
+    const std::string file = folder + "/drawn" + std::to_string(i) + ".chn";
+    std::ofstream(file, std::ios::binary) << d.content;
+    for (const unsigned rate : {d.synthesisLine ? d.voiceRate : 16000u, 0u, 22050u}) {
+      const bool rateRefused = d.planned && (rate == 0 || (d.synthesisLine && rate != d.voiceRate));
+      cases.push_back({file, d, rate, d.speaks && !rateRefused, rateRefused});
+    }
+  }
+  // Rows the early check must not let through: an Italian file whose front
+  // end would fail if set up, and a voice whose header is in the other byte
+  // order, each at rates its voice does not hold; and a synthesizer that
+  // reads its voice only when set up, held to its rate then.
+  const auto refusedRow = [&](const std::string &name, const std::vector<std::string> &lines, unsigned voiceRate,
+                              const std::string &what, std::initializer_list<unsigned> rates) {
+    std::string content;
+    for (const std::string &line : lines)
+      content += line + "\n";
+    const std::string file = folder + "/" + name + ".chn";
+    std::ofstream(file) << content;
+    const aDraw d{content, false, true, true, voiceRate, what};
+    for (const unsigned rate : rates)
+      cases.push_back({file, d, rate, false, true});
+  };
+  std::vector<std::string> italian = ShippedLines("xitaits.16m.chn");
+  italian[frontEnd] = "frontend fslmlfrend -italian -malevoice -dd /nonexistent/itaits";
+  refusedRow("brokenfront", italian, 16000, "Italian, a front end that would fail", {0, 8000, 22050});
+
+  // The count and rate words big-endian, at the voice's own rate and at one
+  // (65536 Hz) whose rate word alone would pass for 256 Hz read the other way.
+  for (const uint32_t rate : {16000u, 65536u}) {
+    const std::string inventory = folder + "/swapped" + std::to_string(rate) + ".inv";
+    std::ofstream(inventory, std::ios::binary) << Word32(1000, true) << Word32(rate, true);
+    italian = ShippedLines("xitaits.16m.chn");
+    italian[synthesis] = "reslpccs reslpccs -gain 0.4 -i " + inventory;
+    refusedRow("swapped" + std::to_string(rate), italian, rate, "Italian, its inventory in the other byte order",
+               {0, 22050});
+  }
+
+  // The concatenative synthesizer's inventory: a header alone, its units
+  // picked from the English voice's index under the same name.
+  const std::string voice = std::string(TTS_BINARY_DIR) + "/data/voices/kal16usenm";
+  std::filesystem::create_symlink(voice + ".ndx", folder + "/cat.ndx");
+  std::filesystem::create_symlink(voice + ".ctx", folder + "/cat.ctx");
+  std::ofstream(folder + "/cat.inv", std::ios::binary) << Word32(16000, false) << Word32(0, false)
+                                                       << std::string("01.00\0\0\0", 8);
+  std::vector<std::string> english = ShippedLines("xengusg.16m.chn");
+  english[selection] =
+      "getaie getaie -i " + folder + "/cat.ndx -c " + folder + "/cat.ctx -s ${QVOX_DATADIR_engusg}/kal16usenm.rules";
+  english[synthesis] = "catsynth catsynth -i " + folder + "/cat.inv";
+  refusedRow("catsynth", english, 16000, "English, the concatenative synthesizer's voice", {0, 8000, 22050});
+
+  aListeningClient client;
+  std::map<uint16_t, uint16_t> results;
+  const auto hear = [&] {
+    client.engine().collectFor(std::chrono::milliseconds(2));
+    for (const aDecodedPackage &package : DecodePackages(client.engine().takeWholePackages())) {
+      client.record.heard(package);
+      if (package.type() == channelOpenNotifyPacketType)
+        results[package.referenceId()] = package.resultCode();
+    }
+  };
+  const auto until = [&](auto done) {
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120); !done();)
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
+      else
+        hear();
+    return true;
+  };
+  aPackageBytes opens;
+  for (size_t i = 0; i < cases.size(); ++i)
+    Append(opens, OpenRequestPackage(aChannelOpenPacket(0, 0, static_cast<uint16_t>(100 + i), 4,
+                                                        Linear16Format(cases[i].rate), model, 2, 0,
+                                                        aSpeakerParameterBlock(), cases[i].file.c_str())));
+  client.send(opens);
+  ASSERT_TRUE(until([&] { return results.size() == cases.size(); })) << ModelName(model) << ": OPENs unanswered";
+
+  // Every channel that opened: a text, a value, a transcription, PAUSE,
+  // RESUME and a second text; then a DISCARDSPEECH and its CLOSE.
+  const auto id = [](size_t i, int k) { return static_cast<uint16_t>(1000 + 10 * i + k); };
+  std::vector<size_t> opened;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string at = std::string(ModelName(model)) + ", " + cases[i].draw.what + ", " +
+                           std::to_string(cases[i].rate) + " Hz:\n" + cases[i].draw.content;
+    EXPECT_EQ(results[static_cast<uint16_t>(100 + i)], cases[i].opens ? 0 : 1) << at;
+    if (client.record.opened.count(static_cast<uint16_t>(100 + i)) == 0)
+      continue;
+    opened.push_back(i);
+    const uint16_t channel = client.record.opened.at(static_cast<uint16_t>(100 + i));
+    client.send(Concatenate({TextPackage(channel, "Good day.", id(i, 0)), GetValuePackage(channel, id(i, 1), "QVOX_LANGUAGE_SUBDIR"),
+                             GetTranscriptionPackage(channel, id(i, 2), "Hello."),
+                             CommandPackage(channel, pauseCommandId), CommandPackage(channel, resumeCommandId),
+                             TextPackage(channel, "Thank you.", id(i, 3))}));
+  }
+  const auto answered = [&] {
+    for (const size_t i : opened)
+      if (!client.record.ended(id(i, 0)) || !client.record.ended(id(i, 3)) ||
+          client.record.replies.count(id(i, 1)) == 0 || client.record.replies.count(id(i, 2)) == 0)
+        return false;
+    return true;
+  };
+  EXPECT_TRUE(until(answered)) << ModelName(model) << ": a request on an opened channel unanswered";
+  for (const size_t i : opened) {
+    const uint16_t channel = client.record.opened.at(static_cast<uint16_t>(100 + i));
+    client.send(Concatenate({CommandPackage(channel, discardSpeechCommandId), CommandPackage(channel, closeCommandId)}));
+  }
+  hear();
+  const aTTSRunResult result = client.exit();
+  const std::string said = OneLineMessages(result.errors);
+
+  size_t rateRefusals = 0, chainRefusals = 0;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const anOpenCase &c = cases[i];
+    const std::string at = std::string(ModelName(model)) + ", " + c.draw.what + ", " + std::to_string(c.rate) +
+                           " Hz:\n" + c.draw.content;
+    if (c.opens) {
+      for (int k : {0, 3})
+        EXPECT_EQ(client.record.endsByText[id(i, k)], 1u) << at << "text " << k << ": ends";
+      for (int k : {1, 2})
+        EXPECT_EQ(client.record.replies[id(i, k)].size(), 1u) << at << "request " << k << ": replies";
+      continue;
+    }
+    (c.rateRefused ? rateRefusals : chainRefusals) += 1;
+    const std::string named = c.rateRefused ? "open failed for " + c.file + ". Audio format " +
+                                                  std::to_string(Linear16Format(c.rate)) + " asks for " +
+                                                  std::to_string(c.rate) + " Hz"
+                                            : c.file;
+    EXPECT_NE(said.find(named), std::string::npos) << at << "no message names \"" << named << "\"";
+    // The rate read from the header, in its own byte order, before or
+    // after set-up.
+    if (c.draw.what.find("byte order") != std::string::npos) {
+      EXPECT_NE(said.find(named + "; the synthesis module reslpccs makes " + std::to_string(c.draw.voiceRate) + " Hz"),
+                std::string::npos)
+          << at;
+    }
+    if (c.draw.what.find("concatenative") != std::string::npos) {
+      EXPECT_NE(said.find(named + "; the synthesis module catsynth makes " +
+                          std::string(c.rate == 0 ? "other than 0" : "16000") + " Hz"),
+                std::string::npos)
+          << at;
+    }
+  }
+  // Each message by the files it names: a refused file only by the messages
+  // of its kind, an opened one by none.
+  std::map<std::string, std::set<std::string>> numbersByFile;
+  for (size_t at = said.find("[TTS"); at != std::string::npos;) {
+    const size_t next = said.find("[TTS", at + 4);
+    const std::string message = said.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    for (const anOpenCase &c : cases)
+      for (const char after : {' ', '.', ':'})
+        if (message.find(c.file + after) != std::string::npos)
+          numbersByFile[c.file].insert(message.substr(4, 5));
+    at = next;
+  }
+  for (const anOpenCase &c : cases) {
+    std::set<std::string> numbers = numbersByFile[c.file];
+    numbers.erase("46147");
+    const std::string at = std::string(ModelName(model)) + ", " + c.draw.what + ":\n" + c.draw.content;
+    if (c.draw.speaks || !c.draw.refusals.empty()) {
+      for (const std::string &number : numbers)
+        EXPECT_EQ(c.draw.refusals.count(number), 1u) << at << "refused by " << number;
+    }
+    if (!c.opens && !c.rateRefused && !c.draw.refusals.empty()) {
+      EXPECT_FALSE(numbers.empty()) << at << "refused by no message of its kind";
+    }
+  }
+  // The draws reach both sides of the rule, chains that speak too.
+  EXPECT_GE(opened.size(), 6u) << ModelName(model);
+  EXPECT_GE(chainRefusals, 6u) << ModelName(model);
+  size_t setupMessages = 0;
+  for (const char *number : {"[TTS46521]", "[TTS46531]", "[TTS46541]", "[TTS46551]", "[TTS46561]", "[TTS46571]",
+                             "[TTS46581]", "[TTS46591]"})
+    setupMessages += CountOccurrences(result.errors, number);
+  // One message for each refused OPEN, and no module set up said anything.
+  EXPECT_EQ(CountOccurrences(result.errors, "[TTS46147]"), rateRefusals) << said.substr(0, 6000);
+  EXPECT_EQ(setupMessages, chainRefusals) << said.substr(0, 6000);
+  for (const char *unwanted : {"Fatal", "not found in", "Variable "})
+    EXPECT_EQ(said.find(unwanted), std::string::npos) << ModelName(model) << ": \"" << unwanted << "\"\n"
+                                                      << said.substr(0, 6000);
+  EXPECT_EQ(result.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineOpenRuleTest, ::testing::Values(uint8_t(1), ownThreadModel),
+                         [](const auto &info) { return std::string(info.param == ownThreadModel ? "threaded" : "inline"); });
+
+} // namespace

@@ -1,0 +1,194 @@
+#pragma once
+// Channel set-up files drawn from the set-up file's grammar, from the lines
+// of the shipped files: subsets, orders and repeats of their module lines,
+// unknown modules and the lines of the other language, LOCAL and REMOTE
+// synthesis lines, variables used before they are set, no module line at
+// all, with blank, whitespace and comment lines, CR and CRLF line ends and
+// a leading byte-order mark. Each draw says, from how it was drawn, whether its chain
+// speaks and which messages may refuse it.
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "default_voice_client.h"
+
+enum aStage { frontEnd, durations, intonation, selection, synthesis, stageCount };
+
+// The module lines of a shipped set-up file by stage, its own variables
+// (the voice, the e-mail data) written out (the English voice still by the
+// kilohertz, as the shipped file names it); the e-mail preprocessor's line
+// last.
+std::vector<std::string> ShippedLines(const std::string &file) {
+  std::ifstream in(DefaultVoiceSetupFolder() + "/" + file);
+  std::map<std::string, std::string> variables;
+  std::vector<std::string> lines(stageCount + 1);
+  const char *roles[] = {"frontend ", "duration ", "intonation ", "getaie ", "reslpccs ", "emupp "};
+  for (std::string line; std::getline(in, line);) {
+    for (const auto &[name, value] : variables)
+      for (size_t at = line.find("${" + name + "}"); at != std::string::npos; at = line.find("${" + name + "}"))
+        line.replace(at, name.size() + 3, value);
+    if (const size_t equals = line.find(" = "); equals != std::string::npos && line[0] != '#')
+      variables[line.substr(0, equals)] = line.substr(equals + 3);
+    for (int s = 0; s <= stageCount; ++s)
+      if (line.rfind(roles[s], 0) == 0)
+        lines[s] = line;
+  }
+  return lines;
+}
+
+struct aDraw {
+  std::string content;
+  bool speaks = false;     // a chain that opens
+  bool planned = true;     // its lines read (no variable fault)
+  bool synthesisLine = false;
+  unsigned voiceRate = 0;  // the rate its synthesis line's voice holds
+  std::string what;        // how it was drawn
+  std::set<std::string> refusals = {}; // the messages that may refuse it
+};
+
+class aSetupDrawer {
+public:
+  explicit aSetupDrawer(unsigned seed) : random(seed) {
+    lines[0] = ShippedLines("xengusg.16me.chn");
+    lines[1] = ShippedLines("xitaits.16m.chn");
+  }
+
+  // A file of a kind drawn, or of the kind asked for: then in the language
+  // and with the stage of the other language (kind 5) or the stages (kind
+  // 1) asked for.
+  aDraw draw(int kind = -1, int language = -1, int mixed = -1) {
+    aDraw d;
+    if (kind < 0)
+      kind = static_cast<int>(pick(12));
+    if (language < 0)
+      language = static_cast<int>(pick(2));
+    const int other = 1 - language;
+    std::vector<std::string> body;
+    std::vector<int> stages = {frontEnd, durations, intonation, selection, synthesis};
+    d.what = std::string(language == 0 ? "English" : "Italian") + ", kind " + std::to_string(kind);
+    d.speaks = true;
+    const std::map<int, std::set<std::string>> refusals = {
+        {1, {"46551"}}, {2, {"46521", "46551"}}, {3, {"46541", "46551"}}, {4, {"46541"}}, {5, {"46561", "46571"}},
+        {6, {"46531"}}, {7, {"46531"}}, {8, {"46581"}}, {9, {"46521"}}, {10, {"46541"}}, {11, {"46551"}}};
+    if (const auto found = refusals.find(kind); found != refusals.end())
+      d.refusals = found->second;
+    switch (kind) {
+    case 0: // the whole chain, intonation maybe left out
+      if (pick(3) == 0)
+        stages.erase(stages.begin() + intonation);
+      break;
+    case 1: { // a chain that stops before its synthesis
+      // Stopping after the unit selection is refused: its units are for a
+      // synthesis.
+      const std::vector<std::vector<int>> prefixes = {
+          {frontEnd}, {frontEnd, durations}, {frontEnd, durations, intonation},
+          {frontEnd, durations, selection}, {frontEnd, durations, intonation, selection}};
+      const size_t p = mixed >= 0 ? static_cast<size_t>(mixed) : pick(prefixes.size());
+      stages = prefixes[p];
+      d.speaks = p < 3;
+      break;
+    }
+    case 2: { // any subset, in order
+      std::vector<int> kept;
+      for (int s : stages)
+        if (pick(2) == 0)
+          kept.push_back(s);
+      stages = kept;
+      const auto has = [&](int s) { return std::find(kept.begin(), kept.end(), s) != kept.end(); };
+      const bool front = has(frontEnd), stepsNeedDurations = (has(intonation) || has(selection)) && !has(durations);
+      d.speaks = front && !stepsNeedDurations && has(synthesis) == has(selection);
+      break;
+    }
+    case 3: { // two neighbours swapped
+      const size_t at = pick(stages.size() - 1);
+      std::swap(stages[at], stages[at + 1]);
+      d.speaks = false;
+      break;
+    }
+    case 4: { // a stage twice
+      const size_t at = pick(stages.size());
+      stages.insert(stages.begin() + static_cast<long>(at), stages[at]);
+      d.speaks = false;
+      break;
+    }
+    default:
+      break;
+    }
+    for (int s : stages)
+      body.push_back(lines[language][s]);
+    switch (kind) {
+    case 5: { // a stage's line of the other language
+      const size_t at = mixed >= 0 ? static_cast<size_t>(mixed) : pick(body.size());
+      body[at] = lines[other][stages[at]];
+      d.what += ", the other language's " + std::to_string(stages[at]);
+      d.speaks = false;
+      break;
+    }
+    case 10: // the e-mail preprocessor after the front end
+      body.insert(body.begin() + 1, lines[0][stageCount]);
+      d.speaks = false;
+      break;
+    case 11: // the e-mail preprocessor alone
+      body = {lines[0][stageCount]};
+      d.speaks = false;
+      break;
+    case 6: // a module no engine has
+      body.insert(body.begin() + static_cast<long>(pick(body.size() + 1)), "frontend nosuchmodule -x");
+      d.speaks = false;
+      break;
+    case 7: // a LOCAL or REMOTE synthesis line, which no engine makes
+      body.back().replace(0, std::string("reslpccs reslpccs").size(),
+                          pick(2) == 0 ? "reslpccs LOCAL reslpccs" : "reslpccs REMOTE HOST me@host:99 VIA tcp reslpccs");
+      d.speaks = false;
+      break;
+    case 8: // a variable used before it is set
+      body.insert(body.begin() + static_cast<long>(pick(body.size())), "LATER = ${LATE_143}");
+      body.push_back("LATE_143 = 1");
+      d.speaks = false;
+      d.planned = false;
+      break;
+    case 9: // no module line at all
+      body.clear();
+      d.speaks = false;
+      break;
+    default:
+      break;
+    }
+    // The e-mail preprocessor before an English chain changes nothing.
+    if (language == 0 && kind != 9 && kind < 10 && pick(3) == 0) {
+      body.insert(body.begin(), lines[0][stageCount]);
+      d.what += ", e-mail";
+    }
+    for (const std::string &line : body)
+      if (line.rfind("reslpccs ", 0) == 0) {
+        d.synthesisLine = true;
+        d.voiceRate = line.find("kal${") != std::string::npos ? englishRate : 16000;
+        break;
+      }
+    // The forms: line ends, blank, whitespace and comment lines, a mark.
+    const std::string end = pick(2) == 0 ? "\n" : "\r\n";
+    if (pick(4) == 0)
+      d.content += "\xef\xbb\xbf";
+    const char *fillers[] = {"", " \t ", "# a comment", "\r"};
+    for (const std::string &line : body) {
+      if (pick(3) == 0)
+        d.content += fillers[pick(4)] + end;
+      d.content += line + end;
+    }
+    if (body.empty())
+      d.content += fillers[pick(4)] + end;
+    return d;
+  }
+
+  unsigned englishRate = 16000;
+
+private:
+  size_t pick(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); }
+  std::mt19937 random;
+  std::vector<std::string> lines[2];
+};
