@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "cppbase/data_file.h"
 #include "fsm/cfsmrind.h"
 #include "mldurcom/resource_holder.h"
 
@@ -26,7 +27,7 @@ bool SharedResourceName(const aString& fileName, aString& name) {
   const std::string canonical =
       path.empty() ? std::string() : std::filesystem::weakly_canonical(path, error).string();
   if (canonical.empty() || error) return false;
-  name = aString(canonical.c_str());
+  name = WithDataFileIdentity(aString(canonical.c_str()), fileName);
   return true;
 }
 

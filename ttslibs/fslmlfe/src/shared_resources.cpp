@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
@@ -113,7 +114,7 @@ void anFSLMLFESharedResources::releaseResource(uint32_t Index) {
 template <typename T, typename Build>
 T* anFSLMLFESharedResources::load(const anFSLMLFEResourceKind& Kind, const aString& Path, Build build) {
   const bool trace = frontEndField.debugFlag(Kind.traceMember);
-  const uint32_t index = nextResource(aString(Kind.type), Path);
+  const uint32_t index = nextResource(aString(Kind.type), WithDataFileIdentity(Path, Path));
   aReadOnlySharedResource& handle = handlesField[index];
   bool built = false;
   void* object = nullptr;

@@ -9,6 +9,7 @@
 #include "common/tree/phrases.h"
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"
+#include "cppbase/data_file.h"
 #include "cppbase/paths.h"
 #include "mldurcom/resource_holder.h"
 
@@ -48,6 +49,7 @@ bool anMLDurationInformationResource::bind(const aString &InformationPath) {
     resourceNameField = aString();
     return false;
   }
+  resourceNameField = WithDataFileIdentity(resourceNameField, InformationPath);
   struct aBuild {
     const aString &path;
   } build{pathField};
