@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chanpack/language_codes.h"
+#include "chanpack/module_contract.h"
 #include "cppbase/images.h"
 #include "cppbase/text_functions.h"
 #include "oslayer/regular_file.h"
@@ -105,7 +106,8 @@ bool aChannel::voiceHoldsRate(const aModulePlan &plan, uint32_t audioFormat, con
     return true;
   const uint32_t asked = audioFormat & rateFieldMask;
   const uint32_t held = RateOf(line, line.arguments);
-  if (held == asked)
+  // A broken voice is named by the module's set-up, not taken for a rate.
+  if (held == asked || held == brokenVoiceRate)
     return true;
   std::vector<uint32_t> rates = voiceRatesByKilohertz(fileName);
   if (rates.empty() && held != 0)

@@ -43,18 +43,28 @@ struct aVoiceData {
 // file, which is damaged; and a set-up file naming it.
 class aDamagedCopy {
 public:
-  aDamagedCopy(const fs::path &Root, const aVoiceData &Data) : root(Root) {
+  // With Email, the chain reads e-mail first, the preprocessor's data
+  // linked as well.
+  aDamagedCopy(const fs::path &Root, const aVoiceData &Data, bool Email = false) : root(Root) {
     link(Data.kit, root / "kit");
     link(Data.voices, root / "voices");
     link(Data.source, root / "source");
     link(Data.source + "/intonation", root / "source/intonation");
-    std::ofstream(root.string() + ".chn")
-        << "frontend vezudeza -americanenglish -dd " << (root / "kit").string() << "\nduration dur\n"
+    std::ofstream setup(root.string() + ".chn");
+    if (Email) {
+      for (const char *folder : {"", "/rules", "/dict"}) link(Data.kit + "/emupp" + folder, root / ("emupp" + std::string(folder)));
+      setup << "emupp emupp -americanenglish -fsmbase " << (root / "emupp/rules").string() << " -dictdir "
+            << (root / "emupp/dict").string() << " -params " << (root / "emupp/params.txt").string() << "\n";
+    }
+    setup << "frontend vezudeza -americanenglish -dd " << (root / "kit").string() << "\nduration dur\n"
         << "intonation intonation -directory " << (root / "source/intonation").string() << " -parameters "
         << (root / "source/intonation/nnparams").string() << "\n"
         << "getaie getaie -i " << (root / "voices/kal16usenm.ndx").string() << " -c "
         << (root / "voices/kal16usenm.ctx").string() << " -s " << (root / "source/kal16usenm.rules").string() << "\n"
-        << "reslpccs reslpccs -i " << (root / "voices/kal16usenm.inv").string() << " -audioformat 303054464\n";
+        // The inventory picked by the rate, as the shipped files pick it: a
+        // broken one beside the other rates' whole ones is named as broken.
+        << "reslpccs reslpccs -i " << (root / "voices/kal${QVOX_FREQUENCY_SUFFIX}usenm.inv").string()
+        << " -audioformat 303054464\n";
   }
 
   // The linked files the channel reads, relative to the copy's root: the
@@ -66,7 +76,7 @@ public:
       if (!entry.is_symlink()) continue;
       const fs::path relative = entry.path().lexically_relative(root);
       const std::string folder = relative.parent_path().string(), name = relative.filename().string();
-      const bool read = name.find(".NOTICE") == std::string::npos &&
+      const bool read = name.find(".NOTICE") == std::string::npos && folder.rfind("emupp", 0) != 0 &&
                         (folder == "kit" ? name != "kal16usenm.rules"
                          : folder == "source" ? name == "kal16usenm.rules"
                          : folder == "voices" ? name.rfind("kal16usenm.", 0) == 0
@@ -245,6 +255,81 @@ TEST(EngineOutOfDescriptorsTest, EachLimitIsSaidWithTheSystemsReasonAndNoFileIsC
     opened = opened || thisOpened;
   }
   EXPECT_TRUE(opened) << "the channel never opened";
+}
+
+// The e-mail preprocessor's data files, each replaced by a pipe no one
+// writes: the open is refused at once, naming the pipe, and the engine
+// still ends at an EXIT. Before, the open waited for a writer for ever and
+// held the whole engine.
+TEST(EngineEmailDataTest, APipeInPlaceOfAnyOfItsFilesIsRefusedByNameAtOnce) {
+  if (!HasDefaultVoiceData()) GTEST_SKIP() << "the build generated no voice data";
+  aSetupFolder setup("emailpipes");
+  const aVoiceData data;
+  aTTSProcess engine({"-dir", setup.path()});
+  std::vector<aDecodedPackage> replies;
+  uint16_t packetId = 10;
+  for (const char *file : {"emupp/params.txt", "emupp/dict/xengusg.country.dat", "emupp/rules/lengusg.www.rfs"}) {
+    const aDamagedCopy copy(fs::path(setup.path()) / ("e" + std::to_string(packetId)), data, true);
+    const std::string damaged = copy.damage(file, pipe);
+    const size_t errorsBefore = engine.soFar().errors.size();
+    ASSERT_TRUE(engine.send(OpenAtVoiceRate(++packetId, copy.setupFile())));
+    const aDecodedPackage *reply = WaitForReply(engine, packetId, replies, 60s);
+    ASSERT_NE(reply, nullptr) << file << ": the open was not answered";
+    EXPECT_NE(reply->resultCode(), 0) << file;
+    engine.waitForErrorText("aModuleSequence::", 10s, errorsBefore);
+    const std::string message = engine.soFar().errors.substr(errorsBefore);
+    EXPECT_NE(message.find("[TTS15106]"), std::string::npos) << file << ": not refused as a pipe\n" << message;
+    EXPECT_NE(message.find(damaged), std::string::npos) << file << ": the message does not name the file\n" << message;
+  }
+  engine.send(CommandPackage(0, exitCommandId));
+  const aTTSRunResult result = engine.finish(false, 10s);
+  EXPECT_FALSE(result.timedOut) << "the EXIT was not answered";
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+}
+
+// Data shared by file name for the engine's life let a file replaced on
+// disk go unseen: a cut context file put in place of the whole one must
+// refuse the next open, and the whole one put back must open again, on one
+// engine; the channel opened before keeps what it read.
+TEST(EngineReplacedDataTest, AFileReplacedOnDiskIsReadAnewByTheNextOpen) {
+  if (!HasDefaultVoiceData()) GTEST_SKIP() << "the build generated no voice data";
+  aSetupFolder setup("replaced");
+  const aDamagedCopy copy(fs::path(setup.path()) / "r", aVoiceData());
+  const fs::path context = fs::path(setup.path()) / "r/voices/kal16usenm.ctx";
+  const fs::path whole = fs::read_symlink(context);
+  std::ifstream in(whole, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  // Each file is put in place by a rename, as an installer does.
+  const auto put = [&](const std::string &Content) {
+    const fs::path next = context.string() + ".new";
+    std::ofstream(next, std::ios::binary) << Content;
+    fs::rename(next, context);
+  };
+  aTTSProcess engine({"-dir", setup.path()});
+  std::vector<aDecodedPackage> replies;
+  const struct {
+    std::string content;
+    bool opens;
+  } steps[] = {{bytes, true}, {bytes.substr(0, bytes.size() / 2), false}, {bytes, true}};
+  uint16_t packetId = 20;
+  for (const auto &step : steps) {
+    put(step.content);
+    const size_t errorsBefore = engine.soFar().errors.size();
+    ASSERT_TRUE(engine.send(OpenAtVoiceRate(++packetId, copy.setupFile())));
+    const aDecodedPackage *reply = WaitForReply(engine, packetId, replies, 60s);
+    ASSERT_NE(reply, nullptr) << packetId << ": the open was not answered";
+    const std::string said = engine.soFar().errors.substr(errorsBefore);
+    EXPECT_EQ(reply->resultCode() == 0, step.opens) << packetId << " (" << step.content.size() << " bytes)\n" << said;
+    if (!step.opens) {
+      engine.waitForErrorText("aModuleSequence::", 10s, errorsBefore);
+      const std::string message = engine.soFar().errors.substr(errorsBefore);
+      EXPECT_NE(message.find(context.string()), std::string::npos) << "the message does not name the file\n" << message;
+    }
+  }
+  engine.send(CommandPackage(0, exitCommandId));
+  const aTTSRunResult result = engine.finish(false, 10s);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, EngineDamagedDataTest,

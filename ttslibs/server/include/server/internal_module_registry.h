@@ -24,7 +24,8 @@ const aModuleFunctionSet* findInternalModule(const std::string& name);
 
 // What the synthesis module of this name would read as its voice's
 // sampling rate from these arguments, without being set up: 0 when the
-// voice cannot be read. Null for a module that names no voice rate.
+// voice file is missing, brokenVoiceRate when it is there but holds no
+// voice. Null for a module that names no voice rate.
 using aVoiceRateFunction = uint32_t (*)(int32_t argumentCount, char** arguments);
 aVoiceRateFunction findVoiceRateFunction(const std::string& name);
 
