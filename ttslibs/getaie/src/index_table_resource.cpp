@@ -38,11 +38,10 @@ std::unique_ptr<anIndexTablePair> anIndexTablePair::create(const anIndexTableFil
     if (pair->context.status().contains(allocationFailedTableStatus)) throw std::bad_alloc();
     // Its header gives the size of the whole file: a file cut, padded or of
     // another kind would change the speech without a word.
-    const uint64_t expected = pair->context.hasStatus(loadedTableStatus)
-                                  ? 8 + uint64_t{pair->context.itemCount()} * aCtxTable::recordSize +
-                                        pair->context.poolSize()
-                                  : 0;
-    if (expected != bytes.size())
+    const bool loaded = pair->context.hasStatus(loadedTableStatus);
+    const uint64_t expected =
+        8 + uint64_t{pair->context.itemCount()} * aCtxTable::recordSize + pair->context.poolSize();
+    if (!loaded || expected != bytes.size())
       anException(formatError,
                   aMessage(39122, fatalErrorSeverity,
                            "Specified context file \"%(1)\" is damaged: its %(2) bytes are not the context records "

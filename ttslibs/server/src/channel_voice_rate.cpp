@@ -110,6 +110,10 @@ bool aChannel::voiceHoldsRate(const aModulePlan &plan, uint32_t audioFormat, con
   if (held == asked || held == brokenVoiceRate)
     return true;
   std::vector<uint32_t> rates = voiceRatesByKilohertz(fileName);
+  // The file picked for the asked kilohertz holds another kilohertz's
+  // voice: a voice put in the wrong place, named by the module's set-up.
+  if (!rates.empty() && held != 0 && held / 1000 != asked / 1000)
+    return true;
   if (rates.empty() && held != 0)
     rates.push_back(held); // one voice, whatever the rate
   // No voice at all: the module's own messages say what is missing.
