@@ -122,7 +122,8 @@ T* anFSLMLFESharedResources::load(const anFSLMLFEResourceKind& Kind, const aStri
     object = handle.acquireOrBuild(
         [&]() -> void* {
           built = true;
-          return build().release();
+          // A refusal that does not name the file is followed by one that does.
+          return ReadNamingDataFile(Path, frontEndField.messageListField, [&] { return build().release(); });
         },
         &DeleteShared<T>);
   } catch (...) {
@@ -170,8 +171,19 @@ const aStandardFSM* anFSLMLFESharedResources::transducer(const aString& Path,
                                                          const anFSMSymbolMap& LabelMap) {
   return load<aStandardFSM>(transducerKind, Path, [&] {
     aLoaderMessages messages(frontEndField.messageListField);
-    std::unique_ptr<anFSM> machine = FSMRead(messages.sink(), Path.text(), &LabelMap, &LabelMap,
-                                             frontEndField.debugFlag(31), Path.text());
+    std::unique_ptr<anFSM> machine;
+    try {
+      machine = FSMRead(messages.sink(), Path.text(), &LabelMap, &LabelMap, frontEndField.debugFlag(31), Path.text());
+    } catch (const anException& failure) {
+      // Machine and labels must be of one making: either file may be the
+      // damaged one, so both are named.
+      if (failure.kind() != dataDependencyError || LabelMap.path() == nullptr) throw;
+      failure.report(messages.list());
+      Fail(dataDependencyError, 49412,
+           "[fslmlshr.transducer] The machine \"%(1)\" was not made with the label file \"%(2)\": one of them is "
+           "damaged or of another kit.",
+           Path.text(), LabelMap.path());
+    }
     machine->makeImmutable();
     auto* standard = dynamic_cast<aStandardFSM*>(machine.get());
     if (standard == nullptr)

@@ -56,7 +56,13 @@ bool anMLDurationInformationResource::bind(const aString &InformationPath) {
   try {
     holderField = BindResourceHolder(
         handleField, "MLDuration.InformationResource", resourceNameField,
-        [](void *Context) { return anMLDurationInformation::create(static_cast<aBuild *>(Context)->path); }, &build,
+        [](void *Context) {
+          // A refusal that does not name the file is raised as one that does
+          // (its number said there).
+          const aString &path = static_cast<aBuild *>(Context)->path;
+          return ReadNamingDataFile(path, nullptr, [&] { return anMLDurationInformation::create(path); });
+        },
+        &build,
         &ReleaseHeldObject<anMLDurationInformation>);
   } catch (...) {
     resourceNameField = aString();

@@ -35,54 +35,77 @@ inline const char *DamageName(aDamage d) {
   return names[d];
 }
 
-// The data a channel of the default voice reads, as the build made it.
+// The shipped chains a damaged copy is made for: English, e-mail read by
+// the English chain, Italian.
+enum aKit { english, email, italian };
+inline const char *KitName(aKit k) {
+  static const char *names[] = {"english", "email", "italian"};
+  return names[k];
+}
+
+// The data a channel of the kit reads, as the build made it.
 struct aVoiceData {
-  std::string kit = std::string(TTS_BINARY_DIR) + "/data/languages/engusg";
-  std::string voices = std::string(TTS_BINARY_DIR) + "/data/voices";
-  std::string source = DefaultVoiceSetupFolder() + "/../languages/engusg";
+  explicit aVoiceData(aKit Kit = english) : kit(Kit) {}
+  aKit kit;
+  std::string language() const { return kit == italian ? "itaits" : "engusg"; }
+  std::string languages() const { return std::string(TTS_BINARY_DIR) + "/data/languages/" + language(); }
+  std::string voices() const { return std::string(TTS_BINARY_DIR) + "/data/voices"; }
+  // The voice at the 16 kHz the opens ask for, and its rule file.
+  std::string voice(const std::string &Kilohertz = "16") const {
+    return kit == italian ? "lp" + Kilohertz + "ititf" : "kal" + Kilohertz + "usenm";
+  }
+  std::string rules() const { return kit == italian ? "ititsubs.rules" : "kal16usenm.rules"; }
 };
 
-// A copy of the voice's data made of links to the real files, but for one
-// file, which is damaged; and a set-up file naming it.
+// A copy of the kit's data made of links to the real files, but for one
+// file, which is damaged; and a set-up file naming it, as the shipped one of
+// its chain does.
 class aDamagedCopy {
 public:
-  // With Email, the chain reads e-mail first, the preprocessor's data
-  // linked as well.
-  aDamagedCopy(const fs::path &Root, const aVoiceData &Data, bool Email = false) : root(Root) {
-    link(Data.kit, root / "kit");
-    link(Data.voices, root / "voices");
-    link(Data.source, root / "source");
-    link(Data.source + "/intonation", root / "source/intonation");
-    std::ofstream setup(root.string() + ".chn");
-    if (Email) {
-      for (const char *folder : {"", "/rules", "/dict"}) link(Data.kit + "/emupp" + folder, root / ("emupp" + std::string(folder)));
+  aDamagedCopy(const fs::path &Root, const aVoiceData &Data) : root(Root), data(Data) {
+    link(Data.languages(), root / "kit");
+    link(Data.voices(), root / "voices");
+    link(Data.languages(), root / "source");
+    link(Data.languages() + "/intonation", root / "source/intonation");
+    std::ofstream setup(setupFile());
+    const std::string voice = (root / "voices" / Data.voice()).string();
+    if (Data.kit == email) {
+      for (const char *folder : {"", "/rules", "/dict"})
+        link(Data.languages() + "/emupp" + folder, root / ("emupp" + std::string(folder)));
       setup << "emupp emupp -americanenglish -fsmbase " << (root / "emupp/rules").string() << " -dictdir "
             << (root / "emupp/dict").string() << " -params " << (root / "emupp/params.txt").string() << "\n";
     }
-    setup << "frontend vezudeza -americanenglish -dd " << (root / "kit").string() << "\nduration dur\n"
-        << "intonation intonation -directory " << (root / "source/intonation").string() << " -parameters "
-        << (root / "source/intonation/nnparams").string() << "\n"
-        << "getaie getaie -i " << (root / "voices/kal16usenm.ndx").string() << " -c "
-        << (root / "voices/kal16usenm.ctx").string() << " -s " << (root / "source/kal16usenm.rules").string() << "\n"
-        // The inventory picked by the rate, as the shipped files pick it: a
-        // broken one beside the other rates' whole ones is named as broken.
-        << "reslpccs reslpccs -i " << (root / "voices/kal${QVOX_FREQUENCY_SUFFIX}usenm.inv").string()
-        << " -audioformat 303054464\n";
+    if (Data.kit == italian)
+      setup << "frontend fslmlfrend -italian -femalevoice -dd " << (root / "kit").string() << "\nduration duration -i "
+            << voice << ".dur\n";
+    else
+      setup << "frontend vezudeza -americanenglish -dd " << (root / "kit").string() << "\nduration dur\n";
+    setup << "intonation intonation -directory " << (root / "source/intonation").string() << " -parameters "
+          << (root / "source/intonation/nnparams").string() << "\n"
+          << "getaie getaie -i " << voice << ".ndx -c " << voice << ".ctx -s " << (root / "source" / Data.rules()).string()
+          << "\n"
+          // The inventory picked by the rate, as the shipped files pick it:
+          // a broken one beside the other rates' whole ones is named as broken.
+          << "reslpccs reslpccs " << (Data.kit == italian ? "-gain 0.4" : "-zeromean") << " -i "
+          << (root / "voices" / Data.voice("${QVOX_FREQUENCY_SUFFIX}")).string() << ".inv\n";
   }
 
-  // The linked files the channel reads, relative to the copy's root: the
-  // kit and source folders are one folder of the build tree, and the voices
-  // folder holds every rate's voice.
+  // The linked files the channel may read, relative to the copy's root: the
+  // kit and source folders are one folder of the build tree, the voices
+  // folder holds every voice; an e-mail copy's own files are the
+  // preprocessor's.
   std::vector<fs::path> files() const {
     std::vector<fs::path> found;
     for (const auto &entry : fs::recursive_directory_iterator(root)) {
       if (!entry.is_symlink()) continue;
       const fs::path relative = entry.path().lexically_relative(root);
       const std::string folder = relative.parent_path().string(), name = relative.filename().string();
-      const bool read = name.find(".NOTICE") == std::string::npos && folder.rfind("emupp", 0) != 0 &&
-                        (folder == "kit" ? name != "kal16usenm.rules"
-                         : folder == "source" ? name == "kal16usenm.rules"
-                         : folder == "voices" ? name.rfind("kal16usenm.", 0) == 0
+      const bool emupp = folder.rfind("emupp", 0) == 0;
+      const bool read = name.find(".NOTICE") == std::string::npos &&
+                        (data.kit == email ? emupp
+                         : folder == "kit" ? name != data.rules()
+                         : folder == "source" ? name == data.rules()
+                         : folder == "voices" ? name.rfind(data.voice() + ".", 0) == 0
                                               : true);
       if (read) found.push_back(relative);
     }
@@ -125,7 +148,8 @@ public:
     return at.string();
   }
 
-  std::string setupFile() const { return root.string() + ".chn"; }
+  // An e-mail set-up file's name ends in "me.chn", as the shipped ones do.
+  std::string setupFile() const { return root.string() + (data.kit == email ? "me.chn" : ".chn"); }
 
 private:
   // Another file of the build's data with the same extension and other
@@ -153,6 +177,7 @@ private:
       if (entry.is_regular_file()) fs::create_symlink(fs::absolute(entry.path()), To / entry.path().filename());
   }
   fs::path root;
+  aVoiceData data;
 };
 
 // The reply to the request with this packet id, or null within the limit.

@@ -1,15 +1,14 @@
-// Channels opened on damaged copies of the English kit's and the voice's
-// data files: each open is refused, naming the file with a numbered message,
-// without waiting on a pipe or asking for memory the file cannot justify;
-// a good channel opens afterwards and EXIT is answered at once.
-#include <algorithm>
+// Channels opened on damaged copies of every data file of the shipped
+// chains (English, e-mail, Italian) and their voices: each open is refused,
+// naming the file with a numbered message, without waiting on a pipe or
+// asking for memory the file cannot justify, or the channel speaks as on
+// whole data; a good channel opens afterwards and EXIT is answered at once.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <fstream>
-#include <random>
+#include <optional>
+#include <string>
+#include <tuple>
 
 #include "damaged_data_copy.h"
 #include "server/server_commands.h"
@@ -24,21 +23,35 @@ namespace {
 const std::string spokenText = "The quick brown fox, 12 years old, jumps over the lazy dog.";
 
 // Where a damaged file may open and speak otherwise: another language's
-// file of the same kind in the kit is data of its kind (only a voice's
-// files belong to each other), and the disambiguation table is read line by
-// line, a bad line warned and passed over, so a cut leaves a smaller table.
+// file of the same kind in the kit, or another voice's durations, is data
+// of its kind (only a voice's unit-selection files and inventory belong to
+// each other); and the disambiguation table and the phoneme definitions are
+// read line by line, a bad or unended last line warned or taken, so a cut
+// leaves a smaller file of the kind.
 bool SpeaksOtherwiseByRight(const fs::path &File, aDamage Damage) {
-  return (Damage == swapped && File.parent_path() != "voices") ||
-         (Damage == truncated && File == "kit/xengusg.disamb.unc");
+  return (Damage == swapped && (File.parent_path() != "voices" || File.extension() == ".dur")) ||
+         (Damage == truncated && (File == "kit/xengusg.disamb.unc" || File == "kit/xitaits.v001.phondef"));
 }
 
-class EngineDamagedDataTest : public ::testing::TestWithParam<aDamage> {};
+// What each chain is given to speak: a text, or for e-mail a message.
+std::string SpokenText(aKit Kit) {
+  if (Kit == italian) return "Buongiorno a tutti, il treno parte alle 12 e 30 dal binario 4.";
+  if (Kit == email)
+    return "From: Ann Smith <ann@example.com>\nSubject: The meeting\n\nThe quick brown fox, 12 years old, jumps "
+           "over the lazy dog.\n\nAnn\n";
+  return spokenText;
+}
+
+bool HasKitData(aKit Kit) { return Kit == italian ? HasItalianVoiceData() : HasDefaultVoiceData(); }
+
+class EngineDamagedDataTest : public ::testing::TestWithParam<std::tuple<aKit, aDamage>> {};
 
 TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpensAfter) {
-  if (!HasDefaultVoiceData()) GTEST_SKIP() << "the build generated no voice data";
-  const aDamage damage = GetParam();
-  aSetupFolder setup(std::string("damaged") + DamageName(damage));
-  const aVoiceData data;
+  const auto [kit, damage] = GetParam();
+  if (!HasKitData(kit)) GTEST_SKIP() << "the build generated no voice data";
+  aSetupFolder setup(std::string("damaged") + KitName(kit) + DamageName(damage));
+  const aVoiceData data(kit);
+  const std::string text = SpokenText(kit);
   // No single allocation may pass what any of the files could justify.
   aTTSProcess engine({"-dir", setup.path()}, {{"ASAN_OPTIONS", "max_allocation_size_mb=256:allocator_may_return_null=0"}});
   std::vector<aDecodedPackage> replies;
@@ -52,7 +65,7 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
   const aDecodedPackage *opened = WaitForReply(engine, packetId, replies, 60s);
   ASSERT_TRUE(opened != nullptr && opened->resultCode() == 0) << engine.soFar().errors;
   const uint16_t wholeChannel = opened->openChannelId();
-  const std::optional<std::vector<uint8_t>> wholeSpeech = SpeechOf(engine, wholeChannel, spokenText, ++packetId);
+  const std::optional<std::vector<uint8_t>> wholeSpeech = SpeechOf(engine, wholeChannel, text, ++packetId);
   ASSERT_TRUE(wholeSpeech.has_value() && !wholeSpeech->empty()) << engine.soFar().errors;
   for (size_t f = 0; f < files.size(); ++f) {
     const fs::path &file = files[f];
@@ -71,7 +84,7 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
       // refused with a warning); the channel then works and is closed again.
       EXPECT_TRUE(damage != folder && damage != fifo) << file << '\n' << said;
       const uint16_t channel = reply->openChannelId();
-      const std::optional<std::vector<uint8_t>> speech = SpeechOf(engine, channel, spokenText, ++packetId);
+      const std::optional<std::vector<uint8_t>> speech = SpeechOf(engine, channel, text, ++packetId);
       EXPECT_TRUE(speech.has_value()) << file << ": the text never ended";
       if (!SpeaksOtherwiseByRight(file, damage))
         EXPECT_TRUE(speech == wholeSpeech) << file << ": opened, but speaks "
@@ -171,7 +184,11 @@ TEST(EngineOutOfDescriptorsTest, EachLimitIsSaidWithTheSystemsReasonAndNoFileIsC
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, EngineDamagedDataTest,
-                         ::testing::Values(emptied, truncated, zeroed, junk, folder, fifo, swapped),
-                         [](const auto &info) { return std::string(DamageName(info.param)); });
+                         ::testing::Combine(::testing::Values(english, email, italian),
+                                            ::testing::Values(emptied, truncated, zeroed, junk, folder, fifo, swapped)),
+                         [](const auto &info) {
+                           return std::string(KitName(std::get<0>(info.param))) + "_" +
+                                  DamageName(std::get<1>(info.param));
+                         });
 
 } // namespace

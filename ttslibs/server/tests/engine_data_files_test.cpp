@@ -19,12 +19,12 @@ namespace {
 TEST(EngineEmailDataTest, APipeInPlaceOfAnyOfItsFilesIsRefusedByNameAtOnce) {
   if (!HasDefaultVoiceData()) GTEST_SKIP() << "the build generated no voice data";
   aSetupFolder setup("emailpipes");
-  const aVoiceData data;
+  const aVoiceData data(email);
   aTTSProcess engine({"-dir", setup.path()});
   std::vector<aDecodedPackage> replies;
   uint16_t packetId = 10;
   for (const char *file : {"emupp/params.txt", "emupp/dict/xengusg.country.dat", "emupp/rules/lengusg.www.rfs"}) {
-    const aDamagedCopy copy(fs::path(setup.path()) / ("e" + std::to_string(packetId)), data, true);
+    const aDamagedCopy copy(fs::path(setup.path()) / ("e" + std::to_string(packetId)), data);
     const std::string damaged = copy.damage(file, fifo);
     const size_t errorsBefore = engine.soFar().errors.size();
     ASSERT_TRUE(engine.send(OpenAtVoiceRate(++packetId, copy.setupFile())));
