@@ -86,11 +86,12 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
       const uint16_t channel = reply->openChannelId();
       const std::optional<std::vector<uint8_t>> speech = SpeechOf(engine, channel, text, ++packetId);
       EXPECT_TRUE(speech.has_value()) << file << ": the text never ended";
-      if (!SpeaksOtherwiseByRight(file, damage))
+      if (!SpeaksOtherwiseByRight(file, damage)) {
         EXPECT_TRUE(speech == wholeSpeech) << file << ": opened, but speaks "
-                                         << (speech ? std::to_string(speech->size()) + " bytes" : "no end")
-                                         << " where whole data speaks " << wholeSpeech->size() << '\n'
-                                         << engine.soFar().errors.substr(errorsBefore);
+                                           << (speech ? std::to_string(speech->size()) + " bytes" : "no end")
+                                           << " where whole data speaks " << wholeSpeech->size() << '\n'
+                                           << engine.soFar().errors.substr(errorsBefore);
+      }
       engine.send(CommandPackage(channel, closeCommand, ++packetId));
       continue;
     }
