@@ -2,6 +2,7 @@
 
 #include "emupp/shared_fsm_reference.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -33,6 +34,16 @@ bool SharedResourceName(const aString& fileName, aString& name) {
 
 bool aSharedFSMReference::load(const anFSMFileDescriptor& descriptor) {
   descriptorField = descriptor;
+  descriptorField.status = FSMStatus{nullptr, 0, 0};
+  // The library records a failure's text in the status, allocated: freed
+  // however the load ends, since the failure itself is raised as a message.
+  struct aStatusRelease {
+    FSMStatus& status;
+    ~aStatusRelease() {
+      std::free(status.message);
+      status = FSMStatus{nullptr, 0, 0};
+    }
+  } release{descriptorField.status};
   auto build = [this]() -> std::unique_ptr<aLoadedFSM> {
     if (descriptorField.fileName.isEmpty()) return nullptr;
     unsigned char rowIndexed = 0;
