@@ -112,9 +112,16 @@ void anFSLMLFESharedResources::releaseResource(uint32_t Index) {
 }
 
 template <typename T, typename Build>
-T* anFSLMLFESharedResources::load(const anFSLMLFEResourceKind& Kind, const aString& Path, Build build) {
+T* anFSLMLFESharedResources::load(const anFSLMLFEResourceKind& Kind, const aString& Path, Build build,
+                                  const char* ReadWith) {
   const bool trace = frontEndField.debugFlag(Kind.traceMember);
-  const uint32_t index = nextResource(aString(Kind.type), WithDataFileIdentity(Path, Path));
+  aString name = WithDataFileIdentity(Path, Path);
+  if (ReadWith != nullptr) {
+    name += " ";
+    name += ReadWith;
+    name = WithDataFileIdentity(name, aString(ReadWith));
+  }
+  const uint32_t index = nextResource(aString(Kind.type), name);
   aReadOnlySharedResource& handle = handlesField[index];
   bool built = false;
   void* object = nullptr;
@@ -197,5 +204,5 @@ const aStandardFSM* anFSLMLFESharedResources::transducer(const aString& Path,
     uint32_t states, finals, arcs, largest;
     owned->characterize(states, finals, arcs, largest);
     return owned;
-  });
+  }, LabelMap.path());
 }
