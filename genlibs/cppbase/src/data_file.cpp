@@ -101,6 +101,26 @@ std::string ReadDataFile(const aString &Path, std::uint64_t MaximumSize) {
   return bytes;
 }
 
+bool ReadDataFileIfItOpens(const aString &Path, std::string &Bytes, std::uint64_t MaximumSize) {
+  try {
+    Bytes = ReadDataFile(Path, MaximumSize);
+    return true;
+  } catch (const anException &failure) {
+    if (failure.message().messageNumber() != 15105) throw;
+    return false;
+  }
+}
+
+aString WithDataFileIdentity(const aString &Key, const aString &Path) {
+  std::string key = Key.isEmpty() ? std::string() : std::string(Key.text());
+  struct stat status;
+  if (Path.isEmpty() || ::stat(Path.text(), &status) != 0) return aString((key + "|-").c_str());
+  key += '|' + std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino) + ':' +
+         std::to_string(status.st_size) + ':' + std::to_string(status.st_ctim.tv_sec) + '.' +
+         std::to_string(status.st_ctim.tv_nsec);
+  return aString(key.c_str());
+}
+
 void CheckDataFileCount(const aString &Path, const char *What, std::uint64_t Value, std::uint64_t Available) {
   if (Value <= Available) return;
   anException(formatError, aMessage(15109, errorSeverity,

@@ -156,8 +156,10 @@ aMemoryMappedFileMap::~aMemoryMappedFileMap() {
 std::string aMemoryMappedFileMap::keyOf(const std::string &Name) {
   aString full;
   if (Name.empty() || !FullPathName(full, aString(Name))) return std::string();
-  return full.text();
+  return WithDataFileIdentity(full, full).text();
 }
+
+std::string aMemoryMappedFileMap::pathOf(const std::string &Key) { return Key.substr(0, Key.rfind('|')); }
 
 bool aMemoryMappedFileMap::contains(const std::string &Name) {
   std::string key = keyOf(Name);
@@ -180,7 +182,7 @@ bool aMemoryMappedFileMap::add(const std::string &Name, aMemoryMappedFileBase &F
       ++found->second.useCount;
       return true;
     }
-    if (!File.open(key)) return false;
+    if (!File.open(pathOf(key))) return false;
     std::unique_ptr<aMemoryMappedFileBase> owner(File.clone());
     filesField.emplace(key, aMemoryFileInformation{owner.get(), 0});
     owner.release();

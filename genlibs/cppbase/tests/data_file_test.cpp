@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,31 @@ TEST(DataFile, OutOfDescriptorsTheOpenFailsWithTheSystemsReason) {
   EXPECT_FALSE(mapped.openShared((folder.path / "missing.bin").string()));
   const aDescriptorShortage shortage;
   EXPECT_FALSE(mapped.openShared(good));
+}
+
+// Shared data is shared only while its file is the one read: the same file
+// keeps its key and its image; one put in its place by a rename (new
+// inode), or rewritten in place to another size, gets a new key and is read
+// anew, while the image read before stays with its users.
+TEST(DataFile, SharedDataFollowsTheFileNotItsName) {
+  aScratchFolder folder;
+  const std::string file = folder.write("table.bin", "first");
+  const aString key = WithDataFileIdentity(aString("k"), aString(file));
+  EXPECT_EQ(std::string(WithDataFileIdentity(aString("k"), aString(file)).text()), std::string(key.text()));
+  EXPECT_EQ(std::string(WithDataFileIdentity(aString("k"), aString((folder.path / "none").string())).text()), "k|-");
+  aMemoryMappedFileBase before;
+  ASSERT_TRUE(before.openShared(file));
+  const std::string renamed = folder.write("next.bin", "other");
+  std::filesystem::rename(renamed, file);
+  const aString afterRename = WithDataFileIdentity(aString("k"), aString(file));
+  EXPECT_NE(std::string(afterRename.text()), std::string(key.text())) << "a file renamed into place kept the key";
+  folder.write("table.bin", "longer text");
+  EXPECT_NE(std::string(WithDataFileIdentity(aString("k"), aString(file)).text()), std::string(afterRename.text()))
+      << "a file rewritten in place kept the key";
+  aMemoryMappedFileBase after;
+  ASSERT_TRUE(after.openShared(file));
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(after.data()), after.size()), "longer text");
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(before.data()), before.size()), "first");
 }
 
 } // namespace

@@ -22,6 +22,10 @@ aString anInventoryFileNames::resourceKey() const {
   return key;
 }
 
+aString anInventoryFileNames::sharedName(const aString& Key) const {
+  return WithDataFileIdentity(WithDataFileIdentity(Key, inventoryField), codeBookField);
+}
+
 anAIEInventoryTable::anAIEInventoryTable(const aString& FileName) {
   // A pipe, a folder or a device is refused by name before the open can wait on it.
   RefuseIrregularDataFile(FileName);
@@ -237,7 +241,7 @@ bool aCatAIEInventoryResource::bind(const anInventoryFileNames& Names) {
   auto handle = std::make_unique<aReadOnlySharedResource>();
   aResourceHolder* holder = nullptr;
   aCatAIEInventory* inventory = BindSharedObject<aCatAIEInventory>(
-      *handle, resourceType(), key, [&Names] { return aCatAIEInventory::create(Names); }, holder);
+      *handle, resourceType(), Names.sharedName(key), [&Names] { return aCatAIEInventory::create(Names); }, holder);
   if (inventory == nullptr) return false;
   handleField = std::move(handle);
   inventoryField = inventory;

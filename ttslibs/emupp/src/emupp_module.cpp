@@ -15,6 +15,7 @@
 #include "chanpack/module_step_control.h"
 #include "chanpack/package_layout.h"
 #include "cppbase/arguments_processor.h"
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "emupp/vav_data_block.h"
@@ -83,6 +84,8 @@ struct anEmuppOptions {
 anVAVPreProcessorDataBlock* Build(const anEmuppOptions& options, aMessageList* messages) {
   bool ok = messages->highestSeverity() <= warningSeverity;
   const aString& file = options.file.value();
+  // Only looked at here: a pipe is refused by name (15106), never waited on.
+  if (!file.isEmpty()) RefuseIrregularDataFile(file);
   if (!file.isEmpty() && !std::ifstream(file.text(), std::ios::binary)) {
     Post(messages, 35301, errorSeverity, "*** Command Line Error:  specified input file not found");
     ok = false;
@@ -132,19 +135,18 @@ anVAVPreProcessorDataBlock* Build(const anEmuppOptions& options, aMessageList* m
 // The whole content of a file, up to its first NUL byte; false when it
 // cannot be read (35311 to 35313).
 bool ReadInputFile(const aString& name, std::string& text, aMessageList* messages) {
-  std::ifstream file(name.text(), std::ios::binary);
-  if (!file) {
-    Post(messages, 35311, errorSeverity, "emupp: Cannot open input file - %(1) ", name.text());
-    return false;
-  }
   std::string content;
   try {
-    content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!ReadDataFileIfItOpens(name, content)) {
+      Post(messages, 35311, errorSeverity, "emupp: Cannot open input file - %(1) ", name.text());
+      return false;
+    }
   } catch (const std::bad_alloc&) {
     Post(messages, 35312, errorSeverity, "emupp: Cannot allocate memory for input buffer pText");
     return false;
-  }
-  if (file.bad()) {
+  } catch (const anException& failure) {
+    // A pipe or a folder is refused at once, naming it (15106).
+    if (messages != nullptr) failure.report(*messages);
     Post(messages, 35313, errorSeverity, "emupp: Cannot read from input file - %(1) ", name.text());
     return false;
   }

@@ -2,10 +2,11 @@
 
 #include "emupp/sig_dictionary.h"
 
-#include <fstream>
 #include <memory>
 #include <new>
+#include <sstream>
 
+#include "cppbase/data_file.h"
 #include "emupp/sig_matcher.h"
 #include "emupp/sig_post.h"
 
@@ -42,12 +43,14 @@ bool ReadLine(std::istream& in, std::string& line) {
 
 aSigWordList::aSigWordList(const aString& path, aSigBlockMatcher& matcher, aMessageList* messages)
     : fileName(path) {
-  std::ifstream in(path.text(), std::ios::binary);
-  if (!in) {
+  // A pipe in the list's place is refused at once (15106), never waited on.
+  std::string text;
+  if (!ReadDataFileIfItOpens(path, text)) {
     PostSigMessage(messages, 36013, warningSeverity,
                    "emupp: Warning: Cannot open the word list %(1) ", path.text());
     return;
   }
+  std::istringstream in(text);
   std::string line, entry;
   while (ReadLine(in, line)) {
     if (matcher.match(sigBlankLine, line)) continue;

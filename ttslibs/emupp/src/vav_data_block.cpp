@@ -3,8 +3,9 @@
 
 #include "emupp/vav_data_block.h"
 
-#include <fstream>
+#include <sstream>
 
+#include "cppbase/data_file.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "cppbase/paths.h"
@@ -200,12 +201,15 @@ bool anVAVPreProcessorDataBlock::loadSystemParameters(const aString& fileName) {
   if (m_Verbose)
     post(35205, informationSeverity, "emupp: Loading Vav System Parameters from - %(1) ",
          fileName.text());
-  std::ifstream file(fileName.text());
-  if (!file || m_Speakers == nullptr) {
+  // Read the one way every data file is read: a pipe in its place is
+  // refused at once (15106), never waited on.
+  std::string text;
+  if (!ReadDataFileIfItOpens(fileName, text) || m_Speakers == nullptr) {
     post(35206, errorSeverity, "emupp: Opening of Vav System Parameters file %(1) failed",
          fileName.text());
     return false;
   }
+  std::istringstream file(text);
   aMessageList discard;
   return ReadSystemParameters(file, fileName.text(), m_Parameters, *m_Speakers,
                               m_Messages != nullptr ? *m_Messages : discard);

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
@@ -111,9 +112,16 @@ void anFSLMLFESharedResources::releaseResource(uint32_t Index) {
 }
 
 template <typename T, typename Build>
-T* anFSLMLFESharedResources::load(const anFSLMLFEResourceKind& Kind, const aString& Path, Build build) {
+T* anFSLMLFESharedResources::load(const anFSLMLFEResourceKind& Kind, const aString& Path, Build build,
+                                  const char* ReadWith) {
   const bool trace = frontEndField.debugFlag(Kind.traceMember);
-  const uint32_t index = nextResource(aString(Kind.type), Path);
+  aString name = WithDataFileIdentity(Path, Path);
+  if (ReadWith != nullptr) {
+    name += " ";
+    name += ReadWith;
+    name = WithDataFileIdentity(name, aString(ReadWith));
+  }
+  const uint32_t index = nextResource(aString(Kind.type), name);
   aReadOnlySharedResource& handle = handlesField[index];
   bool built = false;
   void* object = nullptr;
@@ -121,7 +129,8 @@ T* anFSLMLFESharedResources::load(const anFSLMLFEResourceKind& Kind, const aStri
     object = handle.acquireOrBuild(
         [&]() -> void* {
           built = true;
-          return build().release();
+          // A refusal that does not name the file is followed by one that does.
+          return ReadNamingDataFile(Path, frontEndField.messageListField, [&] { return build().release(); });
         },
         &DeleteShared<T>);
   } catch (...) {
@@ -169,8 +178,19 @@ const aStandardFSM* anFSLMLFESharedResources::transducer(const aString& Path,
                                                          const anFSMSymbolMap& LabelMap) {
   return load<aStandardFSM>(transducerKind, Path, [&] {
     aLoaderMessages messages(frontEndField.messageListField);
-    std::unique_ptr<anFSM> machine = FSMRead(messages.sink(), Path.text(), &LabelMap, &LabelMap,
-                                             frontEndField.debugFlag(31), Path.text());
+    std::unique_ptr<anFSM> machine;
+    try {
+      machine = FSMRead(messages.sink(), Path.text(), &LabelMap, &LabelMap, frontEndField.debugFlag(31), Path.text());
+    } catch (const anException& failure) {
+      // Machine and labels must be of one making: either file may be the
+      // damaged one, so both are named.
+      if (failure.kind() != dataDependencyError || LabelMap.path() == nullptr) throw;
+      failure.report(messages.list());
+      Fail(dataDependencyError, 49412,
+           "[fslmlshr.transducer] The machine \"%(1)\" was not made with the label file \"%(2)\": one of them is "
+           "damaged or of another kit.",
+           Path.text(), LabelMap.path());
+    }
     machine->makeImmutable();
     auto* standard = dynamic_cast<aStandardFSM*>(machine.get());
     if (standard == nullptr)
@@ -184,5 +204,5 @@ const aStandardFSM* anFSLMLFESharedResources::transducer(const aString& Path,
     uint32_t states, finals, arcs, largest;
     owned->characterize(states, finals, arcs, largest);
     return owned;
-  });
+  }, LabelMap.path());
 }

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <new>
+#include <sstream>
+#include <string>
 
 #include "cataie/inventory.h"
 #include "cppbase/data_file.h"
@@ -25,15 +27,28 @@ std::unique_ptr<anIndexTablePair> anIndexTablePair::create(const anIndexTableFil
   if (Names.index().isEmpty()) return nullptr;
   auto pair = std::make_unique<anIndexTablePair>();
   if (!Names.context().isEmpty()) {
-    // A pipe, a folder or a device is refused by name before the open can wait on it.
-    RefuseIrregularDataFile(Names.context());
-    std::ifstream stream(Names.context().text(), std::ios::binary);
-    if (!stream)
+    std::string bytes;
+    // Read the one way every data file is read: a pipe is refused at once.
+    if (!ReadDataFileIfItOpens(Names.context(), bytes))
       anException(IOError, aMessage(39101, fatalErrorSeverity, "Specified context file \"%(1)\" could not be opened.",
                                     TTS_HERE, Names.context().text()))
           .raise();
+    std::istringstream stream(bytes);
     pair->context.read(stream);
-    if (pair->context.hasStatus(loadedTableStatus)) pair->context.setFileName(Names.context());
+    if (pair->context.status().contains(allocationFailedTableStatus)) throw std::bad_alloc();
+    // Its header gives the size of the whole file: a file cut, padded or of
+    // another kind would change the speech without a word.
+    const bool loaded = pair->context.hasStatus(loadedTableStatus);
+    const uint64_t expected =
+        8 + uint64_t{pair->context.itemCount()} * aCtxTable::recordSize + pair->context.poolSize();
+    if (!loaded || expected != bytes.size())
+      anException(formatError,
+                  aMessage(39122, fatalErrorSeverity,
+                           "Specified context file \"%(1)\" is damaged: its %(2) bytes are not the context records "
+                           "and string pool its header gives.",
+                           TTS_HERE, Names.context().text(), std::to_string(bytes.size())))
+          .raise();
+    pair->context.setFileName(Names.context());
   }
   // A pipe, a folder or a device is refused by name before the open can wait on it.
   RefuseIrregularDataFile(Names.index());
@@ -43,6 +58,9 @@ std::unique_ptr<anIndexTablePair> anIndexTablePair::create(const anIndexTableFil
                 aMessage(39104, fatalErrorSeverity, "Specified index file \"%(1)\" could not be opened for binary input.",
                          TTS_HERE, Names.index().text()))
         .raise();
+  stream.seekg(0, std::ios::end);
+  const std::streamoff indexSize = stream.tellg();
+  stream.seekg(0, std::ios::beg);
   const aCtxTable* contexts = pair->context.hasStatus(loadedTableStatus) ? &pair->context : nullptr;
   const bool read = pair->index.read(stream, contexts);
   // Out of memory neither file is damaged: the failure is the system's.
@@ -65,6 +83,15 @@ std::unique_ptr<anIndexTablePair> anIndexTablePair::create(const anIndexTableFil
                                       "\"%(2)\": one of them is damaged or not a table of its kind.",
                                       TTS_HERE, Names.index().text(), Names.context().text()))
         .raise();
+  // Whole records only: a remainder is a file cut short.
+  if (indexSize % aNdxTable::recordSize != 0)
+    anException(formatError,
+                aMessage(39132, fatalErrorSeverity,
+                         "Specified index file \"%(1)\" is damaged: its %(2) bytes are no whole number of %(3)-byte "
+                         "records.",
+                         TTS_HERE, Names.index().text(), std::to_string(indexSize),
+                         std::to_string(aNdxTable::recordSize)))
+        .raise();
   // Known before the pair is shared: it is never written afterwards.
   pair->index.setGenderCode(GenderOfInventoryName(Names.index()));
   return pair;
@@ -81,7 +108,8 @@ bool anIndexTableResource::bind(const anIndexTableFileNames& Names) {
   auto handle = std::make_unique<aReadOnlySharedResource>();
   aResourceHolder* holder = nullptr;
   anIndexTablePair* pair = BindSharedObject<anIndexTablePair>(
-      *handle, resourceType(), key, [&Names] { return anIndexTablePair::create(Names); }, holder);
+      *handle, resourceType(), WithDataFileIdentity(WithDataFileIdentity(key, Names.index()), Names.context()),
+      [&Names] { return anIndexTablePair::create(Names); }, holder);
   if (pair == nullptr) return false;
   handleField = std::move(handle);
   pairField = pair;

@@ -1,9 +1,21 @@
 #include "getaie/substitution_rules_resource.h"
 
 #include "common/phonemes/phoneme_inventory.h"
+#include "cppbase/data_file.h"
 #include "cppbase/message_list.h"
 #include "cppbase/paths.h"
 #include "mldurcom/resource_holder.h"
+
+namespace {
+
+// Key with the identities of the rule and phoneme-definition files: a file
+// replaced on disk is read anew.
+aString SharedName(const aString& Key, const aSubstitutionRulesFileName& Names) {
+  if (Names.path().isEmpty() || Names.phonemes() == nullptr) return Key;
+  return WithDataFileIdentity(WithDataFileIdentity(Key, Names.path()), Names.phonemes()->pathName());
+}
+
+}  // namespace
 
 aString aSubstitutionRulesFileName::resourceKey() const {
   if (pathField.isEmpty()) return aString("GetAIE.SubstitutionRulesEmptyName");
@@ -42,7 +54,7 @@ bool aSubstitutionRulesResource::bind(const aSubstitutionRulesFileName& Names) {
     return holder.release();
   };
   aResourceHolder* holder =
-      BindResourceHolder(handleField, resourceType(), key, build, const_cast<aSubstitutionRulesFileName*>(&Names),
+      BindResourceHolder(handleField, resourceType(), SharedName(key, Names), build, const_cast<aSubstitutionRulesFileName*>(&Names),
                          &ReleaseHeldObject<aSubstitutionRuleSet>);
   if (holder == nullptr) return false;
   ruleSetField = static_cast<const aSubstitutionRuleSet*>(holder->get());

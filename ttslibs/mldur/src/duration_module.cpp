@@ -12,6 +12,7 @@
 #include "common/tree/sentence_length.h"
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"
+#include "cppbase/data_file.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
 #include "cppbase/paths.h"
@@ -103,13 +104,20 @@ bool anMLDurationInformationResource::bind(const aString &InformationPath) {
     resourceNameField = aString();
     return false;
   }
+  resourceNameField = WithDataFileIdentity(resourceNameField, InformationPath);
   struct aBuild {
     const aString &path;
   } build{pathField};
   try {
     holderField = BindResourceHolder(
         handleField, "MLDuration.InformationResource", resourceNameField,
-        [](void *Context) { return anMLDurationInformation::create(static_cast<aBuild *>(Context)->path); }, &build,
+        [](void *Context) {
+          // A refusal that does not name the file is raised as one that does
+          // (its number said there).
+          const aString &path = static_cast<aBuild *>(Context)->path;
+          return ReadNamingDataFile(path, nullptr, [&] { return anMLDurationInformation::create(path); });
+        },
+        &build,
         &ReleaseHeldObject<anMLDurationInformation>);
   } catch (...) {
     resourceNameField = aString();

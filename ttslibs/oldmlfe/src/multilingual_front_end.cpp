@@ -97,7 +97,7 @@ aMultiLingualFrontEnd::aMultiLingualFrontEnd(
   for (const auto& [group, paths] : groups)
     for (uint32_t index = 0; index < paths->count(); ++index) {
       auto handle = std::make_unique<aReadOnlySharedResource>();
-      handle->create(type, (*paths)[index]);
+      handle->create(type, WithDataFileIdentity((*paths)[index], (*paths)[index]));
       group->handles.push_back(std::move(handle));
     }
 }

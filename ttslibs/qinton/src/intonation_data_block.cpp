@@ -1,5 +1,6 @@
 // The intonation module's data block and its binding of the shared model.
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/paths.h"
 #include "common/tree/tts_tree.h"
@@ -16,6 +17,7 @@ anIntonationDataBlock::anIntonationDataBlock(const anIntonationFileNames &Files,
                 aMessage(40309, errorSeverity, "*** qinton: The parameter file name %(1) could not be made absolute.",
                          TTS_HERE, joined.text()))
         .raise();
+  resourceNameField = WithDataFileIdentity(resourceNameField, joined);
   try {
     modelField = BindSharedObject<anIntonationModel>(
         resourceField, "Intonation.ParametersFileResource", resourceNameField,

@@ -172,7 +172,14 @@ void anIntonationModel::loadScaleFile(const aString &FileName) {
   OpenModelFile(file, FileName, 40203, __LINE__);
   std::string label, key;
   double value = 0.0;
-  while (file >> label >> key >> value) {
+  bool any = false;
+  bool whole = true;
+  while (file >> label) {
+    if (!(file >> key >> value)) {
+      whole = false;
+      break;
+    }
+    any = true;
     std::map<char, double> *map = label == "Accent"       ? &accentWeightsField
                                   : label == "Prominence" ? &prominenceWeightsField
                                   : label == "Stress"     ? &stressWeightsField
@@ -182,6 +189,14 @@ void anIntonationModel::loadScaleFile(const aString &FileName) {
           .raise();
     (*map)[key[0]] = value;
   }
+  // Every weight is a whole entry: a file that ends in the middle of one,
+  // holds something else, or holds none was cut or is no scale file.
+  if (!any || !whole || !file.eof())
+    anException(formatError, aMessage(40212, fatalErrorSeverity,
+                                      "The scale file \"%(1)\" is damaged: it does not hold whole entries of a label, "
+                                      "a key and a weight up to its end.",
+                                      TTS_HERE, FileName.text()))
+        .raise();
 }
 
 std::vector<double> anIntonationModel::ReadContourPointFile(const aString &FileName) {
@@ -190,10 +205,18 @@ std::vector<double> anIntonationModel::ReadContourPointFile(const aString &FileN
   std::vector<double> points;
   std::array<double, contourRecordSize> record{};
   for (;;) {
-    for (double &value : record)
-      if (!(file >> value)) {
-        // An incomplete last record is dropped; a file without a whole one
-        // is no contour file (emptied, or not text at all).
+    for (size_t v = 0; v < record.size(); ++v)
+      if (!(file >> record[v])) {
+        // A file that ends inside a record, or holds something else after
+        // its records, was cut or is no contour file.
+        if (!points.empty() && (v != 0 || !file.eof()))
+          anException(formatError, aMessage(40222, fatalErrorSeverity,
+                                            "The contour point file \"%(1)\" is damaged: it ends inside a record or "
+                                            "holds more than whole records.",
+                                            TTS_HERE, FileName.text()))
+              .raise();
+        // A file without a whole one is no contour file (emptied, or not
+        // text at all).
         if (points.empty())
           anException(formatError, aMessage(40210, fatalErrorSeverity,
                                             "The contour point file \"%(1)\" holds no whole record.", TTS_HERE,

@@ -148,24 +148,48 @@ TEST(IntonationModelTest, OnlyTheRatiosGiveAModelOfZeros) {
   }
 }
 
-TEST(IntonationModelTest, ContourPointFileKeepsTheNinthOfEveryWholeRecord) {
+// The number of the message the read raised, 0 when it raised none; its
+// first insert must be the file.
+template <class aRead> uint16_t RaisedNamingFile(const std::string &Path, aRead Read) {
+  try {
+    Read();
+  } catch (const anException &failure) {
+    EXPECT_EQ(failure.message().insertImage(1), Path);
+    return failure.message().messageNumber();
+  }
+  return 0;
+}
+
+TEST(IntonationModelTest, ContourPointFileKeepsTheNinthOfEveryWholeRecordAndRefusesACutOne) {
   aModelFolder folder;
   std::string text;
-  for (int i = 1; i <= 27; ++i) text += std::to_string(i) + (i % 5 == 0 ? "\n" : " ");
+  for (int i = 1; i <= 24; ++i) text += std::to_string(i) + (i % 5 == 0 ? "\n" : " ");
   folder.files["points"] = text;
+  // Cut inside its third record, or followed by what is no number.
+  folder.files["cut"] = text + "25 26 27";
+  folder.files["tail"] = text + "x";
   folder.write();
   EXPECT_EQ(anIntonationModel::ReadContourPointFile(aString(folder.path("points").c_str())),
             (std::vector<double>{9.0, 21.0}));
+  for (const char *damaged : {"cut", "tail"}) {
+    const std::string path = folder.path(damaged);
+    EXPECT_EQ(RaisedNamingFile(path, [&] { anIntonationModel::ReadContourPointFile(aString(path.c_str())); }), 40222)
+        << damaged;
+  }
 }
 
-TEST(IntonationModelTest, ScaleFileRecords) {
+TEST(IntonationModelTest, ScaleFileRecordsAndACutOrEmptyOneIsRefused) {
   aModelFolder folder;
-  folder.files["Scalefile"] = "Accent *star 1.5\nStress 1 2\nAccent *x 3\nProminence h";
+  folder.files["Scalefile"] = "Accent *star 1.5\nStress 1 2\nAccent *x 3\n";
   folder.write();
   anIntonationModel model = Build(folder);
   EXPECT_EQ(model.accentWeight('*'), 3.0) << "the key is the first character; a later record replaces";
   EXPECT_EQ(model.stressWeight('1'), 2.0);
-  EXPECT_EQ(model.prominenceWeight('h'), 0.0) << "an incomplete record ends the file";
+  for (const char *damaged : {"Accent *star 1.5\nProminence h", "Accent *star 1.5\nStress 1 x\n", "", " \n"}) {
+    folder.files["Scalefile"] = damaged;
+    folder.write();
+    EXPECT_EQ(RaisedNamingFile(folder.path("Scalefile"), [&] { Build(folder); }), 40212) << damaged;
+  }
 }
 
 // Every failure of the model files, in build order.

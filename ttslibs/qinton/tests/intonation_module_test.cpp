@@ -122,7 +122,7 @@ TEST_F(IntonationModuleTest, OptionsReachTheBlock) {
   EXPECT_EQ(run.block()->getXMLOutputFileName(), aString("x.xml"));
   const std::string key = run.block()->resourceName().text();
   EXPECT_EQ(key.front(), '/');
-  EXPECT_EQ(key.substr(key.size() - 9), "/nnparams");
+  EXPECT_NE(key.find("/nnparams|"), std::string::npos) << key;
 }
 
 TEST_F(IntonationModuleTest, OutputKeywordIsSpelledOuput) {

@@ -10,6 +10,7 @@
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "oslayer/process.h"
+#include "placed_units.h"
 #include "reslpccs/smoothing.h"
 #include "reslpccs_messages.h"
 
@@ -38,6 +39,7 @@ aResLPCCatSynthDataBlock::aResLPCCatSynthDataBlock(const aResLPCSettings& Settin
                                     IsResourceShortage(reason) ? ": " + SystemErrorText(reason) : std::string()))
         .raise();
   }
+  CheckPlacedUnits(inventory(), Settings.inventoryName);
   coefficientCountField = inventory().headerParameter();
   samplingRateField = static_cast<float>(SamplingRateOf(Settings.audioFormat));
   synthesizerField.configure(Settings.audioFormat, !Settings.bigEndian, coefficientCountField,

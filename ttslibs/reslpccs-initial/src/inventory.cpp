@@ -134,7 +134,8 @@ bool aResLPCInventoryBinding::bind(const anInventoryFileNames& Names) {
   auto handle = std::make_unique<aReadOnlySharedResource>();
   aResourceHolder* holder = nullptr;
   const aResLPCAIEInventory* inventory = BindSharedObject<aResLPCAIEInventory>(
-      *handle, ResLPCInventoryResourceType(), key, [&Names] { return buildResLPCInventory(Names); }, holder);
+      *handle, ResLPCInventoryResourceType(), Names.sharedName(key), [&Names] { return buildResLPCInventory(Names); },
+      holder);
   refusedCodedField = inventory != nullptr && inventory->coded();
   if (inventory == nullptr || refusedCodedField) return false;
   const uint16_t n = inventory->headerParameter();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "chanpack/information_packet.h"
+#include "chanpack/module_contract.h"
 #include "cppbase/arguments_processor.h"
 #include "cppbase/flag_set.h"
 #include "cppbase/message_list.h"
@@ -220,12 +221,15 @@ std::string ResLPCCSVoiceFile(int32_t argumentCount, char** arguments) {
 
 uint32_t ResLPCCSInventoryRate(const std::string& inventory) {
   if (inventory.empty()) return 0;
+  errno = 0;
   const int descriptor = OpenRegularFileForReading(inventory.c_str());
-  if (descriptor < 0) return 0;
+  // Only a missing file is no voice; anything else in its place is a
+  // broken one.
+  if (descriptor < 0) return errno == ENOENT || errno == ENOTDIR ? 0 : brokenVoiceRate;
   uint8_t header[8] = {};
   const bool read = ::pread(descriptor, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
   ::close(descriptor);
-  if (!read) return 0;
+  if (!read) return brokenVoiceRate;
   // The file's byte order is its first word's, a 16-bit count, as the
   // inventory decides it; the rate word after it has 20 bits at most.
   uint32_t count, rate;
@@ -234,9 +238,9 @@ uint32_t ResLPCCSInventoryRate(const std::string& inventory) {
   if (count >= 0x10000) {
     swapBytes32(count);
     swapBytes32(rate);
-    if (count >= 0x10000) return 0;
+    if (count >= 0x10000) return brokenVoiceRate;
   }
-  return rate <= 0xFFFFF ? rate : 0;
+  return rate != 0 && rate <= 0xFFFFF ? rate : brokenVoiceRate;
 }
 
 uint32_t ResLPCCSVoiceRate(int32_t argumentCount, char** arguments) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chanpack/language_codes.h"
+#include "chanpack/module_contract.h"
 #include "cppbase/images.h"
 #include "cppbase/text_functions.h"
 #include "oslayer/regular_file.h"
@@ -128,11 +129,16 @@ bool aChannel::voiceHoldsRate(const aModulePlan &plan, uint32_t audioFormat, con
     return asked != 0;
   }
   const uint32_t held = line.reader.rate(VoiceFileOf(line, line.arguments));
-  // An unreadable voice reads as 0 Hz, which is no rate of any voice.
-  if (held != 0 && held == asked)
+  // A missing voice reads as 0 Hz, which is no rate of any voice; a broken
+  // one is named by the module's set-up, not taken for a rate.
+  if (asked != 0 && held != 0 && (held == asked || held == brokenVoiceRate))
     return true;
   std::vector<uint32_t> rates = voiceRatesByKilohertz(fileName);
-  if (rates.empty() && held != 0)
+  // The file picked for the asked kilohertz holds another kilohertz's
+  // voice: a voice put in the wrong place, named by the module's set-up.
+  if (asked != 0 && !rates.empty() && held != 0 && held != brokenVoiceRate && held / 1000 != asked / 1000)
+    return true;
+  if (rates.empty() && held != 0 && held != brokenVoiceRate)
     rates.push_back(held); // one voice, whatever the rate
   // No voice at all: the module's own messages say what is missing.
   if (rates.empty() && asked != 0)

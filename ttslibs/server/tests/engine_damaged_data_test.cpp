@@ -1,150 +1,78 @@
-// Channels opened on damaged copies of the English kit's and the voice's
-// data files: each open is refused, naming the file with a numbered message,
-// without waiting on a pipe or asking for memory the file cannot justify;
-// a good channel opens afterwards and EXIT is answered at once.
-#include <algorithm>
+// Channels opened on damaged copies of every data file of the shipped
+// chains (English, e-mail, Italian) and their voices: each open is refused,
+// naming the file with a numbered message, without waiting on a pipe or
+// asking for memory the file cannot justify, or the channel speaks as on
+// whole data; a good channel opens afterwards and EXIT is answered at once.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <fstream>
-#include <random>
+#include <optional>
+#include <string>
+#include <tuple>
 
-#include "default_voice_client.h"
-#include "tts_run_on_files.h"
+#include "damaged_data_copy.h"
 #include "server/server_commands.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+using namespace damagedData;
+
 namespace {
 
-// An open of the set-up file at the rate of the 16 kHz voice it names.
-aPackageBytes OpenAtVoiceRate(uint16_t packetId, const std::string &setupFile) {
-  return OpenRequestPackage(aChannelOpenPacket(0, 0, packetId, 4, Linear16Format(16000), 1, 2, 1,
-                                               aSpeakerParameterBlock(), setupFile.c_str()));
+const std::string spokenText = "The quick brown fox, 12 years old, jumps over the lazy dog.";
+
+// Where a damaged file may open and speak otherwise: another language's
+// file of the same kind in the kit, or another voice's durations, is data
+// of its kind (only a voice's unit-selection files and inventory belong to
+// each other); and the disambiguation table and the phoneme definitions are
+// read line by line, a bad or unended last line warned or taken, so a cut
+// leaves a smaller file of the kind.
+bool SpeaksOtherwiseByRight(const fs::path &File, aDamage Damage) {
+  return (Damage == swapped && (File.parent_path() != "voices" || File.extension() == ".dur")) ||
+         (Damage == truncated && (File == "kit/xengusg.disamb.unc" || File == "kit/xitaits.v001.phondef"));
 }
 
-enum aDamage { emptied, truncated, zeroed, junk, folder, pipe };
-const char *DamageName(aDamage d) {
-  static const char *names[] = {"empty", "truncated", "zeroed", "junk", "folder", "pipe"};
-  return names[d];
+// What each chain is given to speak: a text, or for e-mail a message.
+std::string SpokenText(aKit Kit) {
+  if (Kit == italian) return "Buongiorno a tutti, il treno parte alle 12 e 30 dal binario 4.";
+  if (Kit == email)
+    return "From: Ann Smith <ann@example.com>\nSubject: The meeting\n\nThe quick brown fox, 12 years old, jumps "
+           "over the lazy dog.\n\nAnn\n";
+  return spokenText;
 }
 
-// The data a channel of the default voice reads, as the build made it.
-struct aVoiceData {
-  std::string kit = std::string(TTS_BINARY_DIR) + "/data/languages/engusg";
-  std::string voices = std::string(TTS_BINARY_DIR) + "/data/voices";
-  std::string source = DefaultVoiceSetupFolder() + "/../languages/engusg";
-};
+bool HasKitData(aKit Kit) { return Kit == italian ? HasItalianVoiceData() : HasDefaultVoiceData(); }
 
-// A copy of the voice's data made of links to the real files, but for one
-// file, which is damaged; and a set-up file naming it.
-class aDamagedCopy {
-public:
-  aDamagedCopy(const fs::path &Root, const aVoiceData &Data) : root(Root) {
-    link(Data.kit, root / "kit");
-    link(Data.voices, root / "voices");
-    link(Data.source, root / "source");
-    link(Data.source + "/intonation", root / "source/intonation");
-    std::ofstream(root.string() + ".chn")
-        << "frontend vezudeza -americanenglish -dd " << (root / "kit").string() << "\nduration dur\n"
-        << "intonation intonation -directory " << (root / "source/intonation").string() << " -parameters "
-        << (root / "source/intonation/nnparams").string() << "\n"
-        << "getaie getaie -i " << (root / "voices/kal16usenm.ndx").string() << " -c "
-        << (root / "voices/kal16usenm.ctx").string() << " -s " << (root / "source/kal16usenm.rules").string() << "\n"
-        << "reslpccs reslpccs -i " << (root / "voices/kal16usenm.inv").string() << " -audioformat 303054464\n";
-  }
-
-  // The linked files the channel reads, relative to the copy's root: the
-  // kit and source folders are one folder of the build tree, and the voices
-  // folder holds every rate's voice.
-  std::vector<fs::path> files() const {
-    std::vector<fs::path> found;
-    for (const auto &entry : fs::recursive_directory_iterator(root)) {
-      if (!entry.is_symlink()) continue;
-      const fs::path relative = entry.path().lexically_relative(root);
-      const std::string folder = relative.parent_path().string(), name = relative.filename().string();
-      const bool read = name.find(".NOTICE") == std::string::npos &&
-                        (folder == "kit" ? name != "kal16usenm.rules"
-                         : folder == "source" ? name == "kal16usenm.rules"
-                         : folder == "voices" ? name.rfind("kal16usenm.", 0) == 0
-                                              : true);
-      if (read) found.push_back(relative);
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-
-  // Replaces the link Relative by a damaged copy of its file.
-  std::string damage(const fs::path &Relative, aDamage Damage) const {
-    const fs::path at = root / Relative;
-    const fs::path real = fs::read_symlink(at);
-    const auto size = fs::file_size(real);
-    std::string bytes;
-    if (Damage == truncated || Damage == junk || Damage == zeroed) {
-      std::ifstream in(real, std::ios::binary);
-      bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::remove(at);
-    if (Damage == folder) {
-      fs::create_directory(at);
-    } else if (Damage == pipe) {
-      EXPECT_EQ(::mkfifo(at.c_str(), 0600), 0);
-    } else {
-      if (Damage == truncated) bytes.resize(size > 16 ? size - size / 3 : 0);
-      if (Damage == zeroed) bytes.assign(size, '\0');
-      if (Damage == junk) {
-        std::mt19937 random(static_cast<unsigned>(size));
-        for (char &c : bytes) c = static_cast<char>(random());
-      }
-      std::ofstream(at, std::ios::binary) << bytes;
-    }
-    return at.string();
-  }
-
-  std::string setupFile() const { return root.string() + ".chn"; }
-
-private:
-  static void link(const fs::path &From, const fs::path &To) {
-    fs::create_directories(To);
-    for (const auto &entry : fs::directory_iterator(From))
-      if (entry.is_regular_file()) fs::create_symlink(fs::absolute(entry.path()), To / entry.path().filename());
-  }
-  fs::path root;
-};
-
-// The reply to the request with this packet id, or null within the limit.
-const aDecodedPackage *WaitForReply(aTTSProcess &Engine, uint16_t PacketId, std::vector<aDecodedPackage> &Replies,
-                                    std::chrono::milliseconds Limit) {
-  const auto deadline = std::chrono::steady_clock::now() + Limit;
-  for (size_t seen = 1;; ++seen) {
-    Replies = DecodePackages(Engine.soFar().output);
-    for (const aDecodedPackage &reply : Replies)
-      if (reply.referenceId() == PacketId) return &reply;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !Engine.waitForPackages(Replies.size() + 1, left)) return nullptr;
-  }
-}
-
-class EngineDamagedDataTest : public ::testing::TestWithParam<aDamage> {};
+class EngineDamagedDataTest : public ::testing::TestWithParam<std::tuple<aKit, aDamage>> {};
 
 TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpensAfter) {
-  if (!HasDefaultVoiceData()) GTEST_SKIP() << "the build generated no voice data";
-  const aDamage damage = GetParam();
-  aSetupFolder setup(std::string("damaged") + DamageName(damage));
-  const aVoiceData data;
+  const auto [kit, damage] = GetParam();
+  if (!HasKitData(kit)) GTEST_SKIP() << "the build generated no voice data";
+  aSetupFolder setup(std::string("damaged") + KitName(kit) + DamageName(damage));
+  const aVoiceData data(kit);
+  const std::string text = SpokenText(kit);
   // No single allocation may pass what any of the files could justify.
   aTTSProcess engine({"-dir", setup.path()}, {{"ASAN_OPTIONS", "max_allocation_size_mb=256:allocator_may_return_null=0"}});
   std::vector<aDecodedPackage> replies;
   const std::vector<fs::path> files = aDamagedCopy(fs::path(setup.path()) / "probe", data).files();
   ASSERT_FALSE(files.empty());
   uint16_t packetId = 100;
-  for (const fs::path &file : files) {
+  // What a channel on whole data says: an open on damaged data says the same
+  // or is refused.
+  const aDamagedCopy whole(fs::path(setup.path()) / "whole", data);
+  ASSERT_TRUE(engine.send(OpenAtVoiceRate(++packetId, whole.setupFile())));
+  const aDecodedPackage *opened = WaitForReply(engine, packetId, replies, 60s);
+  ASSERT_TRUE(opened != nullptr && opened->resultCode() == 0) << engine.soFar().errors;
+  const uint16_t wholeChannel = opened->openChannelId();
+  const std::optional<std::vector<uint8_t>> wholeSpeech = SpeechOf(engine, wholeChannel, text, ++packetId);
+  ASSERT_TRUE(wholeSpeech.has_value() && !wholeSpeech->empty()) << engine.soFar().errors;
+  for (size_t f = 0; f < files.size(); ++f) {
+    const fs::path &file = files[f];
     // Each copy has paths of its own: nothing loaded before is shared with it.
-    const aDamagedCopy copy(fs::path(setup.path()) / ("c" + std::to_string(packetId)), data);
+    const aDamagedCopy copy(fs::path(setup.path()) / ("c" + std::to_string(f)), data);
     const std::string damaged = copy.damage(file, damage);
+    if (damaged.empty()) continue;  // no other file of its kind to swap in
     const size_t errorsBefore = engine.soFar().errors.size();
     ASSERT_TRUE(engine.send(OpenAtVoiceRate(++packetId, copy.setupFile())));
     const aDecodedPackage *reply = WaitForReply(engine, packetId, replies, 60s);
@@ -154,8 +82,17 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
       // Some damage leaves a file its format accepts (an empty rule file,
       // a text file cut at a line, a dictionary whose every line is
       // refused with a warning); the channel then works and is closed again.
-      EXPECT_TRUE(damage != folder && damage != pipe) << file << '\n' << said;
-      engine.send(CommandPackage(reply->openChannelId(), closeCommand, ++packetId));
+      EXPECT_TRUE(damage != folder && damage != fifo) << file << '\n' << said;
+      const uint16_t channel = reply->openChannelId();
+      const std::optional<std::vector<uint8_t>> speech = SpeechOf(engine, channel, text, ++packetId);
+      EXPECT_TRUE(speech.has_value()) << file << ": the text never ended";
+      if (!SpeaksOtherwiseByRight(file, damage)) {
+        EXPECT_TRUE(speech == wholeSpeech) << file << ": opened, but speaks "
+                                           << (speech ? std::to_string(speech->size()) + " bytes" : "no end")
+                                           << " where whole data speaks " << wholeSpeech->size() << '\n'
+                                           << engine.soFar().errors.substr(errorsBefore);
+      }
+      engine.send(CommandPackage(channel, closeCommand, ++packetId));
       continue;
     }
     // The messages may still be on their way through the error pipe; the
@@ -248,7 +185,11 @@ TEST(EngineOutOfDescriptorsTest, EachLimitIsSaidWithTheSystemsReasonAndNoFileIsC
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, EngineDamagedDataTest,
-                         ::testing::Values(emptied, truncated, zeroed, junk, folder, pipe),
-                         [](const auto &info) { return std::string(DamageName(info.param)); });
+                         ::testing::Combine(::testing::Values(english, email, italian),
+                                            ::testing::Values(emptied, truncated, zeroed, junk, folder, fifo, swapped)),
+                         [](const auto &info) {
+                           return std::string(KitName(std::get<0>(info.param))) + "_" +
+                                  DamageName(std::get<1>(info.param));
+                         });
 
 } // namespace

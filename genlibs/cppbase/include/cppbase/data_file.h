@@ -31,6 +31,18 @@ void RefuseIrregularDataFile(const aString &Path);
 // 15108 (IOError) when the read fails or comes up short.
 std::string ReadDataFile(const aString &Path, std::uint64_t MaximumSize = anyDataFileSize);
 
+// ReadDataFile for readers that report a file they cannot open in their own
+// words: false (Bytes untouched) where ReadDataFile fails with 15105; every
+// other refusal (a pipe, a folder, a short read) is raised as there.
+bool ReadDataFileIfItOpens(const aString &Path, std::string &Bytes, std::uint64_t MaximumSize = anyDataFileSize);
+
+// Key followed by what tells this file Path from one put in its place: its
+// device, inode, size and change time ("-" when it cannot be looked at).
+// Data shared under such a key is shared only while the file is the one it
+// was read from: a file replaced on disk is read anew by its next user,
+// while the users of the old data keep it.
+aString WithDataFileIdentity(const aString &Key, const aString &Path);
+
 // What has to be true of a count or size read from a data file: at most
 // Available units of its kind remain. Fails with 15109 (formatError) naming
 // the file, what the value is and both numbers.

@@ -3,8 +3,10 @@
 // file into memory; aW32MemoryMappedFile maps it read-only. Users open files
 // through openShared: every user of one file then shares the one image that
 // theMemoryMappedFileMap holds, keyed by the file's full path, so that two
-// files of one name in different folders never meet. Shared images live until
-// the process ends; users never close them.
+// files of one name in different folders never meet, and by its identity
+// (device, inode, size, change time), so that a file replaced on disk is
+// read anew. Shared images live until the process ends; users never close
+// them.
 
 #include <cstdint>
 #include <iosfwd>
@@ -100,8 +102,12 @@ public:
   std::uint32_t useCount(const std::string &Name);
 
 private:
-  // The key of a file: its full path; empty when it has none.
+  // The key of a file: its full path and its identity (a file replaced on
+  // disk is a new file; its old image stays with its users); empty when it
+  // has no full path.
   static std::string keyOf(const std::string &Name);
+  // The full path of a key.
+  static std::string pathOf(const std::string &Key);
 
   std::mutex lockField;
   std::map<std::string, aMemoryFileInformation> filesField;

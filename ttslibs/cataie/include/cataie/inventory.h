@@ -27,6 +27,9 @@ class anInventoryFileNames {
   // when there is one; empty when a name is missing or cannot be made
   // absolute.
   aString resourceKey() const;
+  // The name the files' data is shared under: Key with both files'
+  // identities, so that a file replaced on disk is read anew.
+  aString sharedName(const aString& Key) const;
 
   const aString& inventory() const { return inventoryField; }
   const aString& codeBook() const { return codeBookField; }

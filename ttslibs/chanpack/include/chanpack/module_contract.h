@@ -73,4 +73,10 @@ class aTTSModuleDataBlock : public aModuleParameterBlock {
   uint8_t statusFlagField = 0;
 };
 
+// What a synthesis module's voice-rate reading gives for a voice file that
+// is there but holds no voice (empty, cut before its header, a rate of 0 or
+// beyond 20 bits): the module's set-up names the file as broken, where a
+// rate no voice holds would be the wrong reason.
+constexpr uint32_t brokenVoiceRate = 0xFFFFFFFFu;
+
 #endif

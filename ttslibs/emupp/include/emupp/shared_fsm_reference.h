@@ -10,8 +10,8 @@
 class aResourceHolder;
 
 // The name a file is shared under: its canonical path (letter case kept, so
-// two files differing in case are two objects); false for an empty or
-// unusable path.
+// two files differing in case are two objects) with the file's identity (a
+// file replaced on disk is read anew); false for an empty or unusable path.
 bool SharedResourceName(const aString& fileName, aString& name);
 
 // A use of one object shared by every data block of the process that names

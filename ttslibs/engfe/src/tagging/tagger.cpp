@@ -9,6 +9,7 @@
 #include "engfe/module/shared_table_types.h"
 #include "engfe/tagging/tagger_data.h"
 #include "engfe/tagging/tagger_images.h"
+#include "module/engfe_resource_name.h"
 
 namespace {
 
@@ -64,13 +65,14 @@ engparts::engparts(engfecds &Stores, aMessageList *const &Messages, const uint32
                    const aString &DisambComFile, const aString &ComNGramFile, const aString &EndingsFile,
                    const aString &DisambUncFile)
     : stores(Stores), messages(Messages), debugFlags(DebugFlags),
-      compactedDisambiguationHandle(EnglishFrontEndResource::CompactedDisambiguationFile(), DisambComFile),
-      nGramHandle(EnglishFrontEndResource::CompactedNGramTables(), ComNGramFile),
-      endingsHandle(EnglishFrontEndResource::EndingsHashTable(), EndingsFile),
+      compactedDisambiguationHandle(EnglishFrontEndResource::CompactedDisambiguationFile(), SharedResourceName(DisambComFile)),
+      nGramHandle(EnglishFrontEndResource::CompactedNGramTables(), SharedResourceName(ComNGramFile)),
+      endingsHandle(EnglishFrontEndResource::EndingsHashTable(), SharedResourceName(EndingsFile)),
       hashedTagsHandle(EnglishFrontEndResource::HashedTagsHashTable(), EnglishFrontEndResource::HashedTagsHashTable()),
       hyphenatedWordsHandle(EnglishFrontEndResource::HyphenatedWordsHashTables(),
                             EnglishFrontEndResource::HyphenatedWordsHashTables()),
-      uncompactedDisambiguationHandle(EnglishFrontEndResource::UncompactedDisambiguationFile(), DisambUncFile),
+      uncompactedDisambiguationHandle(EnglishFrontEndResource::UncompactedDisambiguationFile(),
+                                      SharedResourceName(DisambUncFile)),
       unlikelyProperNounsHandle(EnglishFrontEndResource::UnlikelyProperNounsHashTable(),
                                 EnglishFrontEndResource::UnlikelyProperNounsHashTable()) {}
 

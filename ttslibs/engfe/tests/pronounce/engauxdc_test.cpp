@@ -266,14 +266,23 @@ TEST_F(AuxiliaryDictionaryTest, AMergeWithCustomEntriesIsTracedLikeOneWithout) {
   }
 }
 
-TEST_F(AuxiliaryDictionaryTest, OneFileIsReadOncePerProcess) {
+TEST_F(AuxiliaryDictionaryTest, OneFileIsReadOncePerProcessUntilItIsReplaced) {
   start("a  e\n");
-  std::ofstream(kits.back() / "xengusg.cache", std::ios::binary) << "a  d\n";
+  const std::filesystem::path dictionary = kits.back() / "xengusg.cache";
+  // Another file of the same size and times, seen only if read again.
+  const std::filesystem::path twin = kits.back() / "twin.cache";
+  std::filesystem::copy_file(dictionary, twin);
   // The same folder named another way still finds the dictionary already read.
   run = std::make_unique<anEnglishSetupRun>(
       std::vector<std::string>{"-dd", (kits.back() / "." / "").string()});
   ASSERT_FALSE(run->failed()) << ::testing::PrintToString(run->numbers());
   EXPECT_EQ(lookUp("a", NoLLCTag), "e");
+  // A file put in its place is another file: the next front end reads it.
+  std::ofstream(twin, std::ios::binary) << "a  d\n";
+  std::filesystem::rename(twin, dictionary);
+  run = std::make_unique<anEnglishSetupRun>(std::vector<std::string>{"-dd", kits.back().string()});
+  ASSERT_FALSE(run->failed()) << ::testing::PrintToString(run->numbers());
+  EXPECT_EQ(lookUp("a", NoLLCTag), "d");
 }
 
 // Images: the dictionary as the kit writes it beside the text.

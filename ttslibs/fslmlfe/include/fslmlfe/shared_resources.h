@@ -42,8 +42,10 @@ class anFSLMLFESharedResources {
   uint32_t used() const { return usedField; }
 
  private:
+  // The object read from Path by build, shared while Path (and ReadWith,
+  // the file it is read against, when there is one) is the file read.
   template <typename T, typename Build>
-  T* load(const anFSLMLFEResourceKind& Kind, const aString& Path, Build build);
+  T* load(const anFSLMLFEResourceKind& Kind, const aString& Path, Build build, const char* ReadWith = nullptr);
 
   const anFSLBasedMLFrontEnd& frontEndField;
   uint32_t capacityField;

@@ -26,6 +26,7 @@ class aSubstitutionRulesFileName {
   std::unique_ptr<aSubstitutionRuleSet> create() const;
 
   const aString& path() const { return pathField; }
+  const aPhonemeInventory* phonemes() const { return inventoryField; }
 
  private:
   aMessageList* messagesField = nullptr;

@@ -23,11 +23,12 @@ aPacket* ResLPCCatSynthModule(aModuleParameterBlock* block, aPacket* packet);
 anEngineControlPacket* ResLPCCSControl(aModuleParameterBlock* block, anEngineControlPacket* packet);
 
 // The sampling rate of the inventory the arguments name, read from its
-// header without setting the module up; 0 when it cannot be read. A channel
-// asks it before its set-up file's modules load.
+// header without setting the module up; 0 when the file is missing,
+// brokenVoiceRate when it is there but holds no voice. A channel asks it
+// before its set-up file's modules load.
 uint32_t ResLPCCSVoiceRate(int32_t argumentCount, char** arguments);
 // Its two halves: the inventory the arguments name (empty for none), and
-// the rate in an inventory's header (0 when it cannot be read).
+// the rate in an inventory's header (0 or brokenVoiceRate, as above).
 std::string ResLPCCSVoiceFile(int32_t argumentCount, char** arguments);
 uint32_t ResLPCCSInventoryRate(const std::string& inventory);
 

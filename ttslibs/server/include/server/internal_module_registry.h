@@ -24,7 +24,8 @@ const aModuleFunctionSet* findInternalModule(const std::string& name);
 
 // How the synthesis module of this name finds its voice's sampling rate
 // without being set up: the voice file its arguments name (empty for none),
-// and the rate in that file's header (0 when it cannot be read). Null
+// and the rate in that file's header (0 when the file is missing,
+// brokenVoiceRate when it is there but holds no voice). Null
 // functions for a module that names no voice rate.
 struct aVoiceRateReader {
   std::string (*voiceFile)(int32_t argumentCount, char** arguments) = nullptr;
