@@ -177,6 +177,24 @@ TEST_F(DurationModuleTest, PresetSilenceAndSlowWordAndOtherPackets) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Major phrase node"), std::string::npos);
 }
 
+// A tree linked amiss goes back in its packet untimed, with the module's
+// error in the packet's messages.
+TEST_F(DurationModuleTest, AMalformedTreeIsReportedAndHandedOnUntimed) {
+  aMultilingualDurDataBlock *block = setup({"-i", information});
+  ASSERT_NE(block, nullptr);
+  anIntonationTreeBuilder tree;
+  Untimed(tree);
+  auto *last = static_cast<aWord *>(tree.tree->wordLevel().last());
+  last->lastPhonemeField = static_cast<aPhoneme *>(tree.tree->phonemeLevel().first());
+  aChannelSpeechTreePacket packet(1, 0, 7, tree.tree.get(), &messages);
+  ASSERT_EQ(MultiLingualDurModule(block, &packet), &packet);
+  ASSERT_EQ(messages.messageCount(), 1u);
+  EXPECT_EQ(messages.firstMessage()->messageNumber(), 42809);
+  EXPECT_EQ(messages.firstMessage()->severity(), errorSeverity);
+  EXPECT_EQ(Silences(*tree.tree), (std::vector<uint32_t>(4, UndefinedTiming)));
+  EXPECT_FALSE(tree.tree->hasMessageHandler());
+}
+
 } // namespace
 
 namespace {
