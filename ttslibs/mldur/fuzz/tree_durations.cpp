@@ -3,12 +3,10 @@
 // system's own, and must do nothing worse.
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
-#include <sstream>
-#include <string>
+#include <memory>
+#include <utility>
 
-#include "common/tree/tts_tree.h"
-#include "cppbase/exception.h"
+#include "../../common/fuzz/fuzz_tree_bytes.h"
 #include "cppbase/message_list.h"
 #include "mldur/duration_module.h"
 #include "mldurcom/universal_factors.h"
@@ -36,27 +34,13 @@ anMLDurationInformation EveryFactor() {
   return information;
 }
 
-// The traces a file may switch on go nowhere while the tree lives: they
-// would only slow the run down.
-struct aQuietErrorStream {
-  aQuietErrorStream() : saved(std::cerr.rdbuf(quiet.rdbuf())) {}
-  ~aQuietErrorStream() { std::cerr.rdbuf(saved); }
-  std::ostringstream quiet;
-  std::streambuf *saved;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const anMLDurationInformation information = EveryFactor();
   aQuietErrorStream quiet;
   aTTSTree tree(100, nullptr, maleVoice);
-  std::istringstream in(std::string(reinterpret_cast<const char *>(data), size), std::ios::in | std::ios::binary);
-  try {
-    tree.read(in, false);
-  } catch (const anException &) {
-    return 0;
-  }
+  if (!ReadFuzzTree(tree, data, size)) return 0;
   aMessageList messages(true);
   tree.setMessageHandler(&messages);
   anMLDurationContext context(information);

@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../qinton/tests/intonation_tree.h"
 #include "cppbase/exception.h"
-#include "mldur/duration_module.h"
 #include "cppbase/message.h"
+#include "mldur/duration_module.h"
 
 namespace {
 

@@ -1,0 +1,21 @@
+// Intonates whatever tree a file holds: the module may refuse a tree with
+// an exception of the system's own, and must do nothing worse.
+#include <cstddef>
+#include <cstdint>
+
+#include "../../common/fuzz/fuzz_tree_bytes.h"
+#include "common/tree/phrases.h"
+#include "mdrnintn/mandarin_intonation.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  aQuietErrorStream quiet;
+  aTTSTree tree(100, nullptr, maleVoice);
+  if (!ReadFuzzTree(tree, data, size)) return 0;
+  aMandarinIntonationProcessor processor;
+  try {
+    for (aTreeNode *node = tree.majorPhraseLevel().first(); node != nullptr; node = node->nextNodeField)
+      processor.intonate(static_cast<aMajorPhrase &>(*node));
+  } catch (const anException &) {
+  }
+  return 0;
+}
