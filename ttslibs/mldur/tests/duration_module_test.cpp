@@ -195,6 +195,31 @@ TEST_F(DurationModuleTest, AMalformedTreeIsReportedAndHandedOnUntimed) {
   EXPECT_FALSE(tree.tree->hasMessageHandler());
 }
 
+// The tree file the fuzz target once found misread (a phoneme whose
+// syllable lies outside its word's), given by -file.
+TEST_F(DurationModuleTest, AMalformedTreeFileIsReported) {
+  aMultilingualDurDataBlock *block =
+      setup({"-i", information, "-file", TTS_LIBRARY_SOURCE_DIR "/fuzz/corpus/tree_durations/syllable-off-its-word.tree"});
+  ASSERT_NE(block, nullptr);
+  anIntonationTreeBuilder tree;
+  aChannelSpeechTreePacket packet(1, 0, 7, tree.tree.get(), &messages);
+  ASSERT_EQ(MultiLingualDurModule(block, &packet), &packet);
+  ASSERT_EQ(messages.messageCount(), 1u);
+  EXPECT_EQ(messages.firstMessage()->messageNumber(), 42809);
+  EXPECT_EQ(messages.firstMessage()->insertImage(1),
+            "word 2 of minor phrase 1 of major phrase 2: the last of its syllables does not follow the first");
+  // The file's own fault, seen apart from the module: that word's last
+  // syllable is not reached from its first.
+  ASSERT_NE(packet.tree(), tree.tree.get());
+  auto *major = static_cast<aMajorPhrase *>(packet.tree()->majorPhraseLevel().first()->nextNodeField);
+  ASSERT_NE(major, nullptr);
+  const aWord *word = static_cast<aWord *>(major->firstMinorPhraseField->firstWordField->nextNodeField);
+  ASSERT_NE(word, nullptr);
+  const aTreeNode *syllable = word->firstSyllableField;
+  while (syllable != nullptr && syllable != word->lastSyllableField) syllable = syllable->nextNodeField;
+  EXPECT_EQ(syllable, nullptr);
+}
+
 } // namespace
 
 namespace {
