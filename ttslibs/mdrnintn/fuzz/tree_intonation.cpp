@@ -3,14 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "../../common/fuzz/fuzz_tree_bytes.h"
+#include "../../edur/tests/prosody_trees.h"
 #include "common/tree/phrases.h"
 #include "mdrnintn/mandarin_intonation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  aQuietErrorStream quiet;
   aTTSTree tree(100, nullptr, maleVoice);
-  if (!ReadFuzzTree(tree, data, size)) return 0;
+  if (!ReadTreeBytes(tree, data, size)) return 0;
   aMandarinIntonationProcessor processor;
   try {
     for (aTreeNode *node = tree.majorPhraseLevel().first(); node != nullptr; node = node->nextNodeField)

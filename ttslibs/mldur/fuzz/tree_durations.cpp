@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "../../common/fuzz/fuzz_tree_bytes.h"
+#include "../../edur/tests/prosody_trees.h"
 #include "cppbase/message_list.h"
 #include "mldur/duration_module.h"
 #include "mldurcom/universal_factors.h"
@@ -38,9 +38,8 @@ anMLDurationInformation EveryFactor() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const anMLDurationInformation information = EveryFactor();
-  aQuietErrorStream quiet;
   aTTSTree tree(100, nullptr, maleVoice);
-  if (!ReadFuzzTree(tree, data, size)) return 0;
+  if (!ReadTreeBytes(tree, data, size)) return 0;
   aMessageList messages(true);
   tree.setMessageHandler(&messages);
   anMLDurationContext context(information);
