@@ -172,6 +172,12 @@ double MLPhoneDuration(const aPhoneCursor &Phone, anMLDurationContext &Context) 
   return definition != nullptr ? definition->defaultDuration() * 0.001 : 0.0;
 }
 
+void RaiseUntimableTree(const std::string &Fault) {
+  anException(dataError, aMessage(42809, errorSeverity, "multilingual duration: The tree cannot be timed: %(1).",
+                                  TTS_HERE, Fault))
+      .raise();
+}
+
 uint32_t MLWordDurations(aWord &Word, uint32_t StartTime, double Scale, anMLDurationContext &Context) {
   aPhoneCursor cursor = aPhoneCursor::At(Word.firstPhoneme());
   const aPhoneme *last = Word.lastPhoneme();
@@ -179,7 +185,13 @@ uint32_t MLWordDurations(aWord &Word, uint32_t StartTime, double Scale, anMLDura
   bool split = false;
   double closure = 0.0;
   for (;;) {
-    auto &phoneme = static_cast<aPhoneme &>(*cursor.phoneme);
+    // The cursor may leave a word whose phonemes are linked amiss for a
+    // silence or the end of the tree.
+    auto *node = dynamic_cast<aPhoneme *>(cursor.phoneme);
+    if (node == nullptr)
+      RaiseUntimableTree("the phonemes of the word \"" + std::string(Word.orthography().text()) +
+                         "\" do not run from its first to its last");
+    aPhoneme &phoneme = *node;
     phoneme.startTimeField = t;
     if (phoneme.durationField == UndefinedTiming) {
       split = true;

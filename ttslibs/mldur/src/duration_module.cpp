@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 
 #include "chanpack/tree_module.h"
 #include "common/tree/phoneme.h"
@@ -13,10 +14,12 @@
 #include "common/tree/tts_tree.h"
 #include "common/tree/word.h"
 #include "cppbase/data_file.h"
+#include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
 #include "cppbase/paths.h"
 #include "mldurcom/phone_cursor.h"
+#include "mldurcom/phone_tree_check.h"
 #include "mldurcom/resource_holder.h"
 
 namespace {
@@ -152,6 +155,10 @@ void DumpMLDurationOperands(const anMLDurationNode &Node) {
 }
 
 void ComputeMLDurations(aTTSTree &Tree, anMLDurationContext &Context, uint32_t Minor, uint32_t Major, bool Debug) {
+  // A tree from a file may link its nodes any way; refused whole, before
+  // any of it is timed.
+  const std::string fault = PhoneTreeFault(Tree);
+  if (!fault.empty()) RaiseUntimableTree(fault);
   aSentenceClock clock;
   // A tree without phrases is left as it is.
   auto *lastMajor = static_cast<aMajorPhrase *>(Tree.majorPhraseLevel().last());

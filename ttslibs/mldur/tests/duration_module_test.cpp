@@ -177,6 +177,49 @@ TEST_F(DurationModuleTest, PresetSilenceAndSlowWordAndOtherPackets) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Major phrase node"), std::string::npos);
 }
 
+// A tree linked amiss goes back in its packet untimed, with the module's
+// error in the packet's messages.
+TEST_F(DurationModuleTest, AMalformedTreeIsReportedAndHandedOnUntimed) {
+  aMultilingualDurDataBlock *block = setup({"-i", information});
+  ASSERT_NE(block, nullptr);
+  anIntonationTreeBuilder tree;
+  Untimed(tree);
+  auto *last = static_cast<aWord *>(tree.tree->wordLevel().last());
+  last->lastPhonemeField = static_cast<aPhoneme *>(tree.tree->phonemeLevel().first());
+  aChannelSpeechTreePacket packet(1, 0, 7, tree.tree.get(), &messages);
+  ASSERT_EQ(MultiLingualDurModule(block, &packet), &packet);
+  ASSERT_EQ(messages.messageCount(), 1u);
+  EXPECT_EQ(messages.firstMessage()->messageNumber(), 42809);
+  EXPECT_EQ(messages.firstMessage()->severity(), errorSeverity);
+  EXPECT_EQ(Silences(*tree.tree), (std::vector<uint32_t>(4, UndefinedTiming)));
+  EXPECT_FALSE(tree.tree->hasMessageHandler());
+}
+
+// The tree file the fuzz target once found misread (a phoneme whose
+// syllable lies outside its word's), given by -file.
+TEST_F(DurationModuleTest, AMalformedTreeFileIsReported) {
+  aMultilingualDurDataBlock *block =
+      setup({"-i", information, "-file", TTS_LIBRARY_SOURCE_DIR "/fuzz/corpus/tree_durations/syllable-off-its-word.tree"});
+  ASSERT_NE(block, nullptr);
+  anIntonationTreeBuilder tree;
+  aChannelSpeechTreePacket packet(1, 0, 7, tree.tree.get(), &messages);
+  ASSERT_EQ(MultiLingualDurModule(block, &packet), &packet);
+  ASSERT_EQ(messages.messageCount(), 1u);
+  EXPECT_EQ(messages.firstMessage()->messageNumber(), 42809);
+  EXPECT_EQ(messages.firstMessage()->insertImage(1),
+            "word 2 of minor phrase 1 of major phrase 2: the last of its syllables does not follow the first");
+  // The file's own fault, seen apart from the module: that word's last
+  // syllable is not reached from its first.
+  ASSERT_NE(packet.tree(), tree.tree.get());
+  auto *major = static_cast<aMajorPhrase *>(packet.tree()->majorPhraseLevel().first()->nextNodeField);
+  ASSERT_NE(major, nullptr);
+  const aWord *word = static_cast<aWord *>(major->firstMinorPhraseField->firstWordField->nextNodeField);
+  ASSERT_NE(word, nullptr);
+  const aTreeNode *syllable = word->firstSyllableField;
+  while (syllable != nullptr && syllable != word->lastSyllableField) syllable = syllable->nextNodeField;
+  EXPECT_EQ(syllable, nullptr);
+}
+
 } // namespace
 
 namespace {

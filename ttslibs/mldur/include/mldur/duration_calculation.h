@@ -3,6 +3,7 @@
 // decision tree: factor values, branch choice, leaf parameters.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "mldur/duration_information.h"
@@ -23,6 +24,9 @@ struct anMLDurationContext {
 // (milliseconds); returns the time the word takes. Scale multiplies the
 // computed durations, not the preset ones.
 uint32_t MLWordDurations(aWord &Word, uint32_t StartTime, double Scale, anMLDurationContext &Context);
+// Error 42809 naming what in the tree cannot be timed, as anException.
+[[noreturn]] void RaiseUntimableTree(const std::string &Fault);
+
 // The phone's duration in seconds.
 double MLPhoneDuration(const aPhoneCursor &Phone, anMLDurationContext &Context);
 

@@ -67,7 +67,8 @@ aPacket *MultiLingualDurModule(aModuleParameterBlock *block, aPacket *packet);
 // minor phrase get Minor ms, those that open or close a major phrase Major
 // ms more, unless they have durations already. Silences and phonemes that
 // would end past maximumSentenceMilliseconds get no time, with Warning 42813
-// to the tree's message handler.
+// to the tree's message handler. A tree whose nodes are linked amiss (from a
+// tree file) is refused whole with Error 42809 as anException, untimed.
 void ComputeMLDurations(aTTSTree &Tree, anMLDurationContext &Context, uint32_t Minor, uint32_t Major, bool Debug);
 // Every operand of the decision tree's levels to the standard error stream.
 void DumpMLDurationOperands(const anMLDurationNode &Node);
