@@ -15,6 +15,7 @@
 #include "cppbase/text_functions.h"
 #include "oslayer/os_thread.h"
 #include "server/queue_bounds.h"
+#include "server/race_windows.h"
 
 namespace {
 const std::string blanks = " \t";
@@ -340,6 +341,7 @@ void aChannel::clearFrontEndText() {
 }
 
 bool aChannel::enqueuePacket(aPacket *packet) {
+  WidenRaceWindow(aRaceWindow::queue);
   if (!hostField.admitRequest(queueField, packet, maximumChannelQueueBytes, channelIdField))
     return false;
   std::lock_guard<std::mutex> guard(threadObjectMutexField);

@@ -58,7 +58,8 @@ enum aChannelAction : int {
   noChannelAction = 0,
   runModuleAction = 1,   // the module at the module index
   flushFrontEndAction = 2, // an empty text packet, then as 1
-  channelRequestAction = 3 // the request at the front of the queue
+  channelRequestAction = 3, // the request at the front of the queue
+  shipHeldAction = 4        // what a PAUSE held of a step, its end too
 };
 
 // What a module's step came to (executeModule).
