@@ -79,7 +79,9 @@ void aChannel::storeVariable(const std::string &name, const std::string &value, 
 }
 
 bool aChannel::processSpeakerParametersPacket(const aSpeakerParametersPacket &request) {
-  return setStartingVoice(request.speakerParameters());
+  const bool set = setStartingVoice(request.speakerParameters());
+  noteFrontEndRate();
+  return set;
 }
 
 bool aChannel::processCommandPacket(const aChannelCommandPacket &request) {

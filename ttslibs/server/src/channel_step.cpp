@@ -364,8 +364,11 @@ void aChannel::setCurrentPacket(aPacket *packet, bool isNew) {
   currentPacketField = packet;
   // A packet taken from the queue begins a speech, or goes on with the one
   // whose text the front end holds.
-  if (isNew)
+  if (isNew) {
     speechOpenField = true;
+    if (packet->getType() == textPacketType)
+      noteFrontEndRate();
+  }
   auto *modulePacket = dynamic_cast<aModulePacket *>(packet);
   if (modulePacket == nullptr)
     return;

@@ -178,6 +178,48 @@ TEST_P(EngineValueBehindTextTest, AValueBehindATextChangesItFromItsSecondSentenc
     }
 }
 
+// A Speed and a rate escape at the text's start, the value sent before the
+// text (channel 1) or right behind it (channel 2): the escape wins for the
+// whole text and the next, in both orders, as on a channel given no value
+// (channel 3); the value is stored all the same.
+TEST_P(EngineValueBehindTextTest, ARateEscapeWinsOverASpeedWhicheverCameFirst) {
+  if (kind().emailSupport == 1)
+    GTEST_SKIP() << "a message's text goes through the e-mail reader before the front end";
+  const std::string text = "\\!Rw180 " + std::string(kind().text), next = kind().transcribed;
+  aListeningClient client;
+  ASSERT_TRUE(client.open({{1, OpenKind(kind(), 1, model())},
+                           {2, OpenKind(kind(), 2, model())},
+                           {3, OpenKind(kind(), 3, model())}}))
+      << at();
+  client.send(Concatenate({SetValuePackage(1, 500, "Speed", "2"), TextPackage(1, text, 100)}));
+  client.send(Concatenate({TextPackage(2, text, 200), SetValuePackage(2, 501, "Speed", "2")}));
+  client.send(TextPackage(3, text, 300));
+  const auto ended = [&](uint16_t offset) {
+    return client.record.ended(static_cast<uint16_t>(100 + offset)) &&
+           client.record.ended(static_cast<uint16_t>(200 + offset)) &&
+           client.record.ended(static_cast<uint16_t>(300 + offset));
+  };
+  ASSERT_TRUE(client.listenUntil([&] { return ended(0); }, std::chrono::seconds(180))) << at();
+  for (uint16_t channel = 1; channel <= 3; ++channel)
+    client.send(TextPackage(channel, next, static_cast<uint16_t>(channel * 100 + 1)));
+  client.send(GetValuePackage(2, 502, "Speed"));
+  ASSERT_TRUE(client.listenUntil([&] { return ended(1) && client.record.replies.count(502) != 0; })) << at();
+  const auto &samples = client.record.samplesByText;
+  EXPECT_TRUE(samples.at(200) == samples.at(100))
+      << at() << ": the value behind " << samples.at(200).size() << " bytes, before " << samples.at(100).size();
+  EXPECT_TRUE(samples.at(100) == samples.at(300))
+      << at() << ": the value before " << samples.at(100).size() << " bytes, none " << samples.at(300).size();
+  EXPECT_TRUE(samples.at(201) == samples.at(101))
+      << at() << ": the next text " << samples.at(201).size() << " bytes, after the value before "
+      << samples.at(101).size();
+  EXPECT_TRUE(samples.at(101) == samples.at(301)) << at() << ": the next text " << samples.at(101).size()
+                                                  << " bytes, without a value " << samples.at(301).size();
+  ASSERT_EQ(client.record.replies[502].size(), 1u) << at();
+  EXPECT_EQ(client.record.replies[502].front().data, "2") << at();
+  const aTTSRunResult result = client.exit();
+  EXPECT_EQ(result.exitCode, 0) << at() << '\n' << result.errors;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFrontEndOnBothModels, EngineValueBehindTextTest,
                          ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
                                             ::testing::Values(&englishKind, &emailKind, &italianKind)),

@@ -291,6 +291,11 @@ private:
   uint32_t askModule(aModule *module, anEngineControlCommand command);
   // The real value the front end reports for a query; none when it reports none.
   std::optional<float> askFrontEnd(anEngineControlCommand command);
+  // The rate the front end holds, noted as the channel's own: when a text
+  // is taken and after the channel sets one. A rate other than the one
+  // noted, while the text is in progress, is its escapes'.
+  void noteFrontEndRate() { notedRateField = askFrontEnd(ECC_GetSpeechRate); }
+  bool textEscapeSetRate(float held) const;
   std::unique_ptr<aTranscriptionModules> makeTranscriptionModules();
   // One sentence; true when the transcription is done (or failed).
   bool transcriptionRound(aTranscriptionModules &copies, aTranscription &work);
@@ -308,6 +313,7 @@ private:
   // The output of a step a PAUSE met, sent at the RESUME before anything
   // else of the speech; written under the channel's lock.
   std::unique_ptr<aPacket> heldOutputField;
+  std::optional<float> notedRateField;
   aLockable lockField;
   std::atomic<uint16_t> referenceIdField{0};
   std::string nameField;
