@@ -112,7 +112,7 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
   # the other sanitizers, and the skips are checked at the end).
   tsan_run() { TTS_REQUIRE_TEST_DATA=0 gtest_run "build/tsan/$(basename "$1").log" . "$@"; }
   tsan_run build/tsan/ttslibs/server/server_tests \
-    --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*:ServerLoop*:StepGate*:EngineSilentClient*:*EngineRequestOrder*:*RequestsSentWithExit*:*EngineTranscriptionDuringSpeech*:*EngineRequestDuringSpeech*:EngineInertRequest*:*EngineTranscriptionTest*:*EngineLongTranscription*:*EngineCutSpeech*:*EngineValues*:*EngineRequestBeforePause*:*EngineTranscriptionInProgress*:*EngineValueOwners*:*EngineSameValue*:*EngineRequestFlood*:*EngineVariableBound*:*EngineValueEffect*threaded:*EngineUnownedValue*threaded'
+    --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*:ServerLoop*:StepGate*:EngineSilentClient*:*EngineRequestOrder*:*RequestsSentWithExit*:*EngineTranscriptionDuringSpeech*:*EngineRequestDuringSpeech*:EngineInertRequest*:*EngineTranscriptionTest*:*EngineLongTranscription*:*EngineCutSpeech*:*EngineValues*:*EngineRequestBeforePause*:*EngineTranscriptionInProgress*:*EngineValueOwners*:*EngineSameValue*:*EngineRequestFlood*:*EngineVariableBound*:*EngineValueEffect*threaded:*EngineUnownedValue*threaded:*EngineSpeechEnds*threaded:*EngineHeldRead*threaded'
   tsan_run build/tsan/genlibs/oslayer/oslayer_tests --gtest_filter='ManualResetEvent*:OSThread*'
   tsan_run build/tsan/ttslibs/reslpccs-initial/reslpccs_tests \
     --gtest_filter='aResLPCChannelTest.*:ResLPCEarlyAudioTest.*'

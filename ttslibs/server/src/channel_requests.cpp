@@ -79,9 +79,11 @@ void aChannel::storeVariable(const std::string &name, const std::string &value, 
 }
 
 bool aChannel::processSpeakerParametersPacket(const aSpeakerParametersPacket &request) {
-  const bool set = setStartingVoice(request.speakerParameters());
+  // A refused block leaves the front end as it was, unasked.
+  if (!setStartingVoice(request.speakerParameters()))
+    return false;
   noteFrontEndRate();
-  return set;
+  return true;
 }
 
 bool aChannel::processCommandPacket(const aChannelCommandPacket &request) {
