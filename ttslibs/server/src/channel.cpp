@@ -16,6 +16,7 @@
 #include "oslayer/os_thread.h"
 #include "server/module_chain.h"
 #include "server/queue_bounds.h"
+#include "server/race_windows.h"
 
 namespace {
 const std::string blanks = " \t";
@@ -348,6 +349,7 @@ void aChannel::clearFrontEndText() {
 }
 
 bool aChannel::enqueuePacket(aPacket *packet) {
+  WidenRaceWindow(aRaceWindow::queue);
   if (!hostField.admitRequest(queueField, packet, maximumChannelQueueBytes, channelIdField))
     return false;
   std::lock_guard<std::mutex> guard(threadObjectMutexField);

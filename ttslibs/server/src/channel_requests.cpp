@@ -80,7 +80,11 @@ void aChannel::storeVariable(const std::string &name, const std::string &value, 
 }
 
 bool aChannel::processSpeakerParametersPacket(const aSpeakerParametersPacket &request) {
-  return setStartingVoice(request.speakerParameters());
+  // A refused block leaves the front end as it was, unasked.
+  if (!setStartingVoice(request.speakerParameters()))
+    return false;
+  noteFrontEndRate();
+  return true;
 }
 
 bool aChannel::processCommandPacket(const aChannelCommandPacket &request) {

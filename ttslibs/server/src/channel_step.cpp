@@ -21,6 +21,7 @@
 #include "cppbase/images.h"
 #include "server/channel.h"
 #include "server/message_stream.h"
+#include "server/race_windows.h"
 #include "server/step_gate.h"
 
 namespace {
@@ -53,6 +54,8 @@ constexpr uint16_t newRequestNotification = 3;
 } // namespace
 
 void aChannel::runSteps() {
+  if (!inLineField)
+    WidenRaceWindow(aRaceWindow::wake);
   for (;;) {
     // A client that does not read its output holds the channel back before
     // its next step, outside the lock, so that close still gets in.
@@ -125,6 +128,11 @@ int aChannel::determineNextAction() {
     // engine ends (a client gone, too) no channel takes a further step.
     if (stopRequested())
       return noChannelAction;
+    // What a PAUSE held of the last step (the end of its speech, often) is
+    // work once the channel runs again, so that the end of input does not
+    // find the channel idle before it ships it.
+    if (heldOutputField && isRunning())
+      return shipHeldAction;
     // A transcription in progress goes on before anything else, once the
     // channel runs.
     if (transcriptionField != nullptr)
@@ -366,8 +374,11 @@ void aChannel::setCurrentPacket(aPacket *packet, bool isNew) {
   currentPacketField = packet;
   // A packet taken from the queue begins a speech, or goes on with the one
   // whose text the front end holds.
-  if (isNew)
+  if (isNew) {
     speechOpenField = true;
+    if (packet->getType() == textPacketType)
+      noteFrontEndRate();
+  }
   auto *modulePacket = dynamic_cast<aModulePacket *>(packet);
   if (modulePacket == nullptr)
     return;
@@ -552,6 +563,7 @@ bool aChannel::handOnAudio(std::unique_ptr<aWaveSyntPacket> &wave) {
   wave->setSpeechBoundary(startOfSpeechField ? carriesAudioBoundary | startOfSpeechBoundary : carriesAudioBoundary);
   startOfSpeechField = false;
   hostField.enqueueOutputPacket(wave.release());
+  WidenRaceWindow(aRaceWindow::audio);
   return true;
 }
 

@@ -203,13 +203,24 @@ bool aChannel::applyValue(const std::string &name, const std::string &value, con
     // always passed on: the front end scales from the lines the last Pitch
     // scaled, so the same Pitch again changes nothing, and one of the same
     // reference line may still move the base or top line.
+    // A rate an escape of the text in progress set holds for the rest of
+    // it and after it, as over a value sent before the text: the value is
+    // stored, the front end keeps the escape's rate.
     const std::optional<float> held = askFrontEnd(ECC_GetSpeechRate);
-    if (held && RateUnits(*held) == RateUnits(real)) {
+    if (held && (RateUnits(*held) == RateUnits(real) || textEscapeSetRate(*held))) {
       moduleId = owner->moduleId();
       return true;
     }
   }
-  return sendFontEndControl(channelId, moduleId, pitch ? ECC_SetReferenceFrequency : ECC_SetSpeechRate, real);
+  const bool sent =
+      sendFontEndControl(channelId, moduleId, pitch ? ECC_SetReferenceFrequency : ECC_SetSpeechRate, real);
+  if (sent && speed)
+    noteFrontEndRate();
+  return sent;
+}
+
+bool aChannel::textEscapeSetRate(float held) const {
+  return (speechOpenField || textPendingField) && notedRateField && RateUnits(held) != RateUnits(*notedRateField);
 }
 
 bool aChannel::setAudioFormat(uint32_t audioFormat, uint16_t &moduleId) {

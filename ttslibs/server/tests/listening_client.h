@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -57,7 +58,9 @@ inline std::string KindOnModelName(const char *kind, uint8_t model) {
 // An engine and what it was heard to say.
 class aListeningClient {
 public:
-  aListeningClient() : engineField({"-dir", DefaultVoiceSetupFolder()}) {}
+  // The environment is the engine's on top of the test's own.
+  explicit aListeningClient(const std::map<std::string, std::string> &environment = {})
+      : engineField({"-dir", DefaultVoiceSetupFolder()}, environment) {}
   void send(const aPackageBytes &bytes) { engineField.send(bytes); }
   void listen(std::chrono::milliseconds time) {
     engineField.collectFor(time);

@@ -237,8 +237,11 @@ bool englex::isSentenceEnd(aCDSWord* punct) {
       (before->tokflags & (COMMON | CAPLET)))
     return false;
   peekFlags(TRANSPUNCT);
+  // Escapes before the next word are stepped over, and so is the blank
+  // after one the scanner carried out itself (a bookmark, a setting): it
+  // leaves two blanks in a row, and must not join two sentences.
   aCDSWord* next = peekWord();
-  while (next->toktype == S_ESCAPE) {
+  while (next->toktype == S_ESCAPE || next->toktype == S_WHITE) {
     peekCursor = next->next;
     next = peekWord();
   }

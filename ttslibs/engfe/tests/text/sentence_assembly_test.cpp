@@ -40,6 +40,15 @@ TEST_F(SentenceAssemblyTest, SentencesEndWhereTheTextSays) {
       {"See Schedule 2. 3. Term.", {{"see", "Schedule", "2", "."}, {"3", "."}, {"term", "."}}},
       {"It was 40. 12 came.", {{"it", "was", "40", "."}, {"12", "came", "."}}},
       {"don't the dogs' bone", {{"don't", "the", "dogs'", "bone", "."}}},
+      // A bookmark or a setting between two sentences joins nothing: the
+      // words decide as without it.
+      {"It rang. \\!Mw1 Then it stopped.", {{"it", "rang", "."}, {"\\!Mw1", "Then", "it", "stopped", "."}}},
+      {"It rang. \\spd=180\\ Then it stopped.",
+       {{"it", "rang", "."}, {"\\spd=180\\", "Then", "it", "stopped", "."}}},
+      {"It rang. \\!Mw1 \\!Mw2 Then it stopped.",
+       {{"it", "rang", "."}, {"\\!Mw1", "\\!Mw2", "Then", "it", "stopped", "."}}},
+      {"It rang. \\!Mw1 then it stopped.", {{"it", "rang", "\\!Mw1", "then", "it", "stopped", "."}}},
+      {"It rang. then it stopped.", {{"it", "rang", "then", "it", "stopped", "."}}},
       {".", {}},
       {"   ", {}},
   };

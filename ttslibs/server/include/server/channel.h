@@ -59,7 +59,8 @@ enum aChannelAction : int {
   noChannelAction = 0,
   runModuleAction = 1,   // the module at the module index
   flushFrontEndAction = 2, // an empty text packet, then as 1
-  channelRequestAction = 3 // the request at the front of the queue
+  channelRequestAction = 3, // the request at the front of the queue
+  shipHeldAction = 4        // what a PAUSE held of a step, its end too
 };
 
 // What a module's step came to (executeModule).
@@ -291,6 +292,11 @@ private:
   uint32_t askModule(aModule *module, anEngineControlCommand command);
   // The real value the front end reports for a query; none when it reports none.
   std::optional<float> askFrontEnd(anEngineControlCommand command);
+  // The rate the front end holds, noted as the channel's own: when a text
+  // is taken and after the channel sets one. A rate other than the one
+  // noted, while the text is in progress, is its escapes'.
+  void noteFrontEndRate() { notedRateField = askFrontEnd(ECC_GetSpeechRate); }
+  bool textEscapeSetRate(float held) const;
   std::unique_ptr<aTranscriptionModules> makeTranscriptionModules();
   // One sentence; true when the transcription is done (or failed).
   bool transcriptionRound(aTranscriptionModules &copies, aTranscription &work);
@@ -309,6 +315,7 @@ private:
   // else of the speech; written under the channel's lock.
   std::unique_ptr<aPacket> heldOutputField;
   bool heldEndField = false; // the held tree ends its text: an end follows it
+  std::optional<float> notedRateField;
   aLockable lockField;
   std::atomic<uint16_t> referenceIdField{0};
   std::string nameField;

@@ -1,0 +1,118 @@
+// The packages one read brings reach their channel together, over the
+// engine process on both models: with the reading thread made to wait
+// before it queues each packet on a channel (race_windows.h), a channel
+// free to take a text before the requests read with it are queued would
+// speak sentences meanwhile, and a SETVALUE behind the text would be
+// answered after more than its first sentence. A package no client sends,
+// read behind a text in the same write, is refused (46005 for a kind the
+// engine sends; an unknown kind puts the input out of step) and leaves the
+// channel free to speak the text.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "listening_client.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr uint16_t treeMadeNotification = 2;
+constexpr uint16_t valueSetNotification = 1;
+
+class EngineHeldReadTest : public aKindOnModelTest {};
+
+// Text, SETVALUE, GETVALUE in one write, each packet queued a second after
+// the one before: the reply to the SETVALUE comes after the text's first
+// sentence, and the GETVALUE's right behind it.
+TEST_P(EngineHeldReadTest, ATextIsTakenOnlyOnceEveryPackageReadWithItIsQueued) {
+  aListeningClient client(std::map<std::string, std::string>{{"TTS_WIDEN_QUEUE_MS", "1000"}});
+  ASSERT_TRUE(client.open({{1, OpenKind(kind(), 1, model())}})) << at();
+  client.send(Concatenate({TextPackage(1, kind().text, 100), SetValuePackage(1, 500, "Speed", "2"),
+                           GetValuePackage(1, 501, "Speed")}));
+  size_t sentences = 0, sentencesBeforeSet = 0, sentencesBeforeGet = 0;
+  bool set = false, got = false;
+  const auto heard = [&](const aDecodedPackage &package) {
+    client.record.heard(package);
+    if (package.type() == channelNotifyPacketType && package.referenceId() == 100 &&
+        GetU16(package.body.data() + 4) == treeMadeNotification)
+      ++sentences;
+    if (package.type() == channelNotifyPacketType && package.referenceId() == 500 &&
+        GetU16(package.body.data() + 4) == valueSetNotification) {
+      set = true;
+      sentencesBeforeSet = sentences;
+    }
+    if (package.type() == channelValuePacketType && package.referenceId() == 501) {
+      got = true;
+      sentencesBeforeGet = sentences;
+    }
+  };
+  for (const auto deadline = std::chrono::steady_clock::now() + 120s;
+       !(client.record.ended(100) && got) && std::chrono::steady_clock::now() < deadline;) {
+    client.engine().collectFor(2ms);
+    for (const aDecodedPackage &package : DecodePackages(client.engine().takeWholePackages()))
+      heard(package);
+  }
+  ASSERT_TRUE(client.record.ended(100) && set && got) << at();
+  EXPECT_EQ(sentencesBeforeSet, 1u) << at() << ": the SETVALUE was answered after sentence " << sentencesBeforeSet;
+  EXPECT_EQ(sentencesBeforeGet, 1u) << at() << ": the GETVALUE was answered after sentence " << sentencesBeforeGet;
+  EXPECT_GE(sentences, 3u) << at();
+  const aTTSRunResult result = client.exit();
+  EXPECT_EQ(result.exitCode, 0) << at() << '\n' << result.errors;
+}
+
+struct aStrayPackage {
+  const char *name;
+  uint16_t type;
+  int exitCode; // the engine's status at the EXIT, or at the end of input for a stream out of step
+};
+
+// Packages of the kinds the engine sends, and one of no kind the reader
+// knows (its body has no size): none is a request, and none holds the
+// channel's queue.
+const aStrayPackage strayPackages[] = {
+    {"an open notification", channelOpenNotifyPacketType, 0},
+    {"a value reply", channelValuePacketType, 0},
+    {"a wave packet", waveSyntPacketType, 0},
+    {"a transcription reply", channelTranscriptionPacketType, 0},
+    {"a notification", channelNotifyPacketType, 0},
+    {"a bookmark", channelBookMarkPacketType, 0},
+    {"a speech tree", channelSpeechTreePacketType, 0},
+    {"a package of no known kind", 99, 1},
+};
+
+// Each behind a text in one write: the text is spoken whole, once, as on a
+// channel given it alone (channel 2), while the client waits.
+TEST_P(EngineHeldReadTest, APackageNoClientSendsBehindATextHoldsNothing) {
+  for (const aStrayPackage &stray : strayPackages) {
+    const std::string what = at() + ", " + stray.name;
+    aListeningClient client;
+    ASSERT_TRUE(client.open({{1, OpenKind(kind(), 1, model())}, {2, OpenKind(kind(), 2, model())}})) << what;
+    client.send(TextPackage(2, kind().transcribed, 200));
+    ASSERT_TRUE(client.listenUntil([&] { return client.record.ended(200); })) << what;
+    client.send(Concatenate(
+        {TextPackage(1, kind().transcribed, 100), EncodePackage(stray.type, 1, 300, {}, "")}));
+    ASSERT_TRUE(client.listenUntil([&] { return client.record.ended(100); }, 20s))
+        << what << ": the text has no end while the client waits";
+    const aTTSRunResult result = stray.exitCode == 0 ? client.exit() : client.engine().finish(true, 60s);
+    client.record.heard(client.engine().takeWholePackages());
+    EXPECT_EQ(client.record.endsByText[100], 1u) << what << '\n' << result.errors;
+    EXPECT_TRUE(client.record.samplesByText[100] == client.record.samplesByText[200])
+        << what << ": " << client.record.sampleBytes(100) << " bytes, alone " << client.record.sampleBytes(200);
+    EXPECT_EQ(result.exitCode, stray.exitCode) << what << '\n' << result.errors;
+    if (stray.exitCode == 0)
+      EXPECT_NE(result.errors.find("[TTS46005]"), std::string::npos) << what << '\n' << result.errors;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndItalianOnBothModels, EngineHeldReadTest,
+                         ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
+                                            ::testing::Values(&englishKind, &italianKind)),
+                         [](const auto &info) {
+                           return KindOnModelName(std::get<1>(info.param)->name, std::get<0>(info.param));
+                         });
+
+} // namespace
