@@ -103,8 +103,9 @@ TEST_P(EngineHeldReadTest, APackageNoClientSendsBehindATextHoldsNothing) {
     EXPECT_TRUE(client.record.samplesByText[100] == client.record.samplesByText[200])
         << what << ": " << client.record.sampleBytes(100) << " bytes, alone " << client.record.sampleBytes(200);
     EXPECT_EQ(result.exitCode, stray.exitCode) << what << '\n' << result.errors;
-    if (stray.exitCode == 0)
+    if (stray.exitCode == 0) {
       EXPECT_NE(result.errors.find("[TTS46005]"), std::string::npos) << what << '\n' << result.errors;
+    }
   }
 }
 
