@@ -182,9 +182,11 @@ TEST_P(EngineValueBehindTextTest, AValueBehindATextChangesItFromItsSecondSentenc
 // text (channel 1) or right behind it (channel 2): the escape wins for the
 // whole text and the next, in both orders, as on a channel given no value
 // (channel 3); the value is stored all the same.
-TEST_P(EngineValueBehindTextTest, ARateEscapeWinsOverASpeedWhicheverCameFirst) {
-  if (kind().emailSupport == 1)
-    GTEST_SKIP() << "a message's text goes through the e-mail reader before the front end";
+// Not on e-mail: a message's text goes through the e-mail reader before the
+// front end.
+class EngineRateEscapeTest : public EngineValueBehindTextTest {};
+
+TEST_P(EngineRateEscapeTest, ARateEscapeWinsOverASpeedWhicheverCameFirst) {
   const std::string text = "\\!Rw180 " + std::string(kind().text), next = kind().transcribed;
   aListeningClient client;
   ASSERT_TRUE(client.open({{1, OpenKind(kind(), 1, model())},
@@ -223,6 +225,13 @@ TEST_P(EngineValueBehindTextTest, ARateEscapeWinsOverASpeedWhicheverCameFirst) {
 INSTANTIATE_TEST_SUITE_P(EveryFrontEndOnBothModels, EngineValueBehindTextTest,
                          ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
                                             ::testing::Values(&englishKind, &emailKind, &italianKind)),
+                         [](const auto &info) {
+                           return KindOnModelName(std::get<1>(info.param)->name, std::get<0>(info.param));
+                         });
+
+INSTANTIATE_TEST_SUITE_P(PlainTextFrontEndsOnBothModels, EngineRateEscapeTest,
+                         ::testing::Combine(::testing::Values(uint8_t(1), ownThreadModel),
+                                            ::testing::Values(&englishKind, &italianKind)),
                          [](const auto &info) {
                            return KindOnModelName(std::get<1>(info.param)->name, std::get<0>(info.param));
                          });
