@@ -50,15 +50,25 @@ TEST_P(EngineOutsideTextMessagesTest, EveryOutsideTextIsQuotedBoundedAndEscaped)
     // Missing: the name as sent (a NUL ends it).
     Append(opens, OpenPackage(id++, setup.path() + "/gone" + one + "x.chn", model));
     missingShown.push_back(setup.path() + "/gone" + (c.character == '\0' ? "" : c.escape + std::string("x.chn")));
-    // There, its one line naming no module in words that hold the character.
-    const std::string present = c.character == '\0' ? "nul.chn" : "bad" + one + ".chn";
-    write(present, "ro" + one + "le INTERNAL no" + one + "such\n");
-    Append(opens, OpenPackage(id++, setup.path() + "/" + present, model));
-    if (c.character != '\0')
-      presentShown.push_back(setup.path() + "/bad" + c.escape + ".chn");
+    // There, its one line naming no module in words that hold the
+    // character (refused by the chain's check), or a variable line that
+    // cannot be read (refused while the file is read).
+    if (c.character == '\0') {
+      write("nul.chn", "ro" + one + "le INTERNAL no" + one + "such\n");
+      Append(opens, OpenPackage(id++, setup.path() + "/nul.chn", model));
+      continue;
+    }
+    for (const std::string kind : {"bad", "var"}) {
+      write(kind + one + ".chn", kind == "bad" ? "ro" + one + "le INTERNAL no" + one + "such\n" : "V = ${V" + one + "\n");
+      Append(opens, OpenPackage(id++, setup.path() + "/" + kind + one + ".chn", model));
+      presentShown.push_back(setup.path() + "/" + kind + c.escape + ".chn");
+    }
   }
   // As long a name as an OPEN packet takes (4096 bytes of data).
-  Append(opens, OpenPackage(id++, setup.path() + "/" + std::string(4000, '\x01'), model));
+  const std::string longName = setup.path() + "/" + std::string(2000, 'n') + std::string(2000, '\x01');
+  std::string longNameBytes = std::to_string(longName.size());
+  longNameBytes.insert(1, ",");
+  Append(opens, OpenPackage(id++, longName, model));
   write("long_line.chn", longRun + "\n");
   Append(opens, OpenPackage(id++, setup.path() + "/long_line.chn", model));
   write("long_role.chn", std::string(4000, '\x7f') + " INTERNAL " + std::string(4000, '\x01') + "\n");
@@ -87,8 +97,8 @@ TEST_P(EngineOutsideTextMessagesTest, EveryOutsideTextIsQuotedBoundedAndEscaped)
   for (const std::string &shown : presentShown)
     EXPECT_GE(CountOccurrences(messages, "line 1 of " + shown), 1u) << where << ": " << shown << "\n"
                                                                     << messages.substr(0, 4000);
-  EXPECT_GE(CountOccurrences(messages, "\\x01\\x01... (" ), 1u) << where << ": the long name, cut\n"
-                                                                << messages.substr(0, 4000);
+  EXPECT_GE(CountOccurrences(messages, "nnn... (" + longNameBytes + " bytes)"), 1u)
+      << where << ": the long name, cut\n" << messages.substr(0, 4000);
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors.substr(0, 4000);
 }
 
