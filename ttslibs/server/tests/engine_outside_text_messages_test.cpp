@@ -90,7 +90,7 @@ TEST_P(EngineOutsideTextMessagesTest, EveryOutsideTextIsQuotedBoundedAndEscaped)
   const std::string messages = OneLineMessages(result.errors);
 
   EXPECT_EQ(client.record.opened.size(), 1u) << where << ": a refused OPEN opened";
-  ExpectShowableMessages(result.errors, where, 2500);
+  ExpectShowableMessages(result.errors, where, 1400);
   for (const std::string &shown : missingShown)
     EXPECT_GE(CountOccurrences(messages, "loadChannelInitializationFile: " + shown), 1u)
         << where << ": " << shown << "\n" << messages.substr(0, 4000);

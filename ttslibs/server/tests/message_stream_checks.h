@@ -6,15 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 inline void ExpectShowableMessages(const std::string &errors, const std::string &where, size_t maximumMessageBytes) {
   EXPECT_EQ(errors.find("[TTS27201]"), std::string::npos) << where << "\n" << errors.substr(0, 4000);
-  for (const char character : errors) {
+  const auto control = std::find_if(errors.begin(), errors.end(), [](char character) {
     const auto byte = static_cast<unsigned char>(character);
-    ASSERT_FALSE((byte < 0x20 && character != '\n') || byte == 0x7f)
-        << where << ": control character " << int(byte) << " in the message stream";
-  }
+    return (byte < 0x20 && character != '\n') || byte == 0x7f;
+  });
+  EXPECT_TRUE(control == errors.end()) << where << ": control character " << int(static_cast<unsigned char>(*control))
+                                       << " in the message stream at byte " << control - errors.begin();
   // Each message from its banner to the next.
   for (size_t at = errors.find("[TTS"); at != std::string::npos;) {
     const size_t next = errors.find("[TTS", at + 1);
