@@ -1,11 +1,11 @@
 // What the messages of the engine process say of text from outside that is
 // not a value: the set-up file an OPEN names (missing, or there and
 // refused), the lines of a set-up file, a variable name a GETVALUE asks
-// for. Each control character class and a long run (64 KiB where the place
-// takes it), on both models: no text brings the message list's build error
-// (27201), the message stream holds no control character but its line
-// ends, each message stays bounded, and a file name is quoted with its
-// control characters escaped.
+// for, the headers of a mail. Each control character class and a long run
+// (64 KiB where the place takes it), on both models: no text brings the
+// message list's build error (27201), the message stream holds no control
+// character but its line ends, each message stays bounded, and a file name
+// is quoted with its control characters escaped.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,8 +76,23 @@ TEST_P(EngineOutsideTextMessagesTest, EveryOutsideTextIsQuotedBoundedAndEscaped)
 
   aListeningClient client;
   client.send(opens);
-  ASSERT_TRUE(client.open({{1, OpenKind(englishKind, 1, model)}})) << where;
+  ASSERT_TRUE(client.open({{1, OpenKind(englishKind, 1, model)}, {2, OpenKind(emailKind, 2, model)}})) << where;
   const uint16_t channel = client.record.opened.at(1);
+  // Mail headers the e-mail reader quotes when it cannot read a part.
+  aPackageBytes mails;
+  uint16_t mail = 2000;
+  for (const aControlCharacter &c : ControlCharacters()) {
+    const std::string one(1, c.character);
+    Append(mails, TextPackage(client.record.opened.at(2),
+                              "Subject: s\nContent-Type: text/plain; charset=x-" + one + "y\n\nabc\n", mail++));
+    Append(mails, TextPackage(client.record.opened.at(2),
+                              "Subject: s\nContent-Transfer-Encoding: x" + one + "y\n\nabc\n", mail++));
+  }
+  Append(mails, TextPackage(client.record.opened.at(2),
+                            "Subject: s\nContent-Transfer-Encoding: " + longRun + "\n\nabc\n", mail++));
+  client.send(mails);
+  ASSERT_TRUE(client.listenUntil([&] { return client.record.endsByText[static_cast<uint16_t>(mail - 1)] != 0; }))
+      << where << ": the last mail was not spoken";
   aPackageBytes asks;
   uint16_t ask = 1000;
   for (const aControlCharacter &c : ControlCharacters())
@@ -89,7 +104,8 @@ TEST_P(EngineOutsideTextMessagesTest, EveryOutsideTextIsQuotedBoundedAndEscaped)
   const aTTSRunResult result = client.exit();
   const std::string messages = OneLineMessages(result.errors);
 
-  EXPECT_EQ(client.record.opened.size(), 1u) << where << ": a refused OPEN opened";
+  EXPECT_EQ(client.record.opened.size(), 2u) << where << ": a refused OPEN opened";
+  EXPECT_GE(CountOccurrences(messages, "[TTS35713]"), 1u) << where << ": no mail part was unreadable";
   ExpectShowableMessages(result.errors, where, 1400);
   for (const std::string &shown : missingShown)
     EXPECT_GE(CountOccurrences(messages, "loadChannelInitializationFile: " + shown), 1u)
