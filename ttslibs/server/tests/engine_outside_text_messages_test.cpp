@@ -1,11 +1,12 @@
 // What the messages of the engine process say of text from outside that is
 // not a value: the set-up file an OPEN names (missing, or there and
 // refused), the lines of a set-up file, a variable name a GETVALUE asks
-// for, the headers of a mail. Each control character class and a long run
-// (64 KiB where the place takes it), on both models: no text brings the
-// message list's build error (27201), the message stream holds no control
-// character but its line ends, each message stays bounded, and a file name
-// is quoted with its control characters escaped.
+// for, the headers of a mail, a text's speech controls. Each control
+// character class and a long run (64 KiB where the place takes it), on
+// both models: no text brings the message list's build error (27201), the
+// message stream holds no control character but its line ends, each
+// message stays bounded, and a file name is quoted with its control
+// characters escaped.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,9 +91,16 @@ TEST_P(EngineOutsideTextMessagesTest, EveryOutsideTextIsQuotedBoundedAndEscaped)
   }
   Append(mails, TextPackage(client.record.opened.at(2),
                             "Subject: s\nContent-Transfer-Encoding: " + longRun + "\n\nabc\n", mail++));
+  const uint16_t lastMail = static_cast<uint16_t>(mail - 1);
+  // Speech controls of a text that a front end quotes when it ignores them.
+  for (const aControlCharacter &c : ControlCharacters())
+    Append(mails, TextPackage(channel, "Hello \\!D" + std::string(1, c.character) + "p world.", mail++));
+  Append(mails, TextPackage(channel, "Hello \\!" + longRun + " world.", mail++));
   client.send(mails);
-  ASSERT_TRUE(client.listenUntil([&] { return client.record.endsByText[static_cast<uint16_t>(mail - 1)] != 0; }))
-      << where << ": the last mail was not spoken";
+  // Each channel takes its texts in order: its last one ending is enough.
+  ASSERT_TRUE(client.listenUntil([&] {
+    return client.record.endsByText[lastMail] != 0 && client.record.endsByText[static_cast<uint16_t>(mail - 1)] != 0;
+  })) << where << ": the last texts did not end";
   aPackageBytes asks;
   uint16_t ask = 1000;
   for (const aControlCharacter &c : ControlCharacters())
@@ -106,6 +114,7 @@ TEST_P(EngineOutsideTextMessagesTest, EveryOutsideTextIsQuotedBoundedAndEscaped)
 
   EXPECT_EQ(client.record.opened.size(), 2u) << where << ": a refused OPEN opened";
   EXPECT_GE(CountOccurrences(messages, "[TTS35713]"), 1u) << where << ": no mail part was unreadable";
+  EXPECT_GE(CountOccurrences(messages, "[TTS26188]"), 1u) << where << ": no speech control was refused";
   ExpectShowableMessages(result.errors, where, 1400);
   for (const std::string &shown : missingShown)
     EXPECT_GE(CountOccurrences(messages, "loadChannelInitializationFile: " + shown), 1u)
