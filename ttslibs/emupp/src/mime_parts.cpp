@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "cppbase/value_image.h"
 #include "emupp/html_text.h"
 #include "emupp/latin1_text.h"
 #include "emupp/mail_headers.h"
@@ -188,7 +189,7 @@ class aFlattener {
   void leaf(GMimePart* part) {
     GMimeObject* object = MimeCast<GMimeObject>(part);
     const std::string encoding = TransferEncoding(object);
-    if (!IsKnownEncoding(encoding)) return unreadable("the transfer encoding \"" + encoding + "\"");
+    if (!IsKnownEncoding(encoding)) return unreadable("the transfer encoding \"" + ValueImage(encoding) + "\"");
     if (IsText(object)) return textLeaf(part, encoding);
     std::string type = MediaType(object);
     // The scanner announces these four kinds; anything else is announced as
@@ -233,7 +234,7 @@ class aFlattener {
       const bool ok = MimeLibrary().dataWrapperWriteToStream(content, decoded) >= 0;
       bytes = StreamBytes(decoded);
       MimeLibrary().objectUnref(decoded);
-      if (!ok) return unreadable("the transfer encoding \"" + encoding + "\"");
+      if (!ok) return unreadable("the transfer encoding \"" + ValueImage(encoding) + "\"");
     }
     const std::string charset = Charset(object);
     const bool html = MediaType(object) == "text/html";
@@ -245,7 +246,7 @@ class aFlattener {
     } else {
       std::string utf8;
       if (!ToUtf8(bytes, charset, utf8, flat.dropped))
-        return unreadable("the character set \"" + charset + "\"");
+        return unreadable("the character set \"" + ValueImage(charset) + "\"");
       if (html) utf8 = HtmlToText(utf8);
       flatPart.content = WithLineEnd(Utf8ToLatin1(utf8, flat.dropped));
     }

@@ -9,6 +9,7 @@
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "cppbase/paths.h"
+#include "cppbase/value_image.h"
 #include "emupp/email_message.h"
 #include "emupp/fsm_matcher.h"
 #include "emupp/signature.h"
@@ -200,13 +201,13 @@ bool anVAVPreProcessorDataBlock::readParameterFile(const aString& fileName) {
 bool anVAVPreProcessorDataBlock::loadSystemParameters(const aString& fileName) {
   if (m_Verbose)
     post(35205, informationSeverity, "emupp: Loading Vav System Parameters from - %(1) ",
-         fileName.text());
+         FileNameImage(fileName.text() != nullptr ? fileName.text() : ""));
   // Read the one way every data file is read: a pipe in its place is
   // refused at once (15106), never waited on.
   std::string text;
   if (!ReadDataFileIfItOpens(fileName, text) || m_Speakers == nullptr) {
     post(35206, errorSeverity, "emupp: Opening of Vav System Parameters file %(1) failed",
-         fileName.text());
+         FileNameImage(fileName.text() != nullptr ? fileName.text() : ""));
     return false;
   }
   std::istringstream file(text);

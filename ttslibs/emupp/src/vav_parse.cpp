@@ -6,6 +6,7 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message.h"
+#include "cppbase/value_image.h"
 #include "emupp/email_message.h"
 #include "emupp/mail_reading.h"
 #include "emupp/speakers.h"
@@ -83,14 +84,14 @@ bool anVAVPreProcessorDataBlock::loadMessage(const std::string& text, uint16_t r
   const int loaded = message->initialParse(input, m_Verbose);
   bool ok = true;
   if (loaded == -1) {
-    post(35404, warningSeverity, "emupp: 1-Error Loading Message: %(1) ! ", text);
+    post(35404, warningSeverity, "emupp: 1-Error Loading Message: %(1) ! ", ValueImage(text));
     ok = false;
   } else if (loaded == 0) {
     // What came before the separator line is dropped.
     message = newMessage(referenceId);
     m_CurrentMessage = message.get();
     if (message->initialParse(input, false) != 1) {
-      post(35405, warningSeverity, "emupp: 2-Error Loading Message: %(1) ! ", text);
+      post(35405, warningSeverity, "emupp: 2-Error Loading Message: %(1) ! ", ValueImage(text));
       ok = false;
     }
   }

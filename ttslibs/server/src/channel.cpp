@@ -13,6 +13,7 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/text_functions.h"
+#include "cppbase/value_image.h"
 #include "oslayer/os_thread.h"
 #include "server/module_chain.h"
 #include "server/queue_bounds.h"
@@ -129,7 +130,7 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
   sequenceField.setPlanCheck([&](const aModulePlan &plan) {
     if (!voiceHoldsRate(plan, request.audioFormat(), fileName))
       return false;
-    if (const std::optional<aMessage> fault = ModuleChainFault(plan, fileName)) {
+    if (const std::optional<aMessage> fault = ModuleChainFault(plan, FileNameImage(fileName))) {
       post(*fault);
       return false;
     }
@@ -164,7 +165,7 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
     threadObject = std::make_unique<aThreadedChannelObject>(*this);
   if (!threadObject->start(true)) {
     post(aMessage(46138, errorSeverity, "aChannel :: open failed for %(1).  The channel's thread could not be started",
-                  TTS_HERE, fileName));
+                  TTS_HERE, FileNameImage(fileName)));
     return false;
   }
   {

@@ -9,7 +9,7 @@
 #include "server/channel.h"
 #include "server/queue_bounds.h"
 #include "server/server_commands.h"
-#include "server/value_image.h"
+#include "cppbase/value_image.h"
 
 namespace {
 

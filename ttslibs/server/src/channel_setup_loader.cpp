@@ -10,6 +10,7 @@
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "cppbase/text_functions.h"
+#include "cppbase/value_image.h"
 #include "oslayer/process.h"
 #include "oslayer/regular_file.h"
 #include "server/module_sequence.h"
@@ -32,6 +33,8 @@ bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChann
   try {
     defaultSetupVariables(production);
     const std::string name = fileName != nullptr ? fileName : "";
+    // A client may name any file: its messages show the name quoted.
+    const std::string shown = FileNameImage(name);
     // Only a regular file: a FIFO, a device or the engine's own input would
     // block the server loop or never end.
     std::string content;
@@ -40,20 +43,20 @@ bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChann
     const int error = errno;
     if (outcome == fileTooLarge) {
       post(aMessage(46509, errorSeverity,
-                    "aModuleSequence::loadChannelInitializationFile: %(1) is larger than %(2) bytes", TTS_HERE, name,
+                    "aModuleSequence::loadChannelInitializationFile: %(1) is larger than %(2) bytes", TTS_HERE, shown,
                     std::to_string(maximumSetupFileSize)));
       return false;
     }
     if (outcome != fileRead) {
-      post(aMessage(46507, errorSeverity, "aModuleSequence::loadChannelInitializationFile: %(1)", TTS_HERE, name));
+      post(aMessage(46507, errorSeverity, "aModuleSequence::loadChannelInitializationFile: %(1)", TTS_HERE, shown));
       // Out of descriptors or memory the file is not missing: the reason.
       if (IsResourceShortage(error))
         post(aMessage(46709, errorSeverity, "aModuleSequence::loadChannelInitializationFile: %(1) could not be read: %(2)",
-                      TTS_HERE, name, SystemErrorText(error)));
+                      TTS_HERE, shown, SystemErrorText(error)));
       return false;
     }
     std::istringstream stream(std::move(content));
-    bool accepted = readChannelInitializationLines(stream, variables, name);
+    bool accepted = readChannelInitializationLines(stream, variables, shown);
     if (!accepted)
       clear();
     return accepted;

@@ -19,6 +19,7 @@
 #include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
+#include "cppbase/value_image.h"
 #include "server/channel.h"
 #include "server/message_stream.h"
 #include "server/race_windows.h"
@@ -215,7 +216,7 @@ int aChannel::executeModule(aModule &module) {
   if (currentPacketField == nullptr) {
     if (isRunning())
       post(aMessage(46109, warningSeverity, "aChannel :: executeModule: Unexpected flow on channel %(1) (module  %(2))",
-                    TTS_HERE, UnsignedImage(channelIdField), module.name()));
+                    TTS_HERE, UnsignedImage(channelIdField), ValueImage(module.name())));
     return moduleFailedOutcome;
   }
 

@@ -12,7 +12,7 @@
 #include "cppbase/images.h"
 #include "server/channel.h"
 #include "server/decimal_text.h"
-#include "server/value_image.h"
+#include "cppbase/value_image.h"
 #include "wavesynt/audio_format.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "chanpack/module_contract.h"
 #include "cppbase/images.h"
 #include "cppbase/text_functions.h"
+#include "cppbase/value_image.h"
 #include "oslayer/regular_file.h"
 #include "server/channel.h"
 #include "server/internal_module_registry.h"
@@ -152,6 +153,7 @@ void aChannel::refuseRate(const std::string &fileName, uint32_t audioFormat, con
   post(aMessage(46147, errorSeverity,
                 "aChannel :: open failed for %(1).  Audio format %(2) asks for %(3) Hz; the synthesis module %(4) "
                 "makes %(5) Hz",
-                TTS_HERE, fileName, UnsignedImage(audioFormat), UnsignedImage(audioFormat & rateFieldMask), module,
+                TTS_HERE, FileNameImage(fileName), UnsignedImage(audioFormat), UnsignedImage(audioFormat & rateFieldMask),
+                ValueImage(module),
                 rates));
 }

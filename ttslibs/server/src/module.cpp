@@ -4,6 +4,7 @@
 
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
+#include "cppbase/value_image.h"
 #include "oslayer/regular_file.h"
 #include "server/internal_module_registry.h"
 
@@ -38,7 +39,7 @@ anInternalModule::anInternalModule(aMessageSink messageSink, std::string name, s
   // points have their own.
   if (!initialize() && findInternalModule(internalModuleNameField) == nullptr)
     post(aMessage(46401, errorSeverity, "anInternalModule :: ctor  failed. Initialization failed for module %(1)",
-                  TTS_HERE, shownAs.empty() ? this->name() : shownAs));
+                  TTS_HERE, shownAs.empty() ? ValueImage(this->name()) : shownAs));
 }
 
 anInternalModule::~anInternalModule() = default;
@@ -52,12 +53,12 @@ bool anInternalModule::initialize() {
     post(aMessage(46402, errorSeverity,
                   "anInternalModule :: initialize  failed. \"module\" operation is not defined for internal module "
                   "\"%(1)\"",
-                  TTS_HERE, internalModuleNameField));
+                  TTS_HERE, ValueImage(internalModuleNameField)));
   if (setupEntry == nullptr)
     post(aMessage(46403, errorSeverity,
                   "anInternalModule :: initialize  failed. \"setup\" operation is not defined for internal module "
                   "\"%(1)\"",
-                  TTS_HERE, internalModuleNameField));
+                  TTS_HERE, ValueImage(internalModuleNameField)));
   return isValid();
 }
 

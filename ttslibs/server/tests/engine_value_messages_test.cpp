@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "listening_client.h"
+#include "message_stream_checks.h"
 
 namespace {
 
@@ -83,12 +84,7 @@ TEST_P(EngineValueMessagesTest, EveryValueIsQuotedBoundedAndEscaped) {
 
   for (uint16_t asked = 1000; asked < id; ++asked)
     EXPECT_EQ(client.record.replies[asked].size(), 1u) << where << ", request " << asked;
-  EXPECT_EQ(errors.find("[TTS27201]"), std::string::npos) << where << "\n" << errors.substr(0, 4000);
-  for (const char character : errors) {
-    const auto byte = static_cast<unsigned char>(character);
-    ASSERT_FALSE((byte < 0x20 && character != '\n') || byte == 0x7f)
-        << where << ": control character " << int(byte) << " in the message stream";
-  }
+  ExpectShowableMessages(errors, where, 1000);
   // A few hundred bytes a request, not the value.
   EXPECT_LT(errors.size(), requests * 400) << where << ": " << errors.size() << " bytes of messages for " << requests
                                            << " requests";

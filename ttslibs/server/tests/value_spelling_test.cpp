@@ -1,8 +1,7 @@
 // Value spellings drawn from their grammar, against a reference apart from
 // the engine's reader: whether it is a number, where it stands to each
 // bound, the double the standard reader makes of it, and the verdict
-// SETVALUE gives each value the channel passes on. And how a message
-// quotes a value.
+// SETVALUE gives each value the channel passes on.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -13,7 +12,7 @@
 #include "decimal_spellings.h"
 #include "server/channel.h"
 #include "server/decimal_text.h"
-#include "server/value_image.h"
+#include "cppbase/value_image.h"
 
 namespace {
 
@@ -114,37 +113,6 @@ TEST(ValueSpelling, EachValuesVerdictIsTheReferencesWhateverTheSpelling) {
   }
   EXPECT_GT(outOfRange, draws / 4);
   EXPECT_GT(taken, draws / 4);
-}
-
-TEST(ValueSpelling, AMessageQuotesABoundedEscapedPart) {
-  const std::string longSpeed = "4." + std::string(65000, '0') + "1";
-  const struct {
-    std::string value, image;
-  } cases[] = {
-      {"1.5", "1.5"},
-      {std::string("1\0", 2), "1\\x00"},
-      {"\x01", "\\x01"},
-      {"\x1b[2J", "\\x1b[2J"},
-      {"2\x7f\t\r\n", "2\\x7f\\t\\r\\n"},
-      {"a\\x01", "a\\\\x01"}, // a backslash written is not an escape
-      {"caf\xe9", "caf\xe9"},
-      {std::string(40, '7'), std::string(40, '7')},
-      {std::string(41, '7'), std::string(40, '7') + "... (41 bytes)"},
-      {std::string(38, '7') + "\x01", std::string(38, '7') + "... (39 bytes)"}, // no escape cut in two
-      {longSpeed, "4." + std::string(38, '0') + "... (65,003 bytes)"},
-      {std::string(65536, '\x01'), [] {
-         std::string shown;
-         for (int i = 0; i < 10; ++i)
-           shown += "\\x01";
-         return shown + "... (65,536 bytes)";
-       }()},
-  };
-  for (const auto &c : cases) {
-    const std::string image = ValueImage(c.value);
-    EXPECT_EQ(image, c.image) << c.value.size() << " bytes";
-    for (const char character : image)
-      EXPECT_FALSE(static_cast<unsigned char>(character) < 0x20 || character == 0x7f) << c.image;
-  }
 }
 
 } // namespace

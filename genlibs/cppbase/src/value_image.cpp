@@ -1,4 +1,4 @@
-#include "server/value_image.h"
+#include "cppbase/value_image.h"
 
 #include "cppbase/images.h"
 
@@ -17,14 +17,14 @@ std::string GroupedImage(size_t count) {
 
 } // namespace
 
-std::string ValueImage(std::string_view value) {
+std::string ValueImage(std::string_view value, size_t characters) {
   std::string image;
   size_t shown = 0;
   for (; shown < value.size(); ++shown) {
     const char c = value[shown];
     const auto byte = static_cast<unsigned char>(c);
     const std::string part = byte < 0x20 || byte == 0x7F || c == '\\' ? CharacterImage(c, true) : std::string(1, c);
-    if (image.size() + part.size() > valueImageCharacters)
+    if (image.size() + part.size() > characters)
       break;
     image += part;
   }
