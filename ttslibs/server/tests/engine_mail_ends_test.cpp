@@ -5,6 +5,8 @@
 // engine process, on both models.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
