@@ -154,6 +154,10 @@ int aChannel::determineNextAction() {
       return channelRequestAction;
     if (front == nullptr)
       return running && textPendingField ? flushFrontEndAction : noChannelAction;
+    // Texts queued together may run on as one speech, but a mail is whole:
+    // the one before is spoken to its own end before the next is taken.
+    if (running && textPendingField && front->getType() == textPacketType && readsMail())
+      return flushFrontEndAction;
     return running ? runModuleAction : noChannelAction;
   } catch (...) {
     post(aMessage(46303, fatalErrorSeverity, "aChannel :: determineNextAction caught an unexpected exception. ",

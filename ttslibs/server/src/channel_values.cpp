@@ -114,6 +114,7 @@ float aChannel::clippedSpeechRate(double rate, const std::string &given) {
 std::string engineControlCommandName(uint32_t command) { return EngineControlCommandImage(command); }
 
 aModule *aChannel::frontEnd() const { return sequenceField.findModule(frontEndRole); }
+bool aChannel::readsMail() const { return sequenceField.findModule(emailRole) != nullptr; }
 aModule *aChannel::concatenationModule() const { return firstOfRoles(sequenceField, concatenationRoles); }
 aModule *aChannel::synthesisModule() const { return firstOfRoles(sequenceField, synthesisRoles); }
 
@@ -192,7 +193,7 @@ bool aChannel::applyValue(const std::string &name, const std::string &value, con
   }
   // The e-mail reader's speaker switches set the voice's lines outright: a
   // Pitch would never be heard.
-  if (pitch && owner != nullptr && sequenceField.findModule(emailRole) != nullptr)
+  if (pitch && owner != nullptr && readsMail())
     return refused(46146,
                    "aChannel :: processSetValuePacket failed on channel %(1).  %(3) %(2) is not taken: the e-mail "
                    "reader's speakers set their own pitch lines");

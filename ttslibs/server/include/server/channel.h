@@ -173,6 +173,8 @@ public:
 
   // --- Settings sent to modules (channel_values.cpp)
   aModule *frontEnd() const;
+  // The e-mail preprocessor reads each text as one whole mail.
+  bool readsMail() const;
   aModule *concatenationModule() const;
   aModule *synthesisModule() const;
   bool setAudioFormat(uint32_t audioFormat, uint16_t &moduleId);
