@@ -17,7 +17,7 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace speech_ends_test {
 
 // One sentence: the front end makes it in one step, the synthesizer in one.
 std::string OneSentence(const aChannelKind &kind) {
@@ -196,4 +196,4 @@ INSTANTIATE_TEST_SUITE_P(EnglishAndItalianOnBothModels, EngineSpeechEndsTest,
                            return KindOnModelName(std::get<1>(info.param)->name, std::get<0>(info.param));
                          });
 
-} // namespace
+} // namespace speech_ends_test
