@@ -6,6 +6,7 @@
 #include <chrono>
 #include <exception>
 #include <stdexcept>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -17,6 +18,22 @@
 #include "server/packet_queue.h"
 
 namespace {
+
+// A write that failed for another reason than a client gone (out of memory,
+// say) leaves a client waiting for the rest of its speech while the engine
+// waits for its input to end: the output is ended, /dev/null put in its
+// place, so that the client sees the end and stops the engine.
+void EndOutput(aTTSPacketFileWriter &writer) {
+  const int descriptor = writer.descriptor();
+  writer.close();
+  if (descriptor <= 0)
+    return;
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0)
+    return;
+  ::dup2(null, descriptor);
+  ::close(null);
+}
 
 void ReportReadFailure(aPipeHost &server, const char *what) {
   server.report(aMessage(46002, fatalErrorSeverity, "An exception caught on reading from a pipe:%(1)", TTS_HERE, what));
@@ -332,13 +349,22 @@ bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
   try {
     return package.writeTo(*writerField);
   } catch (const std::exception &failure) {
-    if (!outputGivenUpField.load())
+    if (!outputGivenUpField.load()) {
       hostField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)",
                                   TTS_HERE, failure.what()));
+      EndOutput(*writerField);
+    }
   } catch (...) {
-    if (!outputGivenUpField.load())
+    if (!outputGivenUpField.load()) {
       hostField.report(aMessage(46003, fatalErrorSeverity, "An exception caught on writing to a pipe", TTS_HERE));
+      EndOutput(*writerField);
+    }
   }
+  endOutputAfterFailure();
+  return false;
+}
+
+void anAsynchronousIOPipe::endOutputAfterFailure() {
   // A package cut short leaves the stream out of step, and a closed pipe
   // takes nothing more: the client is gone. Nothing more is read either;
   // the reading thread then only looks whether the input has ended too
@@ -347,7 +373,6 @@ bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
   readingStoppedField = true;
   readWakeUpField.signal();
   inputReadyField.set();
-  return false;
 }
 
 bool anAsynchronousIOPipe::readFromPipe() {
@@ -409,6 +434,9 @@ bool anAsynchronousIOPipe::writePacket(aPacket *packet) {
     // Not left to end the writing thread: all later output would wait forever.
     hostField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)", TTS_HERE,
                                 failure.what()));
+    // The client may wait for exactly this packet (an OPEN's reply).
+    EndOutput(*writerField);
+    endOutputAfterFailure();
     return false;
   }
   if (packages.empty())

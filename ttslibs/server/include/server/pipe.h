@@ -170,6 +170,8 @@ public:
   void lookForEndOfInput();
   bool writeQueuedPackets();
   bool writePacket(aPacket *packet);
+  // After a failed write: the output is lost and nothing more is read.
+  void endOutputAfterFailure();
   void reportError();
   bool reportThreadFailure();
 
