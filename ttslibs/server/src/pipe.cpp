@@ -434,9 +434,6 @@ bool anAsynchronousIOPipe::writePacket(aPacket *packet) {
     // Not left to end the writing thread: all later output would wait forever.
     hostField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)", TTS_HERE,
                                 failure.what()));
-    // The client may wait for exactly this packet (an OPEN's reply).
-    EndOutput(*writerField);
-    endOutputAfterFailure();
     return false;
   }
   if (packages.empty())
