@@ -985,6 +985,14 @@ def streams(client):
         # Half as much to a file reached through the standard output (1<>):
         # written in place once whole, the samples waiting on disk meanwhile.
         repeat //= 2
+        row = "%s: 128 MiB to a file through the standard output" % client
+        # The samples wait in TMPDIR and the file's room is reserved before
+        # they are copied: twice the audio on one file system.
+        room = os.statvfs(work)
+        free, needed = room.f_bavail * room.f_frsize, 2 * repeat * len(piece) + (64 << 20)
+        if free < needed:
+            skipped(row, "%d MB free in %s, %d MB needed" % (free >> 20, work, needed >> 20))
+            return
         with open(os.path.join(work, "f.wav"), "wb") as out:
             out.write(b"old")
             out.seek(0)
@@ -996,6 +1004,7 @@ def streams(client):
                                        preexec_fn=no_core_dump, pass_fds=peak.fds)
             feed(speaker, piece)
             status, _ = waited(speaker)
+            errors = speaker.stderr.read()
             took = peak.read() or 0
         with open(os.path.join(work, "f.wav"), "rb") as written:
             size = repeat * len(piece)
@@ -1003,9 +1012,8 @@ def streams(client):
             reader = Reader(written, head=head, repeated=piece)
             reader.finish()
         check(status == 0 and reader.count == 44 + repeat * len(piece) and reader.same,
-              "%s: 128 MiB to a file through the standard output: status %d, %d bytes" %
-              (client, status, reader.count))
-        check(took < bound, "%s: 128 MiB to a file through the standard output took %d MB" % (client, took >> 20))
+              "%s: status %d, %d bytes, %r" % (row, status, reader.count, errors[-300:]))
+        check(took < bound, "%s took %d MB" % (row, took >> 20))
         check(set(os.listdir(work)) <= {"engine.pid", "f.wav", "p.fifo", "tts"}, "%s: left %r in TMPDIR" %
               (client, os.listdir(work)))
     finally:
