@@ -13,6 +13,7 @@ import signal
 import stat
 import struct
 import sys
+import tempfile
 import time
 
 MAXIMUM_WAVE_DATA = 0xFFFFFFFF - 36
@@ -528,6 +529,16 @@ class WaveFile:
         self.spill_folder = os.environ.get("TMPDIR") or "/tmp"
         try:
             return os.fdopen(os.open(self.spill_folder, os.O_TMPFILE | os.O_RDWR | os.O_CLOEXEC, 0o600), "w+b")
+        except OSError:
+            pass
+        # A file system that makes no unnamed file: a named one, its name
+        # taken away at once, signals held between (only a SIGKILL there
+        # leaves it).
+        try:
+            with InterruptsHeld():
+                fd, name = tempfile.mkstemp(prefix=".tts-samples-", dir=self.spill_folder)
+                os.unlink(name)
+            return os.fdopen(fd, "w+b")
         except OSError as error:
             self.fail(error.errno, self.spill_named())
 

@@ -547,13 +547,23 @@ class aWaveFile {
   void openSpill() {
     spillFolder = std::getenv("TMPDIR");
     if (spillFolder == nullptr || *spillFolder == '\0') spillFolder = "/tmp";
-    const int fd = ::open(spillFolder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    int fd = ::open(spillFolder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) fd = openNamedSpill();
     spill = fd < 0 ? nullptr : ::fdopen(fd, "w+b");
     if (spill != nullptr) return;
     const int reason = errno;
     if (fd >= 0) ::close(fd);
     errno = reason;
     failSpill();
+  }
+  // A file system that makes no unnamed file: a named one, its name taken
+  // away at once, signals held between (only a SIGKILL there leaves it).
+  int openNamedSpill() {
+    std::string name = std::string(spillFolder) + "/.tts-samples-XXXXXX";
+    anInterruptsHeld quiet;
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+    return fd;
   }
   // A failure of the folder the samples wait in (full, gone), named.
   [[noreturn]] void failSpill() {

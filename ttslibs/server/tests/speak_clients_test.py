@@ -26,6 +26,7 @@ import tempfile
 import threading
 import time
 
+import no_unnamed_files
 from row_skips import skipped
 from stream_readers import READ, WAIT, Peak, Reader, finish, read_fifo, sox_samples, waited, wave_samples
 
@@ -1020,6 +1021,44 @@ def streams(client):
         shutil.rmtree(work)
 
 
+def spill_without_unnamed_files(client):
+    """A TMPDIR on a file system that makes no unnamed file (a seccomp
+    filter refuses O_TMPFILE): the samples of a file written in place wait
+    in a named file whose name is gone at once, the run succeeds and
+    leaves nothing there."""
+    row = "%s: TMPDIR without unnamed files" % client
+    if not no_unnamed_files.supported():
+        skipped(row, "no seccomp filter for this machine's calls")
+        return
+
+    def prepare():
+        no_core_dump()
+        no_unnamed_files.refuse_unnamed_files()
+    work = make_work()
+    try:
+        spill = os.path.join(work, "spill")
+        os.mkdir(spill)
+        environment = dict(os.environ, STUB_MODE="echo", TMPDIR=spill)
+        # The witness: under the filter no unnamed file is made.
+        probe = subprocess.run([sys.executable, "-c", "import os; os.open('.', os.O_TMPFILE | os.O_RDWR, 0o600)"],
+                               cwd=work, capture_output=True, preexec_fn=prepare)
+        check(b"Operation not supported" in probe.stderr, "%s: the filter let an unnamed file be made: %r" %
+              (row, probe.stderr[-200:]))
+        text = b"Hello world. " * 100
+        with open(os.path.join(work, "f.wav"), "wb") as out:
+            out.write(b"old")
+            out.seek(0)
+            done = subprocess.run(client_command(client, ["./tts", "", "", "8000", "/dev/stdout", text.decode()]),
+                                  cwd=work, env=environment, stdout=out, stderr=subprocess.PIPE,
+                                  preexec_fn=prepare, timeout=WAIT)
+        with open(os.path.join(work, "f.wav"), "rb") as written:
+            check(done.returncode == 0 and written.read() == wav(text),
+                  "%s: status %d, %r" % (row, done.returncode, done.stderr[-300:]))
+        check(os.listdir(spill) == [], "%s: left %r" % (row, os.listdir(spill)))
+    finally:
+        shutil.rmtree(work)
+
+
 def short_writes(client, nonblocking):
     """A slow player's pipe, read in small pieces, with the client's writes
     made short: the client stopped and continued over and over as it
@@ -1123,6 +1162,7 @@ if __name__ == "__main__":
         engine_reaped(c)
     for c in ("native", "script"):
         streams(c)
+        spill_without_unnamed_files(c)
         short_writes(c, False)
         short_writes(c, True)
         if os.path.isfile(os.path.join(BUILD, "data", "voices", "kal11usenm.inv")):
