@@ -765,21 +765,31 @@ def makes_unnamed_files(folder):
         return False
 
 
-def killed(client, replacing):
+def killed(client, replacing, refused=False):
     """SIGKILL while the engine speaks (the out-of-memory killer, a service
     manager's stop timeout): nothing can be undone then, so nothing must be
     left to undo: no temporary file beside the WAV file, an old one as it
-    was."""
-    label = "%s, SIGKILL while %s" % (client, "a file is replaced" if replacing else "a new file is written")
+    was. refused: on a file system that makes no unnamed file (a seccomp
+    filter), where the named temporary file is what is left."""
+    label = "%s, SIGKILL while %s%s" % (client, "a file is replaced" if replacing else "a new file is written",
+                                        " with no unnamed files" if refused else "")
+    if refused and not no_unnamed_files.supported():
+        skipped(label, "no seccomp filter for this machine's calls")
+        return
+
+    def prepare():
+        no_core_dump()
+        if refused:
+            no_unnamed_files.refuse_unnamed_files()
     work = make_work()
-    unnamed = makes_unnamed_files(work)
+    unnamed = makes_unnamed_files(work) and not refused
     try:
         mark = os.path.join(work, "engine.pid")
         before = {"out.wav": b"old"} if replacing else {}
         make_files(work, before)
         speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "8000", "out.wav", "Hello world."]),
                                    cwd=work, env=dict(os.environ, STUB_MODE="hang", STUB_MARK=mark),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=no_core_dump)
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=prepare)
         if wait_for(lambda: os.path.exists(mark), label + ": the engine's mark"):
             with open(mark) as f:
                 engine = int(f.read())
@@ -793,7 +803,10 @@ def killed(client, replacing):
                 # No unnamed file here: what CLIENTS.md says is left, the
                 # temporary file under its name.
                 part = r"\.out\.wav\.%d\.0\.part" % speaker.pid
-                left = {n: c for n, c in left.items() if not re.fullmatch(part, n)}
+                parts = [n for n in left if re.fullmatch(part, n)]
+                check(len(parts) == 1 or not refused, "%s: no temporary file under its name: %r" %
+                      (label, sorted(left)))
+                left = {n: c for n, c in left.items() if n not in parts}
             check(left == before, "%s: files left: %r" % (label, folder_files(work)))
         else:
             speaker.kill()
@@ -1159,6 +1172,8 @@ if __name__ == "__main__":
         interrupt(c, signal.SIGQUIT, False, linked=True)
         killed(c, False)
         killed(c, True)
+        killed(c, False, refused=True)
+        killed(c, True, refused=True)
         engine_reaped(c)
     for c in ("native", "script"):
         streams(c)
