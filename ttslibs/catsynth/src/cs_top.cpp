@@ -17,7 +17,7 @@
 #include "chanpack/speech_tree_packet.h"
 #include "common/tree/phrases.h"
 #include "common/tree/tts_tree.h"
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
 #include "cppbase/program_option.h"
@@ -168,10 +168,8 @@ struct aCatSynthOptions {
 };
 
 bool CanOpenForReading(const aString& name) {
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(name);
-  std::ifstream file(name.text(), std::ios::in | std::ios::binary);
-  return file.is_open();
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  return aDataFileStream(name).is_open();
 }
 
 // The tree's length in bytes of the format: the major phrases' end times

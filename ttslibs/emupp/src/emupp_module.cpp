@@ -15,7 +15,7 @@
 #include "chanpack/module_step_control.h"
 #include "chanpack/package_layout.h"
 #include "cppbase/arguments_processor.h"
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "emupp/vav_data_block.h"
@@ -84,9 +84,8 @@ struct anEmuppOptions {
 anVAVPreProcessorDataBlock* Build(const anEmuppOptions& options, aMessageList* messages) {
   bool ok = messages->highestSeverity() <= warningSeverity;
   const aString& file = options.file.value();
-  // Only looked at here: a pipe is refused by name (15106), never waited on.
-  if (!file.isEmpty()) RefuseIrregularDataFile(file);
-  if (!file.isEmpty() && !std::ifstream(file.text(), std::ios::binary)) {
+  // Only looked at here: a pipe is refused (15106), never waited on.
+  if (!file.isEmpty() && !aDataFileStream(file)) {
     Post(messages, 35301, errorSeverity, "*** Command Line Error:  specified input file not found");
     ok = false;
   }

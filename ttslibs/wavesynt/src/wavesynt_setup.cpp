@@ -7,7 +7,7 @@
 #include <string>
 
 #include "chanpack/information_packet.h"
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/arguments_processor.h"
 #include "cppbase/message_list.h"
 #include "cppbase/program_option.h"
@@ -130,10 +130,8 @@ struct aWaveSyntOptions {
 };
 
 bool CanOpenForReading(const aString& name) {
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(name);
-  std::ifstream file(name.text(), std::ios::in | std::ios::binary);
-  return file.is_open();
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  return aDataFileStream(name).is_open();
 }
 
 }  // namespace
