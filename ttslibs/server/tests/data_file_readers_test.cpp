@@ -50,6 +50,8 @@
 #include "qinton/intonation_model.h"
 #include "qinton/intonation_module.h"
 #include "reslpccs/inventory.h"
+#include "server/module.h"
+#include "test_modules.h"
 
 namespace {
 
@@ -102,8 +104,8 @@ struct aReader {
   std::function<void(const aString &Path)> read;
 };
 
-// Every reader of a data file the engine's modules have, each run on Path
-// with what else it needs at its simplest.
+// Every reader of a data file the engine's modules have, and the siphon file
+// a client names, each run on Path with what else it needs at its simplest.
 const std::vector<aReader> &Readers() {
   static const std::vector<aReader> readers = {
       {"file size", [](const aString &P) { FileSize(P); }},
@@ -196,6 +198,16 @@ const std::vector<aReader> &Readers() {
       {"voice file check", [](const aString &P) { isReadableFile(P); }},
       {"residual code table", [](const aString &P) { aResLPCCodeTable table(P); }},
       {"unit index", [](const aString &P) { anIndexTablePair::create(anIndexTableFileNames(aString(), P)); }},
+      {"siphon file",
+       [](const aString &P) {
+         aTestModuleRegistration modules;
+         aMessageList list;
+         aMessageList *listPointer = &list;
+         anInternalModule module(&listPointer, "frontend", "testpass", "");
+         // The channel's answer to a siphon the module refuses.
+         if (!module.openSiphonFile(P.text()))
+           anException(pathOpenError, aMessage(46108, fatalErrorSeverity, "siphon refused", TTS_HERE)).raise();
+       }},
   };
   return readers;
 }
