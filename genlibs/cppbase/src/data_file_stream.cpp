@@ -1,5 +1,6 @@
 #include "cppbase/data_file_stream.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,23 @@ aDataFileBuffer::int_type aDataFileBuffer::underflow() {
   if (got <= 0) return traits_type::eof();
   setg(bufferField.data(), bufferField.data(), bufferField.data() + got);
   return traits_type::to_int_type(*gptr());
+}
+
+aDataFileBuffer::int_type aDataFileBuffer::pbackfail(int_type Character) {
+  // Before the buffer's first byte: back one byte in the file, and the
+  // buffer is read again from there. Only the byte that is there goes back.
+  if (descriptorField < 0 || gptr() != eback()) return traits_type::eof();
+  const off_t here = ::lseek(descriptorField, 0, SEEK_CUR) - (egptr() - gptr());
+  if (here <= 0 || ::lseek(descriptorField, here - 1, SEEK_SET) < 0) return traits_type::eof();
+  setg(bufferField.data(), bufferField.data(), bufferField.data());
+  const int_type back = underflow();
+  if (traits_type::eq_int_type(back, traits_type::eof())) return back;
+  if (!traits_type::eq_int_type(Character, traits_type::eof()) && !traits_type::eq_int_type(Character, back)) {
+    // Refused: the stream stands where it stood.
+    gbump(1);
+    return traits_type::eof();
+  }
+  return back;
 }
 
 aDataFileBuffer::pos_type aDataFileBuffer::seekoff(off_type Offset, std::ios_base::seekdir Direction,
@@ -67,5 +85,64 @@ void aDataFileStream::open(const aString &Path, std::uint64_t MaximumSize) {
 }
 
 void aDataFileStream::close() {
+  if (!bufferField.close()) setstate(std::ios_base::failbit);
+}
+
+aDataOutputBuffer::~aDataOutputBuffer() { close(); }
+
+bool aDataOutputBuffer::attach(int Descriptor) {
+  close();
+  descriptorField = Descriptor;
+  setp(bufferField.data(), bufferField.data() + bufferField.size());
+  return Descriptor >= 0;
+}
+
+bool aDataOutputBuffer::writeBuffered() {
+  const char *next = pbase();
+  while (next < pptr()) {
+    const ssize_t put = ::write(descriptorField, next, static_cast<std::size_t>(pptr() - next));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    next += put;
+  }
+  setp(bufferField.data(), bufferField.data() + bufferField.size());
+  return true;
+}
+
+bool aDataOutputBuffer::close() {
+  if (descriptorField < 0) return false;
+  const bool written = writeBuffered();
+  const bool closed = ::close(descriptorField) == 0;
+  descriptorField = -1;
+  setp(nullptr, nullptr);
+  return written && closed;
+}
+
+aDataOutputBuffer::int_type aDataOutputBuffer::overflow(int_type Character) {
+  if (descriptorField < 0 || !writeBuffered()) return traits_type::eof();
+  if (traits_type::eq_int_type(Character, traits_type::eof())) return traits_type::not_eof(Character);
+  *pptr() = traits_type::to_char_type(Character);
+  pbump(1);
+  return Character;
+}
+
+int aDataOutputBuffer::sync() { return descriptorField >= 0 && writeBuffered() ? 0 : -1; }
+
+aDataOutputStream::aDataOutputStream(const aString &Path, aMode Mode) : std::ostream(&bufferField) {
+  int descriptor = -1;
+  if (!Path.isEmpty()) {
+    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (Mode == append ? O_APPEND : O_TRUNC);
+    do {
+      descriptor = ::open(Path.text(), flags, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+  } else {
+    errno = ENOENT;
+  }
+  if (!bufferField.attach(descriptor)) setstate(std::ios_base::failbit);
+}
+
+aDataOutputStream::~aDataOutputStream() { bufferField.close(); }
+
+void aDataOutputStream::close() {
   if (!bufferField.close()) setstate(std::ios_base::failbit);
 }

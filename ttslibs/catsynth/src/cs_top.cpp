@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cfloat>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -199,7 +198,8 @@ void WriteOutputFiles(const aCatSynthDataBlock& block, const aWaveSyntPacket& wa
                       aMessageList& list) {
   const aString& output = block.getOutputFileName();
   if (!output.isEmpty()) {
-    std::ofstream file(output.text(), std::ios::out | std::ios::binary | std::ios::trunc);
+    // Never waits on a pipe in the file's place.
+    aDataOutputStream file(output, aDataOutputStream::truncate);
     if (file.is_open() && wave.streamSize() != 0)
       file.write(reinterpret_cast<const char*>(wave.streamData()), wave.streamSize());
     if (!file.is_open() || !file.flush())

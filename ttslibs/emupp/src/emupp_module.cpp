@@ -4,7 +4,6 @@
 #include "emupp/emupp_module.h"
 
 #include <exception>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -154,7 +153,8 @@ bool ReadInputFile(const aString& name, std::string& text, aMessageList* message
 }
 
 void AppendOutput(const aString& name, const std::string& text, aMessageList* messages) {
-  std::ofstream file(name.text(), std::ios::app);
+  // Never waits on a pipe in the file's place.
+  aDataOutputStream file(name, aDataOutputStream::append);
   if (!file) Post(messages, 35316, errorSeverity, "emupp: Cannot open output file - %(1) ", name.text());
   else file << text;
 }

@@ -89,7 +89,7 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
       // Some damage leaves a file its format accepts (an empty rule file,
       // a text file cut at a line, a dictionary whose every line is
       // refused with a warning); the channel then works and is closed again.
-      EXPECT_TRUE(damage != folder && damage != fifo && damage != device) << file << '\n' << said;
+      EXPECT_TRUE(damage != folder && damage != fifo && damage != deviceLink) << file << '\n' << said;
       const uint16_t channel = reply->openChannelId();
       const std::optional<std::vector<uint8_t>> speech = SpeechOf(engine, channel, text, ++packetId);
       EXPECT_TRUE(speech.has_value()) << file << ": the text never ended";
@@ -193,7 +193,8 @@ TEST(EngineOutOfDescriptorsTest, EachLimitIsSaidWithTheSystemsReasonAndNoFileIsC
 
 INSTANTIATE_TEST_SUITE_P(Damages, EngineDamagedDataTest,
                          ::testing::Combine(::testing::Values(english, email, italian),
-                                            ::testing::Values(emptied, truncated, zeroed, junk, folder, fifo, swapped, device)),
+                                            ::testing::Values(emptied, truncated, zeroed, junk, folder, fifo, swapped,
+                                                              deviceLink)),
                          [](const auto &info) {
                            return std::string(KitName(std::get<0>(info.param))) + "_" +
                                   DamageName(std::get<1>(info.param));

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -57,7 +56,8 @@ void SetUpSynthesizer(aWaveSynthesizer& synthesizer, const aWaveSyntDataBlock& b
 void WriteOutputFile(const aWaveSyntDataBlock& block, const aWaveSyntPacket& wave, aMessageList& list) {
   const aString& name = block.getOutputFileName();
   if (name.isEmpty()) return;
-  std::ofstream file(name.text(), std::ios::out | std::ios::binary | std::ios::trunc);
+  // Never waits on a pipe in the file's place.
+  aDataOutputStream file(name, aDataOutputStream::truncate);
   if (file.is_open() && wave.streamSize() != 0)
     file.write(reinterpret_cast<const char*>(wave.streamData()), wave.streamSize());
   if (!file.is_open() || !file.flush())
