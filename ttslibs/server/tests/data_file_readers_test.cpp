@@ -58,16 +58,19 @@ namespace {
 // The file a reader is about to be given, as the last part of its path,
 // and the pipe put in its place the first time its name is looked at by a
 // stat. Set only in a reader's child process.
-std::string swapName;
-std::string swapPipe;
-bool swapped = false;
+struct aNameSwap {
+  std::string name;
+  std::string pipe;
+  bool done = false;
+} theNameSwap;
 
 void SwapOnFirstLook(const char *Path) {
-  if (swapName.empty() || swapped || Path == nullptr) return;
+  aNameSwap &swap = theNameSwap;
+  if (swap.name.empty() || swap.done || Path == nullptr) return;
   const std::string_view path(Path);
-  if (path != swapName && !path.ends_with("/" + swapName)) return;
-  swapped = true;
-  if (::rename(swapPipe.c_str(), Path) != 0) std::abort();
+  if (path != swap.name && !path.ends_with("/" + swap.name)) return;
+  swap.done = true;
+  if (::rename(swap.pipe.c_str(), Path) != 0) std::abort();
 }
 
 } // namespace
@@ -246,8 +249,8 @@ anOutcome RunReader(const aReader &Reader, const std::string &Path, const std::s
     ::setrlimit(RLIMIT_AS, &room);
 #endif
     if (Kind == swappedKind) {
-      swapName = fs::path(Path).filename().string();
-      swapPipe = Pipe;
+      theNameSwap.name = fs::path(Path).filename().string();
+      theNameSwap.pipe = Pipe;
     }
     aReport report{0, 0, 0};
     try {
@@ -258,7 +261,7 @@ anOutcome RunReader(const aReader &Reader, const std::string &Path, const std::s
     } catch (...) {
       report.number = -1;
     }
-    report.swapped = swapped ? 1 : 0;
+    report.swapped = theNameSwap.done ? 1 : 0;
     const bool written = ::write(channel[1], &report, sizeof report) == ssize_t(sizeof report);
     ::_exit(written ? 0 : 1);
   }

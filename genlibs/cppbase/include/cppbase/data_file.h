@@ -25,11 +25,11 @@ constexpr std::uint64_t unboundedDataFileSize = ~std::uint64_t{0};
 // (IOError: more than MaximumSize bytes).
 std::uint32_t DataFileSize(const aString &Path, std::uint64_t MaximumSize = anyDataFileSize);
 
-// Opens the data file Path for reading, once and by name only once: the
-// open never waits on a pipe's writer, and what was opened is checked, not
-// the name, so a pipe put in place of a file between any look at the name
-// and the open is refused all the same. Fails with 15106 (not a regular
-// file) or 15107 (more than MaximumSize bytes). Returns the descriptor
+// Opens the data file Path for reading with one open by name, which never
+// waits on a pipe's writer; what was opened is checked, not the name, so a
+// pipe put in place of a file between any look at the name and the open is
+// refused all the same. Fails with 15106 (not a regular file) or 15107
+// (more than MaximumSize bytes). Returns the descriptor
 // (reads block again; closed on exec) and sets Size to the file's size;
 // -1 with errno kept when Path cannot be opened (an empty Path included),
 // which the reader reports in its own words.
@@ -42,8 +42,9 @@ int OpenDataFileDescriptor(const aString &Path, std::uint64_t &Size, std::uint64
 // reports itself.
 void RefuseIrregularDataFile(const aString &Path);
 
-// OpenDataFileDescriptor as a stdio stream for binary input: nullptr with
-// errno kept when Path cannot be opened. Size, when given, gets the size.
+// OpenDataFileDescriptor as a stdio stream for binary input, at most 32 bits
+// of size: nullptr with errno kept when Path cannot be opened. Size, when
+// given, gets the size.
 std::FILE *OpenDataFile(const aString &Path, std::uint32_t *Size = nullptr,
                         std::uint64_t MaximumSize = anyDataFileSize);
 
