@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "cppbase/exception.h"
@@ -21,41 +22,35 @@ const char *KindOfFile(mode_t Mode) {
   return "not a regular file";
 }
 
+[[noreturn]] void RaiseNotARegularFile(const aString &Path, const char *Kind) {
+  anException(pathOpenError, aMessage(15106, errorSeverity,
+                                      "[filesize.DataFile] The data file \"%(1)\" is %(2), not a regular file.",
+                                      TTS_HERE, Path.text(), Kind))
+      .raise();
+}
+
+[[noreturn]] void RaiseTooLarge(const aString &Path, std::uint64_t Length, std::uint64_t MaximumSize) {
+  anException(IOError,
+              aMessage(15107, errorSeverity,
+                       "[filesize.DataFile] The data file \"%(1)\" holds %(2) bytes, more than the %(3) its format allows.",
+                       TTS_HERE, Path.text(), std::to_string(Length), std::to_string(MaximumSize)))
+      .raise();
+}
+
 // An open descriptor of a regular file that closes itself.
 class aDataFileHandle {
 public:
   aDataFileHandle(const aString &Path, std::uint64_t MaximumSize) {
     if (Path.isEmpty())
       anException(emptyStringError, aMessage(15101, errorSeverity, "Path is the empty string.", TTS_HERE)).raise();
-    // Non-blocking, so that a pipe without a writer answers at once; fstat
-    // then refuses it.
-    do {
-      descriptor = ::open(Path.text(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    } while (descriptor < 0 && errno == EINTR);
+    std::uint64_t length = 0;
+    descriptor = OpenDataFileDescriptor(Path, length, std::min(MaximumSize, anyDataFileSize));
     if (descriptor < 0)
       anException(pathOpenError,
                   aMessage(15105, errorSeverity,
                            "[filesize.DataFile] The data file \"%(1)\" could not be opened for binary input; errno is %(2).",
                            TTS_HERE, Path.text(), ErrorNumberImage(errno)))
           .raise();
-    struct stat status{};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-      const char *kind = KindOfFile(status.st_mode);
-      ::close(descriptor);
-      anException(pathOpenError, aMessage(15106, errorSeverity,
-                                          "[filesize.DataFile] The data file \"%(1)\" is %(2), not a regular file.",
-                                          TTS_HERE, Path.text(), kind))
-          .raise();
-    }
-    const std::uint64_t length = static_cast<std::uint64_t>(status.st_size);
-    if (length > MaximumSize || length > anyDataFileSize) {
-      ::close(descriptor);
-      anException(IOError,
-                  aMessage(15107, errorSeverity,
-                           "[filesize.DataFile] The data file \"%(1)\" holds %(2) bytes, more than the %(3) its format allows.",
-                           TTS_HERE, Path.text(), std::to_string(length), std::to_string(MaximumSize)))
-          .raise();
-    }
     size = static_cast<std::uint32_t>(length);
   }
   ~aDataFileHandle() { ::close(descriptor); }
@@ -72,9 +67,57 @@ std::uint32_t DataFileSize(const aString &Path, std::uint64_t MaximumSize) {
   return aDataFileHandle(Path, MaximumSize).size;
 }
 
+int OpenDataFileDescriptor(const aString &Path, std::uint64_t &Size, std::uint64_t MaximumSize) {
+  Size = 0;
+  if (Path.isEmpty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  int descriptor;
+  // Non-blocking, so that a pipe without a writer answers at once; fstat
+  // then refuses it.
+  do {
+    descriptor = ::open(Path.text(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) return -1;
+  struct stat status{};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const char *kind = KindOfFile(status.st_mode);
+    ::close(descriptor);
+    RaiseNotARegularFile(Path, kind);
+  }
+  const std::uint64_t length = static_cast<std::uint64_t>(status.st_size);
+  if (length > MaximumSize) {
+    ::close(descriptor);
+    RaiseTooLarge(Path, length, MaximumSize);
+  }
+  // A regular file never blocks, but readers that poll their descriptor
+  // expect the ordinary kind.
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  Size = length;
+  return descriptor;
+}
+
 void RefuseIrregularDataFile(const aString &Path) {
-  struct stat status;
-  if (!Path.isEmpty() && ::stat(Path.text(), &status) == 0 && !S_ISREG(status.st_mode)) DataFileSize(Path);
+  std::uint64_t size = 0;
+  const int descriptor = OpenDataFileDescriptor(Path, size, unboundedDataFileSize);
+  if (descriptor >= 0) ::close(descriptor);
+}
+
+std::FILE *OpenDataFile(const aString &Path, std::uint32_t *Size, std::uint64_t MaximumSize) {
+  std::uint64_t size = 0;
+  const int descriptor = OpenDataFileDescriptor(Path, size, std::min(MaximumSize, anyDataFileSize));
+  if (descriptor < 0) return nullptr;
+  std::FILE *file = ::fdopen(descriptor, "rb");
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return nullptr;
+  }
+  if (Size != nullptr) *Size = static_cast<std::uint32_t>(size);
+  return file;
 }
 
 std::string ReadDataFile(const aString &Path, std::uint64_t MaximumSize) {

@@ -356,9 +356,8 @@ aPerThreadArcListArray* RiFSMPerThreadArcListArray(FSM* fsm) {
 
 FSM* RiFSMLoadFile(const aString& path, FSMStatus* status) {
   const char* name = path.text() != nullptr ? path.text() : "";
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(path);
-  std::unique_ptr<std::FILE, aFileCloser> file(std::fopen(name, "rb"));
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  std::unique_ptr<std::FILE, aFileCloser> file(OpenDataFile(path));
   if (!file) {
     std::fprintf(stderr, "Cannot open %s for reading.\n", name);
     return nullptr;
@@ -371,9 +370,8 @@ FSM* FSMSuperLoad(const aString& path, unsigned char useCache, uint32_t trace, u
                   FSMStatus* status) {
   const char* name = path.text() != nullptr ? path.text() : "";
   errno = 0;
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(path);
-  std::FILE* file = std::fopen(name, "rb");
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  std::FILE* file = OpenDataFile(path);
   if (file == nullptr)
     fail(pathOpenError, 22820,
          "[cf%(a)smrind.FSMSuperLoad]  The fopen for FSM file \"%(1)\" with mode \"rb\" failed with errno %(2).", name,

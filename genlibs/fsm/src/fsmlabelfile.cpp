@@ -164,15 +164,9 @@ void LoadLabelFiles(const aString& path, FSMLabelSet** set, const char* setName,
     reader.info(23611, "[Lo%(a)adLabelFiles]  Building label set \"%(1)\"...", setName);
     reader.info(23612, "[Lo%(a)adLabelFiles] Reading labels file \"%(1)\"...", name);
   }
-  const uint32_t size = FileSize(path);
-  errno = 0;
-  std::unique_ptr<std::FILE, aFileCloser> file(std::fopen(name.c_str(), "rb"));
-  if (!file)
-    anException(pathOpenError,
-                aMessage(23613, fatalErrorSeverity,
-                         "[Lo%(a)adLabelFiles]  The fopen for labels file \"%(1)\" with mode \"rb\" failed with errno %(2).",
-                         TTS_HERE, name, ErrorNumberImage(errno)))
-        .raise();
+  // Opened once: the size is the opened file's.
+  uint32_t size = 0;
+  std::unique_ptr<std::FILE, aFileCloser> file(OpenSizedFile(path, size));
   std::vector<unsigned char> text(size);
   const size_t got = size > 0 ? std::fread(text.data(), 1, size, file.get()) : 0;
   if (got != size)

@@ -32,9 +32,8 @@ std::string errnoImage() { return ErrorNumberImage(errno); }
 FSM* FSMLoad(const aString& path, FSMStatus* status) {
   const std::string name = path.text() != nullptr ? path.text() : "";
   errno = 0;
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(path);
-  aFile file(std::fopen(name.c_str(), "rb"));
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aFile file(OpenDataFile(path));
   if (!file)
     fail(pathOpenError, 23701, "[FSMLoad]  The fopen for \"%(1)\" with mode \"rb\" failed with errno %(2).", name,
          errnoImage());

@@ -1,9 +1,7 @@
 // The machine factory and the binary machine file reader.
 #include "ovfsl/fsm_read.h"
 
-#include <fstream>
-
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/images.h"
 #include "cppbase/message_handler.h"
 #include "fsm_failures.h"
@@ -62,9 +60,8 @@ std::unique_ptr<anFSM> FSMRead(aMessageHandler &Handler, const char *Path, const
                                const anFSMSymbolMap *OutputLabelMap, bool Debug, const char *DebugId, const void *) {
   if (Path == nullptr) RaiseFSMError(readUnit, NULLError, 13801, "[FSMRead] Path is NULL.");
   if (*Path == '\0') RaiseFSMError(readUnit, emptyStringError, 13802, "[FSMRead] Path is the empty string.");
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(aString(Path));
-  std::ifstream file(Path, std::ios::binary);
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aDataFileStream file{aString(Path)};
   if (!file.is_open())
     RaiseFSMError(readUnit, pathOpenError, 13803, "[FSMRead] The open of path \"%(1)\" for binary input failed.",
                   Path);

@@ -61,15 +61,22 @@ public:
 template <typename V>
 aSymbolMapOf<V>::aSymbolMapOf(const char *Path, aMessageHandler &Handler, bool Debug) : debugField(Debug) {
   if (debugField) std::cerr << "[constructor] Entered with Path = \"" << Path << "\"." << std::endl;
-  const std::uint32_t size = FileSize(aString(Path));
+  // Opened once: the size and the bytes are those of one file.
+  std::uint32_t size = 0;
+  std::FILE *file = OpenSizedFile(aString(Path), size);
   // File bytes, LF, NUL, the path and its NUL, and rounding slack.
   const std::uint64_t textSize = std::uint64_t(size) + std::strlen(Path) + 7;
-  if (textSize > 0xFFFFFFFCu)
-    RaiseSymbolMapError(IOError, 14002, "[constructor] An error occurred while reading the symbol file \"%(1)\".",
-                        Path);
-  create(EstimatedMappingCount(size), static_cast<std::uint32_t>(textSize));
   try {
-    readSymbolFile(Path, size, Handler);
+    if (textSize > 0xFFFFFFFCu)
+      RaiseSymbolMapError(IOError, 14002, "[constructor] An error occurred while reading the symbol file \"%(1)\".",
+                          Path);
+    create(EstimatedMappingCount(size), static_cast<std::uint32_t>(textSize));
+  } catch (...) {
+    std::fclose(file);
+    throw;
+  }
+  try {
+    readSymbolFile(Path, file, size, Handler);
   } catch (...) {
     destroy();
     throw;
@@ -77,15 +84,12 @@ aSymbolMapOf<V>::aSymbolMapOf(const char *Path, aMessageHandler &Handler, bool D
 }
 
 template <typename V>
-void aSymbolMapOf<V>::readSymbolFile(const char *Path, std::uint32_t Size, aMessageHandler &Handler) {
+void aSymbolMapOf<V>::readSymbolFile(const char *Path, std::FILE *File, std::uint32_t Size, aMessageHandler &Handler) {
   char *image = symbolTextBlockField->textBlock.get();
-  std::FILE *file = std::fopen(Path, "rb");
-  if (file == nullptr)
-    RaiseSymbolMapError(pathOpenError, 14001, "[constructor] The symbol file \"%(1)\" could not be opened.", Path);
   // A file that gives fewer bytes than its size said is a failed read.
-  const std::size_t got = Size == 0 ? 0 : std::fread(image, 1, Size, file);
-  if (got != Size || std::ferror(file)) {
-    std::fclose(file);
+  const std::size_t got = Size == 0 ? 0 : std::fread(image, 1, Size, File);
+  if (got != Size || std::ferror(File)) {
+    std::fclose(File);
     RaiseSymbolMapError(IOError, 14002, "[constructor] An error occurred while reading the symbol file \"%(1)\".",
                         Path);
   }
@@ -94,7 +98,7 @@ void aSymbolMapOf<V>::readSymbolFile(const char *Path, std::uint32_t Size, aMess
   if (debugField)
     std::cerr << "[constructor] Successfully read " << Size << " bytes from symbol file \"" << Path << "\"."
               << std::endl;
-  if (std::fclose(file) != 0)
+  if (std::fclose(File) != 0)
     RaiseSymbolMapError(pathCloseError, 14003, "[constructor] The symbol file \"%(1)\" could not be closed.", Path);
   symbolTextBlockField->firstUnusedByte = Size + 2;
   pathField = appendSymbol(Path);
@@ -221,7 +225,7 @@ template <typename V> void aSymbolMapOf<V>::scanSymbolFile(char *Image, const ch
 
 #define INSTANTIATE(V)                                                                                          \
   template aSymbolMapOf<V>::aSymbolMapOf(const char *, aMessageHandler &, bool);                                  \
-  template void aSymbolMapOf<V>::readSymbolFile(const char *, std::uint32_t, aMessageHandler &);                  \
+  template void aSymbolMapOf<V>::readSymbolFile(const char *, std::FILE *, std::uint32_t, aMessageHandler &);     \
   template void aSymbolMapOf<V>::scanSymbolFile(char *, const char *, aMessageHandler &);
 INSTANTIATE(std::uint16_t)
 INSTANTIATE(std::uint32_t)

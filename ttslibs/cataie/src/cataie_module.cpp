@@ -1,7 +1,6 @@
 // The cataie module entry: one tree packet in, a new frames packet out.
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -14,6 +13,7 @@
 #include "common/tree/phrases.h"
 #include "common/tree/phoneme.h"
 #include "common/tree/tts_tree.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/message_list.h"
 
 namespace {
@@ -52,13 +52,14 @@ class aHandlerScope {
 };
 
 void WriteFrameFile(const aString& Name, const aDotRFramesPacket& Frames, aMessageList& List) {
-  std::ofstream file(Name.text(), std::ios::out | std::ios::binary | std::ios::trunc);
+  // Never waits on a pipe in the file's place.
+  aDataOutputStream file(Name, aDataOutputStream::truncate);
   if (file.is_open()) file.write(reinterpret_cast<const char*>(Frames.streamData()), Frames.streamSize());
   if (!file.is_open() || !file.flush()) Post(List, messages::outputNotWritten, errorSeverity, __LINE__, Name.text());
 }
 
 void WriteXMLFile(const aString& Name, aTTSTree& Tree, aMessageList& List) {
-  std::ofstream file(Name.text(), std::ios::out | std::ios::trunc);
+  aDataOutputStream file(Name, aDataOutputStream::truncate);
   if (file.is_open()) Tree.writeXML(file, 0, "tree.dtd");
   if (!file.is_open() || !file.flush()) Post(List, messages::xmlOutputNotWritten, errorSeverity, __LINE__, Name.text());
 }

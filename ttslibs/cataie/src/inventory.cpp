@@ -1,8 +1,6 @@
 #include "cataie/inventory.h"
 
-#include <fstream>
-
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/paths.h"
 
 namespace {
@@ -27,11 +25,12 @@ aString anInventoryFileNames::sharedName(const aString& Key) const {
 }
 
 anAIEInventoryTable::anAIEInventoryTable(const aString& FileName) {
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(FileName);
   if (fileField.openShared(FileName.text())) {
     dataField = fileField.data();
     sizeField = fileField.size();
+  } else {
+    // The shared open never waits on a pipe; one is refused by name.
+    RefuseIrregularDataFile(FileName);
   }
   load(FileName);
 }
@@ -93,9 +92,8 @@ aCodeTable::aCodeTable(const aString& FileName) {
     addStatus(loadedTableStatus);
     return;
   }
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(FileName);
-  std::ifstream stream(FileName.text(), std::ios::binary);
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aDataFileStream stream(FileName);
   if (!stream) return;
   stream.seekg(0, std::ios::end);
   const std::streamoff size = stream.tellg();
@@ -225,8 +223,8 @@ bool InventoryNameForGender(const aString& Path, aVoiceGender Gender, aString& R
 
 bool isReadableFile(const aString& Path) {
   if (Path.isEmpty()) return true;
-  std::ifstream stream(Path.text(), std::ios::binary);
-  return static_cast<bool>(stream);
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  return static_cast<bool>(aDataFileStream(Path));
 }
 
 const aString& aCatAIEInventoryResource::resourceType() {

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cfloat>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,7 +16,7 @@
 #include "chanpack/speech_tree_packet.h"
 #include "common/tree/phrases.h"
 #include "common/tree/tts_tree.h"
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
 #include "cppbase/program_option.h"
@@ -168,10 +167,8 @@ struct aCatSynthOptions {
 };
 
 bool CanOpenForReading(const aString& name) {
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(name);
-  std::ifstream file(name.text(), std::ios::in | std::ios::binary);
-  return file.is_open();
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  return aDataFileStream(name).is_open();
 }
 
 // The tree's length in bytes of the format: the major phrases' end times
@@ -201,7 +198,8 @@ void WriteOutputFiles(const aCatSynthDataBlock& block, const aWaveSyntPacket& wa
                       aMessageList& list) {
   const aString& output = block.getOutputFileName();
   if (!output.isEmpty()) {
-    std::ofstream file(output.text(), std::ios::out | std::ios::binary | std::ios::trunc);
+    // Never waits on a pipe in the file's place.
+    aDataOutputStream file(output, aDataOutputStream::truncate);
     if (file.is_open() && wave.streamSize() != 0)
       file.write(reinterpret_cast<const char*>(wave.streamData()), wave.streamSize());
     if (!file.is_open() || !file.flush())

@@ -1,11 +1,10 @@
 // One tree packet through a tree module: the stored input tree, the
 // module's own work, the binary and XML outputs.
 
-#include <fstream>
-
 #include "chanpack/speech_tree_packet.h"
 #include "chanpack/tree_module.h"
 #include "common/tree/tts_tree.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 
@@ -66,7 +65,8 @@ bool ProcessTreePacket(const aTreeModuleDescription& module, aTTSModuleDataBlock
 
 void AppendTreeXML(aTTSTree& tree, const aString& fileName, const aTreeModuleMessage& failure,
                    const char* sourceFileName, aMessageList& messages) {
-  std::ofstream file(fileName.text(), std::ios::out | std::ios::app);
+  // Never waits on a pipe in the file's place.
+  aDataOutputStream file(fileName, aDataOutputStream::append);
   if (file.is_open()) {
     tree.writeXML(file, 0, "tree.dtd");
     file.flush();

@@ -4,7 +4,6 @@
 #include "emupp/emupp_module.h"
 
 #include <exception>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -15,7 +14,7 @@
 #include "chanpack/module_step_control.h"
 #include "chanpack/package_layout.h"
 #include "cppbase/arguments_processor.h"
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "emupp/vav_data_block.h"
@@ -84,9 +83,8 @@ struct anEmuppOptions {
 anVAVPreProcessorDataBlock* Build(const anEmuppOptions& options, aMessageList* messages) {
   bool ok = messages->highestSeverity() <= warningSeverity;
   const aString& file = options.file.value();
-  // Only looked at here: a pipe is refused by name (15106), never waited on.
-  if (!file.isEmpty()) RefuseIrregularDataFile(file);
-  if (!file.isEmpty() && !std::ifstream(file.text(), std::ios::binary)) {
+  // Only looked at here: a pipe is refused (15106), never waited on.
+  if (!file.isEmpty() && !aDataFileStream(file)) {
     Post(messages, 35301, errorSeverity, "*** Command Line Error:  specified input file not found");
     ok = false;
   }
@@ -155,7 +153,8 @@ bool ReadInputFile(const aString& name, std::string& text, aMessageList* message
 }
 
 void AppendOutput(const aString& name, const std::string& text, aMessageList* messages) {
-  std::ofstream file(name.text(), std::ios::app);
+  // Never waits on a pipe in the file's place.
+  aDataOutputStream file(name, aDataOutputStream::append);
   if (!file) Post(messages, 35316, errorSeverity, "emupp: Cannot open output file - %(1) ", name.text());
   else file << text;
 }

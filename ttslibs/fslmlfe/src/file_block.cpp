@@ -2,10 +2,9 @@
 
 #include "file_block.h"
 
-#include <fstream>
 #include <string>
 
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 
@@ -24,9 +23,8 @@ namespace {
 std::unique_ptr<char[]> ReadFileBlock(const aString& Path, uint32_t Size,
                                       const aFileBlockMessages& Messages) {
   const uint16_t first = Messages.firstNumber;
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(Path);
-  std::ifstream in(Path.text(), std::ios::binary);
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aDataFileStream in(Path);
   if (!in.is_open())
     Fail(pathOpenError, first, Messages,
          "Path \"%(1)\" could not be opened for binary input; the path may not designate an "

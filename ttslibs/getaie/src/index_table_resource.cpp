@@ -1,12 +1,11 @@
 #include "getaie/index_table_resource.h"
 
-#include <fstream>
 #include <new>
 #include <sstream>
 #include <string>
 
 #include "cataie/inventory.h"
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/exception.h"
 #include "cppbase/paths.h"
 #include "mldurcom/resource_holder.h"
@@ -50,9 +49,8 @@ std::unique_ptr<anIndexTablePair> anIndexTablePair::create(const anIndexTableFil
           .raise();
     pair->context.setFileName(Names.context());
   }
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(Names.index());
-  std::ifstream stream(Names.index().text(), std::ios::binary);
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aDataFileStream stream(Names.index());
   if (!stream)
     anException(IOError,
                 aMessage(39104, fatalErrorSeverity, "Specified index file \"%(1)\" could not be opened for binary input.",

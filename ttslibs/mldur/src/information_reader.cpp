@@ -5,13 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
 #include "common/phonemes/phoneme_features.h"
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/exception.h"
 #include "mldur/duration_information.h"
 #include "mldurcom/resource_holder.h"
@@ -206,9 +205,8 @@ bool anMLDurationInformation::loadBytes(const uint8_t *Bytes, std::size_t Size) 
 }
 
 bool anMLDurationInformation::load(const aString &Path) {
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(Path);
-  std::ifstream file(Path.text(), std::ios::in | std::ios::binary);
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aDataFileStream file(Path);
   if (!file.is_open())
     Raise(pathOpenError, 42702,
           "mlduration: anMLDurationInformation :: load: Failed to open file \"%(1)\" for binary input.", __LINE__,

@@ -51,9 +51,10 @@ aPartsLabels ParsePartsText(std::string_view text, const FSMLabelSet* set, aMess
 aPartsLabels ReadPartsFile(const aString& path, const FSMLabelSet* set, uint32_t debugFlags, aMessageList& messages) {
   const bool trace = (debugFlags & labelSetupTrace) != 0;
   if (trace) Inform(messages, 43502, "[Re%(a)adPartsFile] Reading parts file \"%(1)\"...", path.text());
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(path);
-  std::FILE* file = std::fopen(path.text(), "rb");
+  // A pipe, a folder or a device is refused (15106) without waiting on it;
+  // the size is the opened file's.
+  uint32_t size = 0;
+  std::FILE* file = OpenDataFile(path, &size);
   if (file == nullptr)
     anException(pathOpenError,
                 aMessage(43503, fatalErrorSeverity,
@@ -61,14 +62,6 @@ aPartsLabels ReadPartsFile(const aString& path, const FSMLabelSet* set, uint32_t
                          "%(2).",
                          TTS_HERE, path.text(), SignedImage(errno)))
         .raise();
-  // Opened first, so that a missing file reports as a parts file.
-  uint32_t size = 0;
-  try {
-    size = FileSize(path);
-  } catch (...) {
-    std::fclose(file);
-    throw;
-  }
   std::string bytes(size, '\0');
   const std::size_t got = std::fread(bytes.data(), 1, size, file);
   const int readError = errno;

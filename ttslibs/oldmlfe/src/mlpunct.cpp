@@ -3,10 +3,9 @@
 #include "oldmlfe/mlpunct.h"
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
@@ -18,9 +17,8 @@ mlpunct::mlpunct() {
 
 void mlpunct::read(const aString& path, aMessageList& messages) {
   if (path.isEmpty()) return;
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(path);
-  std::ifstream file(path.text(), std::ios::binary);
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aDataFileStream file(path);
   if (!file) {
     const aMessage message(43910, fatalErrorSeverity, "The file \"%(1)\" could not be opened for reading.",
                            TTS_HERE, path.text());

@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 
 #include "common/tree/tts_tree.h"
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
@@ -210,9 +209,8 @@ void aMultiLingualFrontEnd::registerThread(uint32_t threadId) {
 
 void aMultiLingualFrontEnd::readAbbreviations() {
   if (abbreviationsFile.isEmpty()) return;
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(abbreviationsFile);
-  std::ifstream file(abbreviationsFile.text(), std::ios::binary);
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aDataFileStream file(abbreviationsFile);
   if (!file) Throw(IOError, 43309, "The file \"%(1)\" could not be opened.", abbreviationsFile.text());
   std::string line;
   while (std::getline(file, line)) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model_files.h"
+#include "cppbase/data_file_stream.h"
 #include "qinton/intonation_model.h"
 
 namespace {
@@ -22,14 +23,14 @@ constexpr uint32_t largestFlag = 0xFFFF;
 }
 
 // Reads a label word and a number; a missing one is a format error.
-double ReadLabeledNumber(std::ifstream &File, const aString &FileName) {
+double ReadLabeledNumber(aDataFileStream &File, const aString &FileName) {
   std::string label;
   double value = 0.0;
   if (!(File >> label >> value)) RaiseFormatError(FileName, __LINE__);
   return value;
 }
 
-void ReadLabeledNumbers(std::ifstream &File, const aString &FileName, int64_t Count, std::vector<double> &Values) {
+void ReadLabeledNumbers(aDataFileStream &File, const aString &FileName, int64_t Count, std::vector<double> &Values) {
   Values.clear();
   for (int64_t i = 0; i < Count; ++i) Values.push_back(ReadLabeledNumber(File, FileName));
 }
@@ -59,7 +60,7 @@ int64_t CoefficientIndex(const aDependencyTriple &Triple, uint32_t ClassCount, i
 }
 
 aDependencyTable anIntonationModel::ReadDependencyFile(const aString &FileName) {
-  std::ifstream file;
+  aDataFileStream file;
   OpenModelFile(file, FileName, 40001, __LINE__);
   aDependencyTable table{}; // a tag the file does not hold depends on nothing
   std::string tag;
@@ -76,7 +77,7 @@ aDependencyTable anIntonationModel::ReadDependencyFile(const aString &FileName) 
 
 aGenerationTable anIntonationModel::ReadGenerationFile(const aString &FileName, const aDependencyTable &Dependencies,
                                                        uint32_t ClassCount, uint32_t Rows) {
-  std::ifstream file;
+  aDataFileStream file;
   OpenModelFile(file, FileName, 40101, __LINE__);
   using C = anIntonationCoefficient;
   auto size = [&](C coefficient) { return CoefficientSize(Dependencies[static_cast<uint32_t>(coefficient)], ClassCount); };

@@ -2,7 +2,7 @@
 // the contour point files.
 
 #include "qinton/intonation_model.h"
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 
 #include <cmath>
 #include <cstring>
@@ -52,10 +52,9 @@ void RaiseModelFileFailure(anExceptionKind Kind, uint16_t Number, const char *Te
   anException(Kind, aMessage(Number, fatalErrorSeverity, Text, "intondbk", Line, FileName.text())).raise();
 }
 
-void OpenModelFile(std::ifstream &File, const aString &FileName, uint16_t Number, uint32_t Line) {
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(FileName);
-  File.open(FileName.text(), std::ios::in | std::ios::binary);
+void OpenModelFile(aDataFileStream &File, const aString &FileName, uint16_t Number, uint32_t Line) {
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  File.open(FileName);
   if (!File.is_open()) RaiseModelFileFailure(IOError, Number, "The file \"%(1)\" could not be opened.", FileName, Line);
   File.imbue(std::locale::classic());
 }
@@ -111,7 +110,7 @@ anIntonationModel::anIntonationModel(const anIntonationFileNames &Files) {
 }
 
 void anIntonationModel::loadParameterFile(const aString &FileName) {
-  std::ifstream file;
+  aDataFileStream file;
   OpenModelFile(file, FileName, 40205, __LINE__);
   std::string line;
   for (uint32_t lineNumber = 1; std::getline(file, line); ++lineNumber) {
@@ -168,7 +167,7 @@ void anIntonationModel::loadParameterFile(const aString &FileName) {
 }
 
 void anIntonationModel::loadScaleFile(const aString &FileName) {
-  std::ifstream file;
+  aDataFileStream file;
   OpenModelFile(file, FileName, 40203, __LINE__);
   std::string label, key;
   double value = 0.0;
@@ -200,7 +199,7 @@ void anIntonationModel::loadScaleFile(const aString &FileName) {
 }
 
 std::vector<double> anIntonationModel::ReadContourPointFile(const aString &FileName) {
-  std::ifstream file;
+  aDataFileStream file;
   OpenModelFile(file, FileName, 40201, __LINE__);
   std::vector<double> points;
   std::array<double, contourRecordSize> record{};

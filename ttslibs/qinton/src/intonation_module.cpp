@@ -3,7 +3,6 @@
 
 #include "qinton/intonation_module.h"
 
-#include <fstream>
 #include <iostream>
 #include <locale>
 
@@ -11,7 +10,7 @@
 #include "chanpack/tree_module.h"
 #include "common/tree/phrases.h"
 #include "common/tree/tts_tree.h"
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/message_list.h"
 
 namespace {
@@ -56,9 +55,8 @@ void IntonateMajorPhrases(anIntonationDataBlock &Block, aTTSTree &Tree) {
 }
 
 void ReadTargetsFile(const aString &FileName, aTTSTree &Tree) {
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(FileName);
-  std::ifstream file(FileName.text(), std::ios::in | std::ios::binary);
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aDataFileStream file(FileName);
   if (!file.is_open()) {
     std::cerr << "Could not open input file '" << FileName.text() << "'" << std::endl;
     return;

@@ -1,8 +1,7 @@
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "reslpccs/inventory.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "mldurcom/resource_holder.h"
 
@@ -16,9 +15,8 @@ constexpr float defaultFloatParameter = 100.0f;
 aResLPCCodeTable::aResLPCCodeTable(const aString& FileName) : aCodeTable(aString()) {
   if (FileName.isEmpty()) return;
   reset(emptyTableStatus, false);
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(FileName);
-  std::ifstream stream(FileName.text(), std::ios::binary);
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aDataFileStream stream(FileName);
   if (!stream) return;
   read(stream);
   if (hasStatus(loadedTableStatus)) setFileName(FileName);

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cfloat>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "chanpack/information_packet.h"
 #include "chanpack/module_contract.h"
 #include "cppbase/arguments_processor.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/flag_set.h"
 #include "cppbase/message_list.h"
 #include "cppbase/program_option.h"
@@ -192,7 +192,8 @@ aModuleParameterBlock* ResLPCCSSetup(int32_t argumentCount, char** arguments, an
     for (uint16_t i = 0; i < options.times.value(); ++i)
       block->addFixedFormant(options.frequencies[i].value(), options.bandwidths[i].value());
     const aString& output = block->getOutputFileName();
-    if (!output.isEmpty() && !std::ofstream(output.text(), std::ios::out | std::ios::binary | std::ios::trunc))
+    // Never waits on a pipe in the file's place.
+    if (!output.isEmpty() && !aDataOutputStream(output, aDataOutputStream::truncate))
       sink.post(messages::outputFileNotWritten, warningSeverity, __LINE__, output.text(), std::strerror(errno));
     return block.release();
   } catch (...) {

@@ -5,10 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 #include "chanpack/module_step_control.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "reslpccs_messages.h"
@@ -49,7 +49,8 @@ std::unique_ptr<aWaveSyntPacket> aResLPCWaveOutput::finish() {
 
 void aResLPCWaveOutput::appendToOutputFile(const aWaveSyntPacket& Wave) {
   if (outputFileNameField.isEmpty()) return;
-  std::ofstream file(outputFileNameField.text(), std::ios::out | std::ios::binary | std::ios::app);
+  // Never waits on a pipe in the file's place.
+  aDataOutputStream file(outputFileNameField, aDataOutputStream::append);
   // A packet that could not leave is appended again when it ends: only
   // what it gained since.
   if (file.is_open() && Wave.streamSize() > appendedField)

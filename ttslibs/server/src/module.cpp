@@ -1,29 +1,42 @@
 #include "server/module.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "cppbase/value_image.h"
-#include "oslayer/regular_file.h"
 #include "server/internal_module_registry.h"
 
 aModule::aModule(std::string name, std::string argumentString, aMessageSink messageSink)
     : aModuleFunctionSet(nullptr, nullptr, nullptr), messageSinkField(messageSink), nameField(std::move(name)),
       argumentStringField(std::move(argumentString)) {}
 
-aModule::~aModule() = default;
+aModule::~aModule() {
+  if (siphonDescriptorField >= 0) ::close(siphonDescriptorField);
+}
 
 bool aModule::isValid() const { return setupEntry != nullptr && moduleEntry != nullptr; }
 
 bool aModule::openSiphonFile(const char *fileName) {
-  // A FIFO would block the server loop in the open, a device is no file.
-  if (siphonStreamField.is_open() || fileName == nullptr || !IsMissingOrRegularFile(fileName))
-    return false;
+  if (siphonDescriptorField >= 0 || fileName == nullptr || *fileName == '\0') return false;
   // Appending: the file is created when missing, and a file that exists is
-  // left as it is, since nothing is ever written through the siphon.
-  siphonStreamField.open(fileName, std::ios::out | std::ios::app | std::ios::binary);
-  return siphonStreamField.is_open() && siphonStreamField.good();
+  // left as it is, since nothing is ever written through the siphon. Opened
+  // once without waiting (a pipe with no reader fails at once); what was
+  // opened must be a regular file, whatever the name showed before: a pipe
+  // would hold the server loop, a device is no file.
+  const int descriptor = ::open(fileName, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (descriptor < 0) return false;
+  struct stat status{};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return false;
+  }
+  siphonDescriptorField = descriptor;
+  return true;
 }
 
 void aModule::post(const aMessage &message) const {

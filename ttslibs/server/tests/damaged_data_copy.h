@@ -29,9 +29,10 @@ inline aPackageBytes OpenAtVoiceRate(uint16_t packetId, const std::string &setup
                                                aSpeakerParameterBlock(), setupFile.c_str()));
 }
 
-enum aDamage { emptied, truncated, zeroed, junk, folder, fifo, swapped };
+// A device is a link to /dev/zero: bytes without end.
+enum aDamage { emptied, truncated, zeroed, junk, folder, fifo, swapped, deviceLink };
 inline const char *DamageName(aDamage d) {
-  static const char *names[] = {"empty", "truncated", "zeroed", "junk", "folder", "pipe", "swapped"};
+  static const char *names[] = {"empty", "truncated", "zeroed", "junk", "folder", "pipe", "swapped", "device"};
   return names[d];
 }
 
@@ -136,6 +137,8 @@ public:
       fs::create_directory(at);
     } else if (Damage == fifo) {
       EXPECT_EQ(::mkfifo(at.c_str(), 0600), 0);
+    } else if (Damage == deviceLink) {
+      fs::create_symlink("/dev/zero", at);
     } else {
       if (Damage == truncated) bytes.resize(size > 16 ? size - size / 3 : 0);
       if (Damage == zeroed) bytes.assign(size, '\0');

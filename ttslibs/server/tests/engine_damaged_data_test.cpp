@@ -3,6 +3,8 @@
 // naming the file with a numbered message, without waiting on a pipe or
 // asking for memory the file cannot justify, or the channel speaks as on
 // whole data; a good channel opens afterwards and EXIT is answered at once.
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +56,11 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
   const std::string text = SpokenText(kit);
   // No single allocation may pass what any of the files could justify.
   aTTSProcess engine({"-dir", setup.path()}, {{"ASAN_OPTIONS", "max_allocation_size_mb=256:allocator_may_return_null=0"}});
+  // A reader that took a device's bytes without end would grow until stopped.
+  const rlimit cap{rlim_t{6} << 30, rlim_t{6} << 30};
+  if (engineMemoryIsMeasurable) {
+    ASSERT_EQ(::prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr), 0);
+  }
   std::vector<aDecodedPackage> replies;
   const std::vector<fs::path> files = aDamagedCopy(fs::path(setup.path()) / "probe", data).files();
   ASSERT_FALSE(files.empty());
@@ -82,7 +89,7 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
       // Some damage leaves a file its format accepts (an empty rule file,
       // a text file cut at a line, a dictionary whose every line is
       // refused with a warning); the channel then works and is closed again.
-      EXPECT_TRUE(damage != folder && damage != fifo) << file << '\n' << said;
+      EXPECT_TRUE(damage != folder && damage != fifo && damage != deviceLink) << file << '\n' << said;
       const uint16_t channel = reply->openChannelId();
       const std::optional<std::vector<uint8_t>> speech = SpeechOf(engine, channel, text, ++packetId);
       EXPECT_TRUE(speech.has_value()) << file << ": the text never ended";
@@ -186,7 +193,8 @@ TEST(EngineOutOfDescriptorsTest, EachLimitIsSaidWithTheSystemsReasonAndNoFileIsC
 
 INSTANTIATE_TEST_SUITE_P(Damages, EngineDamagedDataTest,
                          ::testing::Combine(::testing::Values(english, email, italian),
-                                            ::testing::Values(emptied, truncated, zeroed, junk, folder, fifo, swapped)),
+                                            ::testing::Values(emptied, truncated, zeroed, junk, folder, fifo, swapped,
+                                                              deviceLink)),
                          [](const auto &info) {
                            return std::string(KitName(std::get<0>(info.param))) + "_" +
                                   DamageName(std::get<1>(info.param));

@@ -3,10 +3,15 @@
 // lookup by role name and the GETINFO print.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
-#include <unistd.h>
 
 #include "server/module.h"
 #include "server/module_sequence.h"
@@ -130,6 +135,43 @@ TEST_F(ModuleTest, SiphonFileIsOpenedOnceAndNeverTruncated) {
   EXPECT_TRUE(other->openSiphonFile(second.c_str())); // a failed open leaves room for another
   other.reset();
   EXPECT_TRUE(std::filesystem::exists(second));
+  std::filesystem::remove_all(folder);
+}
+
+// A SIPHON names a file from outside: a pipe there, with or without a
+// reader, or a device, is refused at once, and the pipe is never waited on
+// (its open without a reader would hold the whole server loop).
+TEST_F(ModuleTest, SiphonOnWhatIsNotARegularFileIsRefusedAtOnce) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("module_siphon_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string pipe = (folder / "pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string device = (folder / "device").string();
+  std::filesystem::create_symlink("/dev/null", device);
+  struct aCase {
+    const char *what;
+    std::string path;
+    bool reader;
+  } cases[] = {{"a pipe without a reader", pipe, false},
+               {"a pipe with a reader", pipe, true},
+               {"a device", device, false},
+               {"a folder", folder.string(), false}};
+  for (const aCase &c : cases) {
+    const int reader = c.reader ? ::open(c.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    auto module = make("frontend", "testpass");
+    std::future<bool> opened = std::async(std::launch::async, [&] { return module->openSiphonFile(c.path.c_str()); });
+    if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << c.what << ": the siphon's open waits on the file";
+      // A reader lets the waiting open go on.
+      const int release = ::open(c.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      opened.wait();
+      ::close(release);
+    }
+    EXPECT_FALSE(opened.get()) << c.what;
+    EXPECT_FALSE(module->hasSiphonFile()) << c.what;
+    if (reader >= 0) ::close(reader);
+  }
   std::filesystem::remove_all(folder);
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,7 +12,7 @@
 #include "chanpack/engine_control_packet.h"
 #include "chanpack/package_layout.h"
 #include "chanpack/packet_id.h"
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/message_list.h"
 #include "wavesynt/wave_synthesizer.h"
 #include "wavesynt_messages.h"
@@ -57,7 +56,8 @@ void SetUpSynthesizer(aWaveSynthesizer& synthesizer, const aWaveSyntDataBlock& b
 void WriteOutputFile(const aWaveSyntDataBlock& block, const aWaveSyntPacket& wave, aMessageList& list) {
   const aString& name = block.getOutputFileName();
   if (name.isEmpty()) return;
-  std::ofstream file(name.text(), std::ios::out | std::ios::binary | std::ios::trunc);
+  // Never waits on a pipe in the file's place.
+  aDataOutputStream file(name, aDataOutputStream::truncate);
   if (file.is_open() && wave.streamSize() != 0)
     file.write(reinterpret_cast<const char*>(wave.streamData()), wave.streamSize());
   if (!file.is_open() || !file.flush())
@@ -74,12 +74,11 @@ aPacket* WaveSyntModule(aModuleParameterBlock* block, aPacket* packet) {
   aMessageList* list = frames->messageList();
   std::unique_ptr<aWaveSyntPacket> wave;
   try {
-    std::ifstream file;
+    aDataFileStream file;
     std::istream* input = &frames->stream();
     if (!waveBlock->getInputFileName().isEmpty()) {
-      // A pipe, a folder or a device is refused by name before the open can wait on it.
-      RefuseIrregularDataFile(waveBlock->getInputFileName());
-      file.open(waveBlock->getInputFileName().text(), std::ios::in | std::ios::binary);
+      // A pipe, a folder or a device is refused (15106) without waiting on it.
+      file.open(waveBlock->getInputFileName());
       if (!file.is_open()) {
         if (list != nullptr) Post(*list, messages::inputFileNotFound, errorSeverity, __LINE__);
         return nullptr;

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "chanpack/information_packet.h"
-#include "cppbase/data_file.h"
 #include "cppbase/arguments_processor.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/message_list.h"
 #include "cppbase/program_option.h"
 #include "wavesynt/wavesynt_module.h"
@@ -130,10 +129,8 @@ struct aWaveSyntOptions {
 };
 
 bool CanOpenForReading(const aString& name) {
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(name);
-  std::ifstream file(name.text(), std::ios::in | std::ios::binary);
-  return file.is_open();
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  return aDataFileStream(name).is_open();
 }
 
 }  // namespace
@@ -142,7 +139,8 @@ aWaveSyntDataBlock::~aWaveSyntDataBlock() = default;
 
 void aWaveSyntDataBlock::setOutputFileName(const aString& name) {
   if (!name.isEmpty()) {
-    std::ofstream file(name.text(), std::ios::out | std::ios::binary | std::ios::trunc);
+    // Never waits on a pipe in the file's place.
+    aDataOutputStream file(name, aDataOutputStream::truncate);
     if (!file.is_open()) {
       aTTSModuleDataBlock::setOutputFileName(aString());
       return;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "cppbase/astring.h"
@@ -16,16 +17,36 @@ class aMessageList;
 
 // Every size a 32-bit data format can give.
 constexpr std::uint64_t anyDataFileSize = 0xFFFFFFFFu;
+// No bound but the file system's, for readers that stream a file.
+constexpr std::uint64_t unboundedDataFileSize = ~std::uint64_t{0};
 
 // The size of the regular file Path. Fails with 15105 (pathOpenError: the
 // file cannot be opened), 15106 (pathOpenError: not a regular file) or 15107
 // (IOError: more than MaximumSize bytes).
 std::uint32_t DataFileSize(const aString &Path, std::uint64_t MaximumSize = anyDataFileSize);
 
-// For readers that open a file their own way: fails with 15106 when Path
-// names a pipe, a folder, a device or a socket; does nothing for a regular
-// file or a missing one, whose failure the reader reports itself.
+// Opens the data file Path for reading with one open by name, which never
+// waits on a pipe's writer; what was opened is checked, not the name, so a
+// pipe put in place of a file between any look at the name and the open is
+// refused all the same. Fails with 15106 (not a regular file) or 15107
+// (more than MaximumSize bytes). Returns the descriptor
+// (reads block again; closed on exec) and sets Size to the file's size;
+// -1 with errno kept when Path cannot be opened (an empty Path included),
+// which the reader reports in its own words.
+int OpenDataFileDescriptor(const aString &Path, std::uint64_t &Size, std::uint64_t MaximumSize = anyDataFileSize);
+
+// For a reader whose own way of opening failed: fails with 15106 when what
+// Path names now is a pipe, a folder, a device or a socket (opened as
+// OpenDataFileDescriptor opens, never waited on); does nothing for a
+// regular file or one that cannot be opened, whose failure the reader
+// reports itself.
 void RefuseIrregularDataFile(const aString &Path);
+
+// OpenDataFileDescriptor as a stdio stream for binary input, at most 32 bits
+// of size: nullptr with errno kept when Path cannot be opened. Size, when
+// given, gets the size.
+std::FILE *OpenDataFile(const aString &Path, std::uint32_t *Size = nullptr,
+                        std::uint64_t MaximumSize = anyDataFileSize);
 
 // The whole of the regular file Path, refused as DataFileSize refuses it;
 // 15108 (IOError) when the read fails or comes up short.

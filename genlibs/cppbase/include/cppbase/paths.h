@@ -4,6 +4,7 @@
 // data written on other systems may hold.
 
 #include <cstdint>
+#include <cstdio>
 
 #include "cppbase/astring.h"
 
@@ -32,7 +33,12 @@ bool FullPathName(aString &Result, const aString &Path);
 bool IsSimpleFileName(const char *Name);
 inline bool IsSimpleFileName(const aString &Name) { return IsSimpleFileName(Name.text()); }
 
-// The size of a file in bytes. Fails with 15101 (empty Path), 15102 (the
-// file cannot be opened for binary input, or is a folder), 15103 (seek
-// failed) or 15104 (the position is unknown or above 32 bits).
+// The size of a file in bytes, from the descriptor it was opened on.
+// Fails with 15101 (empty Path), 15102 (the file cannot be opened for
+// binary input), 15106 (a folder, a pipe or a device, never waited on) or
+// 15107 (above 32 bits).
 std::uint32_t FileSize(const aString &Path);
+// FileSize and the file itself, open for binary input from its start:
+// the size is the opened file's, whatever is put in its place afterwards.
+// The caller closes the file.
+std::FILE *OpenSizedFile(const aString &Path, std::uint32_t &Size);

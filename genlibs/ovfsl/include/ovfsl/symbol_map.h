@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -86,7 +87,8 @@ public:
   std::uint32_t print(std::ostream &Out, const std::string &Indentation, bool Details) const;
 
 private:
-  void readSymbolFile(const char *Path, std::uint32_t Size, aMessageHandler &Handler);
+  // Reads Size bytes of the open File, then closes it.
+  void readSymbolFile(const char *Path, std::FILE *File, std::uint32_t Size, aMessageHandler &Handler);
   void scanSymbolFile(char *Image, const char *End, aMessageHandler &Handler);
   void freeStorage();
   void ensureStorage();

@@ -1,10 +1,9 @@
 // Reading one substitution rule file: one reader at a time in the process,
 // the file and the scanner released whatever happens.
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "notation/substitution_rule_file.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 
@@ -108,12 +107,8 @@ void SRFLexer(const aString& pathName, const aPhonemeInventory& inventory, bool 
     if (IsPhone(inventory, '-')) RaiseSubstitutionRuleFileError(valueError, 26620);
     if (IsPhone(inventory, ',')) RaiseSubstitutionRuleFileError(valueError, 26621);
     const std::string path(pathName.text(), pathName.length());
-    // A pipe, a folder or a device is refused by name before the open can wait on it.
-    RefuseIrregularDataFile(pathName);
-    std::ifstream file;
-    std::error_code ignored;
-    // A folder opens as a stream on this system but cannot be read.
-    if (!std::filesystem::is_directory(path, ignored)) file.open(path, std::ios::binary);
+    // A pipe, a folder or a device is refused (15106) without waiting on it.
+    aDataFileStream file(pathName);
     if (!file.is_open()) RaiseSubstitutionRuleFileError(pathOpenError, 26622, path);
 
     if (trace) std::cerr << "[SRFLexer] Entered beforeKeywordState" << std::endl;

@@ -4,11 +4,10 @@
 #include "common/phonemes/phoneme_definition_file.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
 #include "phonemes/phoneme_definition_file_messages.h"
@@ -95,12 +94,8 @@ void PDFLexer(const aString& PathName, bool lexerDebug, bool scannerDebug,
   try {
     const std::string path(PathName.text(), PathName.length());
     Result = aPhonemeDefinitionFileResult();
-    // A pipe, a folder or a device is refused by name before the open can wait on it.
-    RefuseIrregularDataFile(PathName);
-    std::ifstream file;
-    std::error_code ignored;
-    // A folder opens as a stream on this system but cannot be read.
-    if (!std::filesystem::is_directory(path, ignored)) file.open(path, std::ios::binary);
+    // A pipe, a folder or a device is refused (15106) without waiting on it.
+    aDataFileStream file(PathName);
     if (!file.is_open()) RaisePhonemeDefinitionError(pathOpenError, 25363, path);
 
     aPhonemeDefinitionScanner scanner(file, std::cerr, path, lexerDebug, Result, Messages);

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "common/phonemes/phoneme_inventory.h"
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/images.h"
 #include "tree/tts_tree_raise.h"
 #include "treefile/tree_file_sections.h"
@@ -144,9 +144,8 @@ void ReadTTSTree(aTTSTree& tree, const aString& path, bool trace) {
   if (path.isEmpty())
     RaiseTreeFailure(27170, emptyStringError, "[tts_tree.read] Path is the empty string.",
                      TTS_HERE);
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  RefuseIrregularDataFile(path);
-  std::ifstream stream(path.text(), std::ios::in | std::ios::binary);
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aDataFileStream stream(path);
   if (!stream.is_open())
     RaiseTreeFailure(27171, pathOpenError,
                      "[tts_tree.read] The open of \"%(1)\" for binary input failed.", TTS_HERE,

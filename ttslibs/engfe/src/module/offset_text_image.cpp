@@ -77,8 +77,8 @@ bool MapOffsetTextImage(const aString &TextFile, const char (&Magic)[8], const a
                         const std::function<void(const std::string &ImageName, const std::string &Problem)> &Damaged,
                         aReadOnlyMapping &Mapping, anOffsetTextImage &Image) {
   const std::string imageName = TextImageName(TextFile.text());
-  // A pipe, folder or device in the image's place is refused like any data file's.
-  RefuseIrregularDataFile(aString(imageName.c_str()));
+  // A pipe, folder or device in the image's place is refused like any data
+  // file's, by the open.
   if (!Mapping.open(imageName)) return false;
   std::string problem;
   if (!ReadOffsetTextImage(Magic, Mapping.data(), Mapping.size(), CheckWords, Image, problem, ImageIsAsWritten(Mapping))) {

@@ -34,16 +34,18 @@ bool read_map::MapFile(const aString &PathName, char *&Address, int32_t &Size) {
   Size = -1;
   if (PathName.isEmpty()) Raise(emptyStringError, 38001, "[read_map.MapFile]  PathName is the empty string.");
   errno = 0;
-  struct stat status {};
-  if (stat(PathName.text(), &status) != 0)
-    Raise(pathInformationError, 38002, "[read_map.MapFile]  Failed to obtain information about file \"%(1)\"; errno is %(2).",
-          PathName.text(), SignedImage(errno));
-  // Refuses a pipe, a folder or a device by name before the open can wait on it.
-  RefuseIrregularDataFile(PathName);
-  std::FILE *file = std::fopen(PathName.text(), "rb");
-  if (file == nullptr)
+  // Opened once, never waiting on a pipe (15106); the size is the opened
+  // file's. The name is looked at again only to tell why an open failed.
+  uint32_t opened = 0;
+  std::FILE *file = OpenDataFile(PathName, &opened);
+  if (file == nullptr) {
+    struct stat status {};
+    if (stat(PathName.text(), &status) != 0)
+      Raise(pathInformationError, 38002, "[read_map.MapFile]  Failed to obtain information about file \"%(1)\"; errno is %(2).",
+            PathName.text(), SignedImage(errno));
     Raise(pathOpenError, 38003, "[read_map.MapFile]  Failed to open file \"%(1)\" for binary input.", PathName.text());
-  const int64_t size = status.st_size;
+  }
+  const int64_t size = opened;
   if (size > 0 && size <= std::numeric_limits<int32_t>::max()) {
     // Mapped privately: the pages come from the file cache only as they are
     // read, and a user that writes into the block changes only its copy.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "cppbase/data_file.h"
 #include "oslayer/file_mapping.h"
 
 aReadOnlyMapping::~aReadOnlyMapping() { UnmapView(viewField, sizeField); }
@@ -11,7 +12,9 @@ bool aReadOnlyMapping::open(const std::string& fileName, bool readWhole) {
   viewField = nullptr;
   sizeField = 0;
   errorField = 0;
-  const aFileHandle file = OpenFileForSharedReading(fileName.c_str());
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  uint64_t opened = 0;
+  const aFileHandle file = OpenDataFileDescriptor(aString(fileName.c_str()), opened, unboundedDataFileSize);
   uint64_t size = 0;
   if (file == noFileHandle) {
     errorField = errno;

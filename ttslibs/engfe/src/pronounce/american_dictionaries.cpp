@@ -31,10 +31,9 @@ struct aFileCloser {
 using aFile = std::unique_ptr<std::FILE, aFileCloser>;
 
 aFile OpenForReading(const char* name, uint16_t number, const char* operation) {
-  // Refuses a pipe, a folder or a device by name before the open can wait on it.
-  RefuseIrregularDataFile(aString(name));
   errno = 0;
-  aFile file(std::fopen(name, "rb"));
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aFile file(OpenDataFile(aString(name)));
   if (!file) {
     const int error = errno;
     anException(pathOpenError,

@@ -101,9 +101,8 @@ namespace {
 // The file's bytes followed by a line feed, 0xFF and a NUL.
 std::vector<char> ReadDictionaryText(const aString& fileName, uint32_t size) {
   errno = 0;
-  // Refuses a pipe, a folder or a device by name before the open can wait on it.
-  RefuseIrregularDataFile(fileName);
-  std::FILE* file = std::fopen(fileName.text(), "rb");
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  std::FILE* file = OpenDataFile(fileName);
   if (file == nullptr) {
     const int error = errno;
     RaiseFileFailure(pathOpenError, 37201,
@@ -375,7 +374,6 @@ anAuxiliaryDictionaryResource* engauxdc::readImage(const aString& fileName, uint
   // An empty text has no entries (37204), so it never has an image. A pipe,
   // folder or device in the image's place is refused like any data file's.
   if (size == 0) return nullptr;
-  RefuseIrregularDataFile(aString(imageName.c_str()));
   if (!mapping->open(imageName)) return nullptr;
   // Damage is told apart from an image of another text or syntax before
   // the text is hashed; either way the text is read as if there were none.

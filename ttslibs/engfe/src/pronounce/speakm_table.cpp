@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
-#include "cppbase/data_file.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 
@@ -146,9 +145,8 @@ aSpeakMFileInformation DecodeSpeakMFile(const std::string& bytes, const std::str
 
 aSpeakMFileInformation ReadSpeakMFile(const std::string& fileName) {
   errno = 0;
-  // Refuses a pipe, a folder or a device by name before the open can wait on it.
-  RefuseIrregularDataFile(aString(fileName));
-  std::ifstream file(fileName, std::ios::in | std::ios::binary);
+  // A pipe, a folder or a device is refused (15106) without waiting on it.
+  aDataFileStream file{aString(fileName.c_str())};
   if (!file.is_open()) {
     const int error = errno;
     Refuse(pathOpenError, 37135,

@@ -22,17 +22,12 @@
 
 class aTaggerInputFile {
 public:
-  // Null file() when the open failed; errno tells why.
-  // A pipe, a folder or a device is refused by name before the open can wait on it.
-  explicit aTaggerInputFile(const aString &Path) : file((RefuseIrregularDataFile(Path), std::fopen(Path.text(), "rb"))) {
-    if (file == nullptr) return;
-    const int error = errno;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-      const long end = std::ftell(file);
-      if (end > 0) size = static_cast<uint64_t>(end);
-    }
-    std::fseek(file, 0, SEEK_SET);
-    errno = error;
+  // Null file() when the open failed; errno tells why. A pipe, a folder or
+  // a device is refused (15106) without waiting on it.
+  explicit aTaggerInputFile(const aString &Path) {
+    uint32_t opened = 0;
+    file = OpenDataFile(Path, &opened);
+    size = opened;
   }
   ~aTaggerInputFile() { close(); }
   aTaggerInputFile(const aTaggerInputFile &) = delete;
@@ -55,7 +50,7 @@ public:
   }
 
 private:
-  std::FILE *file;
+  std::FILE *file = nullptr;
   uint64_t size = 0;
 };
 

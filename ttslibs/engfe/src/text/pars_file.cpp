@@ -265,23 +265,25 @@ aPARSFileData DecodePARSBytes(const aString& name, std::string_view bytes, bool 
 }
 
 aPARSFileData ReadPARSFile(const aString& name, bool trace) {
-  struct stat status {};
   errno = 0;
-  if (::stat(name.text(), &status) != 0)
-    Refuse(pathInformationError, 38101,
-           "[engpars.initializePARSFile] The stat call for PARS file \"%(1)\" failed with an errno value of %(2).",
-           name.text(), Image(static_cast<uint64_t>(errno)));
-  errno = 0;
-  // Refuses a pipe, a folder or a device by name before the open can wait on it.
-  RefuseIrregularDataFile(name);
-  std::unique_ptr<std::FILE, aFileCloser> file(std::fopen(name.text(), "rb"));
-  if (file == nullptr)
+  // Opened once, never waiting on a pipe (15106); the size is the opened
+  // file's. The name is looked at again only to tell why an open failed.
+  uint32_t size = 0;
+  std::unique_ptr<std::FILE, aFileCloser> file(OpenDataFile(name, &size));
+  if (file == nullptr) {
+    const int openError = errno;
+    struct stat status {};
+    if (::stat(name.text(), &status) != 0)
+      Refuse(pathInformationError, 38101,
+             "[engpars.initializePARSFile] The stat call for PARS file \"%(1)\" failed with an errno value of %(2).",
+             name.text(), Image(static_cast<uint64_t>(errno)));
     Refuse(pathOpenError, 38102,
            "[engpars.initializePARSFile] The fopen call to open PARS file \"%(1)\" for binary input failed with an "
            "errno value of %(2).",
-           name.text(), Image(static_cast<uint64_t>(errno)));
+           name.text(), Image(static_cast<uint64_t>(openError)));
+  }
   aFileSource source(file.get());
-  return DecodePARSFile(name, source, static_cast<uint64_t>(status.st_size), trace);
+  return DecodePARSFile(name, source, size, trace);
 }
 
 const aPARSSymbol* aPARSLayer::symbolAt(uint32_t offset) const {

@@ -8,7 +8,6 @@
 // time of the message, so they follow the channel when it changes lists.
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -35,10 +34,11 @@ public:
   virtual bool initialize() = 0;
 
   // Opens the siphon file; false when one is open already (it is kept) or
-  // the file cannot be opened. An existing file is never truncated: nothing
-  // writes to it.
+  // the file cannot be opened or is not a regular file (a pipe, with or
+  // without a reader, is refused at once, never waited on). An existing file
+  // is never truncated: nothing writes to it.
   bool openSiphonFile(const char *fileName);
-  bool hasSiphonFile() const { return siphonStreamField.is_open(); }
+  bool hasSiphonFile() const { return siphonDescriptorField >= 0; }
 
   uint16_t moduleId() const { return moduleIdField; }
   void setModuleId(uint16_t id) { moduleIdField = id; }
@@ -56,7 +56,7 @@ private:
   aMessageSink messageSinkField;
   std::string nameField;
   std::string argumentStringField;
-  std::ofstream siphonStreamField;
+  int siphonDescriptorField = -1;
   std::unique_ptr<aModuleParameterBlock> dataBlockField;
 };
 

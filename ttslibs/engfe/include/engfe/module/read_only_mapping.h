@@ -13,7 +13,8 @@ class aReadOnlyMapping {
   aReadOnlyMapping(const aReadOnlyMapping&) = delete;
   aReadOnlyMapping& operator=(const aReadOnlyMapping&) = delete;
 
-  // False when the file cannot be opened or mapped (an empty file cannot).
+  // False when the file cannot be opened or mapped (an empty file cannot);
+  // a pipe, a folder or a device is refused (15106) without waiting on it.
   // A reader of every byte (a check of the whole file) asks for all its
   // pages at once.
   bool open(const std::string& fileName, bool readWhole = false);

@@ -1,0 +1,107 @@
+#pragma once
+// An input stream over a data file opened the one way data files are
+// opened (OpenDataFileDescriptor): for readers that parse with the stream
+// operations. A pipe, a folder or a device is refused on construction
+// (15106, naming the file) and never waited on; a file that cannot be
+// opened leaves the stream failed, with errno kept for the reader's own
+// message. And an output stream for the files a module writes when its
+// set-up line names one, which never waits on what is there either.
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+
+#include "cppbase/astring.h"
+#include "cppbase/data_file.h"
+
+// Reads a descriptor through a buffer of its own, seeking with lseek.
+class aDataFileBuffer : public std::streambuf {
+public:
+  aDataFileBuffer() = default;
+  ~aDataFileBuffer() override;
+  aDataFileBuffer(const aDataFileBuffer &) = delete;
+  aDataFileBuffer &operator=(const aDataFileBuffer &) = delete;
+
+  // Takes Descriptor (closed with the buffer); false for a negative one.
+  bool attach(int Descriptor);
+  // Closes the descriptor; false when there was none or the close failed.
+  bool close();
+  bool isOpen() const { return descriptorField >= 0; }
+
+protected:
+  int_type underflow() override;
+  int_type pbackfail(int_type Character) override;
+  pos_type seekoff(off_type Offset, std::ios_base::seekdir Direction, std::ios_base::openmode Which) override;
+  pos_type seekpos(pos_type Position, std::ios_base::openmode Which) override;
+
+private:
+  int descriptorField = -1;
+  std::array<char, 65536> bufferField{};
+};
+
+class aDataFileStream : public std::istream {
+public:
+  aDataFileStream() : std::istream(&bufferField) {}
+  explicit aDataFileStream(const aString &Path, std::uint64_t MaximumSize = unboundedDataFileSize);
+  aDataFileStream(const aDataFileStream &) = delete;
+  aDataFileStream &operator=(const aDataFileStream &) = delete;
+
+  // Opens Path as the constructor does; the stream's state is cleared first.
+  void open(const aString &Path, std::uint64_t MaximumSize = unboundedDataFileSize);
+  bool is_open() const { return bufferField.isOpen(); }
+  // Sets failbit when the close fails or nothing was open.
+  void close();
+  // The file's size when it was opened.
+  std::uint64_t fileSize() const { return sizeField; }
+
+private:
+  aDataFileBuffer bufferField;
+  std::uint64_t sizeField = 0;
+};
+
+// Writes a descriptor through a buffer of its own; a write that would wait
+// fails instead.
+class aDataOutputBuffer : public std::streambuf {
+public:
+  aDataOutputBuffer() = default;
+  ~aDataOutputBuffer() override;
+  aDataOutputBuffer(const aDataOutputBuffer &) = delete;
+  aDataOutputBuffer &operator=(const aDataOutputBuffer &) = delete;
+
+  bool attach(int Descriptor);
+  // Writes what is buffered and closes; false when either failed.
+  bool close();
+  bool isOpen() const { return descriptorField >= 0; }
+
+protected:
+  int_type overflow(int_type Character) override;
+  int sync() override;
+
+private:
+  bool writeBuffered();
+
+  int descriptorField = -1;
+  std::array<char, 16384> bufferField{};
+};
+
+// The output file a module's option names, created when missing, emptied
+// or appended to. Opened without waiting and never waiting on a write: a
+// pipe with no reader fails the open at once, a pipe that is full fails the
+// write; errno tells why, for the module's own message.
+class aDataOutputStream : public std::ostream {
+public:
+  enum aMode { truncate, append };
+  aDataOutputStream(const aString &Path, aMode Mode);
+  aDataOutputStream(const aDataOutputStream &) = delete;
+  aDataOutputStream &operator=(const aDataOutputStream &) = delete;
+  ~aDataOutputStream() override;
+
+  bool is_open() const { return bufferField.isOpen(); }
+  // Sets failbit when the last writes or the close fail, or nothing was open.
+  void close();
+
+private:
+  aDataOutputBuffer bufferField;
+};

@@ -1,0 +1,162 @@
+// The streams over data files: a reader parses one as it would a string
+// stream of the same bytes, and neither stream ever waits on a pipe.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cppbase/data_file_stream.h"
+#include "foundation_test_support.h"
+
+namespace {
+
+// One step of a reader, done the same way on both streams; what it saw.
+std::string Step(std::istream &In, unsigned Kind, std::size_t Count, long Offset) {
+  std::string seen;
+  switch (Kind) {
+  case 0: {
+    std::string bytes(Count, '\0');
+    In.read(bytes.data(), static_cast<std::streamsize>(Count));
+    seen = bytes.substr(0, static_cast<std::size_t>(In.gcount()));
+    break;
+  }
+  case 1: std::getline(In, seen); break;
+  case 2: In.seekg(Offset, std::ios::beg); break;
+  case 3: In.ignore(static_cast<std::streamsize>(Count)); break;
+  case 4: In.seekg(-Offset, std::ios::end); break;
+  case 5: seen = std::to_string(static_cast<long long>(In.tellg())); break;
+  case 6: seen = std::to_string(In.peek()); break;
+  case 7: seen = std::to_string(In.get()); break;
+  case 8: In.unget(); break;
+  default: {
+    long number = 0;
+    In >> number;
+    seen = std::to_string(number);
+  }
+  }
+  return seen + "|" + std::to_string(In.rdstate());
+}
+
+// Drawn files (lines, numbers, bytes of every value, sizes around the
+// stream's own buffer) read by drawn steps, seeks within the file: the
+// data file's stream sees what a string stream of its bytes sees, step by
+// step.
+TEST(DataFileStream, ReadsAsAStringStreamOfTheSameBytes) {
+  const char *seedText = std::getenv("TTS_TEST_SEED");
+  const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 146;
+  std::mt19937 random(seed);
+  aScratchFolder folder;
+  const std::size_t sizes[] = {0, 1, 17, 4096, 65535, 65536, 65537, 200000};
+  for (int draw = 0; draw < 40; ++draw) {
+    const std::size_t size = sizes[random() % std::size(sizes)] + random() % 3;
+    std::string bytes;
+    while (bytes.size() < size) {
+      switch (random() % 3) {
+      case 0: bytes += std::to_string(static_cast<int>(random() % 20000) - 10000) + " "; break;
+      case 1: bytes += "\r\n"; break;
+      default: bytes += static_cast<char>(random());
+      }
+    }
+    bytes.resize(size);
+    const std::string path = folder.write("drawn" + std::to_string(draw) + ".dat", bytes);
+    aDataFileStream file{aString(path.c_str())};
+    ASSERT_TRUE(file.is_open()) << path;
+    EXPECT_EQ(file.fileSize(), size);
+    std::istringstream expected(bytes);
+    std::string steps;
+    for (int s = 0; s < 60; ++s) {
+      const unsigned kind = random() % 10;
+      const std::size_t count = random() % 3 == 0 ? random() % 100000 : random() % 40;
+      // Seeks stay within the file: a string stream cannot pass its end.
+      const long offset = static_cast<long>(random() % (size + 1));
+      steps += " " + std::to_string(kind) + ":" + std::to_string(count) + ":" + std::to_string(offset);
+      const std::string want = Step(expected, kind, count, offset);
+      const std::string got = Step(file, kind, count, offset);
+      ASSERT_EQ(got, want) << "seed " << seed << ", " << size << " bytes, steps" << steps;
+      if (s % 7 == 6) {
+        expected.clear();
+        file.clear();
+      }
+    }
+  }
+}
+
+// What waits on a pipe elsewhere is answered at once: an input stream on a
+// pipe is refused (15106); an output file that is a pipe no one reads does
+// not open, and one whose reader reads nothing fails its write when full.
+TEST(DataFileStream, NeitherStreamWaitsOnAPipe) {
+  aScratchFolder folder;
+  const std::string pipe = (folder.path / "pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const auto bounded = [&](const char *What, auto Run) {
+    auto done = std::async(std::launch::async, Run);
+    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << What << ": waits on the pipe";
+      // A reader and a writer let the waiting open go on.
+      const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      done.wait();
+      ::close(writer);
+      ::close(reader);
+    }
+    return done.get();
+  };
+  EXPECT_EQ(bounded("input", [&] {
+              try {
+                aDataFileStream in{aString(pipe.c_str())};
+                return 0u;
+              } catch (const anException &e) {
+                return static_cast<unsigned>(e.message().messageNumber());
+              }
+            }),
+            15106u);
+  EXPECT_EQ(bounded("output without a reader",
+                    [&] {
+                      aDataOutputStream out(aString(pipe.c_str()), aDataOutputStream::append);
+                      return out.is_open() ? 0 : errno;
+                    }),
+            ENXIO);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  EXPECT_FALSE(bounded("output to a reader that reads nothing", [&] {
+    aDataOutputStream out(aString(pipe.c_str()), aDataOutputStream::truncate);
+    const std::string block(1 << 16, 'x');
+    for (int i = 0; i < 64 && out; ++i) out << block;
+    return static_cast<bool>(out.flush());
+  }));
+  ::close(reader);
+}
+
+// An output file is emptied or appended to as asked, and is whole once the
+// stream is closed; a folder does not open.
+TEST(DataFileStream, AnOutputFileIsEmptiedOrAppendedTo) {
+  aScratchFolder folder;
+  const std::string path = folder.write("out.txt", "kept ");
+  const std::string big(100000, 'b');
+  {
+    aDataOutputStream out(aString(path.c_str()), aDataOutputStream::append);
+    out << "more " << big;
+    out.close();
+    EXPECT_TRUE(out.good());
+  }
+  EXPECT_EQ(ReadDataFile(aString(path.c_str())), "kept more " + big);
+  {
+    aDataOutputStream out(aString(path.c_str()), aDataOutputStream::truncate);
+    out << "new";
+  }
+  EXPECT_EQ(ReadDataFile(aString(path.c_str())), "new");
+  aDataOutputStream into(aString(folder.path.string().c_str()), aDataOutputStream::truncate);
+  EXPECT_FALSE(into.is_open());
+  EXPECT_TRUE(into.fail());
+}
+
+} // namespace
