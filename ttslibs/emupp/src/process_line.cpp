@@ -54,6 +54,15 @@ bool IsAddressLike(std::string_view word) {
   return letters >= 2 && (slashes >= 2 || at || bang);
 }
 
+// A client's bookmark ("\!Mw" and its number): the front end's, not words.
+bool IsBookMarkEscape(std::string_view word) {
+  constexpr std::string_view opening = "\\!Mw";
+  if (word.size() <= opening.size() || word.substr(0, opening.size()) != opening) return false;
+  for (char c : word.substr(opening.size()))
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
 // Splits word into a prefix of prefixSet characters, a core and a suffix of
 // suffixSet characters (never the first character), each cut to its size.
 void SplitAffixes(std::string_view word, std::string_view prefixSet, std::string_view suffixSet,
@@ -186,6 +195,10 @@ std::string anEMAILMessage::processLine(const char* text, int32_t flags) {
       Tag(out, "<emoticon>");
       if (american) out += emoticon->reading;
       Tag(out, "</emoticon>");
+      continue;
+    }
+    if (IsBookMarkEscape(token)) {
+      out += token;
       continue;
     }
     std::string_view prefix, core, suffix;
