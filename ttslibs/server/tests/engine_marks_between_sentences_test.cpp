@@ -148,18 +148,8 @@ TEST_P(EngineMarksBetweenSentencesTest, SentencesEndAtTheirMarksWhateverEscapesF
         {TextPackage(behind, drawn.text, behindText), SetValuePackage(behind, behindSet, "Speed", "2")}));
     client.send(
         Concatenate({SetValuePackage(fresh, freshSet, "Speed", "2"), TextPackage(fresh, drawn.text, freshText)}));
-    const auto allEnded = [&] {
-      return client.record.ended(plainText) && client.record.ended(behindText) && client.record.ended(freshText);
-    };
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-         !allEnded() && std::chrono::steady_clock::now() < deadline;) {
-      client.engine().collectFor(std::chrono::milliseconds(2));
-      for (const aDecodedPackage &package : DecodePackages(client.engine().takeWholePackages())) {
-        client.record.heard(package);
-        record.heard(package);
-      }
-    }
-    ASSERT_TRUE(allEnded()) << what;
+    ASSERT_TRUE(record.hearUntilEnded(client, {plainText, behindText, freshText}, std::chrono::seconds(60)))
+        << what;
     for (const uint16_t channel : {plain, behind, fresh})
       client.send(CommandPackage(channel, closeCommandId, id(60)));
 

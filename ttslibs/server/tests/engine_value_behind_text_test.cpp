@@ -90,18 +90,8 @@ TEST_P(EngineValueBehindTextTest, AValueBehindATextChangesItFromItsSecondSentenc
       client.send(behindWrite);
       client.send(
           Concatenate({SetValuePackage(fresh, freshSet, row.name, row.value), TextPackage(fresh, text, freshText)}));
-      const auto allEnded = [&] {
-        return client.record.ended(plainText) && client.record.ended(behindText) && client.record.ended(freshText);
-      };
-      for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-           !allEnded() && std::chrono::steady_clock::now() < deadline;) {
-        client.engine().collectFor(std::chrono::milliseconds(2));
-        for (const aDecodedPackage &package : DecodePackages(client.engine().takeWholePackages())) {
-          client.record.heard(package);
-          record.heard(package);
-        }
-      }
-      ASSERT_TRUE(allEnded()) << what;
+      ASSERT_TRUE(record.hearUntilEnded(client, {plainText, behindText, freshText}, std::chrono::seconds(180)))
+          << what;
       const aTTSRunResult result = client.exit();
 
       EXPECT_EQ(record.replyResults[behindSet], 0) << what;

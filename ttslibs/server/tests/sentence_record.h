@@ -6,6 +6,8 @@
 // the sentence each was heard in.
 
 #include <algorithm>
+#include <chrono>
+#include <initializer_list>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,6 +17,7 @@
 
 #include "chanpack/wave_synt_packet.h"
 #include "default_voice_client.h"
+#include "listening_client.h"
 #include "tts_test_client.h"
 
 struct aSentenceRecord {
@@ -56,6 +59,22 @@ struct aSentenceRecord {
         pieces.emplace_back();
       pieces.back().insert(pieces.back().end(), package.data.begin(), package.data.end());
     }
+  }
+  // Hears the client's engine, the client's own record too, until each of
+  // the texts has ended or the limit has passed; whether they all ended.
+  bool hearUntilEnded(aListeningClient &client, std::initializer_list<uint16_t> texts, std::chrono::seconds limit) {
+    const auto allEnded = [&] {
+      return std::all_of(texts.begin(), texts.end(), [&](uint16_t text) { return client.record.ended(text); });
+    };
+    for (const auto deadline = std::chrono::steady_clock::now() + limit;
+         !allEnded() && std::chrono::steady_clock::now() < deadline;) {
+      client.engine().collectFor(std::chrono::milliseconds(2));
+      for (const aDecodedPackage &package : DecodePackages(client.engine().takeWholePackages())) {
+        client.record.heard(package);
+        heard(package);
+      }
+    }
+    return allEnded();
   }
   // The sentences with audio (the front end's last call may make an empty tree).
   std::vector<std::vector<uint8_t>> spoken(uint16_t text) const {
