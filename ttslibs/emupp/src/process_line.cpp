@@ -9,6 +9,7 @@
 #include "common/frontend/language.h"
 #include "cppbase/message.h"
 #include "emupp/email_message.h"
+#include "emupp/emupp_module.h"
 #include "emupp/fsm_matcher.h"
 #include "emupp/word_tables.h"
 #include "fsm/fsmstates.h"
@@ -52,15 +53,6 @@ bool IsAddressLike(std::string_view word) {
     else if (c == '!' && i + 1 < word.size()) bang = true;
   }
   return letters >= 2 && (slashes >= 2 || at || bang);
-}
-
-// A client's bookmark ("\!Mw" and its number): the front end's, not words.
-bool IsBookMarkEscape(std::string_view word) {
-  constexpr std::string_view opening = "\\!Mw";
-  if (word.size() <= opening.size() || word.substr(0, opening.size()) != opening) return false;
-  for (char c : word.substr(opening.size()))
-    if (!IsDigit(c)) return false;
-  return true;
 }
 
 // Splits word into a prefix of prefixSet characters, a core and a suffix of
@@ -141,6 +133,14 @@ bool IsMixedCase(std::string_view fragment) {
 }
 
 }  // namespace
+
+bool IsBookMarkEscape(std::string_view word) {
+  constexpr std::string_view opening = "\\!Mw";
+  if (word.size() <= opening.size() || word.substr(0, opening.size()) != opening) return false;
+  for (char c : word.substr(opening.size()))
+    if (!IsDigit(c)) return false;
+  return true;
+}
 
 std::string anEMAILMessage::processLine(const char* text, int32_t flags) {
   std::string out;
