@@ -6,9 +6,11 @@
 // ends there whatever escapes stand between it and the next, on every
 // reader: the sentences heard are those the grammar drew, every bookmark is
 // heard once, in order, in the sentence it stands in (one between two
-// sentences opens the later), the first sentence behind the value is
+// sentences opens the later, one after the last word stays in the last, in
+// its own text), the first sentence behind the value is
 // spoken as alone and every later one as on the channel given the value
-// before the text.
+// before the text (the second by its length: the synthesizer carries a few
+// samples of timing into it from the first, spoken at the other rate).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -44,6 +46,7 @@ struct aDrawnText {
   size_t sentences = 0;                         // as its end marks end them
   std::vector<std::pair<uint32_t, size_t>> marks; // each bookmark and its sentence
   bool markOpensSentence = false; // a bookmark right after an end mark
+  bool markClosesText = false;    // a bookmark after the last word
 };
 
 class aTextGrammar {
@@ -77,10 +80,13 @@ public:
         drawn.markOpensSentence = drawn.markOpensSentence || (*mark != '\0' && drawn.marks.size() != before);
       }
     }
-    // Settings behind the last sentence stay in it. (A bookmark after the
-    // last word is held for the next text's first frame.)
-    if (pick(3) == 0)
-      drawn.text += blanks() + settingEscapes[pick(2)] + blanks();
+    // Escapes behind the last sentence stay in it.
+    if (pick(2) == 0) {
+      drawn.text += blanks();
+      const size_t before = drawn.marks.size();
+      escapes(drawn, 1 + pick(2));
+      drawn.markClosesText = drawn.marks.size() != before;
+    }
     ++drawn.sentences;
     return drawn;
   }
@@ -127,10 +133,11 @@ TEST_P(EngineMarksBetweenSentencesTest, SentencesEndAtTheirMarksWhateverEscapesF
   constexpr int cases = 12;
   aTextGrammar grammar(kind().languageCode == 9 ? italianSentences : englishSentences, 1461u + model());
   aListeningClient client;
-  int marksOpeningSentences = 0;
+  int marksOpeningSentences = 0, marksClosingTexts = 0;
   for (int c = 0; c < cases; ++c) {
     const aDrawnText drawn = grammar.draw();
     marksOpeningSentences += drawn.markOpensSentence ? 1 : 0;
+    marksClosingTexts += drawn.markClosesText ? 1 : 0;
     const std::string what = at() + ", text " + ValueImage(drawn.text, 600);
     const auto id = [c](int offset) { return static_cast<uint16_t>(100 * (c + 1) + offset); };
     for (int channel = 1; channel <= 3; ++channel)
@@ -169,6 +176,7 @@ TEST_P(EngineMarksBetweenSentencesTest, SentencesEndAtTheirMarksWhateverEscapesF
         << what;
   }
   EXPECT_GE(marksOpeningSentences, 3) << at() << ": too few texts drawn with a bookmark right after an end mark";
+  EXPECT_GE(marksClosingTexts, 2) << at() << ": too few texts drawn with a bookmark after the last word";
   const aTTSRunResult result = client.exit();
   EXPECT_EQ(result.exitCode, 0) << at() << "\n" << result.errors;
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
