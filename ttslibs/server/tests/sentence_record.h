@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <initializer_list>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
