@@ -268,7 +268,7 @@ bool englex::onlyEscapesLeft() {
   peekCursor = readAheadHead;
   aCDSWord* next = peekWord();
   bool escapes = false;
-  while (next->toktype == S_ESCAPE || next->toktype == S_WHITE || (next->tokflags & TRANSPUNCT) != 0) {
+  while (next->toktype == S_ESCAPE || next->toktype == S_WHITE) {
     escapes = escapes || next->toktype == S_ESCAPE;
     peekCursor = next->next;
     next = peekWord();
