@@ -7,6 +7,8 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/engine_control_packet.h"
@@ -159,6 +161,16 @@ void AppendOutput(const aString& name, const std::string& text, aMessageList* me
   else file << text;
 }
 
+// The client's bookmarks among escapes that no word follows: at the end of
+// the message they still mark it, where the rest would only be warned about.
+std::string BookMarksAmong(const std::string& escapes) {
+  std::istringstream words(escapes);
+  std::string marks;
+  for (std::string word; words >> word;)
+    if (IsBookMarkEscape(word)) marks += word + ' ';
+  return marks;
+}
+
 }  // namespace
 
 std::string TakeTrailingEscapes(std::string& text) {
@@ -241,6 +253,7 @@ aPacket* EMUPPModule(aModuleParameterBlock* block, aPacket* packet) {
     }
     std::string escapes = TakeTrailingEscapes(gathered);
     if (!done && !(stopRequested && stopRequested())) dataBlock->carriedEscapes() = std::move(escapes);
+    else if (done) gathered += BookMarksAmong(escapes);
     textPacket->setText(std::move(gathered));
     textPacket->setReferenceId(referenceId);
     return textPacket;

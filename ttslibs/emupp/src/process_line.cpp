@@ -9,6 +9,7 @@
 #include "common/frontend/language.h"
 #include "cppbase/message.h"
 #include "emupp/email_message.h"
+#include "emupp/emupp_module.h"
 #include "emupp/fsm_matcher.h"
 #include "emupp/word_tables.h"
 #include "fsm/fsmstates.h"
@@ -133,6 +134,14 @@ bool IsMixedCase(std::string_view fragment) {
 
 }  // namespace
 
+bool IsBookMarkEscape(std::string_view word) {
+  constexpr std::string_view opening = "\\!Mw";
+  if (word.size() <= opening.size() || word.substr(0, opening.size()) != opening) return false;
+  for (char c : word.substr(opening.size()))
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
 std::string anEMAILMessage::processLine(const char* text, int32_t flags) {
   std::string out;
   if (text == nullptr) return out;
@@ -186,6 +195,10 @@ std::string anEMAILMessage::processLine(const char* text, int32_t flags) {
       Tag(out, "<emoticon>");
       if (american) out += emoticon->reading;
       Tag(out, "</emoticon>");
+      continue;
+    }
+    if (IsBookMarkEscape(token)) {
+      out += token;
       continue;
     }
     std::string_view prefix, core, suffix;

@@ -8,7 +8,8 @@
 
 namespace {
 
-// One final state copying every character but '~', and turning '@' into '#'.
+// One final state copying every character but '~', and turning '@' into '#'
+// and '!' into '|'.
 FSM* AtRule(FSMStatus* status) {
   FSM* rule = FSMNew(FSMTrans, &FSMBasicClass, status);
   rule->cls->addstates(rule, 1, status);
@@ -16,7 +17,7 @@ FSM* AtRule(FSMStatus* status) {
   rule->cls->setfinal(rule, 0, 0.0f, status);
   for (int c = 1; c < 256; ++c) {
     if (c == '~') continue;
-    const FSMArc arc{c, c == '@' ? '#' : c, 0.0f, 0};
+    const FSMArc arc{c, c == '@' ? '#' : c == '!' ? '|' : c, 0.0f, 0};
     rule->cls->addarcs(rule, 0, &arc, 1, status);
   }
   return rule;
@@ -60,6 +61,9 @@ TEST(EmuppMatcher, AddressesInLines) {
   EXPECT_EQ(message.processLine("mail <me@here.com>, now\n", 0), "mail <me#here.com>, now\n");
   // No result from the reader: the word unchanged.
   EXPECT_EQ(message.processLine("(a~b@c)\n", 0), "(a~b@c)\n");
+  // A bookmark is the front end's, never an address; words like it are read.
+  EXPECT_EQ(message.processLine("one \\!Mw12 two \\!Mw3@x \\!Mwx now!\n", 0),
+            "one \\!Mw12 two \\|Mw3#x \\|Mwx now!\n");
   // Flag 8: the e-mail recogniser reads the core of every word.
   anEMAILMessage email(kit.context(), kit.with({aMessageResources::emailSlot}));
   EXPECT_EQ(email.processLine("Mail: x\n", 8), "Mail: x\n");

@@ -114,6 +114,28 @@ TEST_F(EmuppModuleEntry, AStopRequestEndsTheStepEarly) {
   EXPECT_NE(next->text().find("- one"), std::string::npos) << next->text();
 }
 
+// A bookmark that ends a message still marks its end, in one packet or
+// over several; the other escapes no word follows go.
+TEST_F(EmuppModuleEntry, ABookmarkEndingAMessageStaysWithIt) {
+  const std::string mail = "hi there\n> quoted words\n\nback again \\!Mw7\n";
+  for (const char* minWords : {"100", "1"}) {
+    auto block = Block({"-minwords", minWords});
+    ASSERT_NE(block, nullptr);
+    aMessageList packetMessages;
+    auto first = TextPacket(mail, &packetMessages);
+    EMUPPModule(block.get(), first.get());
+    std::string all = first->text();
+    for (int call = 0; call < 100 && block->pendingMessages() > 0; ++call) {
+      auto next = TextPacket("", &packetMessages);
+      EMUPPModule(block.get(), next.get());
+      all += next->text();
+    }
+    const std::string end = "again \\!Mw7 ";
+    ASSERT_GE(all.size(), end.size()) << minWords;
+    EXPECT_EQ(all.substr(all.size() - end.size()), end) << minWords << ": " << all;
+  }
+}
+
 // Packets of one message, however it is split, end on words: the escapes
 // that would end one begin the next, and the last packet's go with it.
 TEST_F(EmuppModuleEntry, NoPacketEndsInAnEscape) {

@@ -232,6 +232,9 @@ bool anFSLBasedMLFrontEnd::process() {
   try {
     if (!inputTextMachineField->isEmpty()) analyzeText();
     buildTree();
+    // The text ends here: a control still waiting for a word gets none (a
+    // bookmark goes with the last phrase), rather than the next text's first.
+    if (bufferRemainingField == 0) treeField->purgeSpeechControlQueues(true);
   } catch (const anFSLMLFEStop&) {
     // Nothing of the chunk reaches the tree; the text after it waits.
     releaseAnalysis();

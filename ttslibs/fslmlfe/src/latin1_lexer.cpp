@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "common/frontend/latin1_character_classes.h"
 #include "common/phonemes/phoneme_inventory.h"
@@ -43,6 +44,20 @@ void PrintBuffer(const aFrontEnd& Buffer, const char* When) {
     std::cerr << "   the input text buffer is empty." << std::endl;
   else
     std::cerr << "   |" << std::string_view(Buffer.bufferNextField, Buffer.bufferRemainingField) << "|" << std::endl;
+}
+
+// Takes what a look ahead's reading reports: it is read again in earnest.
+class aDroppingHandler : public aMessageHandler {
+ public:
+  aMessageSeverity maximumSeverity() const override { return informationSeverity; }
+  void handleMessage(const aMessage&) override {}
+};
+
+// Whether the lexer takes a control of this scope out of the text (queued,
+// or reported and dropped); the rest is read as text.
+bool TakesControl(aSpeechControlScope Scope) {
+  return Scope < invalidSpeechControlScope || Scope == invalidSpeechControlScope ||
+         Scope == unsupportedSpeechControlScope;
 }
 
 uint16_t TakeLabel(std::array<uint16_t, 256>& labels, char c) {
@@ -134,18 +149,42 @@ uint32_t aFSLMLFELatin1Lexer::scanEscape() {
   std::unique_ptr<aSpeechControl> control(made);
   if (control == nullptr) return 0;
   const aSpeechControlScope scope = control->scope();
-  if (scope < invalidSpeechControlScope) {
-    frontEndField.escapesQueue().enqueue(position, std::move(control));
-    return consumed;
-  }
-  if (scope == invalidSpeechControlScope || scope == unsupportedSpeechControlScope) {
-    if (buffer.messageListField != nullptr)
-      ReportRejectedSpeechControl(control.get(), scope, std::string(text, consumed).c_str(),
-                                  *buffer.messageListField);
-    return consumed;
-  }
   // Malformed or unknown: the back slash and what follows are read as text.
-  return 0;
+  if (!TakesControl(scope)) return 0;
+  if (scope < invalidSpeechControlScope)
+    frontEndField.escapesQueue().enqueue(position, std::move(control));
+  else if (buffer.messageListField != nullptr)
+    ReportRejectedSpeechControl(control.get(), scope, std::string(text, consumed).c_str(), *buffer.messageListField);
+  return consumed;
+}
+
+uint32_t aFSLMLFELatin1Lexer::escapeLength(const char* Text, uint32_t Unread) const {
+  const aFrontEnd& buffer = frontEndField;
+  if (Unread < 4 || Text[0] != '\\' || Text[1] == '\\') return 0;
+  if (std::string_view(Text, 4) == "\\!br") return 4;
+  if (Text[1] == '(') {
+    const aPhonemeInventory* inventory = buffer.tree()->phonemeInventory();
+    if (inventory == nullptr || buffer.messageListField == nullptr) return 0;
+    aTranscription* made = nullptr;
+    aDroppingHandler dropped;
+    const uint32_t consumed = CreateTranscription(Text, Unread, *inventory, made, dropped, 0, false);
+    delete made;
+    return consumed;
+  }
+  uint32_t consumed = 0;
+  aSpeechControl* made = nullptr;
+  CreateSpeechControl(Text, consumed, made, std::string(), 0, 0);
+  const std::unique_ptr<aSpeechControl> control(made);
+  return control != nullptr && TakesControl(control->scope()) ? consumed : 0;
+}
+
+uint32_t aFSLMLFELatin1Lexer::escapesLength(const char* Text, uint32_t Unread) const {
+  uint32_t at = 0;
+  for (uint32_t length = escapeLength(Text, Unread); length > 0; length = escapeLength(Text + at, Unread - at)) {
+    at += length;
+    while (at < Unread && IsLatin1Space(Text[at])) ++at;
+  }
+  return at;
 }
 
 void aFSLMLFELatin1Lexer::appendArc(aStandardFSM& Acceptor, uint16_t Label, int32_t Annotation) {
@@ -213,12 +252,21 @@ bool aFSLMLFELatin1Lexer::endMark(aStandardFSM& Acceptor, uint16_t Label, bool A
     appendArc(Acceptor, frontEndField.label(wordBoundaryLabel), static_cast<int32_t>(buffer.bufferPositionField));
     Pending = false;
   }
-  const char after = buffer.bufferRemainingField > 1 ? mark[2] : '\0';
+  // Escapes (a bookmark, a setting) between two sentences join nothing:
+  // what follows them decides, as it would without them. Those that close
+  // the text stay with its last sentence.
+  const char* rest = mark + 2;
+  const uint32_t unread = buffer.bufferRemainingField - 1;
+  uint32_t blanks = 0;
+  while (blanks < unread && IsLatin1Space(rest[blanks])) ++blanks;
+  const uint32_t escapes = escapesLength(rest + blanks, unread - blanks);
+  const bool closing = escapes > 0 && blanks + escapes == unread;
+  const char after = blanks > 0 ? rest[0] : escapes < unread ? rest[escapes] : '\0';
   const bool listed = AbbreviationTest && frontEndField.abbreviationsTable() != nullptr &&
                       frontEndField.abbreviationsTable()->contains(TokenStart,
                                                                    static_cast<uint32_t>(mark - TokenStart + 1));
-  const bool sentenceEnd = !listed && (buffer.bufferRemainingField == 1 || IsLatin1Space(after) ||
-                                       IsLatin1UpperCase(after));
+  const bool sentenceEnd = !listed && !closing &&
+                           (buffer.bufferRemainingField == 1 || IsLatin1Space(after) || IsLatin1UpperCase(after));
   if (!sentenceEnd) {
     ConsumeFrontEndText(buffer, 1);
     return false;

@@ -180,6 +180,50 @@ TEST_F(Latin1LexerTest, TextWithoutSentenceEndsIsCutIntoBoundedChunks) {
   }
 }
 
+// Escapes between two sentences join nothing: the sentence ends where it
+// would without them, and they open the next chunk with their queued
+// controls; those that close the text stay with its last sentence.
+TEST_F(Latin1LexerTest, EscapesAfterASentenceEndLeaveItWhereTheWordsSay) {
+  const struct {
+    const char* text;
+    std::vector<std::string> chunks;
+    std::vector<int> firstEscapes;  // each chunk's first queued escape, -1 for none
+  } cases[] = {
+      {"Ab cd. Ef gh.", {"Ab cd. ", "Ef gh."}, {-1, -1}},
+      {"Ab cd. \\!Mw1 Ef gh.", {"Ab cd. ", "\\!Mw1 Ef gh."}, {-1, 7}},
+      {"Ab cd! \\!Mw1 \\!*H* Ef.", {"Ab cd! ", "\\!Mw1 \\!*H* Ef."}, {-1, 7}},
+      {"Ab cd? \\!*H*  Ef.", {"Ab cd? ", "\\!*H*  Ef."}, {-1, 7}},
+      {"Ab \\!Mw1 cd. \\!Mw2 Ef.", {"Ab \\!Mw1 cd. ", "\\!Mw2 Ef."}, {3, 13}},
+      // The words decide: a small letter goes on, two blanks end.
+      {"Ab cd. \\!Mw1 ef gh.", {"Ab cd. \\!Mw1 ef gh."}, {7}},
+      {"Ab cd.  \\!Mw1 ef", {"Ab cd.  ", "\\!Mw1 ef"}, {-1, 8}},
+      {"Ab cd. ef. \\!Mw1 Gh", {"Ab cd. ef. ", "\\!Mw1 Gh"}, {-1, 11}},
+      // What is read as text decides as text.
+      {"Ab cd. \\!7 Ef", {"Ab cd. \\!7 Ef"}, {-1}},
+      // Escapes that close the text stay with the last sentence.
+      {"Ab cd. \\!Mw1", {"Ab cd. \\!Mw1"}, {7}},
+      {"Ab cd.  \\!Mw1 \\!*H*  ", {"Ab cd.  \\!Mw1 \\!*H*  "}, {8}},
+      {"Ab cd.  ", {"Ab cd.  "}, {-1}},
+      // A break after the escapes ends the chunk as before (the chunk's
+      // image shows line ends escaped).
+      {"Ab cd. \\!Mw1\n\nef", {"Ab cd. \\!Mw1\\n\\n", "ef"}, {7, -1}},
+  };
+  for (const auto& c : cases) {
+    open();
+    take(c.text);
+    std::vector<std::string> chunks;
+    std::vector<int> firstEscapes;
+    for (lexer->getInputText(acceptor); acceptor.numberOfStates() != 0; lexer->getInputText(acceptor)) {
+      uint32_t position = 0;
+      chunks.push_back(lexer->chunkText(position).text());
+      const anFSLMLFEEscapesQueue& queue = run->frontEnd()->escapesQueue();
+      firstEscapes.push_back(queue.isEmpty() ? -1 : static_cast<int>(queue.firstPosition()));
+    }
+    EXPECT_EQ(chunks, c.chunks) << c.text;
+    EXPECT_EQ(firstEscapes, c.firstEscapes) << c.text;
+  }
+}
+
 TEST_F(Latin1LexerTest, UnwantedCharactersAreWarnedAndSkipped) {
   open();
   take("a\x01" "b\t%c\\d");

@@ -100,6 +100,21 @@ void aResLPCCatSynthesizer::addPendingBookmark(aBookMarkElement Element) {
   pendingField.push_back(std::make_unique<aBookMarkStreamPoint>(index, std::move(Element)));
 }
 
+void aResLPCCatSynthesizer::placeWaitingTextBookmarks() {
+  const uint32_t end = queueStartField + BytesPerSample(parametersField.outputEncoding) *
+                                             static_cast<uint32_t>(samples().size());
+  for (auto point = pendingField.begin(); point != pendingField.end();) {
+    const uint32_t type = (*point)->element().type();
+    if (type != userNumberBookMark && type != userTextBookMark) {
+      ++point;
+      continue;
+    }
+    (*point)->setLocation(end);
+    if (bookmarkListField != nullptr) bookmarkListField->push_back(std::move(*point));
+    point = pendingField.erase(point);
+  }
+}
+
 uint32_t aResLPCCatSynthesizer::flush() {
   if (!poolField || poolField->oldest() == nullptr) return 0;
   const uint32_t bytesPerSample = BytesPerSample(parametersField.outputEncoding);

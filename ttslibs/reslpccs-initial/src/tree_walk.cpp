@@ -62,6 +62,7 @@ void aResLPCCatSynthDataBlock::synthesizeTree(aTTSTree& Tree, std::ostream& Stre
       holdersField.clear();
     } else {
       synthesizerField.flush();
+      synthesizerField.placeWaitingTextBookmarks();
     }
     WriteSynthesizedSamples(*streamField, synthesizerField);
   } catch (...) {

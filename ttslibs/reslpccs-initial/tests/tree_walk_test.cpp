@@ -91,6 +91,20 @@ TEST(ResLPCTreeWalkTest, PhraseNumberComesOutAtTheNextPhrasesFirstPitchmark) {
   EXPECT_EQ(f.block().synthesizer().pendingBookmarks(), 0u);
 }
 
+// A number after the tree's last words has no later frame to wait for: it
+// stands at the end of the tree's samples, in the tree's own list.
+TEST(ResLPCTreeWalkTest, ANumberAfterTheLastWordsEndsTheTreesSamples) {
+  aWalkFixture f(Kinds({0}));
+  f.phrase({"a"}, 0);
+  f.phrase({"n"}, 60)->bookMarkField = 9;
+  std::ostringstream out;
+  aBookMarkList list;
+  f.block().synthesizeTree(*f.tree, out, list);
+  EXPECT_EQ(PointImages(list), (std::vector<std::string>{"1=9@" + std::to_string(out.str().size())}));
+  EXPECT_GT(out.str().size(), 0u);
+  EXPECT_EQ(f.block().synthesizer().pendingBookmarks(), 0u);
+}
+
 TEST(ResLPCTreeWalkTest, MajorPhraseEndsWaitForTheNextPhraseEvenInTheNextTree) {
   aWalkFixture f(Kinds({15, 16}));
   f.phrase({"a"}, 0);

@@ -3,9 +3,9 @@
 // front end (English, e-mail, Italian): it is answered between the text's
 // first and second sentences, the first sentence is spoken as without it
 // and every later one byte for byte as on a channel given the value before
-// the text, whatever the text holds: a bookmark after each sentence (on the
-// English front end), an escape of a setting the value does not touch, or
-// a transcription request between it and the value. The sentences are told
+// the text, whatever the text holds: a bookmark after each sentence, an
+// escape of a setting the value does not touch, or a transcription request
+// between it and the value. The sentences are told
 // apart by the front end's notification that it made a sentence's tree,
 // which comes before that sentence's audio.
 #include <gtest/gtest.h>
@@ -13,52 +13,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "listening_client.h"
+#include "sentence_record.h"
 
 namespace {
-
-constexpr uint16_t treeMadeNotification = 2;
-constexpr uint16_t valueSetNotification = 1;
-
-// A text's audio, one piece per sentence, and how many of its sentences
-// had begun when each set-value reply came.
-struct aSentenceRecord {
-  std::map<uint16_t, std::vector<std::vector<uint8_t>>> sentences;
-  std::map<uint16_t, size_t> sentencesBeforeReply; // set-value request id -> sentences begun
-  std::map<uint16_t, uint16_t> replyResults;
-  uint16_t watchedText = 0; // the text the replies are placed in
-
-  void heard(const aDecodedPackage &package) {
-    if (package.type() == channelNotifyPacketType) {
-      const uint16_t notification = GetU16(package.body.data() + 4);
-      if (notification == treeMadeNotification)
-        sentences[package.referenceId()].emplace_back();
-      if (notification == valueSetNotification) {
-        sentencesBeforeReply[package.referenceId()] = sentences[watchedText].size();
-        replyResults[package.referenceId()] = package.resultCode();
-      }
-    }
-    if (package.type() == waveSyntPacketType && !package.data.empty()) {
-      auto &pieces = sentences[package.referenceId()];
-      if (pieces.empty())
-        pieces.emplace_back();
-      pieces.back().insert(pieces.back().end(), package.data.begin(), package.data.end());
-    }
-  }
-  // The sentences with audio (the front end's last call may make an empty tree).
-  std::vector<std::vector<uint8_t>> spoken(uint16_t text) const {
-    std::vector<std::vector<uint8_t>> pieces;
-    if (const auto found = sentences.find(text); found != sentences.end())
-      for (const auto &piece : found->second)
-        if (!piece.empty())
-          pieces.push_back(piece);
-    return pieces;
-  }
-};
 
 struct aValueRow {
   const char *name, *value;
@@ -110,9 +71,6 @@ TEST_P(EngineValueBehindTextTest, AValueBehindATextChangesItFromItsSecondSentenc
       // its reader takes no escapes.
       if (kind().emailSupport == 1 && std::string(row.name) == "Pitch")
         continue;
-      // The English front end's sentences, bookmarks between them.
-      if (&kind() != &englishKind && textRow.form == aTextForm::bookmarks)
-        continue;
       const std::string what = at() + ", " + row.name + " " + row.value + ", " + textRow.name;
       const std::string text = TextOf(kind(), row, textRow.form);
       aListeningClient client;
@@ -132,18 +90,8 @@ TEST_P(EngineValueBehindTextTest, AValueBehindATextChangesItFromItsSecondSentenc
       client.send(behindWrite);
       client.send(
           Concatenate({SetValuePackage(fresh, freshSet, row.name, row.value), TextPackage(fresh, text, freshText)}));
-      const auto allEnded = [&] {
-        return client.record.ended(plainText) && client.record.ended(behindText) && client.record.ended(freshText);
-      };
-      for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-           !allEnded() && std::chrono::steady_clock::now() < deadline;) {
-        client.engine().collectFor(std::chrono::milliseconds(2));
-        for (const aDecodedPackage &package : DecodePackages(client.engine().takeWholePackages())) {
-          client.record.heard(package);
-          record.heard(package);
-        }
-      }
-      ASSERT_TRUE(allEnded()) << what;
+      ASSERT_TRUE(record.hearUntilEnded(client, {plainText, behindText, freshText}, std::chrono::seconds(180)))
+          << what;
       const aTTSRunResult result = client.exit();
 
       EXPECT_EQ(record.replyResults[behindSet], 0) << what;
@@ -152,27 +100,7 @@ TEST_P(EngineValueBehindTextTest, AValueBehindATextChangesItFromItsSecondSentenc
           << what << ": the reply came after sentence " << record.sentencesBeforeReply[behindSet];
       const auto alone = record.spoken(plainText), changed = record.spoken(behindText), set = record.spoken(freshText);
       ASSERT_GE(alone.size(), 3u) << what;
-      ASSERT_EQ(changed.size(), alone.size()) << what;
-      ASSERT_EQ(set.size(), alone.size()) << what;
-      EXPECT_TRUE(changed.front() == alone.front()) << what << ": first sentence " << changed.front().size()
-                                                    << " bytes, without the value " << alone.front().size();
-      // The synthesis filter carries the end of the sentence before into the
-      // first milliseconds of the next: the second sentence is compared past
-      // them, every later one whole.
-      const size_t carried = defaultVoiceRate / 50 * 2;
-      const auto past = [](const std::vector<uint8_t> &samples, size_t skip) {
-        return std::vector<uint8_t>(samples.begin() + static_cast<std::ptrdiff_t>(std::min(skip, samples.size())),
-                                    samples.end());
-      };
-      for (size_t i = 1; i < changed.size(); ++i) {
-        const size_t skip = i == 1 ? carried : 0;
-        EXPECT_EQ(changed[i].size(), set[i].size()) << what << ": sentence " << i + 1;
-        EXPECT_TRUE(past(changed[i], skip) == past(set[i], skip))
-            << what << ": sentence " << i + 1 << " " << changed[i].size() << " bytes, with the value before the text "
-            << set[i].size() << ", without it " << alone[i].size();
-        EXPECT_FALSE(past(changed[i], skip) == past(alone[i], skip))
-            << what << ": sentence " << i + 1 << " is as without the value";
-      }
+      EXPECT_EQ(ValueFromSecondSentence(alone, changed, set), "") << what;
       EXPECT_EQ(result.exitCode, 0) << what << "\n" << result.errors;
       EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
     }

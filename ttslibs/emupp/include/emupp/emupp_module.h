@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "chanpack/module_contract.h"
 
@@ -22,3 +23,7 @@ uint32_t CountWords(const std::string& text);
 // space among them, and gives them back: at the end of its input the
 // English front end warns about each and drops it.
 std::string TakeTrailingEscapes(std::string& text);
+
+// A client's bookmark ("\!Mw" and its number, the whole word): the front
+// end's, never words to read.
+bool IsBookMarkEscape(std::string_view word);

@@ -188,6 +188,15 @@ bool englex::takeEndPunctuation(aCDSWord* punct) {
     appendWord(mark);
     appendWord(makeWord("*[0]", S_ESCAPE, PHONETIC, TRANSCRIPTION));
   }
+  // Escapes that close the text stay with its last sentence: no sentence
+  // of theirs would have a word for them.
+  if (onlyEscapesLeft())
+    while (readAheadHead != nullptr && readAheadHead->toktype != S_ALLDONE) {
+      aCDSWord* rest = getNextToken(false);
+      if (rest->toktype != S_ESCAPE) continue;
+      rest->type = ESCAPE;
+      appendWord(rest);
+    }
   if (punct->tokflags & COLON) {
     punct->orthography = engctree::newString(stores, ",", 0);
     punct->toktype = S_COMMA;
@@ -252,6 +261,20 @@ bool englex::isSentenceEnd(aCDSWord* punct) {
   if ((punct->tokflags & PERIOD) && citesByInitial(before, next)) return false;
   if (punct->inmode & caseNotSignificantInputMode) return true;
   return (next->tokflags & (PROPER | ACRONYM | CAPLET | PHONETIC)) != 0;
+}
+
+bool englex::onlyEscapesLeft() {
+  aCDSWord* const saved = peekCursor;
+  peekCursor = readAheadHead;
+  aCDSWord* next = peekWord();
+  bool escapes = false;
+  while (next->toktype == S_ESCAPE || next->toktype == S_WHITE) {
+    escapes = escapes || next->toktype == S_ESCAPE;
+    peekCursor = next->next;
+    next = peekWord();
+  }
+  peekCursor = saved;
+  return escapes && next->toktype == S_ALLDONE;
 }
 
 // A citation's abbreviation, an initial and a number: "Pub. L. 104-191"

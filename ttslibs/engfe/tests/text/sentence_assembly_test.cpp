@@ -49,6 +49,11 @@ TEST_F(SentenceAssemblyTest, SentencesEndWhereTheTextSays) {
        {{"it", "rang", "."}, {"\\!Mw1", "\\!Mw2", "Then", "it", "stopped", "."}}},
       {"It rang. \\!Mw1 then it stopped.", {{"it", "rang", "\\!Mw1", "then", "it", "stopped", "."}}},
       {"It rang. then it stopped.", {{"it", "rang", "then", "it", "stopped", "."}}},
+      // Escapes that close the text stay with its last sentence, which keeps
+      // its end.
+      {"It rang? \\!Mw1", {{"it", "rang", "\\!?", "?", "\\!Mw1"}}},
+      {"It rang!  \\!Mw1 \\!%%0.8 ", {{"it", "rang", "!", "\\!Mw1", "\\!%%0.8"}}},
+      {"It rang.  \\!Mw1", {{"it", "rang", ".", "\\!Mw1"}}},
       {".", {}},
       {"   ", {}},
   };

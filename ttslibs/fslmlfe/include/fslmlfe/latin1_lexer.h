@@ -50,6 +50,11 @@ class aFSLMLFELatin1Lexer {
   uint32_t scanEscape();
 
  private:
+  // How many characters the reading takes as an escape (or a break
+  // "\!br") at Text, found without queueing or reporting anything.
+  uint32_t escapeLength(const char* Text, uint32_t Unread) const;
+  // How many characters the escapes at Text and the blanks after each take.
+  uint32_t escapesLength(const char* Text, uint32_t Unread) const;
   void appendArc(aStandardFSM& Acceptor, uint16_t Label, int32_t Annotation);
   // A sentence-final mark: its arc, and whether the chunk ends after it.
   bool endMark(aStandardFSM& Acceptor, uint16_t Label, bool AbbreviationTest, bool& Pending,

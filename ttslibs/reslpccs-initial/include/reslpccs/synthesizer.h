@@ -156,6 +156,10 @@ class aResLPCCatSynthesizer : public aSampleOutput {
   bool zeroMeanFrames() const { return zeroMeanField; }
   // A bookmark to be placed where the frame now being filled begins.
   void addPendingBookmark(aBookMarkElement Element);
+  // Places the text's own bookmarks (numbers, texts) still waiting for a
+  // frame at the end of the samples made: after a tree's last words none
+  // may come, as when its text ends there.
+  void placeWaitingTextBookmarks();
   // Where flushed bookmarks go (the wave packet's list); none drops them.
   // QueueStart: the bytes the packet already holds before the first queued
   // sample (a stretch written that could not leave early).
