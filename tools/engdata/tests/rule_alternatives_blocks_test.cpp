@@ -1,9 +1,11 @@
-// Every alternative of the rule blocks on the shorthand of notices and
-// lists, on codes, spaced units and list shorthand, on scripture references, on odds, marks over a total and
-// grades, and on records, camera and chord notation and labels has an example (data/rule_alternatives.tsv): a text in which it
-// decides the reading and the words the text reads as. An alternative taken
-// out reads its example wrong; one put in, or changed, without an example
-// fails here, naming it. Texts are Latin-1; "\\n" in one is a line end.
+// Every alternative of the rule blocks listed below has an example
+// (data/rule_alternatives.tsv): a text in which it decides the reading and
+// the words the text reads as; an alternative of another block may have one
+// too. An alternative taken out reads its example wrong; one of a listed
+// block put in, or changed, without an example fails here, naming it. Texts
+// are Latin-1; "\n" in one is a line end. (witness_rule_alternatives.py
+// takes each alternative of every block out in turn against all the rule
+// reading tests.)
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,8 @@
 
 namespace {
 
-const char *const blocks[] = {"shorthand of notices and lists", "codes, spaced units and shorthand of lists",
+const char *const blocks[] = {"---- patterns", "midnight, clock ranges in hundreds",
+                              "shorthand of notices and lists", "codes, spaced units and shorthand of lists",
                               "scripture references",
                               "odds, scores out of a total and grades", "records, camera and chord notation"};
 
