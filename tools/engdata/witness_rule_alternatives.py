@@ -7,7 +7,7 @@ of a class is dropped instead.
 
   witness_rule_alternatives.py --tests build/rel/tools/engdata/engdata_tests
       [--rules tools/engdata/data/engusg.rules] [--block TEXT ...] [--classes]
-      [--jobs 4] [--rows FILE]
+      [--jobs 4] [--rows FILE] [--filter GTEST_FILTER]
 
 Prints each removal no test caught and the count caught; --rows writes, for
 each caught one, the failing checks' texts and expected words as the tests
@@ -67,13 +67,13 @@ def capped():
     resource.setrlimit(resource.RLIMIT_AS, (MEMORY_CAP, MEMORY_CAP))
 
 
-def run(tests, source):
+def run(tests, source, suites=SUITES):
     with tempfile.NamedTemporaryFile('w', encoding='latin-1', suffix='.rules', delete=False) as f:
         f.write('\n'.join(source) + '\n')
     try:
         env = dict(os.environ, ENGDATA_RULES_UNDER_TEST=f.name)
         try:
-            done = subprocess.run([tests, '--gtest_filter=' + SUITES, '--gtest_brief=1'], env=env,
+            done = subprocess.run([tests, '--gtest_filter=' + suites, '--gtest_brief=1'], env=env,
                                   capture_output=True, encoding='latin-1', timeout=SECONDS_CAP,
                                   preexec_fn=capped)
         except subprocess.TimeoutExpired:
@@ -104,19 +104,20 @@ def main():
     parser.add_argument('--classes', action='store_true')
     parser.add_argument('--jobs', type=int, default=4)
     parser.add_argument('--rows')
+    parser.add_argument('--filter', default=SUITES, help='the tests run, as --gtest_filter takes them')
     args = parser.parse_args()
     with open(args.rules, encoding='latin-1') as f:
         lines = f.read().split('\n')
     if lines and lines[-1] == '':
         lines.pop()
     lines = [line.rstrip('\r') for line in lines]
-    failed, output = run(args.tests, lines)
+    failed, output = run(args.tests, lines, args.filter)
     if failed:
         sys.exit('the tests fail with the rules as they are:\n' + output[-3000:])
     todo = list(removals(lines, args.block, args.classes))
     caught, rows = 0, []
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        for (taken, _), (failed, output) in zip(todo, pool.map(lambda r: run(args.tests, r[1]), todo)):
+        for (taken, _), (failed, output) in zip(todo, pool.map(lambda r: run(args.tests, r[1], args.filter), todo)):
             if failed:
                 caught += 1
                 rows.extend('%s\t%s\t%s' % (taken, message, expected) for expected, message in failing_checks(output))
