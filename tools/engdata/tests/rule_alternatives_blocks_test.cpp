@@ -1,9 +1,11 @@
-// Every alternative of the rule blocks on the shorthand of notices and
-// lists, on codes, spaced units and list shorthand, on scripture references, on odds, marks over a total and
-// grades, and on records, camera and chord notation and labels has an example (data/rule_alternatives.tsv): a text in which it
-// decides the reading and the words the text reads as. An alternative taken
-// out reads its example wrong; one put in, or changed, without an example
-// fails here, naming it. Texts are Latin-1.
+// Every alternative of the rule blocks listed below has an example
+// (data/rule_alternatives.tsv): a text in which it decides the reading and
+// the words the text reads as; an alternative of another block may have one
+// too. An alternative taken out reads its example wrong; one of a listed
+// block put in, or changed, without an example fails here, naming it. Texts
+// are Latin-1; "\n" in one is a line end. (witness_rule_alternatives.py
+// takes each alternative of every block out in turn against all the rule
+// reading tests.)
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,8 @@
 
 namespace {
 
-const char *const blocks[] = {"shorthand of notices and lists", "codes, spaced units and shorthand of lists",
+const char *const blocks[] = {"---- patterns", "midnight, clock ranges in hundreds",
+                              "shorthand of notices and lists", "codes, spaced units and shorthand of lists",
                               "scripture references",
                               "odds, scores out of a total and grades", "records, camera and chord notation"};
 
@@ -36,7 +39,9 @@ std::vector<anAlternativeExample> Examples() {
       ADD_FAILURE() << "no three fields: " << line;
       continue;
     }
-    examples.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)});
+    std::string text = line.substr(first + 1, second - first - 1);
+    for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");  // a line end
+    examples.push_back({line.substr(0, first), text, line.substr(second + 1)});
   }
   return examples;
 }
@@ -49,7 +54,8 @@ TEST_F(RuleAlternativeExamplesTest, EachExampleReadsAsItSays) {
   for (const anAlternativeExample &e : examples) EXPECT_EQ(read(e.text), e.words) << e.text << "\n  for " << e.alternative;
 }
 
-// The examples' alternatives are the blocks' node alternatives, one each, in source order.
+// The listed blocks' node alternatives each have an example; an example is
+// of a node alternative of the source, and of one only.
 TEST_F(RuleAlternativeExamplesTest, EachAlternativeHasAnExample) {
   const aRuleListing source(TTS_ENGLISH_RULES);
   std::vector<std::string> alternatives;
@@ -63,10 +69,12 @@ TEST_F(RuleAlternativeExamplesTest, EachAlternativeHasAnExample) {
   for (const std::string &alternative : alternatives)
     EXPECT_NE(std::find(examples.begin(), examples.end(), alternative), examples.end())
         << "no example of the alternative " << alternative;
+  const std::vector<std::string> all = source.alternatives("");
   for (const std::string &example : examples)
-    EXPECT_NE(std::find(alternatives.begin(), alternatives.end(), example), alternatives.end())
-        << "an example of no alternative: " << example;
-  EXPECT_EQ(examples.size(), alternatives.size()) << "an alternative with more than one example";
+    EXPECT_NE(std::find(all.begin(), all.end(), example), all.end()) << "an example of no alternative: " << example;
+  std::sort(examples.begin(), examples.end());
+  const auto twice = std::adjacent_find(examples.begin(), examples.end());
+  EXPECT_EQ(twice, examples.end()) << "an alternative with more than one example: " << *twice;
 }
 
 // Alternatives that keep a word from a later rule that changes how it is

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -27,7 +28,10 @@ struct aReading {
 class aRuleReadingFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::ifstream in(TTS_ENGLISH_RULES, std::ios::binary);
+    // tools/engdata/witness_rule_alternatives.py reads the examples with a
+    // source that lacks one alternative.
+    const char *changed = std::getenv("ENGDATA_RULES_UNDER_TEST");
+    std::ifstream in(changed != nullptr ? changed : TTS_ENGLISH_RULES, std::ios::binary);
     std::ostringstream source;
     source << in.rdbuf();
     useRules(source.str());
