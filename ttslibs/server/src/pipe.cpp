@@ -5,6 +5,7 @@
 #include <cstring>
 #include <chrono>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <fcntl.h>
 #include <poll.h>
@@ -298,6 +299,8 @@ bool anAsynchronousIOPipe::readPackage(aTTSPackage &package, bool &skipped) {
       return false;
     }
     return package.readFrom(*readerField);
+  } catch (const std::bad_alloc &) {
+    throw; // not a stream out of step: the reading thread ends the output
   } catch (const anOversizePackageError &failure) {
     // Its length came with it: the next package is read as usual.
     skipped = true;
@@ -348,6 +351,9 @@ bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
   // after the failure: the wake-up may have ended this very write.
   try {
     return package.writeTo(*writerField);
+  } catch (const std::bad_alloc &) {
+    endOutputForLackOfMemory();
+    return false;
   } catch (const std::exception &failure) {
     if (!outputGivenUpField.load()) {
       hostField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)",
@@ -362,6 +368,14 @@ bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
   }
   endOutputAfterFailure();
   return false;
+}
+
+void anAsynchronousIOPipe::endOutputForLackOfMemory() {
+  // Said before the end, which the client may meet at once.
+  hostField.outOfMemory();
+  // The writing thread's own: the writer is closed on the thread that uses it.
+  if (writerField)
+    EndOutput(*writerField);
 }
 
 void anAsynchronousIOPipe::endOutputAfterFailure() {
@@ -427,6 +441,11 @@ bool anAsynchronousIOPipe::writePacket(aPacket *packet) {
   std::vector<aTTSPackage> packages;
   try {
     packages = packet->package();
+  } catch (const std::bad_alloc &) {
+    // Not a packet that cannot be packaged but memory that has run out: the
+    // client may wait for exactly this packet (an OPEN's reply).
+    endOutputForLackOfMemory();
+    return false;
   } catch (const anException &failure) {
     hostField.report(failure.message());
     return false;

@@ -172,6 +172,9 @@ public:
   bool writePacket(aPacket *packet);
   // After a failed write: the output is lost and nothing more is read.
   void endOutputAfterFailure();
+  // On the writing thread, after an allocation failed: the output is ended
+  // after the host has said so (aPipeHost::outOfMemory).
+  void endOutputForLackOfMemory();
   void reportError();
   bool reportThreadFailure();
 
