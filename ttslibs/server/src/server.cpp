@@ -61,9 +61,16 @@ aServer::aServer()
 }
 
 aServer::~aServer() {
-  shutDown();
-  channelsField.discardChannelPackets(0);
-  flushMessages();
+  // Nothing may leave a destructor: memory run out here would end the
+  // engine by SIGABRT.
+  try {
+    shutDown();
+    channelsField.discardChannelPackets(0);
+    flushMessages();
+  } catch (const std::bad_alloc &) {
+    outOfMemory();
+  } catch (...) {
+  }
 }
 
 void aServer::shutDown() {
