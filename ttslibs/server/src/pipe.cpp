@@ -81,6 +81,7 @@ bool aTTSPacketFileReader::read(void *buffer, size_t length, size_t &countRead) 
     const ssize_t got = InterruptibleRead(descriptorField, at + countRead, length - countRead, wakeUpField);
     if (got <= 0) {
       closedField = closedField || got == 0;
+      failedField = true;
       return false;
     }
     countRead += static_cast<size_t>(got);
@@ -92,6 +93,7 @@ bool aTTSPacketFileReader::fillBuffer() {
   const ssize_t got = InterruptibleRead(descriptorField, bufferedField.get(), bufferSize, wakeUpField);
   if (got <= 0) {
     closedField = closedField || got == 0;
+    failedField = true;
     return false;
   }
   bufferedStartField = 0;
@@ -327,6 +329,12 @@ bool anAsynchronousIOPipe::readPackage(aTTSPackage &package, bool &skipped) {
                                 TTS_HERE, describePackage(package.header()), std::to_string(failure.length()),
                                 std::to_string(failure.limit())));
   } catch (const std::exception &failure) {
+    // A body or data the reader gave whole, but with no room to hold it, is
+    // memory run out, not a stream out of step.
+    const auto *packageFailure = dynamic_cast<const aPackageError *>(&failure);
+    if (packageFailure != nullptr && (packageFailure->code() == 57104 || packageFailure->code() == 57105) &&
+        !readerField->readFailed())
+      throw std::bad_alloc();
     readFailureField = failure.what();
   } catch (...) {
     readFailureField = std::string(); // no text: 46003
