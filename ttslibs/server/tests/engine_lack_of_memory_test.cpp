@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <limits>
 #include <random>
 #include <string>
@@ -98,7 +101,7 @@ bool AwaitWithin(aPipedEngine &engine, std::chrono::seconds limit, const std::fu
 // The scenario's request with allocations failing from first on, for count
 // of them (every one when 0).
 anOutcome RunWithMemoryFailing(const std::string &folder, const aScenario &scenario, uint64_t first,
-                               uint64_t count) {
+                               uint64_t count, const std::string &label) {
   anOutcome outcome;
   aPipedEngine engine(folder);
   engine.send(scenario.warmUp);
@@ -115,7 +118,16 @@ anOutcome RunWithMemoryFailing(const std::string &folder, const aScenario &scena
   failingAllocator::stop();
   outcome.counted = failingAllocator::counted();
   outcome.failed = failingAllocator::failed();
-  outcome.messages = engine.finish();
+  // An engine that does not end once its input has ended (a channel whose
+  // step was lost still has work) would hold the test for ever: the run
+  // fails here instead, naming the case.
+  std::future<std::string> finished = std::async(std::launch::async, [&engine] { return engine.finish(); });
+  if (finished.wait_for(60s) != std::future_status::ready) {
+    std::fprintf(stderr, "%s: the engine did not end within 60 s of the end of its input\n", label.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  outcome.messages = finished.get();
   return outcome;
 }
 
@@ -136,17 +148,18 @@ TEST(EngineLackOfMemory, ARequestIsAnsweredOrTheOutputEndsWhicheverAllocationFai
   for (const aScenario &scenario : Scenarios()) {
     // How many allocations the request's way takes when none fails: the
     // range the failing one is drawn from.
-    const anOutcome plain = RunWithMemoryFailing(folder, scenario, std::numeric_limits<uint64_t>::max(), 1);
+    const anOutcome plain =
+        RunWithMemoryFailing(folder, scenario, std::numeric_limits<uint64_t>::max(), 1, scenario.name);
     ASSERT_TRUE(plain.warmed && plain.answered) << scenario.name << "\n" << plain.messages;
     ASSERT_GT(plain.counted, 0u) << scenario.name;
     for (int draw = 0; draw < 40; ++draw) {
       const uint64_t first = std::uniform_int_distribution<uint64_t>(0, plain.counted + plain.counted / 4)(generator);
       const uint64_t count = counts[std::uniform_int_distribution<size_t>(0, std::size(counts) - 1)(generator)];
-      const anOutcome outcome = RunWithMemoryFailing(folder, scenario, first, count);
-      const std::string label = std::string(scenario.name) + ", allocations failing from the " +
+      const std::string drawn = std::string(scenario.name) + ", allocations failing from the " +
                                 std::to_string(first) + "th of " + std::to_string(plain.counted) + " on, " +
-                                (count == 0 ? std::string("every one") : std::to_string(count)) + " (" +
-                                std::to_string(outcome.failed) + " failed)";
+                                (count == 0 ? std::string("every one") : std::to_string(count));
+      const anOutcome outcome = RunWithMemoryFailing(folder, scenario, first, count, drawn);
+      const std::string label = drawn + " (" + std::to_string(outcome.failed) + " failed)";
       ASSERT_TRUE(outcome.warmed) << label << ": the warm-up was not answered\n" << outcome.messages;
       EXPECT_TRUE(outcome.answered || outcome.ended)
           << label << ": neither the answer nor the end within 10 s\n" << outcome.messages;
