@@ -165,6 +165,10 @@ int aChannel::determineNextAction() {
     if (running && textPendingField && front->getType() == textPacketType && readsMail())
       return flushFrontEndAction;
     return running ? runModuleAction : noChannelAction;
+  } catch (const std::bad_alloc &) {
+    // The channel would stand still with what the client waits for.
+    hostField.outOfMemory();
+    return noChannelAction;
   } catch (...) {
     post(aMessage(46303, fatalErrorSeverity, "aChannel :: determineNextAction caught an unexpected exception. ",
                   TTS_HERE));
@@ -365,6 +369,9 @@ bool aChannel::processChannelPacket() {
     default:
       return false;
     }
+  } catch (const std::bad_alloc &) {
+    // The reply the request owes the client is lost.
+    hostField.outOfMemory();
   } catch (const anException &failure) {
     post(aMessage(46305, fatalErrorSeverity,
                   "aChannel :: processNextModule failed on channel %(1) for %(2) due to following reason:", TTS_HERE,

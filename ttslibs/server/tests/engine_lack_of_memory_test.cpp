@@ -46,6 +46,13 @@ bool HasOpenReply(const std::vector<uint8_t> &replies, uint16_t request) {
   return false;
 }
 
+bool HasValueReply(const std::vector<uint8_t> &replies, uint16_t request) {
+  for (const aDecodedPackage &reply : WrittenPackages(replies))
+    if (reply.type() == channelValuePacketType && reply.referenceId() == request)
+      return true;
+  return false;
+}
+
 bool HasEndOfSpeech(const std::vector<uint8_t> &replies, uint16_t text) {
   for (const aDecodedPackage &reply : WrittenPackages(replies))
     if (reply.type() == waveSyntPacketType && reply.referenceId() == text && reply.body.size() >= 10 &&
@@ -69,6 +76,12 @@ std::vector<aScenario> Scenarios() {
   scenarios.push_back({"an OPEN refused", OpenPackage(1, "missing.chn"),
                        [](const std::vector<uint8_t> &r) { return HasOpenReply(r, 1); }, OpenPackage(2, "missing.chn"),
                        [](const std::vector<uint8_t> &r) { return HasOpenReply(r, 2); }});
+  for (uint8_t model : {uint8_t(1), ownThreadModel})
+    scenarios.push_back({model == ownThreadModel ? "a GETVALUE on a threaded channel" : "a GETVALUE on an in-line channel",
+                         Concatenate({OpenPackage(1, "plain.chn", model), GetValuePackage(1, 10, "Volume")}),
+                         [](const std::vector<uint8_t> &r) { return HasValueReply(r, 10); },
+                         GetValuePackage(1, 11, "Volume"),
+                         [](const std::vector<uint8_t> &r) { return HasValueReply(r, 11); }});
   for (uint8_t model : {uint8_t(1), ownThreadModel})
     scenarios.push_back({model == ownThreadModel ? "a text on a threaded channel" : "a text on an in-line channel",
                          Concatenate({OpenPackage(1, "plain.chn", model), TextPackage(1, "a few words", 10)}),
