@@ -81,8 +81,8 @@ TEST(PipeWriting, AReplyLostForWantOfMemoryEndsTheOutputTheClientReads) {
   std::FILE *output = ::fdopen(fromEngine[1], "wb");
   ASSERT_NE(input, nullptr);
   ASSERT_NE(output, nullptr);
+  std::ostringstream stream; // outlives the server, which writes to it last
   aServer server;
-  std::ostringstream stream;
   server.setMessageStream(&stream);
   bool ended = false;
   {
