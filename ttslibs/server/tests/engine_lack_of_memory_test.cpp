@@ -149,9 +149,14 @@ anOutcome RunWithMemoryFailing(const std::string &folder, const aScenario &scena
 TEST(EngineLackOfMemory, ARequestIsAnsweredOrTheOutputEndsWhicheverAllocationFails) {
   if (!failingAllocator::available())
     GTEST_SKIP() << "the sanitizers own the allocator";
-  const std::string folder =
-      (std::filesystem::temp_directory_path() / ("lack_of_memory_" + std::to_string(getpid()))).string();
-  std::filesystem::create_directories(folder);
+  // Removed however the test ends.
+  struct aFolder {
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("lack_of_memory_" + std::to_string(getpid()))).string();
+    aFolder() { std::filesystem::create_directories(path); }
+    ~aFolder() { std::filesystem::remove_all(path); }
+  } made;
+  const std::string &folder = made.path;
   std::ofstream(folder + "/plain.chn") << "frontend testfrontend\nwavesynt testsynth\n";
   const aTestChannelModules modules;
   // The test's own reads and checks always get their memory.
@@ -182,5 +187,4 @@ TEST(EngineLackOfMemory, ARequestIsAnsweredOrTheOutputEndsWhicheverAllocationFai
       }
     }
   }
-  std::filesystem::remove_all(folder);
 }
