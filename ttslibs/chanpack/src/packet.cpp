@@ -1,6 +1,7 @@
 #include "chanpack/packet.h"
 
 #include <istream>
+#include <new>
 #include <ostream>
 
 #include "cppbase/images.h"
@@ -48,13 +49,15 @@ void aPacket::print(std::ostream& stream) const {
 
 aTTSPackage aPacket::makePackage(const uint8_t* body, const uint8_t* borrowedData) const {
   aTTSPackage made;
-  made.assign(headerField, body, borrowedData);
+  // A package left empty would go out as a header of zeros: the client's
+  // stream out of step.
+  if (!made.assign(headerField, body, borrowedData)) throw std::bad_alloc();
   return made;
 }
 
 aTTSPackage aPacket::makePackage(const uint8_t* body, std::vector<uint8_t> ownedData) const {
   aTTSPackage made;
-  made.assign(headerField, body, std::move(ownedData));
+  if (!made.assign(headerField, body, std::move(ownedData))) throw std::bad_alloc();
   return made;
 }
 

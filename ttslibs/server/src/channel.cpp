@@ -3,6 +3,7 @@
 #include "server/channel.h"
 
 #include <chrono>
+#include <new>
 
 #include "channel_transcription.h"
 #include "chanpack/channel_open_packet.h"
@@ -46,10 +47,17 @@ aChannel::aChannel(aChannelHost &host)
 }
 
 aChannel::~aChannel() {
-  close();
-  deleteCurrentPacket();
-  // Whatever an open that failed left in the channel's own list.
-  flushOwnMessages();
+  // Nothing may leave a destructor: memory run out here would end the
+  // engine by SIGABRT.
+  try {
+    close();
+    deleteCurrentPacket();
+    // Whatever an open that failed left in the channel's own list.
+    flushOwnMessages();
+  } catch (const std::bad_alloc &) {
+    hostField.outOfMemory();
+  } catch (...) {
+  }
 }
 
 bool aChannel::onStepThread() const { return stepThreadField.load() == CurrentThreadId(); }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "channel_transcription.h"
 #include "chanpack/channel_command_packets.h"
@@ -75,6 +76,11 @@ void aChannel::runSteps() {
         return;
       try {
         action = processStep();
+      } catch (const std::bad_alloc &) {
+        // What escapes a step for want of memory (a message about a failure,
+        // an end of speech) may be what the client waits for.
+        hostField.outOfMemory();
+        action = noChannelAction;
       } catch (...) {
         std::ostream *stream = hostField.messageStream();
         WriteMessageStreamLine(stream != nullptr ? *stream : std::cerr, "Exception!!!");
@@ -159,6 +165,10 @@ int aChannel::determineNextAction() {
     if (running && textPendingField && front->getType() == textPacketType && readsMail())
       return flushFrontEndAction;
     return running ? runModuleAction : noChannelAction;
+  } catch (const std::bad_alloc &) {
+    // The channel would stand still with what the client waits for.
+    hostField.outOfMemory();
+    return noChannelAction;
   } catch (...) {
     post(aMessage(46303, fatalErrorSeverity, "aChannel :: determineNextAction caught an unexpected exception. ",
                   TTS_HERE));
@@ -359,6 +369,9 @@ bool aChannel::processChannelPacket() {
     default:
       return false;
     }
+  } catch (const std::bad_alloc &) {
+    // The reply the request owes the client is lost.
+    hostField.outOfMemory();
   } catch (const anException &failure) {
     post(aMessage(46305, fatalErrorSeverity,
                   "aChannel :: processNextModule failed on channel %(1) for %(2) due to following reason:", TTS_HERE,
@@ -430,6 +443,9 @@ void aChannel::sendEmptyWave(bool endMarker, uint16_t referenceId) {
     }
     // Sent even while the channel is paused.
     shipOutput(wave.release());
+  } catch (const std::bad_alloc &) {
+    // The client would wait for this end of speech.
+    hostField.outOfMemory();
   } catch (...) {
     post(aMessage(46130, fatalErrorSeverity, "aChannel :: enqueueWaveSyntPacket caught an unexpected exception.",
                   TTS_HERE));

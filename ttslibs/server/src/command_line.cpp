@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -324,14 +325,19 @@ int runEngine(int argumentCount, const char *const *argumentVector, aLogFile &lo
   if (!logFile.empty())
     written.push_back(logFile);
   server.setWrittenFiles(std::move(written));
-  server.start(input, output, options.setupDirectory.value().text(), options.setupFile.value().text());
-  // The pipe closes the streams it was given.
-  if (server.pipe() == nullptr) {
-    closeStream(input);
-    closeStream(output);
+  try {
+    server.start(input, output, options.setupDirectory.value().text(), options.setupFile.value().text());
+    // The pipe closes the streams it was given.
+    if (server.pipe() == nullptr) {
+      closeStream(input);
+      closeStream(output);
+    }
+    // Channels close while the pipe can still write what they leave.
+    server.shutDown();
+  } catch (const std::bad_alloc &) {
+    // Not left to end the engine by SIGABRT.
+    server.outOfMemory();
   }
-  // Channels close while the pipe can still write what they leave.
-  server.shutDown();
   return server.exitStatus();
 }
 

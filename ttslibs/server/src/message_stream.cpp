@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <sstream>
 
 #include "cppbase/message_list.h"
 
@@ -33,6 +34,20 @@ bool WriteMessageStreamLine(std::ostream &stream, const std::string &line) {
 bool WriteMessageBanner(std::ostream &stream, const aMessage &message, const std::string &text) {
   aLockGuard guard(MessageStreamLock());
   PrintMessageBanner(stream, message, text);
+  return Written(stream);
+}
+
+std::string MessageBannerImage(const aMessage &message) {
+  aMessageList formatter(true);
+  std::ostringstream image;
+  PrintMessageBanner(image, message, formatter.formatMessage(message, true));
+  return image.str();
+}
+
+bool WriteMessageImage(std::ostream &stream, const std::string &image) {
+  aLockGuard guard(MessageStreamLock());
+  stream.write(image.data(), static_cast<std::streamsize>(image.size()));
+  stream.flush();
   return Written(stream);
 }
 

@@ -2,7 +2,12 @@
 
 #include "chanpack/packet.h"
 
-aThreadSafeDoubleEndedContainer::~aThreadSafeDoubleEndedContainer() { discardAll(); }
+aThreadSafeDoubleEndedContainer::~aThreadSafeDoubleEndedContainer() {
+  // Not through discardPicked, whose lists take memory: nothing may leave a
+  // destructor, even when memory has run out.
+  for (const auto &entry : packetsField)
+    delete entry.first;
+}
 
 size_t aThreadSafeDoubleEndedContainer::size() {
   aLockGuard guard(*this);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <chrono>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <fcntl.h>
 #include <poll.h>
@@ -35,6 +36,23 @@ void EndOutput(aTTSPacketFileWriter &writer) {
   ::close(null);
 }
 
+// The package types a client sends, which the packet factory makes packets of.
+bool IsClientRequest(uint16_t type) {
+  switch (type) {
+  case channelOpenPacketType:
+  case channelGetValuePacketType:
+  case channelTextPacketType:
+  case channelGetTranscriptionPacketType:
+  case channelCommandStringPacketType:
+  case channelCommandPacketType:
+  case channelSetValuePacketType:
+  case speakerParametersPacketType:
+    return true;
+  default:
+    return false;
+  }
+}
+
 void ReportReadFailure(aPipeHost &server, const char *what) {
   server.report(aMessage(46002, fatalErrorSeverity, "An exception caught on reading from a pipe:%(1)", TTS_HERE, what));
 }
@@ -63,6 +81,7 @@ bool aTTSPacketFileReader::read(void *buffer, size_t length, size_t &countRead) 
     const ssize_t got = InterruptibleRead(descriptorField, at + countRead, length - countRead, wakeUpField);
     if (got <= 0) {
       closedField = closedField || got == 0;
+      failedField = true;
       return false;
     }
     countRead += static_cast<size_t>(got);
@@ -74,6 +93,7 @@ bool aTTSPacketFileReader::fillBuffer() {
   const ssize_t got = InterruptibleRead(descriptorField, bufferedField.get(), bufferSize, wakeUpField);
   if (got <= 0) {
     closedField = closedField || got == 0;
+    failedField = true;
     return false;
   }
   bufferedStartField = 0;
@@ -298,6 +318,8 @@ bool anAsynchronousIOPipe::readPackage(aTTSPackage &package, bool &skipped) {
       return false;
     }
     return package.readFrom(*readerField);
+  } catch (const std::bad_alloc &) {
+    throw; // not a stream out of step: the reading thread ends the output
   } catch (const anOversizePackageError &failure) {
     // Its length came with it: the next package is read as usual.
     skipped = true;
@@ -307,6 +329,12 @@ bool anAsynchronousIOPipe::readPackage(aTTSPackage &package, bool &skipped) {
                                 TTS_HERE, describePackage(package.header()), std::to_string(failure.length()),
                                 std::to_string(failure.limit())));
   } catch (const std::exception &failure) {
+    // A body or data the reader gave whole, but with no room to hold it, is
+    // memory run out, not a stream out of step.
+    const auto *packageFailure = dynamic_cast<const aPackageError *>(&failure);
+    if (packageFailure != nullptr && (packageFailure->code() == 57104 || packageFailure->code() == 57105) &&
+        !readerField->readFailed())
+      throw std::bad_alloc();
     readFailureField = failure.what();
   } catch (...) {
     readFailureField = std::string(); // no text: 46003
@@ -348,6 +376,9 @@ bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
   // after the failure: the wake-up may have ended this very write.
   try {
     return package.writeTo(*writerField);
+  } catch (const std::bad_alloc &) {
+    endOutputForLackOfMemory();
+    return false;
   } catch (const std::exception &failure) {
     if (!outputGivenUpField.load()) {
       hostField.report(aMessage(46002, fatalErrorSeverity, "An exception caught on writing to a pipe:%(1)",
@@ -362,6 +393,14 @@ bool anAsynchronousIOPipe::writePackage(const aTTSPackage &package) {
   }
   endOutputAfterFailure();
   return false;
+}
+
+void anAsynchronousIOPipe::endOutputForLackOfMemory() {
+  // Said before the end, which the client may meet at once.
+  hostField.outOfMemory();
+  // The writing thread's own: the writer is closed on the thread that uses it.
+  if (writerField)
+    EndOutput(*writerField);
 }
 
 void anAsynchronousIOPipe::endOutputAfterFailure() {
@@ -392,6 +431,10 @@ bool anAsynchronousIOPipe::readFromPipe() {
   std::unique_ptr<aPacket> packet = createPacketFromPackage(package);
   if (!packet) {
     hostField.endReadRun();
+    // No packet for a request the client may send: memory has run out, and
+    // the request is not to be called a stranger and lost.
+    if (IsClientRequest(package.header().type))
+      throw std::bad_alloc();
     hostField.report(aMessage(46005, errorSeverity,
                                 "anAsynchronousIOPipe :: readFromPipe: %(1)is not a request a client sends; dropped",
                                 TTS_HERE, describePackage(package.header())));
@@ -427,6 +470,11 @@ bool anAsynchronousIOPipe::writePacket(aPacket *packet) {
   std::vector<aTTSPackage> packages;
   try {
     packages = packet->package();
+  } catch (const std::bad_alloc &) {
+    // Not a packet that cannot be packaged but memory that has run out: the
+    // client may wait for exactly this packet (an OPEN's reply).
+    endOutputForLackOfMemory();
+    return false;
   } catch (const anException &failure) {
     hostField.report(failure.message());
     return false;

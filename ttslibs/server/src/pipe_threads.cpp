@@ -1,9 +1,31 @@
+#include <new>
+
 #include "cppbase/exception.h"
 #include "server/pipe.h"
 
 namespace {
 constexpr uint32_t readingStartMessage = 99;
 constexpr uint32_t writingStartMessage = 199;
+
+// One packet read and routed. Memory run out, or a message about a failure
+// that could not be made, is left to the caller.
+void ReadOnePacket(anAsynchronousIOPipe &pipe) {
+  aPipeHost &server = pipe.host();
+  try {
+    if (pipe.readFromPipe())
+      pipe.inputReadyEvent().set();
+  } catch (const std::bad_alloc &) {
+    throw;
+  } catch (const anException &failure) {
+    server.endReadRun();
+    server.report(failure.message());
+  } catch (...) {
+    server.endReadRun();
+    server.report(aMessage(46901, errorSeverity,
+                           "An unexpected exception was caught by the aPipeReadingThread::threadMessageProc.",
+                           TTS_HERE));
+  }
+}
 } // namespace
 
 bool aPipeReadingThread::start(bool runNow) {
@@ -17,16 +39,12 @@ uint32_t aPipeReadingThread::threadMessageProc(const aThreadMessage &) {
   aPipeHost &server = pipeField.host();
   while (!server.exitRequested() && !server.inputEnded() && !pipeField.exitRead()) {
     try {
-      if (pipeField.readFromPipe())
-        pipeField.inputReadyEvent().set();
-    } catch (const anException &failure) {
-      server.endReadRun();
-      server.report(failure.message());
+      ReadOnePacket(pipeField);
     } catch (...) {
+      // A request dropped here, or the message about it, would never be
+      // answered: the client would wait for its reply.
       server.endReadRun();
-      server.report(aMessage(46901, errorSeverity,
-                             "An unexpected exception was caught by the aPipeReadingThread::threadMessageProc.",
-                             TTS_HERE));
+      server.outOfMemory();
     }
   }
   // A run read together never outlasts the reading.
@@ -47,7 +65,13 @@ bool aPipeWritingThread::start(bool runNow) {
 uint32_t aPipeWritingThread::threadMessageProc(const aThreadMessage &) {
   for (;;) {
     pipeField.outputReadyEvent().wait(true);
-    pipeField.writeQueuedPackets();
+    try {
+      pipeField.writeQueuedPackets();
+    } catch (...) {
+      // A writing thread that ended here would leave all later output
+      // waiting for ever; what escapes is a message that could not be made.
+      pipeField.endOutputForLackOfMemory();
+    }
     // In-line channels held back by a full output queue may go on.
     if (pipeField.host().outputBlocked())
       pipeField.inputReadyEvent().set();

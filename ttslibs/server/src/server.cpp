@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <new>
 #include <optional>
 
 #include "chanpack/channel_command_packets.h"
@@ -47,6 +48,11 @@ bool isExitRequest(const aPacket &packet) {
 
 aServer::aServer()
     : channelsField(*this), outputWaitLimitField(anAsynchronousIOPipe::drainMilliseconds),
+      outOfMemoryBannerField(MessageBannerImage(
+          aMessage(46013, fatalErrorSeverity,
+                   "aServer :: out of memory: a reply could not be made; the output ends here, so that the client "
+                   "does not wait for it",
+                   TTS_HERE))),
       stepGateField(UsableProcessorCount()) {
   channelsField.addChannel(nullptr);
 #ifdef TTS_HAVE_MODULE_REGISTRY
@@ -55,9 +61,16 @@ aServer::aServer()
 }
 
 aServer::~aServer() {
-  shutDown();
-  channelsField.discardChannelPackets(0);
-  flushMessages();
+  // Nothing may leave a destructor: memory run out here would end the
+  // engine by SIGABRT.
+  try {
+    shutDown();
+    channelsField.discardChannelPackets(0);
+    flushMessages();
+  } catch (const std::bad_alloc &) {
+    outOfMemory();
+  } catch (...) {
+  }
 }
 
 void aServer::shutDown() {
@@ -125,10 +138,17 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
       }
       }
       pipeField->flushOutput();
+    } catch (const std::bad_alloc &) {
+      // The turn may have lost an OPEN's reply the client waits for.
+      outOfMemory();
     } catch (...) {
       // A failed turn is dropped; the loop goes on with the next one.
     }
-    flushMessages();
+    try {
+      flushMessages();
+    } catch (const std::bad_alloc &) {
+      outOfMemory();
+    }
     if (exitRequested() || finished)
       return;
   }
@@ -468,6 +488,15 @@ void aServer::outputLost() {
   recordFault();
   if (!outputLostField.exchange(true))
     requestExit();
+}
+
+void aServer::outOfMemory() {
+  if (!outOfMemoryToldField.exchange(true))
+    WriteMessageImage(messageStreamField != nullptr ? *messageStreamField : std::cerr, outOfMemoryBannerField);
+  if (pipeField)
+    pipeField->endOutputAfterFailure();
+  else
+    outputLost();
 }
 
 bool aServer::enqueueOutputPacket(aPacket *packet) {

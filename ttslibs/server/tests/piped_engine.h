@@ -33,6 +33,11 @@ public:
       throw std::runtime_error("pipe failed");
     inputField = input[1];
     outputField = output[0];
+    // Room made first, so that a test that leaves the engine no memory
+    // still gets the messages it writes.
+    std::string room;
+    room.reserve(64 * 1024);
+    messagesField.str(std::move(room));
     engineField.setMessageStream(&messagesField);
     if (outputWaitLimit)
       engineField.setOutputWaitLimit(*outputWaitLimit);
@@ -69,6 +74,8 @@ public:
     }
   }
   const std::vector<uint8_t> &replies() const { return repliesField; }
+  // A read met the end of the output.
+  bool outputEnded() const { return outputEndedField; }
 
   // True when the loop has returned by itself within the limit.
   bool loopEnds(std::chrono::seconds limit) { return loopField.wait_for(limit) == std::future_status::ready; }

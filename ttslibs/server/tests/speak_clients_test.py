@@ -14,6 +14,7 @@ in time (stream_readers.py): a stream it cannot read fails in seconds.
 """
 import atexit
 import os
+import random
 import re
 import resource
 import shutil
@@ -674,23 +675,46 @@ def small_address_spaces():
                               preexec_fn=limited(kib), timeout=60)
         check(done.returncode > 0 and b"memory" in done.stderr.lower(), "bin/tts -version under %d KiB: status %d, "
               "%r" % (kib, done.returncode, done.stderr[-300:]))
-    # Limits too small for the engine to start its threads. Between about 20
-    # and 40 MB the engine starts, and may fail to package an OPEN's reply
-    # (46002; the writer goes on without it) while the client waits for it:
-    # no rows there until that is mended.
-    for client, limits in (("native", (4000, 8000, 16000)),):
-        for kib in limits:
-            work = make_work(engine_target=launcher)
+    for client, kib in address_space_limits():
+        work = make_work(engine_target=launcher)
+        try:
+            label = "%s under %d KiB" % (client, kib)
+            # A session of its own, so that a client that does not end is
+            # killed with the engine it started.
+            speaker = subprocess.Popen(client_command(client, ["./tts", "", "", "11025", "v.wav", "Hello."]),
+                                       cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE, preexec_fn=limited(kib), start_new_session=True)
             try:
-                done = subprocess.run(client_command(client, ["./tts", "", "", "11025", "v.wav", "Hello."]), cwd=work,
-                                      stdin=subprocess.DEVNULL, capture_output=True, preexec_fn=limited(kib),
-                                      timeout=60)
-                check(done.returncode == 0 or (done.returncode == 1 and b"memory" in done.stderr.lower()),
-                      "%s under %d KiB: status %d, %r" % (client, kib, done.returncode, done.stderr[-300:]))
-                check(set(os.listdir(work)) <= {"tts", "v.wav"}, "%s under %d KiB: left %r" %
-                      (client, kib, os.listdir(work)))
-            finally:
-                shutil.rmtree(work)
+                _, errors = speaker.communicate(timeout=ADDRESS_SPACE_ROW_SECONDS)
+            except subprocess.TimeoutExpired:
+                os.killpg(speaker.pid, signal.SIGKILL)
+                _, errors = speaker.communicate()
+                check(False, "%s: no end within %d s (a reply the client waits for lost?), %r" %
+                      (label, ADDRESS_SPACE_ROW_SECONDS, errors[-300:]))
+                continue
+            check(speaker.returncode == 0 or (speaker.returncode == 1 and b"memory" in errors.lower()),
+                  "%s: status %d, %r" % (label, speaker.returncode, errors[-300:]))
+            check(set(os.listdir(work)) <= {"tts", "v.wav"}, "%s: left %r" % (label, os.listdir(work)))
+        finally:
+            shutil.rmtree(work)
+
+
+# A row's bound: far above the second or so a row takes on a loaded machine.
+ADDRESS_SPACE_ROW_SECONDS = 60
+
+
+def address_space_limits():
+    """(client, KiB) rows from 4 MB to 64 MB: below the engine's start, its
+    threads' stacks, its voice and the replies it packages (where an OPEN's
+    reply was lost between about 20 and 40 MB), then where it speaks. Every
+    2 MB from 16 to 48 MB and a fixed seed's draws between them. The script
+    from 12 MB: below that the interpreter cannot start at all."""
+    generator = random.Random(145)
+    dense = list(range(16000, 48001, 2000)) + sorted(generator.randrange(16000, 48000) for _ in range(8))
+    rows = []
+    for client, lowest in (("native", 4000), ("script", 12000)):
+        rows += [(client, kib) for kib in [4000, 8000, 12000] + dense + [56000, 64000] if kib >= lowest]
+    return rows
 
 
 def wait_for(condition, what, seconds=60):

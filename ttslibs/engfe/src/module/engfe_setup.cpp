@@ -146,7 +146,13 @@ aModuleParameterBlock* EnglishFrontEndSetup(int32_t argumentCount, char** argume
     if (frontEnd != nullptr) (*information)->setTree(frontEnd->tree());
     return frontEnd.release();
   } catch (const anException& failure) {
-    if (messages != nullptr) failure.report(*messages);
+    if (messages != nullptr) {
+      failure.report(*messages);
+      // The reader's own words speak of heap space; a client looks for memory.
+      if (failure.kind() == allocationError)
+        Post(*messages, 37573, fatalErrorSeverity,
+             "[En%(a)glishFrontEndSetup] A block of the English Front End's data did not fit in memory.");
+    }
   } catch (const std::exception& failure) {
     if (messages != nullptr)
       Post(*messages, 37567, fatalErrorSeverity,

@@ -44,6 +44,9 @@ public:
 
   virtual bool exitRequested() const = 0;
   virtual bool inputEnded() const = 0;
+  // An allocation failed where a reply, an end of speech or a message would
+  // be lost: see aServer::outOfMemory.
+  virtual void outOfMemory() = 0;
   // The server loop waits for input or for work to end; this wakes it.
   virtual void wakeLoop() = 0;
   // Threaded channels take a place here for each step.

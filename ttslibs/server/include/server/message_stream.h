@@ -19,6 +19,14 @@ bool WriteMessageStreamLine(std::ostream &stream, const std::string &line);
 // equals signs. False when the stream has failed.
 bool WriteMessageBanner(std::ostream &stream, const aMessage &message, const std::string &text);
 
+// A message in the banner form, as WriteMessageBanner writes it, made ahead
+// of the moment it is written.
+std::string MessageBannerImage(const aMessage &message);
+
+// A banner made by MessageBannerImage, written with no allocation (for a
+// message about memory that has run out). False when the stream has failed.
+bool WriteMessageImage(std::ostream &stream, const std::string &image);
+
 // The system error code of the first write to the message stream that
 // failed (EIO when the stream gave none); 0 while none has.
 int MessageStreamWriteError();

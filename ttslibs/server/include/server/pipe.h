@@ -49,6 +49,8 @@ public:
   bool holdsWholePackage();
   // True once a read met the end of the input: the client closed its end.
   bool inputClosed() const { return closedField; }
+  // True once a read of the descriptor met its end, a failure or a wake-up.
+  bool readFailed() const { return failedField; }
   // Drops what the input holds now, without waiting, and says whether its
   // end came with it.
   bool dropUntilEnd();
@@ -65,6 +67,7 @@ private:
   int descriptorField;
   const aWakeUpSignal *wakeUpField;
   bool closedField = false;
+  bool failedField = false;
   // What one system call brought beyond the bytes asked for: a package's
   // header, body and short data usually come in one read, not three. Not
   // cleared: only what a read brought is used, so pages are touched only as
@@ -172,6 +175,9 @@ public:
   bool writePacket(aPacket *packet);
   // After a failed write: the output is lost and nothing more is read.
   void endOutputAfterFailure();
+  // On the writing thread, after an allocation failed: the output is ended
+  // after the host has said so (aPipeHost::outOfMemory).
+  void endOutputForLackOfMemory();
   void reportError();
   bool reportThreadFailure();
 

@@ -32,6 +32,9 @@ public:
   virtual void outputLost() = 0;
   virtual bool isOutputLost() const = 0;
   virtual bool exitRequested() const = 0;
+  // An allocation failed where a reply, an end of speech or a message would
+  // be lost: see aServer::outOfMemory.
+  virtual void outOfMemory() = 0;
 
   // The replies waiting for the writer, and the writer's report that it
   // took some; in-line channel work held back by a full queue.

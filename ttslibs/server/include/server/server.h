@@ -124,6 +124,12 @@ public:
   // status 1 (the pipe wakes the loop).
   void outputLost() override;
   bool isOutputLost() const override { return outputLostField.load(); }
+  // An allocation failed where a reply, an end of speech or the message
+  // about it would be lost, and the client would wait for it while the
+  // engine waits for the client. One message naming memory (46013, made in
+  // advance, so that it needs no memory now), then the output ends as after
+  // a failed write: the client sees the end. Any thread; said once.
+  void outOfMemory() override;
   // Neither lost nor given up: a reply queued now may still be written.
   bool repliesReachClient() const override;
   // The last pollWork found in-line channel work held back by the output.
@@ -225,6 +231,8 @@ private:
   bool productionField = true;
   std::atomic<bool> outputBlockedField{false};
   std::atomic<bool> outputLostField{false};
+  std::atomic<bool> outOfMemoryToldField{false};
+  const std::string outOfMemoryBannerField;
   std::mutex outputRoomMutexField;
   std::condition_variable outputRoomField;
   std::atomic<uint32_t> outputWaitersField{0};
