@@ -25,7 +25,7 @@ enum aStage { frontEnd, durations, intonation, selection, synthesis, stageCount 
 // (the voice, the e-mail data) written out (the English voice still by the
 // kilohertz, as the shipped file names it); the e-mail preprocessor's line
 // last.
-std::vector<std::string> ShippedLines(const std::string &file) {
+inline std::vector<std::string> ShippedLines(const std::string &file) {
   std::ifstream in(DefaultVoiceSetupFolder() + "/" + file);
   std::map<std::string, std::string> variables;
   std::vector<std::string> lines(stageCount + 1);
