@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,39 @@ TEST(DataFile, SharedDataFollowsTheFileNotItsName) {
   ASSERT_TRUE(after.openShared(file));
   EXPECT_EQ(std::string(reinterpret_cast<const char *>(after.data()), after.size()), "longer text");
   EXPECT_EQ(std::string(reinterpret_cast<const char *>(before.data()), before.size()), "first");
+}
+
+// Each of what tells a file from one put in its place changes its key on
+// its own, the others unchanged: the size when a file is rewritten in place
+// within one tick of the clock that stamps change times, the inode when
+// another file of the same size is renamed into place as fast, the change
+// time when the file is rewritten to the same size a while later. Each
+// change is made many times, so that the clock's tick holds two of them.
+TEST(DataFile, EachPartOfAFilesIdentityTellsItApart) {
+  aScratchFolder folder;
+  const std::string file = folder.write("table.bin", "aa");
+  const auto key = [&] { return std::string(WithDataFileIdentity(aString("k"), aString(file)).text()); };
+  const struct {
+    const char *what;
+    std::function<void(int)> change;
+  } changes[] = {
+      {"rewritten in place to another size", [&](int round) { folder.write("table.bin", round % 2 ? "aa" : "a"); }},
+      {"another file of its size renamed into place",
+       [&](int) { std::filesystem::rename(folder.write("next.bin", "bb"), file); }},
+      {"rewritten in place to its size later",
+       [&](int round) {
+         std::this_thread::sleep_for(std::chrono::milliseconds(30));
+         folder.write("table.bin", round % 2 ? "cc" : "dd");
+       }},
+  };
+  for (const auto &change : changes) {
+    folder.write("table.bin", "bb");
+    for (int round = 0; round < (std::string(change.what).find("later") != std::string::npos ? 3 : 40); ++round) {
+      const std::string before = key();
+      change.change(round);
+      ASSERT_NE(key(), before) << change.what << ", round " << round;
+    }
+  }
 }
 
 } // namespace

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "chanpack/channel_text_packet.h"
@@ -193,6 +200,55 @@ TEST_F(EmuppModuleEntry, InputAndOutputFiles) {
   EXPECT_EQ(EMUPPModule(gone.get(), packet.get()), nullptr);
   EXPECT_EQ(NumbersOf(packetMessages), std::vector<uint16_t>{35311});
   EXPECT_EQ(gone->getInputFileName(), path("in.txt").c_str());
+}
+
+// A pipe in place of the input file, at set-up or by the first packet, is
+// refused at once by name (15106), never waited on: a read that waited
+// would hold the channel, and an in-line channel the whole engine. Should
+// one wait, a writer comes after ten seconds and the test fails.
+TEST_F(EmuppModuleEntry, AnInputFileThatIsAPipeIsRefusedByNameAtOnce) {
+  const std::string pipe = path("in.pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  struct aLateWriter {
+    std::string pipe;
+    std::atomic<bool> done{false};
+    std::thread thread{[this] {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!done && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (; !done; std::this_thread::sleep_for(std::chrono::milliseconds(50)))
+        for (const std::string& name : {pipe, pipe.substr(0, pipe.rfind('/')) + "/in.txt"})
+          if (const int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+    }};
+    ~aLateWriter() {
+      done = true;
+      thread.join();
+    }
+  } writer{pipe};
+  const auto started = std::chrono::steady_clock::now();
+  messages.clear();
+  // The set-up raises the refusal; the module sequence reports it.
+  std::unique_ptr<anVAVPreProcessorDataBlock> taken;
+  try {
+    taken = Block({"-file", pipe});
+  } catch (const anException& failure) {
+    failure.report(messages);
+  }
+  EXPECT_EQ(taken, nullptr) << "a pipe at set-up was taken";
+  EXPECT_NE(TextOf(messages, 15106).find(pipe), std::string::npos) << "a pipe at set-up is not refused by name";
+
+  WriteFile(folder / "in.txt", "from file\n");
+  messages.clear();
+  auto block = Block({"-file", path("in.txt")});
+  ASSERT_NE(block, nullptr);
+  std::filesystem::remove(folder / "in.txt");
+  ASSERT_EQ(::mkfifo(path("in.txt").c_str(), 0600), 0);
+  aMessageList packetMessages;
+  auto packet = TextPacket("x\n", &packetMessages);
+  EXPECT_EQ(EMUPPModule(block.get(), packet.get()), nullptr);
+  EXPECT_EQ(NumbersOf(packetMessages), (std::vector<uint16_t>{15106, 35313}));
+  EXPECT_NE(TextOf(packetMessages, 15106).find(path("in.txt")), std::string::npos);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "a read waited on a pipe";
 }
 
 TEST_F(EmuppModuleEntry, MachinesAreSharedByCanonicalPath) {

@@ -283,6 +283,14 @@ TEST_F(DurationModuleTest, ASentencePastTheLongestSpokenIsCutWithAWarning) {
          t->durationField = largest;
        },
        {200, 0, 0, 0, 0, 0, 0}},
+      {"a stop whose parts pass the bound while its duration does not",
+       [&](anIntonationTreeBuilder &tree) {
+         auto *t = static_cast<aPhoneme *>(tree.tree->phonemeLevel().first());
+         t->closureDurationField = 400000;
+         t->burstDurationField = 300000;
+         t->durationField = 10;
+       },
+       {200, 0, 0, 0, 0, 0, 0}},
       {"a slow last word",
        [&](anIntonationTreeBuilder &tree) {
          initial(maximumSentenceMilliseconds - others + 1)(tree);
@@ -319,6 +327,22 @@ TEST_F(DurationModuleTest, ASentencePastTheLongestSpokenIsCutWithAWarning) {
           << c.name;
     }
   }
+}
+
+// A major phrase's silence is its own and the minor one's together: set
+// near the largest, their sum passes 32 bits and is cut whole, never
+// wrapped to a few milliseconds.
+TEST_F(DurationModuleTest, SilencesThatPassThirtyTwoBitsTogetherAreCutNotWrapped) {
+  aMultilingualDurDataBlock *block = setup({"-i", information, "-major", "4294967294", "-minor", "100"});
+  ASSERT_NE(block, nullptr);
+  anIntonationTreeBuilder tree;
+  Untimed(tree);
+  aChannelSpeechTreePacket packet(1, 0, 7, tree.tree.get(), &messages);
+  ASSERT_EQ(MultiLingualDurModule(block, &packet), &packet);
+  EXPECT_EQ(Silences(*tree.tree), (std::vector<uint32_t>{0, 0, 0, 0}));
+  for (anAbstractPhoneme *node : Timeline(*tree.tree)) EXPECT_EQ(node->duration(), 0u);
+  ASSERT_EQ(messages.messageCount(), 1u);
+  EXPECT_EQ(messages.firstMessage()->messageNumber(), 42813);
 }
 
 } // namespace

@@ -29,10 +29,11 @@ inline aPackageBytes OpenAtVoiceRate(uint16_t packetId, const std::string &setup
                                                aSpeakerParameterBlock(), setupFile.c_str()));
 }
 
-// A device is a link to /dev/zero: bytes without end.
-enum aDamage { emptied, truncated, zeroed, junk, folder, fifo, swapped, deviceLink };
+// A device is a link to /dev/zero: bytes without end. Padded: whole, with
+// a few bytes after its end that fill no record.
+enum aDamage { emptied, truncated, zeroed, junk, folder, fifo, swapped, deviceLink, padded };
 inline const char *DamageName(aDamage d) {
-  static const char *names[] = {"empty", "truncated", "zeroed", "junk", "folder", "pipe", "swapped", "device"};
+  static const char *names[] = {"empty", "truncated", "zeroed", "junk", "folder", "pipe", "swapped", "device", "padded"};
   return names[d];
 }
 
@@ -128,7 +129,7 @@ public:
     }
     const auto size = fs::file_size(real);
     std::string bytes;
-    if (Damage == truncated || Damage == junk || Damage == zeroed) {
+    if (Damage == truncated || Damage == junk || Damage == zeroed || Damage == padded) {
       std::ifstream in(real, std::ios::binary);
       bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
@@ -142,6 +143,7 @@ public:
     } else {
       if (Damage == truncated) bytes.resize(size > 16 ? size - size / 3 : 0);
       if (Damage == zeroed) bytes.assign(size, '\0');
+      if (Damage == padded) bytes += std::string("\x01\x02\x03\x04\x05\x06\x07", 7);
       if (Damage == junk) {
         std::mt19937 random(static_cast<unsigned>(size));
         for (char &c : bytes) c = static_cast<char>(random());

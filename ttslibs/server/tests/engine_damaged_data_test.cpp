@@ -76,6 +76,10 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
   ASSERT_TRUE(wholeSpeech.has_value() && !wholeSpeech->empty()) << engine.soFar().errors;
   for (size_t f = 0; f < files.size(); ++f) {
     const fs::path &file = files[f];
+    // A voice's index and context give their own sizes: one longer is not
+    // the voice's. (An inventory only has to hold every unit placed.)
+    const bool sized = file.parent_path() == "voices" && (file.extension() == ".ndx" || file.extension() == ".ctx");
+    if (damage == padded && !sized) continue;
     // Each copy has paths of its own: nothing loaded before is shared with it.
     const aDamagedCopy copy(fs::path(setup.path()) / ("c" + std::to_string(f)), data);
     const std::string damaged = copy.damage(file, damage);
@@ -89,7 +93,7 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
       // Some damage leaves a file its format accepts (an empty rule file,
       // a text file cut at a line, a dictionary whose every line is
       // refused with a warning); the channel then works and is closed again.
-      EXPECT_TRUE(damage != folder && damage != fifo && damage != deviceLink) << file << '\n' << said;
+      EXPECT_TRUE(damage != folder && damage != fifo && damage != deviceLink && damage != padded) << file << '\n' << said;
       const uint16_t channel = reply->openChannelId();
       const std::optional<std::vector<uint8_t>> speech = SpeechOf(engine, channel, text, ++packetId);
       EXPECT_TRUE(speech.has_value()) << file << ": the text never ended";
@@ -195,6 +199,13 @@ INSTANTIATE_TEST_SUITE_P(Damages, EngineDamagedDataTest,
                          ::testing::Combine(::testing::Values(english, email, italian),
                                             ::testing::Values(emptied, truncated, zeroed, junk, folder, fifo, swapped,
                                                               deviceLink)),
+                         [](const auto &info) {
+                           return std::string(KitName(std::get<0>(info.param))) + "_" +
+                                  DamageName(std::get<1>(info.param));
+                         });
+// Only voices' files give their sizes; the e-mail reader's give none.
+INSTANTIATE_TEST_SUITE_P(VoiceDamages, EngineDamagedDataTest,
+                         ::testing::Combine(::testing::Values(english, italian), ::testing::Values(padded)),
                          [](const auto &info) {
                            return std::string(KitName(std::get<0>(info.param))) + "_" +
                                   DamageName(std::get<1>(info.param));

@@ -3,6 +3,7 @@
 // on disk must be read anew by the next open.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -117,9 +118,24 @@ TEST_P(EngineReplacedDataTest, AFileReplacedOnDiskIsReadAnewByTheNextOpen) {
   EXPECT_EQ(result.exitCode, 0) << result.errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, EngineReplacedDataTest,
-                         ::testing::Values(aReplacedFile{english, "voices/kal16usenm.ctx", "The fox jumps over the dog."},
-                                           aReplacedFile{italian, "kit/xitaits.v001.lab", "Il gatto dorme sul divano."}),
-                         [](const auto &info) { return std::string(KitName(info.param.kit)); });
+// Every kind of data that is shared between channels: a voice's inventory,
+// index and context, the e-mail reader's machines, the Italian machines,
+// their label file and the voice's durations.
+INSTANTIATE_TEST_SUITE_P(
+    Files, EngineReplacedDataTest,
+    ::testing::Values(aReplacedFile{english, "voices/kal16usenm.ctx", "The fox jumps over the dog."},
+                      aReplacedFile{english, "voices/kal16usenm.inv", "The fox jumps over the dog."},
+                      aReplacedFile{english, "voices/kal16usenm.ndx", "The fox jumps over the dog."},
+                      aReplacedFile{email, "emupp/rules/lengusg.www.rfs",
+                                    "From: Ann Smith <ann@example.com>\nSubject: Links\n\nSee www.example.com today.\n"},
+                      aReplacedFile{italian, "kit/xitaits.v001.lab", "Il gatto dorme sul divano."},
+                      aReplacedFile{italian, "kit/litaits.l2p.fsm", "Il gatto dorme sul divano."},
+                      aReplacedFile{italian, "voices/lp16ititf.dur", "Il gatto dorme sul divano."}),
+    [](const auto &info) {
+      std::string name = std::string(KitName(info.param.kit)) + "_" + info.param.file;
+      for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 } // namespace

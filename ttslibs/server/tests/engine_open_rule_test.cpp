@@ -59,13 +59,25 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
   const unsigned englishRates[] = {8000, 11025, 16000};
   // Drawn files; each stage of each language in a chain of the other; and
   // whatever the seed, chains that speak: whole, and stopping before their
-  // unit selection.
-  const int drawn = 48, mixed = drawn + 2 * stageCount;
-  for (int i = 0; i < mixed + 4; ++i) {
+  // unit selection; and in each language every form of synthesis that
+  // cannot speak, each stage left without the one it needs, each role given
+  // to another module.
+  const int drawn = 48, mixed = drawn + 2 * stageCount, speaking = mixed + 4;
+  std::vector<std::pair<int, int>> forms; // kind, variant
+  for (int form = 0; form < static_cast<int>(SynthesisForms().size()); ++form)
+    forms.emplace_back(12, form);
+  for (int variant = 0; variant < 2; ++variant)
+    forms.emplace_back(13, variant);
+  for (int variant = 0; variant < 4; ++variant)
+    forms.emplace_back(14, variant);
+  const int formed = speaking + 2 * static_cast<int>(forms.size());
+  for (int i = 0; i < formed; ++i) {
     drawer.englishRate = englishRates[i % 3];
-    const aDraw d = i < drawn   ? drawer.draw()
-                    : i < mixed ? drawer.draw(5, (i - drawn) / stageCount, (i - drawn) % stageCount)
-                                : drawer.draw(i - mixed < 2 ? 0 : 1, (i - mixed) % 2, (i - mixed) % 3);
+    const int f = (i - speaking) / 2;
+    const aDraw d = i < drawn      ? drawer.draw()
+                    : i < mixed    ? drawer.draw(5, (i - drawn) / stageCount, (i - drawn) % stageCount)
+                    : i < speaking ? drawer.draw(i - mixed < 2 ? 0 : 1, (i - mixed) % 2, (i - mixed) % 3)
+                                   : drawer.draw(forms[f].first, (i - speaking) % 2, forms[f].second);
     const std::string file = folder + "/drawn" + std::to_string(i) + ".chn";
     std::ofstream(file, std::ios::binary) << d.content;
     for (const unsigned rate : {d.synthesisLine ? d.voiceRate : 16000u, 0u, 22050u}) {
@@ -154,10 +166,14 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
       continue;
     opened.push_back(i);
     const uint16_t channel = client.record.opened.at(static_cast<uint16_t>(100 + i));
+    // The second text of two sentences: a chain that stops before its
+    // synthesis ends it once, not at each sentence's tree. (The first is of
+    // one: queued texts may run on as one speech, the first's end then
+    // given to the second.)
     client.send(Concatenate({TextPackage(channel, "Good day.", id(i, 0)), GetValuePackage(channel, id(i, 1), "QVOX_LANGUAGE_SUBDIR"),
                              GetTranscriptionPackage(channel, id(i, 2), "Hello."),
                              CommandPackage(channel, pauseCommandId), CommandPackage(channel, resumeCommandId),
-                             TextPackage(channel, "Thank you.", id(i, 3))}));
+                             TextPackage(channel, "Thank you. Goodbye.", id(i, 3))}));
   }
   const auto answered = [&] {
     for (const size_t i : opened)
@@ -193,6 +209,10 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
                                                   std::to_string(c.rate) + " Hz"
                                             : c.file;
     EXPECT_NE(said.find(named), std::string::npos) << at << "no message names \"" << named << "\"";
+    // A chain refused for what it is drawn to be, not for a fault met first.
+    if (!c.rateRefused && !c.draw.says.empty()) {
+      EXPECT_NE(said.find(c.file + c.draw.says), std::string::npos) << at << "no message says \"" << c.draw.says << "\"";
+    }
     // The rate read from the header, in its own byte order, before or
     // after set-up.
     if (c.draw.what.find("byte order") != std::string::npos) {

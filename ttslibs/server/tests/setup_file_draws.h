@@ -2,9 +2,11 @@
 // Channel set-up files drawn from the set-up file's grammar, from the lines
 // of the shipped files: subsets, orders and repeats of their module lines,
 // unknown modules and the lines of the other language, LOCAL and REMOTE
-// synthesis lines, variables used before they are set, no module line at
-// all, with blank, whitespace and comment lines, CR and CRLF line ends and
-// a leading byte-order mark. Each draw says, from how it was drawn, whether its chain
+// synthesis lines, synthesis forms that cannot speak (a concatenation or a
+// wave synthesizer misplaced), a stage left without the one it needs, a
+// role given to another module, variables used before they are set, no
+// module line at all, with blank, whitespace and comment lines, CR and CRLF
+// line ends and a leading byte-order mark. Each draw says, from how it was drawn, whether its chain
 // speaks and which messages may refuse it.
 
 #include <algorithm>
@@ -23,7 +25,7 @@ enum aStage { frontEnd, durations, intonation, selection, synthesis, stageCount 
 // (the voice, the e-mail data) written out (the English voice still by the
 // kilohertz, as the shipped file names it); the e-mail preprocessor's line
 // last.
-std::vector<std::string> ShippedLines(const std::string &file) {
+inline std::vector<std::string> ShippedLines(const std::string &file) {
   std::ifstream in(DefaultVoiceSetupFolder() + "/" + file);
   std::map<std::string, std::string> variables;
   std::vector<std::string> lines(stageCount + 1);
@@ -49,7 +51,29 @@ struct aDraw {
   unsigned voiceRate = 0;  // the rate its synthesis line's voice holds
   std::string what;        // how it was drawn
   std::set<std::string> refusals = {}; // the messages that may refuse it
+  std::string says = {};   // what its refusal says right after the file's name
 };
+
+// The forms of a synthesis a chain cannot speak with, in the synthesis
+// line's place (the residual-LPC line is the drawn chain's own): a
+// concatenation with no wave synthesizer after it, a wave synthesizer after
+// a whole synthesis or with no concatenation before it, and a concatenation
+// behind a whole synthesis.
+struct aSynthesisForm {
+  std::vector<std::string> lines;
+  const char *refusal;
+  const char *says;
+};
+inline const std::vector<aSynthesisForm> &SynthesisForms() {
+  static const std::vector<aSynthesisForm> forms = {
+      {{"cataie cataie -i /nonexistent/voice.inv"}, "46551", ": the concatenation needs a wave synthesizer"},
+      {{"reslpccs", "wavesynt wavesynt"}, "46541", ": the wave synthesizer cannot come after the synthesizer"},
+      {{"wavesynt wavesynt"}, "46551", ": the wave synthesizer needs a concatenation"},
+      {{"reslpccs", "cataie cataie -i /nonexistent/voice.inv", "wavesynt wavesynt"}, "46541",
+       ": the concatenation cannot come after the synthesizer"},
+  };
+  return forms;
+}
 
 class aSetupDrawer {
 public:
@@ -64,7 +88,7 @@ public:
   aDraw draw(int kind = -1, int language = -1, int mixed = -1) {
     aDraw d;
     if (kind < 0)
-      kind = static_cast<int>(pick(12));
+      kind = static_cast<int>(pick(15));
     if (language < 0)
       language = static_cast<int>(pick(2));
     const int other = 1 - language;
@@ -74,7 +98,8 @@ public:
     d.speaks = true;
     const std::map<int, std::set<std::string>> refusals = {
         {1, {"46551"}}, {2, {"46521", "46551"}}, {3, {"46541", "46551"}}, {4, {"46541"}}, {5, {"46561", "46571"}},
-        {6, {"46531"}}, {7, {"46531"}}, {8, {"46581"}}, {9, {"46521"}}, {10, {"46541"}}, {11, {"46551"}}};
+        {6, {"46531"}}, {7, {"46531"}}, {8, {"46581"}}, {9, {"46521"}}, {10, {"46541"}}, {11, {"46551"}},
+        {12, {"46541", "46551"}}, {13, {"46551"}}, {14, {"46541"}}};
     if (const auto found = refusals.find(kind); found != refusals.end())
       d.refusals = found->second;
     switch (kind) {
@@ -114,6 +139,16 @@ public:
       const size_t at = pick(stages.size());
       stages.insert(stages.begin() + static_cast<long>(at), stages[at]);
       d.speaks = false;
+      d.says = " holds a second ";
+      break;
+    }
+    case 13: { // a stage whose stage before it is left out
+      const std::vector<int> left = {durations, selection};
+      const int out = left[mixed >= 0 ? static_cast<size_t>(mixed) % left.size() : pick(left.size())];
+      stages.erase(std::find(stages.begin(), stages.end(), out));
+      d.what += ", no " + std::to_string(out);
+      d.speaks = false;
+      d.says = out == durations ? ": the intonation module needs a durations module" : ": the synthesizer needs a unit selection";
       break;
     }
     default:
@@ -156,6 +191,29 @@ public:
       body.clear();
       d.speaks = false;
       break;
+    case 12: { // a synthesis of a form that cannot speak
+      const size_t form = mixed >= 0 ? static_cast<size_t>(mixed) % SynthesisForms().size() : pick(SynthesisForms().size());
+      const std::string own = body.back();
+      body.pop_back();
+      for (const std::string &line : SynthesisForms()[form].lines)
+        body.push_back(line == "reslpccs" ? own : line);
+      d.what += ", synthesis form " + std::to_string(form);
+      d.speaks = false;
+      d.refusals = {SynthesisForms()[form].refusal};
+      d.says = SynthesisForms()[form].says;
+      break;
+    }
+    case 14: { // a module in a role another module's commands go to, or
+               // one the channel finds its own module by given to another
+      const size_t variant = mixed >= 0 ? static_cast<size_t>(mixed) % 4 : pick(4);
+      const int stage = variant < 2 ? (variant == 0 ? frontEnd : synthesis) : (variant == 2 ? durations : intonation);
+      std::string &line = body[static_cast<size_t>(std::find(stages.begin(), stages.end(), stage) - stages.begin())];
+      line.replace(0, line.find(' '), variant < 2 ? "speaker" : variant == 2 ? "cataie" : "wavesynt");
+      d.what += ", role of " + std::to_string(stage);
+      d.speaks = false;
+      d.says = " gives the ";
+      break;
+    }
     default:
       break;
     }
@@ -165,7 +223,7 @@ public:
       d.what += ", e-mail";
     }
     for (const std::string &line : body)
-      if (line.rfind("reslpccs ", 0) == 0) {
+      if (line.rfind("reslpccs ", 0) == 0 || line.find(" reslpccs ") == line.find(' ')) {
         d.synthesisLine = true;
         d.voiceRate = line.find("kal${") != std::string::npos ? englishRate : 16000;
         break;

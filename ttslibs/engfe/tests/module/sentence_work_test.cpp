@@ -122,4 +122,18 @@ TEST_F(SentenceWorkTest, AStopIsHeardBeforeTheNextSentence) {
   }
 }
 
+// A text of escapes and white space alone is read sentence after sentence
+// without a word: a stop is heard there too, at the next sentence.
+TEST_F(SentenceWorkTest, AStopIsHeardInATextOfEscapesAlone) {
+  ASSERT_NO_FATAL_FAILURE(start("100000"));
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += " \\!sf10 \n";
+  for (const uint32_t allowed : {0u, 3u}) {
+    aCountingStepControl control(allowed);
+    speak(text, control, 1);
+    EXPECT_EQ(control.asked(), allowed + 1) << allowed << ": looks after the stop";
+    run->frontEnd()->clearTextBuffer();
+  }
+}
+
 }  // namespace
