@@ -60,6 +60,16 @@ bool TakesControl(aSpeechControlScope Scope) {
          Scope == unsupportedSpeechControlScope;
 }
 
+// A mark that closes what came before it: a bracket or a quote.
+bool IsClosingMark(char c) {
+  switch (c) {
+    case ')': case ']': case '}': case '"': case '\'': case '\xbb':
+      return true;
+    default:
+      return false;
+  }
+}
+
 uint16_t TakeLabel(std::array<uint16_t, 256>& labels, char c) {
   const uint16_t label = labels[static_cast<unsigned char>(c)];
   labels[static_cast<unsigned char>(c)] = noLabel;
@@ -254,13 +264,16 @@ bool aFSLMLFELatin1Lexer::endMark(aStandardFSM& Acceptor, uint16_t Label, bool A
   }
   // Escapes (a bookmark, a setting) between two sentences join nothing:
   // what follows them decides, as it would without them. Those that close
-  // the text stay with its last sentence.
+  // the text stay with its last sentence, closing marks after them too
+  // ("Piove? \!Mw1 \"" keeps its bookmark).
   const char* rest = mark + 2;
   const uint32_t unread = buffer.bufferRemainingField - 1;
   uint32_t blanks = 0;
   while (blanks < unread && IsLatin1Space(rest[blanks])) ++blanks;
   const uint32_t escapes = escapesLength(rest + blanks, unread - blanks);
-  const bool closing = escapes > 0 && blanks + escapes == unread;
+  uint32_t closed = blanks + escapes;
+  while (escapes > 0 && closed < unread && (IsLatin1Space(rest[closed]) || IsClosingMark(rest[closed]))) ++closed;
+  const bool closing = escapes > 0 && closed == unread;
   const char after = blanks > 0 ? rest[0] : escapes < unread ? rest[escapes] : '\0';
   const bool listed = AbbreviationTest && frontEndField.abbreviationsTable() != nullptr &&
                       frontEndField.abbreviationsTable()->contains(TokenStart,

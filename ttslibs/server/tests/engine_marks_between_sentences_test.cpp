@@ -1,16 +1,16 @@
-// Texts drawn from a small grammar (sentences ended by ". ! ?" or by
-// nothing, bookmarks and setting escapes between them and inside them, one
-// or two blanks around them), each read on three fresh channels of one
-// engine process: alone, with a SETVALUE of Speed right behind it in the
-// same write, and after the same SETVALUE. A sentence that ends in a mark
-// ends there whatever escapes stand between it and the next, on every
+// Texts drawn from a small grammar (sentences ended by ". ! ?" or by nothing,
+// bookmarks and setting escapes between them and inside them, one or two
+// blanks around them, a closing mark after the last), each read on three fresh
+// channels of one engine process: alone, with a SETVALUE of Speed right behind
+// it in the same write, and after the same SETVALUE. A sentence that ends in a
+// mark ends there whatever escapes stand between it and the next, on every
 // reader: the sentences heard are those the grammar drew, every bookmark is
 // heard once, in order, in the sentence it stands in (one between two
-// sentences opens the later, one after the last word stays in the last, in
-// its own text), the first sentence behind the value is
-// spoken as alone and every later one as on the channel given the value
-// before the text (the second by its length: the synthesizer carries a few
-// samples of timing into it from the first, spoken at the other rate).
+// sentences opens the later, one after the last word stays in the last, in its
+// own text), the first sentence behind the value is spoken as alone and every
+// later one as on the channel given the value before the text (the second by
+// its length: the synthesizer carries a few samples of timing into it from the
+// first, spoken at the other rate).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,6 +37,7 @@ const std::vector<std::vector<const char *>> italianSentences = {
     {"La", "prossima", "riunione", "\xe8", "a", "maggio"}};
 
 const char *const endMarks[] = {".", "!", "?", ""};
+const char *const closingMarks[] = {")", "\""};
 // Escapes of settings a Speed does not touch.
 const char *const settingEscapes[] = {"\\!%%1.5", "\\!%%0.8"};
 
@@ -86,6 +87,9 @@ public:
       const size_t before = drawn.marks.size();
       escapes(drawn, 1 + pick(2));
       drawn.markClosesText = drawn.marks.size() != before;
+      // A closing mark after them closes nothing more.
+      if (pick(3) == 0)
+        drawn.text += closingMarks[pick(2)];
     }
     ++drawn.sentences;
     return drawn;

@@ -268,7 +268,9 @@ bool englex::onlyEscapesLeft() {
   peekCursor = readAheadHead;
   aCDSWord* next = peekWord();
   bool escapes = false;
-  while (next->toktype == S_ESCAPE || next->toktype == S_WHITE) {
+  // A closing mark there closes nothing more: "It rang? \!Mw1 )" keeps its
+  // bookmark in its last sentence instead of an empty one.
+  while (next->toktype == S_ESCAPE || next->toktype == S_WHITE || (next->tokflags & TRANSPUNCT) != 0) {
     escapes = escapes || next->toktype == S_ESCAPE;
     peekCursor = next->next;
     next = peekWord();

@@ -54,6 +54,9 @@ TEST_F(SentenceAssemblyTest, SentencesEndWhereTheTextSays) {
       {"It rang? \\!Mw1", {{"it", "rang", "\\!?", "?", "\\!Mw1"}}},
       {"It rang!  \\!Mw1 \\!%%0.8 ", {{"it", "rang", "!", "\\!Mw1", "\\!%%0.8"}}},
       {"It rang.  \\!Mw1", {{"it", "rang", ".", "\\!Mw1"}}},
+      // A closing mark after them closes nothing more.
+      {"It rang? \\!Mw1 )", {{"it", "rang", "\\!?", "?", "\\!Mw1"}}},
+      {"It rang.  \\!Mw1 )", {{"it", "rang", ".", "\\!Mw1"}}},
       {".", {}},
       {"   ", {}},
   };

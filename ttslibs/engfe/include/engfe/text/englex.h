@@ -179,9 +179,9 @@ class englex {
   bool takeEndPunctuation(aCDSWord* punct);
   bool citesByInitial(const aCDSWord* before, aCDSWord* next);
   bool isSentenceEnd(aCDSWord* punct);
-  // Whether only escapes (one at least) and white space are left after the
-  // end punctuation before the end of the input; the peek cursor stays
-  // where it was.
+  // Whether only escapes (one at least), white space and closing marks are
+  // left after the end punctuation before the end of the input; the peek
+  // cursor stays where it was.
   bool onlyEscapesLeft();
   bool isMarkEscape(const aCDSWord* word) const;
   bool takeSingleQuote(aCDSWord* quote, int32_t& quoteDepth);
