@@ -364,6 +364,7 @@ bool aChannel::enqueuePacket(aPacket *packet) {
   std::lock_guard<std::mutex> guard(threadObjectMutexField);
   if (threadObjectField)
     threadObjectField->postMessage(aThreadMessage{channelWorkMessage, 0});
+  WidenRaceWindow(aRaceWindow::queue);
   return true;
 }
 

@@ -3,8 +3,8 @@
 // once at the first look, to widen a window between threads whose outcome
 // it checks; unset (every normal run) they cost one load of a flag.
 // - TTS_WIDEN_QUEUE_MS: the reading thread waits before it queues a packet
-//   on a channel, so that a channel free to take the packets queued before
-//   it does so.
+//   on a channel and again after, so that a channel free to take the
+//   packets queued before it, or the one just queued, does so.
 // - TTS_WIDEN_WAKE_MS: a threaded channel's thread waits before the steps a
 //   work message asks for (after a RESUME, say), so that the server loop
 //   looks at the channel first.
