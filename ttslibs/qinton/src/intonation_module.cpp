@@ -119,6 +119,8 @@ aModuleParameterBlock *IntonationSetup(int32_t argumentCount, char **arguments, 
   }
 }
 
+const aTreeModuleDescription &IntonationModuleDescription() { return intonationModule; }
+
 aPacket *IntonationModule(aModuleParameterBlock *block, aPacket *packet) {
   auto *intonationBlock = dynamic_cast<anIntonationDataBlock *>(block);
   std::unique_ptr<aTTSTree> noStore;

@@ -10,6 +10,7 @@
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/information_packet.h"
 #include "chanpack/speech_tree_packet.h"
+#include "chanpack/tree_module.h"
 #include "cppbase/message_list.h"
 #include "intonation_tree.h"
 #include "model_fixture.h"
@@ -235,6 +236,14 @@ TEST_F(IntonationModuleTest, UnwritableXMLOutputIsReported) {
   ASSERT_EQ(messages.messageCount(), 1u);
   EXPECT_EQ(messages.firstMessage()->messageNumber(), 40304);
   EXPECT_EQ(messages.firstMessage()->severity(), errorSeverity);
+}
+
+// A failure in the module entry names this module, not another one.
+TEST(IntonationModuleMessages, EachMessageOfTheModuleEntryNamesTheModule) {
+  const aTreeModuleDescription &module = IntonationModuleDescription();
+  for (const aTreeModuleMessage *message :
+       {&module.noTree, &module.moduleException, &module.invalidBlock, &module.xmlOutputFailed})
+    EXPECT_EQ(std::string(message->text).rfind("intonation: ", 0), 0u) << message->number << ": " << message->text;
 }
 
 TEST_F(IntonationModuleTest, ModelFailureIsReportedAndThePacketGoesOn) {

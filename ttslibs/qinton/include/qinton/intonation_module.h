@@ -16,6 +16,7 @@ class aPacket;
 class aTTSTree;
 class anInformationPacket;
 class aResourceHolder;
+struct aTreeModuleDescription;
 
 // -d0 -dg -do -dp -dc -dd -du -dr -de -di -dn -da, in this order. Kept, not consulted.
 enum anIntonationDebugFlag : uint32_t {
@@ -59,6 +60,8 @@ private:
 
 aModuleParameterBlock *IntonationSetup(int32_t argumentCount, char **arguments, anInformationPacket **information);
 aPacket *IntonationModule(aModuleParameterBlock *block, aPacket *packet);
+// The messages the module entry posts under its own name.
+const aTreeModuleDescription &IntonationModuleDescription();
 
 // The intonation walk: accent groups and targets of every major phrase.
 void IntonateMajorPhrases(anIntonationDataBlock &Block, aTTSTree &Tree);
