@@ -120,6 +120,9 @@ TEST_F(RecordReadingsTest, LabelsAndBettingSlips) {
       {"Exp. 3 years", "exp three years ."},
       {"Add 3/4, 2 eggs.", "add three quarters , two eggs ."},
       {"Ocean bird (6)", "ocean bird ( six ."},
+      // A clue's length before more words is no list's mark either.
+      {"Ocean bird (6) across.", "ocean bird ( six ) across ."},
+      {"Across: Ocean bird (6), pale (4).", "across , Ocean bird ( six ) pale ( four ."},
   });
 }
 
