@@ -43,6 +43,18 @@ import errno  # noqa: E402
 import os  # noqa: E402
 import sys  # noqa: E402
 
+if __name__ == "__main__":
+    def _out_of_memory(kind, error, trace, default=sys.excepthook):
+        """Whatever runs out of address space where nothing catches it (an
+        allocation, the loader mapping an extension module's segments) ends
+        in the client's one line, as anywhere else."""
+        if issubclass(kind, MemoryError) or (issubclass(kind, ImportError) and
+                                             "failed to map segment" in str(error)):
+            os.write(2, b"out of memory: " + os.strerror(errno.ENOMEM).encode() + b"\n")
+            os._exit(1)
+        default(kind, error, trace)
+    sys.excepthook = _out_of_memory
+
 
 def _open_standard_descriptors():
     """A standard descriptor the program was started without is opened on

@@ -708,13 +708,16 @@ def address_space_limits():
     threads' stacks, its voice and the replies it packages (where an OPEN's
     reply was lost between about 20 and 40 MB), then where it speaks. Every
     2 MB from 16 to 48 MB and a fixed seed's draws between them. The script
-    from 12 MB: below that the interpreter cannot start at all."""
+    from 12 MB: below that the interpreter cannot start at all; and every
+    100 KiB from 18.5 to 20 MB, where its own imports and first statements
+    run out of room (the loader failing to map a module's segments among
+    them)."""
     generator = random.Random(145)
     dense = list(range(16000, 48001, 2000)) + sorted(generator.randrange(16000, 48000) for _ in range(8))
     rows = []
     for client, lowest in (("native", 4000), ("script", 12000)):
         rows += [(client, kib) for kib in [4000, 8000, 12000] + dense + [56000, 64000] if kib >= lowest]
-    return rows
+    return rows + [("script", kib) for kib in range(18500, 20001, 100)]
 
 
 def wait_for(condition, what, seconds=60):
