@@ -11,10 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "listening_client.h"
 
@@ -134,6 +137,80 @@ TEST_P(EngineOpenKilohertzTest, ARateNoVoiceHoldsFailsTheOpenWith46147Alone) {
     EXPECT_EQ(result.errors.find(unwanted), std::string::npos) << ModelName(model) << ": \"" << unwanted << "\"\n"
                                                                << result.errors.substr(0, 4000);
   EXPECT_EQ(result.exitCode, 0) << result.errors.substr(0, 4000);
+}
+
+// The default English file with its synthesis line grown to some 600 KB
+// of a flag the module takes again and again (within the line and file
+// bounds), in a folder of its own; its path.
+std::string GrownSetupFile(const std::string &folder) {
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/grown.chn";
+  std::ifstream in(DefaultVoiceSetupFolder() + "/xengusg.16m.chn");
+  std::ofstream out(path);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("reslpccs ", 0) == 0)
+      for (size_t grown = 0; grown < 600000; grown += 10)
+        line += " -zeromean";
+    out << line << '\n';
+  }
+  return path;
+}
+
+// The rate check reads the synthesis line's arguments once and each
+// voice's header once: a refused OPEN costs about what an accepted one
+// does, however long the line, and holds the server loop no longer. Not a
+// measure of speed: the bound is many times what either costs, and a
+// refusal that read the line again for each kilohertz took some 300 times
+// an accepted OPEN.
+TEST_P(EngineOpenKilohertzTest, ARefusalCostsAboutWhatAnAcceptedOpenDoes) {
+  const uint8_t model = GetParam();
+  if (!HasDefaultVoiceData())
+    GTEST_SKIP() << "the build generated no voice data";
+  const std::string folder = (std::filesystem::temp_directory_path() /
+                              ("open_kilohertz_" + std::to_string(getpid()) + "_" + std::to_string(model)))
+                                 .string();
+  const std::string file = GrownSetupFile(folder);
+  aListeningClient client;
+  // The quickest of a few OPENs at the rate: its result and how long its
+  // reply took.
+  uint16_t next = 100;
+  const auto quickest = [&](unsigned rate, int &result) {
+    auto best = std::chrono::steady_clock::duration::max();
+    for (int tries = 0; tries < 3; ++tries) {
+      const uint16_t id = next++;
+      aSpeakerParameterBlock voice;
+      voice.genderCode = 2;
+      const auto start = std::chrono::steady_clock::now();
+      client.send(OpenRequestPackage(
+          aChannelOpenPacket(0, 0, id, 4, Linear16Format(rate), model, 2, 0, voice, file.c_str())));
+      result = -1;
+      uint16_t channel = 0;
+      for (const auto deadline = start + std::chrono::seconds(120);
+           result < 0 && std::chrono::steady_clock::now() < deadline;) {
+        client.engine().collectFor(std::chrono::milliseconds(5));
+        for (const aDecodedPackage &package : DecodePackages(client.engine().takeWholePackages()))
+          if (package.type() == channelOpenNotifyPacketType && package.referenceId() == id) {
+            result = package.resultCode();
+            channel = package.openChannelId();
+          }
+      }
+      best = std::min(best, std::chrono::steady_clock::now() - start);
+      if (result == 0)
+        client.send(CommandPackage(channel, closeCommandId, next++));
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(best);
+  };
+  int accepted = -1, refused = -1;
+  const std::chrono::milliseconds acceptedTime = quickest(16000, accepted);
+  const std::chrono::milliseconds refusedTime = quickest(22050, refused);
+  const aTTSRunResult result = client.exit();
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(accepted, 0) << ModelName(model) << "\n" << result.errors.substr(0, 2000);
+  EXPECT_EQ(refused, 1) << ModelName(model);
+  EXPECT_LT(refusedTime, std::chrono::milliseconds(500) + 10 * acceptedTime)
+      << ModelName(model) << ": refused in " << refusedTime.count() << " ms, accepted in " << acceptedTime.count()
+      << " ms";
+  EXPECT_EQ(CountOccurrences(result.errors, "[TTS46147]"), 3u) << result.errors.substr(0, 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineOpenKilohertzTest, ::testing::Values(uint8_t(1), ownThreadModel),
