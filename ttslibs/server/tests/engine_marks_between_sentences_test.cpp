@@ -166,8 +166,12 @@ TEST_P(EngineMarksBetweenSentencesTest, SentencesEndAtTheirMarksWhateverEscapesF
 
     EXPECT_EQ(record.replyResults[behindSet], 0) << what;
     EXPECT_EQ(record.replyResults[freshSet], 0) << what;
-    EXPECT_EQ(record.sentencesBeforeReply[behindSet], 1u)
-        << what << ": the reply came after sentence " << record.sentencesBeforeReply[behindSet];
+    // Between the first sentence and the second: a text of one sentence has
+    // no such place, and its reply may come before its tree's notification.
+    if (drawn.sentences > 1) {
+      EXPECT_EQ(record.sentencesBeforeReply[behindSet], 1u)
+          << what << ": the reply came after sentence " << record.sentencesBeforeReply[behindSet];
+    }
     for (const uint16_t text : {plainText, behindText, freshText}) {
       EXPECT_EQ(record.spoken(text).size(), drawn.sentences) << what << ": text " << text;
       EXPECT_EQ(record.marksOf(text), drawn.marks)
