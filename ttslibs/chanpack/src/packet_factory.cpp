@@ -64,6 +64,22 @@ std::unique_ptr<aPacket> makePacket(const aTTSPackage& package) {
 
 }  // namespace
 
+bool IsClientRequestType(uint16_t type) {
+  switch (type) {
+    case channelOpenPacketType:
+    case channelGetValuePacketType:
+    case channelTextPacketType:
+    case channelGetTranscriptionPacketType:
+    case channelCommandStringPacketType:
+    case channelCommandPacketType:
+    case channelSetValuePacketType:
+    case speakerParametersPacketType:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::unique_ptr<aPacket> createPacketFromPackage(const aTTSPackage& package) {
   if (package.body() == nullptr) return nullptr;
   try {

@@ -75,6 +75,14 @@ TEST(PacketFactoryTest, PackagesTheClientMayNotSendGiveNoPacket) {
   EXPECT_EQ(createPacketFromPackage(aTTSPackage()), nullptr);
 }
 
+TEST(PacketFactoryTest, TheClientRequestTypesAreThoseItMakesPacketsOf) {
+  for (uint16_t type = 0; type < 32; ++type) {
+    const uint32_t size = packageBodySize(type);
+    const bool made = size != 0 && createPacketFromPackage(MakePackage(type, aByteVector(size, 0))) != nullptr;
+    EXPECT_EQ(IsClientRequestType(type), made) << type;
+  }
+}
+
 TEST(PacketFactoryTest, SixteenBitAndEightBitTextGiveEqualTextPackets) {
   const auto wide = Made<aChannelTextPacket>(
       MakePackage(3, {1, 0, 0, 0, 9, 0, 0, 0, 6, 0, 0, 0}, {'a', 0, 0xE9, 0, '!', 0}));

@@ -36,23 +36,6 @@ void EndOutput(aTTSPacketFileWriter &writer) {
   ::close(null);
 }
 
-// The package types a client sends, which the packet factory makes packets of.
-bool IsClientRequest(uint16_t type) {
-  switch (type) {
-  case channelOpenPacketType:
-  case channelGetValuePacketType:
-  case channelTextPacketType:
-  case channelGetTranscriptionPacketType:
-  case channelCommandStringPacketType:
-  case channelCommandPacketType:
-  case channelSetValuePacketType:
-  case speakerParametersPacketType:
-    return true;
-  default:
-    return false;
-  }
-}
-
 void ReportReadFailure(aPipeHost &server, const char *what) {
   server.report(aMessage(46002, fatalErrorSeverity, "An exception caught on reading from a pipe:%(1)", TTS_HERE, what));
 }
@@ -433,7 +416,7 @@ bool anAsynchronousIOPipe::readFromPipe() {
     hostField.endReadRun();
     // No packet for a request the client may send: memory has run out, and
     // the request is not to be called a stranger and lost.
-    if (IsClientRequest(package.header().type))
+    if (IsClientRequestType(package.header().type))
       throw std::bad_alloc();
     hostField.report(aMessage(46005, errorSeverity,
                                 "anAsynchronousIOPipe :: readFromPipe: %(1)is not a request a client sends; dropped",

@@ -14,4 +14,8 @@
 // (encoding 2); 16-bit text without an 8-bit form becomes empty.
 std::unique_ptr<aPacket> createPacketFromPackage(const aTTSPackage& package);
 
+// Whether the factory makes a packet of this package type: a request a
+// client may send. A null packet for such a type means no memory.
+bool IsClientRequestType(uint16_t type);
+
 #endif
