@@ -128,17 +128,22 @@ aDataOutputBuffer::int_type aDataOutputBuffer::overflow(int_type Character) {
 
 int aDataOutputBuffer::sync() { return descriptorField >= 0 && writeBuffered() ? 0 : -1; }
 
-aDataOutputStream::aDataOutputStream(const aString &Path, aMode Mode) : std::ostream(&bufferField) {
-  int descriptor = -1;
-  if (!Path.isEmpty()) {
-    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (Mode == append ? O_APPEND : O_TRUNC);
-    do {
-      descriptor = ::open(Path.text(), flags, 0666);
-    } while (descriptor < 0 && errno == EINTR);
-  } else {
+int OpenDataOutputDescriptor(const aString &Path, aDataOutputStream::aMode Mode) {
+  if (Path.isEmpty()) {
     errno = ENOENT;
+    return -1;
   }
-  if (!bufferField.attach(descriptor)) setstate(std::ios_base::failbit);
+  const int flags =
+      O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (Mode == aDataOutputStream::append ? O_APPEND : O_TRUNC);
+  int descriptor = -1;
+  do {
+    descriptor = ::open(Path.text(), flags, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+aDataOutputStream::aDataOutputStream(const aString &Path, aMode Mode) : std::ostream(&bufferField) {
+  if (!bufferField.attach(OpenDataOutputDescriptor(Path, Mode))) setstate(std::ios_base::failbit);
 }
 
 aDataOutputStream::~aDataOutputStream() { bufferField.close(); }

@@ -1,11 +1,11 @@
 #include "server/module.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 
+#include "cppbase/data_file_stream.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
 #include "cppbase/value_image.h"
@@ -22,13 +22,13 @@ aModule::~aModule() {
 bool aModule::isValid() const { return setupEntry != nullptr && moduleEntry != nullptr; }
 
 bool aModule::openSiphonFile(const char *fileName) {
-  if (siphonDescriptorField >= 0 || fileName == nullptr || *fileName == '\0') return false;
+  if (siphonDescriptorField >= 0 || fileName == nullptr) return false;
   // Appending: the file is created when missing, and a file that exists is
   // left as it is, since nothing is ever written through the siphon. Opened
   // once without waiting (a pipe with no reader fails at once); what was
   // opened must be a regular file, whatever the name showed before: a pipe
   // would hold the server loop, a device is no file.
-  const int descriptor = ::open(fileName, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  const int descriptor = OpenDataOutputDescriptor(aString(fileName), aDataOutputStream::append);
   if (descriptor < 0) return false;
   struct stat status{};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {

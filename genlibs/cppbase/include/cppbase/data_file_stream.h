@@ -105,3 +105,8 @@ public:
 private:
   aDataOutputBuffer bufferField;
 };
+
+// Opens Path for writing as aDataOutputStream does, for a writer that keeps
+// the descriptor itself: the descriptor, or -1 with errno kept (ENOENT for
+// an empty Path).
+int OpenDataOutputDescriptor(const aString &Path, aDataOutputStream::aMode Mode);
