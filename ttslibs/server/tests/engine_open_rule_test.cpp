@@ -138,8 +138,11 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
         results[package.referenceId()] = package.resultCode();
     }
   };
+  // Far above what the draws take (well under a second in a Release
+  // build), and below the test's own time limit: a channel that never ends
+  // a text fails here, by name, not by the limit.
   const auto until = [&](auto done) {
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120); !done();)
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30); !done();)
       if (std::chrono::steady_clock::now() >= deadline)
         return false;
       else
