@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
+#include <set>
+#include <compare>
+#include <optional>
+#include <utility>
 
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
@@ -14,12 +19,39 @@
 
 namespace {
 
-const char *KindOfFile(mode_t Mode) {
-  if (S_ISDIR(Mode)) return "a folder";
-  if (S_ISFIFO(Mode)) return "a pipe";
-  if (S_ISCHR(Mode) || S_ISBLK(Mode)) return "a device";
-  if (S_ISSOCK(Mode)) return "a socket";
-  return "not a regular file";
+// The files read so far, a few hundred at most: by device, inode and
+// birth (else change) time, so that a new file given a deleted one's inode
+// is not taken for it.
+struct aFileIdentity {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t seconds = 0;
+  std::uint32_t nanoseconds = 0;
+  auto operator<=>(const aFileIdentity &) const = default;
+};
+std::mutex readFilesLock;
+std::set<aFileIdentity> readFiles;
+
+// The identity of the file, or none when it cannot be looked at.
+std::optional<aFileIdentity> IdentityOf(int Folder, const char *Path, int Flags) {
+  struct statx status{};
+  if (::statx(Folder, Path, Flags, STATX_INO | STATX_BTIME | STATX_CTIME, &status) != 0) return std::nullopt;
+  const statx_timestamp &time = (status.stx_mask & STATX_BTIME) != 0 ? status.stx_btime : status.stx_ctime;
+  return aFileIdentity{(std::uint64_t{status.stx_dev_major} << 32) | status.stx_dev_minor, status.stx_ino,
+                       time.tv_sec, time.tv_nsec};
+}
+
+void Note(int Folder, const char *Path, int Flags) {
+  if (const std::optional<aFileIdentity> identity = IdentityOf(Folder, Path, Flags)) {
+    const std::lock_guard<std::mutex> hold(readFilesLock);
+    readFiles.emplace(identity->device, identity->inode, identity->seconds, identity->nanoseconds);
+  }
+}
+
+bool IsNoted(int Folder, const char *Path, int Flags) {
+  const std::optional<aFileIdentity> identity = IdentityOf(Folder, Path, Flags);
+  if (!identity) return false;
+  const std::lock_guard<std::mutex> hold(readFilesLock);
+  return readFiles.count(*identity) != 0;
 }
 
 [[noreturn]] void RaiseNotARegularFile(const aString &Path, const char *Kind) {
@@ -63,6 +95,24 @@ public:
 
 } // namespace
 
+const char *IrregularFileKind(unsigned Mode) {
+  if (S_ISDIR(Mode)) return "a folder";
+  if (S_ISFIFO(Mode)) return "a pipe";
+  if (S_ISCHR(Mode) || S_ISBLK(Mode)) return "a device";
+  if (S_ISSOCK(Mode)) return "a socket";
+  return "not a regular file";
+}
+
+void NoteFileTheEngineReads(int Descriptor) { Note(Descriptor, "", AT_EMPTY_PATH); }
+
+void NoteFileTheEngineReads(const aString &Path) {
+  if (!Path.isEmpty()) Note(AT_FDCWD, Path.text(), 0);
+}
+
+bool IsFileTheEngineReads(int Descriptor) { return IsNoted(Descriptor, "", AT_EMPTY_PATH); }
+
+bool IsFileTheEngineReads(const aString &Path) { return !Path.isEmpty() && IsNoted(AT_FDCWD, Path.text(), 0); }
+
 std::uint32_t DataFileSize(const aString &Path, std::uint64_t MaximumSize) {
   return aDataFileHandle(Path, MaximumSize).size;
 }
@@ -82,7 +132,7 @@ int OpenDataFileDescriptor(const aString &Path, std::uint64_t &Size, std::uint64
   if (descriptor < 0) return -1;
   struct stat status{};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    const char *kind = KindOfFile(status.st_mode);
+    const char *kind = IrregularFileKind(status.st_mode);
     ::close(descriptor);
     RaiseNotARegularFile(Path, kind);
   }
@@ -91,6 +141,7 @@ int OpenDataFileDescriptor(const aString &Path, std::uint64_t &Size, std::uint64
     ::close(descriptor);
     RaiseTooLarge(Path, length, MaximumSize);
   }
+  NoteFileTheEngineReads(descriptor);
   // A regular file never blocks, but readers that poll their descriptor
   // expect the ordinary kind.
   const int flags = ::fcntl(descriptor, F_GETFL);

@@ -1,9 +1,13 @@
 #include "cppbase/data_file_stream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "cppbase/message_list.h"
+#include "cppbase/value_image.h"
 
 aDataFileBuffer::~aDataFileBuffer() { close(); }
 
@@ -128,22 +132,90 @@ aDataOutputBuffer::int_type aDataOutputBuffer::overflow(int_type Character) {
 
 int aDataOutputBuffer::sync() { return descriptorField >= 0 && writeBuffered() ? 0 : -1; }
 
-int OpenDataOutputDescriptor(const aString &Path, aDataOutputStream::aMode Mode) {
+namespace {
+
+const char *const standardStreamNames[] = {"the engine's own standard input", "the engine's own standard output",
+                                           "the engine's own standard error"};
+
+// Why the file of Status may not be written; nullptr when it may. Read:
+// whether it is a file the engine reads.
+const char *OutputRefusal(const struct stat &Status, bool Read) {
+  // The engine's own streams first: its packet stream is often a pipe.
+  for (int standard = 0; standard <= 2; ++standard) {
+    struct stat stream{};
+    if (::fstat(standard, &stream) == 0 && stream.st_dev == Status.st_dev && stream.st_ino == Status.st_ino)
+      return standardStreamNames[standard];
+  }
+  if (!S_ISREG(Status.st_mode)) return IrregularFileKind(Status.st_mode);
+  if (Read) return "a file the engine reads";
+  return nullptr;
+}
+
+int RefusedErrorNumber(const struct stat &Status) {
+  if (S_ISDIR(Status.st_mode)) return EISDIR;
+  if (S_ISFIFO(Status.st_mode) || S_ISSOCK(Status.st_mode)) return ESPIPE;
+  if (S_ISCHR(Status.st_mode) || S_ISBLK(Status.st_mode)) return ENODEV;
+  return EPERM;
+}
+
+int Refuse(const aString &Path, const struct stat &Status, const char *Why, aMessageList *Refusals) {
+  if (Refusals != nullptr)
+    Refusals->addMessage(aMessage(15111, errorSeverity,
+                                  "[filesize.DataOutput] The output file \"%(1)\" is %(2); nothing is written to it.",
+                                  TTS_HERE, FileNameImage(Path.text()), Why));
+  errno = RefusedErrorNumber(Status);
+  return -1;
+}
+
+} // namespace
+
+int OpenDataOutputDescriptor(const aString &Path, aDataOutputStream::aMode Mode, aMessageList *Refusals) {
   if (Path.isEmpty()) {
     errno = ENOENT;
     return -1;
   }
-  const int flags =
-      O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (Mode == aDataOutputStream::append ? O_APPEND : O_TRUNC);
+  // What the name shows now is looked at first, so that a device is never
+  // opened; what was opened is looked at again, since the name may have
+  // changed in between. Emptied only once it passed.
+  struct stat status{};
+  if (::stat(Path.text(), &status) == 0)
+    if (const char *why = OutputRefusal(status, S_ISREG(status.st_mode) && IsFileTheEngineReads(Path)))
+      return Refuse(Path, status, why, Refusals);
+  const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (Mode == aDataOutputStream::append ? O_APPEND : 0);
   int descriptor = -1;
   do {
     descriptor = ::open(Path.text(), flags, 0666);
   } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) {
+    // A pipe with no reader: refused at once, by name.
+    const int error = errno;
+    if (error == ENXIO && ::stat(Path.text(), &status) == 0 && S_ISFIFO(status.st_mode))
+      return Refuse(Path, status, "a pipe", Refusals);
+    errno = error;
+    return -1;
+  }
+  if (::fstat(descriptor, &status) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return -1;
+  }
+  if (const char *why = OutputRefusal(status, IsFileTheEngineReads(descriptor))) {
+    ::close(descriptor);
+    return Refuse(Path, status, why, Refusals);
+  }
+  if (Mode == aDataOutputStream::truncate && ::ftruncate(descriptor, 0) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return -1;
+  }
   return descriptor;
 }
 
-aDataOutputStream::aDataOutputStream(const aString &Path, aMode Mode) : std::ostream(&bufferField) {
-  if (!bufferField.attach(OpenDataOutputDescriptor(Path, Mode))) setstate(std::ios_base::failbit);
+aDataOutputStream::aDataOutputStream(const aString &Path, aMode Mode, aMessageList *Refusals)
+    : std::ostream(&bufferField) {
+  if (!bufferField.attach(OpenDataOutputDescriptor(Path, Mode, Refusals))) setstate(std::ios_base::failbit);
 }
 
 aDataOutputStream::~aDataOutputStream() { bufferField.close(); }

@@ -85,6 +85,8 @@ bool aW32MemoryMappedFile::open(const std::string &Name) {
     CloseFileHandle(file);
     return false;
   }
+  // Emptied while mapped, it would take the process down.
+  NoteFileTheEngineReads(file);
   // The view outlives the descriptor; views live until the process ends, so
   // keeping one descriptor per file would run a long process out of them.
   CloseFileHandle(file);

@@ -5,6 +5,7 @@
 #include "cppbase/images.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
+#include "cppbase/value_image.h"
 
 namespace {
 
@@ -14,6 +15,25 @@ void ReportBadCode(aMessageList& list, uint16_t number, const char* text, std::s
                    const aMessage& message) {
   list.addMessage(aMessage(number, errorSeverity, text, TTS_HERE, std::move(insert1),
                            message.messageNumberImage()));
+}
+
+// Longest insert a message shows whole: a word from outside (a module's
+// argument, say) may be a megabyte.
+constexpr size_t maximumInsertLength = 4096;
+
+// An insert as the text shows it: its control characters (but the blanks
+// and line ends the wrapping takes) escaped, since they come from outside
+// and are no build error; a long one cut, with its length.
+std::string ShowableInsert(const std::string& insert) {
+  const auto escaped = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F;
+  };
+  if (insert.size() > maximumInsertLength) return ValueImage(insert, maximumInsertLength);
+  if (std::none_of(insert.begin(), insert.end(), escaped)) return insert;
+  std::string shown;
+  for (const char c : insert) shown += escaped(c) ? CharacterImage(c, true) : std::string(1, c);
+  return shown;
 }
 
 }  // namespace
@@ -40,7 +60,7 @@ std::string EvaluateFormattingCode(char code, const aMessage& message, aMessageL
   rescan = false;
   switch (code) {
     case '1': case '2': case '3': case '4': case '5':
-      return message.insertImage(static_cast<unsigned>(code - '0'));
+      return ShowableInsert(message.insertImage(static_cast<unsigned>(code - '0')));
     case 'a': return std::string(1, alignmentMark);
     case 'b': return "\n";
     case 't': return "\t";

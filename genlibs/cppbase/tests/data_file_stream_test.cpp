@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <random>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "cppbase/data_file_stream.h"
+#include "cppbase/message_list.h"
 #include "foundation_test_support.h"
 
 namespace {
@@ -124,7 +128,7 @@ TEST(DataFileStream, NeitherStreamWaitsOnAPipe) {
                       aDataOutputStream out(aString(pipe.c_str()), aDataOutputStream::append);
                       return out.is_open() ? 0 : errno;
                     }),
-            ENXIO);
+            ESPIPE);
   const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   EXPECT_FALSE(bounded("output to a reader that reads nothing", [&] {
@@ -134,6 +138,63 @@ TEST(DataFileStream, NeitherStreamWaitsOnAPipe) {
     return static_cast<bool>(out.flush());
   }));
   ::close(reader);
+}
+
+// A file's bytes, read around the data-file open (which would note the
+// file as one the engine reads).
+std::string Contents(const std::string &Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Only a regular file that is none of the process's standard streams and no
+// file it reads is written: anything else is refused before it is emptied,
+// saying what it is (15111), with errno for the writer's own message.
+TEST(DataFileStream, AnOutputIsARegularFileOfItsOwn) {
+  aScratchFolder folder;
+  const std::string pipe = (folder.path / "pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string read = folder.write("read.dat", "data");
+  ASSERT_EQ(ReadDataFile(aString(read.c_str())), "data");
+  const std::string link = (folder.path / "link.dat").string();
+  std::filesystem::create_symlink(read, link);
+  const std::string fresh = (folder.path / "fresh.out").string();
+  struct aCase {
+    std::string path;
+    const char *kind; // nullptr: written
+    int error;
+  } cases[] = {
+      {pipe, "a pipe", ESPIPE},
+      {"/dev/zero", "a device", ENODEV},
+      {folder.path.string(), "a folder", EISDIR},
+      // Which stream the runner made it, and what it is, varies: one of them.
+      {"/proc/self/fd/1", "the engine's own standard", 0},
+      {read, "a file the engine reads", EPERM},
+      {link, "a file the engine reads", EPERM},
+      {fresh, nullptr, 0},
+  };
+  for (const aCase &c : cases)
+    for (const auto mode : {aDataOutputStream::truncate, aDataOutputStream::append}) {
+      aMessageList refusals;
+      errno = 0;
+      const int descriptor = OpenDataOutputDescriptor(aString(c.path.c_str()), mode, &refusals);
+      const int error = errno;
+      if (descriptor >= 0) ::close(descriptor);
+      if (c.kind == nullptr) {
+        EXPECT_GE(descriptor, 0) << c.path;
+        EXPECT_EQ(refusals.messageCount(), 0u) << c.path;
+        continue;
+      }
+      EXPECT_LT(descriptor, 0) << c.path;
+      ASSERT_EQ(refusals.messageCount(), 1u) << c.path;
+      EXPECT_EQ(refusals.firstMessage()->messageNumber(), 15111u) << c.path;
+      EXPECT_EQ(refusals.firstMessage()->insertImage(1), c.path);
+      EXPECT_EQ(refusals.firstMessage()->insertImage(2).substr(0, std::strlen(c.kind)), c.kind) << c.path;
+      if (c.error != 0) {
+        EXPECT_EQ(error, c.error) << c.path;
+      }
+    }
+  EXPECT_EQ(Contents(read), "data");
 }
 
 // An output file is emptied or appended to as asked, and is whole once the
@@ -148,12 +209,12 @@ TEST(DataFileStream, AnOutputFileIsEmptiedOrAppendedTo) {
     out.close();
     EXPECT_TRUE(out.good());
   }
-  EXPECT_EQ(ReadDataFile(aString(path.c_str())), "kept more " + big);
+  EXPECT_EQ(Contents(path), "kept more " + big);
   {
     aDataOutputStream out(aString(path.c_str()), aDataOutputStream::truncate);
     out << "new";
   }
-  EXPECT_EQ(ReadDataFile(aString(path.c_str())), "new");
+  EXPECT_EQ(Contents(path), "new");
   aDataOutputStream into(aString(folder.path.string().c_str()), aDataOutputStream::truncate);
   EXPECT_FALSE(into.is_open());
   EXPECT_TRUE(into.fail());

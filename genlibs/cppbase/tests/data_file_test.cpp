@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <chrono>
 #include <functional>
+#include <future>
+#include <utility>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -29,28 +33,46 @@ TEST(DataFile, RefusesWhatIsNotARegularFileByNameBeforeReading) {
   struct aCase {
     std::string path;
     std::uint64_t limit;
-    unsigned number; // 0: read
+    unsigned number;  // 0: read
+    const char *kind; // what 15106 says it is
   } cases[] = {
-      {good, anyDataFileSize, 0},
-      {empty, anyDataFileSize, 0},
-      {good, 5, 0},
-      {good, 4, 15107},
-      {pipe, anyDataFileSize, 15106},
-      {folder.path.string(), anyDataFileSize, 15106},
-      {"/dev/zero", anyDataFileSize, 15106},
-      {(folder.path / "missing.bin").string(), anyDataFileSize, 15105},
+      {good, anyDataFileSize, 0, ""},
+      {empty, anyDataFileSize, 0, ""},
+      {good, 5, 0, ""},
+      {good, 4, 15107, ""},
+      {pipe, anyDataFileSize, 15106, "a pipe"},
+      {folder.path.string(), anyDataFileSize, 15106, "a folder"},
+      {"/dev/zero", anyDataFileSize, 15106, "a device"},
+      {(folder.path / "missing.bin").string(), anyDataFileSize, 15105, ""},
   };
   for (const aCase &c : cases) {
     for (bool whole : {false, true}) {
-      try {
-        if (whole)
-          EXPECT_EQ(ReadDataFile(aString(c.path), c.limit).size(), DataFileSize(aString(c.path))) << c.path;
-        else
-          DataFileSize(aString(c.path), c.limit);
-        EXPECT_EQ(c.number, 0u) << c.path;
-      } catch (const anException &e) {
-        EXPECT_EQ(e.message().messageNumber(), c.number) << c.path;
-        EXPECT_EQ(e.message().insertImage(1), c.path);
+      // Each in a thread of its own, waited on for a bounded time: an open
+      // that waited on the pipe's writer fails here, by name.
+      auto done = std::async(std::launch::async, [&]() -> std::pair<unsigned, std::string> {
+        try {
+          if (whole)
+            EXPECT_EQ(ReadDataFile(aString(c.path), c.limit).size(), DataFileSize(aString(c.path))) << c.path;
+          else
+            DataFileSize(aString(c.path), c.limit);
+          return {0u, ""};
+        } catch (const anException &e) {
+          EXPECT_EQ(e.message().insertImage(1), c.path);
+          return {e.message().messageNumber(), e.message().insertImage(2)};
+        }
+      });
+      if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << c.path << ": waits on what it opened";
+        // A writer lets the waiting open go on.
+        const int writer = ::open(c.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        done.wait();
+        if (writer >= 0) ::close(writer);
+        continue;
+      }
+      const auto [number, kind] = done.get();
+      EXPECT_EQ(number, c.number) << c.path;
+      if (number == 15106) {
+        EXPECT_EQ(kind, c.kind) << c.path;
       }
     }
   }

@@ -160,12 +160,10 @@ TEST(WrapMessageText, ControlCharacterInAnInsertEndsAfterOneReportPerLevel) {
   aMessage m(16007, warningSeverity, "%(\x02)", TTS_HERE);
   EXPECT_EQ(list.formatMessage(m, true), "");
   ASSERT_EQ(KeptNumbers(list), "27203");
-  // The bad code character goes into the report; formatting that report
-  // reports the control character once more, and that report is clean.
-  EXPECT_NE(list.formatMessage(*list.firstMessage(), true).find("beginning \" ...\""), std::string::npos);
-  EXPECT_EQ(KeptNumbers(list), "27203 27201");
-  list.formatMessage(*list.lastMessage(), true);
-  EXPECT_EQ(list.messageCount(), 2u);
+  // The bad code character goes into the report as an insert, which shows
+  // it escaped: formatting that report reports nothing more.
+  EXPECT_NE(list.formatMessage(*list.firstMessage(), true).find("beginning \"\\x02...\""), std::string::npos);
+  EXPECT_EQ(KeptNumbers(list), "27203");
 }
 
 }  // namespace

@@ -53,13 +53,13 @@ class aHandlerScope {
 
 void WriteFrameFile(const aString& Name, const aDotRFramesPacket& Frames, aMessageList& List) {
   // Never waits on a pipe in the file's place.
-  aDataOutputStream file(Name, aDataOutputStream::truncate);
+  aDataOutputStream file(Name, aDataOutputStream::truncate, &List);
   if (file.is_open()) file.write(reinterpret_cast<const char*>(Frames.streamData()), Frames.streamSize());
   if (!file.is_open() || !file.flush()) Post(List, messages::outputNotWritten, errorSeverity, __LINE__, Name.text());
 }
 
 void WriteXMLFile(const aString& Name, aTTSTree& Tree, aMessageList& List) {
-  aDataOutputStream file(Name, aDataOutputStream::truncate);
+  aDataOutputStream file(Name, aDataOutputStream::truncate, &List);
   if (file.is_open()) Tree.writeXML(file, 0, "tree.dtd");
   if (!file.is_open() || !file.flush()) Post(List, messages::xmlOutputNotWritten, errorSeverity, __LINE__, Name.text());
 }

@@ -199,7 +199,7 @@ void WriteOutputFiles(const aCatSynthDataBlock& block, const aWaveSyntPacket& wa
   const aString& output = block.getOutputFileName();
   if (!output.isEmpty()) {
     // Never waits on a pipe in the file's place.
-    aDataOutputStream file(output, aDataOutputStream::truncate);
+    aDataOutputStream file(output, aDataOutputStream::truncate, &list);
     if (file.is_open() && wave.streamSize() != 0)
       file.write(reinterpret_cast<const char*>(wave.streamData()), wave.streamSize());
     if (!file.is_open() || !file.flush())

@@ -133,7 +133,7 @@ TEST_F(ChampModuleTest, OutputWritesTheTreeWithItsContour) {
 }
 
 TEST_F(ChampModuleTest, UnwritableXMLOutputIs33104) {
-  aChampSetupRun run({"-xmloutput", folder.string()});
+  aChampSetupRun run({"-xmloutput", (folder / "missing" / "out.xml").string()});
   anEnglishTreeBuilder builder;
   auto packet = treePacket(builder);
   EXPECT_EQ(ChampModule(run.block(), packet.get()), packet.get());

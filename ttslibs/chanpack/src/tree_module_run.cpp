@@ -66,7 +66,7 @@ bool ProcessTreePacket(const aTreeModuleDescription& module, aTTSModuleDataBlock
 void AppendTreeXML(aTTSTree& tree, const aString& fileName, const aTreeModuleMessage& failure,
                    const char* sourceFileName, aMessageList& messages) {
   // Never waits on a pipe in the file's place.
-  aDataOutputStream file(fileName, aDataOutputStream::append);
+  aDataOutputStream file(fileName, aDataOutputStream::append, &messages);
   if (file.is_open()) {
     tree.writeXML(file, 0, "tree.dtd");
     file.flush();

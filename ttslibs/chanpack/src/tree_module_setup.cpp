@@ -1,11 +1,14 @@
 // The shared options of the tree modules and their setup steps.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "chanpack/information_packet.h"
 #include "chanpack/tree_module.h"
+#include "cppbase/data_file_stream.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "oslayer/regular_file.h"
@@ -36,6 +39,18 @@ void Post(aRunSink& sink, const aTreeModuleDescription& module, const aTreeModul
 // Only a regular file: the open of a FIFO would wait for a writer.
 bool CanOpenForReading(const aString& name) {
   return name.text() != nullptr && IsReadableRegularFile(name.text());
+}
+
+// An output file is opened at setup as each text opens it, never emptied
+// here: a pipe, a device or a file the engine reads refuses the module
+// (15111 says why), before any text could wait on it. One that only cannot
+// be made now (its folder missing) is reported by each text, as ever.
+bool MayBeWritten(const aString& name, aMessageList& messages) {
+  if (name.isEmpty()) return true;
+  const uint32_t before = messages.messageCount();
+  const int descriptor = OpenDataOutputDescriptor(name, aDataOutputStream::append, &messages);
+  if (descriptor >= 0) ::close(descriptor);
+  return messages.messageCount() == before;
 }
 
 }  // namespace
@@ -82,6 +97,8 @@ aModuleParameterBlock* RunTreeModuleSetup(const aTreeModuleDescription& module,
       Post(sink, module, module.inputFileNotFound, errorSeverity, __LINE__);
       mayRun = false;
     }
+    if (!MayBeWritten(options.outputFileName(), *messages) || !MayBeWritten(options.xmlOutputFileName(), *messages))
+      mayRun = false;
     if (checkOwnOptions && !checkOwnOptions(*messages)) mayRun = false;
     if (options.help()) {
       Post(sink, module, module.usage, usageSeverity, __LINE__);

@@ -154,7 +154,7 @@ TEST_F(DurModuleTest, OutputTreeAndXMLImages) {
 }
 
 TEST_F(DurModuleTest, UnwritableXMLOutputIs34105) {
-  aDurSetupRun run({"-xmloutput", folder.string()});
+  aDurSetupRun run({"-xmloutput", (folder / "missing" / "out.xml").string()});
   anEnglishTreeBuilder builder;
   auto packet = treePacket(builder);
   EXPECT_EQ(DurModule(run.block(), packet.get()), packet.get());

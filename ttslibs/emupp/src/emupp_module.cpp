@@ -156,7 +156,7 @@ bool ReadInputFile(const aString& name, std::string& text, aMessageList* message
 
 void AppendOutput(const aString& name, const std::string& text, aMessageList* messages) {
   // Never waits on a pipe in the file's place.
-  aDataOutputStream file(name, aDataOutputStream::append);
+  aDataOutputStream file(name, aDataOutputStream::append, messages);
   if (!file) Post(messages, 35316, errorSeverity, "emupp: Cannot open output file - %(1) ", name.text());
   else file << text;
 }

@@ -95,7 +95,7 @@ TEST_F(MandarinModuleTest, EveryMajorPhraseGetsItsContourAgainOnEveryRun) {
 }
 
 TEST_F(MandarinModuleTest, FailuresAreReported) {
-  aMandarinIntonationDataBlock *mandarin = setup({"-xmloutput", folder.string()});
+  aMandarinIntonationDataBlock *mandarin = setup({"-xmloutput", (folder / "missing" / "out.xml").string()});
   ASSERT_NE(mandarin, nullptr);
   anIntonationTreeBuilder tree(1000, 100);
   TwoPhrases(tree);

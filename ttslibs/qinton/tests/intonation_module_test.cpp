@@ -228,7 +228,7 @@ TEST_F(IntonationModuleTest, ChannelsShareOneModelAndAFailedBuildIsRetried) {
 }
 
 TEST_F(IntonationModuleTest, UnwritableXMLOutputIsReported) {
-  aSetupRun run(model({"-xmloutput", folder.folder()}));
+  aSetupRun run(model({"-xmloutput", folder.folder() + "/missing/out.xml"}));
   ASSERT_NE(run.block(), nullptr);
   anIntonationTreeBuilder tree;
   tree.minorPhrase({Accented("ta")});

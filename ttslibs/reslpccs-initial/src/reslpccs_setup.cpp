@@ -192,9 +192,17 @@ aModuleParameterBlock* ResLPCCSSetup(int32_t argumentCount, char** arguments, an
     for (uint16_t i = 0; i < options.times.value(); ++i)
       block->addFixedFormant(options.frequencies[i].value(), options.bandwidths[i].value());
     const aString& output = block->getOutputFileName();
-    // Never waits on a pipe in the file's place.
-    if (!output.isEmpty() && !aDataOutputStream(output, aDataOutputStream::truncate))
-      sink.post(messages::outputFileNotWritten, warningSeverity, __LINE__, output.text(), std::strerror(errno));
+    // Never waits on a pipe in the file's place. A file that is no output
+    // of its own (a pipe, a device, the engine's streams or data: 15111)
+    // refuses the module; one that only cannot be made now is warned of.
+    if (!output.isEmpty()) {
+      const uint32_t before = list->messageCount();
+      if (!aDataOutputStream(output, aDataOutputStream::truncate, list)) {
+        const int error = errno;
+        if (list->messageCount() != before) return nullptr;
+        sink.post(messages::outputFileNotWritten, warningSeverity, __LINE__, output.text(), std::strerror(error));
+      }
+    }
     return block.release();
   } catch (...) {
     if (list != nullptr) ReportModuleFailure(*list, SourceFileBaseName(__FILE__), messages::setupException);

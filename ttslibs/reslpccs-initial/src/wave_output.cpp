@@ -50,7 +50,7 @@ std::unique_ptr<aWaveSyntPacket> aResLPCWaveOutput::finish() {
 void aResLPCWaveOutput::appendToOutputFile(const aWaveSyntPacket& Wave) {
   if (outputFileNameField.isEmpty()) return;
   // Never waits on a pipe in the file's place.
-  aDataOutputStream file(outputFileNameField, aDataOutputStream::append);
+  aDataOutputStream file(outputFileNameField, aDataOutputStream::append, &messagesField);
   // A packet that could not leave is appended again when it ends: only
   // what it gained since.
   if (file.is_open() && Wave.streamSize() > appendedField)

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "cppbase/data_file.h"
 #include "cppbase/arguments_processor.h"
 #include "cppbase/exception.h"
 #include "cppbase/program_option.h"
@@ -229,6 +230,8 @@ FILE *openInput(aServer &server, const std::string &path, bool &startAllowed) {
     startAllowed = false;
     return nullptr;
   }
+  // The packet input is no module's output file.
+  NoteFileTheEngineReads(descriptor);
   FILE *input = ::fdopen(descriptor, "r");
   if (input == nullptr) {
     ::close(descriptor);

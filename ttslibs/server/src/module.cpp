@@ -28,8 +28,13 @@ bool aModule::openSiphonFile(const char *fileName) {
   // once without waiting (a pipe with no reader fails at once); what was
   // opened must be a regular file, whatever the name showed before: a pipe
   // would hold the server loop, a device is no file.
-  const int descriptor = OpenDataOutputDescriptor(aString(fileName), aDataOutputStream::append);
-  if (descriptor < 0) return false;
+  aMessageList refusals;
+  const int descriptor = OpenDataOutputDescriptor(aString(fileName), aDataOutputStream::append, &refusals);
+  if (descriptor < 0) {
+    // Why it is refused (15111), before the channel's own word.
+    if (refusals.firstMessage() != nullptr) post(*refusals.firstMessage());
+    return false;
+  }
   struct stat status{};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(descriptor);

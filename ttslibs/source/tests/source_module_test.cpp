@@ -201,8 +201,9 @@ TEST_F(SourceModuleTest, XMLOutputAccumulatesOneImagePerTree) {
 }
 
 TEST_F(SourceModuleTest, UnwritableXMLOutputIsAnError) {
-  // A folder cannot be opened as a file.
-  aSetupRun run({"-xmloutput", folder.string()});
+  // A file in a folder that is not there cannot be made (a folder itself
+  // is refused at setup).
+  aSetupRun run({"-xmloutput", (folder / "missing" / "out.xml").string()});
   aTimedTreeBuilder builder;
   auto packet = treePacket(builder);
   EXPECT_EQ(SourceModule(run.block(), packet.get()), packet.get());

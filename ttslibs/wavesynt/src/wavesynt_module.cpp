@@ -57,7 +57,7 @@ void WriteOutputFile(const aWaveSyntDataBlock& block, const aWaveSyntPacket& wav
   const aString& name = block.getOutputFileName();
   if (name.isEmpty()) return;
   // Never waits on a pipe in the file's place.
-  aDataOutputStream file(name, aDataOutputStream::truncate);
+  aDataOutputStream file(name, aDataOutputStream::truncate, &list);
   if (file.is_open() && wave.streamSize() != 0)
     file.write(reinterpret_cast<const char*>(wave.streamData()), wave.streamSize());
   if (!file.is_open() || !file.flush())

@@ -42,6 +42,18 @@ int OpenDataFileDescriptor(const aString &Path, std::uint64_t &Size, std::uint64
 // reports itself.
 void RefuseIrregularDataFile(const aString &Path);
 
+// Remembers the file open at Descriptor, or named Path, as one the engine
+// reads (every data file OpenDataFileDescriptor opens is, and every mapped
+// one), so that no output open writes it; and tells such a file.
+void NoteFileTheEngineReads(int Descriptor);
+void NoteFileTheEngineReads(const aString &Path);
+bool IsFileTheEngineReads(int Descriptor);
+bool IsFileTheEngineReads(const aString &Path);
+
+// "a pipe", "a device", "a folder", "a socket" or "not a regular file", for
+// a file of the mode Mode that is no regular file.
+const char *IrregularFileKind(unsigned Mode);
+
 // OpenDataFileDescriptor as a stdio stream for binary input, at most 32 bits
 // of size: nullptr with errno kept when Path cannot be opened. Size, when
 // given, gets the size.

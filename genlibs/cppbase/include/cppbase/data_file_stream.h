@@ -87,13 +87,16 @@ private:
 };
 
 // The output file a module's option names, created when missing, emptied
-// or appended to. Opened without waiting and never waiting on a write: a
-// pipe with no reader fails the open at once, a pipe that is full fails the
-// write; errno tells why, for the module's own message.
+// or appended to. Opened without waiting and never waiting on a write; only
+// a regular file that is none of the engine's own standard streams and no
+// file the engine reads (IsFileTheEngineReads) is written: anything else is
+// refused before it is emptied, with 15111 saying why into Refusals (when
+// given) and errno ESPIPE for a pipe, ENODEV for a device, EISDIR for a
+// folder, EPERM for the rest. errno tells why, for the module's own message.
 class aDataOutputStream : public std::ostream {
 public:
   enum aMode { truncate, append };
-  aDataOutputStream(const aString &Path, aMode Mode);
+  aDataOutputStream(const aString &Path, aMode Mode, aMessageList *Refusals = nullptr);
   aDataOutputStream(const aDataOutputStream &) = delete;
   aDataOutputStream &operator=(const aDataOutputStream &) = delete;
   ~aDataOutputStream() override;
@@ -109,4 +112,4 @@ private:
 // Opens Path for writing as aDataOutputStream does, for a writer that keeps
 // the descriptor itself: the descriptor, or -1 with errno kept (ENOENT for
 // an empty Path).
-int OpenDataOutputDescriptor(const aString &Path, aDataOutputStream::aMode Mode);
+int OpenDataOutputDescriptor(const aString &Path, aDataOutputStream::aMode Mode, aMessageList *Refusals = nullptr);

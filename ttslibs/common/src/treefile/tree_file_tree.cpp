@@ -6,6 +6,8 @@
 
 #include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/data_file_stream.h"
+#include "cppbase/exception.h"
+#include "cppbase/message_list.h"
 #include "cppbase/images.h"
 #include "tree/tts_tree_raise.h"
 #include "treefile/tree_file_sections.h"
@@ -163,7 +165,12 @@ void WriteTTSTree(aTTSTree& tree, const aString& path, bool trace) {
   if (path.isEmpty())
     RaiseTreeFailure(27186, emptyStringError, "[tts_tree.write] Path is the empty string.",
                      TTS_HERE);
-  std::ofstream stream(path.text(), std::ios::out | std::ios::binary | std::ios::trunc);
+  // Opened as every output file of a module is: never a pipe, a device or
+  // a file the engine reads (15111 says which).
+  aMessageList refusals;
+  aDataOutputStream stream(path, aDataOutputStream::truncate, &refusals);
+  if (!stream.is_open() && refusals.firstMessage() != nullptr)
+    anException(pathOpenError, *refusals.firstMessage()).raise();
   if (!stream.is_open())
     RaiseTreeFailure(27187, pathOpenError,
                      "[tts_tree.write] The open of \"%(1)\" for binary output failed.", TTS_HERE,

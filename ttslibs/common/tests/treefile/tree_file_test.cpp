@@ -1,6 +1,9 @@
 // Whole tree files: round trips in both byte orders, what optional fields
 // read back as, accents left out, the refusals of the tree's read and write,
 // and corrupt files, each with its message and an empty tree afterwards.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -402,14 +405,32 @@ TEST(TreeFileTest, ThePathFormsWriteAndReadAFile) {
 }
 
 TEST(TreeFileTest, AFileThatCannotBeWrittenIsAnError) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   auto tree = MakeRichTree();
+  // A file that cannot grow: the writes fail as on a full disk.
+  const std::filesystem::path path = std::filesystem::path(TTS_BINARY_DIR) / "tree_file_test_full.tree";
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit small{16, before.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   try {
-    WriteTTSTree(*tree, aString("/dev/full"), false);
-    ADD_FAILURE() << "writing to a full device succeeded";
+    WriteTTSTree(*tree, aString(path.string()), false);
+    ADD_FAILURE() << "writing past the file's limit succeeded";
   } catch (const anException& failure) {
     EXPECT_EQ(failure.kind(), IOError);
     EXPECT_EQ(failure.message().severity(), fatalErrorSeverity);
+  }
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
+  std::filesystem::remove(path);
+  // A device is no tree file: refused before anything is written.
+  try {
+    WriteTTSTree(*tree, aString("/dev/full"), false);
+    ADD_FAILURE() << "a device was written";
+  } catch (const anException& failure) {
+    EXPECT_EQ(failure.kind(), pathOpenError);
+    EXPECT_EQ(failure.message().messageNumber(), 15111u);
+    EXPECT_EQ(failure.message().insertImage(2), "a device");
   }
 }
 
