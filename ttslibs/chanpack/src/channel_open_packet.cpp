@@ -47,6 +47,13 @@ void aChannelOpenPacket::loadFixedPart(const uint8_t* body) {
   fileNameLengthField = loadU32(body + 44);
 }
 
+void aChannelOpenPacket::setFileNameBytes(const std::string& bytes) {
+  // A client may end the name with NULs, as a C string is ended.
+  const size_t nul = bytes.find('\0');
+  fileNameHeldNulField = nul != std::string::npos && bytes.find_first_not_of('\0', nul) != std::string::npos;
+  setFileName(aString(bytes));
+}
+
 bool aChannelOpenPacket::buildDefaultInitFileName(aString& name, const std::string& setupDirectory,
                                                   uint16_t languageCode, uint16_t genderCode,
                                                   uint32_t samplingRate, uint32_t emailSetting) {
@@ -93,7 +100,7 @@ bool aChannelOpenPacket::readFrom(std::istream& stream) {
   std::string name(length, '\0');
   if (!readStreamBytes(stream, name.data(), length)) return false;
   loadFixedPart(body);
-  setFileName(aString(name));
+  setFileNameBytes(name);
   return true;
 }
 

@@ -29,7 +29,7 @@ std::unique_ptr<aPacket> makePacket(const aTTSPackage& package) {
       auto open = std::make_unique<aChannelOpenPacket>(channel, module, id, 0, 0, 0, 0, 0, aSpeakerParameterBlock(),
                                                        nullptr);
       open->loadFixedPart(body);
-      open->setFileName(aString(name));
+      open->setFileNameBytes(name);
       return open;
     }
     case channelGetValuePacketType:

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <iostream>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "chanpack/language_codes.h"
 #include "cppbase/text_functions.h"
@@ -16,9 +18,8 @@ namespace {
 const std::string blanks = " \t";
 const std::string referenceStart = "${";
 
-// Longest text an expansion may grow to, and most references it replaces:
-// values that refer to themselves would otherwise never finish.
-constexpr size_t maximumExpandedLength = 1u << 20;
+// Most references an expansion replaces: values that refer to themselves
+// would otherwise never finish.
 constexpr unsigned maximumReplacements = 4096;
 
 struct aRoleFolder {
@@ -98,8 +99,62 @@ bool lookupVariable(const std::string &name, std::string &value, const aChannelV
   return lookupVariable(name, value, variables, defaultSetupVariables(true));
 }
 
+// The names Text refers to, in order.
+std::vector<std::string> referencedNames(const std::string &text) {
+  std::vector<std::string> names;
+  for (size_t start = text.find(referenceStart); start != std::string::npos;
+       start = text.find(referenceStart, start + referenceStart.size())) {
+    const size_t end = text.find('}', start + referenceStart.size());
+    if (end == std::string::npos)
+      break;
+    names.push_back(text.substr(start + referenceStart.size(), end - start - referenceStart.size()));
+  }
+  return names;
+}
+
+// Whether the references of Text lead, through the values they name, back
+// to a variable on the way: a loop, as against values that are only long.
+// Walked with a stack of its own: a chain of values may be long.
+bool referencesLoop(const std::string &text, const aChannelVariables &variables, const aChannelVariables &defaults) {
+  struct aStep {
+    std::string name;
+    std::vector<std::string> next;
+    size_t at = 0;
+  };
+  std::map<std::string, bool> onPath; // false once walked
+  std::vector<aStep> path;
+  std::vector<std::string> roots = referencedNames(text);
+  for (const std::string &root : roots) {
+    const auto enter = [&](const std::string &name) {
+      std::string value;
+      onPath[name] = true;
+      path.push_back({name, lookupVariable(name, value, variables, defaults) ? referencedNames(value)
+                                                                             : std::vector<std::string>()});
+    };
+    if (onPath.count(root) != 0)
+      continue;
+    enter(root);
+    while (!path.empty()) {
+      aStep &step = path.back();
+      if (step.at == step.next.size()) {
+        onPath[step.name] = false;
+        path.pop_back();
+        continue;
+      }
+      const std::string name = step.next[step.at++];
+      if (const auto seen = onPath.find(name); seen != onPath.end()) {
+        if (seen->second)
+          return true;
+        continue;
+      }
+      enter(name);
+    }
+  }
+  return false;
+}
+
 bool expandVariables(std::string &text, const aChannelVariables &variables, const aChannelVariables &defaults,
-                     const std::string &where, std::string *fault) {
+                     const std::string &where, std::string *fault, bool *grew) {
   const std::string original = text;
   auto shown = [&](const std::string &quoted) { return where.empty() ? quoted : where; };
   // The reason goes to the caller's numbered message, else to a plain line.
@@ -122,8 +177,18 @@ bool expandVariables(std::string &text, const aChannelVariables &variables, cons
     if (!lookupVariable(name, value, variables, defaults) || value.empty())
       return fail("it uses a variable that is not set or is empty",
                   where.empty() ? "Variable " + name + " not found." : "Variable not found in " + where + ".");
-    if (replacements >= maximumReplacements || text.size() - (end + 1 - start) + value.size() > maximumExpandedLength)
+    if (replacements >= maximumReplacements || text.size() - (end + 1 - start) + value.size() > maximumExpandedLength) {
+      if (!referencesLoop(original, variables, defaults)) {
+        if (grew != nullptr)
+          *grew = true;
+        const std::string bound = replacements >= maximumReplacements
+                                      ? "it holds more than " + std::to_string(maximumReplacements) + " references"
+                                      : "its variables make more than " + std::to_string(maximumExpandedLength) +
+                                            " bytes";
+        return fail(bound, "Variable expansion stops in " + shown(original) + ": " + bound);
+      }
       return fail("its variables refer to each other without end", "Variable expansion does not end in " + shown(original));
+    }
     text.replace(start, end + 1 - start, value);
   }
 }

@@ -4,7 +4,10 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "chanpack/information_packet.h"
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message.h"
@@ -13,6 +16,7 @@
 #include "cppbase/value_image.h"
 #include "oslayer/process.h"
 #include "oslayer/regular_file.h"
+#include "server/internal_module_registry.h"
 #include "server/module_sequence.h"
 
 namespace {
@@ -20,6 +24,26 @@ namespace {
 const std::string blanks = " \t";
 const std::string moduleSubdirVariable = "QVOX_MODULE_SUBDIR";
 const std::string byteOrderMark = "\xEF\xBB\xBF";
+
+// Why a set-up file could not be read, from the open's errno (0 when what
+// opened was no regular file).
+std::string WhyNotReadable(const std::string &name, int error) {
+  if (name.empty())
+    return "no file is named";
+  switch (error) {
+  case ENOENT:
+  case ENOTDIR: return "it does not exist";
+  case EACCES:
+  case EPERM: return "it may not be read (permission denied)";
+  case ELOOP: return "its name is a loop of links";
+  case ENAMETOOLONG: return "its name is too long";
+  default: break;
+  }
+  struct stat status{};
+  if (::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    return std::string("it is ") + IrregularFileKind(status.st_mode) + ", not a regular file";
+  return error != 0 ? SystemErrorText(error) : "it is not a regular file";
+}
 
 void dropLineEnd(std::string &line) {
   if (!line.empty() && line.back() == '\r')
@@ -53,8 +77,13 @@ bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChann
       if (IsResourceShortage(error))
         post(aMessage(46709, errorSeverity, "aModuleSequence::loadChannelInitializationFile: %(1) could not be read: %(2)",
                       TTS_HERE, shown, SystemErrorText(error)));
+      else
+        post(aMessage(46519, errorSeverity, "The set-up file %(1) cannot be read: %(2)", TTS_HERE, shown,
+                      WhyNotReadable(name, error)));
       return false;
     }
+    // No module's output file may be the set-up file itself.
+    NoteFileTheEngineReads(aString(name));
     std::istringstream stream(std::move(content));
     bool accepted = readChannelInitializationLines(stream, variables, shown);
     if (!accepted)
@@ -119,6 +148,7 @@ bool aModuleSequence::readChannelInitializationLines(std::istream &stream, aChan
 bool aModuleSequence::planModuleLines(std::istream &stream, aChannelVariables variables, const std::string &fileName,
                                       aModulePlan &plan) {
   std::string line;
+  size_t expandedBytes = 0;
   for (uint32_t lineNumber = 1; std::getline(stream, line); ++lineNumber) {
     if (line.size() > maximumSetupLineLength) {
       post(aMessage(46510, errorSeverity,
@@ -156,17 +186,37 @@ bool aModuleSequence::planModuleLines(std::istream &stream, aChannelVariables va
       return false;
     }
     std::string fault;
+    bool grew = false;
     const auto refuseExpansion = [&] {
-      post(aMessage(46581, errorSeverity,
-                    "aModuleSequence::loadChannelInitializationFile: line %(2) of %(1) cannot be read: %(3)",
-                    TTS_HERE, fileName, std::to_string(lineNumber), fault));
+      // A loop of references, or a text only too long: each its own number.
+      if (grew)
+        post(aMessage(46518, errorSeverity,
+                      "aModuleSequence::loadChannelInitializationFile: line %(2) of %(1) is refused: %(3)", TTS_HERE,
+                      fileName, std::to_string(lineNumber), fault));
+      else
+        post(aMessage(46581, errorSeverity,
+                      "aModuleSequence::loadChannelInitializationFile: line %(2) of %(1) cannot be read: %(3)",
+                      TTS_HERE, fileName, std::to_string(lineNumber), fault));
       return false;
+    };
+    // What the file's lines make, all kept at once: bounded in all.
+    const auto refuseTotal = [&](size_t made) {
+      expandedBytes += made;
+      if (expandedBytes <= maximumExpandedSetupBytes)
+        return false;
+      post(aMessage(46518, errorSeverity,
+                    "aModuleSequence::loadChannelInitializationFile: line %(2) of %(1) is refused: its variables make "
+                    "more than %(3) bytes in all lines up to it",
+                    TTS_HERE, fileName, std::to_string(lineNumber), std::to_string(maximumExpandedSetupBytes)));
+      return true;
     };
 
     if (!rest.empty() && rest[0] == '=') {
-      if (!expandVariables(rest, variables, defaultSetupVariables(true), place, &fault))
+      if (!expandVariables(rest, variables, defaultSetupVariables(true), place, &fault, &grew))
         return refuseExpansion();
       TrimLeading(rest, "= \t");
+      if (refuseTotal(rest.size()))
+        return false;
       variables[lineName] = NextToken(rest, blanks);
       plan.push_back({lineName, variables[lineName], place, lineNumber, true});
       continue;
@@ -178,11 +228,13 @@ bool aModuleSequence::planModuleLines(std::istream &stream, aChannelVariables va
     const bool subdirForThisLine = subdir == variables.end() || subdir->second.empty();
     if (subdirForThisLine)
       variables[moduleSubdirVariable] = moduleSubfolder(lineName, variables);
-    const bool expanded = expandVariables(rest, variables, defaultSetupVariables(true), place, &fault);
+    const bool expanded = expandVariables(rest, variables, defaultSetupVariables(true), place, &fault, &grew);
     if (subdirForThisLine)
       variables[moduleSubdirVariable].clear();
     if (!expanded)
       return refuseExpansion();
+    if (refuseTotal(rest.size()))
+      return false;
     plan.push_back({lineName, rest, place, lineNumber});
   }
   return !stream.bad();
@@ -193,7 +245,7 @@ bool aModuleSequence::parseModule(const std::string &moduleName, const std::stri
   std::string word = NextToken(line, blanks);
   std::string keyword = word;
   ToUpperCase(keyword);
-  bool created = false;
+  bool created = false, known = false;
   if (keyword == "REMOTE") {
     // Remote modules are not made by this engine; only the form is checked.
     if (NextToken(line, blanks) != "HOST") {
@@ -214,10 +266,21 @@ bool aModuleSequence::parseModule(const std::string &moduleName, const std::stri
     if (keyword == "INTERNAL")
       internalName = NextToken(line, blanks);
     TrimLeading(line, blanks);
+    known = findInternalModule(internalName) != nullptr;
     created = addInternalModule(moduleName, internalName, line, index);
   }
-  if (!created)
+  if (!created) {
+    // Which line of which file, before the loader's own word (which stays
+    // the last); its words quoted short only when a module took them for
+    // its own: a client may name a file that is no set-up file, whose lines
+    // are never shown. A line from no file has no place.
+    if (!readingAtField.empty() && known)
+      post(aMessage(46516, errorSeverity, "The module line at %(1) was refused: \"%(2)\"", TTS_HERE, readingAtField,
+                    ValueImage(moduleName + " " + rest)));
+    else if (!readingAtField.empty())
+      post(aMessage(46517, errorSeverity, "The module line at %(1) was refused", TTS_HERE, readingAtField));
     post(aMessage(46505, errorSeverity, "aModuleSequence::parseModule failed", TTS_HERE));
+  }
   return created;
 }
 

@@ -12,6 +12,7 @@
 #include "chanpack/channel_open_packet.h"
 #include "chanpack/channel_reply_packets.h"
 #include "chanpack/packet_id.h"
+#include "cppbase/value_image.h"
 #include "server/channel.h"
 #if __has_include("server/internal_module_registry.h")
 #include "server/internal_module_registry.h"
@@ -286,6 +287,16 @@ void aServer::runChannelStep() {
     channel->processStep();
 }
 
+bool aServer::namesNoFile(const aChannelOpenPacket &request) {
+  if (!request.fileNameHeldNul())
+    return false;
+  // The bytes before the NUL may name a file; what was asked for is not it.
+  report(aMessage(46816, errorSeverity,
+                  "aServer :: openChannel failed : the set-up file's name %(1) holds a NUL, which no file name holds",
+                  TTS_HERE, FileNameImage(request.fileName().text() != nullptr ? request.fileName().text() : "")));
+  return true;
+}
+
 bool aServer::readsWrittenFile(const aChannelOpenPacket &request) {
   struct stat setup, written;
   const std::string name = request.fileName().text();
@@ -304,7 +315,7 @@ bool aServer::readsWrittenFile(const aChannelOpenPacket &request) {
 void aServer::openRequestedChannel(aChannelOpenPacket &request) {
   request.resolveInitFileName(setupDirectoryField);
   uint16_t id = 0;
-  bool opened = !readsWrittenFile(request) && channelsField.openChannel(request, id);
+  bool opened = !namesNoFile(request) && !readsWrittenFile(request) && channelsField.openChannel(request, id);
   enqueueOutputPacket(new aChannelOpenNotifyPacket(request.getChannelId(), request.getModuleId(), nextPacketId(),
                                                    request.getPacketId(), opened ? 0 : 1, opened ? id : 0));
 }

@@ -125,18 +125,18 @@ TEST_F(SetupFileTest, RefusedLinesClearTheSequenceAndStopReading) {
     std::vector<uint16_t> messages;
   };
   const aCase cases[] = {
-      {"frontend THREAD testpass", {46505}},
-      {"frontend thread testpass", {46505}},
-      {"frontend LOCAL testpass", {46505}},
-      {"frontend REMOTE HOST me@host:99 VIA tcp testpass", {46505}},
-      {"frontend REMOTE host h VIA tcp testpass", {46504, 46505}},
-      {"frontend REMOTE HOST h via tcp testpass", {46503, 46505}},
-      {"frontend REMOTE", {46504, 46505}},
+      {"frontend THREAD testpass", {46517, 46505}},
+      {"frontend thread testpass", {46517, 46505}},
+      {"frontend LOCAL testpass", {46517, 46505}},
+      {"frontend REMOTE HOST me@host:99 VIA tcp testpass", {46517, 46505}},
+      {"frontend REMOTE host h VIA tcp testpass", {46504, 46517, 46505}},
+      {"frontend REMOTE HOST h via tcp testpass", {46503, 46517, 46505}},
+      {"frontend REMOTE", {46504, 46517, 46505}},
       {"name=value word", {46591}},
       {"VOICE=${QVOX_ROOT}", {46591}},
-      {"frontend", {46401, 46502, 46505}},
-      {"frontend testnomodule", {46402, 46502, 46505}},
-      {"frontend testfail -x", {59001, 46505}},
+      {"frontend", {46401, 46502, 46517, 46505}},
+      {"frontend testnomodule", {46402, 46502, 46516, 46505}},
+      {"frontend testfail -x", {59001, 46516, 46505}},
       {"frontend testthrow", {59002, 46508}},
       {"frontend testthrow -std", {46508}},
       {"frontend testpass ${NO_SUCH_VARIABLE}", {46581}},
@@ -255,13 +255,22 @@ TEST_F(SetupFileTest, LaterSetupsSeeTheTreeAFrontEndLeft) {
 }
 
 TEST_F(SetupFileTest, FileThatCannotBeOpened) {
-  const std::string missing = (folder / "missing.chn").string();
-  for (const std::string &name : {missing, folder.string(), std::string()}) {
+  const std::string missing = (folder / "missing.chn").string(), loop = (folder / "loop.chn").string();
+  std::filesystem::create_symlink(loop, loop);
+  // The reason after the file's name; as root a file of mode 000 is read.
+  const std::pair<std::string, std::string> cases[] = {{missing, "it does not exist"},
+                                                       {folder.string(), "it is a folder, not a regular file"},
+                                                       {"/dev/null", "it is a device, not a regular file"},
+                                                       {loop, "its name is a loop of links"},
+                                                       {std::string(), "no file is named"}};
+  for (const auto &[name, why] : cases) {
     list.clear();
     EXPECT_FALSE(sequence.loadChannelInitializationFile(name.c_str(), variables, true));
-    ASSERT_EQ(MessageNumbers(list), std::vector<uint16_t>{46507});
+    ASSERT_EQ(MessageNumbers(list), (std::vector<uint16_t>{46507, 46519})) << name;
     EXPECT_EQ(list.formatMessage(*list.firstMessage(), false),
               "aModuleSequence::loadChannelInitializationFile: " + name);
+    EXPECT_EQ(list.formatMessage(*list.lastMessage(), false),
+              "The set-up file " + name + " cannot be read: " + why);
   }
 }
 

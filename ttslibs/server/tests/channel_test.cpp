@@ -81,7 +81,7 @@ TEST_F(ChannelTest, FailedOpenLeavesNothingBehind) {
       {"frontend testnocontrol\n", {46127, 46119}},
       {"frontend testfrontend -failvoice\n", {46127, 46120}},
       {"cataie testnocontrol\n", {46127, 46118, 46132}},
-      {"frontend testpass\nsource testfail\n", {59001, 46505}},
+      {"frontend testpass\nsource testfail\n", {59001, 46516, 46505}},
   };
   const int blocks = aTestModuleBlock::live;
   const int frontEnds = aTestFrontEndBlock::live;

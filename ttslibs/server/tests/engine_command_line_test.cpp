@@ -382,10 +382,7 @@ TEST_F(EngineFiles, RegistrationFailureShowsTheMessageBox) {
 }
 
 TEST(EngineCommandLine, TheSetupDirectoryPrefixesRelativeNamesOfOpenRequestsOnly) {
-  auto missing = [](const std::string &name) {
-    return banner("46507", "Error") + "aModuleSequence::loadChannelInitializationFile: " + name + "\n" + equalsLine +
-           "\n";
-  };
+  auto missing = [](const std::string &name) { return MissingSetupFileMessages(name); };
   struct aCase {
     std::vector<std::string> arguments;
     aPackageBytes packages;

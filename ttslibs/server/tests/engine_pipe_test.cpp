@@ -28,11 +28,7 @@ const std::string serverInformation = "\n"
                                       "\n";
 
 // What an open request for a set-up file that does not exist writes.
-std::string missingSetupFile(const std::string &name) {
-  return ">>>>>>>>>   [TTS46507]   Error   <<<<<<<<<\n"
-         "aModuleSequence::loadChannelInitializationFile: " +
-         name + "\n======================================================\n";
-}
+std::string missingSetupFile(const std::string &name) { return MissingSetupFileMessages(name); }
 
 // The message that names a packet for a channel that is not open.
 std::string notOpen(uint16_t channel, uint16_t packetId, uint16_t type) {

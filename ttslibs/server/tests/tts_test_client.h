@@ -21,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <poll.h>
+#include <sstream>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "chanpack/channel_open_packet.h"
+#include "cppbase/message_list.h"
 #include "chanpack/package.h"
 #include "chanpack/package_layout.h"
 
@@ -520,6 +522,18 @@ public:
 private:
   std::string pathField;
 };
+
+// What an open request for a set-up file that does not exist writes: the
+// engine's word and its reason, as the message stream writes them.
+inline std::string MissingSetupFileMessages(const std::string &name) {
+  aMessageList list(true);
+  std::ostringstream out;
+  for (const aMessage &message :
+       {aMessage(46507, errorSeverity, "aModuleSequence::loadChannelInitializationFile: %(1)", "", 0, name),
+        aMessage(46519, errorSeverity, "The set-up file %(1) cannot be read: %(2)", "", 0, name, "it does not exist")})
+    PrintMessageBanner(out, message, list.formatMessage(message, true));
+  return out.str();
+}
 
 // How many times the text occurs.
 inline size_t CountOccurrences(const std::string &text, const std::string &needle) {

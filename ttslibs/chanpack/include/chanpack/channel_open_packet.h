@@ -34,6 +34,11 @@ class aChannelOpenPacket : public aPacket {
   const aSpeakerParameterBlock& startingVoice() const { return speakerParametersField; }
   const aString& fileName() const { return fileNameField; }
   void setFileName(const aString& name);
+  // The name as the request's bytes give it: a NUL inside them (not only
+  // at their end) is remembered, since the name kept stops before it.
+  void setFileNameBytes(const std::string& bytes);
+  // The bytes held a NUL with more after it: they name no file.
+  bool fileNameHeldNul() const { return fileNameHeldNulField; }
 
   // The default name for these values, each out-of-range value replaced by
   // its default (language 4, gender 2, 11025 Hz, e-mail 2), with the set-up
@@ -62,6 +67,7 @@ class aChannelOpenPacket : public aPacket {
   uint32_t bookmarkRulesField;
   uint32_t fileNameLengthField = 0;
   aString fileNameField;
+  bool fileNameHeldNulField = false;
 };
 
 #endif

@@ -15,6 +15,10 @@
 // names the file, and it must not make the server loop read without end.
 constexpr size_t maximumSetupFileSize = 16u * 1024 * 1024;
 constexpr size_t maximumSetupLineLength = 1u * 1024 * 1024;
+// What expansion may make: each value or module line (as long as a line
+// may be), and all a file's lines together.
+constexpr size_t maximumExpandedLength = maximumSetupLineLength;
+constexpr size_t maximumExpandedSetupBytes = 4u * 1024 * 1024;
 
 // Channel variables, and the process-wide default set-up variables: names
 // compared exactly.
@@ -38,10 +42,12 @@ bool lookupVariable(const std::string &name, std::string &value, const aChannelV
 // where the text comes from ("line 3 of x.chn"), that line names the place
 // and quotes nothing of the text: a file that is no set-up file stays unread.
 // Given a fault text, the reason goes there instead of the line (the set-up
-// file loader's numbered message says it).
+// file loader's numbered message says it). Grew, when given, tells a text
+// that grew past maximumExpandedLength through variables that do not refer
+// to each other in a loop from one whose references never end.
 bool expandVariables(std::string &text, const aChannelVariables &variables);
 bool expandVariables(std::string &text, const aChannelVariables &variables, const aChannelVariables &defaults,
-                     const std::string &where = std::string(), std::string *fault = nullptr);
+                     const std::string &where = std::string(), std::string *fault = nullptr, bool *grew = nullptr);
 
 // The default module folder of a role ("qinton" for "intonation", "mldur"
 // for "duration", the role itself for the other ten); empty for a name that

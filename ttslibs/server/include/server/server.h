@@ -209,6 +209,8 @@ private:
   bool findOpenChannel(const std::function<bool(aChannel &)> &test);
 
   bool readsWrittenFile(const aChannelOpenPacket &request);
+  // A set-up name whose bytes hold a NUL is refused (46816).
+  bool namesNoFile(const aChannelOpenPacket &request);
 
   std::string setupDirectoryField;
   std::vector<std::string> writtenFilesField;

@@ -1,0 +1,66 @@
+#pragma once
+// For tests that open many set-up files on one engine process: a folder of
+// their own (removed at the end), the engine under an address-space cap,
+// and the OPENs' results heard as the replies come, with a bounded wait
+// that fails by name rather than by the test's own limit.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "listening_client.h"
+
+// /tmp/PREFIX-PID-MODEL, made empty and removed with everything in it.
+class aTestFolder {
+public:
+  aTestFolder(const std::string &prefix, uint8_t model)
+      : pathField("/tmp/" + prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(model)) {
+    std::filesystem::remove_all(pathField);
+    std::filesystem::create_directories(pathField);
+  }
+  ~aTestFolder() { std::filesystem::remove_all(pathField); }
+  aTestFolder(const aTestFolder &) = delete;
+  aTestFolder &operator=(const aTestFolder &) = delete;
+  const std::string &path() const { return pathField; }
+
+private:
+  std::string pathField;
+};
+
+class anOpenListener {
+public:
+  // The engine may take at most Gibibytes of address space (where that
+  // can be measured): a set-up file that made it grow fails the test, not
+  // the machine.
+  anOpenListener(aListeningClient &client, unsigned gibibytes) : clientField(client) {
+    const rlimit cap{rlim_t{gibibytes} << 30, rlim_t{gibibytes} << 30};
+    if (engineMemoryIsMeasurable)
+      capped = ::prlimit(client.engine().processId(), RLIMIT_AS, &cap, nullptr) == 0;
+  }
+  void hear() {
+    clientField.engine().collectFor(std::chrono::milliseconds(2));
+    for (const aDecodedPackage &package : DecodePackages(clientField.engine().takeWholePackages())) {
+      clientField.record.heard(package);
+      if (package.type() == channelOpenNotifyPacketType)
+        results[package.referenceId()] = package.resultCode();
+    }
+  }
+  // Far above what the engine takes, below the test's own limit.
+  template <class aDone> bool until(aDone done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    for (const auto deadline = std::chrono::steady_clock::now() + limit; !done();)
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
+      else
+        hear();
+    return true;
+  }
+
+  bool capped = !engineMemoryIsMeasurable;
+  std::map<uint16_t, uint16_t> results; // OPEN request id -> result
+private:
+  aListeningClient &clientField;
+};
