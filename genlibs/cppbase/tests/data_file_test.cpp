@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <thread>
 
@@ -20,6 +22,19 @@
 #include "message_test_support.h"
 
 namespace {
+
+// Runs Read in a thread of its own, waited on for a bounded time: a read
+// that waits on a pipe's writer fails here, by name, and a writer then lets
+// it go on. Nothing when it waited.
+template <class aRead> std::optional<std::invoke_result_t<aRead>> Bounded(const std::string &Path, aRead Read) {
+  auto done = std::async(std::launch::async, Read);
+  if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return done.get();
+  ADD_FAILURE() << Path << ": waits on what it opened";
+  const int writer = ::open(Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  done.wait();
+  if (writer >= 0) ::close(writer);
+  return std::nullopt;
+}
 
 // What a data file may be in place of the file a reader expects, and what
 // the one opening place says of it. A pipe has no writer: an open that
@@ -47,9 +62,7 @@ TEST(DataFile, RefusesWhatIsNotARegularFileByNameBeforeReading) {
   };
   for (const aCase &c : cases) {
     for (bool whole : {false, true}) {
-      // Each in a thread of its own, waited on for a bounded time: an open
-      // that waited on the pipe's writer fails here, by name.
-      auto done = std::async(std::launch::async, [&]() -> std::pair<unsigned, std::string> {
+      const auto outcome = Bounded(c.path, [&]() -> std::pair<unsigned, std::string> {
         try {
           if (whole)
             EXPECT_EQ(ReadDataFile(aString(c.path), c.limit).size(), DataFileSize(aString(c.path))) << c.path;
@@ -61,29 +74,19 @@ TEST(DataFile, RefusesWhatIsNotARegularFileByNameBeforeReading) {
           return {e.message().messageNumber(), e.message().insertImage(2)};
         }
       });
-      if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-        ADD_FAILURE() << c.path << ": waits on what it opened";
-        // A writer lets the waiting open go on.
-        const int writer = ::open(c.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        done.wait();
-        if (writer >= 0) ::close(writer);
-        continue;
-      }
-      const auto [number, kind] = done.get();
-      EXPECT_EQ(number, c.number) << c.path;
-      if (number == 15106) {
-        EXPECT_EQ(kind, c.kind) << c.path;
+      if (!outcome) continue;
+      EXPECT_EQ(outcome->first, c.number) << c.path;
+      if (outcome->first == 15106) {
+        EXPECT_EQ(outcome->second, c.kind) << c.path;
       }
     }
   }
   EXPECT_EQ(ReadDataFile(aString(good)), "12345");
   // The older ways in refuse the same files the same way.
-  EXPECT_EQ(RaisedMessageNumber([&] { FileSize(pipe.c_str()); }), 15106u);
+  EXPECT_EQ(Bounded(pipe, [&] { return RaisedMessageNumber([&] { FileSize(pipe.c_str()); }); }), 15106u);
   for (const std::string &path : {pipe, std::string("/dev/zero")}) {
-    aW32MemoryMappedFile mapped;
-    aMemoryMappedFileBase read;
-    EXPECT_FALSE(mapped.openShared(path)) << path;
-    EXPECT_FALSE(read.openShared(path)) << path;
+    EXPECT_EQ(Bounded(path, [&] { return aW32MemoryMappedFile().openShared(path); }), false) << path;
+    EXPECT_EQ(Bounded(path, [&] { return aMemoryMappedFileBase().openShared(path); }), false) << path;
   }
 }
 
