@@ -43,7 +43,7 @@ std::optional<aFileIdentity> IdentityOf(int Folder, const char *Path, int Flags)
 void Note(int Folder, const char *Path, int Flags) {
   if (const std::optional<aFileIdentity> identity = IdentityOf(Folder, Path, Flags)) {
     const std::lock_guard<std::mutex> hold(readFilesLock);
-    readFiles.emplace(identity->device, identity->inode, identity->seconds, identity->nanoseconds);
+    readFiles.insert(*identity);
   }
 }
 
