@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
-#include <set>
+#include <map>
 #include <compare>
 #include <optional>
 #include <utility>
@@ -29,7 +29,8 @@ struct aFileIdentity {
   auto operator<=>(const aFileIdentity &) const = default;
 };
 std::mutex readFilesLock;
-std::set<aFileIdentity> readFiles;
+// Each with what it is to the engine.
+std::map<aFileIdentity, const char *> readFiles;
 
 // The identity of the file, or none when it cannot be looked at.
 std::optional<aFileIdentity> IdentityOf(int Folder, const char *Path, int Flags) {
@@ -40,19 +41,22 @@ std::optional<aFileIdentity> IdentityOf(int Folder, const char *Path, int Flags)
                        time.tv_sec, time.tv_nsec};
 }
 
-void Note(int Folder, const char *Path, int Flags) {
+void Note(int Folder, const char *Path, int Flags, const char *What) {
   if (const std::optional<aFileIdentity> identity = IdentityOf(Folder, Path, Flags)) {
     const std::lock_guard<std::mutex> hold(readFilesLock);
-    readFiles.insert(*identity);
+    readFiles.insert({*identity, What});
   }
 }
 
-bool IsNoted(int Folder, const char *Path, int Flags) {
+const char *Noted(int Folder, const char *Path, int Flags) {
   const std::optional<aFileIdentity> identity = IdentityOf(Folder, Path, Flags);
-  if (!identity) return false;
+  if (!identity) return nullptr;
   const std::lock_guard<std::mutex> hold(readFilesLock);
-  return readFiles.count(*identity) != 0;
+  const auto found = readFiles.find(*identity);
+  return found == readFiles.end() ? nullptr : found->second;
 }
+
+const char *const readFile = "a file the engine reads";
 
 [[noreturn]] void RaiseNotARegularFile(const aString &Path, const char *Kind) {
   anException(pathOpenError, aMessage(15106, errorSeverity,
@@ -103,15 +107,17 @@ const char *IrregularFileKind(unsigned Mode) {
   return "not a regular file";
 }
 
-void NoteFileTheEngineReads(int Descriptor) { Note(Descriptor, "", AT_EMPTY_PATH); }
+void NoteFileTheEngineReads(int Descriptor) { Note(Descriptor, "", AT_EMPTY_PATH, readFile); }
 
 void NoteFileTheEngineReads(const aString &Path) {
-  if (!Path.isEmpty()) Note(AT_FDCWD, Path.text(), 0);
+  if (!Path.isEmpty()) Note(AT_FDCWD, Path.text(), 0, readFile);
 }
 
-bool IsFileTheEngineReads(int Descriptor) { return IsNoted(Descriptor, "", AT_EMPTY_PATH); }
+void NoteFileTheEngineWrites(int Descriptor) { Note(Descriptor, "", AT_EMPTY_PATH, "a file the engine writes itself"); }
 
-bool IsFileTheEngineReads(const aString &Path) { return !Path.isEmpty() && IsNoted(AT_FDCWD, Path.text(), 0); }
+const char *FileTheEngineKeeps(int Descriptor) { return Noted(Descriptor, "", AT_EMPTY_PATH); }
+
+const char *FileTheEngineKeeps(const aString &Path) { return Path.isEmpty() ? nullptr : Noted(AT_FDCWD, Path.text(), 0); }
 
 std::uint32_t DataFileSize(const aString &Path, std::uint64_t MaximumSize) {
   return aDataFileHandle(Path, MaximumSize).size;

@@ -137,9 +137,9 @@ namespace {
 const char *const standardStreamNames[] = {"the engine's own standard input", "the engine's own standard output",
                                            "the engine's own standard error"};
 
-// Why the file of Status may not be written; nullptr when it may. Read:
-// whether it is a file the engine reads.
-const char *OutputRefusal(const struct stat &Status, bool Read) {
+// Why the file of Status may not be written; nullptr when it may. Kept:
+// what it is to the engine, when it keeps it (FileTheEngineKeeps).
+const char *OutputRefusal(const struct stat &Status, const char *Kept) {
   // The engine's own streams first: its packet stream is often a pipe.
   for (int standard = 0; standard <= 2; ++standard) {
     struct stat stream{};
@@ -147,8 +147,7 @@ const char *OutputRefusal(const struct stat &Status, bool Read) {
       return standardStreamNames[standard];
   }
   if (!S_ISREG(Status.st_mode)) return IrregularFileKind(Status.st_mode);
-  if (Read) return "a file the engine reads";
-  return nullptr;
+  return Kept;
 }
 
 int RefusedErrorNumber(const struct stat &Status) {
@@ -179,7 +178,7 @@ int OpenDataOutputDescriptor(const aString &Path, aDataOutputStream::aMode Mode,
   // changed in between. Emptied only once it passed.
   struct stat status{};
   if (::stat(Path.text(), &status) == 0)
-    if (const char *why = OutputRefusal(status, S_ISREG(status.st_mode) && IsFileTheEngineReads(Path)))
+    if (const char *why = OutputRefusal(status, S_ISREG(status.st_mode) ? FileTheEngineKeeps(Path) : nullptr))
       return Refuse(Path, status, why, Refusals);
   const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (Mode == aDataOutputStream::append ? O_APPEND : 0);
   int descriptor = -1;
@@ -200,7 +199,7 @@ int OpenDataOutputDescriptor(const aString &Path, aDataOutputStream::aMode Mode,
     errno = error;
     return -1;
   }
-  if (const char *why = OutputRefusal(status, IsFileTheEngineReads(descriptor))) {
+  if (const char *why = OutputRefusal(status, FileTheEngineKeeps(descriptor))) {
     ::close(descriptor);
     return Refuse(Path, status, why, Refusals);
   }

@@ -159,6 +159,10 @@ TEST(DataFileStream, AnOutputIsARegularFileOfItsOwn) {
   const std::string link = (folder.path / "link.dat").string();
   std::filesystem::create_symlink(read, link);
   const std::string fresh = (folder.path / "fresh.out").string();
+  const std::string own = folder.write("own.out", "packets");
+  const int ownDescriptor = ::open(own.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(ownDescriptor, 0);
+  NoteFileTheEngineWrites(ownDescriptor);
   struct aCase {
     std::string path;
     const char *kind; // nullptr: written
@@ -171,6 +175,7 @@ TEST(DataFileStream, AnOutputIsARegularFileOfItsOwn) {
       {"/proc/self/fd/1", "the engine's own standard", 0},
       {read, "a file the engine reads", EPERM},
       {link, "a file the engine reads", EPERM},
+      {own, "a file the engine writes itself", EPERM},
       {fresh, nullptr, 0},
   };
   for (const aCase &c : cases)
@@ -195,6 +200,8 @@ TEST(DataFileStream, AnOutputIsARegularFileOfItsOwn) {
       }
     }
   EXPECT_EQ(Contents(read), "data");
+  EXPECT_EQ(Contents(own), "packets");
+  ::close(ownDescriptor);
 }
 
 // An output file is emptied or appended to as asked, and is whole once the

@@ -260,6 +260,9 @@ FILE *openOutput(aServer &server, const std::string &path, bool logged, bool &st
   if (path == "stderr")
     return stderr;
   FILE *output = std::fopen(path.c_str(), "wbe");
+  // The packet stream is no module's output file.
+  if (output != nullptr)
+    NoteFileTheEngineWrites(::fileno(output));
   if (output == nullptr) {
     // The reason tells a bad name from a lack of descriptors or memory.
     const int reason = errno;

@@ -42,13 +42,18 @@ int OpenDataFileDescriptor(const aString &Path, std::uint64_t &Size, std::uint64
 // reports itself.
 void RefuseIrregularDataFile(const aString &Path);
 
-// Remembers the file open at Descriptor, or named Path, as one the engine
-// reads (every data file OpenDataFileDescriptor opens is, and every mapped
-// one), so that no output open writes it; and tells such a file.
+// What the engine keeps for itself, so that no output open writes it: the
+// files it reads (every data file OpenDataFileDescriptor opens, every
+// mapped one, the set-up files, the packet input) and those its own
+// streams go to beside the standard ones (a packet output file). The
+// file at Descriptor, or named Path; FileTheEngineKeeps says what such a
+// file is ("a file the engine reads", "a file the engine writes itself"),
+// nullptr for any other.
 void NoteFileTheEngineReads(int Descriptor);
 void NoteFileTheEngineReads(const aString &Path);
-bool IsFileTheEngineReads(int Descriptor);
-bool IsFileTheEngineReads(const aString &Path);
+void NoteFileTheEngineWrites(int Descriptor);
+const char *FileTheEngineKeeps(int Descriptor);
+const char *FileTheEngineKeeps(const aString &Path);
 
 // "a pipe", "a device", "a folder", "a socket" or "not a regular file", for
 // a file of the mode Mode that is no regular file.

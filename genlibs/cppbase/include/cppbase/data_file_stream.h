@@ -89,7 +89,7 @@ private:
 // The output file a module's option names, created when missing, emptied
 // or appended to. Opened without waiting and never waiting on a write; only
 // a regular file that is none of the engine's own standard streams and no
-// file the engine reads (IsFileTheEngineReads) is written: anything else is
+// file the engine keeps (FileTheEngineKeeps) is written: anything else is
 // refused before it is emptied, with 15111 saying why into Refusals (when
 // given) and errno ESPIPE for a pipe, ENODEV for a device, EISDIR for a
 // folder, EPERM for the rest. errno tells why, for the module's own message.
