@@ -102,7 +102,7 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
       // not set up.
       aDraw atRate = d;
       if (!rateRefused && rate == 22050 && atRate.refusedBy.empty() &&
-          d.content.find("kal${QVOX_FREQUENCY_SUFFIX}usenm.ndx") != std::string::npos)
+          d.content.find("getaie getaie -i ${QVOX_ROOT}/data/voices/kal${QVOX_FREQUENCY_SUFFIX}") != std::string::npos)
         atRate.refusedBy = {"46505"};
       cases.push_back({file, atRate, rate, atRate.refusedBy.empty() && !rateRefused, rateRefused});
     }

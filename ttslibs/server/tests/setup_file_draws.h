@@ -2,7 +2,7 @@
 // Channel set-up files drawn from the set-up file's grammar, from the lines
 // of the shipped files: subsets, orders and repeats of their module lines,
 // unknown modules and the lines of the other language, synthesis lines of
-// every keyword, Italian voices by the gender variable, synthesis forms
+// every keyword, voices by the gender variable, synthesis forms
 // that cannot speak (a concatenation or a wave synthesizer misplaced), a
 // stage left without the one it needs, a role given to a module of every
 // other kind, variables used before they are set, no module line at all,
@@ -259,11 +259,12 @@ public:
     default:
       break;
     }
-    // An Italian voice by the gender the channel sets.
-    if (language == 1 && pick(2) == 0) {
+    // The voice by the gender the channel sets ("m"), as the kilohertz.
+    if (pick(2) == 0) {
+      const std::string voice = language == 0 ? "usenm" : "pc16ititm";
       for (std::string &line : body)
-        for (size_t at = line.find("pc16ititm"); at != std::string::npos; at = line.find("pc16ititm", at))
-          line.replace(at, 9, "pc16itit${QVOX_GENDER_SUFFIX}");
+        for (size_t at = line.find(voice); at != std::string::npos; at = line.find(voice, at))
+          line.replace(at + voice.size() - 1, 1, "${QVOX_GENDER_SUFFIX}");
       d.what += ", voice by gender";
     }
     // The e-mail preprocessor before an English chain changes nothing.
