@@ -132,6 +132,39 @@ TEST_F(ChampModuleTest, OutputWritesTheTreeWithItsContour) {
   EXPECT_EQ(FirstMajor(read).amplitudeBufferField, FirstMajor(*builder.tree).amplitudeBufferField);
 }
 
+// A tree read from a file brings times no durations module has kept: one
+// whose last sound ends past the longest sentence is cut there, with the
+// warning, before its profile is made.
+TEST_F(ChampModuleTest, ATreeFileIsHeldToTheSentenceBound) {
+  const std::string tree = (folder / "long.tree").string();
+  for (const uint32_t end : {330u, 700000u}) {
+    anEnglishTreeBuilder builder;
+    builder.majorPhrase({{{"sat", {{"sat"}}, {}, {{0, 100}, {100, 250}, {250, end, 50}}}}});
+    builder.tree->write(aString(tree.c_str()), false);
+
+    aChampSetupRun reader({"-file", tree});
+    anEnglishTreeBuilder other;
+    auto packet = treePacket(other);
+    ASSERT_EQ(ChampModule(reader.block(), packet.get()), packet.get());
+    const std::vector<int32_t> &profile = FirstMajor(*packet->tree()).amplitudeBufferField;
+    if (end == 330u) {
+      EXPECT_EQ(messages.messageCount(), 0u);
+      EXPECT_EQ(profile.size(), 66u);
+    } else {
+      ASSERT_EQ(messages.messageCount(), 1u);
+      EXPECT_EQ(messages.firstMessage()->messageNumber(), 25204);
+      const aMessage &warning = *messages.firstMessage();
+      EXPECT_EQ(warning.severity(), warningSeverity);
+      EXPECT_EQ(warning.insertImage(1), "TTS Engine's champ module");
+      EXPECT_EQ(warning.insertImage(2), "sat");
+      EXPECT_EQ(warning.insertImage(3), tree);
+      EXPECT_EQ(warning.insertImage(4), "600");
+      EXPECT_LE(profile.size(), 66u) << "the sound past the bound is cut";
+    }
+    messages.clear();
+  }
+}
+
 TEST_F(ChampModuleTest, UnwritableXMLOutputIs33104) {
   aChampSetupRun run({"-xmloutput", (folder / "missing" / "out.xml").string()});
   anEnglishTreeBuilder builder;

@@ -3,10 +3,13 @@
 
 #include "chanpack/speech_tree_packet.h"
 #include "chanpack/tree_module.h"
+#include "common/tree/sentence_length.h"
 #include "common/tree/tts_tree.h"
+#include "cppbase/images.h"
 #include "cppbase/data_file_stream.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
+#include "cppbase/value_image.h"
 
 namespace {
 
@@ -42,6 +45,15 @@ bool ProcessTreePacket(const aTreeModuleDescription& module, aTTSModuleDataBlock
     // destroys it, and the tree it replaces stays with whoever built it.
     auto fresh = std::make_unique<aTTSTree>(100, nullptr, maleVoice);
     fresh->read(block.getInputFileName(), trace);
+    // A file's tree brings its own times, past any durations module: held
+    // to the sentence bound before this module takes them.
+    if (KeepWithinSentenceBound(*fresh))
+      messages.addMessage(aMessage(25204, warningSeverity,
+                                   "%(1): the sentence \"%(2)\" of the tree file %(3) would last longer than %(4) "
+                                   "seconds; what follows is not spoken.",
+                                   module.sourceFileName, __LINE__, module.programName, SentenceExcerpt(*fresh),
+                                   FileNameImage(block.getInputFileName().text()),
+                                   UnsignedImage(maximumSentenceMilliseconds / 1000)));
     packet.setTree(fresh.get());
     storedTree = std::move(fresh);
   }

@@ -134,14 +134,17 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
   // The voice is picked by the whole kilohertz: a rate its samples do not
   // have would mislabel every wave packet. Looked at before any module is
   // set up, and again on the module's own word once it is.
-  // A chain that cannot turn a text into speech is refused then too.
+  // A file of no module line is refused then too; a chain that cannot
+  // turn a text into speech is told of once it is set up.
+  std::optional<aMessage> chainFault;
   sequenceField.setPlanCheck([&](const aModulePlan &plan) {
     if (!voiceHoldsRate(plan, request.audioFormat(), fileName))
       return false;
-    if (const std::optional<aMessage> fault = ModuleChainFault(plan, FileNameImage(fileName))) {
-      post(*fault);
+    if (const std::optional<aMessage> refusal = ModuleChainRefusal(plan, FileNameImage(fileName))) {
+      post(*refusal);
       return false;
     }
+    chainFault = ModuleChainFault(plan, "aChannel :: open: ", FileNameImage(fileName));
     return true;
   });
   const bool loaded =
@@ -157,6 +160,10 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
     refuseRate(fileName, request.audioFormat(), synthesis->name(), UnsignedImage(made));
     return false;
   }
+  // Told once the modules are set up and the rate is theirs, whatever the
+  // channel's settings then find.
+  if (chainFault)
+    post(*chainFault);
   uint16_t moduleId = 0;
   if (!setAudioFormat(request.audioFormat(), moduleId))
     return false;
@@ -422,6 +429,20 @@ bool aChannel::addModuleLine(const std::string &line, uint16_t index) {
     // A packet between two modules keeps going to the module it was meant for.
     if (added && moduleIndexField != 0 && index <= moduleIndexField && sequenceField.size() > before)
       ++moduleIndexField;
+    // The channel speaks on with the chain it now has: what keeps that chain
+    // from speaking is told at once.
+    if (added) {
+      const std::string id = UnsignedImage(channelIdField);
+      const uint16_t place = std::min<uint16_t>(index, static_cast<uint16_t>(sequenceField.size() - 1));
+      if (std::optional<aMessage> fault = ModuleChainFault(ModuleSequencePlan(sequenceField),
+                                                           "aChannel :: addModule on channel " + id + ": ",
+                                                           "the chain"))
+        post(*fault);
+      else
+        post(aMessage(46149, informationSeverity,
+                      "aChannel :: addModule on channel %(1): module %(2) is module %(3) of %(4) of its chain", TTS_HERE,
+                      id, ValueImage(moduleName), UnsignedImage(place + 1u), UnsignedImage(sequenceField.size())));
+    }
     // Still under the lock: the channel's own thread writes and clears this
     // list in its steps.
     handOverMessages();

@@ -17,12 +17,15 @@
 #include "chanpack/speaker_parameters_packet.h"
 #include "chanpack/speech_tree_packet.h"
 #include "chanpack/wave_synt_packet.h"
+#include "common/tree/sentence_length.h"
 #include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/value_image.h"
 #include "server/channel.h"
+#include "server/internal_module_registry.h"
 #include "server/message_stream.h"
+#include "server/module.h"
 #include "server/race_windows.h"
 #include "server/step_gate.h"
 
@@ -235,6 +238,8 @@ int aChannel::executeModule(aModule &module) {
   }
 
   aPacket *given = currentPacketField;
+  if (given->getType() == treePacketType)
+    keepWithinSentenceBound(module, static_cast<aChannelSpeechTreePacket &>(*given).tree());
   given->setModuleId(module.moduleId());
   aPacket *result = module.moduleEntry(module.dataBlock(), given);
   if (result == nullptr)
@@ -281,6 +286,21 @@ int aChannel::executeModule(aModule &module) {
   return outcome;
 }
 
+void aChannel::keepWithinSentenceBound(const aModule &module, aTTSTree *tree) {
+  // Only the durations modules keep a sentence's times within the bound; a
+  // chain without one, or a tree with times of its own, is held to it
+  // before the first module that takes its times as given.
+  const auto *internal = dynamic_cast<const anInternalModule *>(&module);
+  if (tree == nullptr || !tree->isValid() || internal == nullptr || makesSentenceTimes(internal->internalModuleName()))
+    return;
+  if (KeepWithinSentenceBound(*tree))
+    post(aMessage(46311, warningSeverity,
+                  "aChannel :: the sentence \"%(1)\" would last longer than %(2) seconds on channel %(3), before its "
+                  "module %(4); what follows is not spoken.",
+                  TTS_HERE, SentenceExcerpt(*tree), UnsignedImage(maximumSentenceMilliseconds / 1000),
+                  UnsignedImage(channelIdField), ValueImage(module.name())));
+}
+
 void aChannel::advanceModule() {
   moduleIndexField = static_cast<uint16_t>((moduleIndexField + 1u) % sequenceField.size());
   if (moduleIndexField != 0)
@@ -299,8 +319,10 @@ void aChannel::advanceModule() {
   }
   // A chain without a synthesis module (for transcriptions) hands its
   // trees to the client, and a text's last tree ends its speech, with no
-  // samples.
-  const bool endsText = finished->getType() == treePacketType && !textPendingField;
+  // samples; a chain of the e-mail preprocessor alone ends it with the text
+  // it rendered.
+  const bool endsText =
+      (finished->getType() == treePacketType && !textPendingField) || finished->getType() == textPacketType;
   if (isRunning()) {
     shipOutput(finished);
     if (endsText)

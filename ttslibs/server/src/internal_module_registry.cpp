@@ -1,7 +1,6 @@
 #include "server/internal_module_registry.h"
 
-#include <utility>
-#include <vector>
+#include <span>
 
 #include "cataie/cataie_module.h"
 #include "catsynth/catsynth_module.h"
@@ -21,28 +20,63 @@
 
 anInternalModuleRegistry theInternalModuleRegistry;
 
-void registerInternalModules() {
-  // One line per module built into the engine:
-  //   {"name", aModuleFunctionSet(NameSetup, NameModule, NameControl)},
-  // with the module's header included above.
-  const std::vector<std::pair<std::string, aModuleFunctionSet>> modules = {
-      {"source", aModuleFunctionSet(SourceSetup, SourceModule, nullptr)},
-      {"dur", aModuleFunctionSet(DurSetup, DurModule, nullptr)},
-      {"champ", aModuleFunctionSet(ChampSetup, ChampModule, nullptr)},
-      {"wavesynt", aModuleFunctionSet(WaveSyntSetup, WaveSyntModule, WaveSyntControl)},
-      {"catsynth", aModuleFunctionSet(CatSynthSetup, CatSynthModule, CatSynthControl)},
-      {"intonation", aModuleFunctionSet(IntonationSetup, IntonationModule, nullptr)},
-      {"vezudeza", aModuleFunctionSet(EnglishFrontEndSetup, EnglishFrontEndModule, EnglishFrontEndControl)},
-      {"mandinton", aModuleFunctionSet(MandarinIntonationSetup, MandarinIntonationModule, nullptr)},
-      {"duration", aModuleFunctionSet(MultiLingualDurSetup, MultiLingualDurModule, nullptr)},
-      {"emupp", aModuleFunctionSet(EMUPPSetup, EMUPPModule, EMUPPControl)},
-      {"fslmlfrend", aModuleFunctionSet(FSLMLFrontEndSetup, FSLMLFrontEndModule, FSLMLFrontEndControl)},
-      {"getaie", aModuleFunctionSet(GetAIESetup, GetAIEModule, nullptr)},
-      {"cataie", aModuleFunctionSet(CatAIESetup, CatAIEModule, CatAIEControl)},
-      {"mlfrend", aModuleFunctionSet(MultiLingualFrontEndSetup, MultiLingualFrontEndModule, MultiLingualFrontEndControl)},
-      {"reslpccs", aModuleFunctionSet(ResLPCCSSetup, ResLPCCatSynthModule, ResLPCCSControl)},
+namespace {
+
+struct aRegisteredModule {
+  aModuleKind kind;
+  aModuleFunctionSet functions;
+};
+
+// One line per module built into the engine: its kind and its entries, with
+// the module's header included above. The rule on chains reads the same
+// lines, so no module is made that it does not know.
+std::span<const aRegisteredModule> RegisteredModules() {
+  static const aRegisteredModule modules[] = {
+    {{"emupp", preprocessorStage, "emupp", nullptr, false}, aModuleFunctionSet(EMUPPSetup, EMUPPModule, EMUPPControl)},
+    {{"vezudeza", frontEndStage, "frontend", "engusg", false},
+     aModuleFunctionSet(EnglishFrontEndSetup, EnglishFrontEndModule, EnglishFrontEndControl)},
+    {{"fslmlfrend", frontEndStage, "frontend", nullptr, false},
+     aModuleFunctionSet(FSLMLFrontEndSetup, FSLMLFrontEndModule, FSLMLFrontEndControl)},
+    {{"mlfrend", frontEndStage, "frontend", nullptr, false},
+     aModuleFunctionSet(MultiLingualFrontEndSetup, MultiLingualFrontEndModule, MultiLingualFrontEndControl)},
+    {{"dur", durationsStage, nullptr, "engusg", false}, aModuleFunctionSet(DurSetup, DurModule, nullptr)},
+    {{"duration", durationsStage, nullptr, nullptr, true},
+     aModuleFunctionSet(MultiLingualDurSetup, MultiLingualDurModule, nullptr)},
+    {{"intonation", intonationStage, nullptr, nullptr, false},
+     aModuleFunctionSet(IntonationSetup, IntonationModule, nullptr)},
+    {{"mandinton", intonationStage, nullptr, nullptr, false},
+     aModuleFunctionSet(MandarinIntonationSetup, MandarinIntonationModule, nullptr)},
+    {{"source", besideStage, nullptr, nullptr, false}, aModuleFunctionSet(SourceSetup, SourceModule, nullptr)},
+    {{"champ", besideStage, nullptr, nullptr, false}, aModuleFunctionSet(ChampSetup, ChampModule, nullptr)},
+    {{"getaie", selectionStage, nullptr, nullptr, false}, aModuleFunctionSet(GetAIESetup, GetAIEModule, nullptr)},
+    {{"cataie", concatenationStage, "cataie", nullptr, false},
+     aModuleFunctionSet(CatAIESetup, CatAIEModule, CatAIEControl)},
+    {{"wavesynt", waveStage, "wavesynt", nullptr, false},
+     aModuleFunctionSet(WaveSyntSetup, WaveSyntModule, WaveSyntControl)},
+    {{"catsynth", synthesizerStage, "catsynth", nullptr, false},
+     aModuleFunctionSet(CatSynthSetup, CatSynthModule, CatSynthControl)},
+    {{"reslpccs", synthesizerStage, "reslpccs", nullptr, false},
+     aModuleFunctionSet(ResLPCCSSetup, ResLPCCatSynthModule, ResLPCCSControl)},
   };
-  for (const auto& [name, entries] : modules) theInternalModuleRegistry.emplace(name, entries);
+  return modules;
+}
+
+}  // namespace
+
+void registerInternalModules() {
+  for (const aRegisteredModule& module : RegisteredModules())
+    theInternalModuleRegistry.emplace(module.kind.name, module.functions);
+}
+
+const aModuleKind* findModuleKind(const std::string& name) {
+  for (const aRegisteredModule& module : RegisteredModules())
+    if (name == module.kind.name) return &module.kind;
+  return nullptr;
+}
+
+bool makesSentenceTimes(const std::string& name) {
+  const aModuleKind* kind = findModuleKind(name);
+  return kind != nullptr && kind->stage <= durationsStage;
 }
 
 const aModuleFunctionSet* findInternalModule(const std::string& name) {

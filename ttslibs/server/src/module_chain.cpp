@@ -8,50 +8,19 @@
 #include "cppbase/text_functions.h"
 #include "server/channel_setup_file.h"
 #include "server/internal_module_registry.h"
+#include "server/module.h"
 
 namespace {
 
 const std::string chainLineBlanks = " \t";
 const std::string chainRefusal = "aModuleSequence::loadChannelInitializationFile: ";
 
-// The stages in the order a chain runs them.
-enum aStage : unsigned {
-  preprocessorStage,
-  frontEndStage,
-  durationsStage,
-  intonationStage,
-  selectionStage,
-  concatenationStage,
-  waveStage,
-  synthesizerStage,
-  stageCount
-};
-constexpr std::array<const char *, stageCount> stageNames = {
-    "e-mail preprocessor", "front end",     "durations module",   "intonation module",
-    "unit selection",      "concatenation", "wave synthesizer",   "synthesizer"};
+using aStage = aModuleStage;
+constexpr aStage stageCount = besideStage; // the stages; past them, none
+constexpr std::array<const char *, moduleStageCount> stageNames = {
+    "e-mail preprocessor", "front end",     "durations module", "intonation module", "unit selection",
+    "concatenation",       "wave synthesizer", "synthesizer",    "tree module"};
 
-struct aModuleKind {
-  const char *name;
-  aStage stage;
-  const char *role;     // the role the channel finds it by; null for any
-  const char *language; // the only front end language it takes; null for any
-  bool multilingual;    // takes a multilingual front end only
-};
-constexpr aModuleKind moduleKinds[] = {
-    {"emupp", preprocessorStage, "emupp", nullptr, false},
-    {"vezudeza", frontEndStage, "frontend", "engusg", false},
-    {"fslmlfrend", frontEndStage, "frontend", nullptr, false},
-    {"mlfrend", frontEndStage, "frontend", nullptr, false},
-    {"dur", durationsStage, nullptr, "engusg", false},
-    {"duration", durationsStage, nullptr, nullptr, true},
-    {"intonation", intonationStage, nullptr, nullptr, false},
-    {"mandinton", intonationStage, nullptr, nullptr, false},
-    {"getaie", selectionStage, nullptr, nullptr, false},
-    {"cataie", concatenationStage, "cataie", nullptr, false},
-    {"wavesynt", waveStage, "wavesynt", nullptr, false},
-    {"catsynth", synthesizerStage, "catsynth", nullptr, false},
-    {"reslpccs", synthesizerStage, "reslpccs", nullptr, false},
-};
 // Roles the channel sends its commands to: only their own kind may hold them.
 constexpr const char *ownedRoles[] = {"emupp", "frontend", "cataie", "catsynth", "reslpccs", "wavesynt"};
 
@@ -62,12 +31,7 @@ constexpr std::array<aStage, stageCount> needs = {stageCount,     stageCount,   
 // Where a stage stands in the order: the synthesizer in concatenation's place.
 constexpr unsigned Rank(aStage stage) { return stage == synthesizerStage ? concatenationStage : stage; }
 
-const aModuleKind *KindOf(const std::string &name) {
-  for (const aModuleKind &kind : moduleKinds)
-    if (name == kind.name)
-      return &kind;
-  return nullptr;
-}
+const aModuleKind *KindOf(const std::string &name) { return findModuleKind(name); }
 
 struct aJudgedLine {
   const aPlannedModule *line;
@@ -146,12 +110,6 @@ bool SameVoice(const aJudgedLine &selection, const aJudgedLine &synthesizer) {
   return picked.empty() || read.empty() || picked == read;
 }
 
-aMessage LineFault(uint16_t number, const std::string &text, const std::string &fileName, uint32_t line,
-                   const std::string &third = {}, const std::string &fourth = {}, const std::string &fifth = {}) {
-  return aMessage(number, errorSeverity, chainRefusal + text, TTS_HERE, fileName, UnsignedImage(line), third, fourth,
-                  fifth);
-}
-
 } // namespace
 
 std::string PlannedModuleName(const std::string &rest, std::string *keyword, std::string *arguments) {
@@ -175,24 +133,33 @@ std::string PlannedModuleName(const std::string &rest, std::string *keyword, std
   return name;
 }
 
-std::optional<aMessage> ModuleChainFault(const aModulePlan &plan, const std::string &fileName) {
+std::optional<aMessage> ModuleChainRefusal(const aModulePlan &plan, const std::string &fileName) {
+  for (const aPlannedModule &planned : plan)
+    if (!planned.variable)
+      return std::nullopt;
+  return aMessage(46521, errorSeverity, chainRefusal + "%(1) has no module line", TTS_HERE, fileName);
+}
+
+std::optional<aMessage> ModuleChainFault(const aModulePlan &plan, const std::string &prefix,
+                                         const std::string &where) {
+  const auto fault = [&](uint16_t number, const std::string &text, uint32_t line, const std::string &third = {},
+                         const std::string &fourth = {}, const std::string &fifth = {}) {
+    return aMessage(number, warningSeverity, prefix + text, TTS_HERE, where, UnsignedImage(line), third, fourth,
+                    fifth);
+  };
   std::vector<aJudgedLine> lines;
-  bool judged = true;
   for (const aPlannedModule &planned : plan) {
     if (planned.variable)
       continue;
-    std::string keyword, arguments;
-    const std::string name = PlannedModuleName(planned.rest, &keyword, &arguments);
-    if (keyword == "REMOTE" || keyword == "LOCAL" || keyword == "THREAD" || findInternalModule(name) == nullptr)
-      return LineFault(46531, "line %(2) of %(1) names no module this engine makes", fileName, planned.lineNumber);
+    std::string arguments;
+    const std::string name = PlannedModuleName(planned.rest, nullptr, &arguments);
+    // Only a module set up outside the engine's table (a test's own) has no
+    // kind: nothing can be said of its chain.
     const aModuleKind *kind = KindOf(name);
-    judged = judged && kind != nullptr;
+    if (kind == nullptr)
+      return std::nullopt;
     lines.push_back({&planned, kind, ArgumentWords(arguments)});
   }
-  if (lines.empty())
-    return aMessage(46521, errorSeverity, chainRefusal + "%(1) has no module line", TTS_HERE, fileName);
-  if (!judged)
-    return std::nullopt;
 
   std::array<const aJudgedLine *, stageCount> seen{};
   const aJudgedLine *last = nullptr;
@@ -200,37 +167,54 @@ std::optional<aMessage> ModuleChainFault(const aModulePlan &plan, const std::str
     const aStage stage = line.kind->stage;
     const uint32_t number = line.line->lineNumber;
     if (RoleMismatch(line.line->role, *line.kind))
-      return LineFault(46541, "line %(2) of %(1) gives the %(3) a role of another module", fileName, number,
-                       stageNames[stage]);
+      return fault(46541, "line %(2) of %(1) gives the %(3) a role of another module", number, stageNames[stage]);
+    // A tree module works on trees: before the synthesis makes waves of them.
+    if (stage == besideStage) {
+      if (last != nullptr && Rank(last->kind->stage) >= concatenationStage)
+        return fault(46541, "line %(2) of %(1): the %(3) cannot come after the %(4) of line %(5)", number,
+                     stageNames[stage], stageNames[last->kind->stage], UnsignedImage(last->line->lineNumber));
+      continue;
+    }
     if (seen[stage] != nullptr)
-      return LineFault(46541, "line %(2) of %(1) holds a second %(3) (the first is on line %(4))", fileName, number,
-                       stageNames[stage], UnsignedImage(seen[stage]->line->lineNumber));
+      return fault(46541, "line %(2) of %(1) holds a second %(3) (the first is on line %(4))", number,
+                   stageNames[stage], UnsignedImage(seen[stage]->line->lineNumber));
     if (last != nullptr && (Rank(stage) <= Rank(last->kind->stage) ||
                             (stage == waveStage && last->kind->stage == synthesizerStage)))
-      return LineFault(46541, "line %(2) of %(1): the %(3) cannot come after the %(4) of line %(5)", fileName, number,
-                       stageNames[stage], stageNames[last->kind->stage], UnsignedImage(last->line->lineNumber));
+      return fault(46541, "line %(2) of %(1): the %(3) cannot come after the %(4) of line %(5)", number,
+                   stageNames[stage], stageNames[last->kind->stage], UnsignedImage(last->line->lineNumber));
     if (needs[stage] != stageCount && seen[needs[stage]] == nullptr)
-      return LineFault(46551, "line %(2) of %(1): the %(3) needs a %(4) before it", fileName, number,
-                       stageNames[stage], stageNames[needs[stage]]);
+      return fault(46551, "line %(2) of %(1): the %(3) needs a %(4) before it", number, stageNames[stage],
+                   stageNames[needs[stage]]);
     if (const aJudgedLine *frontEnd = seen[frontEndStage]; frontEnd != nullptr && !SameLanguage(*frontEnd, line))
-      return LineFault(46561, "line %(2) of %(1) is for another language than the front end of line %(3)", fileName,
-                       number, UnsignedImage(frontEnd->line->lineNumber));
+      return fault(46561, "line %(2) of %(1) is for another language than the front end of line %(3)", number,
+                   UnsignedImage(frontEnd->line->lineNumber));
     if (const aJudgedLine *selection = seen[selectionStage];
         selection != nullptr && stage == synthesizerStage && !SameVoice(*selection, line))
-      return LineFault(46571, "line %(2) of %(1) reads another voice than the unit selection of line %(3)", fileName,
-                       number, UnsignedImage(selection->line->lineNumber));
+      return fault(46571, "line %(2) of %(1) reads another voice than the unit selection of line %(3)", number,
+                   UnsignedImage(selection->line->lineNumber));
     seen[stage] = &line;
     last = &line;
   }
   if (seen[frontEndStage] == nullptr)
-    return aMessage(46551, errorSeverity, chainRefusal + "the chain of %(1) has no front end", TTS_HERE, fileName);
+    return aMessage(46551, warningSeverity, prefix + "the chain of %(1) has no front end", TTS_HERE, where);
   // Units picked are for a synthesis: a chain that stops before it (for
   // transcriptions) stops before the unit selection.
   if (seen[concatenationStage] != nullptr && seen[waveStage] == nullptr)
-    return LineFault(46551, "line %(2) of %(1): the concatenation needs a wave synthesizer after it", fileName,
-                     seen[concatenationStage]->line->lineNumber);
+    return fault(46551, "line %(2) of %(1): the concatenation needs a wave synthesizer after it",
+                 seen[concatenationStage]->line->lineNumber);
   if (seen[selectionStage] != nullptr && seen[concatenationStage] == nullptr && seen[synthesizerStage] == nullptr)
-    return LineFault(46551, "line %(2) of %(1): the unit selection needs a synthesizer after it", fileName,
-                     seen[selectionStage]->line->lineNumber);
+    return fault(46551, "line %(2) of %(1): the unit selection needs a synthesizer after it",
+                 seen[selectionStage]->line->lineNumber);
   return std::nullopt;
+}
+
+aModulePlan ModuleSequencePlan(const aModuleSequence &sequence) {
+  aModulePlan plan;
+  for (uint16_t index = 0; index < sequence.size(); ++index) {
+    const aModule *module = sequence.moduleAt(index);
+    const auto *internal = dynamic_cast<const anInternalModule *>(module);
+    const std::string name = internal != nullptr ? internal->internalModuleName() : std::string();
+    plan.push_back({module->name(), name + " " + module->argumentString(), {}, index + 1u});
+  }
+  return plan;
 }

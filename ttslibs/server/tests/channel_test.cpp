@@ -247,10 +247,10 @@ TEST_F(ChannelTest, AddModuleWhereAsked) {
     std::vector<uint16_t> messages;
   };
   const aCase cases[] = {
-      {"BEFORE 0 first testpass", true, "first frontend wavesynt", {}},
-      {"  before WAVESYNT middle INTERNAL testpass  ", true, "first frontend middle wavesynt", {}},
-      {"last testpass ${QVOX_ROOT}", true, "first frontend middle wavesynt last", {}},
-      {"BEFORE 99 end testpass", true, "first frontend middle wavesynt last end", {}},
+      {"BEFORE 0 first testpass", true, "first frontend wavesynt", {46149}},
+      {"  before WAVESYNT middle INTERNAL testpass  ", true, "first frontend middle wavesynt", {46149}},
+      {"last testpass ${QVOX_ROOT}", true, "first frontend middle wavesynt last", {46149}},
+      {"BEFORE 99 end testpass", true, "first frontend middle wavesynt last end", {46149}},
       {"BEFORE", false, "first frontend middle wavesynt last end", {46107}},
       {"BEFORE nothing x testpass", false, "first frontend middle wavesynt last end", {46106}},
       {"x testfail", false, "first frontend middle wavesynt last end", {59001, 46505}},

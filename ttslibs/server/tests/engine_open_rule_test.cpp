@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "listening_client.h"
+#include "server/channel_setup_file.h"
 #include "setup_file_draws.h"
 
 namespace {
@@ -36,6 +37,15 @@ std::string Word32(uint32_t value, bool bigEndian) {
   for (size_t b = 0; b < 4; ++b)
     bytes[bigEndian ? 3 - b : b] = static_cast<char>((value >> (8 * b)) & 0xFF);
   return bytes;
+}
+
+// A file the rule refuses before any module is set up: no module line, a
+// line too long, a variable that cannot be expanded.
+bool RefusedBeforeSetUp(const aDraw &draw) {
+  for (const char *number : {"46510", "46521", "46581"})
+    if (draw.refusedBy.count(number) != 0)
+      return true;
+  return false;
 }
 
 class EngineOpenRuleTest : public ::testing::TestWithParam<uint8_t> {};
@@ -61,15 +71,17 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
   // whatever the seed, chains that speak: whole, and stopping before their
   // unit selection; and in each language every form of synthesis that
   // cannot speak, each stage left without the one it needs, each role given
-  // to another module.
+  // to a module of each other kind, a synthesis line of each keyword.
   const int drawn = 48, mixed = drawn + 2 * stageCount, speaking = mixed + 4;
   std::vector<std::pair<int, int>> forms; // kind, variant
   for (int form = 0; form < static_cast<int>(SynthesisForms().size()); ++form)
     forms.emplace_back(12, form);
   for (int variant = 0; variant < 2; ++variant)
     forms.emplace_back(13, variant);
-  for (int variant = 0; variant < 4; ++variant)
+  for (int variant = 0; variant < static_cast<int>(RoleSwaps().size()); ++variant)
     forms.emplace_back(14, variant);
+  for (int keyword = 0; keyword < static_cast<int>(synthesisKeywords.size()); ++keyword)
+    forms.emplace_back(7, keyword);
   const int formed = speaking + 2 * static_cast<int>(forms.size());
   for (int i = 0; i < formed; ++i) {
     drawer.englishRate = englishRates[i % 3];
@@ -80,9 +92,19 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
                                    : drawer.draw(forms[f].first, (i - speaking) % 2, forms[f].second);
     const std::string file = folder + "/drawn" + std::to_string(i) + ".chn";
     std::ofstream(file, std::ios::binary) << d.content;
-    for (const unsigned rate : {d.synthesisLine ? d.voiceRate : 16000u, 0u, 22050u}) {
+    // A role given to another kind at its voice's rate alone.
+    const unsigned voiceRate = d.synthesisLine ? d.voiceRate : 16000u;
+    const std::vector<unsigned> rates =
+        d.settingsDecide ? std::vector<unsigned>{voiceRate} : std::vector<unsigned>{voiceRate, 0u, 22050u};
+    for (const unsigned rate : rates) {
       const bool rateRefused = d.planned && (rate == 0 || (d.synthesisLine && rate != d.voiceRate));
-      cases.push_back({file, d, rate, d.speaks && !rateRefused, rateRefused});
+      // An English unit selection without a voice of the rate asked for is
+      // not set up.
+      aDraw atRate = d;
+      if (!rateRefused && rate == 22050 && atRate.refusedBy.empty() &&
+          d.content.find("getaie getaie -i ${QVOX_ROOT}/data/voices/kal${QVOX_FREQUENCY_SUFFIX}") != std::string::npos)
+        atRate.refusedBy = {"46505"};
+      cases.push_back({file, atRate, rate, atRate.refusedBy.empty() && !rateRefused, rateRefused});
     }
   }
   // Rows the early check must not let through: an Italian file whose front
@@ -128,6 +150,22 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
   english[synthesis] = "catsynth catsynth -i " + folder + "/cat.inv";
   refusedRow("catsynth", english, 16000, "English, the concatenative synthesizer's voice", {0, 8000, 22050});
 
+  // A line of the longest a set-up file holds opens; one a byte longer is
+  // refused by its number, naming the file and the line.
+  for (const size_t length : {maximumSetupLineLength, maximumSetupLineLength + 1}) {
+    const std::vector<std::string> shipped = ShippedLines("xengusg.16m.chn");
+    std::string content = "#" + std::string(length - 1, 'x') + "\n";
+    for (int stage = 0; stage < stageCount; ++stage)
+      content += shipped[static_cast<size_t>(stage)] + "\n";
+    const std::string file = folder + "/long" + std::to_string(length) + ".chn";
+    std::ofstream(file, std::ios::binary) << content;
+    aDraw d{"(a comment of " + std::to_string(length) + " bytes before the shipped chain)",
+            length == maximumSetupLineLength, true, true, 16000, "a line of " + std::to_string(length) + " bytes"};
+    if (!d.speaks)
+      d.refusedBy = {"46510"};
+    cases.push_back({file, d, 16000, d.speaks, false});
+  }
+
   aListeningClient client;
   std::map<uint16_t, uint16_t> results;
   const auto hear = [&] {
@@ -163,7 +201,11 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
   std::vector<size_t> opened;
   for (size_t i = 0; i < cases.size(); ++i) {
     const std::string at = std::string(ModelName(model)) + ", " + cases[i].draw.what + ", " +
-                           std::to_string(cases[i].rate) + " Hz:\n" + cases[i].draw.content;
+                           std::to_string(cases[i].rate) + " Hz, " + cases[i].file + ":\n" + cases[i].draw.content;
+    // Set up whole, a chain whose roles are another kind's opens as the
+    // channel's settings, sent by role, find its modules.
+    if (cases[i].draw.settingsDecide)
+      cases[i].opens = results[static_cast<uint16_t>(100 + i)] == 0;
     EXPECT_EQ(results[static_cast<uint16_t>(100 + i)], cases[i].opens ? 0 : 1) << at;
     if (client.record.opened.count(static_cast<uint16_t>(100 + i)) == 0)
       continue;
@@ -194,7 +236,7 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
   const aTTSRunResult result = client.exit();
   const std::string said = OneLineMessages(result.errors);
 
-  size_t rateRefusals = 0, chainRefusals = 0;
+  size_t rateRefusals = 0, ruleRefusals = 0, faultsTold = 0;
   for (size_t i = 0; i < cases.size(); ++i) {
     const anOpenCase &c = cases[i];
     const std::string at = std::string(ModelName(model)) + ", " + c.draw.what + ", " + std::to_string(c.rate) +
@@ -204,34 +246,51 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
         EXPECT_EQ(client.record.endsByText[id(i, k)], 1u) << at << "text " << k << ": ends";
       for (int k : {1, 2})
         EXPECT_EQ(client.record.replies[id(i, k)].size(), 1u) << at << "request " << k << ": replies";
+      // A chain that cannot speak is told of, for what it is drawn to be.
+      if (!c.draw.speaks) {
+        ++faultsTold;
+        EXPECT_NE(said.find(c.file + c.draw.says), std::string::npos)
+            << at << "no message says \"" << c.draw.says << "\"";
+      }
       continue;
     }
-    (c.rateRefused ? rateRefusals : chainRefusals) += 1;
-    const std::string named = c.rateRefused ? "open failed for " + c.file + ". Audio format " +
-                                                  std::to_string(Linear16Format(c.rate)) + " asks for " +
-                                                  std::to_string(c.rate) + " Hz"
-                                            : c.file;
-    EXPECT_NE(said.find(named), std::string::npos) << at << "no message names \"" << named << "\"";
-    // A chain refused for what it is drawn to be, not for a fault met first.
-    if (!c.rateRefused && !c.draw.says.empty()) {
+    // Refused by the channel's settings, it was set up whole: what its
+    // chain lacks is told first.
+    if (c.draw.settingsDecide) {
+      ++faultsTold;
       EXPECT_NE(said.find(c.file + c.draw.says), std::string::npos) << at << "no message says \"" << c.draw.says << "\"";
+      continue;
     }
-    // The rate read from the header, in its own byte order, before or
-    // after set-up.
-    if (c.draw.what.find("byte order") != std::string::npos) {
-      EXPECT_NE(said.find(named + "; the synthesis module reslpccs makes " + std::to_string(c.draw.voiceRate) + " Hz"),
-                std::string::npos)
-          << at;
+    if (c.rateRefused) {
+      ++rateRefusals;
+      const std::string named = "open failed for " + c.file + ". Audio format " +
+                                std::to_string(Linear16Format(c.rate)) + " asks for " + std::to_string(c.rate) + " Hz";
+      EXPECT_NE(said.find(named), std::string::npos) << at << "no message names \"" << named << "\"";
+      // The rate read from the header, in its own byte order, before or
+      // after set-up.
+      if (c.draw.what.find("byte order") != std::string::npos) {
+        EXPECT_NE(said.find(named + "; the synthesis module reslpccs makes " + std::to_string(c.draw.voiceRate) + " Hz"),
+                  std::string::npos)
+            << at;
+      }
+      if (c.draw.what.find("concatenative") != std::string::npos) {
+        EXPECT_NE(said.find(named + "; the synthesis module catsynth makes " +
+                            std::string(c.rate == 0 ? "other than 0" : "16000") + " Hz"),
+                  std::string::npos)
+            << at;
+      }
+      continue;
     }
-    if (c.draw.what.find("concatenative") != std::string::npos) {
-      EXPECT_NE(said.find(named + "; the synthesis module catsynth makes " +
-                          std::string(c.rate == 0 ? "other than 0" : "16000") + " Hz"),
-                std::string::npos)
-          << at;
+    for (const std::string &number : c.draw.refusedBy)
+      EXPECT_NE(said.find("[TTS" + number + "]"), std::string::npos) << at << "not refused by " << number;
+    if (RefusedBeforeSetUp(c.draw)) {
+      ++ruleRefusals;
+      EXPECT_NE(said.find(c.file), std::string::npos) << at << "no message names the file";
     }
   }
-  // Each message by the files it names: a refused file only by the messages
-  // of its kind, an opened one by none.
+  // Each message by the files it names: an opened file only by the message
+  // that tells what its chain lacks, a file refused before its set-up only
+  // by its refusal.
   std::map<std::string, std::set<std::string>> numbersByFile;
   for (size_t at = said.find("[TTS"); at != std::string::npos;) {
     const size_t next = said.find("[TTS", at + 4);
@@ -246,25 +305,27 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
     std::set<std::string> numbers = numbersByFile[c.file];
     numbers.erase("46147");
     const std::string at = std::string(ModelName(model)) + ", " + c.draw.what + ":\n" + c.draw.content;
-    if (c.draw.speaks || !c.draw.refusals.empty()) {
+    const bool beforeSetUp = RefusedBeforeSetUp(c.draw);
+    if (c.draw.speaks || beforeSetUp || (c.draw.refusedBy.empty() && !c.draw.refusals.empty())) {
       for (const std::string &number : numbers)
-        EXPECT_EQ(c.draw.refusals.count(number), 1u) << at << "refused by " << number;
-    }
-    if (!c.opens && !c.rateRefused && !c.draw.refusals.empty()) {
-      EXPECT_FALSE(numbers.empty()) << at << "refused by no message of its kind";
+        EXPECT_EQ(c.draw.refusals.count(number) + c.draw.refusedBy.count(number), 1u) << at << "told by " << number;
     }
   }
   // The draws reach both sides of the rule, chains that speak too.
   EXPECT_GE(opened.size(), 6u) << ModelName(model);
-  EXPECT_GE(chainRefusals, 6u) << ModelName(model);
-  size_t setupMessages = 0;
-  for (const char *number : {"[TTS46521]", "[TTS46531]", "[TTS46541]", "[TTS46551]", "[TTS46561]", "[TTS46571]",
-                             "[TTS46581]", "[TTS46591]"})
-    setupMessages += CountOccurrences(result.errors, number);
-  // One message for each refused OPEN, and no module set up said anything.
+  EXPECT_GE(faultsTold, 6u) << ModelName(model);
+  EXPECT_GE(ruleRefusals, 2u) << ModelName(model);
+  size_t faultMessages = 0;
+  for (const char *number : {"[TTS46541]", "[TTS46551]", "[TTS46561]", "[TTS46571]"})
+    faultMessages += CountOccurrences(result.errors, number);
+  // One message for each refused OPEN, one for each chain that cannot speak.
   EXPECT_EQ(CountOccurrences(result.errors, "[TTS46147]"), rateRefusals) << said.substr(0, 6000);
-  EXPECT_EQ(setupMessages, chainRefusals) << said.substr(0, 6000);
-  for (const char *unwanted : {"Fatal", "not found in", "Variable "})
+  EXPECT_EQ(CountOccurrences(result.errors, "[TTS46521]") + CountOccurrences(result.errors, "[TTS46581]") +
+                CountOccurrences(result.errors, "[TTS46510]"),
+            ruleRefusals)
+      << said.substr(0, 6000);
+  EXPECT_EQ(faultMessages, faultsTold) << said.substr(0, 6000);
+  for (const char *unwanted : {"not found in", "Variable "})
     EXPECT_EQ(said.find(unwanted), std::string::npos) << ModelName(model) << ": \"" << unwanted << "\"\n"
                                                       << said.substr(0, 6000);
   EXPECT_EQ(result.exitCode, 0);

@@ -1,7 +1,8 @@
 // Each value is checked where the module that owns it checks it, over the
 // engine process on both models: a Pitch the voice's lines cannot take is
-// the front end's refusal (27138), a Volume out of range on a wavesynt
-// channel the module's (48010); an audio format word is taken only when the
+// the front end's refusal (27138), a Volume out of range on a channel of
+// the wave synthesizer alone the module's (48010), of the residual-LPC
+// synthesizer alone, which takes no Volume, its (10061); an audio format word is taken only when the
 // synthesizer produces it, and every wave package's label says what its
 // bytes are; a value set to what it is changes nothing, on an e-mail channel
 // too; a plain variable keeps every byte.
@@ -36,11 +37,13 @@ TEST_P(EngineValueOwnersTest, PitchAndVolumeAreRefusedByTheModulesThatOwnThem) {
   const uint8_t model = GetParam();
   const std::string folder = ::testing::TempDir() + "wavesynt_channel_" + std::to_string(model);
   ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-  // The tree-file source module before it: the wave synthesizer alone is no
-  // chain that speaks a text, and its OPEN is refused.
-  std::ofstream(folder + "/wave.chn") << "source source\nwavesynt wavesynt\n";
+  // A synthesizer alone takes its set-up and its values.
+  std::ofstream(folder + "/wave.chn") << "wavesynt wavesynt\n";
+  std::ofstream(folder + "/lpc.chn") << "reslpccs reslpccs -i " << TTS_BINARY_DIR << "/data/voices/kal11usenm.inv\n";
   aListeningClient client;
-  ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, model)}, {2, OpenPackage(2, folder + "/wave.chn", model)}}));
+  ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, model)},
+                           {2, OpenPackage(2, folder + "/wave.chn", model)},
+                           {3, OpenPackage(3, folder + "/lpc.chn", model)}}));
   const struct {
     uint16_t channel;
     const char *name, *value;
@@ -54,6 +57,7 @@ TEST_P(EngineValueOwnersTest, PitchAndVolumeAreRefusedByTheModulesThatOwnThem) {
       // Just past a bound, as written: not rounded onto it on the way to the module.
       {2, "Volume", "8.0000000000000000001", 1, "48010"}, {2, "Volume", "-1e-999999999", 1, "48010"},
       {2, "Volume", "1e-999999999", 0, nullptr},          {2, "Volume", "8E0", 0, nullptr},
+      {3, "Volume", "8.5", 1, "10061"},                   {3, "Volume", "2", 1, "10061"},
   };
   uint16_t id = 500;
   for (const auto &row : cases) {

@@ -26,6 +26,24 @@ TEST(InternalModuleRegistryTest, RegisteredModulesKeepTheContract) {
   }
 }
 
+// The rule on chains knows every module the engine makes: each has its
+// place, under its own name.
+TEST(InternalModuleRegistryTest, EveryRegisteredModuleHasItsPlaceInAChain) {
+  anInternalModuleRegistry others;
+  others.swap(theInternalModuleRegistry);  // what other tests entered
+  registerInternalModules();
+  EXPECT_GE(theInternalModuleRegistry.size(), 15u);
+  for (const auto& [name, entries] : theInternalModuleRegistry) {
+    const aModuleKind* kind = findModuleKind(name);
+    ASSERT_NE(kind, nullptr) << name;
+    EXPECT_EQ(kind->name, name);
+    EXPECT_LT(kind->stage, moduleStageCount) << name;
+  }
+  EXPECT_EQ(findModuleKind("echotest"), nullptr);
+  theInternalModuleRegistry.swap(others);
+  for (const auto& [name, entries] : others) theInternalModuleRegistry.emplace(name, entries);
+}
+
 TEST(InternalModuleRegistryTest, LookupIsExactAndCaseSensitive) {
   registerInternalModules();
   EXPECT_EQ(findInternalModule("no such module"), nullptr);

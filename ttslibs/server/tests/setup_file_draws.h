@@ -1,13 +1,14 @@
 #pragma once
 // Channel set-up files drawn from the set-up file's grammar, from the lines
 // of the shipped files: subsets, orders and repeats of their module lines,
-// unknown modules and the lines of the other language, LOCAL and REMOTE
-// synthesis lines, synthesis forms that cannot speak (a concatenation or a
-// wave synthesizer misplaced), a stage left without the one it needs, a
-// role given to another module, variables used before they are set, no
-// module line at all, with blank, whitespace and comment lines, CR and CRLF
-// line ends and a leading byte-order mark. Each draw says, from how it was drawn, whether its chain
-// speaks and which messages may refuse it.
+// unknown modules and the lines of the other language, synthesis lines of
+// every keyword, voices by the gender variable, synthesis forms
+// that cannot speak (a concatenation or a wave synthesizer misplaced), a
+// stage left without the one it needs, a role given to a module of every
+// other kind, variables used before they are set, no module line at all,
+// with blank, whitespace and comment lines, CR and CRLF line ends and a
+// leading byte-order mark. Each draw says, from how it was drawn, whether
+// its chain speaks, which message tells what it lacks, and which refuse it.
 
 #include <algorithm>
 #include <fstream>
@@ -50,9 +51,28 @@ struct aDraw {
   bool synthesisLine = false;
   unsigned voiceRate = 0;  // the rate its synthesis line's voice holds
   std::string what;        // how it was drawn
-  std::set<std::string> refusals = {}; // the messages that may refuse it
-  std::string says = {};   // what its refusal says right after the file's name
+  std::set<std::string> refusals = {}; // the messages that may say what its chain lacks
+  std::string says = {};   // what that message says right after the file's name
+  std::set<std::string> refusedBy = {}; // the messages its OPEN is refused with; none when it opens
+  bool settingsDecide = false; // set up whole, it opens as the channel's settings find its modules
 };
+
+// The roles that only their own kind may hold, each given to a module of
+// every stage that is not of that kind, and one that none owns given to
+// the kinds that own theirs.
+inline const std::vector<std::pair<const char *, int>> &RoleSwaps() {
+  static const std::vector<std::pair<const char *, int>> swaps = [] {
+    std::vector<std::pair<const char *, int>> all;
+    for (const char *role : {"emupp", "frontend", "cataie", "catsynth", "reslpccs", "wavesynt", "speaker"})
+      for (int stage = frontEnd; stage < stageCount; ++stage)
+        if (!(stage == frontEnd && std::string(role) == "frontend") &&
+            !(stage == synthesis && std::string(role) == "reslpccs") &&
+            (std::string(role) != "speaker" || stage == frontEnd || stage == synthesis))
+          all.emplace_back(role, stage);
+    return all;
+  }();
+  return swaps;
+}
 
 // The forms of a synthesis a chain cannot speak with, in the synthesis
 // line's place (the residual-LPC line is the drawn chain's own): a
@@ -74,6 +94,12 @@ inline const std::vector<aSynthesisForm> &SynthesisForms() {
   };
   return forms;
 }
+
+// The keywords a module line may start its module with, as the planner
+// reads them; the engine makes only its own modules, INTERNAL or named alone.
+inline const std::vector<const char *> synthesisKeywords = {
+    "reslpccs INTERNAL reslpccs", "reslpccs LOCAL reslpccs", "reslpccs THREAD reslpccs", "reslpccs thread reslpccs",
+    "reslpccs REMOTE HOST me@host:99 VIA tcp reslpccs"};
 
 class aSetupDrawer {
 public:
@@ -97,8 +123,8 @@ public:
     d.what = std::string(language == 0 ? "English" : "Italian") + ", kind " + std::to_string(kind);
     d.speaks = true;
     const std::map<int, std::set<std::string>> refusals = {
-        {1, {"46551"}}, {2, {"46521", "46551"}}, {3, {"46541", "46551"}}, {4, {"46541"}}, {5, {"46561", "46571"}},
-        {6, {"46531"}}, {7, {"46531"}}, {8, {"46581"}}, {9, {"46521"}}, {10, {"46541"}}, {11, {"46551"}},
+        {1, {"46551"}}, {2, {"46551"}}, {3, {"46541", "46551"}}, {4, {"46541"}}, {5, {"46561", "46571"}},
+        {10, {"46541"}}, {11, {"46551"}},
         {12, {"46541", "46551"}}, {13, {"46551"}}, {14, {"46541"}}};
     if (const auto found = refusals.find(kind); found != refusals.end())
       d.refusals = found->second;
@@ -127,6 +153,9 @@ public:
       const auto has = [&](int s) { return std::find(kept.begin(), kept.end(), s) != kept.end(); };
       const bool front = has(frontEnd), stepsNeedDurations = (has(intonation) || has(selection)) && !has(durations);
       d.speaks = front && !stepsNeedDurations && has(synthesis) == has(selection);
+      // A unit selection reads its phonemes from the front end's set-up.
+      if (has(selection) && !front)
+        d.refusedBy = {"46505"};
       break;
     }
     case 3: { // two neighbours swapped
@@ -175,21 +204,28 @@ public:
     case 6: // a module no engine has
       body.insert(body.begin() + static_cast<long>(pick(body.size() + 1)), "frontend nosuchmodule -x");
       d.speaks = false;
+      d.refusedBy = {"46401", "46505"};
       break;
-    case 7: // a LOCAL or REMOTE synthesis line, which no engine makes
-      body.back().replace(0, std::string("reslpccs reslpccs").size(),
-                          pick(2) == 0 ? "reslpccs LOCAL reslpccs" : "reslpccs REMOTE HOST me@host:99 VIA tcp reslpccs");
-      d.speaks = false;
+    case 7: { // a synthesis line of each keyword: only INTERNAL is made here
+      const size_t keyword = mixed >= 0 ? static_cast<size_t>(mixed) % synthesisKeywords.size() : pick(synthesisKeywords.size());
+      body.back().replace(0, std::string("reslpccs reslpccs").size(), synthesisKeywords[keyword]);
+      d.what += std::string(", keyword ") + synthesisKeywords[keyword];
+      d.speaks = keyword == 0;
+      if (!d.speaks)
+        d.refusedBy = {"46505"};
       break;
+    }
     case 8: // a variable used before it is set
       body.insert(body.begin() + static_cast<long>(pick(body.size())), "LATER = ${LATE_143}");
       body.push_back("LATE_143 = 1");
       d.speaks = false;
       d.planned = false;
+      d.refusedBy = {"46581"};
       break;
     case 9: // no module line at all
       body.clear();
       d.speaks = false;
+      d.refusedBy = {"46521"};
       break;
     case 12: { // a synthesis of a form that cannot speak
       const size_t form = mixed >= 0 ? static_cast<size_t>(mixed) % SynthesisForms().size() : pick(SynthesisForms().size());
@@ -201,27 +237,43 @@ public:
       d.speaks = false;
       d.refusals = {SynthesisForms()[form].refusal};
       d.says = SynthesisForms()[form].says;
+      // A concatenation without its inventory is not set up.
+      for (const std::string &line : SynthesisForms()[form].lines)
+        if (line.rfind("cataie ", 0) == 0)
+          d.refusedBy = {"46505"};
       break;
     }
-    case 14: { // a module in a role another module's commands go to, or
-               // one the channel finds its own module by given to another
-      const size_t variant = mixed >= 0 ? static_cast<size_t>(mixed) % 4 : pick(4);
-      const int stage = variant < 2 ? (variant == 0 ? frontEnd : synthesis) : (variant == 2 ? durations : intonation);
+    case 14: { // every role the channel sends its commands to, or finds
+               // its own modules by, given to a module of every other kind
+      const std::vector<std::pair<const char *, int>> &swaps = RoleSwaps();
+      const auto &[role, stage] = swaps[mixed >= 0 ? static_cast<size_t>(mixed) % swaps.size() : pick(swaps.size())];
       std::string &line = body[static_cast<size_t>(std::find(stages.begin(), stages.end(), stage) - stages.begin())];
-      line.replace(0, line.find(' '), variant < 2 ? "speaker" : variant == 2 ? "cataie" : "wavesynt");
-      d.what += ", role of " + std::to_string(stage);
+      line.replace(0, line.find(' '), role);
+      d.what += std::string(", role ") + role + " of " + std::to_string(stage);
       d.speaks = false;
       d.says = " gives the ";
+      // The channel's settings, sent by role, decide whether it opens.
+      d.settingsDecide = true;
       break;
     }
     default:
       break;
+    }
+    // The voice by the gender the channel sets ("m"), as the kilohertz.
+    if (pick(2) == 0) {
+      const std::string voice = language == 0 ? "usenm" : "pc16ititm";
+      for (std::string &line : body)
+        for (size_t at = line.find(voice); at != std::string::npos; at = line.find(voice, at))
+          line.replace(at + voice.size() - 1, 1, "${QVOX_GENDER_SUFFIX}");
+      d.what += ", voice by gender";
     }
     // The e-mail preprocessor before an English chain changes nothing.
     if (language == 0 && kind != 9 && kind < 10 && pick(3) == 0) {
       body.insert(body.begin(), lines[0][stageCount]);
       d.what += ", e-mail";
     }
+    if (body.empty())
+      d.refusedBy = {"46521"};
     for (const std::string &line : body)
       if (line.rfind("reslpccs ", 0) == 0 || line.find(" reslpccs ") == line.find(' ')) {
         d.synthesisLine = true;

@@ -150,6 +150,8 @@ public:
   int processStep(bool &flag);
   bool processNextModule();
   int executeModule(aModule &module);
+  // 46311 when a sentence's tree had to be cut to the bound before module.
+  void keepWithinSentenceBound(const aModule &module, aTTSTree *tree);
   void advanceModule();
   bool processChannelPacket();
   // Where a request meets the speech in progress: what the channel does with

@@ -12,6 +12,13 @@ class aTTSTree;
 // The longest sentence spoken, in milliseconds.
 constexpr uint32_t maximumSentenceMilliseconds = 10 * 60 * 1000;
 
+// Holds a tree to that bound for a module that takes its times as given (a
+// chain without a durations module, a tree read from a file): from the
+// first silence or phoneme that would end past it, through its minor
+// phrases in order, every sound gets no time and starts and ends where the
+// bound was met. A time not given counts as none. True when one was cut.
+bool KeepWithinSentenceBound(aTTSTree& tree);
+
 // The sentence as a message names it: its words' spellings joined by blanks,
 // at most sentenceExcerptBytes of them and then "...", a byte outside the
 // printable Latin-1 range as \xNN.
