@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "damaged_data_copy.h"
 #include "server/server_commands.h"
@@ -203,8 +205,11 @@ TEST(EngineOutOfDescriptorsTest, EachLimitIsSaidWithTheSystemsReasonAndNoFileIsC
 // once opened and spoke otherwise without a word.
 struct aFieldDamage {
   const char *name;
+  aKit kit;
   const char *file;
-  const char *number;
+  // Every message the refusal must hold: the reader's own and the one
+  // naming the file, where the reader does not.
+  std::vector<const char *> numbers;
   // Changes the bytes of the file; the index beside an inventory tells
   // where its units lie.
   void (*damage)(std::string &Bytes, const std::string &Index);
@@ -232,13 +237,24 @@ void RandomSegmentTables(std::string &Bytes, const std::string &Index) {
   }
 }
 
+// A duration file's magic text changed, in the file's order and in the
+// other byte order (its length word swapped).
+void OtherMagic(std::string &Bytes, const std::string &) { Bytes[4] = 'X'; }
+void OtherMagicSwapped(std::string &Bytes, const std::string &) {
+  std::swap(Bytes[0], Bytes[3]);
+  std::swap(Bytes[1], Bytes[2]);
+  Bytes[4] = 'X';
+}
+
 TEST(EngineFieldDamageTest, DamageInsideAFilesFieldsIsRefusedByName) {
-  if (!HasDefaultVoiceData()) GTEST_SKIP() << "the build generated no voice data";
+  if (!HasDefaultVoiceData() || !HasItalianVoiceData()) GTEST_SKIP() << "the build generated no voice data";
   const aFieldDamage damages[] = {
-      {"segment tables", "voices/kal16usenm.inv", "[TTS10162]", RandomSegmentTables},
+      {"segment tables", english, "voices/kal16usenm.inv", {"[TTS10162]"}, RandomSegmentTables},
+      {"duration magic", italian, "voices/lp16ititf.dur", {"[TTS42602]", "[TTS15110]"}, OtherMagic},
+      {"duration magic, other order", italian, "voices/lp16ititf.dur", {"[TTS42602]", "[TTS15110]"},
+       OtherMagicSwapped},
   };
   aSetupFolder setup("fielddamage");
-  const aVoiceData data(english);
   aTTSProcess engine({"-dir", setup.path()});
   const rlimit cap{rlim_t{6} << 30, rlim_t{6} << 30};
   if (engineMemoryIsMeasurable) {
@@ -246,9 +262,10 @@ TEST(EngineFieldDamageTest, DamageInsideAFilesFieldsIsRefusedByName) {
   }
   std::vector<aDecodedPackage> replies;
   uint16_t packetId = 10;
-  std::ifstream indexFile(data.voices() + "/" + data.voice() + ".ndx", std::ios::binary);
-  const std::string index((std::istreambuf_iterator<char>(indexFile)), {});
   for (const aFieldDamage &damage : damages) {
+    const aVoiceData data(damage.kit);
+    std::ifstream indexFile(data.voices() + "/" + data.voice() + ".ndx", std::ios::binary);
+    const std::string index((std::istreambuf_iterator<char>(indexFile)), {});
     const aDamagedCopy copy(fs::path(setup.path()) / ("f" + std::to_string(packetId)), data);
     const std::string path = copy.own(damage.file);
     std::string bytes;
@@ -265,7 +282,8 @@ TEST(EngineFieldDamageTest, DamageInsideAFilesFieldsIsRefusedByName) {
     EXPECT_NE(reply->resultCode(), 0) << damage.name << ": opened";
     engine.waitForErrorText("aModuleSequence::", 10s, errorsBefore);
     const std::string message = engine.soFar().errors.substr(errorsBefore);
-    EXPECT_NE(message.find(damage.number), std::string::npos) << damage.name << '\n' << message;
+    for (const char *number : damage.numbers)
+      EXPECT_NE(message.find(number), std::string::npos) << damage.name << ": no " << number << '\n' << message;
     EXPECT_NE(message.find(path), std::string::npos) << damage.name << ": the file is not named\n" << message;
   }
   engine.send(CommandPackage(0, exitCommandId));
