@@ -62,9 +62,20 @@ struct aReplacedFile {
   aKit kit;
   const char *file;
   const char *text;
+  // What is put in place to be refused: the file's first half; else, for a
+  // file whose readers take any bytes with warnings, bytes drawn at random,
+  // which the next open must say it read (refused or warned of).
+  bool drawn = false;
 };
 
 class EngineReplacedDataTest : public ::testing::TestWithParam<aReplacedFile> {};
+
+std::string Drawn(size_t Size) {
+  std::mt19937 random(static_cast<unsigned>(Size));
+  std::string bytes(Size, '\0');
+  for (char &c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
 
 TEST_P(EngineReplacedDataTest, AFileReplacedOnDiskIsReadAnewByTheNextOpen) {
   const aReplacedFile row = GetParam();
@@ -86,7 +97,7 @@ TEST_P(EngineReplacedDataTest, AFileReplacedOnDiskIsReadAnewByTheNextOpen) {
   const struct {
     std::string content;
     bool opens;
-  } steps[] = {{bytes, true}, {bytes.substr(0, bytes.size() / 2), false}, {bytes, true}};
+  } steps[] = {{bytes, true}, {row.drawn ? Drawn(bytes.size()) : bytes.substr(0, bytes.size() / 2), false}, {bytes, true}};
   uint16_t packetId = 20, firstChannel = 0;
   std::optional<std::vector<uint8_t>> firstSpeech;
   for (const auto &step : steps) {
@@ -95,7 +106,18 @@ TEST_P(EngineReplacedDataTest, AFileReplacedOnDiskIsReadAnewByTheNextOpen) {
     ASSERT_TRUE(engine.send(OpenAtVoiceRate(++packetId, copy.setupFile())));
     const aDecodedPackage *reply = WaitForReply(engine, packetId, replies, 60s);
     ASSERT_NE(reply, nullptr) << packetId << ": the open was not answered";
-    const std::string said = engine.soFar().errors.substr(errorsBefore);
+    std::string said = engine.soFar().errors.substr(errorsBefore);
+    if (row.drawn && !step.opens && reply->resultCode() == 0) {
+      // Taken with warnings: read anew all the same, unless nothing was said.
+      // (The messages may still be on their way through the error pipe.)
+      engine.waitForErrorText("[TTS", 10s, errorsBefore);
+      said = engine.soFar().errors.substr(errorsBefore);
+      EXPECT_NE(said.find("[TTS"), std::string::npos) << "the drawn bytes were not read: the old data was shared";
+      const auto again = SpeechOf(engine, firstChannel, row.text, ++packetId);
+      EXPECT_TRUE(again && again->size() == firstSpeech->size()) << "the open channel lost what it read";
+      engine.send(CommandPackage(reply->openChannelId(), closeCommand, ++packetId));
+      continue;
+    }
     EXPECT_EQ(reply->resultCode() == 0, step.opens) << packetId << " (" << step.content.size() << " bytes)\n" << said;
     if (firstChannel == 0 && reply->resultCode() == 0) {
       firstChannel = reply->openChannelId();
@@ -317,11 +339,17 @@ TEST(EngineReplacedDataLeakTest, DataOfAReplacedFileIsLetGoOnceNoChannelUsesIt) 
 }
 
 // Every kind of data that is shared between channels: a voice's inventory,
-// index and context, the e-mail reader's machines, the Italian machines,
-// their label file and the voice's durations.
+// index and context, its substitution rules, the English front end's
+// tables, the intonation model's files, the e-mail reader's machines, the
+// Italian machines, their label file and the voice's durations.
 INSTANTIATE_TEST_SUITE_P(
     Files, EngineReplacedDataTest,
     ::testing::Values(aReplacedFile{english, "voices/kal16usenm.ctx", "The fox jumps over the dog."},
+                      aReplacedFile{english, "source/kal16usenm.rules", "The fox jumps over the dog.", true},
+                      aReplacedFile{english, "kit/lengusg.comngram", "The fox jumps over the dog."},
+                      aReplacedFile{english, "source/intonation/Scalefile", "The fox jumps over the dog."},
+                      aReplacedFile{english, "source/intonation/gen1.dep", "The fox jumps over the dog.", true},
+                      aReplacedFile{italian, "source/ititsubs.rules", "Il gatto dorme sul divano.", true},
                       aReplacedFile{english, "voices/kal16usenm.inv", "The fox jumps over the dog."},
                       aReplacedFile{english, "voices/kal16usenm.ndx", "The fox jumps over the dog."},
                       aReplacedFile{email, "emupp/rules/lengusg.www.rfs",
