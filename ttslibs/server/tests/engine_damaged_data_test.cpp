@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -246,10 +247,18 @@ void OtherMagicSwapped(std::string &Bytes, const std::string &) {
   Bytes[4] = 'X';
 }
 
+// A context file's records zeroed, its header (counts, sizes) kept.
+void ZeroedContextBody(std::string &Bytes, const std::string &) {
+  uint32_t count;
+  std::memcpy(&count, Bytes.data(), sizeof count);
+  std::fill_n(Bytes.begin() + 8, std::min<size_t>(size_t{count} * 20, Bytes.size() - 8), '\0');
+}
+
 TEST(EngineFieldDamageTest, DamageInsideAFilesFieldsIsRefusedByName) {
   if (!HasDefaultVoiceData() || !HasItalianVoiceData()) GTEST_SKIP() << "the build generated no voice data";
   const aFieldDamage damages[] = {
       {"segment tables", english, "voices/kal16usenm.inv", {"[TTS10162]"}, RandomSegmentTables},
+      {"context body", english, "voices/kal16usenm.ctx", {"[TTS39133]"}, ZeroedContextBody},
       {"duration magic", italian, "voices/lp16ititf.dur", {"[TTS42602]", "[TTS15110]"}, OtherMagic},
       {"duration magic, other order", italian, "voices/lp16ititf.dur", {"[TTS42602]", "[TTS15110]"},
        OtherMagicSwapped},
