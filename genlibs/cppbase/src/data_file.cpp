@@ -15,6 +15,7 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "cppbase/message_list.h"
+#include "cppbase/paths.h"
 #include "oslayer/process.h"
 
 namespace {
@@ -211,14 +212,36 @@ bool ReadDataFileIfItOpens(const aString &Path, std::string &Bytes, std::uint64_
   }
 }
 
+namespace {
+// An identity is "|" + its figures + pathMark + the path + pathEnd.
+constexpr char pathMark = '\x1f', pathEnd = '\x1e';
+
+std::string IdentityOf(const char *Path) {
+  struct stat status;
+  if (Path == nullptr || *Path == '\0' || ::stat(Path, &status) != 0) return "-";
+  return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino) + ':' + std::to_string(status.st_size) +
+         ':' + std::to_string(status.st_ctim.tv_sec) + '.' + std::to_string(status.st_ctim.tv_nsec);
+}
+} // namespace
+
 aString WithDataFileIdentity(const aString &Key, const aString &Path) {
   std::string key = Key.isEmpty() ? std::string() : std::string(Key.text());
-  struct stat status;
-  if (Path.isEmpty() || ::stat(Path.text(), &status) != 0) return aString((key + "|-").c_str());
-  key += '|' + std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino) + ':' +
-         std::to_string(status.st_size) + ':' + std::to_string(status.st_ctim.tv_sec) + '.' +
-         std::to_string(status.st_ctim.tv_nsec);
+  const std::string identity = IdentityOf(Path.isEmpty() ? nullptr : Path.text());
+  key += '|' + identity;
+  // The path in one spelling: two names of one file give one key.
+  aString full;
+  if (identity != "-") key += pathMark + std::string((FullPathName(full, Path) ? full : Path).text()) + pathEnd;
   return aString(key.c_str());
+}
+
+bool DataFileIdentitiesHold(const aString &Key) {
+  const std::string key = Key.isEmpty() ? std::string() : std::string(Key.text());
+  for (size_t mark = key.find(pathMark); mark != std::string::npos; mark = key.find(pathMark, mark + 1)) {
+    const size_t bar = key.rfind('|', mark), end = key.find(pathEnd, mark);
+    if (bar == std::string::npos || end == std::string::npos) continue;
+    if (IdentityOf(key.substr(mark + 1, end - mark - 1).c_str()) != key.substr(bar + 1, mark - bar - 1)) return false;
+  }
+  return true;
 }
 
 void CheckDataFileCount(const aString &Path, const char *What, std::uint64_t Value, std::uint64_t Available) {

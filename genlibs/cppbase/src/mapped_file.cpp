@@ -85,10 +85,9 @@ bool aW32MemoryMappedFile::open(const std::string &Name) {
     CloseFileHandle(file);
     return false;
   }
-  // Emptied while mapped, it would take the process down.
+  // No output file of a module may be this one.
   NoteFileTheEngineReads(file);
-  // The view outlives the descriptor; views live until the process ends, so
-  // keeping one descriptor per file would run a long process out of them.
+  // The view is a copy: the descriptor is not needed after it.
   CloseFileHandle(file);
   close();
   viewLengthField = static_cast<std::size_t>(length);
@@ -161,7 +160,10 @@ std::string aMemoryMappedFileMap::keyOf(const std::string &Name) {
   return WithDataFileIdentity(full, full).text();
 }
 
-std::string aMemoryMappedFileMap::pathOf(const std::string &Key) { return Key.substr(0, Key.rfind('|')); }
+std::string aMemoryMappedFileMap::pathOf(const std::string &Key) {
+  // The identity after the path ends with a copy of the path.
+  return Key.substr(0, Key.rfind('|', Key.rfind('\x1f')));
+}
 
 bool aMemoryMappedFileMap::contains(const std::string &Name) {
   std::string key = keyOf(Name);

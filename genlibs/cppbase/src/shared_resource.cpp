@@ -1,18 +1,22 @@
 #include "cppbase/shared_resource.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 
 static const char sourceFile[] = "roshrsrc";
 
-// One (type, name) pair. Never removed while the process runs, so a handle's
-// pointer to it stays valid.
+// One (type, name) pair. Removed only when no handle refers to it and a
+// data file its name gives the identity of is no longer that file.
 struct aHiddenObject {
   static constexpr std::uint32_t liveTag = 0x6D7D2661; // "a&}m"
 
@@ -39,12 +43,18 @@ public:
 
   ~aHiddenObjectList();
 
-  aHiddenObject *findOrAdd(const aString &Type, const aString &Name);
+  // The entry of (Type, Name), one more handle referring to it.
+  aHiddenObject *add(const aString &Type, const aString &Name);
+  // Lets go of the entries of Type (of Name too, unless it is empty) that
+  // no handle refers to and whose data files were replaced, changed or
+  // removed: nothing can ask for them again.
+  void dropStale(const aString &Type, const aString &Name);
 
   std::mutex lock;
   std::condition_variable changed;
 
 private:
+  aHiddenObject *findOrAdd(const aString &Type, const aString &Name, bool &Added);
   aHiddenObject *bucketsField[typeGroups * nameBuckets] = {};
 };
 
@@ -63,7 +73,7 @@ static std::uint32_t TextKey(const aString &Text) {
   return (h << 1) ^ Text.length();
 }
 
-aHiddenObject *aHiddenObjectList::findOrAdd(const aString &Type, const aString &Name) {
+aHiddenObject *aHiddenObjectList::findOrAdd(const aString &Type, const aString &Name, bool &Added) {
   std::uint32_t index = (TextKey(Type) % typeGroups) * nameBuckets + TextKey(Name) % nameBuckets;
   std::lock_guard<std::mutex> hold(lock);
   for (aHiddenObject *entry = bucketsField[index]; entry != nullptr; entry = entry->next)
@@ -71,9 +81,59 @@ aHiddenObject *aHiddenObjectList::findOrAdd(const aString &Type, const aString &
       ++entry->useCount;
       return entry;
     }
+  Added = true;
   aHiddenObject *entry = new aHiddenObject(bucketsField[index], Type, Name);
   bucketsField[index] = entry;
   return entry;
+}
+
+aHiddenObject *aHiddenObjectList::add(const aString &Type, const aString &Name) {
+  bool added = false;
+  aHiddenObject *entry = findOrAdd(Type, Name, added);
+  // A file replaced while no channel used it leaves an entry only a new
+  // one of its type can tell is stale.
+  if (added) dropStale(Type, aString());
+  return entry;
+}
+
+void aHiddenObjectList::dropStale(const aString &Type, const aString &Name) {
+  // The files are looked at without the lock; an entry taken up again
+  // meanwhile is kept.
+  std::vector<std::pair<aString, aString>> unused;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    for (aHiddenObject *head : bucketsField)
+      for (aHiddenObject *entry = head; entry != nullptr; entry = entry->next)
+        if (entry->useCount == 0 && entry->lockedBy == nullptr && entry->type == Type &&
+            (Name.isEmpty() || entry->name == Name))
+          unused.emplace_back(entry->type, entry->name);
+  }
+  std::erase_if(unused, [](const auto &Pair) { return DataFileIdentitiesHold(Pair.second); });
+  if (unused.empty()) return;
+  std::vector<aHiddenObject *> dropped;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    for (aHiddenObject *&head : bucketsField)
+      for (aHiddenObject **at = &head; *at != nullptr;) {
+        aHiddenObject *entry = *at;
+        const bool stale = entry->useCount == 0 && entry->lockedBy == nullptr &&
+                           std::find_if(unused.begin(), unused.end(), [entry](const auto &Pair) {
+                             return Pair.first == entry->type && Pair.second == entry->name;
+                           }) != unused.end();
+        if (!stale) {
+          at = &entry->next;
+          continue;
+        }
+        *at = entry->next;
+        dropped.push_back(entry);
+      }
+  }
+  for (aHiddenObject *entry : dropped) {
+    void *object = entry->object.load();
+    if (object != nullptr && entry->releaseFunction != nullptr) entry->releaseFunction(object, &entry->type, &entry->name);
+    entry->tag = 0;
+    delete entry;
+  }
 }
 
 aHiddenObjectList::~aHiddenObjectList() {
@@ -107,7 +167,7 @@ aHiddenObjectList::~aHiddenObjectList() {
 aReadOnlySharedResource::aReadOnlySharedResource(const aString &Type, const aString &Name) {
   if (Type.isEmpty()) Raise(emptyStringError, 15903, __LINE__, "[roshrsrc.constructor]  Type is the empty string.");
   if (Name.isEmpty()) Raise(emptyStringError, 15904, __LINE__, "[roshrsrc.constructor]  Name is the empty string.");
-  entryField = TheHiddenObjectList().findOrAdd(Type, Name);
+  entryField = TheHiddenObjectList().add(Type, Name);
 }
 
 aReadOnlySharedResource::aReadOnlySharedResource() = default;
@@ -126,7 +186,7 @@ void aReadOnlySharedResource::create(const aString &Type, const aString &Name) {
           AddressImage(entryField));
   if (Type.isEmpty()) Raise(emptyStringError, 15907, __LINE__, "Type is the empty string.");
   if (Name.isEmpty()) Raise(emptyStringError, 15908, __LINE__, "Name is the empty string.");
-  entryField = TheHiddenObjectList().findOrAdd(Type, Name);
+  entryField = TheHiddenObjectList().add(Type, Name);
 }
 
 void aReadOnlySharedResource::requireEntry(std::uint16_t Number, const char *Operation) const {
@@ -230,7 +290,8 @@ void aReadOnlySharedResource::release() {
   if (entryField == nullptr) return;
   if (!hiddenObjectListDestroyed) {
     aHiddenObjectList &list = TheHiddenObjectList();
-    bool gaveBack = false;
+    bool gaveBack = false, unused = false;
+    aString type, name;
     {
       std::lock_guard<std::mutex> hold(list.lock);
       if (entryField->useCount > 0) --entryField->useCount;
@@ -238,8 +299,15 @@ void aReadOnlySharedResource::release() {
         entryField->lockedBy = nullptr;
         gaveBack = true;
       }
+      unused = entryField->useCount == 0;
+      if (unused) {
+        type = entryField->type;
+        name = entryField->name;
+      }
     }
     if (gaveBack) list.changed.notify_all();
+    entryField = nullptr;
+    if (unused) list.dropStale(type, name);
   }
   entryField = nullptr;
 }

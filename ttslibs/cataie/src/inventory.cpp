@@ -25,7 +25,7 @@ aString anInventoryFileNames::sharedName(const aString& Key) const {
 }
 
 anAIEInventoryTable::anAIEInventoryTable(const aString& FileName) {
-  if (fileField.openShared(FileName.text())) {
+  if (fileField.open(FileName.text())) {
     dataField = fileField.data();
     sizeField = fileField.size();
   } else {
@@ -34,6 +34,8 @@ anAIEInventoryTable::anAIEInventoryTable(const aString& FileName) {
   }
   load(FileName);
 }
+
+anAIEInventoryTable::~anAIEInventoryTable() { fileField.close(); }
 
 anAIEInventoryTable::anAIEInventoryTable(const uint8_t* Image, uint32_t Size) : dataField(Image), sizeField(Size) {
   load(aString());

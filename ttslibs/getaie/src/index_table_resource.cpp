@@ -47,6 +47,18 @@ std::unique_ptr<anIndexTablePair> anIndexTablePair::create(const anIndexTableFil
                            "and string pool its header gives.",
                            TTS_HERE, Names.context().text(), std::to_string(bytes.size())))
           .raise();
+    // The first record stands for none; every other places a unit. One
+    // that places nothing (a body zeroed under a whole header) would leave
+    // its contexts to other units without a word.
+    for (uint32_t i = 1; i < pair->context.itemCount(); ++i) {
+      const aCtxTableItem& item = pair->context.items()[i];
+      if (item.offsetField == 0 || item.lengthField == 0)
+        anException(formatError,
+                    aMessage(39133, fatalErrorSeverity,
+                             "Specified context file \"%(1)\" is damaged: its record %(2) places no unit.", TTS_HERE,
+                             Names.context().text(), std::to_string(i)))
+            .raise();
+    }
     pair->context.setFileName(Names.context());
   }
   // A pipe, a folder or a device is refused (15106) without waiting on it.

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "chanpack/information_packet.h"
 #include "chanpack/tree_module.h"
 #include "common/tree/phoneme.h"
 #include "common/tree/phrases.h"
@@ -101,7 +102,7 @@ private:
 
 } // namespace
 
-bool anMLDurationInformationResource::bind(const aString &InformationPath) {
+bool anMLDurationInformationResource::bind(const aString &InformationPath, aMessageList *Messages) {
   pathField = InformationPath;
   if (InformationPath.isEmpty() || !FullPathName(resourceNameField, InformationPath)) {
     resourceNameField = aString();
@@ -110,15 +111,17 @@ bool anMLDurationInformationResource::bind(const aString &InformationPath) {
   resourceNameField = WithDataFileIdentity(resourceNameField, InformationPath);
   struct aBuild {
     const aString &path;
-  } build{pathField};
+    aMessageList *messages;
+  } build{pathField, Messages};
   try {
     holderField = BindResourceHolder(
         handleField, "MLDuration.InformationResource", resourceNameField,
         [](void *Context) {
           // A refusal that does not name the file is raised as one that does
-          // (its number said there).
-          const aString &path = static_cast<aBuild *>(Context)->path;
-          return ReadNamingDataFile(path, nullptr, [&] { return anMLDurationInformation::create(path); });
+          // (its number said there), the reader's own said before it.
+          const aBuild &build = *static_cast<aBuild *>(Context);
+          return ReadNamingDataFile(build.path, build.messages,
+                                    [&] { return anMLDurationInformation::create(build.path); });
         },
         &build,
         &ReleaseHeldObject<anMLDurationInformation>);
@@ -138,8 +141,8 @@ aMultilingualDurDataBlock::aMultilingualDurDataBlock(const aString &InformationP
     : informationPathField(InformationPath) {}
 aMultilingualDurDataBlock::~aMultilingualDurDataBlock() = default;
 
-bool aMultilingualDurDataBlock::bindInformation() {
-  if (!resourceField.bind(informationPathField)) return false;
+bool aMultilingualDurDataBlock::bindInformation(aMessageList *Messages) {
+  if (!resourceField.bind(informationPathField, Messages)) return false;
   context = std::make_unique<anMLDurationContext>(*resourceField.information());
   return true;
 }
@@ -202,7 +205,7 @@ aModuleParameterBlock *MultiLingualDurSetup(int32_t argumentCount, char **argume
     return RunTreeModuleSetup(durationModule, options, argumentCount, arguments, information,
                               [&]() -> aTTSModuleDataBlock * {
                                 auto block = std::make_unique<aMultilingualDurDataBlock>(informationPath.value());
-                                if (!block->bindInformation()) return nullptr;
+                                if (!block->bindInformation(SetupMessageList(information))) return nullptr;
                                 if (debug.value() && block->decisionTree() != nullptr)
                                   DumpMLDurationOperands(*block->decisionTree());
                                 block->setMajorSilence(major.value());

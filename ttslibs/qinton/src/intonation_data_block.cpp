@@ -17,7 +17,9 @@ anIntonationDataBlock::anIntonationDataBlock(const anIntonationFileNames &Files,
                 aMessage(40309, errorSeverity, "*** qinton: The parameter file name %(1) could not be made absolute.",
                          TTS_HERE, joined.text()))
         .raise();
-  resourceNameField = WithDataFileIdentity(resourceNameField, joined);
+  // Keyed by every file read, not the parameter file's alone: a replaced
+  // scale or contour file would otherwise go unseen.
+  for (const aString &file : anIntonationModel::FilesRead(Files)) resourceNameField = WithDataFileIdentity(resourceNameField, file);
   try {
     modelField = BindSharedObject<anIntonationModel>(
         resourceField, "Intonation.ParametersFileResource", resourceNameField,

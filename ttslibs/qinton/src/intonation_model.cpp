@@ -66,6 +66,15 @@ aString ModelFilePath(const aString &Directory, const char *FileName) {
   return aString(path.c_str());
 }
 
+std::vector<aString> anIntonationModel::FilesRead(const anIntonationFileNames &Files) {
+  std::vector<aString> files{Files.parameterFile};
+  for (const aTypeFiles &type : typeFiles)
+    for (const char *name : {type.contour, type.dependency, type.generation}) files.push_back(ModelFilePath(Files.directory, name));
+  files.push_back(ModelFilePath(Files.directory, "medgen1.dep.pars.orig"));
+  files.push_back(ModelFilePath(Files.directory, "Scalefile"));
+  return files;
+}
+
 anIntonationModel::anIntonationModel(const anIntonationFileNames &Files) {
   loadParameterFile(Files.parameterFile);
   classCountsField.fill(4);

@@ -28,6 +28,10 @@ bool aResLPCUnit::enter(const aResLPCAIEInventory& Inventory, uint32_t Offset) {
     const uint16_t mark = unit.pitchmark(i);
     if (mark > r || (i > 0 && mark <= unit.pitchmark(i - 1))) return false;
   }
+  // Segment bounds are places in the residual: one past it is a table of
+  // another unit or none, whose parts would be timed from nothing.
+  for (unsigned i = 0; i <= s; ++i)
+    if (unit.segmentStart(i) > r || (i < s && unit.closureEnd(i) > r)) return false;
   *this = unit;
   return true;
 }

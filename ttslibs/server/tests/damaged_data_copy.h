@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -23,9 +24,10 @@ namespace damagedData {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// An open of the set-up file at the rate of the 16 kHz voice it names.
-inline aPackageBytes OpenAtVoiceRate(uint16_t packetId, const std::string &setupFile) {
-  return OpenRequestPackage(aChannelOpenPacket(0, 0, packetId, 4, Linear16Format(16000), 1, 2, 1,
+// An open of the set-up file at the rate of the 16 kHz voice it names, on
+// a channel of the model given (in-line by default).
+inline aPackageBytes OpenAtVoiceRate(uint16_t packetId, const std::string &setupFile, uint8_t Model = 1) {
+  return OpenRequestPackage(aChannelOpenPacket(0, 0, packetId, 4, Linear16Format(16000), Model, 2, 1,
                                                aSpeakerParameterBlock(), setupFile.c_str()));
 }
 
@@ -153,6 +155,16 @@ public:
     return at.string();
   }
 
+  // Puts a file of its own in place of the link Relative, with the linked
+  // file's bytes, for a test to change in place; its path.
+  std::string own(const fs::path &Relative) const {
+    const fs::path at = root / Relative;
+    const fs::path real = fs::read_symlink(at);
+    fs::remove(at);
+    fs::copy_file(real, at);
+    return at.string();
+  }
+
   // An e-mail set-up file's name ends in "me.chn", as the shipped ones do.
   std::string setupFile() const { return root.string() + (data.kit == email ? "me.chn" : ".chn"); }
 
@@ -202,9 +214,10 @@ inline const aDecodedPackage *WaitForReply(aTTSProcess &Engine, uint16_t PacketI
 }
 
 // The speech of one text on an open channel: its samples, once its end of
-// speech came within the limit.
+// speech came within the limit. AtFirstSamples runs once the first came.
 inline std::optional<std::vector<uint8_t>> SpeechOf(aTTSProcess &Engine, uint16_t Channel, const std::string &Text,
-                                                    uint16_t PacketId, std::chrono::milliseconds Limit = 60s) {
+                                                    uint16_t PacketId, std::chrono::milliseconds Limit = 60s,
+                                                    const std::function<void()> &AtFirstSamples = {}) {
   if (!Engine.send(TextPackage(Channel, Text, PacketId))) return std::nullopt;
   const auto deadline = std::chrono::steady_clock::now() + Limit;
   std::vector<uint8_t> samples;
@@ -214,6 +227,7 @@ inline std::optional<std::vector<uint8_t>> SpeechOf(aTTSProcess &Engine, uint16_
     for (const size_t whole = WholePackageCount(bytes); decoded < whole; ++decoded) {
       const aDecodedPackage reply = DecodePackageAt(bytes, used);
       if (reply.type() != waveSyntPacketType || reply.referenceId() != PacketId) continue;
+      if (samples.empty() && AtFirstSamples) AtFirstSamples();
       samples.insert(samples.end(), reply.data.begin(), reply.data.end());
       if ((GetU16(reply.body.data() + 8) & endOfSpeechBoundary) != 0) return samples;
     }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "cataie/inventory.h"
+#include "reslpccs/inventory.h"
 #include "common/phonemes/phoneme_definition_file.h"
 #include "common/tree/tts_tree.h"
 #include "common/treefile/tree_file.h"
@@ -197,6 +198,12 @@ const std::vector<aReader> &Readers() {
          ReadTTSTree(tree, P, false);
        }},
       {"voice inventory", [](const aString &P) { anAIEInventoryTable table(P); }},
+      // Shared under a key of the file's identity: the name is looked at first.
+      {"shared voice inventory",
+       [](const aString &P) {
+         aResLPCInventoryBinding binding;
+         binding.bind(anInventoryFileNames(P, aString()));
+       }},
       {"code book", [](const aString &P) { aCodeTable table(P); }},
       {"voice file check", [](const aString &P) { isReadableFile(P); }},
       {"residual code table", [](const aString &P) { aResLPCCodeTable table(P); }},

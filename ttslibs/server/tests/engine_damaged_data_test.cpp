@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "damaged_data_copy.h"
 #include "server/server_commands.h"
@@ -193,6 +199,104 @@ TEST(EngineOutOfDescriptorsTest, EachLimitIsSaidWithTheSystemsReasonAndNoFileIsC
     opened = opened || thisOpened;
   }
   EXPECT_TRUE(opened) << "the channel never opened";
+}
+
+// Damage inside a file's fields that its sizes and counts do not show: each
+// is refused at open with its numbered message naming the file, where it
+// once opened and spoke otherwise without a word.
+struct aFieldDamage {
+  const char *name;
+  aKit kit;
+  const char *file;
+  // Every message the refusal must hold: the reader's own and the one
+  // naming the file, where the reader does not.
+  std::vector<const char *> numbers;
+  // Changes the bytes of the file; the index beside an inventory tells
+  // where its units lie.
+  void (*damage)(std::string &Bytes, const std::string &Index);
+};
+
+uint32_t Little32(const std::string &Bytes, size_t At) {
+  uint32_t value;
+  std::memcpy(&value, Bytes.data() + At, sizeof value);
+  return value;
+}
+
+// Every unit the index places: its segment table (starts and closure ends)
+// drawn anew, its counts and pitchmarks kept.
+void RandomSegmentTables(std::string &Bytes, const std::string &Index) {
+  std::mt19937 random(7);
+  for (size_t at = 0; at + 24 <= Index.size(); at += 24) {
+    const uint32_t offset = Little32(Index, at + 16);
+    if (offset == 0 || offset + 6 > Bytes.size()) continue;
+    uint16_t segments;
+    std::memcpy(&segments, Bytes.data() + offset, sizeof segments);
+    for (size_t word = 0; word < 2u * segments + 1 && offset + 6 + 2 * word + 2 <= Bytes.size(); ++word) {
+      const uint16_t value = static_cast<uint16_t>(random());
+      std::memcpy(Bytes.data() + offset + 6 + 2 * word, &value, sizeof value);
+    }
+  }
+}
+
+// A duration file's magic text changed, in the file's order and in the
+// other byte order (its length word swapped).
+void OtherMagic(std::string &Bytes, const std::string &) { Bytes[4] = 'X'; }
+void OtherMagicSwapped(std::string &Bytes, const std::string &) {
+  std::swap(Bytes[0], Bytes[3]);
+  std::swap(Bytes[1], Bytes[2]);
+  Bytes[4] = 'X';
+}
+
+// A context file's records zeroed, its header (counts, sizes) kept.
+void ZeroedContextBody(std::string &Bytes, const std::string &) {
+  uint32_t count;
+  std::memcpy(&count, Bytes.data(), sizeof count);
+  std::fill_n(Bytes.begin() + 8, std::min<size_t>(size_t{count} * 20, Bytes.size() - 8), '\0');
+}
+
+TEST(EngineFieldDamageTest, DamageInsideAFilesFieldsIsRefusedByName) {
+  if (!HasDefaultVoiceData() || !HasItalianVoiceData()) GTEST_SKIP() << "the build generated no voice data";
+  const aFieldDamage damages[] = {
+      {"segment tables", english, "voices/kal16usenm.inv", {"[TTS10162]"}, RandomSegmentTables},
+      {"context body", english, "voices/kal16usenm.ctx", {"[TTS39133]"}, ZeroedContextBody},
+      {"duration magic", italian, "voices/lp16ititf.dur", {"[TTS42602]", "[TTS15110]"}, OtherMagic},
+      {"duration magic, other order", italian, "voices/lp16ititf.dur", {"[TTS42602]", "[TTS15110]"},
+       OtherMagicSwapped},
+  };
+  aSetupFolder setup("fielddamage");
+  aTTSProcess engine({"-dir", setup.path()});
+  const rlimit cap{rlim_t{6} << 30, rlim_t{6} << 30};
+  if (engineMemoryIsMeasurable) {
+    ASSERT_EQ(::prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr), 0);
+  }
+  std::vector<aDecodedPackage> replies;
+  uint16_t packetId = 10;
+  for (const aFieldDamage &damage : damages) {
+    const aVoiceData data(damage.kit);
+    std::ifstream indexFile(data.voices() + "/" + data.voice() + ".ndx", std::ios::binary);
+    const std::string index((std::istreambuf_iterator<char>(indexFile)), {});
+    const aDamagedCopy copy(fs::path(setup.path()) / ("f" + std::to_string(packetId)), data);
+    const std::string path = copy.own(damage.file);
+    std::string bytes;
+    {
+      std::ifstream in(path, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    damage.damage(bytes, index);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    const size_t errorsBefore = engine.soFar().errors.size();
+    ASSERT_TRUE(engine.send(OpenAtVoiceRate(++packetId, copy.setupFile())));
+    const aDecodedPackage *reply = WaitForReply(engine, packetId, replies, 60s);
+    ASSERT_NE(reply, nullptr) << damage.name << ": the open was not answered";
+    EXPECT_NE(reply->resultCode(), 0) << damage.name << ": opened";
+    engine.waitForErrorText("aModuleSequence::", 10s, errorsBefore);
+    const std::string message = engine.soFar().errors.substr(errorsBefore);
+    for (const char *number : damage.numbers)
+      EXPECT_NE(message.find(number), std::string::npos) << damage.name << ": no " << number << '\n' << message;
+    EXPECT_NE(message.find(path), std::string::npos) << damage.name << ": the file is not named\n" << message;
+  }
+  engine.send(CommandPackage(0, exitCommandId));
+  EXPECT_EQ(engine.finish(false, 10s).exitCode, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, EngineDamagedDataTest,

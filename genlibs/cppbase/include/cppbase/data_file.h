@@ -78,8 +78,14 @@ bool ReadDataFileIfItOpens(const aString &Path, std::string &Bytes, std::uint64_
 // device, inode, size and change time ("-" when it cannot be looked at).
 // Data shared under such a key is shared only while the file is the one it
 // was read from: a file replaced on disk is read anew by its next user,
-// while the users of the old data keep it.
+// while the users of the old data keep it. The path is kept after the
+// identity, for DataFileIdentitiesHold.
 aString WithDataFileIdentity(const aString &Key, const aString &Path);
+
+// Whether every file whose identity WithDataFileIdentity put in Key is
+// still the one it was: false once any of them is replaced, changed or
+// removed. A key without identities holds.
+bool DataFileIdentitiesHold(const aString &Key);
 
 // What has to be true of a count or size read from a data file: at most
 // Available units of its kind remain. Fails with 15109 (formatError) naming

@@ -1,6 +1,7 @@
 #pragma once
 // Read-only file images in memory. aMemoryMappedFileBase reads the whole
-// file into memory; aW32MemoryMappedFile maps it read-only. Users open files
+// file into memory; aW32MemoryMappedFile holds a read-only copy
+// (MapReadOnlyView). A user that opens its own image (open) closes it. Users open files
 // through openShared: every user of one file then shares the one image that
 // theMemoryMappedFileMap holds, keyed by the file's full path, so that two
 // files of one name in different folders never meet, and by its identity
@@ -59,10 +60,10 @@ public:
   aW32MemoryMappedFile() = default;
   ~aW32MemoryMappedFile() override;
 
-  // Maps the whole file read-only; false when it cannot be opened or mapped
-  // (an empty file has nothing to map), or is larger than 32 bits can count.
+  // Holds a read-only copy of the whole file; false when it cannot be opened
+  // or read (an empty file holds nothing), or is larger than 32 bits can count.
   bool open(const std::string &Name) override;
-  // Unmaps the view (the file itself is closed as soon as it is mapped).
+  // Frees the view (the file itself is closed as soon as it is read).
   void close() override;
   // Other must be an aW32MemoryMappedFile (std::bad_cast otherwise).
   void assign(const aMemoryMappedFileBase &Other) override;

@@ -5,7 +5,9 @@
 // canonical path). The first loader to ask builds the object and records
 // it; every later one uses the recorded object; one that asks during a build
 // waits for it. Recorded objects live until the process ends, when their
-// release functions run.
+// release functions run; or, when a name holds data files' identities
+// (WithDataFileIdentity), until no handle refers to them and one of the
+// files is no longer the one read.
 //
 // The usual pattern:
 //   aReadOnlySharedResource handle(type, name);

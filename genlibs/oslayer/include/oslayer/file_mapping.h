@@ -1,7 +1,8 @@
 #pragma once
-// Read-only file mapping: open a file for shared reading, map a read-only
-// view of the whole file, unmap it and close the file. A thin layer over
-// open(2) and mmap(2); every call reports failure through its result.
+// Read-only file images: open a file for shared reading, hold a read-only
+// copy of the whole file, free it and close the file. A thin layer over
+// open(2), pread(2) and mmap(2); every call reports failure through its
+// result.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,13 +20,14 @@ bool FileHandleSize(aFileHandle file, std::uint64_t &size);
 // Its size and last change (nanoseconds since the epoch).
 bool FileHandleStamp(aFileHandle file, std::uint64_t &size, std::int64_t &modified);
 
-// Maps Size bytes of the file from its start, read-only; null on failure
-// and for a size of 0, which has nothing to map. Populated, all its pages
-// are mapped at once, for a reader of every byte: one call instead of a
-// fault per few pages.
-const void *MapReadOnlyView(aFileHandle file, std::size_t size, bool populated = false);
+// Size bytes of the file from its start, read into memory of the process's
+// own and made read-only: a file cut, rewritten or replaced on disk
+// afterwards changes nothing in it. Null on failure (a file cut below Size
+// while it is read fails with ESTALE) and for a size of 0, which has
+// nothing to hold.
+const void *MapReadOnlyView(aFileHandle file, std::size_t size);
 
-// Unmaps a view made by MapReadOnlyView; null does nothing.
+// Frees a view made by MapReadOnlyView; null does nothing.
 void UnmapView(const void *view, std::size_t size);
 
 // Closes a file; noFileHandle does nothing.

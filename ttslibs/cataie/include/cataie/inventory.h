@@ -49,9 +49,11 @@ inline uint16_t ReadOrderedShort(const uint8_t* Address, bool Native) {
 class anAIEInventoryTable : public aTableStatus {
  public:
   static constexpr uint32_t cookie = 0x56000101;
-  // Maps the file; loaded when the mapping works and the header is
-  // accepted, otherwise notLoadableTableStatus is added.
+  // Reads the file into an image of its own (the inventory that holds the
+  // table is what channels share); loaded when the read works and the
+  // header is accepted, otherwise notLoadableTableStatus is added.
   explicit anAIEInventoryTable(const aString& FileName);
+  ~anAIEInventoryTable() override;
   // An image already in memory (not owned, kept alive by the caller).
   anAIEInventoryTable(const uint8_t* Image, uint32_t Size);
 

@@ -1,14 +1,11 @@
 #include "engfe/module/read_map.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <limits>
-#include <mutex>
 #include <new>
-#include <set>
 
 #include "cppbase/data_file.h"
 #include "cppbase/exception.h"
@@ -22,10 +19,6 @@ namespace {
                              std::move(Insert3), std::move(Insert4)))
       .raise();
 }
-
-// The blocks that are mappings, not heap blocks: UnmapFile must tell them apart.
-std::mutex mappedLock;
-std::set<const char *> mappedBlocks;
 
 } // namespace
 
@@ -46,19 +39,9 @@ bool read_map::MapFile(const aString &PathName, char *&Address, int32_t &Size) {
     Raise(pathOpenError, 38003, "[read_map.MapFile]  Failed to open file \"%(1)\" for binary input.", PathName.text());
   }
   const int64_t size = opened;
-  if (size > 0 && size <= std::numeric_limits<int32_t>::max()) {
-    // Mapped privately: the pages come from the file cache only as they are
-    // read, and a user that writes into the block changes only its copy.
-    void *view = mmap(nullptr, static_cast<size_t>(size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fileno(file), 0);
-    if (view != MAP_FAILED) {
-      std::fclose(file);
-      const std::lock_guard<std::mutex> guard(mappedLock);
-      mappedBlocks.insert(static_cast<const char *>(view));
-      Address = static_cast<char *>(view);
-      Size = static_cast<int32_t>(size);
-      return true;
-    }
-  }
+  // Read into the heap, not mapped: a file cut under a mapping kills its
+  // reader at the next page it touches, and pages not yet written follow a
+  // rewrite of the file in place.
   // The size is kept in 32 signed bits: a larger file cannot be held.
   char *block = size <= std::numeric_limits<int32_t>::max()
                     ? new (std::nothrow) char[static_cast<size_t>(size) == 0 ? 1 : static_cast<size_t>(size)]
@@ -84,16 +67,6 @@ bool read_map::MapFile(const aString &PathName, char *&Address, int32_t &Size) {
 }
 
 bool read_map::UnmapFile(char *Address, int32_t Size) {
-  // A block of a mapped file, else (an empty file, or one that could not be
-  // mapped) of the heap.
-  if (Size < 0) return true;
-  {
-    const std::lock_guard<std::mutex> guard(mappedLock);
-    if (mappedBlocks.erase(Address) == 1) {
-      munmap(Address, static_cast<size_t>(Size));
-      return true;
-    }
-  }
-  delete[] Address;
+  if (Size >= 0) delete[] Address;
   return true;
 }

@@ -7,7 +7,7 @@
 
 aReadOnlyMapping::~aReadOnlyMapping() { UnmapView(viewField, sizeField); }
 
-bool aReadOnlyMapping::open(const std::string& fileName, bool readWhole) {
+bool aReadOnlyMapping::open(const std::string& fileName) {
   UnmapView(viewField, sizeField);
   viewField = nullptr;
   sizeField = 0;
@@ -23,7 +23,7 @@ bool aReadOnlyMapping::open(const std::string& fileName, bool readWhole) {
   if (!FileHandleStamp(file, size, modifiedField))
     errorField = errno;
   else if (size > 0 && size <= SIZE_MAX) {
-    viewField = MapReadOnlyView(file, static_cast<std::size_t>(size), readWhole);
+    viewField = MapReadOnlyView(file, static_cast<std::size_t>(size));
     if (viewField != nullptr)
       sizeField = static_cast<std::size_t>(size);
     else

@@ -13,14 +13,16 @@
 class aPacket;
 class aTTSTree;
 class anInformationPacket;
+class aMessageList;
 class aResourceHolder;
 
 // The binding of a data block to the shared information of its file.
 class anMLDurationInformationResource {
 public:
   // False when the path has no absolute form or the file held no tree; a
-  // failing load throws its message.
-  bool bind(const aString &InformationPath);
+  // failing load throws its message, the reader's own going to Messages
+  // (when given) before the one naming the file.
+  bool bind(const aString &InformationPath, aMessageList *Messages = nullptr);
   const anMLDurationInformation *information() const;
   const aString &resourceName() const { return resourceNameField; }
 
@@ -36,7 +38,7 @@ public:
   explicit aMultilingualDurDataBlock(const aString &InformationPath);
   ~aMultilingualDurDataBlock() override;
 
-  bool bindInformation();
+  bool bindInformation(aMessageList *Messages = nullptr);
 
   uint32_t majorSilence() const { return majorSilenceField; }
   void setMajorSilence(uint32_t Milliseconds) { majorSilenceField = Milliseconds; }

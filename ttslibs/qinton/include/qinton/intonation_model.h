@@ -82,6 +82,9 @@ public:
   // Reads every file (parameter file by its own name, the others from the
   // directory); a failure throws the file's Fatal Error as anException.
   anIntonationModel(const anIntonationFileNames &Files);
+  // Every file the model is read from, the parameter file first: data
+  // shared under their identities is read anew when any one is replaced.
+  static std::vector<aString> FilesRead(const anIntonationFileNames &Files);
 
   double parameter(anIntonationParameter Name) const { return parametersField[static_cast<uint32_t>(Name)]; }
   // The weight of a key; 0.0 for a key the scale file did not give.

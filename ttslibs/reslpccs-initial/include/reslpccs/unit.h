@@ -10,8 +10,9 @@
 class aResLPCUnit {
  public:
   // Takes the unit at Offset; false (and nothing taken) when any part of it
-  // lies outside the inventory, it has fewer than two pitchmarks, or its
-  // pitchmarks do not increase inside the residual.
+  // lies outside the inventory, it has fewer than two pitchmarks, its
+  // pitchmarks do not increase inside the residual, or a segment start or
+  // closure end lies past the residual.
   bool enter(const aResLPCAIEInventory& Inventory, uint32_t Offset);
 
   uint32_t offset() const { return offsetField; }

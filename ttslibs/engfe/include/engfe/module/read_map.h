@@ -1,6 +1,6 @@
 // Whole files as one block, for the front end's large read-only data files:
-// mapped privately (pages are read as they are used), or read into the heap
-// when the file is empty or cannot be mapped.
+// read into the heap, so that nothing done to the file on disk afterwards
+// reaches the block.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,6 @@ namespace read_map {
 // 38003 open failed, 38004 no block (files of 2 GiB or more included),
 // 38005 short read.
 bool MapFile(const aString &PathName, char *&Address, int32_t &Size);
-// Frees (or unmaps) a block of MapFile when Size is 0 or more; Address keeps its value.
+// Frees a block of MapFile when Size is 0 or more; Address keeps its value.
 bool UnmapFile(char *Address, int32_t Size);
 } // namespace read_map

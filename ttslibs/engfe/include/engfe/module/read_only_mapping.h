@@ -1,6 +1,7 @@
 #pragma once
-// A regular file mapped read-only for as long as the object lives: large
-// data read in place, its pages coming from the file cache as they are used.
+// A regular file held read-only for as long as the object lives: a copy of
+// its bytes of the process's own, which nothing done to the file on disk
+// afterwards (a cut, a rewrite, a replacement) reaches.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,14 +14,13 @@ class aReadOnlyMapping {
   aReadOnlyMapping(const aReadOnlyMapping&) = delete;
   aReadOnlyMapping& operator=(const aReadOnlyMapping&) = delete;
 
-  // False when the file cannot be opened or mapped (an empty file cannot);
-  // a pipe, a folder or a device is refused (15106) without waiting on it.
-  // A reader of every byte (a check of the whole file) asks for all its
-  // pages at once.
-  bool open(const std::string& fileName, bool readWhole = false);
+  // False when the file cannot be opened or read (an empty file holds
+  // nothing); a pipe, a folder or a device is refused (15106) without
+  // waiting on it.
+  bool open(const std::string& fileName);
   const uint8_t* data() const { return static_cast<const uint8_t*>(viewField); }
   std::size_t size() const { return sizeField; }
-  // The file's last change when it was mapped (nanoseconds since the epoch).
+  // The file's last change when it was read (nanoseconds since the epoch).
   int64_t modified() const { return modifiedField; }
   // Why the last open failed: the system error code, 0 for an empty file.
   int error() const { return errorField; }
