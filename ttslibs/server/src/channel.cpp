@@ -188,6 +188,7 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
   openField = true;
   runEventField.set();
   stopStepField.store(false);
+  pausesPendingField.store(0);
   startOfSpeechField = true;
   return true;
 }
@@ -258,6 +259,16 @@ bool aChannel::pause() {
   }
   runEventField.reset();
   return true;
+}
+
+void aChannel::announcePause() {
+  pausesPendingField.fetch_add(1);
+  hostField.wakeOutputWaiters();
+}
+
+void aChannel::settlePause() {
+  if (WithdrawOne(pausesPendingField) && isRunning())
+    wake();
 }
 
 bool aChannel::resume() {

@@ -128,8 +128,12 @@ bool aServer::executeCommand(const aServerCommand &command) {
     if (!channel)
       return false;
     switch (command.commandId) {
-    case pauseCommand:
-      return channel->pause();
+    case pauseCommand: {
+      const bool paused = channel->pause();
+      // The reading thread announced it as it read it.
+      channel->settlePause();
+      return paused;
+    }
     case resumeCommand:
       return channel->resume();
     case discardSpeechCommand: {
