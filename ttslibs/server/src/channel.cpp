@@ -43,6 +43,7 @@ aChannelStepScope::~aChannelStepScope() { channelField.stepThreadField.store(pre
 aChannel::aChannel(aChannelHost &host)
     : ownListField(std::make_unique<aMessageList>(true, 80, 3)), currentListField(ownListField.get()),
       sequenceField(&currentListField), hostField(host) {
+  queueField.setAccount(host.clientAccount());
   runEventField.set();
 }
 

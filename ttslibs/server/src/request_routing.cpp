@@ -100,7 +100,7 @@ bool aServer::routeRequest(aPacket *packet, bool &exitRead, bool moreRead) {
   if (!parsed)
     return enqueueInputPacket(packet);
   aStopAhead stop(channels(), command.commandId, command.channelId);
-  if (!enqueueInputPacket(packet)) {
+  if (!enqueueInputPacket(packet, owedMessageBytes(command))) {
     stop.withdraw();
     return false;
   }
@@ -113,4 +113,22 @@ void aServer::endReadRun() {
     return;
   readRunChannelField->packetQueue().unlock();
   readRunChannelField.reset();
+}
+
+size_t aServer::owedMessageBytes(const aServerCommand &command) {
+  // A channel's GETINFO text: its file name and a line for each module.
+  constexpr size_t channelText = 2048;
+  switch (command.commandId) {
+  case channelsCommand:
+  case setChannelCommand: {
+    // What the last one wrote for each place in the channel table, for the
+    // places there are now.
+    const size_t each = informationBytesField.load();
+    return 256 + (each != 0 ? each : channelText) * channels().channelCount();
+  }
+  case getInfoCommand:
+    return channelText;
+  default:
+    return 0;
+  }
 }

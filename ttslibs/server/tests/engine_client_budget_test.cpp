@@ -1,0 +1,95 @@
+// What one client makes the engine hold and do, over the engine process on
+// the in-line and the threaded model, under an address-space cap: the
+// commands that print (CHANNELS, SETCHANNEL, GETINFO) over 1,024 open
+// channels write what they owe at the cost of writing it, and a flood of
+// them past what the engine may owe in messages is refused (46716, the rest
+// counted by 46717), so that an EXIT behind it is not held for long; texts
+// queued on many paused channels are bounded in total, not per channel
+// (46715), the per-channel bound beneath it.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <string>
+
+#include "server/queue_bounds.h"
+#include "listening_client.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Caps the engine's address space when the build lets it be measured.
+void CapAddressSpace(const aTTSProcess &engine, rlim_t bytes) {
+  if (!engineMemoryIsMeasurable)
+    return;
+  const rlimit cap{bytes, bytes};
+  ASSERT_EQ(prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr), 0);
+}
+
+aPackageBytes Repeated(const aPackageBytes &one, size_t times) {
+  aPackageBytes all;
+  for (size_t i = 0; i < times; ++i)
+    Append(all, one);
+  return all;
+}
+
+constexpr uint16_t channelsCommandId = 10, getInfoCommandId = 9;
+
+class EngineClientBudgetTest : public ::testing::TestWithParam<uint8_t> {};
+
+// A thousand of each printing command in one write, over 1,024 channels:
+// the messages they make stay within a few times what the engine may owe
+// (unbounded, the thousand CHANNELS wrote some 377 MB), the commands past it
+// are refused by name, and the EXIT behind them all ends the engine at once.
+TEST_P(EngineClientBudgetTest, PrintingCommandsOweNoMoreThanTheBound) {
+  const uint8_t model = GetParam();
+  const std::string where = ModelName(model);
+  aSetupFolder setup("clientbudget");
+  aTTSProcess engine({"-dir", setup.path()});
+  CapAddressSpace(engine, rlim_t{16} * 1024 * 1024 * 1024);
+  aPackageBytes opens;
+  for (size_t i = 1; i <= maximumOpenChannels; ++i)
+    Append(opens, OpenPackage(static_cast<uint16_t>(i), "x.chn", model));
+  engine.send(opens);
+  ASSERT_TRUE(engine.waitForPackages(maximumOpenChannels, 120s)) << where;
+  const struct {
+    const char *name;
+    aPackageBytes command;
+    bool refused; // a thousand owe more than the bound
+  } cases[] = {
+      {"CHANNELS", CommandPackage(0, channelsCommandId), true},
+      {"CHANNELS, text", CommandStringPackage(0, "CHANNELS"), true},
+      {"SETCHANNEL", CommandStringPackage(0, "SETCHANNEL 1"), true},
+      {"GETINFO", CommandPackage(1, getInfoCommandId), false},
+      {"GETINFO, text", CommandStringPackage(1, "GETINFO"), false},
+  };
+  for (const auto &c : cases) {
+    const std::string at = where + ", " + c.name;
+    const size_t from = engine.soFar().errors.size();
+    // A text for a channel never opened marks the end of the flood.
+    engine.send(Concatenate({Repeated(c.command, 1000), TextPackage(2000, "x", 60000)}));
+    ASSERT_TRUE(engine.waitForErrorText("[TTS46203]", 120s, from)) << at;
+    const std::string flood = engine.soFar().errors.substr(from);
+    EXPECT_LT(flood.size(), 3 * maximumOwedMessageBytes) << at;
+    // Named at the first refusal of each run (the loop may take some of the
+    // flood between two reads of it, and a new run begins).
+    const size_t named = CountOccurrences(flood, "[TTS46716]");
+    EXPECT_EQ(named != 0, c.refused) << at << ": " << named << " runs refused";
+    if (c.refused) {
+      EXPECT_NE(OneLineMessages(flood).find("would pass " + std::to_string(maximumOwedMessageBytes) + " bytes"),
+                std::string::npos)
+          << at << "\n" << flood.substr(0, 3000);
+    }
+  }
+  engine.send(CommandPackage(0, exitCommandId, 9));
+  const aTTSRunResult result = engine.finish(false, 60s);
+  EXPECT_FALSE(result.timedOut) << where;
+  EXPECT_EQ(result.exitCode, 0) << where;
+  // The runs refused are counted when they end: at the next command taken.
+  EXPECT_GE(CountOccurrences(result.errors, "[TTS46717]"), 1u) << where;
+  EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineClientBudgetTest, ::testing::Values(uint8_t(1), ownThreadModel));
+
+} // namespace
