@@ -90,6 +90,55 @@ TEST_P(EngineClientBudgetTest, PrintingCommandsOweNoMoreThanTheBound) {
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << where;
 }
 
+// Paused channels each given two texts of 15 MiB (what one channel's queue
+// takes): together they would hold 300 MB, past the client's account. The
+// texts past it are refused by name (46715) whichever channel they are for,
+// the engine grows by no more than the account, and at EXIT the texts taken
+// are counted as queued.
+TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
+  const uint8_t model = GetParam();
+  const std::string where = ModelName(model);
+  aSetupFolder setup("clientqueues");
+  aTTSProcess engine({"-dir", setup.path()});
+  CapAddressSpace(engine, rlim_t{4} * 1024 * 1024 * 1024);
+  constexpr uint16_t channels = 10;
+  aPackageBytes opens;
+  for (uint16_t id = 1; id <= channels; ++id)
+    Append(opens, Concatenate({OpenPackage(id, "x.chn", model)}));
+  engine.send(opens);
+  ASSERT_TRUE(engine.waitForPackages(channels, 60s)) << where;
+  aPackageBytes pauses;
+  for (uint16_t id = 1; id <= channels; ++id)
+    Append(pauses, CommandPackage(id, pauseCommandId, static_cast<uint16_t>(100 + id)));
+  engine.send(pauses);
+  const long before = engine.statusKilobytes("VmRSS");
+  const std::string text(15u * 1024 * 1024, 'a');
+  uint16_t textId = 1000;
+  for (uint16_t id = 1; id <= channels; ++id)
+    for (int each = 0; each < 2; ++each)
+      ASSERT_TRUE(engine.send(TextPackage(id, text, textId++))) << where;
+  // A text for a channel never opened, through the loop, marks the end.
+  engine.send(TextPackage(2000, "x", 60000));
+  ASSERT_TRUE(engine.waitForErrorText("[TTS46203]", 60s)) << where;
+  const long after = engine.statusKilobytes("VmRSS");
+  engine.send(CommandPackage(0, exitCommandId, 9));
+  const aTTSRunResult result = engine.finish(false, 60s);
+  EXPECT_FALSE(result.timedOut) << where;
+  EXPECT_EQ(result.exitCode, 0) << where;
+  const std::string messages = OneLineMessages(result.errors);
+  EXPECT_NE(messages.find("in every channel's queue, would pass " + std::to_string(maximumClientRequestBytes) +
+                          " bytes"),
+            std::string::npos)
+      << where << "\n" << result.errors.substr(0, 3000);
+  // A channel's own bound is not what refused them: each queue held two.
+  EXPECT_EQ(result.errors.find("[TTS46706]"), std::string::npos) << where;
+  if (engineMemoryIsMeasurable) {
+    EXPECT_LT(after - before, long{(maximumClientRequestBytes + 48u * 1024 * 1024) / 1024})
+        << where << ": the queued texts grew the engine by " << after - before << " kB";
+  }
+  EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << where;
+}
+
 INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineClientBudgetTest, ::testing::Values(uint8_t(1), ownThreadModel));
 
 } // namespace
