@@ -122,7 +122,7 @@ bool aChannel::open(aChannelOpenPacket &request) {
 }
 
 bool aChannel::openSteps(aChannelOpenPacket &request) {
-  addedVariableBytesField = 0;
+  releaseVariableBytes();
   variablesField["QVOX_LANGUAGE_SUBDIR"] = languageCodeText(languageCodeIndex(request.languageCode()));
   variablesField["QVOX_GENDER_SUFFIX"] = genderLetterText(genderIndex(request.startingVoice().genderCode));
   variablesField["QVOX_EMAIL_SUFFIX"] = emailSuffixText(request.emailSupport() == 1);
@@ -248,6 +248,7 @@ bool aChannel::close(bool byClient) {
   dropTranscription();
   transcriptionModulesField.reset();
   sequenceField.clear();
+  releaseVariableBytes();
   flushOwnMessages();
   return true;
 }

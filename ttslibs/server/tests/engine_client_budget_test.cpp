@@ -93,8 +93,8 @@ TEST_P(EngineClientBudgetTest, PrintingCommandsOweNoMoreThanTheBound) {
 // Paused channels each given two texts of 15 MiB (what one channel's queue
 // takes): together they would hold 300 MB, past the client's account. The
 // texts past it are refused by name (46715) whichever channel they are for,
-// the engine grows by no more than the account, and at EXIT the texts taken
-// are counted as queued.
+// and the engine grows by no more than the account; the variables other
+// channels set then take what is left of it.
 TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   const uint8_t model = GetParam();
   const std::string where = ModelName(model);
@@ -121,7 +121,22 @@ TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   engine.send(TextPackage(2000, "x", 60000));
   ASSERT_TRUE(engine.waitForErrorText("[TTS46203]", 60s)) << where;
   const long after = engine.statusKilobytes("VmRSS");
-  engine.send(CommandPackage(0, exitCommandId, 9));
+  // Variables share the account: more channels, running, each set four of
+  // 60 KiB (within a channel's own bound), take what is left of it, and
+  // the rest are refused (46718 as they are set, 46715 as they are queued).
+  constexpr uint16_t more = 48;
+  aPackageBytes values;
+  for (uint16_t id = channels + 1; id <= channels + more; ++id)
+    Append(values, OpenPackage(id, "x.chn", model));
+  engine.send(values);
+  ASSERT_TRUE(engine.waitForPackages(channels + more, 60s)) << where;
+  values.clear();
+  const std::string value(60u * 1024, 'v');
+  for (uint16_t id = channels + 1; id <= channels + more; ++id)
+    for (int each = 0; each < 4; ++each)
+      Append(values, SetValuePackage(id, static_cast<uint16_t>(2000 + 4 * id + each), "N" + std::to_string(each), value));
+  Append(values, CommandPackage(0, exitCommandId, 9));
+  engine.send(values);
   const aTTSRunResult result = engine.finish(false, 60s);
   EXPECT_FALSE(result.timedOut) << where;
   EXPECT_EQ(result.exitCode, 0) << where;
@@ -130,8 +145,24 @@ TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
                           " bytes"),
             std::string::npos)
       << where << "\n" << result.errors.substr(0, 3000);
-  // A channel's own bound is not what refused them: each queue held two.
+  // A channel's own bound is not what refused them: each queue held two,
+  // each channel one variable.
   EXPECT_EQ(result.errors.find("[TTS46706]"), std::string::npos) << where;
+  EXPECT_EQ(result.errors.find("[TTS46714]"), std::string::npos) << where;
+  // Eight texts fit the account; the variables that fit what is left are
+  // set, the rest refused (46718 as it is set, or 46715 as it is queued).
+  const size_t left = maximumClientRequestBytes - 8 * (text.size() + queuedPacketOverhead);
+  const size_t fit = left / (value.size() + 2 + channelVariableCost);
+  aSpeechRecord record;
+  record.heard(result.output);
+  size_t set = 0;
+  for (uint16_t id = channels + 1; id <= channels + more; ++id)
+    for (int each = 0; each < 4; ++each) {
+      const auto &replies = record.replies[static_cast<uint16_t>(2000 + 4 * id + each)];
+      set += !replies.empty() && replies.front().result == 0;
+    }
+  EXPECT_GT(set, fit / 2) << where;
+  EXPECT_LE(set, fit) << where << ": " << set << " variables of 60 KiB set with " << left << " bytes left";
   if (engineMemoryIsMeasurable) {
     EXPECT_LT(after - before, long{(maximumClientRequestBytes + 48u * 1024 * 1024) / 1024})
         << where << ": the queued texts grew the engine by " << after - before << " kB";

@@ -282,7 +282,11 @@ private:
   // A plain variable (one no module owns) fits the bound on what the
   // client's variables add (maximumChannelVariableBytes); else refused, 46714.
   bool plainVariableFits(const std::string &name, const std::string &value);
+  // A plain variable that grew took its growth from the client's account
+  // too (else refused, 46718), which gets it back as it shrinks, at close
+  // and at open.
   void storeVariable(const std::string &name, const std::string &value, bool plain);
+  void releaseVariableBytes();
   // The requests a paused channel owed at its end: the first named
   // (46144), the rest counted once they are all known (46713).
   void nameUnanswered(aRequestRun &owed, uint16_t requestId);
