@@ -37,10 +37,11 @@ constexpr uint16_t channelsCommandId = 10, getInfoCommandId = 9;
 
 class EngineClientBudgetTest : public ::testing::TestWithParam<uint8_t> {};
 
-// A thousand of each printing command in one write, over 1,024 channels:
-// the messages they make stay within a few times what the engine may owe
-// (unbounded, the thousand CHANNELS wrote some 377 MB), the commands past it
-// are refused by name, and the EXIT behind them all ends the engine at once.
+// A thousand of each request kind in one write, over 1,024 channels: the
+// messages they make stay within a few times what the engine may owe
+// (unbounded, the thousand CHANNELS wrote some 377 MB), the printing
+// commands past it are refused by name, and the EXIT behind them all ends
+// the engine at once.
 TEST_P(EngineClientBudgetTest, PrintingCommandsOweNoMoreThanTheBound) {
   const uint8_t model = GetParam();
   const std::string where = ModelName(model);
@@ -62,6 +63,13 @@ TEST_P(EngineClientBudgetTest, PrintingCommandsOweNoMoreThanTheBound) {
       {"SETCHANNEL", CommandStringPackage(0, "SETCHANNEL 1"), true},
       {"GETINFO", CommandPackage(1, getInfoCommandId), false},
       {"GETINFO, text", CommandStringPackage(1, "GETINFO"), false},
+      // Requests that print nothing cost nothing of the bound.
+      {"GETVALUE", GetValuePackage(2, 7, "Speed"), false},
+      {"SETVALUE", SetValuePackage(2, 7, "Note", "a"), false},
+      {"PAUSE", CommandPackage(3, pauseCommandId), false},
+      {"RESUME", CommandPackage(3, resumeCommandId), false},
+      {"DISCARDSPEECH", CommandPackage(4, discardSpeechCommandId), false},
+      {"DISCARDSPEECH, text", CommandStringPackage(4, "DISCARDSPEECH"), false},
   };
   for (const auto &c : cases) {
     const std::string at = where + ", " + c.name;
