@@ -200,6 +200,57 @@ TEST_F(DurationWalkTest, ASentencePastTheLongestSpokenIsCutWithAWarning) {
   }
 }
 
+// At the bound itself: a sentence lasting exactly the longest spoken is
+// spoken whole, one a millisecond longer is cut at the node that passes it
+// (the last one, whose end is past the bound). The first "s" is set so that
+// the sentence, whatever its other nodes last, ends there.
+TEST_F(DurationWalkTest, ASentenceOfExactlyTheLongestSpokenIsWholeAndOneMillisecondMoreIsCut) {
+  const auto run = [&](uint32_t first, aMessageList& messages) {
+    auto tree = std::make_unique<anEnglishTreeBuilder>();
+    tree->majorPhrase({{{"sat", {{"sat"}}}}});
+    tree->majorPhrase({{{"sit", {{"sit"}}}}});
+    tree->tree->setMessageHandler(&messages);
+    tree->phonemes()[0]->durationField = first;
+    clearDurationContext(context);
+    TimeTree(*tree->tree, context);
+    tree->tree->setMessageHandler(nullptr);
+    return tree;
+  };
+  const auto total = [](anEnglishTreeBuilder& tree) {
+    uint64_t sum = 0;
+    for (aMinorPhrase* minor : tree.minorPhrases()) sum += minor->finalSilence().endTimeField;
+    return sum;
+  };
+  aMessageList unbounded(true);
+  auto plain = run(1000, unbounded);
+  const uint64_t others = total(*plain) - 1000;
+  ASSERT_EQ(unbounded.messageCount(), 0u);
+  const struct {
+    const char* name;
+    uint32_t past;  // milliseconds past the bound without the cut
+  } cases[] = {{"exactly the bound", 0}, {"a millisecond past it", 1}};
+  for (const auto& c : cases) {
+    aMessageList messages(true);
+    auto tree = run(static_cast<uint32_t>(maximumSentenceMilliseconds - others + c.past), messages);
+    const std::vector<aPhoneme*> phonemes = tree->phonemes();
+    const std::vector<aPhoneme*> before = plain->phonemes();
+    const std::vector<aMinorPhrase*> minors = tree->minorPhrases();
+    const bool cut = c.past != 0;
+    const uint32_t lastSilence = plain->minorPhrases().back()->finalSilence().durationField;
+    ASSERT_GT(lastSilence, 1u);
+    EXPECT_EQ(total(*tree), cut ? maximumSentenceMilliseconds + c.past - lastSilence : maximumSentenceMilliseconds)
+        << c.name;
+    // Every phoneme keeps the time it has without the bound, the first apart.
+    for (size_t index = 1; index < phonemes.size(); ++index)
+      EXPECT_EQ(phonemes[index]->durationField, before[index]->durationField) << c.name << ", phoneme " << index;
+    EXPECT_EQ(minors.back()->finalSilence().durationField == 0, cut) << c.name;
+    ASSERT_EQ(messages.messageCount(), cut ? 1u : 0u) << c.name;
+    if (cut) {
+      EXPECT_EQ(messages.firstMessage()->messageNumber(), 34108) << c.name;
+    }
+  }
+}
+
 TEST_F(DurationWalkTest, TreeWithoutMajorPhrasesIsLeftAlone) {
   aDurationContext before;
   clearDurationContext(before);

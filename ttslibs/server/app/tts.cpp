@@ -8,6 +8,7 @@
 #include <malloc.h>
 #endif
 
+#include "oslayer/os_thread.h"
 #include "server/registration.h"
 #include "server/standard_descriptors.h"
 
@@ -32,6 +33,11 @@ int main(int argc, char **argv) {
   // its lock.
   mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+  // No more heaps than steps that run at once (threaded channels take turns
+  // past the processor count): each reserves 64 MiB of address space, and
+  // the library's own bound (eight a processor) let 1,024 threaded
+  // channels speaking at once reserve some 17 GB.
+  mallopt(M_ARENA_MAX, static_cast<int>(UsableProcessorCount()));
 #endif
   const int status = engineMain(argc, argv);
 #ifndef TTS_CHECKED_EXIT

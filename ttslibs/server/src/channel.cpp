@@ -43,6 +43,7 @@ aChannelStepScope::~aChannelStepScope() { channelField.stepThreadField.store(pre
 aChannel::aChannel(aChannelHost &host)
     : ownListField(std::make_unique<aMessageList>(true, 80, 3)), currentListField(ownListField.get()),
       sequenceField(&currentListField), hostField(host) {
+  queueField.setAccount(host.clientAccount());
   runEventField.set();
 }
 
@@ -121,7 +122,7 @@ bool aChannel::open(aChannelOpenPacket &request) {
 }
 
 bool aChannel::openSteps(aChannelOpenPacket &request) {
-  addedVariableBytesField = 0;
+  releaseVariableBytes();
   variablesField["QVOX_LANGUAGE_SUBDIR"] = languageCodeText(languageCodeIndex(request.languageCode()));
   variablesField["QVOX_GENDER_SUFFIX"] = genderLetterText(genderIndex(request.startingVoice().genderCode));
   variablesField["QVOX_EMAIL_SUFFIX"] = emailSuffixText(request.emailSupport() == 1);
@@ -195,6 +196,7 @@ bool aChannel::openSteps(aChannelOpenPacket &request) {
   openField = true;
   runEventField.set();
   stopStepField.store(false);
+  pausesPendingField.store(0);
   startOfSpeechField = true;
   return true;
 }
@@ -253,6 +255,7 @@ bool aChannel::close(bool byClient) {
   dropTranscription();
   transcriptionModulesField.reset();
   sequenceField.clear();
+  releaseVariableBytes();
   flushOwnMessages();
   return true;
 }
@@ -265,6 +268,16 @@ bool aChannel::pause() {
   }
   runEventField.reset();
   return true;
+}
+
+void aChannel::announcePause() {
+  pausesPendingField.fetch_add(1);
+  hostField.wakeOutputWaiters();
+}
+
+void aChannel::settlePause() {
+  if (WithdrawOne(pausesPendingField) && isRunning())
+    wake();
 }
 
 bool aChannel::resume() {

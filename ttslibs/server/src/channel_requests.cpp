@@ -7,6 +7,7 @@
 #include "chanpack/speaker_parameters_packet.h"
 #include "cppbase/images.h"
 #include "server/channel.h"
+#include "server/client_account.h"
 #include "server/queue_bounds.h"
 #include "server/server_commands.h"
 #include "cppbase/value_image.h"
@@ -64,8 +65,20 @@ int64_t aChannel::variableGrowth(const std::string &name, const std::string &val
 bool aChannel::plainVariableFits(const std::string &name, const std::string &value) {
   // A value no longer than the one it replaces always fits.
   const int64_t growth = variableGrowth(name, value);
-  if (growth <= 0 || addedVariableBytesField + growth <= static_cast<int64_t>(maximumChannelVariableBytes))
+  if (growth <= 0)
     return true;
+  if (addedVariableBytesField + growth <= static_cast<int64_t>(maximumChannelVariableBytes)) {
+    // The client's account holds what every channel's variables add, with
+    // its queued requests; storeVariable keeps the bytes taken.
+    aClientAccount *account = hostField.clientAccount();
+    if (account == nullptr || account->take(static_cast<size_t>(growth)))
+      return true;
+    post(aMessage(46718, errorSeverity,
+                  "aChannel :: processSetValuePacket failed on channel %(1).  Variable %(2) is refused: what the "
+                  "client's requests and variables hold in the engine would pass %(3) bytes",
+                  TTS_HERE, UnsignedImage(channelIdField), ValueImage(name), std::to_string(account->limit())));
+    return false;
+  }
   post(aMessage(46714, errorSeverity,
                 "aChannel :: processSetValuePacket failed on channel %(1).  Variable %(2) is refused: the variables "
                 "set on the channel would take more than %(3) bytes",
@@ -74,9 +87,20 @@ bool aChannel::plainVariableFits(const std::string &name, const std::string &val
 }
 
 void aChannel::storeVariable(const std::string &name, const std::string &value, bool plain) {
-  if (plain)
-    addedVariableBytesField += variableGrowth(name, value);
+  if (plain) {
+    const int64_t growth = variableGrowth(name, value);
+    addedVariableBytesField += growth;
+    // What grew was taken from the account by plainVariableFits.
+    if (aClientAccount *account = hostField.clientAccount(); account != nullptr && growth < 0)
+      account->give(static_cast<size_t>(-growth));
+  }
   variablesField[name] = value;
+}
+
+void aChannel::releaseVariableBytes() {
+  if (aClientAccount *account = hostField.clientAccount(); account != nullptr && addedVariableBytesField > 0)
+    account->give(static_cast<size_t>(addedVariableBytesField));
+  addedVariableBytesField = 0;
 }
 
 bool aChannel::processSpeakerParametersPacket(const aSpeakerParametersPacket &request) {

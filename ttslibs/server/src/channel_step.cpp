@@ -141,14 +141,14 @@ int aChannel::determineNextAction() {
     // What a PAUSE held of the last step (the end of its speech, often) is
     // work once the channel runs again, so that the end of input does not
     // find the channel idle before it ships it.
-    if (heldOutputField && isRunning())
+    const bool running = runsOn();
+    if (heldOutputField && running)
       return shipHeldAction;
     // A transcription in progress goes on before anything else, once the
     // channel runs.
     if (transcriptionField != nullptr)
-      return isRunning() ? channelRequestAction : noChannelAction;
+      return running ? channelRequestAction : noChannelAction;
     const aPacket *front = queueField.frontPacket();
-    const bool running = isRunning();
     if (running) {
       if (sequenceField.size() == 0) {
         post(aMessage(46303, fatalErrorSeverity,
@@ -323,13 +323,13 @@ void aChannel::advanceModule() {
   // it rendered.
   const bool endsText =
       (finished->getType() == treePacketType && !textPendingField) || finished->getType() == textPacketType;
-  if (isRunning()) {
+  if (runsOn()) {
     shipOutput(finished);
     if (endsText)
       sendEmptyWave(true, referenceIdField);
     return;
   }
-  // A PAUSE read during the step (a threaded channel's) keeps what the step
+  // A PAUSE read during the step (or on its way to the loop) keeps what the step
   // made, its end too, for the RESUME: the speech is the same as without
   // the pause. A stopped step's end was sent by the discard that stopped
   // it; an EXIT names the text instead.
@@ -342,7 +342,7 @@ void aChannel::advanceModule() {
 }
 
 void aChannel::shipHeldOutput() {
-  if (!heldOutputField || !isRunning() || stopRequested())
+  if (!heldOutputField || !runsOn() || stopRequested())
     return;
   shipOutput(heldOutputField.release());
   if (heldEndField)
@@ -357,7 +357,7 @@ aChannel::aRequestTurn aChannel::requestTurn(const aPacket *front) {
   // its requests wait, in order, for the RESUME.
   if (front == nullptr || !isChannelRequest(front))
     return notARequest;
-  if (!isRunning() && !takenWhilePaused(front))
+  if (!runsOn() && !takenWhilePaused(front))
     return waitsForResume;
   return answeredNow;
 }
@@ -587,7 +587,7 @@ bool aChannel::takesAudio() {
   // Only the last module's audio is the client's, and a paused channel's
   // would be dropped.
   return sequenceField.size() != 0 && moduleIndexField + 1u == sequenceField.size() &&
-         isRunning() && !stopRequested();
+         runsOn() && !stopRequested();
 }
 
 bool aChannel::handOnAudio(std::unique_ptr<aWaveSyntPacket> &wave) {
@@ -595,7 +595,7 @@ bool aChannel::handOnAudio(std::unique_ptr<aWaveSyntPacket> &wave) {
     return false;
   // A client far behind in reading holds the step back, as it holds back
   // the next step.
-  hostField.waitForOutputRoom([this] { return stopRequested(); });
+  hostField.waitForOutputRoom([this] { return stopRequested() || pausesPendingField.load() != 0; });
   if (!takesAudio())
     return false; // a PAUSE or a stop read meanwhile
   wave->setPacketId(hostField.nextPacketId());

@@ -1,12 +1,15 @@
 #include "server/packet_queue.h"
 
 #include "chanpack/packet.h"
+#include "server/client_account.h"
 
 aThreadSafeDoubleEndedContainer::~aThreadSafeDoubleEndedContainer() {
   // Not through discardPicked, whose lists take memory: nothing may leave a
   // destructor, even when memory has run out.
   for (const auto &entry : packetsField)
     delete entry.first;
+  if (accountField != nullptr)
+    accountField->give(bytesField);
 }
 
 size_t aThreadSafeDoubleEndedContainer::size() {
@@ -20,13 +23,22 @@ size_t aThreadSafeDoubleEndedContainer::byteCount() {
 }
 
 bool aThreadSafeDoubleEndedContainer::popFront(aPacket *&packet) {
+  size_t bytes = 0;
+  return popFront(packet, bytes);
+}
+
+bool aThreadSafeDoubleEndedContainer::popFront(aPacket *&packet, size_t &bytes) {
   aLockGuard guard(*this);
   if (packetsField.empty()) {
     packet = nullptr;
+    bytes = 0;
     return false;
   }
   packet = packetsField.front().first;
-  bytesField -= packetsField.front().second;
+  bytes = packetsField.front().second;
+  bytesField -= bytes;
+  if (accountField != nullptr)
+    accountField->give(bytes);
   packetsField.pop_front();
   return true;
 }
@@ -40,13 +52,16 @@ void aThreadSafeDoubleEndedContainer::pushBack(aPacket *packet, size_t bytes) {
   aLockGuard guard(*this);
   packetsField.emplace_back(packet, bytes);
   bytesField += bytes;
+  if (accountField != nullptr)
+    accountField->force(bytes);
 }
 
 aQueueAdmission aThreadSafeDoubleEndedContainer::pushBackWithin(aPacket *packet, size_t bytes, size_t limit) {
   aLockGuard guard(*this);
-  if (!packetsField.empty() && (bytes > limit || bytesField > limit - bytes)) {
+  const bool queueFull = !packetsField.empty() && (bytes > limit || bytesField > limit - bytes);
+  if (queueFull || (accountField != nullptr && !accountField->take(bytes))) {
     refusedRunField.add(packet->getPacketId());
-    return {false, refusedRunField};
+    return {false, refusedRunField, !queueFull};
   }
   packetsField.emplace_back(packet, bytes);
   bytesField += bytes;
@@ -69,8 +84,11 @@ size_t aThreadSafeDoubleEndedContainer::discardPicked(const std::function<bool(c
     for (const auto &entry : packetsField)
       (picks(*entry.first) ? discarded : kept).push_back(entry);
     packetsField.swap(kept);
-    for (const auto &entry : discarded)
+    for (const auto &entry : discarded) {
       bytesField -= entry.second;
+      if (accountField != nullptr)
+        accountField->give(entry.second);
+    }
   }
   for (const auto &entry : discarded)
     delete entry.first;

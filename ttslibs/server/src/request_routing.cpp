@@ -14,16 +14,19 @@ namespace {
 // runs (an in-line channel's step keeps the loop from even seeing them), so
 // it is asked to end early, and the channel to take no further step, before
 // the command is queued: a DISCARDSPEECH or a CLOSE for its channel, an
-// EXIT for every channel. The loop carries them out in order.
+// EXIT for every channel; a PAUSE holds the step's audio instead. The loop
+// carries them out in order.
 class aStopAhead {
 public:
   aStopAhead(aChannelSequence &channels, aCommandID command, uint16_t channelId) : commandField(command) {
-    if (command == discardSpeechCommand || command == closeCommand) {
+    if (command == discardSpeechCommand || command == closeCommand || command == pauseCommand) {
       channelField = channels.channelAt(channelId);
       if (!channelField)
         return;
       if (command == discardSpeechCommand)
         channelField->announceDiscard();
+      else if (command == pauseCommand)
+        channelField->announcePause();
       else
         channelField->announceClose();
     } else if (command == exitCommand) {
@@ -38,6 +41,8 @@ public:
       return;
     if (commandField == discardSpeechCommand)
       channelField->settleDiscard();
+    else if (commandField == pauseCommand)
+      channelField->settlePause();
     else
       channelField->settleClose();
   }
@@ -95,7 +100,7 @@ bool aServer::routeRequest(aPacket *packet, bool &exitRead, bool moreRead) {
   if (!parsed)
     return enqueueInputPacket(packet);
   aStopAhead stop(channels(), command.commandId, command.channelId);
-  if (!enqueueInputPacket(packet)) {
+  if (!enqueueInputPacket(packet, owedMessageBytes(command))) {
     stop.withdraw();
     return false;
   }
@@ -108,4 +113,22 @@ void aServer::endReadRun() {
     return;
   readRunChannelField->packetQueue().unlock();
   readRunChannelField.reset();
+}
+
+size_t aServer::owedMessageBytes(const aServerCommand &command) {
+  // A channel's GETINFO text: its file name and a line for each module.
+  constexpr size_t channelText = 2048;
+  switch (command.commandId) {
+  case channelsCommand:
+  case setChannelCommand: {
+    // What the last one wrote for each place in the channel table, for the
+    // places there are now.
+    const size_t each = informationBytesField.load();
+    return 256 + (each != 0 ? each : channelText) * channels().channelCount();
+  }
+  case getInfoCommand:
+    return channelText;
+  default:
+    return 0;
+  }
 }

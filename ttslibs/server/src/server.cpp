@@ -55,6 +55,7 @@ aServer::aServer()
                    "does not wait for it",
                    TTS_HERE))),
       stepGateField(UsableProcessorCount()) {
+  inputQueueField.setAccount(&clientAccountField);
   channelsField.addChannel(nullptr);
 #ifdef TTS_HAVE_MODULE_REGISTRY
   registerInternalModules();
@@ -133,8 +134,11 @@ void aServer::start(FILE *input, FILE *output, const std::string &setupDirectory
         break;
       case packetServerWork: {
         aPacket *packet = nullptr;
-        if (inputQueueField.popFront(packet))
+        size_t bytes = 0;
+        if (inputQueueField.popFront(packet, bytes)) {
+          settleOwedMessages(*packet, bytes);
           processPacket(packet);
+        }
         break;
       }
       }
@@ -391,28 +395,74 @@ void aServer::forwardFollowing(aChannel &channel) {
 
 void aServer::runCommand(const aServerCommand &command) { executeCommand(command); }
 
-bool aServer::enqueueInputPacket(aPacket *packet) {
+bool aServer::enqueueInputPacket(aPacket *packet, size_t owed) {
   // Counted before the loop can see it, so that it is never carried out
   // before it is counted.
   const uint16_t channelId = requestOrderChannel(*packet);
   requestOrderField.queued(channelId);
   if (isExitRequest(*packet)) {
+    reportOwedRefusals();
     inputQueueField.pushBack(packet, requestByteCount(*packet));
     return true;
   }
-  if (admitRequest(inputQueueField, packet, maximumServerQueueBytes, 0))
+  if (owed != 0) {
+    // Only the reading thread adds to what is owed, so the look and the
+    // addition cannot race with another addition.
+    const size_t before = owedMessageBytesField.load();
+    if (before != 0 && (owed > maximumOwedMessageBytes || before > maximumOwedMessageBytes - owed)) {
+      // The first of a run is named, the rest counted once it ends.
+      if (owedRefusalsField++ == 0)
+        report(aMessage(46716, errorSeverity,
+                        "aServer :: %(1)refused: with the messages the commands before it owe the client, its "
+                        "messages (some %(2) bytes) would pass %(3) bytes",
+                        TTS_HERE, packet->describeHeader(), std::to_string(owed),
+                        std::to_string(maximumOwedMessageBytes)));
+      requestOrderField.carriedOut(channelId);
+      return false;
+    }
+    reportOwedRefusals();
+    owedMessageBytesField.fetch_add(owed);
+  }
+  if (admitRequestBytes(inputQueueField, packet, requestByteCount(*packet) + owed, maximumServerQueueBytes, 0))
     return true;
+  owedMessageBytesField.fetch_sub(owed);
   requestOrderField.carriedOut(channelId); // refused: it waits nowhere
   return false;
 }
 
+void aServer::reportOwedRefusals() {
+  if (owedRefusalsField > 1)
+    report(aMessage(46717, errorSeverity,
+                    "aServer :: %(1) more commands that write messages were refused while the messages owed to the "
+                    "client were at their bound",
+                    TTS_HERE, std::to_string(owedRefusalsField - 1)));
+  owedRefusalsField = 0;
+}
+
+void aServer::settleOwedMessages(const aPacket &packet, size_t bytes) {
+  const size_t request = requestByteCount(packet);
+  if (bytes > request)
+    owedMessageBytesField.fetch_sub(bytes - request);
+}
+
 bool aServer::admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t limit,
                            uint16_t channelId) {
-  const aQueueAdmission admission = queue.pushBackWithin(packet, requestByteCount(*packet), limit);
+  return admitRequestBytes(queue, packet, requestByteCount(*packet), limit, channelId);
+}
+
+bool aServer::admitRequestBytes(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t bytes,
+                                size_t limit, uint16_t channelId) {
+  const aQueueAdmission admission = queue.pushBackWithin(packet, bytes, limit);
   if (!admission.accepted) {
     // The first refusal of a run is named; the rest are counted when the
     // run ends, so that a flood does not fill the message list instead.
-    if (admission.refused.count() == 1)
+    if (admission.refused.count() == 1 && admission.accountFull)
+      report(aMessage(46715, errorSeverity,
+                      "aServer :: %(1)refused for channel %(2): what the client's requests hold in the engine, "
+                      "in every channel's queue, would pass %(3) bytes",
+                      TTS_HERE, packet->describeHeader(), std::to_string(channelId),
+                      std::to_string(clientAccountField.limit())));
+    else if (admission.refused.count() == 1)
       report(aMessage(46706, errorSeverity, "aServer :: %(1)refused: the queue of channel %(2) is full (%(3) bytes)",
                       TTS_HERE, packet->describeHeader(), std::to_string(channelId), std::to_string(limit)));
     return false;

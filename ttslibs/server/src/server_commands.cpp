@@ -1,7 +1,9 @@
 #include "server/server_commands.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "chanpack/channel_open_packet.h"
 #include "cppbase/images.h"
@@ -128,8 +130,12 @@ bool aServer::executeCommand(const aServerCommand &command) {
     if (!channel)
       return false;
     switch (command.commandId) {
-    case pauseCommand:
-      return channel->pause();
+    case pauseCommand: {
+      const bool paused = channel->pause();
+      // The reading thread announced it as it read it.
+      channel->settlePause();
+      return paused;
+    }
     case resumeCommand:
       return channel->resume();
     case discardSpeechCommand: {
@@ -145,8 +151,11 @@ bool aServer::executeCommand(const aServerCommand &command) {
     case siphonCommand:
       return channel->siphon(command.argument);
     default: {
-      aLockGuard guard(MessageStreamLock());
-      return static_cast<bool>(printChannel(stream, *channel));
+      // Made first and written at once: a write per line would cost the
+      // loop a system call each.
+      std::ostringstream text;
+      printChannel(text, *channel);
+      return WriteMessageImage(stream, text.str());
     }
     }
   }
@@ -190,8 +199,9 @@ bool aServer::openChannel(const std::string &argument) {
 }
 
 void aServer::writeServerInformation() {
-  std::ostream &stream = messageStream() != nullptr ? *messageStream() : std::cerr;
-  aLockGuard guard(MessageStreamLock());
+  // Made first and written at once, as GETINFO's text: some 25 lines a
+  // channel, 1,024 channels open.
+  std::ostringstream stream;
   stream << '\n' << std::flush;
   stream << "S e r v e r I n f o r m a t i o n\n" << std::flush;
   stream << "Current Channel: " << currentChannel() << '\n' << std::flush;
@@ -200,4 +210,7 @@ void aServer::writeServerInformation() {
   printChannelSequence(stream, channels());
   stream << "E n d o f S e r v e r I n f o r m a t i o n\n" << std::flush;
   stream << '\n' << std::flush;
+  const std::string text = stream.str();
+  informationBytesField.store(text.size() / std::max<size_t>(1, channels().channelCount()) + 1);
+  WriteMessageImage(messageStream() != nullptr ? *messageStream() : std::cerr, text);
 }

@@ -4,8 +4,10 @@
 // leaves its channel as it was; at EXIT a text queued behind the text in
 // progress is counted the same way on both models; a SETVALUE behind a
 // text takes effect between its sentences; a PAUSE in the middle of a step
-// loses no speech and lets no transcription behind it be answered.
+// loses no speech, lets no transcription behind it be answered and stops
+// the step's audio until the RESUME.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -211,6 +213,58 @@ TEST_P(EngineRequestDuringSpeechTest, APauseMidStepLosesNoSpeechAndHoldsTheTrans
   const aTTSRunResult result = client.exit();
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << result.errors;
+}
+
+// A PAUSE sent at a text's first samples, within a step that makes much
+// more audio (a long sentence; a sentence with a long silence after it),
+// each stretch of 64 KiB followed by a wait so that the PAUSE is read after
+// the first: between the PAUSE and the RESUME at most what was already on
+// its way comes, not the rest of the step (an in-line channel's step runs
+// in the loop, so the loop meets the PAUSE only after it); after the RESUME
+// the speech is byte for byte that of the text alone.
+TEST_P(EngineRequestDuringSpeechTest, APauseStopsTheAudioOfTheStepInProgress) {
+  const uint8_t model = GetParam();
+  std::string longSentence = "The committee met";
+  for (int word = 0; word < 150; ++word)
+    longSentence += word % 10 == 9 ? ", and then the park" : " again";
+  longSentence += ".";
+  const struct {
+    const char *name;
+    std::string text;
+  } cases[] = {{"a long sentence", longSentence}, {"a long silence", "\\!sf60000 Hello there. Good bye."}};
+  aListeningClient client(std::map<std::string, std::string>{{"TTS_WIDEN_AUDIO_MS", "30"}});
+  if (engineMemoryIsMeasurable) {
+    const rlim_t bytes = rlim_t{4} * 1024 * 1024 * 1024;
+    const rlimit cap{bytes, bytes};
+    ASSERT_EQ(prlimit(client.engine().processId(), RLIMIT_AS, &cap, nullptr), 0);
+  }
+  ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, model)}, {2, EnglishOpenPackage(2, model)}}));
+  uint16_t id = 300;
+  for (const auto &each : cases) {
+    const std::string at = std::string(ModelName(model)) + ", " + each.name;
+    const auto alone = static_cast<uint16_t>(id + 50);
+    client.send(TextPackage(1, each.text, alone));
+    ASSERT_TRUE(client.listenUntil([&] { return client.record.ended(alone); })) << at;
+    client.send(TextPackage(2, each.text, id));
+    ASSERT_TRUE(client.listenUntil([&] { return client.record.sampleBytes(id) != 0; })) << at;
+    client.send(CommandPackage(2, pauseCommandId, 3));
+    const size_t atPause = client.record.sampleBytes(id);
+    client.listen(600ms);
+    const size_t paused = client.record.sampleBytes(id) - atPause;
+    client.send(CommandPackage(2, resumeCommandId, 4));
+    ASSERT_TRUE(client.listenUntil([&] { return client.record.ended(id); })) << at;
+    const size_t whole = client.record.sampleBytes(alone);
+    // The step makes far more than the stretches that may be on their way.
+    ASSERT_GT(whole, 1'500'000u) << at;
+    EXPECT_LE(paused, 3u * 64 * 1024) << at << ": " << paused << " bytes of audio between the PAUSE and the RESUME, of "
+                                  << whole;
+    EXPECT_EQ(client.record.endsByText[id], 1u) << at;
+    EXPECT_TRUE(client.record.samplesByText[id] == client.record.samplesByText[alone])
+        << at << ": " << client.record.sampleBytes(id) << " bytes of audio, alone " << whole;
+    ++id;
+  }
+  const aTTSRunResult result = client.exit();
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(InLineAndThreaded, EngineRequestDuringSpeechTest,

@@ -45,10 +45,17 @@ bool englex::cutSentenceAfterOverflow(uint32_t& Kept) {
   // tokens a step adds besides those it counts (a run of periods, say) could
   // otherwise bring back the same sentence for ever. The limit halves at
   // every cut, so a sentence is read again at most a few times.
-  const std::size_t allowed = tokenLimitField != 0 ? std::min<std::size_t>(count, tokenLimitField) : count;
-  if (allowed < 2) return false;
+  // A cut keeps at least one token: a limit of 0 would let the sentence
+  // come back whole.
+  const uint32_t keeps = SentenceCutKeeps(count, tokenLimitField);
+  if (keeps == 0) return false;
   heldBack = &sentenceTokens[0];
-  Kept = static_cast<uint32_t>(allowed / 2);
+  Kept = keeps;
   tokenLimitField = Kept;
   return true;
+}
+
+uint32_t SentenceCutKeeps(std::size_t assembled, uint32_t limit) {
+  const std::size_t allowed = limit != 0 ? std::min<std::size_t>(assembled, limit) : assembled;
+  return static_cast<uint32_t>(allowed / 2);
 }

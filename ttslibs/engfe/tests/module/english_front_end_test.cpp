@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <set>
 #include <string>
@@ -225,8 +226,13 @@ namespace {
 
 // Sentences whose words, once spelled or read as numbers, need more records
 // or characters than the sentence stores have: each is cut where it does
-// not fit and read in pieces, with a warning, and none of its words is lost.
+// not fit and read in pieces, with a warning, and none of its words is lost;
+// the sentence after it is read whole, in one piece (a cut holds only the
+// sentence it cuts).
 TEST(EnglishFrontEndStoresTest, ASentenceTooBigForTheStoresIsCutNotLost) {
+  const std::string next = "Then the rest of the committee went home to their houses and slept.";
+  const std::vector<std::string> nextWords = {"then",  "the",  "rest", "of",     "the", "committee", "went",
+                                              "home",  "to",   "their", "houses", "and", "slept"};
   std::string fingerprints, numerals;
   uint32_t seed = 12345;
   for (int i = 0; i < 20; ++i) {
@@ -244,8 +250,8 @@ TEST(EnglishFrontEndStoresTest, ASentenceTooBigForTheStoresIsCutNotLost) {
     // The test kit's phoneme set cannot say every spelled letter: such a
     // word is left out with a warning (37619), the rest is said.
     bool speakable;
-  } cases[] = {{"fingerprints", "Keys " + fingerprints + "end.", false},
-               {"numerals", "Kings " + numerals + "end.", true}};
+  } cases[] = {{"fingerprints", "Keys " + fingerprints + "end. " + next, false},
+               {"numerals", "Kings " + numerals + "end. " + next, true}};
   for (const auto& c : cases) {
     anEnglishSetupRun run({"-dd", theKit});
     ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
@@ -253,11 +259,14 @@ TEST(EnglishFrontEndStoresTest, ASentenceTooBigForTheStoresIsCutNotLost) {
     run.messages.clear();
     frontEnd.messageListField = &run.messages;
     frontEnd.takeText(noTextPosition, c.text.data(), static_cast<uint32_t>(c.text.size()));
-    std::vector<std::string> spoken;
+    std::vector<std::string> spoken, after;
     for (int sentence = 0; sentence < 400; ++sentence) {
       const bool more = frontEnd.execute();
+      std::vector<std::string> words;
       for (const aCDSWord* word = frontEnd.stores.firstWord; word != nullptr; word = word->next)
-        spoken.emplace_back(word->orthography);
+        words.emplace_back(word->orthography);
+      spoken.insert(spoken.end(), words.begin(), words.end());
+      if (std::find(words.begin(), words.end(), "then") != words.end()) after = words;
       frontEnd.stores.firstWord = nullptr;
       if (!more) break;
     }
@@ -270,6 +279,11 @@ TEST(EnglishFrontEndStoresTest, ASentenceTooBigForTheStoresIsCutNotLost) {
     EXPECT_TRUE(HasMessage(run.messages, 37260)) << c.name;
     EXPECT_NE(std::find(spoken.begin(), spoken.end(), "end"), spoken.end()) << c.name;
     EXPECT_GT(spoken.size(), 600u) << c.name;
+    std::vector<std::string> afterWords;
+    for (const std::string& word : after)
+      if (std::isalpha(static_cast<unsigned char>(word[0])) && word.find('_') == std::string::npos)
+        afterWords.push_back(word);
+    EXPECT_EQ(afterWords, nextWords) << c.name;
   }
 }
 

@@ -115,6 +115,13 @@ public:
   void announceDiscard();
   void settleDiscard();
   bool discardPending() const { return discardsPendingField.load() != 0; }
+  // A PAUSE is on its way to the server loop (the reading thread says so as
+  // it reads one): the step in progress sends no more audio (what it makes
+  // is held for the RESUME, as when the PAUSE lands within it) and the
+  // channel takes no further step until the loop pauses it; pause settles
+  // the announcement, settlePause withdraws one the loop's queue refused.
+  void announcePause();
+  void settlePause();
   // The channel now holds the packet; false (the packet stays the caller's)
   // when the channel's queue is full.
   bool enqueuePacket(aPacket *packet);
@@ -124,6 +131,8 @@ public:
   // SIPHON: module id and file name.
   bool siphon(const std::string &argument);
   bool isRunning() { return runEventField.isSignalled(); }
+  // Running, with no PAUSE on its way: the channel steps and sends speech.
+  bool runsOn() { return isRunning() && pausesPendingField.load() == 0; }
   // At the engine's end: the requests still queued that want a reply
   // (values, transcriptions) are answered in the order sent, within the
   // output's bound, while replies can reach the client; a paused channel's
@@ -275,7 +284,11 @@ private:
   // A plain variable (one no module owns) fits the bound on what the
   // client's variables add (maximumChannelVariableBytes); else refused, 46714.
   bool plainVariableFits(const std::string &name, const std::string &value);
+  // A plain variable that grew took its growth from the client's account
+  // too (else refused, 46718), which gets it back as it shrinks, at close
+  // and at open.
   void storeVariable(const std::string &name, const std::string &value, bool plain);
+  void releaseVariableBytes();
   // The requests a paused channel owed at its end: the first named
   // (46144), the rest counted once they are all known (46713).
   void nameUnanswered(aRequestRun &owed, uint16_t requestId);
@@ -342,6 +355,7 @@ private:
   std::atomic<uint32_t> stepThreadField{0}; // the thread running a step, open or ADDMODULE
   std::atomic<bool> stopStepField{false};    // see requestStop
   std::atomic<uint32_t> closesPendingField{0}; // see announceClose
+  std::atomic<uint32_t> pausesPendingField{0}; // see announcePause
   std::unique_ptr<aTranscription> transcriptionField; // the one in progress
   std::unique_ptr<aTranscriptionModules> transcriptionModulesField;
 };

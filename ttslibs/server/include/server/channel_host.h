@@ -15,6 +15,7 @@ class aMessage;
 class aMessageList;
 class aPacket;
 class aStepGate;
+class aClientAccount;
 class aThreadSafeDoubleEndedContainer;
 
 class aChannelHost {
@@ -41,6 +42,9 @@ public:
   // reported. False: refused, the packet stays the caller's.
   virtual bool admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t limit,
                             uint16_t channelId) = 0;
+  // The account every channel's queue takes its packets' bytes from; none
+  // (no bound on the sum) unless the host keeps one.
+  virtual aClientAccount *clientAccount() { return nullptr; }
 
   virtual bool exitRequested() const = 0;
   virtual bool inputEnded() const = 0;

@@ -13,6 +13,7 @@
 #include "server/locks.h"
 #include "server/request_run.h"
 
+class aClientAccount;
 class aPacket;
 
 // What pushBackWithin did. Accepted: refused is the run of packets refused
@@ -21,6 +22,7 @@ class aPacket;
 struct aQueueAdmission {
   bool accepted = false;
   aRequestRun refused;
+  bool accountFull = false; // refused by the account, not the queue's own limit
 };
 
 class aThreadSafeDoubleEndedContainer : public aLockable {
@@ -33,14 +35,20 @@ public:
   bool isEmpty() { return size() == 0; }
   // The bytes of the packets in the queue.
   size_t byteCount();
+  // The account the packets' bytes are taken from and given back to (none
+  // by default); set before anything is queued.
+  void setAccount(aClientAccount *account) { accountField = account; }
   // False when the queue is empty.
   bool popFront(aPacket *&packet);
+  // The same, with the bytes the packet was queued with.
+  bool popFront(aPacket *&packet, size_t &bytes);
   // The packet at the front, left in the queue, or null. Hold the queue's
   // lock while the answer is used.
   aPacket *frontPacket();
   void pushBack(aPacket *packet, size_t bytes = 0);
-  // Appends unless the bytes would take the queue past the limit; an empty
-  // queue takes any one packet. A refused packet stays the caller's.
+  // Appends unless the bytes would take the queue past the limit (an empty
+  // queue takes any one packet) or its account past the account's. A
+  // refused packet stays the caller's.
   aQueueAdmission pushBackWithin(aPacket *packet, size_t bytes, size_t limit);
   // The refusals since the last packet accepted; a new run begins.
   aRequestRun takeRefusedRun();
@@ -53,5 +61,6 @@ public:
 private:
   std::deque<std::pair<aPacket *, size_t>> packetsField;
   size_t bytesField = 0;
+  aClientAccount *accountField = nullptr;
   aRequestRun refusedRunField;
 };

@@ -16,6 +16,16 @@ constexpr size_t maximumOutputQueueBytes = 64u * 1024 * 1024;
 // finds its queue full is refused with a message.
 constexpr size_t maximumChannelQueueBytes = 32u * 1024 * 1024;
 constexpr size_t maximumServerQueueBytes = 64u * 1024 * 1024;
+// All of those queues together (aClientAccount): many channels each given
+// what its own queue takes must not together hold gigabytes. A request
+// that would pass it is refused with a message, whichever queue it is for.
+constexpr size_t maximumClientRequestBytes = 128u * 1024 * 1024;
+// The messages the diagnostic commands waiting in the server loop's queue
+// will write (CHANNELS prints some 370 bytes for each channel open): a
+// client's flood of them, written one after another, would hold an EXIT or
+// another channel's requests behind them for as long as the writing takes.
+// One that would pass it is refused with a message.
+constexpr size_t maximumOwedMessageBytes = 4u * 1024 * 1024;
 
 // The plain variables a client sets on a channel (a SETVALUE of a name no
 // module owns): what they add to what the channel opened with, each new

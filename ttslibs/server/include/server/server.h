@@ -25,11 +25,13 @@
 
 #include "cppbase/message_list.h"
 #include "server/channel_host.h"
+#include "server/client_account.h"
 #include "server/channel_table.h"
 #include "server/locks.h"
 #include "server/message_handler.h"
 #include "server/packet_queue.h"
 #include "server/pipe_host.h"
+#include "server/queue_bounds.h"
 #include "server/request_order.h"
 #include "server/step_gate.h"
 
@@ -82,13 +84,28 @@ public:
   // Refused (the packet stays the caller's) when the queue is full, except
   // for an EXIT. What it takes counts as waiting for its channel
   // (requestsWaiting) until processPacket has carried it out.
-  bool enqueueInputPacket(aPacket *packet);
-  // Queues a client's request within the limit of its queue; a refusal is
-  // reported, the first of a run by name (46706), the others by number and
-  // ids (46707) once the run ends: a request is taken again, the channel
-  // closes or the engine ends.
+  // owed: the bytes of the messages the request will make the loop write
+  // (a CHANNELS' text), counted with it until the loop takes it.
+  bool enqueueInputPacket(aPacket *packet, size_t owed = 0);
+  // Queues a client's request within the limit of its queue and the
+  // client's account (maximumClientRequestBytes over every queue); a refusal
+  // is reported, the first of a run by name (46706 for its queue, 46715 for
+  // the account), the others by number and ids (46707) once the run ends: a
+  // request is taken again, the channel closes or the engine ends.
   bool admitRequest(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t limit,
                     uint16_t channelId) override;
+  bool admitRequestBytes(aThreadSafeDoubleEndedContainer &queue, aPacket *packet, size_t bytes, size_t limit,
+                         uint16_t channelId);
+  aClientAccount *clientAccount() override { return &clientAccountField; }
+  // What a diagnostic command (CHANNELS, SETCHANNEL, GETINFO) will write,
+  // as far as the reading thread can tell: the size of the last such text,
+  // or a generous guess for the channels open. 0 for any other command.
+  size_t owedMessageBytes(const aServerCommand &command);
+  // The loop took a request queued with these bytes: what it owed in
+  // messages is no longer owed.
+  void settleOwedMessages(const aPacket &packet, size_t bytes);
+  // The rest of a run of commands refused for the messages owed (46717).
+  void reportOwedRefusals();
   // The rest of a run of refusals (46707), when there is one.
   void reportRefusedRun(const aRequestRun &refused, uint16_t channelId);
   // True while the replies waiting for the client reach their bound.
@@ -212,6 +229,12 @@ private:
   // A set-up name whose bytes hold a NUL is refused (46816).
   bool namesNoFile(const aChannelOpenPacket &request);
 
+  // Before the channels and queues, whose packets give their bytes back to it.
+  aClientAccount clientAccountField{maximumClientRequestBytes};
+  // The messages the queued diagnostic commands owe (maximumOwedMessageBytes).
+  std::atomic<size_t> owedMessageBytesField{0};
+  size_t owedRefusalsField = 0; // in the run so far; the reading thread's alone
+  std::atomic<size_t> informationBytesField{0}; // the last CHANNELS' text for each table place
   std::string setupDirectoryField;
   std::vector<std::string> writtenFilesField;
   aChannelSequence channelsField;

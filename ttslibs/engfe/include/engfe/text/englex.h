@@ -20,6 +20,11 @@
 class anEnglishFrontEnd;
 class anEnglishLexer;
 
+// How many tokens a cut sentence keeps: half of what it was allowed (the
+// tokens it assembled, or fewer under the limit of a cut before, limit 0
+// none); 0 (no cut: the sentence is lost) when it is allowed one token.
+uint32_t SentenceCutKeeps(std::size_t assembled, uint32_t limit);
+
 class englex {
  public:
   // A token longer than this is cut (37801).
