@@ -101,9 +101,12 @@ try:
     import time  # noqa: E402
     from speak_files import (ENDING_SIGNALS, MAN_LINES, Failure, InterruptsHeld, OutputFailure,  # noqa: E402
                              RunState, WaveFile, is_standard_output, output_refusal, read_file_refusal,
-                             same_file_refusal, setup_path, stop_engine, undo, voice_lines)
-except MemoryError:
-    if __name__ != "__main__":
+                             same_file_refusal, setup_path, stop_at, stop_engine, undo, voice_lines)
+except (MemoryError, SystemError) as error:
+    # The interpreter's compiler, out of room while it compiles a module,
+    # may fail without saying why ("returned NULL without setting an
+    # exception"): out of memory too.
+    if __name__ != "__main__" or (isinstance(error, SystemError) and "without setting an exception" not in str(error)):
         raise
     # Nothing is made yet: the line alone, written with what is at hand.
     os.write(2, b"out of memory: " + os.strerror(errno.ENOMEM).encode() + b"\n")
@@ -452,6 +455,7 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None, voice
     engine.stdin, engine.stdout = os.fdopen(made[1], "wb"), os.fdopen(made[2], "rb")
     try:
         append = samples.extend if out is None else out().append if callable(out) else out.append
+        stop_at("opened")
         try:
             # The open request is answered with channel 1, the first channel
             # of a fresh engine.

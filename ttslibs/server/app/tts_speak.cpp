@@ -345,6 +345,7 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   ::close(in[0]);
   ::close(out[1]);
   Out.emplace(Path, Rate);
+  wave_output::StopAt("opened");
   WriteAll(in[1], OpenPackage(SetupFile, Rate, Voice) + TextPackage(Text));
   aReader reader(out[0]);
   std::vector<unsigned char> header, body, data;
