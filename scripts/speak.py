@@ -458,8 +458,9 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None, voice
         stop_at("opened")
         try:
             # The open request is answered with channel 1, the first channel
-            # of a fresh engine.
-            engine.stdin.write(open_request(1, setup_file, rate, voice) + text_request(1, 2, text))
+            # of a fresh engine; the text goes once it is open, so that a
+            # refused OPEN is its one message, no text dropped after it.
+            engine.stdin.write(open_request(1, setup_file, rate, voice))
             engine.stdin.flush()
         except BrokenPipeError:
             pass  # the engine has ended: seen at the read
@@ -472,6 +473,12 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None, voice
             kind, body, payload = reply
             if kind == 5:
                 opened = struct.unpack_from("<H", body, 2)[0] == 0
+                try:
+                    if opened:
+                        engine.stdin.write(text_request(1, 2, text))
+                        engine.stdin.flush()
+                except BrokenPipeError:
+                    pass  # the engine has ended: seen at the next read
             elif kind == 7:
                 if payload and struct.unpack_from("<I", body, 4)[0] != LINEAR16 + rate:
                     raise Failure("wave packets in another format than 16-bit linear at %d Hz" % rate)
@@ -553,6 +560,10 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout, 
     """Speaks one text into the WAV file path; False when it was blank (no
     file then). A text of marks alone ("...", "_") is a silent speech, a
     file of no samples."""
+    # Found before the engine is asked, which would warn of it.
+    if not text.strip(b" \t\n\v\f\r"):
+        say("%s: no speech in the text" % path)
+        return False
     started = time.monotonic()
     made = []
 
@@ -570,10 +581,6 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout, 
             raise Failure("%s: %s" % (path, failure.args[0])) from None
         out = made[0]
         taken = time.monotonic() - started
-        if out.total == 0 and not text.strip(b" \t\n\v\f\r"):
-            out.discard()
-            say("%s: no speech in the text" % path)
-            return False
         out.finish()
     finally:
         if made and made[0].temporary:

@@ -470,11 +470,6 @@ class aWaveFile {
     if (!closed) fail();
     RemoveTemporary();
   }
-  // Dropped unwritten (no speech): the temporary file goes.
-  void discard() {
-    anInterruptsHeld quiet;
-    RemoveTemporary();
-  }
   size_t bytes() const { return total; }
 
  private:
