@@ -540,8 +540,6 @@ class aWaveFile {
   int openTemporary(bool Replacing) {
     anInterruptsHeld quiet;
     if (!rememberFolder()) return -1;
-    // A file replaced is the user's alone until it has that file's
-    // protections; so is a new one, as a file may be made at its name meanwhile.
     const mode_t mode = Replacing ? 0600 : 0666;
     int fd = ::openat(runState.folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd >= 0) {
