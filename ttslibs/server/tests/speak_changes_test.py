@@ -4,7 +4,8 @@ What a client's WAV file does when OUT's folder or OUT itself changes
 under the run, with both clients (speak_clients_test.py's fixture and
 stand-in engine): the folder moved, removed, or replaced by another folder
 or by a link to one, and the old file's mode or ACL changed by its owner,
-at each stage of the run the clients have (TTS_SPEAK_STOP_AT: the client
+at each stage of the run the clients have, also where no unnamed file can
+be made (the temporary file named from the start; TTS_SPEAK_STOP_AT: the client
 stops itself there, so that the change comes at that moment, not after a
 guessed sleep). A new or replaced file never lands where the name leads
 once the folder changed: status 1, one line, every file as it was; a file
@@ -23,6 +24,7 @@ import subprocess
 import sys
 import time
 
+import no_unnamed_files
 import speak_clients_test as fixture
 from row_skips import skipped
 from speak_clients_test import check, wav
@@ -33,12 +35,16 @@ MINE = b"mine\n"
 CLIENTS = ("native", "script")
 ACCESS_ACL = "system.posix_acl_access"
 # Each kind of WAV file: (OUT and the shell's redirection, the stages its
-# run has, whether it is written through the shell's descriptor, its file).
+# run has, whether it is written through the shell's descriptor, whether
+# unnamed files are refused: the temporary file is named from the start).
+STAGES = ("opened", "spoken", "linked", "renaming")
 KINDS = {
-    "new": ("d/o.wav", ("opened", "spoken"), False),
-    "replaced": ("d/o.wav", ("opened", "spoken", "linked", "renaming"), False),
-    "in place": ("/dev/stdout 1<> d/o.wav", ("opened", "spoken"), True),
-    "appended": ("/dev/stdout >> d/o.wav", ("opened", "spoken"), True),
+    "new": ("d/o.wav", ("opened", "spoken"), False, False),
+    "replaced": ("d/o.wav", STAGES, False, False),
+    "in place": ("/dev/stdout 1<> d/o.wav", ("opened", "spoken"), True, False),
+    "appended": ("/dev/stdout >> d/o.wav", ("opened", "spoken"), True, False),
+    "new, named temporary": ("d/o.wav", STAGES, False, True),
+    "replaced, named temporary": ("d/o.wav", STAGES, False, True),
 }
 FOLDER_CHANGES = ("moved", "removed", "another folder", "a link")
 
@@ -111,7 +117,7 @@ def change(work, how):
 
 def expected_files(kind, how, through_descriptor):
     """The files the run leaves after how, for a WAV file of kind."""
-    before = {} if kind == "new" else {"o.wav": OLD}
+    before = {} if kind.startswith("new") else {"o.wav": OLD}
     written = wav(TEXT.encode()) if kind != "appended" else OLD + wav(TEXT.encode())
     if not through_descriptor:
         moved = {"e/" + k: v for k, v in before.items()}
@@ -126,13 +132,13 @@ def expected_files(kind, how, through_descriptor):
 
 
 def run_row(client, kind, stage, how):
-    out, _, through_descriptor = KINDS[kind]
+    out, _, through_descriptor, named = KINDS[kind]
     label = "%s: %s file, %s at %s" % (client, kind, how, stage)
     work = fixture.make_work()
     try:
         os.mkdir(os.path.join(work, "d"))
         path = os.path.join(work, "d", "o.wav")
-        if kind != "new":
+        if not kind.startswith("new"):
             with open(path, "wb") as f:
                 f.write(OLD)
         if how == "ACL":
@@ -142,10 +148,14 @@ def run_row(client, kind, stage, how):
         words = out.split(" ", 1)
         line = "exec %s %s %s %s" % (command, words[0], quoted(TEXT), words[1] if len(words) > 1 else "")
         child = subprocess.Popen(["sh", "-c", line], cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                 env=dict(os.environ, STUB_MODE="echo", TTS_SPEAK_STOP_AT=stage))
+                                 env=dict(os.environ, STUB_MODE="echo", TTS_SPEAK_STOP_AT=stage),
+                                 preexec_fn=no_unnamed_files.refuse_unnamed_files if named else None)
         try:
             if not check(stopped(child.pid), "%s: the client never stopped at %s" % (label, stage)):
                 return
+            if named:
+                parts = [n for n in os.listdir(os.path.join(work, "d")) if n.endswith(".part")]
+                check(len(parts) == 1, "%s: no named temporary file: %r" % (label, parts))
             change(work, how)
             if how in ("mode", "ACL"):
                 wanted = os.stat(path).st_mode & 0o7777, acl(path)
@@ -236,9 +246,14 @@ def main():
     with_acls = acls_usable()
     if not with_acls:
         skipped("ACL changes under the run", "no setfacl, or a file system without ACLs")
+    if not no_unnamed_files.supported():
+        skipped("named temporary files", "no seccomp filter for this machine's calls")
     for client in CLIENTS:
-        for kind, (_, stages, _) in KINDS.items():
-            changes = FOLDER_CHANGES + (("mode",) + (("ACL",) if with_acls else ()) if kind == "replaced" else ())
+        for kind, (_, stages, _, named) in KINDS.items():
+            if named and not no_unnamed_files.supported():
+                continue
+            changes = FOLDER_CHANGES + (("mode",) + (("ACL",) if with_acls else ()) if kind.startswith("replaced")
+                                        else ())
             for stage in stages:
                 for how in changes:
                     run_row(client, kind, stage, how)
