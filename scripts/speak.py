@@ -101,9 +101,12 @@ try:
     import time  # noqa: E402
     from speak_files import (ENDING_SIGNALS, MAN_LINES, Failure, InterruptsHeld, OutputFailure,  # noqa: E402
                              RunState, WaveFile, is_standard_output, output_refusal, read_file_refusal,
-                             same_file_refusal, setup_path, stop_engine, undo, voice_lines)
-except MemoryError:
-    if __name__ != "__main__":
+                             same_file_refusal, setup_path, stop_at, stop_engine, undo, voice_lines)
+except (MemoryError, SystemError) as error:
+    # The interpreter's compiler, out of room while it compiles a module,
+    # may fail without saying why ("returned NULL without setting an
+    # exception"): out of memory too.
+    if __name__ != "__main__" or (isinstance(error, SystemError) and "without setting an exception" not in str(error)):
         raise
     # Nothing is made yet: the line alone, written with what is at hand.
     os.write(2, b"out of memory: " + os.strerror(errno.ENOMEM).encode() + b"\n")
@@ -452,10 +455,12 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None, voice
     engine.stdin, engine.stdout = os.fdopen(made[1], "wb"), os.fdopen(made[2], "rb")
     try:
         append = samples.extend if out is None else out().append if callable(out) else out.append
+        stop_at("opened")
         try:
             # The open request is answered with channel 1, the first channel
-            # of a fresh engine.
-            engine.stdin.write(open_request(1, setup_file, rate, voice) + text_request(1, 2, text))
+            # of a fresh engine; the text goes once it is open, so that a
+            # refused OPEN is its one message, no text dropped after it.
+            engine.stdin.write(open_request(1, setup_file, rate, voice))
             engine.stdin.flush()
         except BrokenPipeError:
             pass  # the engine has ended: seen at the read
@@ -468,6 +473,12 @@ def speak(tts, setup_dir, setup_file, rate, text, messages=None, out=None, voice
             kind, body, payload = reply
             if kind == 5:
                 opened = struct.unpack_from("<H", body, 2)[0] == 0
+                try:
+                    if opened:
+                        engine.stdin.write(text_request(1, 2, text))
+                        engine.stdin.flush()
+                except BrokenPipeError:
+                    pass  # the engine has ended: seen at the next read
             elif kind == 7:
                 if payload and struct.unpack_from("<I", body, 4)[0] != LINEAR16 + rate:
                     raise Failure("wave packets in another format than 16-bit linear at %d Hz" % rate)
@@ -549,6 +560,10 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout, 
     """Speaks one text into the WAV file path; False when it was blank (no
     file then). A text of marks alone ("...", "_") is a silent speech, a
     file of no samples."""
+    # Found before the engine is asked, which would warn of it.
+    if not text.strip(b" \t\n\v\f\r"):
+        say("%s: no speech in the text" % path)
+        return False
     started = time.monotonic()
     made = []
 
@@ -566,10 +581,6 @@ def speak_into(tts, setup_dir, setup_file, rate, path, text, report=sys.stdout, 
             raise Failure("%s: %s" % (path, failure.args[0])) from None
         out = made[0]
         taken = time.monotonic() - started
-        if out.total == 0 and not text.strip(b" \t\n\v\f\r"):
-            out.discard()
-            say("%s: no speech in the text" % path)
-            return False
         out.finish()
     finally:
         if made and made[0].temporary:

@@ -29,23 +29,30 @@ ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGABRT, 
 
 class RunState:
     """What an ending run must undo: the engine's process and the temporary
-    file (its folder's path, that folder opened when the file was made, and
-    its name there); whether a WAV file goes to the standard error, which
+    file (its folder, opened once at the start, and its name there); whether a WAV file goes to the standard error, which
     then carries no note or message; and the standard stream a failure's
     lines go to (2, 1, or None: nowhere)."""
     engine = None
-    folder = b""
     folder_fd = None
     temporary = None
     error_is_an_output = False
     failures = 2
 
 
-def open_folder():
-    """The temporary file's folder, opened by its path for a call that names
-    a file in it: a folder moved away meanwhile is not the one the name
-    means."""
-    return os.open(RunState.folder or b".", os.O_PATH | os.O_DIRECTORY | os.O_CLOEXEC)
+def stop_at(stage):
+    """For tests alone: with TTS_SPEAK_STOP_AT naming stage ("opened": the
+    WAV file opened, before the text is sent; "spoken": the speech ended,
+    before the file is finished; "linked": the replacement linked under its
+    temporary name; "renaming": its protections read again, just before the
+    rename), the client stops itself (SIGSTOP) there, so that a test can
+    move a folder or change a file's protections at that moment."""
+    if os.environ.get("TTS_SPEAK_STOP_AT") == stage:
+        os.kill(os.getpid(), signal.SIGSTOP)
+
+
+def descriptor_path(fd):
+    """The path of an open descriptor, for the calls that take a path alone."""
+    return b"/proc/self/fd/%d" % fd
 
 
 def remove_temporary():
@@ -204,11 +211,11 @@ def temporary_name(folder, file, number):
 ACCESS_ACL = "system.posix_acl_access"
 
 
-def acl_of(folder, name):
-    """The access ACL of the file name in the open folder as the system
-    keeps it (None: none, or a file system without ACLs)."""
+def acl_of(fd):
+    """The access ACL of the file an open descriptor (O_PATH) stands for, as
+    the system keeps it (None: none, or a file system without ACLs)."""
     try:
-        return bytearray(os.getxattr(b"/proc/self/fd/%d/%s" % (folder, name), ACCESS_ACL)) or None
+        return bytearray(os.getxattr(descriptor_path(fd), ACCESS_ACL)) or None
     except OSError:
         return None
 
@@ -256,9 +263,9 @@ def limit_acl_entry(acl, tag, limit):
     return found
 
 
-def keep_owner(fd, folder, name, replaced, acl):
-    """The owner and group of the file replaced (name in the open folder)
-    given to the file fd that replaces it; returns the permission bits it
+def keep_owner(fd, source, replaced, acl):
+    """The owner and group of the file replaced (source: a descriptor's
+    path; None: gone) given to the file fd that replaces it; returns the permission bits it
     is to get, its ACL acl (a bytearray or None) narrowed alike. Only root
     may give a file away and a user may give it only a group of the user's
     own: an id that
@@ -274,7 +281,7 @@ def keep_owner(fd, folder, name, replaced, acl):
         os.fchown(fd, replaced.st_uid, -1)
     except OSError:
         had = sum(bit for bit, test in ((4, os.R_OK), (2, os.W_OK), (1, os.X_OK))
-                  if os.access(name, test, dir_fd=folder, effective_ids=True))
+                  if source is not None and os.access(source, test, effective_ids=True))
         mode &= ~(((~had & 7) << 6) | stat.S_ISUID)
         limit_acl_entry(acl, 0x01, had)
     try:
@@ -484,6 +491,7 @@ class WaveFile:
         except OSError as error:
             self.fail(error.errno)
         self.direct = self.target is None
+        self.name = None if self.direct else self.target[len(folder_of(self.target)):]
         replaced = None if self.direct else status_or_none(self.target)
         if replaced is not None:
             denied = write_denied(self.target)
@@ -547,10 +555,9 @@ class WaveFile:
         return " (the audio waits in %s until it is whole)" % self.spill_folder
 
     def remember_folder(self):
-        """The target's folder, named and opened for the temporary file's
-        life."""
-        RunState.folder = folder_of(self.target)
-        RunState.folder_fd = open_folder()
+        """The target's folder, opened once by its path for the file's
+        life: every later step goes through this descriptor."""
+        RunState.folder_fd = os.open(folder_of(self.target) or b".", os.O_PATH | os.O_DIRECTORY | os.O_CLOEXEC)
 
     def make_temporary(self, replacing):
         """The temporary file beside the target, open; private when it
@@ -573,16 +580,15 @@ class WaveFile:
                 return self.new_temporary(RunState.folder_fd, replacing)
 
     def name_temporary(self):
-        """The whole unnamed temporary file linked into its folder as that is
-        named now: onto the target when there is none (True), else under a
+        """The whole unnamed temporary file linked into the folder opened at
+        the start: onto the target when there is none (True), else under a
         temporary name to be renamed onto it. Signals are held: only a
         SIGKILL between the link and the rename leaves the named file."""
-        folder = open_folder()
-        remove_temporary()
-        RunState.folder_fd = folder
-        own = "/proc/self/fd/%d" % self.file.fileno()
-        name = self.target[len(RunState.folder):]
+        folder = RunState.folder_fd
+        own = descriptor_path(self.file.fileno())
+        name = self.name
         if self.last_set is None:
+            self.check_folder()
             try:
                 os.link(own, name, dst_dir_fd=folder, follow_symlinks=True)
                 return True
@@ -604,10 +610,7 @@ class WaveFile:
         self.unnamed = True
         with InterruptsHeld():
             self.remember_folder()
-            try:
-                return os.open(".", os.O_TMPFILE | os.O_WRONLY | os.O_CLOEXEC, 0o666, dir_fd=RunState.folder_fd)
-            finally:
-                remove_temporary()
+            return os.open(".", os.O_TMPFILE | os.O_WRONLY | os.O_CLOEXEC, 0o666, dir_fd=RunState.folder_fd)
 
     def new_temporary(self, folder, replacing):
         for n in range(100):
@@ -656,6 +659,7 @@ class WaveFile:
 
     def finish(self):
         """The header's sizes, then the file in place."""
+        stop_at("spoken")
         try:
             if self.in_place:
                 self.flush_spill()
@@ -672,57 +676,89 @@ class WaveFile:
             elif self.total == 0:
                 self.file.write(wave_header(self.rate, 0))
             self.file.flush()
+            # Until it has a name the new file is private; it takes the
+            # replaced file's protections before it has one (read again
+            # just before the rename).
             if self.last_set is not None:
-                self.keep_access()
+                old = self.open_replaced()
+                try:
+                    self.apply_protections(old, protections_of(old) or (self.last_set, None))
+                finally:
+                    if old is not None:
+                        os.close(old)
             if self.unnamed:
                 self.link_in()
             with InterruptsHeld():
                 # An unnamed temporary file is named while it is still open.
-                placed = self.nameless and self.name_temporary()
-                self.file.close()
+                placed = (self.direct or self.in_place or self.unnamed or
+                          self.nameless and self.name_temporary())
                 if not placed:
-                    self.rename()
-                else:
-                    remove_temporary()
+                    self.replace()
+                self.file.close()
+                remove_temporary()
         except OSError as error:
             self.fail(error.errno)
 
     def link_in(self):
-        """The whole unnamed file given its name, through the folder as it is
-        named now."""
-        folder = open_folder()
-        try:
-            os.link("/proc/self/fd/%d" % self.file.fileno(), self.target[len(RunState.folder):], dst_dir_fd=folder,
-                    follow_symlinks=True)
-        finally:
-            os.close(folder)
+        """The whole unnamed file given its name in the folder opened at the
+        start."""
+        self.check_folder()
+        os.link(descriptor_path(self.file.fileno()), self.name, dst_dir_fd=RunState.folder_fd, follow_symlinks=True)
 
-    def rename(self):
-        if self.temporary:
-            folder = open_folder()
-            try:
-                os.rename(self.temporary, self.target[len(RunState.folder):], src_dir_fd=folder, dst_dir_fd=folder)
-            finally:
-                os.close(folder)
-            self.temporary = RunState.temporary = None
-            remove_temporary()
+    def check_folder(self):
+        """The folder OUT's path leads to is still the one opened at the
+        start: a folder moved, removed or replaced (by another, by a link)
+        meanwhile fails the run, every file as it was, rather than a file
+        being put where the name no longer leads (a move in the instant
+        after this leaves it in the folder opened)."""
+        opened = os.fstat(RunState.folder_fd)
+        named = status_or_none(folder_of(self.target) or b".")
+        if named is None or (named.st_dev, named.st_ino) != (opened.st_dev, opened.st_ino):
+            self.fail(errno.ENOENT, " (its folder was moved, removed or replaced during the run)")
 
-    def keep_access(self):
-        """The replaced file's owner, group, ACL (or none: a new file may
-        have taken its folder's default one) and bits as they are now, the
-        file read again through its folder: its owner may have changed them
-        while the engine spoke. The bits are narrowed when its ACL cannot
-        be set."""
-        name = self.target[len(RunState.folder):]
+    def open_replaced(self):
+        """The file OUT's name means now, in the folder opened at the start
+        (O_PATH, the name itself when a link); None when there is none."""
         try:
-            now = os.stat(name, dir_fd=RunState.folder_fd, follow_symlinks=False)
-            if stat.S_ISREG(now.st_mode):
-                self.last_set = now
+            return os.open(self.name, os.O_PATH | os.O_NOFOLLOW | os.O_CLOEXEC, dir_fd=RunState.folder_fd)
         except OSError:
-            pass  # gone meanwhile: what it had when the run began
-        self.acl = acl_of(RunState.folder_fd, name)
+            return None
+
+    def replace(self):
+        """The linked temporary file renamed onto OUT's name, with the
+        protections the file there has just before the rename (a file made
+        there meanwhile included); what its owner changes on the old file
+        during the rename is given to the new one after it, never wider than
+        it has then."""
+        stop_at("linked")
+        old = self.open_replaced()
+        try:
+            applied = protections_of(old)
+            if applied is not None:
+                self.apply_protections(old, applied)
+            stop_at("renaming")
+            self.check_folder()
+            folder = RunState.folder_fd
+            os.rename(self.temporary, self.name, src_dir_fd=folder, dst_dir_fd=folder)
+            self.temporary = RunState.temporary = None
+            now = protections_of(old) if applied is not None else None
+            if now is not None and same_protections(now) != same_protections(applied):
+                self.apply_protections(old, now, within=True)
+        finally:
+            if old is not None:
+                os.close(old)
+
+    def apply_protections(self, old, protections, within=False):
+        """Protections (of the file old; None: gone, what it had when the run
+        began) given to the new file: owner, group, ACL (or none: a new file
+        may have taken its folder's default one) and bits, narrowed when the
+        ACL cannot be set. within: no bit the new file has not now is
+        given."""
+        status, acl = protections
         fd = self.file.fileno()
-        mode = keep_owner(fd, RunState.folder_fd, name, self.last_set, self.acl)
+        before = os.fstat(fd).st_mode if within else 0o7777
+        self.acl = bytearray(acl) if acl is not None else None
+        mode = keep_owner(fd, descriptor_path(old) if old is not None else None, status, self.acl)
         try:
             if self.acl:
                 os.setxattr(fd, ACCESS_ACL, self.acl)
@@ -733,7 +769,7 @@ class WaveFile:
                 mode = narrowed_to_acl(mode, self.acl)
             elif error.errno not in (errno.ENODATA, errno.EOPNOTSUPP):
                 raise
-        os.fchmod(fd, mode)
+        os.fchmod(fd, mode & stat.S_IMODE(before))
 
     def discard(self):
         """Dropped unwritten: the temporary file goes."""
@@ -750,6 +786,23 @@ class WaveFile:
             with InterruptsHeld():
                 remove_temporary()
             self.temporary = None
+
+
+def protections_of(old):
+    """What the owner of the file old (open_replaced) set, as it is now:
+    (its status, its access ACL); None when it is no regular file."""
+    if old is None:
+        return None
+    status = os.fstat(old)
+    if not stat.S_ISREG(status.st_mode):
+        return None
+    return status, acl_of(old)
+
+
+def same_protections(protections):
+    """What of protections_of's a change of protections changes."""
+    status, acl = protections
+    return status.st_mode, status.st_uid, status.st_gid, acl
 
 
 def regular_file(status):

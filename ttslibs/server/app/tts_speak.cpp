@@ -345,7 +345,10 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
   ::close(in[0]);
   ::close(out[1]);
   Out.emplace(Path, Rate);
-  WriteAll(in[1], OpenPackage(SetupFile, Rate, Voice) + TextPackage(Text));
+  wave_output::StopAt("opened");
+  // The text goes once the channel is open: a refused OPEN is its one
+  // message, no text dropped after it.
+  WriteAll(in[1], OpenPackage(SetupFile, Rate, Voice));
   aReader reader(out[0]);
   std::vector<unsigned char> header, body, data;
   int opened = -1;  // unknown, yes, no
@@ -362,6 +365,7 @@ void Speak(const char* Tts, const std::string& Engine, const char* SetupDir, con
     if (!reader.read(length, data)) break;
     if (kind == channelOpenNotifyPacketType) {
       opened = Get16(body.data() + 2) == 0 ? 1 : 0;
+      if (opened == 1) WriteAll(in[1], TextPackage(Text));
     } else if (kind == waveSyntPacketType) {
       if (!data.empty() && Get32(body.data() + 4) != Linear16 + Rate)
         FailSpeaking(Path, "wave packets in another format than 16-bit linear at " + std::to_string(Rate) + " Hz");
@@ -486,20 +490,20 @@ int Run(int argc, char** argv) {
   bool spoken = true;
   for (int i = 5; i + 1 < argc; i += 2) {
     runState.unspoken = Unspoken(argc, argv, i + 2);
+    // A blank text has no speech: found before the engine is asked (which
+    // would warn of it), its file not touched; the other files are still
+    // made, and the status tells. A text of marks alone ("...", "_") is a
+    // silent speech, written as a file of no samples.
+    if (IsBlank(texts[size_t(i - 5) / 2])) {
+      wave_output::SayFailure(std::string(argv[i]) + ": no speech in the text");
+      spoken = false;
+      continue;
+    }
     const auto started = std::chrono::steady_clock::now();
     std::optional<aWaveFile> made;
     Speak(argv[1], engine, argv[2], setupFile, voice, uint32_t(rate), texts[size_t(i - 5) / 2], argv[i], made);
     aWaveFile& wave = *made;
     const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    // A text of marks alone ("...", "_") is a silent speech, written as a
-    // file of no samples; only a blank text has no speech.
-    if (wave.bytes() == 0 && IsBlank(texts[size_t(i - 5) / 2])) {
-      // The other files are still made; the status tells.
-      wave.discard();
-      wave_output::SayFailure(std::string(argv[i]) + ": no speech in the text");
-      spoken = false;
-      continue;
-    }
     wave.finish();
     // A report that cannot be written (a full disk, a reader gone) fails the
     // run as any other write does.

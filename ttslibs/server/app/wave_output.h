@@ -18,11 +18,18 @@
 // (set-id ones too), its access ACL (where the file system keeps ACLs;
 // elsewhere the bits narrowed to the access the ACL gave the owner, the
 // owning group and others) and, as far as the user may set them, its owner
-// and group, all as they are when it is replaced: what its owner sets while
-// the engine speaks is kept. The temporary file is made in its folder
-// through an open descriptor of that folder, so that its name is never
-// longer than a path the system takes; that descriptor is kept, so that the
-// file is removed wherever the folder has been moved.
+// and group, all as they are when it is replaced: read again once the new
+// file is linked, just before the rename, and once more after it (a change
+// made in between is kept, never wider), so that what its owner sets at any
+// moment of the run is what the new file ends with. The temporary file is
+// made in its folder through a descriptor of that folder opened once, at
+// the start, so that its name is never longer than a path the system takes;
+// every later step (the link, the rename, the removal) goes through that
+// descriptor, so that a folder moved, removed or replaced meanwhile leaves
+// whatever its name now means as it was. Just before the file takes its
+// name the folder's path must still lead to the folder opened, else the
+// run fails; a move in the instant after that check leaves the file in the
+// folder opened, wherever that now is.
 //
 // Run ends: Fail ends the client with one line and status 1; a signal that
 // would end it ends it by that signal. Both remove the temporary file and
@@ -59,8 +66,7 @@ inline void Put32(std::string& Out, uint32_t V) {
 
 // What an ending run must undo, kept where a signal handler can reach it.
 struct aRunState {
-  char folder[PATH_MAX] = "";          // the temporary file's folder; empty: the current one
-  volatile sig_atomic_t folderFd = -1;  // that folder, opened when the file was made; -1: none
+  volatile sig_atomic_t folderFd = -1;  // the WAV file's folder, opened at the start; -1: none
   char temporary[NAME_MAX + 1] = "";   // its name there; empty: none
   volatile sig_atomic_t engine = 0;    // the engine's process id; 0: none
   std::string unspoken;                // the line that names the texts a failure leaves unspoken
@@ -68,10 +74,15 @@ struct aRunState {
 };
 inline aRunState runState;
 
-// The temporary file's folder, opened by its path for a call that names a
-// file in it: a folder moved away meanwhile is not the one the name means.
-inline int OpenFolder() {
-  return ::open(runState.folder[0] != '\0' ? runState.folder : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+// For tests alone: with TTS_SPEAK_STOP_AT naming Stage ("opened": the
+// WAV file opened, before the text is sent; "spoken": the speech ended,
+// before the file is finished; "linked": the replacement linked under its
+// temporary name; "renaming": its protections read again, just before the
+// rename), the client stops itself (SIGSTOP) there, so that a test can move
+// a folder or change a file's protections at that moment.
+inline void StopAt(const char* Stage) {
+  const char* at = std::getenv("TTS_SPEAK_STOP_AT");
+  if (at != nullptr && std::strcmp(at, Stage) == 0) ::raise(SIGSTOP);
 }
 
 // The temporary file goes through the folder it was made in, wherever that
@@ -275,11 +286,14 @@ inline std::string TemporaryName(int Folder, const std::string& File, unsigned N
   return "." + base.substr(0, room) + ending;
 }
 
-// The access ACL of the file Name in the open folder Folder as the system
-// keeps it (empty: none, or a file system without ACLs).
+// The path of an open descriptor, for the calls that take a path alone.
+inline std::string DescriptorPath(int Fd) { return "/proc/self/fd/" + std::to_string(Fd); }
+
+// The access ACL of the file an open descriptor Fd (O_PATH) stands for, as
+// the system keeps it (empty: none, or a file system without ACLs).
 constexpr const char* AccessAcl = "system.posix_acl_access";
-inline std::string AclOf(int Folder, const std::string& Name) {
-  const std::string file = "/proc/self/fd/" + std::to_string(Folder) + "/" + Name;
+inline std::string AclOf(int Fd) {
+  const std::string file = DescriptorPath(Fd);
   for (int tries = 0; tries < 4; ++tries) {
     const ssize_t size = ::getxattr(file.c_str(), AccessAcl, nullptr, 0);
     if (size <= 0) return {};
@@ -319,8 +333,8 @@ inline bool LimitAclEntry(std::string& Acl, unsigned Tag, unsigned Limit) {
   return found;
 }
 
-// The owner and group of Replaced (the file Name in the open folder Folder)
-// given to the file Fd that replaces it; the permission bits its
+// The owner and group of Replaced (the file Source, a descriptor's path;
+// empty: gone) given to the file Fd that replaces it; the permission bits its
 // replacement is to get, and its ACL Acl narrowed alike. Only root may give a file away and a user may
 // give it only a group of the user's own: an id that cannot be kept is left
 // as the new file has it, and no one gains an access by it: the user, now
@@ -328,12 +342,12 @@ inline bool LimitAclEntry(std::string& Acl, unsigned Tag, unsigned Limit) {
 // than others had; a set-id bit is kept only with the id it stands for.
 // The bits are set once the data is written, as a change of owner and a
 // write by a user other than root clear the set-id ones.
-inline mode_t KeepOwner(int Fd, int Folder, const std::string& Name, const struct stat& Replaced, std::string& Acl) {
+inline mode_t KeepOwner(int Fd, const std::string& Source, const struct stat& Replaced, std::string& Acl) {
   mode_t mode = Replaced.st_mode & 07777;
   if (::fchown(Fd, Replaced.st_uid, gid_t(-1)) != 0) {
     unsigned had = 0;
     for (const auto& [bit, test] : {std::pair{4u, R_OK}, {2u, W_OK}, {1u, X_OK}})
-      if (::faccessat(Folder, Name.c_str(), test, AT_EACCESS) == 0) had |= bit;
+      if (!Source.empty() && ::faccessat(AT_FDCWD, Source.c_str(), test, AT_EACCESS) == 0) had |= bit;
     const mode_t lost = mode_t((~had & 7u) << 6);
     mode &= mode_t(~(lost | S_ISUID));
     LimitAclEntry(Acl, 0x01, had);
@@ -423,6 +437,7 @@ class aWaveFile {
   }
   // The header's sizes, then the file in place.
   void finish() {
+    StopAt("spoken");
     if (inPlace && std::fflush(spill) != 0) failSpill();
     bool written = false;
     if (inPlace) {
@@ -435,49 +450,87 @@ class aWaveFile {
       written = seekable ? std::fseek(file, 0, SEEK_SET) == 0 && writeHeader() : total > 0 || writeHeader();
     }
     if (!written || std::fflush(file) != 0) fail();
-    if (lastSet) keepAccess();
+    // Until it has a name the new file is private; it takes the replaced
+    // file's protections before it has one (read again just before the rename).
+    if (lastSet) {
+      aProtections first{*lastSet, {}};
+      const int old = openReplaced();
+      if (old >= 0) readProtections(old, first);
+      applyProtections(old, first);
+      if (old >= 0) ::close(old);
+    }
     if (unnamed) linkIn();
     anInterruptsHeld quiet;
     // An unnamed temporary file is named while it is still open.
     bool placed = direct || inPlace || unnamed;
     if (nameless && !nameTemporary(placed)) fail();
+    if (!placed) replace();
     const bool closed = std::fclose(file) == 0;
     file = nullptr;
     if (!closed) fail();
-    if (placed) return RemoveTemporary();
-    const std::string name = target.substr(FolderOf(target).size());
-    const int folder = OpenFolder();
-    const bool renamed = folder >= 0 && ::renameat(folder, runState.temporary, folder, name.c_str()) == 0;
-    const int reason = errno;
-    if (folder >= 0) ::close(folder);
-    errno = reason;
-    if (!renamed) fail();
-    runState.temporary[0] = '\0';
-    RemoveTemporary();
-  }
-  // Dropped unwritten (no speech): the temporary file goes.
-  void discard() {
-    anInterruptsHeld quiet;
     RemoveTemporary();
   }
   size_t bytes() const { return total; }
 
  private:
-  // The replaced file's owner, group, ACL (or none: a new file may have
-  // taken its folder's default one) and bits as they are now, the file read
-  // again through its folder: its owner may have changed them while the
-  // engine spoke. The bits are narrowed when its ACL cannot be set.
-  void keepAccess() {
-    const int fd = ::fileno(file);
-    const std::string name = target.substr(FolderOf(target).size());
+  // What a replaced file's owner set: its owner, group, bits and access ACL.
+  struct aProtections {
+    struct stat status;
+    std::string acl;
+    bool operator==(const aProtections& Other) const {
+      return status.st_mode == Other.status.st_mode && status.st_uid == Other.status.st_uid &&
+             status.st_gid == Other.status.st_gid && acl == Other.acl;
+    }
+  };
+  std::string targetName() const { return target.substr(FolderOf(target).size()); }
+  // The file OUT's name means now, in the folder opened at the start (O_PATH,
+  // the name itself when a link); -1 when there is none.
+  int openReplaced() const {
+    return ::openat(runState.folderFd, targetName().c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  }
+  // The protections of the file Old (openReplaced) as they are now; false,
+  // Out kept, when it is no regular file any more.
+  static bool readProtections(int Old, aProtections& Out) {
     struct stat now;
-    if (::fstatat(runState.folderFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode))
-      lastSet = now;  // else gone meanwhile: what it had when the run began
-    std::string acl = AclOf(runState.folderFd, name);
-    mode_t mode = KeepOwner(fd, runState.folderFd, name, *lastSet, acl);
+    if (::fstat(Old, &now) != 0 || !S_ISREG(now.st_mode)) return false;
+    Out = {now, AclOf(Old)};
+    return true;
+  }
+  // Protections (of the file Old; -1: gone, what it had when the run began)
+  // given to the new file: owner, group, ACL (or none: a new file may have
+  // taken its folder's default one) and bits, narrowed when the ACL cannot
+  // be set. Within: no bit the new file has not now is given.
+  void applyProtections(int Old, const aProtections& Protections, bool Within = false) {
+    const int fd = ::fileno(file);
+    struct stat before;
+    if (Within && ::fstat(fd, &before) != 0) fail();
+    std::string acl = Protections.acl;
+    mode_t mode = KeepOwner(fd, Old >= 0 ? DescriptorPath(Old) : std::string(), Protections.status, acl);
     if (!acl.empty() && ::fsetxattr(fd, AccessAcl, acl.data(), acl.size(), 0) != 0) mode = NarrowedToAcl(mode, acl);
     if (acl.empty() && ::fremovexattr(fd, AccessAcl) != 0 && errno != ENODATA && errno != EOPNOTSUPP) fail();
+    if (Within) mode &= before.st_mode & 07777;
     if (::fchmod(fd, mode) != 0) fail();
+  }
+  // The linked temporary file renamed onto OUT's name, with the protections
+  // the file there has just before the rename (a file made there meanwhile
+  // included); what its owner changes on the old file during the rename is
+  // given to the new one after it, never wider than it has then.
+  void replace() {
+    StopAt("linked");
+    const int old = openReplaced();
+    aProtections applied{};
+    const bool read = old >= 0 && readProtections(old, applied);
+    if (read) applyProtections(old, applied);
+    StopAt("renaming");
+    checkFolder();
+    const bool renamed = ::renameat(runState.folderFd, runState.temporary, runState.folderFd, targetName().c_str()) == 0;
+    const int reason = errno;
+    if (renamed) runState.temporary[0] = '\0';
+    aProtections now{};
+    if (renamed && read && readProtections(old, now) && !(now == applied)) applyProtections(old, now, true);
+    if (old >= 0) ::close(old);
+    errno = reason;
+    if (!renamed) fail();
   }
   // The temporary file beside the target, private when it replaces a file
   // until it has that file's protections; -1 with errno when not made. It
@@ -514,18 +567,16 @@ class aWaveFile {
     }
     return fd;
   }
-  // The whole unnamed temporary file given a temporary name in its folder
-  // (as the folder is named now), to be renamed onto the target: linked
-  // straight in when the target does not exist. Signals are held: only a
-  // SIGKILL between the link and the rename leaves the named file.
+  // The whole unnamed temporary file given a temporary name in the folder
+  // opened at the start, to be renamed onto the target: linked straight in
+  // when the target does not exist. Signals are held: only a SIGKILL
+  // between the link and the rename leaves the named file.
   bool nameTemporary(bool& Placed) {
     Placed = false;
-    const int folder = OpenFolder();
-    if (folder < 0) return false;
-    if (runState.folderFd >= 0) ::close(runState.folderFd);
-    runState.folderFd = folder;
-    const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file));
-    const std::string name = target.substr(FolderOf(target).size());
+    const int folder = runState.folderFd;
+    const std::string self = DescriptorPath(::fileno(file));
+    const std::string name = targetName();
+    if (!lastSet) checkFolder();
     if (!lastSet && ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       Placed = true;
       return true;
@@ -570,15 +621,11 @@ class aWaveFile {
     Fail("cannot write " + std::string(path) + ": " + std::strerror(errno) + " (the audio waits in " + spillFolder +
          " until it is whole)");
   }
-  // The target's folder, named and opened for the temporary file's life.
+  // The target's folder, opened once by its path for the file's life:
+  // every later step goes through this descriptor.
   bool rememberFolder() {
     const std::string folder = FolderOf(target);
-    if (folder.size() >= sizeof runState.folder) {
-      errno = ENAMETOOLONG;
-      return false;
-    }
-    std::memcpy(runState.folder, folder.c_str(), folder.size() + 1);
-    runState.folderFd = OpenFolder();
+    runState.folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     return runState.folderFd >= 0;
   }
   // A new file of no name in the target's folder: nothing to remove when
@@ -587,22 +634,27 @@ class aWaveFile {
     anInterruptsHeld quiet;
     if (!rememberFolder()) return -1;
     unnamed = true;
-    const int fd = ::openat(runState.folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    const int reason = errno;
-    RemoveTemporary();
-    errno = reason;
-    return fd;
+    return ::openat(runState.folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   }
-  // The whole unnamed file given its name, through the folder as it is named now.
+  // The whole unnamed file given its name in the folder opened at the start.
   void linkIn() {
-    const std::string name = target.substr(FolderOf(target).size());
-    const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file));
-    const int folder = OpenFolder();
-    const bool linked = folder >= 0 && ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    const int reason = errno;
-    if (folder >= 0) ::close(folder);
-    errno = reason;
-    if (!linked) fail();
+    const std::string self = DescriptorPath(::fileno(file));
+    checkFolder();
+    if (::linkat(AT_FDCWD, self.c_str(), runState.folderFd, targetName().c_str(), AT_SYMLINK_FOLLOW) != 0) fail();
+  }
+  // The folder OUT's path leads to is still the one opened at the start: a
+  // folder moved, removed or replaced (by another, by a link) meanwhile
+  // fails the run, every file as it was, rather than a file being put
+  // where the name no longer leads.
+  void checkFolder() {
+    const std::string folder = FolderOf(target);
+    struct stat named, opened;
+    if (::fstat(runState.folderFd, &opened) != 0) fail();
+    if (::stat(folder.empty() ? "." : folder.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino)
+      return;
+    Fail("cannot write " + std::string(path) + ": " + std::strerror(ENOENT) +
+         " (its folder was moved, removed or replaced during the run)");
   }
   [[noreturn]] void fail() { Fail("cannot write " + std::string(path) + ": " + std::strerror(errno)); }
   bool writeHeader(bool Unknown = false) {

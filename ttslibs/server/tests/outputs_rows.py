@@ -193,10 +193,61 @@ SHORT_TEXT = "Hello world. " * 10
 FLUSH_TEXT = ("Hello world. " * 1300)[:(16 << 10) + 500]
 
 
+# The signals that end a process that the clients leave alone: the faults
+# of an instruction (to their core dump), SIGPIPE (ignored: a failed
+# write) and SIGKILL (cannot be caught).
+LEFT_ALONE = {signal.SIGSEGV, signal.SIGBUS, signal.SIGILL, signal.SIGFPE, signal.SIGTRAP, signal.SIGSYS,
+              signal.SIGPIPE, signal.SIGKILL}
+
+
+def ends_a_process(number):
+    """Whether the system's default action for the signal number ends a
+    process: a child with every signal at its default and held is sent
+    it, sees it pending, and lets it through; it ends by it, or goes on (or
+    stops)."""
+    ready, go = os.pipe(), None
+    pid = os.fork()
+    if pid == 0:
+        try:
+            import resource
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+            signal.pthread_sigmask(signal.SIG_BLOCK, signal.valid_signals())
+            for s in signal.valid_signals():
+                if s not in (signal.SIGKILL, signal.SIGSTOP):
+                    try:
+                        signal.signal(s, signal.SIG_DFL)
+                    except (OSError, ValueError):
+                        pass
+            os.write(ready[1], b"r")
+            for _ in range(200000):
+                if number in signal.sigpending():
+                    break
+            signal.pthread_sigmask(signal.SIG_UNBLOCK, signal.valid_signals())
+        finally:
+            os._exit(0)
+    os.close(ready[1])
+    os.read(ready[0], 1)
+    os.close(ready[0])
+    os.kill(pid, number)
+    _, status = os.waitpid(pid, os.WUNTRACED)
+    if os.WIFSTOPPED(status):
+        os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
+        return False
+    return os.WIFSIGNALED(status) and os.WTERMSIG(status) == number
+
+
+def system_ending_signals():
+    """Every signal whose default action ends a process, as the system has
+    it, bar those the clients leave alone: each one the clients must catch."""
+    # The C library keeps the real-time signals below SIGRTMIN for itself.
+    return [s for s in range(1, signal.SIGRTMAX + 1) if s not in LEFT_ALONE and s != signal.SIGSTOP and
+            not signal.SIGRTMIN > s >= 32 and ends_a_process(s)]
+
+
 def ending_signals():
-    """The clients' own list of the signals that end them, as the native
-    client lists them (its real-time ones as a range): a copy in place must
-    hold every one of them."""
+    """The native client's own list of the signals that end it (its
+    real-time ones as a range)."""
     with open(os.path.join(fixture.SOURCE, "ttslibs", "server", "app", "wave_output.h")) as f:
         text = f.read()
     listed = re.search(r"EndingSignals\(\).*?for \(int s : \{([^}]*)\}\)", text, re.S)
@@ -212,11 +263,13 @@ def signal_name(number):
 
 
 def stop_in_copy_rows():
-    """A row for each ending signal sent while the WAV is copied over a file
-    written in place: the file is whole, the client ends by the signal."""
+    """A row for each signal that ends a process (as the system has it)
+    sent while the WAV is copied over a file written in place: the file is
+    whole, the client ends by the signal."""
     return [{"label": "%s while copied onto /dev/stdout's file (1<>)" % signal_name(number),
              "args": ["/dev/stdout", LONG_TEXT], "outs": {"f.wav": LONG_TEXT.encode()}, "stdout_file": "f.wav",
-             "make": make({"f.wav": OLD}), "stop_in_copy": number, "status": -number} for number in ending_signals()]
+             "make": make({"f.wav": OLD}), "stop_in_copy": number, "status": -number}
+            for number in system_ending_signals()]
 
 
 def voices(real_engine):
@@ -431,6 +484,20 @@ def rows(real_engine):
          "args": ["/dev/stdout", SHORT_TEXT], "outs": {"e/a.wav": Exactly(OLD * 250 + wav(SHORT_TEXT.encode()))},
          "stdout_file": "e/a.wav", "stdout_flags": APPEND, "mounts": {"e": ("ext4", 2 << 20)},
          "make": make({"e/a.wav": OLD * 250}), "flags": {"e/a.wav": "+a"}, "limits": {resource.RLIMIT_FSIZE: 3072},
+         "status": -signal.SIGXFSZ},
+        # The reservation is the whole WAV to the byte: a limit at the file
+        # and its WAV takes it, one byte short ends the client before the
+        # first byte.
+        {"label": "/dev/stdout appended to an append-only file, a file-size limit at its WAV's end (>>)",
+         "args": ["/dev/stdout", SHORT_TEXT], "outs": {"e/a.wav": Exactly(OLD * 250 + wav(SHORT_TEXT.encode()))},
+         "stdout_file": "e/a.wav", "stdout_flags": APPEND, "mounts": {"e": ("ext4", 2 << 20)},
+         "make": make({"e/a.wav": OLD * 250}), "flags": {"e/a.wav": "+a"},
+         "limits": {resource.RLIMIT_FSIZE: len(OLD * 250 + wav(SHORT_TEXT.encode()))}},
+        {"label": "/dev/stdout appended to an append-only file, a file-size limit a byte short of its WAV (>>)",
+         "args": ["/dev/stdout", SHORT_TEXT], "outs": {"e/a.wav": Exactly(OLD * 250 + wav(SHORT_TEXT.encode()))},
+         "stdout_file": "e/a.wav", "stdout_flags": APPEND, "mounts": {"e": ("ext4", 2 << 20)},
+         "make": make({"e/a.wav": OLD * 250}), "flags": {"e/a.wav": "+a"},
+         "limits": {resource.RLIMIT_FSIZE: len(OLD * 250 + wav(SHORT_TEXT.encode())) - 1},
          "status": -signal.SIGXFSZ},
         {"label": "/dev/stdout appended to an append-only file", "args": ["/dev/stdout", "Hello world."],
          "outs": {"e/a.wav": Exactly(OLD + wav(TEXT))}, "stdout_file": "e/a.wav", "stdout_flags": APPEND,

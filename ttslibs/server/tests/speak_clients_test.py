@@ -460,6 +460,10 @@ def stub_table():
          {"files": {"text.txt": b"Forty MiB of words, read. " * ((40 << 20) // 26)}}),
         (common + ["a.wav", "One.", "b.wav", "-"], 1, "the text is longer than 16777216 bytes\n", {},
          {"stdin": b"x" * ((16 << 20) + 1)}),
+        # A text at the limit is spoken, in UTF-8 and in Latin-1.
+        (common + ["out.wav", "-"], 0, "", {"out.wav": wav(b"x" * (16 << 20))}, {"stdin": b"x" * (16 << 20)}),
+        (common + ["out.wav", "-"], 0, "", {"out.wav": wav(b"(TM)" * (4 << 20))},
+         {"stdin": "\u2122".encode() * (4 << 20)}),
         # The limit holds for the Latin-1 text: "\u2122" (three bytes) is four.
         (common + ["out.wav", "-"], 1, "the text is longer than 16777216 bytes\n", {},
          {"stdin": "\u2122".encode() * ((4 << 20) + 1)}),
@@ -633,6 +637,20 @@ def real_engine_table():
                      0, "characters with no Latin-1 form left out of the text: 1\n", None, engine_target=launcher)
     check(len(spoken[3].get("out.wav", b"")) > 11025, "the real engine spoke too little")
     compare(common + ["out.wav", "   "], 1, "no speech in the text\n", {}, engine_target=launcher)
+    # The engine's messages are all its own: a refused OPEN is 46147 alone
+    # (the text waits for the OPEN's answer, so none is dropped after it),
+    # and an empty or blank text is found before the engine is asked.
+    for client in ("native", "script"):
+        for case, numbers in ((["./tts", "", "xengusg.16m.chn", "12345", "out.wav", "Hi."], [b"46147"]),
+                              (common + ["out.wav", ""], []), (common + ["out.wav", " \n "], [])):
+            work = make_work(launcher)
+            try:
+                status, _, errors = run(client, work, case)[:3]
+            finally:
+                shutil.rmtree(work)
+            said = re.findall(rb"\[TTS(\d+)\]", errors)
+            check(status == 1 and said == numbers, "%s: %s: status %d, messages %r, not %r: %r" %
+                  (client, " ".join(case[2:]), status, said, numbers, errors[-300:]))
     # Marks alone: the engine ends a silent speech, a file of no samples.
     for marks in ("...", "\u2026", "_", "?!"):
         silent = compare(common + ["out.wav", marks], 0, "", None, engine_target=launcher)

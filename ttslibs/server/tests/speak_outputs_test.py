@@ -511,16 +511,20 @@ def run_marked(row):
 
 
 def ending_signals_agree():
-    """The stop-in-copy rows are drawn from the native client's list of
-    ending signals: the script's must be the same list."""
+    """Each client's list of ending signals is the system's: every signal
+    whose default action ends a process, bar those the clients leave alone
+    (the stop-in-copy rows send every one of them)."""
     sys.path.insert(0, os.path.dirname(fixture.SCRIPT))
     try:
         import speak_files
     finally:
         sys.path.pop(0)
-    native, script = outputs_rows.ending_signals(), [int(s) for s in speak_files.ENDING_SIGNALS]
-    check(native and sorted(native) == sorted(script), "the clients' ending signals differ: native %r, script %r" %
-          (native, script))
+    system = sorted(outputs_rows.system_ending_signals())
+    check(len(system) > 40, "the system's ending signals: %r" % system)
+    for client, listed in (("native", outputs_rows.ending_signals()),
+                           ("script", [int(s) for s in speak_files.ENDING_SIGNALS])):
+        check(sorted(listed) == system, "the %s client's ending signals %r, not the system's %r" %
+              (client, sorted(listed), system))
 
 
 def witness():

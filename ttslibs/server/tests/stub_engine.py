@@ -81,13 +81,15 @@ def main():
     kind, body, _ = read_request(sys.stdin.buffer)
     assert kind == 1, "no open request first"
     rate = struct.unpack_from("<I", body, 0)[0] - LINEAR16
+    # The OPEN is answered before the text comes: a client sends its text
+    # once the channel is open.
+    send(5, struct.pack("<HHHH", 1, 1 if mode == "refuse" else 0, 1, 0))
+    if mode == "refuse":
+        return
     kind, _, text = read_request(sys.stdin.buffer)
     assert kind == 3, "no text after the open request"
     if os.environ.get("STUB_SPOKEN"):
         open(os.environ["STUB_SPOKEN"], "a").close()
-    send(5, struct.pack("<HHHH", 1, 1 if mode == "refuse" else 0, 1, 0))
-    if mode == "refuse":
-        return
     if mode == "garbage":
         send(7, bytes(16), magic=0x12345678)
         return
