@@ -44,8 +44,11 @@ SENTENCES = [
     ("The \u03c6 is here.", "The phi is here."),
     ("The \u03c9 is here.", "The omega is here."),
     ("With \u03bck = 0.2 it slides.", "With mu k = 0.2 it slides."),
+    ("A 10 \u03a9 resistor.", "A ten ohm resistor."),
+    ("Find R in \u03a9.", "Find R in ohms."),
+    ("It is 4.7 k\u03a9 now.", "It is 4.7 kilohms now."),
+    ("It is 220 \u2126 now.", "It is 220 ohms now."),
     ("The \u03a9 of it.", "The omega of it."),
-    ("It is 220 \u2126 now.", "It is 220 omega now."),
     ("The Greek question mark \u037e and the raised dot \u0387.", "The Greek question mark; and the raised dot."),
     # Spaces and invisible characters.
     ("one\u2002two\u2003three\u2004four\u2005five", "one two three four five"),

@@ -172,4 +172,52 @@ TEST_F(RuleAlternativesTest, EachLengthSideAndMetreWord) {
                 "the % , eight eight eight eight .", false);
 }
 
+// The words of walking, sides, turns, courses and the cues of a walk's and a
+// circuit's text.
+TEST_F(RuleAlternativesTest, EachWordOfAWalkACircuitAndACourse) {
+  aMemberTable walking;
+  for (const char *word : {"walk", "walks", "walked", "walking", "descend", "descends", "descended", "descending",
+                           "climb", "climbs", "climbed", "climbing", "ascend", "ascends", "ascended", "ascending",
+                           "continue", "continues", "continued", "go", "goes", "went", "going"})
+    walking.push_back({word, word});
+  expectMembers("walking_word", walking, "We % E on the track.", "we % East on the track .", false);
+  aMemberTable sides;
+  for (const char *word : {"bank", "banks", "shore", "side", "slope", "face", "flank", "coast", "end", "edge"})
+    sides.push_back({word, word});
+  expectMembers("compass_side", sides, "Keep to the W % now.", "keep to the West % now .", false);
+  aMemberTable walks;
+  for (const char *word : {"waymarker", "waymarkers", "waymarked", "footpath", "trail", "stile", "signpost", "cairn",
+                           "bridleway", "hike", "walk"})
+    walks.push_back({word, word});
+  expectMembers("topic_walk", walks, "The % lies N for 2 km.", "the % lies North for two kilometers .", false);
+  aMemberTable circuits;
+  for (const char *word : {"current", "currents", "voltage", "volts", "amps", "ampere", "amperes", "resistor",
+                           "resistors", "resistance", "circuit", "circuits", "ammeter", "voltmeter", "ohm", "ohms"})
+    circuits.push_back({word, word});
+  expectMembers("topic_circuit", circuits, "The % shows 3 A now.", "the % shows three amps now .", false);
+  aMemberTable turns;
+  for (const char *word : {"turn", "turns", "turned", "turning", "bear", "bears"}) turns.push_back({word, word});
+  expectMembers("turn_word", turns, "We % R at the gate.", "we % right at the gate .", false);
+  aMemberTable courses;
+  for (const char *word : {"days", "weeks", "months", "doses"}) courses.push_back({word, word});
+  expectMembers("course_unit", courses, "Once daily x 4 % now.", "once daily for four % now .", false);
+}
+
+// Three-digit service numbers after each word of calling, digit by digit.
+TEST_F(RuleAlternativesTest, EachServiceNumberAndWordOfCalling) {
+  const char *const digits[] = {"oh", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  aMemberTable numbers;
+  for (const char *number : {"211", "311", "411", "511", "611", "711", "811", "999", "112", "111", "101", "000"}) {
+    std::string said;
+    for (const char *digit = number; *digit != '\0'; ++digit) said += (said.empty() ? "" : " ") + std::string(digits[*digit - '0']);
+    numbers.push_back({number, said});
+  }
+  expectMembers("service_number", numbers, "Call % now.", "call % now .", false);
+  aMemberTable calling;
+  for (const char *word : {"call", "calls", "called", "calling", "dial", "dials", "dialed", "dialing", "dialling",
+                           "phone", "ring", "fax", "text", "extension"})
+    calling.push_back({word, word});
+  calling.push_back({"ext", "extension"});  // expanded before the rules read it
+  expectMembers("dial_word", calling, "Then % 311 now.", "then % three one one now .", false);
+}
 }  // namespace
