@@ -220,4 +220,58 @@ TEST_F(RuleAlternativesTest, EachServiceNumberAndWordOfCalling) {
   calling.push_back({"ext", "extension"});  // expanded before the rules read it
   expectMembers("dial_word", calling, "Then % 311 now.", "then % three one one now .", false);
 }
+// The short days and months, the words that join and lead them, and the
+// timetable's words, each in a notice's frame.
+TEST_F(RuleAlternativesTest, EachShortDayAndTimetableWord) {
+  const aMemberTable days = {
+      {"mon", "Monday"},     {"tue", "Tuesday"},    {"tues", "Tuesday"},  {"thu", "Thursday"},  {"thur", "Thursday"},
+      {"thurs", "Thursday"}, {"fri", "Friday"},     {"weds", "Wednesday"}, {"feb", "February"}, {"apr", "April"},
+      {"jun", "June"},       {"jul", "July"},       {"aug", "August"},    {"sep", "September"}, {"sept", "September"},
+      {"oct", "October"},    {"nov", "November"},   {"dec", "December"}};
+  expectMembers("short_day", days, "Open %. now.", "open % now .");
+  const aMemberTable words = {
+      {"sat", "Saturday"}, {"sun", "Sunday"}, {"wed", "Wednesday"}, {"jan", "January"}, {"mar", "March"}};
+  expectMembers("short_day_word", words, "Open Mon. to %. now.", "open Monday to % now .");
+  aMemberTable ranges;
+  for (const char *word : {"to", "through", "thru", "and", "or"}) ranges.push_back({word, word});
+  ranges.push_back({"&", "and"});
+  expectMembers("day_range", ranges, "Open Mon. % Sat. now.", "open Monday % Saturday now .", false);
+  aMemberTable leads;
+  for (const char *word : {"on", "until", "till", "by", "from", "through", "thru", "every", "each", "next", "last",
+                           "this", "before", "after", "since", "closed", "open", "in", "of", "early", "late", "mid",
+                           "due"})
+    leads.push_back({word, word});
+  expectMembers("day_lead", leads, "Shut % Sat. now.", "shut % Saturday now .", false);
+  expectMembers("timetable_word", {{"dep", "departs"}, {"arr", "arrives"}}, "Train % 12:30 now.",
+                "train % twelve thirty now .", false);
+}
+
+// The points of the compass and the words of moving, of a place's part and
+// of a street before them.
+TEST_F(RuleAlternativesTest, EachCompassPointAndItsWords) {
+  std::vector<aMemberRow> points;
+  for (const auto &[member, said] : aMemberTable{{"n", "North"}, {"s", "South"}, {"e", "East"}, {"w", "West"},
+                                                 {"nw", "Northwest"}, {"ne", "Northeast"}, {"sw", "Southwest"},
+                                                 {"se", "Southeast"}}) {
+    std::string upper = member;
+    for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    points.push_back({member, "It moves " + upper + " now.", "it moves " + said + " now ."});
+  }
+  expectMembers("compass", points);
+  aMemberTable moving;
+  for (const char *word : {"move", "moves", "moved", "moving", "veer", "veers", "veered", "veering", "back", "backs",
+                           "backed", "backing", "drift", "drifts", "drifted", "drifting", "head", "heads", "headed",
+                           "heading", "toward", "towards"})
+    moving.push_back({word, word});
+  expectMembers("moving_word", moving, "It % NE now.", "it % Northeast now .", false);
+  aMemberTable parts;
+  for (const char *word : {"corner", "corners", "quadrant", "quadrants", "side", "entrance", "exit", "section", "part",
+                           "region", "area", "wing", "quarter", "end", "edge", "lot", "gate", "door"})
+    parts.push_back({word, word});
+  expectMembers("compass_place", parts, "The NE % now.", "the Northeast % now .", false);
+  aMemberTable places;
+  for (const char *word : {"on", "onto", "along", "down", "up", "off", "via"}) places.push_back({word, word});
+  expectMembers("place_word", places, "Go % S. Halsted now.", "go % South Halsted now .", false);
+}
+
 }  // namespace
