@@ -274,4 +274,31 @@ TEST_F(RuleAlternativesTest, EachCompassPointAndItsWords) {
   expectMembers("place_word", places, "Go % S. Halsted now.", "go % South Halsted now .", false);
 }
 
+// The cue words of a text about the weather, sport, medicine or computing,
+// each before the form its topic reads.
+TEST_F(RuleAlternativesTest, EachCueOfATopic) {
+  const auto cues = [](std::initializer_list<const char *> words) {
+    aMemberTable table;
+    for (const char *word : words) table.push_back({word, word});
+    return table;
+  };
+  expectMembers("topic_weather", cues({"weather", "forecast", "forecasts", "forecasters", "isobars", "isobar", "barometer", "barometric",
+                             "pressure", "millibars", "hectopascals", "showers", "drizzle", "sleet", "thunderstorms",
+                             "thunderstorm", "gales", "gale", "gusts", "gusty", "gusting", "rain", "snow", "cyclone",
+                             "hurricane", "typhoon", "anticyclone", "precipitation", "humidity", "wind", "winds", "visibility",
+                             "overcast", "cloudy", "sunny", "fog", "frost"}), "The % said 988 mb now.",
+                "the % said nine hundred eighty eight millibars now .", false);
+  expectMembers("topic_sport", cues({"match", "goal", "goals", "scored", "scorer", "scorers", "league", "fixture", "fixtures",
+                             "penalty", "striker", "midfielder", "defender", "goalkeeper", "referee", "kickoff", "halftime",
+                             "stoppage", "equaliser", "equalizer", "derby", "tournament", "playoff", "playoffs", "innings",
+                             "wicket", "touchdown", "quarterback", "standings"}), "The % went on, 45' now.",
+                "the % went on , forty fifth minute now .", false);
+  expectMembers("topic_medicine", cues({"patient", "patients", "dose", "doses", "dosage", "clinic", "clinical", "diagnosis", "prescribed",
+                             "prescription", "symptoms", "infusion", "tablets", "physician"}), "The %: 120/80 now.",
+                "the % , one hundred twenty over eighty now .", false);
+  expectMembers("topic_computing", cues({"server", "servers", "localhost", "port", "config", "timeout", "database", "install", "download",
+                             "browser", "debug", "compile", "http", "https", "api"}), "The % has v.2 now.",
+                "the % has v point two now .", false);
+}
+
 }  // namespace
