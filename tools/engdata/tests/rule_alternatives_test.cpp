@@ -301,4 +301,38 @@ TEST_F(RuleAlternativesTest, EachCueOfATopic) {
                 "the % has v point two now .", false);
 }
 
+// The months by number and by name and the days of the week, each in a date.
+TEST_F(RuleAlternativesTest, EachMonthAndWeekday) {
+  const char *const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+  aMemberTable numbers;
+  for (int month = 1; month <= 12; ++month) {
+    numbers.push_back({std::to_string(month), names[month - 1]});
+    if (month < 10) numbers.push_back({"0" + std::to_string(month), names[month - 1]});
+  }
+  expectMembers("month_number", numbers, "Due on %/4 now.", "due on % fourth now .", false);
+  aMemberTable months;
+  for (const char *name : names)
+    if (std::string(name) != "March" && std::string(name) != "May") {
+      std::string lower = name;
+      lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
+      months.push_back({lower, name});
+    }
+  for (const auto &[member, said] : aMemberTable{{"jan", "January"}, {"feb", "February"}, {"apr", "April"},
+                                                 {"jun", "June"}, {"jul", "July"}, {"aug", "August"},
+                                                 {"sep", "September"}, {"sept", "September"}, {"oct", "October"},
+                                                 {"nov", "November"}, {"dec", "December"}})
+    months.push_back({member, said});
+  expectMembers("month", months, "On % 4, 2026 now.", "on % fourth , twenty twenty six now .");
+  aMemberTable days;
+  for (const char *day : {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"})
+    days.push_back({day, Capitalized(day)});
+  for (const auto &[member, said] : aMemberTable{{"mon", "Monday"}, {"tue", "Tuesday"}, {"tues", "Tuesday"},
+                                                 {"wed", "Wednesday"}, {"thu", "Thursday"}, {"thur", "Thursday"},
+                                                 {"thurs", "Thursday"}, {"fri", "Friday"}, {"sat", "Saturday"},
+                                                 {"sun", "Sunday"}})
+    days.push_back({member, said});
+  expectMembers("weekday", days, "On % 3 June now.", "on % the third of June now .");
+}
+
 }  // namespace
