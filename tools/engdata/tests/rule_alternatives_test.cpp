@@ -335,4 +335,37 @@ TEST_F(RuleAlternativesTest, EachMonthAndWeekday) {
   expectMembers("weekday", days, "On % 3 June now.", "on % the third of June now .");
 }
 
+// The airlines' codes before a flight number, and the states' postal codes
+// between a city and a ZIP code, by the states' names.
+TEST_F(RuleAlternativesTest, EachAirlineAndStateCode) {
+  std::vector<aMemberRow> airlines;
+  for (const char *code : {"AA", "AC", "AF", "AY", "AZ", "BA", "CX", "DL", "EI", "EK", "EY", "IB", "JL", "KL",
+                           "LH", "LX", "NH", "NK", "NZ", "QF", "QR", "SK", "SQ", "TK", "TP", "UA", "VS", "WN"})
+    airlines.push_back({code, std::string("Take ") + code + " 2490 now.",
+                        std::string("take ") + code[0] + " " + code[1] + " twenty four ninety now ."});
+  expectMembers("airline", airlines);
+  const aMemberTable states = {
+      {"al", "Alabama"},      {"ak", "Alaska"},        {"az", "Arizona"},        {"ar", "Arkansas"},
+      {"ca", "California"},   {"co", "Colorado"},      {"ct", "Connecticut"},    {"de", "Delaware"},
+      {"fl", "Florida"},      {"ga", "Georgia"},       {"hi", "Hawaii"},         {"id", "Idaho"},
+      {"il", "Illinois"},     {"in", "Indiana"},       {"ia", "Iowa"},           {"ks", "Kansas"},
+      {"ky", "Kentucky"},     {"la", "Louisiana"},     {"me", "Maine"},          {"md", "Maryland"},
+      {"ma", "Massachusetts"}, {"mi", "Michigan"},     {"mn", "Minnesota"},      {"ms", "Mississippi"},
+      {"mo", "Missouri"},     {"mt", "Montana"},       {"ne", "Nebraska"},       {"nv", "Nevada"},
+      {"nh", "New Hampshire"}, {"nj", "New Jersey"},   {"nm", "New Mexico"},     {"ny", "New York"},
+      {"nc", "North Carolina"}, {"nd", "North Dakota"}, {"oh", "Ohio"},          {"ok", "Oklahoma"},
+      {"or", "Oregon"},       {"pa", "Pennsylvania"},  {"ri", "Rhode Island"},   {"sc", "South Carolina"},
+      {"sd", "South Dakota"}, {"tn", "Tennessee"},     {"tx", "Texas"},          {"ut", "Utah"},
+      {"vt", "Vermont"},      {"va", "Virginia"},      {"wa", "Washington"},     {"wv", "West Virginia"},
+      {"wi", "Wisconsin"},    {"wy", "Wyoming"},       {"gu", "Guam"},           {"pr", "Puerto Rico"},
+      {"vi", "Virgin Islands"}};
+  std::vector<aMemberRow> rows;
+  for (const auto &[code, name] : states) {
+    std::string upper = code;
+    for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    rows.push_back({code, "Austin, " + upper + " 78701 now.", "austin , " + name + " seven eight seven zero one now ."});
+  }
+  expectMembers("state_code", rows);
+}
+
 }  // namespace
