@@ -368,4 +368,17 @@ TEST_F(RuleAlternativesTest, EachAirlineAndStateCode) {
   expectMembers("state_code", rows);
 }
 
+// The words a numeral after them numbers ("Act IV" four, not a ruler's
+// "the fourth").
+TEST_F(RuleAlternativesTest, EachWordANumeralNumbers) {
+  aMemberTable words;
+  for (const char *word : {"act", "appendix", "article", "book", "bowl", "category", "chapter", "class", "division",
+                           "episode", "grade", "level", "part", "phase", "psalm", "room", "round", "schedule", "scene",
+                           "season", "section", "stage", "step", "super", "tier", "title", "type", "volume", "war",
+                           "world", "camp", "base", "block", "complex", "gate", "pier", "sector", "site", "station",
+                           "terminal", "unit", "ward", "wing", "zone"})
+    words.push_back({word, Capitalized(word)});
+  expectMembers("numbered", words, "See % IV now.", "see % four now .");
+}
+
 }  // namespace
