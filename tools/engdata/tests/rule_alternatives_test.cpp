@@ -381,4 +381,29 @@ TEST_F(RuleAlternativesTest, EachWordANumeralNumbers) {
   expectMembers("numbered", words, "See % IV now.", "see % four now .");
 }
 
+// The names and titles of rulers before "I" (Charles I the first).
+TEST_F(RuleAlternativesTest, EachRulersNameAndTitle) {
+  aMemberTable names;
+  for (const char *name : {"george", "henry", "edward", "william", "charles", "james", "louis", "elizabeth", "mary",
+                           "richard", "john", "peter", "catherine", "nicholas", "alexander", "napoleon", "frederick",
+                           "wilhelm", "francis", "ferdinand", "philip", "leopold", "joseph", "otto", "rudolf",
+                           "maximilian", "ivan", "constantine", "justinian", "leo", "pius", "gregory", "benedict",
+                           "clement", "innocent", "urban", "boniface", "paul", "sixtus", "julius", "adrian", "felix",
+                           "sergius", "celestine", "martin", "eugene", "honorius", "anastasius", "victor", "stephen",
+                           "robert", "david", "malcolm", "duncan", "alfonso", "afonso", "pedro", "manuel", "juan",
+                           "carlos", "isabella", "isabel", "christian", "gustav", "haakon", "harald", "olaf", "canute",
+                           "cnut", "sigismund", "casimir", "selim", "suleiman", "mehmed", "murad", "ramesses", "ramses",
+                           "seti", "thutmose", "amenhotep", "darius", "xerxes", "cyrus", "artaxerxes", "ptolemy",
+                           "antiochus", "victoria", "anne", "matilda", "wilhelmina", "juliana", "beatrix", "margaret",
+                           "christina", "albert", "baudouin", "umberto", "carol", "ludwig", "augustus", "lothair",
+                           "pepin"})
+    names.push_back({name, Capitalized(name)});
+  expectMembers("regnal_name", names, "Then % I died.", "then % the first died .");
+  aMemberTable titles;
+  for (const char *title : {"king", "queen", "pope", "emperor", "empress", "tsar", "czar", "tsarina", "czarina", "kaiser",
+                           "sultan", "pharaoh", "shah", "tsaritsa", "khan"})
+    titles.push_back({title, Capitalized(title)});
+  expectMembers("sovereign_title", titles, "Then % Zorp I died.", "then % Zorp the first died .");
+}
+
 }  // namespace
