@@ -406,4 +406,35 @@ TEST_F(RuleAlternativesTest, EachRulersNameAndTitle) {
   expectMembers("sovereign_title", titles, "Then % Zorp I died.", "then % Zorp the first died .");
 }
 
+// The books of the Bible by their full names before a chapter and verse
+// ("Genesis 3:5" three five, not a ratio's "three to five"), and the words of
+// the calendar before a range to a short day.
+TEST_F(RuleAlternativesTest, EachBookByNameAndCalendarWord) {
+  aMemberTable books;
+  for (const char *name : {"genesis", "exodus", "leviticus", "numbers", "deuteronomy", "joshua", "judges", "ruth",
+                           "samuel", "kings", "chronicles", "ezra", "nehemiah", "esther", "job", "psalm", "psalms",
+                           "proverbs", "ecclesiastes", "isaiah", "jeremiah", "lamentations", "ezekiel", "daniel", "hosea",
+                           "joel", "amos", "obadiah", "jonah", "micah", "nahum", "habakkuk", "zephaniah", "haggai",
+                           "zechariah", "malachi", "matthew", "mark", "luke", "john", "acts", "romans", "corinthians",
+                           "galatians", "ephesians", "philippians", "colossians", "thessalonians", "timothy", "titus",
+                           "philemon", "hebrews", "james", "peter", "jude", "revelation"})
+    books.push_back({name, Capitalized(name)});
+  expectMembers("bible_book", books, "We read % 3:5 now.", "we read % three five now .");
+  // Each short form begins with the first three letters of its one full name.
+  aMemberTable calendar;
+  const auto add = [&](std::initializer_list<const char *> names, std::initializer_list<const char *> shortForms) {
+    for (const char *name : names) calendar.push_back({std::string(1, char(std::tolower(name[0]))) + (name + 1), name});
+    for (const char *shortForm : shortForms)
+      for (const char *name : names)
+        if (std::string(name, 3) == Capitalized(shortForm).substr(0, 3)) calendar.push_back({shortForm, name});
+  };
+  add({"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"},
+      {"mon", "tue", "tues", "wed", "weds", "thu", "thur", "thurs", "fri", "sat", "sun"});
+  add({"January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
+       "December"},
+      {"jan", "feb", "mar", "apr", "jun", "jul", "aug", "sep", "sept", "oct", "nov", "dec"});
+  std::vector<aMemberRow> rows = Framed(calendar, "Open % to Sat. now.", "open % to Saturday now .");
+  expectMembers("calendar_word", rows);
+}
+
 }  // namespace
