@@ -437,4 +437,16 @@ TEST_F(RuleAlternativesTest, EachBookByNameAndCalendarWord) {
   expectMembers("calendar_word", rows);
 }
 
+// The words that name an identifier before its digits ("order 4417" four
+// four one seven, not four thousand ...).
+TEST_F(RuleAlternativesTest, EachWordOfAnIdentifier) {
+  aMemberTable words;
+  for (const char *word : {"account", "acct", "order", "invoice", "ticket", "booking", "reference", "ref", "confirmation",
+                           "policy", "serial", "tracking", "pin", "isbn", "code", "claim", "case", "customer", "member",
+                           "membership", "passport", "receipt", "transaction", "routing", "card", "voucher", "coupon",
+                           "id", "digits", "oclc", "lccn", "issn"})
+    words.push_back({word, word});
+  expectMembers("id_word", words, "Your % 4417 is here.", "your % four four one seven is here .", false);
+}
+
 }  // namespace
