@@ -449,4 +449,22 @@ TEST_F(RuleAlternativesTest, EachWordOfAnIdentifier) {
   expectMembers("id_word", words, "Your % 4417 is here.", "your % four four one seven is here .", false);
 }
 
+// The academic ranks after "Assoc." and the words before a speed in knots.
+TEST_F(RuleAlternativesTest, EachRankAfterAssociateAndLeadOfASpeed) {
+  // The short forms are expanded before the rules, in lower case.
+  aMemberTable ranks = {{"prof", "professor"}, {"professor", "Professor"}, {"dir", "director"}};
+  for (const char *rank : {"dean", "director", "editor", "lecturer", "fellow", "curator", "librarian", "provost",
+                           "registrar", "chair"})
+    ranks.push_back({rank, Capitalized(rank)});
+  std::vector<aMemberRow> rankRows = Framed(ranks, "Then Assoc. %. Smith came.", "then associate % Smith came .");
+  for (aMemberRow &row : rankRows)
+    if (row.member != "prof" && row.member != "dir") row.text.erase(row.text.find(". Smith"), 1);
+  expectMembers("academic_rank", rankRows);
+  aMemberTable leads;
+  for (const char *word : {"at", "of", "making", "made", "makes", "doing", "cruising", "averaging", "averaged",
+                           "reaching", "reached", "sustained"})
+    leads.push_back({word, word});
+  expectMembers("knot_lead", leads, "It was % 20 kt then.", "it was % twenty knots then .", false);
+}
+
 }  // namespace
