@@ -467,4 +467,15 @@ TEST_F(RuleAlternativesTest, EachRankAfterAssociateAndLeadOfASpeed) {
   expectMembers("knot_lead", leads, "It was % 20 kt then.", "it was % twenty knots then .", false);
 }
 
+// What an amount is paid for after its slash ("$80/night" eighty dollars per
+// night).
+TEST_F(RuleAlternativesTest, EachNounOfAPrice) {
+  aMemberTable nouns;
+  for (const char *noun : {"night", "person", "head", "user", "seat", "guest", "adult", "child", "ticket", "unit", "item",
+                           "piece", "page", "visit", "session", "lesson", "ride", "game", "bag", "box", "pair", "dozen",
+                           "gallon", "liter", "litre"})
+    nouns.push_back({noun, noun});
+  expectMembers("per_noun", nouns, "It was $80/% then.", "it was eighty dollars per % then .", false);
+}
+
 }  // namespace
