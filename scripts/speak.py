@@ -142,10 +142,7 @@ class Interrupted(Exception):
 # engine spells them in 16-bit text (genlibs/cppbase/src/utf8_text.cpp).
 PLAIN_SPELLING = {
     0x0192: "f", 0x02BB: "'", 0x02BC: "'", 0x02C6: "^", 0x02DC: "~",
-    # Greek letters as formulas use them, by name ("\u0394x").
-    0x0394: " delta ", 0x03A3: " sigma ", 0x03B1: " alpha ", 0x03B2: " beta ", 0x03B3: " gamma ",
-    0x03B4: " delta ", 0x03B8: " theta ", 0x03BB: " lambda ",
-    0x03C0: " pi ", 0x03C3: " sigma ", 0x03C6: " phi ", 0x03C9: " omega ",
+    0x037E: ";", 0x0387: "\xb7",  # the Greek question mark and raised dot, as they are written
     0x2002: " ", 0x2003: " ", 0x2004: " ", 0x2005: " ", 0x2006: " ",
     0x2007: " ", 0x2008: " ", 0x2009: " ", 0x200A: " ", 0x200B: "",
     0x200C: "", 0x200D: "", 0x200E: "", 0x200F: "", 0x2010: "-",
@@ -153,18 +150,35 @@ PLAIN_SPELLING = {
     0x2018: "'", 0x2019: "'", 0x201A: "'", 0x201B: "'", 0x201C: "\"",
     0x201D: "\"", 0x201E: "\"", 0x201F: "\"", 0x2022: ", ", 0x2026: "...",
     0x202F: " ", 0x2032: "'", 0x2033: "\"", 0x2039: "\xAB", 0x203A: "\xBB",
-    0x2060: "", 0x20AC: " EUR ", 0x20B9: " INR ", 0x2122: "(TM)", 0x2212: "-",
+    0x2060: "", 0x20AC: " EUR ", 0x20B9: " INR ", 0x2122: "(TM)", 0x2126: " Omega ", 0x2212: "-",
     0x221A: " sqrt ", 0x2248: " ~= ", 0xFEFF: "",
 }
+# Every letter of the Greek and Coptic block by its name from U+0370 ("-":
+# no letter), as formulas use them; the capital omega "Omega", which the
+# reading rules take for the unit after a number ("10 \u03a9" ten ohms).
+GREEK_LETTERS = (
+    "heta heta sampi sampi - - digamma digamma - - - sigma sigma sigma - yot "
+    "- - - - - - alpha - epsilon eta iota - omicron - upsilon omega "
+    "iota alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron "
+    "pi rho - sigma tau upsilon phi chi psi Omega iota upsilon alpha epsilon eta iota "
+    "upsilon alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron "
+    "pi rho sigma sigma tau upsilon phi chi psi omega iota upsilon omicron upsilon omega kai "
+    "beta theta upsilon upsilon upsilon phi pi kai koppa koppa stigma stigma digamma digamma koppa koppa "
+    "sampi sampi shei shei fei fei khei khei hori hori gangia gangia shima shima dei dei "
+    "kappa rho sigma yot theta epsilon epsilon sho sho sigma san san rho sigma sigma sigma")
+PLAIN_SPELLING.update((0x370 + i, " %s " % name) for i, name in enumerate(GREEK_LETTERS.split()) if name != "-")
 # The Latin letters with marks from U+0100 to U+017F as the nearest Latin-1
 # letter ("?": two letters or none, in NEAREST_LETTERS).
 LATIN_EXTENDED = ("AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlLlLlNnNnNn?NnOoOo"
                   "\xD6\xF6??RrRrRrSsSsSsSsTtTtTtUuUuUuUu\xDC\xFCUuWwYyYZzZzZzs")
-# The micro sign and the Greek mu as a reader says them: before an ASCII
-# letter a unit's prefix ("\u00B5s", "\u03BCm": the micro sign, read as
-# "micro"), else the letter by name.
+# The micro sign and the Greek mu as a reader says them: before a unit the
+# engine reads after the micro sign a unit's prefix ("\u00B5s", "\u03BCmol":
+# the micro sign, read as "micro"), else the letter by name ("\u03BCk" mu k).
 MICRO_OR_MU = "\u00b5\u03bc"
-ALONE = re.compile("[%s](?![A-Za-z])" % MICRO_OR_MU)
+MICRO_UNITS = ("m", "g", "s", "l", "L", "W", "V", "A", "J", "mol", "sec", "M")
+MICRO_OR_MU_LETTERS = re.compile("[%s]([A-Za-z]{0,4})" % MICRO_OR_MU)
+# A sign whose letters are still to come: no unit after it has four.
+MICRO_OR_MU_HELD = re.compile("[%s][A-Za-z]{0,3}$" % MICRO_OR_MU)
 NEAREST_LETTERS = {0x132: "IJ", 0x133: "ij", 0x149: "n", 0x152: "OE", 0x153: "oe",
                    0x218: "S", 0x219: "s", 0x21A: "T", 0x21B: "t"}
 
@@ -216,8 +230,11 @@ class Latin1Text:
             characters = self.held + self.decoder.decode(data, final)
         except UnicodeDecodeError:
             raise Failure("the text is not UTF-8") from None
-        self.held = characters[-1:] if not final and characters[-1:] in ("\u00b5", "\u03bc") else ""
-        characters = ALONE.sub(" mu ", characters[:len(characters) - len(self.held)]).replace("\u03bc", "\xb5")
+        held = None if final else MICRO_OR_MU_HELD.search(characters)
+        self.held = held.group() if held else ""
+        characters = MICRO_OR_MU_LETTERS.sub(
+            lambda m: ("\xb5" if m.group(1) in MICRO_UNITS else " mu ") + m.group(1),
+            characters[:len(characters) - len(self.held)])
         try:
             self.text += characters.encode("latin-1")
         except UnicodeEncodeError:

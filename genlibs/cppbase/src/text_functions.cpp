@@ -56,9 +56,16 @@ std::unique_ptr<char[]> NarrowUnits(const unsigned char* data, size_t byteCount,
     std::memcpy(&unit, data + i, sizeof unit);
     const uint16_t character = static_cast<uint16_t>(unit);
     if (IsMicroOrMu(character)) {
-      Unit next = 0;
-      if (i + 2 * sizeof(Unit) <= byteCount) std::memcpy(&next, data + i + sizeof(Unit), sizeof next);
-      text += MicroOrMuSpelling(static_cast<uint16_t>(next));
+      // The letters after it (no more than decide) say whether it is a unit's.
+      char after[microLettersDecide + 1];
+      size_t letters = 0;
+      for (size_t j = i + sizeof(Unit); letters < sizeof after && j + sizeof(Unit) <= byteCount; j += sizeof(Unit)) {
+        Unit next;
+        std::memcpy(&next, data + j, sizeof next);
+        if (next > 0x7F || !IsAsciiLetter(static_cast<char>(next))) break;
+        after[letters++] = static_cast<char>(next);
+      }
+      text += MicroOrMuSpelling(std::string_view(after, letters));
     } else if (character > 0xFF)
       text += BestFit(character);
     else

@@ -16,11 +16,7 @@ const char* PlainSpelling(char32_t code) {
   };
   static constexpr aSpelling spellings[] = {
       {0x0192, "f"},   {0x02BB, "'"},   {0x02BC, "'"},    {0x02C6, "^"},     {0x02DC, "~"},
-      // Greek letters as formulas use them, by name ("sin\u03B8", "\u0394x").
-      {0x0394, " delta "}, {0x03A3, " sigma "}, {0x03B1, " alpha "}, {0x03B2, " beta "}, {0x03B3, " gamma "},
-      {0x03B4, " delta "}, {0x03B8, " theta "}, {0x03BB, " lambda "},
-      {0x03C0, " pi "},  // the constant: "2\u03C0r"
-      {0x03C3, " sigma "}, {0x03C6, " phi "}, {0x03C9, " omega "},
+      {0x037E, ";"},   {0x0387, "\xB7"},  // the Greek question mark and raised dot, as they are written
       {0x2002, " "},   {0x2003, " "},   {0x2004, " "},    {0x2005, " "},     {0x2006, " "},
       {0x2007, " "},   {0x2008, " "},   {0x2009, " "},    {0x200A, " "},     {0x200B, ""},
       {0x200C, ""},    {0x200D, ""},    {0x200E, ""},     {0x200F, ""},      {0x2010, "-"},
@@ -29,7 +25,8 @@ const char* PlainSpelling(char32_t code) {
       {0x201D, "\""},  {0x201E, "\""},  {0x201F, "\""},   {0x2022, ", "},     {0x2026, "..."},
       {0x202F, " "},   {0x2032, "'"},   {0x2033, "\""},   {0x2039, "\xAB"},  {0x203A, "\xBB"},
       {0x2060, ""},    {0x20AC, " EUR "}, {0x20B9, " INR "},  // the rupee sign
-      {0x2122, "(TM)"}, {0x2212, "-"},
+      {0x2122, "(TM)"}, {0x2126, " Omega "},  // the ohm sign, the capital omega
+      {0x2212, "-"},
       {0x221A, " sqrt "},  // the root sign, "\u221A2", as formulas write it
       {0x2248, " ~= "},  // "A \u2248 28.27": the ASCII a formula writes for it
       {0xFEFF, ""},
@@ -45,6 +42,40 @@ const char* PlainSpelling(char32_t code) {
   return low < sizeof spellings / sizeof spellings[0] && spellings[low].code == code
              ? spellings[low].text
              : nullptr;
+}
+
+// Every letter of the Greek and Coptic block by its name, as formulas use
+// them ("\u0394x" delta x, "sin\u03B8", "2\u03C0r"): capitals, small
+// letters, their marked and symbol forms alike ("": no letter). The
+// capital omega is "Omega", which the reading rules take for the unit after
+// a number or "in" ("10 \u03A9" ten ohms); the mu is the micro sign's
+// (MicroOrMuSpelling).
+constexpr char32_t greekFirst = 0x370;
+constexpr const char* greekLetters[] = {
+      " heta ", " heta ", " sampi ", " sampi ", "", "", " digamma ", " digamma ",  // 370
+      "", "", "", " sigma ", " sigma ", " sigma ", "", " yot ",  // 378
+      "", "", "", "", "", "", " alpha ", "",  // 380
+      " epsilon ", " eta ", " iota ", "", " omicron ", "", " upsilon ", " omega ",  // 388
+      " iota ", " alpha ", " beta ", " gamma ", " delta ", " epsilon ", " zeta ", " eta ",  // 390
+      " theta ", " iota ", " kappa ", " lambda ", " mu ", " nu ", " xi ", " omicron ",  // 398
+      " pi ", " rho ", "", " sigma ", " tau ", " upsilon ", " phi ", " chi ",  // 3A0
+      " psi ", " Omega ", " iota ", " upsilon ", " alpha ", " epsilon ", " eta ", " iota ",  // 3A8
+      " upsilon ", " alpha ", " beta ", " gamma ", " delta ", " epsilon ", " zeta ", " eta ",  // 3B0
+      " theta ", " iota ", " kappa ", " lambda ", " mu ", " nu ", " xi ", " omicron ",  // 3B8
+      " pi ", " rho ", " sigma ", " sigma ", " tau ", " upsilon ", " phi ", " chi ",  // 3C0
+      " psi ", " omega ", " iota ", " upsilon ", " omicron ", " upsilon ", " omega ", " kai ",  // 3C8
+      " beta ", " theta ", " upsilon ", " upsilon ", " upsilon ", " phi ", " pi ", " kai ",  // 3D0
+      " koppa ", " koppa ", " stigma ", " stigma ", " digamma ", " digamma ", " koppa ", " koppa ",  // 3D8
+      " sampi ", " sampi ", " shei ", " shei ", " fei ", " fei ", " khei ", " khei ",  // 3E0
+      " hori ", " hori ", " gangia ", " gangia ", " shima ", " shima ", " dei ", " dei ",  // 3E8
+      " kappa ", " rho ", " sigma ", " yot ", " theta ", " epsilon ", " epsilon ", " sho ",  // 3F0
+      " sho ", " sigma ", " san ", " san ", " rho ", " sigma ", " sigma ", " sigma ",  // 3F8
+};
+static_assert(sizeof greekLetters / sizeof greekLetters[0] == 0x400 - greekFirst);
+
+// A Greek letter's spelling, its name between blanks; empty for none.
+std::string_view GreekLetterSpelling(char32_t code) {
+  return code >= greekFirst && code < 0x400 ? greekLetters[code - greekFirst] : std::string_view();
 }
 
 // The Latin letters with marks from 0x100 to 0x17F as the Latin-1 letter
@@ -112,15 +143,26 @@ bool Latin1SpellingOf(char32_t code, std::string_view& spelling) {
     spelling = plain;
     return true;
   }
+  spelling = GreekLetterSpelling(code);
+  if (!spelling.empty()) return true;
   spelling = NearestLatin1Letters(code);
   return !spelling.empty();
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 bool IsMicroOrMu(char32_t code) { return code == 0xB5 || code == 0x3BC; }
 
-std::string_view MicroOrMuSpelling(char32_t next) {
-  const bool letter = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z');
-  return letter ? "\xB5" : " mu ";
+bool IsMicroUnit(std::string_view letters) {
+  for (const std::string_view unit : {"m", "g", "s", "l", "L", "W", "V", "A", "J", "mol", "sec", "M"})
+    if (letters == unit) return true;
+  return false;
+}
+
+std::string_view MicroOrMuSpelling(std::string_view after) {
+  size_t letters = 0;
+  while (letters < after.size() && letters <= microLettersDecide && IsAsciiLetter(after[letters])) ++letters;
+  return IsMicroUnit(after.substr(0, letters)) ? "\xB5" : " mu ";
 }
 
 bool IsUtf8(const std::string& text) {
@@ -167,7 +209,7 @@ std::string Utf8ToLatin1(const std::string& utf8, size_t& dropped) {
     if (!NextCodePoint(utf8, at, code)) {
       ++dropped;
     } else if (IsMicroOrMu(code)) {
-      latin1 += MicroOrMuSpelling(at < utf8.size() ? static_cast<unsigned char>(utf8[at]) : 0);
+      latin1 += MicroOrMuSpelling(std::string_view(utf8).substr(at));
     } else if (code < 0x100) {
       latin1 += static_cast<char>(code);
     } else if (std::string_view spelling; Latin1SpellingOf(code, spelling)) {

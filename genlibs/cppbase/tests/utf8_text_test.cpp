@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "cppbase/text_functions.h"
 #include "cppbase/utf8_text.h"
@@ -68,13 +69,63 @@ TEST(Utf8Text, NarrowedAsSixteenBitTextIs) {
   }
 }
 
-// The micro sign and mu are read by what follows in 16-bit text too.
-TEST(Utf8Text, SixteenBitMicroSignAndMuByWhatFollows) {
-  const char16_t units[] = u"\u03BCs \u00B5 \u03BC";
-  size_t length = 0;
-  const auto narrow = WideToMultiByte(units, sizeof units - sizeof(char16_t), length);
-  ASSERT_NE(narrow, nullptr);
-  EXPECT_EQ(std::string(narrow.get(), length), "\xB5s  mu   mu ");
+// The micro sign and mu are a unit's prefix only before a unit's letters,
+// in UTF-8 and 16-bit text alike: "\u03BCk" (a friction coefficient) is mu
+// k, "\u03BCmol" micromoles, "\u03BCmols" no unit.
+TEST(Utf8Text, MicroSignAndMuByTheLettersAfter) {
+  const std::pair<std::u16string, std::string> cases[] = {
+      {u"\u03BCs \u00B5 \u03BC", "\xB5s  mu   mu "},
+      {u"\u03BCk = 0.2", " mu k = 0.2"},
+      {u"3 \u00B5mol, \u03BCsec", "3 \xB5mol, \xB5sec"},
+      {u"\u03BCmols \u03BCF \u03BC0", " mu mols  mu F  mu 0"},
+      {u"\u00B5A\u03BCV", "\xB5" "A\xB5" "V"},
+      {u"\u03BC\u03A9", " mu  Omega "},
+  };
+  for (const auto& [wide, latin1] : cases) {
+    size_t length = 0;
+    const auto narrow = WideToMultiByte(wide.data(), wide.size() * sizeof(char16_t), length);
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_EQ(std::string(narrow.get(), length), latin1);
+    std::string utf8;
+    for (const char16_t unit : wide) AppendUtf8(utf8, unit);
+    size_t dropped = 0;
+    EXPECT_EQ(Utf8ToLatin1(utf8, dropped), latin1);
+    EXPECT_EQ(dropped, 0u);
+  }
+}
+
+// Every letter of the Greek and Coptic block is spelled by its name, none
+// left out; the capital omega is "Omega", the other capitals as their small
+// letters; what is no letter (marks, the numeral signs) keeps no spelling.
+TEST(Utf8Text, EveryGreekLetterByName) {
+  const std::pair<char32_t, const char*> named[] = {
+      {0x391, " alpha "}, {0x397, " eta "},      {0x39B, " lambda "},  {0x39E, " xi "},    {0x3A1, " rho "},
+      {0x3A4, " tau "},   {0x3A8, " psi "},      {0x3A9, " Omega "},   {0x2126, " Omega "}, {0x3B5, " epsilon "},
+      {0x3B7, " eta "},   {0x3C1, " rho "},      {0x3C2, " sigma "},   {0x3C4, " tau "},    {0x3C8, " psi "},
+      {0x3C9, " omega "}, {0x38F, " omega "},    {0x3AC, " alpha "},   {0x3D1, " theta "},  {0x3D5, " phi "},
+      {0x3F5, " epsilon "}, {0x3F1, " rho "},    {0x3DD, " digamma "}, {0x3E2, " shei "},   {0x370, " heta "},
+      {0x3FF, " sigma "},
+  };
+  for (const auto& [code, spelling] : named) {
+    std::string_view got;
+    EXPECT_TRUE(Latin1SpellingOf(code, got)) << std::hex << uint32_t(code);
+    EXPECT_EQ(got, spelling) << std::hex << uint32_t(code);
+  }
+  size_t letters = 0;
+  for (char32_t code = 0x370; code < 0x400; ++code) {
+    std::string_view got;
+    if (!Latin1SpellingOf(code, got)) continue;
+    ++letters;
+    if (code == 0x37E || code == 0x387) continue;  // the question mark and raised dot
+    EXPECT_TRUE(got.size() > 3 && got.front() == ' ' && got.back() == ' ') << std::hex << uint32_t(code);
+    for (const char c : got.substr(1, got.size() - 2)) EXPECT_TRUE(IsAsciiLetter(c)) << std::hex << uint32_t(code);
+  }
+  // The block's 128 letters and letter symbols, its two marks of punctuation.
+  EXPECT_EQ(letters, 130u);
+  for (const char32_t none : {0x374, 0x375, 0x37A, 0x384, 0x385, 0x378, 0x3A2}) {
+    std::string_view got;
+    EXPECT_FALSE(Latin1SpellingOf(none, got)) << std::hex << uint32_t(none);
+  }
 }
 
 }  // namespace

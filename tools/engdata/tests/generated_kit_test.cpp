@@ -396,6 +396,9 @@ TEST(GeneratedKitTest, HeteronymsFollowTheirReading) {
       {"It costs 5 dollars today.", "dollars", "dolRz"}, {"Add 2 tbsp butter.", "tablespoons", "tAb&lspUnz"},
       {"Add 1/2 tsp of salt.", "teaspoon", "tEspUn"}, {"Use 3/4 tsp of sugar.", "teaspoon", "tEspUn"},
       {"Add 2 1/2 tsp of salt.", "teaspoons", "tEspUnz"},
+      // A decimal's point among the number's words; meters alone.
+      {"A 2.5 kg block.", "kilogram", "kil&gram"},    {"It is 2.5 kg now.", "kilograms", "kil&gramz"},
+      {"Use the 3 m rope.", "meter", "mEtR"},         {"It is 3 m long.", "meters", "mEtRz"},
       // The same for a unit with a prefix, a common noun though the
       // tagger's lexicon lacks it.
       {"A 3 MW plant.", "megawatt", "meg&wot"},       {"The 10 mmol dose.", "millimole", "mil&mOl"},

@@ -18,6 +18,7 @@ difference fails (exit 1) and is printed with the words said.
 import os
 import subprocess
 import sys
+import unicodedata
 
 # (the character's sentence, the same sentence as a person reads it)
 SENTENCES = [
@@ -42,6 +43,13 @@ SENTENCES = [
     ("The \u03c3 is wide.", "The sigma is wide."),
     ("The \u03c6 is here.", "The phi is here."),
     ("The \u03c9 is here.", "The omega is here."),
+    ("With \u03bck = 0.2 it slides.", "With mu k = 0.2 it slides."),
+    ("A 10 \u03a9 resistor.", "A ten ohm resistor."),
+    ("Find R in \u03a9.", "Find R in ohms."),
+    ("It is 4.7 k\u03a9 now.", "It is 4.7 kilohms now."),
+    ("It is 220 \u2126 now.", "It is 220 ohms now."),
+    ("The \u03a9 of it.", "The omega of it."),
+    ("The Greek question mark \u037e and the raised dot \u0387.", "The Greek question mark; and the raised dot."),
     # Spaces and invisible characters.
     ("one\u2002two\u2003three\u2004four\u2005five", "one two three four five"),
     ("one\u2006two\u2007three\u2008four\u2009five\u200asix\u202fseven", "one two three four five six seven"),
@@ -68,6 +76,15 @@ SENTENCES = [
     ("The \u221a2 is here.", "The square root of two is here."),
     ("The area \u2248 28.", "The area is approximately twenty eight."),
 ]
+# Every letter of the Greek and Coptic block by its Unicode name ("GREEK
+# SMALL LETTER FINAL SIGMA" sigma), each in a sentence.
+QUALIFIERS = {"GREEK", "COPTIC", "CAPITAL", "SMALL", "LETTER", "SYMBOL", "ARCHAIC", "PAMPHYLIAN", "REVERSED",
+              "LUNATE", "DOTTED", "FINAL"}
+for greek in range(0x370, 0x400):
+    words = unicodedata.name(chr(greek), "").split()
+    if "LETTER" in words or "SYMBOL" in words:
+        name = [w for w in words if w not in QUALIFIERS][0].lower().replace("lamda", "lambda")
+        SENTENCES.append(("Take %s now." % chr(greek), "Take %s now." % name))
 # A Latin letter with a mark Latin-1 lacks, in a name: its nearest letters.
 NAME = "Ma%sa went home."
 

@@ -23,7 +23,8 @@ namespace {
 const char *const blocks[] = {"---- patterns", "midnight, clock ranges in hundreds",
                               "shorthand of notices and lists", "codes, spaced units and shorthand of lists",
                               "scripture references",
-                              "odds, scores out of a total and grades", "records, camera and chord notation"};
+                              "odds, scores out of a total and grades", "records, camera and chord notation",
+                              "physics units, directions, dosage"};
 
 struct anAlternativeExample {
   std::string alternative, text, words;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -78,6 +79,27 @@ class aRuleReadingFixture : public ::testing::Test {
 
   void expect(std::initializer_list<aReading> cases) {
     for (const aReading &c : cases) EXPECT_EQ(read(c.text), c.words) << c.text;
+  }
+
+  // The form in each place a text puts it (opening a text, after a colon, in
+  // parentheses, in a list, in a table's row); its words are the same in all.
+  void expectEverywhere(std::initializer_list<aReading> cases) {
+    for (const aReading &c : cases) {
+      const std::string form = c.text, words = c.words;
+      // Opening a text, a capitalized word of the text is shown in lower case.
+      std::string opening = words;
+      const auto lower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+      if (form.size() > 1 && !lower(form[0]) && lower(form[1]) && opening.size() > 1 && opening[1] != ' ')
+        opening[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(opening[0])));
+      const std::pair<std::string, std::string> places[] = {
+          {form + " now.", opening + " now ."},
+          {"Note: " + form + " now.", "note , " + words + " now ."},
+          {"Note (" + form + ") now.", "note ( " + words + " ) now ."},
+          {"- " + form + " now.", words + " now ."},
+          {"Row | " + form + " | now", "row , " + words + " , now ."},
+      };
+      for (const auto &[text, said] : places) EXPECT_EQ(read(text), said) << "the form " << form << " in " << text;
+    }
   }
 
   aMessageList messages{true};

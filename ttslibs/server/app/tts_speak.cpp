@@ -124,7 +124,7 @@ class aLatin1Text {
 
  private:
   // The length of pending up to a character its end may still be cut
-  // from, or a micro sign or mu whose reading the next character decides.
+  // from, or a micro sign or mu whose reading the letters after it decide.
   size_t WholeCharacters() const {
     size_t whole = pending.size();
     for (size_t back = 1; back <= 4 && back <= pending.size(); ++back) {
@@ -135,7 +135,13 @@ class aLatin1Text {
       break;
     }
     const std::string_view last = std::string_view(pending).substr(0, whole);
-    return last.ends_with("\xC2\xB5") || last.ends_with("\xCE\xBC") ? whole - 2 : whole;
+    size_t letters = 0;
+    while (letters < last.size() && letters <= microLettersDecide && IsAsciiLetter(last[last.size() - 1 - letters]))
+      ++letters;
+    const std::string_view before = last.substr(0, last.size() - letters);
+    return letters <= microLettersDecide && (before.ends_with("\xC2\xB5") || before.ends_with("\xCE\xBC"))
+               ? before.size() - 2
+               : whole;
   }
   void take(size_t Count) {
     const std::string piece = pending.substr(0, Count);

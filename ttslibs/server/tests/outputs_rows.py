@@ -29,6 +29,7 @@ import signal
 import struct
 import subprocess
 import tempfile
+import unicodedata
 
 import speak_clients_test as fixture
 from speak_clients_test import wav
@@ -276,6 +277,23 @@ def voices(real_engine):
     """A skip test: the build made the real engine's voices."""
     folder = os.path.dirname(os.path.dirname(real_engine))
     return lambda: None if fixture.has_voice_data(folder) else "the build generated no voice data"
+
+
+def greek_block():
+    """Every letter of the Greek and Coptic block (U+0370 to U+03FF) and the
+    text each is spelled as, by its Unicode name ("GREEK SMALL LETTER FINAL
+    SIGMA" sigma, "GREEK CAPITAL LETTER OMEGA" Omega, the unit's spelling)."""
+    qualifiers = {"GREEK", "COPTIC", "CAPITAL", "SMALL", "LETTER", "SYMBOL", "ARCHAIC", "PAMPHYLIAN", "REVERSED",
+                  "LUNATE", "DOTTED", "FINAL"}
+    letters, spelled = [], []
+    for code in range(0x370, 0x400):
+        words = unicodedata.name(chr(code), "").split()
+        if "LETTER" not in words and "SYMBOL" not in words:
+            continue
+        name = [w for w in words if w not in qualifiers][0].lower().replace("lamda", "lambda")
+        letters.append(chr(code))
+        spelled.append(" %s " % ("Omega" if code == 0x3A9 else name))
+    return " ".join(letters), " ".join(spelled).encode("latin-1")
 
 
 def rows(real_engine):
@@ -572,6 +590,12 @@ def rows(real_engine):
         # Text narrowed as the engine narrows 16-bit text.
         {"label": "Greek letters by name", "args": ["out.wav", "\u0394G, sin\u00b2\u03b8 \u0394x"],
          "outs": {"out.wav": b" delta G, sin\xb2 theta   delta x"}},
+        # Every Greek letter by its name, none left out (the mu before a
+        # blank is the letter, not the micro sign).
+        {"label": "the whole Greek block by name", "args": ["out.wav", greek_block()[0]],
+         "outs": {"out.wav": greek_block()[1]}},
+        {"label": "mu before letters that make no unit", "args": ["out.wav", "\u03bck = 0.2, 5 \u03bcmol, \u00b5F"],
+         "outs": {"out.wav": b" mu k = 0.2, 5 \xb5mol,  mu F"}},
         {"label": "mu by name, the micro sign before a unit, bullets",
          "args": ["out.wav", "\u03bc, 3 \u03bcs \u2022 \u00b5"],
          "outs": {"out.wav": b" mu , 3 \xb5s ,   mu "}},

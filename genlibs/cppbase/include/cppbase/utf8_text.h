@@ -20,12 +20,16 @@ std::string_view NearestLatin1Letters(char32_t code);
 bool Latin1SpellingOf(char32_t code, std::string_view& spelling);
 
 // The micro sign (U+00B5) and the Greek mu (U+03BC) as a reader says them:
-// before an ASCII letter a unit's prefix ("\u00B5s", "\u03BCm": the micro
-// sign, which the engine reads as "micro"), else the letter by name
-// (" mu ", as the other Greek letters of formulas). Next: the character
-// after it ('\0' at the end).
+// before the letters of a unit the front end reads after the micro sign, a
+// unit's prefix ("\u00B5s", "\u03BCmol": the micro sign, which the engine
+// reads as "micro"), else the letter by name (" mu ", as the other Greek
+// letters of formulas: "\u03BCk" mu k). After: the text after it, of which
+// the ASCII letters up to microLettersDecide + 1 decide.
 bool IsMicroOrMu(char32_t code);
-std::string_view MicroOrMuSpelling(char32_t next);
+bool IsAsciiLetter(char c);
+constexpr size_t microLettersDecide = 3;  // no unit after the sign has more
+bool IsMicroUnit(std::string_view letters);
+std::string_view MicroOrMuSpelling(std::string_view after);
 
 // UTF-8 to Latin-1: characters beyond Latin-1 get their plain spelling
 // (quotes, dashes, ellipsis, ..., a marked letter its nearest Latin-1

@@ -53,7 +53,7 @@ constexpr aMoneyWord MeasureWords[] = {
     {"acres", 4, false},      {"centimeters", 10, false}, {"centiliters", 10, false}, {"feet", 4, false},
     {"gallons", 6, false},    {"grams", 4, false},        {"hectares", 7, false},     {"hours", 4, false},
     {"inches", 4, false},     {"kilograms", 8, false},    {"kilometers", 9, false},   {"kilowatts", 8, false},
-    {"liters", 5, false},     {"micrograms", 9, false},   {"milligrams", 9, false},   {"milliliters", 10, false},
+    {"liters", 5, false},     {"meters", 5, false},       {"micrograms", 9, false},   {"milligrams", 9, false},   {"milliliters", 10, false},
     {"minutes", 6, false},    {"quarts", 5, false},       {"seconds", 6, false},      {"tablespoons", 10, false},
     {"teaspoons", 8, false},  {"weeks", 4, false},        {"yards", 4, false},        {"years", 4, false}};
 
@@ -77,7 +77,7 @@ bool IsFractionWord(const char *Text) {
 }
 
 // A measure after a number is one thing when a determiner comes before the
-// number and a noun after the measure ("a 20 kg bag", "a 12 oz can"), and
+// number and a noun after the measure ("a 20 kg bag", "a 2.5 kg block"), and
 // less than one after a fraction below one ("1/2 tsp"; "2 1/2 tsp" stays).
 bool MeasureIsSingular(const aCDSWord &Measure) {
   const aCDSWord *number = Measure.rlast;
@@ -88,7 +88,13 @@ bool MeasureIsSingular(const aCDSWord &Measure) {
   const bool fraction = IsFractionWord(number->orthography);
   const aCDSWord *before = fraction ? number->rlast : number;
   if (before == nullptr || (before->type & VEDOR_EXPANDED_NUMBER) == 0) return false;
-  while (before != nullptr && (before->type & VEDOR_EXPANDED_NUMBER) != 0) before = before->rlast;
+  // A decimal's words hold its point: "a 2.5 kg block".
+  const auto partOfNumber = [](const aCDSWord *word) {
+    return (word->type & VEDOR_EXPANDED_NUMBER) != 0 ||
+           (word->orthography != nullptr && std::strcmp(word->orthography, "point") == 0 && word->rlast != nullptr &&
+            (word->rlast->type & VEDOR_EXPANDED_NUMBER) != 0);
+  };
+  while (before != nullptr && partOfNumber(before)) before = before->rlast;
   if (fraction)
     return before == nullptr || before->orthography == nullptr || std::strcmp(before->orthography, "and") != 0;
   const aCDSWord *next = Measure.rnext;

@@ -233,6 +233,9 @@ bool englex::isSentenceEnd(aCDSWord* punct) {
     if (countIt) white |= lineEnd->tokflags & NEWLINE;
   }
   if (white == 0) return false;
+  // A crossword clue's answer length after its question mark stays with
+  // the clue on its line: "Old record? (6) 3 Across".
+  if ((punct->tokflags & QUESTMARK) && (white & NEWLINE) == 0 && answerLengthFollows()) return false;
   if (punct->tokflags & (QUESTMARK | EXCLAMATION)) return true;
 
   aCDSWord* before = punct->last;
@@ -277,6 +280,24 @@ bool englex::onlyEscapesLeft() {
   }
   peekCursor = saved;
   return escapes && next->toktype == S_ALLDONE;
+}
+
+// "(6)", "(4,4)", "(3-5)" at the peek cursor (moved past what it read).
+bool englex::answerLengthFollows() {
+  const auto text = [](const aCDSWord* word, const char* wanted) {
+    return word->orthography != nullptr && std::strcmp(word->orthography, wanted) == 0;
+  };
+  aCDSWord* word = peekWord();
+  if (!text(word, "(")) return false;
+  for (;;) {
+    peekCursor = word->next;
+    word = peekWord();
+    if (word->toktype != S_NUMBER || std::strlen(word->orthography) > 2) return false;
+    peekCursor = word->next;
+    word = peekWord();
+    if (text(word, ")")) return true;
+    if (!text(word, ",") && !text(word, "-")) return false;
+  }
 }
 
 // A citation's abbreviation, an initial and a number: "Pub. L. 104-191"

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "cppbase/utf8_text.h"
 #include "engfe/text/abbreviation_tables.h"
 #include "engfe/text/english_lexer_token.h"
+#include "engfe/text/unit_prefixes.h"
 #include "text/sentence_fixture.h"
 
 namespace {
@@ -331,6 +333,29 @@ TEST_F(BuiltInAbbreviationsTest, CommonAbbreviationsExpandByTheirContext) {
     for (const auto& sentence : sentences(text))
       for (const std::string& word : sentence) EXPECT_TRUE(word != "featuring" && word != "honorable") << word;
   }
+}
+
+// The clients and the 16-bit text's narrowing keep the micro sign before
+// the letters this front end reads as a micro unit, and only there (else
+// the Greek mu by name): every run of up to four ASCII letters.
+TEST(MicroSignUnits, TheNarrowingKeepsTheSignWhereTheFrontEndReadsAUnit) {
+  std::string letters;
+  const auto walk = [&](const auto& self, size_t length) -> void {
+    if (letters.size() == length) {
+      char expansion[40];
+      const std::string symbol = "\xB5" + letters;
+      EXPECT_EQ(IsMicroUnit(letters), PrefixedUnitExpansion(symbol.c_str(), expansion, sizeof expansion)) << letters;
+      return;
+    }
+    for (char c = 'A'; c <= 'z'; ++c) {
+      if (!IsAsciiLetter(c)) continue;
+      letters.push_back(c);
+      self(self, length);
+      letters.pop_back();
+    }
+  };
+  for (size_t length = 1; length <= microLettersDecide; ++length) walk(walk, length);
+  for (const char* longer : {"mols", "secs", "moll"}) EXPECT_FALSE(IsMicroUnit(longer)) << longer;
 }
 
 TEST_F(BuiltInAbbreviationsTest, StreetKindsReadByTheirContext) {

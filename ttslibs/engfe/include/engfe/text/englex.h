@@ -183,6 +183,7 @@ class englex {
   aCDSWord* modeWord(const aCDSWord* token, const char* text);
   bool takeEndPunctuation(aCDSWord* punct);
   bool citesByInitial(const aCDSWord* before, aCDSWord* next);
+  bool answerLengthFollows();
   bool isSentenceEnd(aCDSWord* punct);
   // Whether only escapes (one at least), white space and closing marks are
   // left after the end punctuation before the end of the input; the peek
