@@ -136,8 +136,9 @@ TEST_F(ChampModuleTest, OutputWritesTheTreeWithItsContour) {
 // whose last sound ends past the longest sentence is cut there, with the
 // warning, before its profile is made.
 TEST_F(ChampModuleTest, ATreeFileIsHeldToTheSentenceBound) {
-  const std::string tree = (folder / "long.tree").string();
   for (const uint32_t end : {330u, 700000u}) {
+    // A file of its own for each: one the process has read is no output.
+    const std::string tree = (folder / ("long" + std::to_string(end) + ".tree")).string();
     anEnglishTreeBuilder builder;
     builder.majorPhrase({{{"sat", {{"sat"}}, {}, {{0, 100}, {100, 250}, {250, end, 50}}}}});
     builder.tree->write(aString(tree.c_str()), false);
