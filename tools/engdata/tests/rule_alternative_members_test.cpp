@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "rule_members_fixture.h"
@@ -85,6 +87,73 @@ TEST_F(RuleAlternativeMembersTest, EachKnotShareRoomAndRomanLetter) {
                              {"ba", "bath"}, {"bth", "bath"}},
                 "It has 1 % now.", "it has one % now .", false);
   expectMembers("roman_letter", {{"V", "five"}, {"X", "ten"}}, "See Act % now.", "see Act % now .");
+}
+
+// The scale letters after an amount of dollars, pounds, euros and yen ("$5k"
+// five thousand dollars; "M" may have been taken for meters before).
+TEST_F(RuleAlternativeMembersTest, EachScaleLetterOfACurrency) {
+  const std::pair<const char *, const char *> letters[] = {{"k", "thousand"}, {"m", "million"}, {"mn", "million"},
+                                                           {"meters", "million"}, {"b", "billion"}, {"bn", "billion"},
+                                                           {"t", "trillion"}, {"tn", "trillion"}};
+  for (const auto &[scale, sign, code, noun] :
+       {std::tuple{"dollar_scale", "$", "", "dollars"}, std::tuple{"pound_scale", "\xa3", "", "pounds"},
+        std::tuple{"euro_scale", "", "EUR ", "euros"}, std::tuple{"yen_scale", "\xa5", "", "yen"}}) {
+    std::vector<aMemberRow> rows;
+    for (const auto &[letter, said] : letters)
+      rows.push_back({letter, std::string("It cost ") + code + sign + "5" + (letter == std::string("meters") ? "M" : letter) + " now.",
+                      std::string("it cost five ") + said + " " + noun + " now ."});
+    expectMembers(scale, rows);
+  }
+}
+
+// The measures after a fraction's sign ("\xbd tsp" one half teaspoon, "1\xbd
+// tsp" teaspoons), the words after "in" that keep it a word ("2\xbd in the
+// box"), and the plural measures after a count over a total that keep it a
+// fraction ("He got 3/5 cups" three fifths, not three out of five).
+TEST_F(RuleAlternativeMembersTest, EachMeasureOfAFraction) {
+  expectMembers("measure_one", {{"tsp", "teaspoon"}, {"tbsp", "tablespoon"}, {"tbs", "tablespoon"}, {"oz", "ounce"},
+                                {"lb", "pound"}},
+                "Add \xbd % now.", "add one half % now .", false);
+  expectMembers("measure_more", {{"tsp", "teaspoons"}, {"tbsp", "tablespoons"}, {"tbs", "tablespoons"},
+                                 {"oz", "ounces"}, {"lb", "pounds"}, {"lbs", "pounds"}},
+                "Add 1\xbd % now.", "add one and a half % now .", false);
+  expectMembers("inch_not_after",
+                Themselves({"a", "an", "the", "his", "her", "its", "their", "my", "our", "your", "this", "that",
+                            "these", "those", "each", "every"}),
+                "Put 2\xbd in % box now.", "put two and a half in % box now .", false);
+  expectMembers("measure_plural",
+                Themselves({"cups", "teaspoons", "tablespoons", "inches", "feet", "miles", "pounds", "ounces", "hours",
+                            "minutes", "seconds", "days", "weeks", "months", "years", "gallons", "liters", "litres",
+                            "grams", "acres", "yards", "meters"}),
+                "He got 3/5 % now.", "he got three fifths % now .", false);
+}
+
+// The plural nouns without an s after a four-digit number that make it a
+// count, the words before a version's numbers, the letters of a section, a
+// quarter or a half year, and the months March and May before a day.
+TEST_F(RuleAlternativeMembersTest, EachPluralNounVersionLeadAndPeriodLetter) {
+  expectMembers("plural_noun",
+                Themselves({"people", "children", "men", "women", "feet", "teeth", "mice", "geese", "cattle", "police",
+                            "data"}),
+                "Then 1999 % came.", "then one thousand nine hundred ninety nine % came .", false);
+  expectMembers("version_lead", {{"v", "v"}, {"version", "version"}, {"ver", "ver"}, {"build", "build"},
+                                 {"release", "release"}, {"firmware", "firmware"}, {"update", "update"}},
+                "The % 2.10.4 now.", "the % two point ten point four now .", false);
+  expectMembers("section_letter", {{"s", "See s. 21 now.", "see section twenty one now ."},
+                                   {"S", "See S. 21 now.", "see section twenty one now ."}});
+  expectMembers("period_letter", {{"q", "Q"}, {"h", "H"}}, "In %3-%4 2024 now.",
+                "in % three to % four twenty twenty four now .");
+  expectMembers("month_word", {{"march", "March"}, {"may", "May"}, {"mar", "March"}}, "On % 4, 2026 now.",
+                "on % fourth , twenty twenty six now .");
+}
+
+// What a number of karats is of, and the words of a wind between its point
+// and its speed.
+TEST_F(RuleAlternativeMembersTest, EachKaratNounAndWordOfAWind) {
+  expectMembers("karat_noun", Themselves({"gold", "white", "yellow", "rose", "solid"}), "It is 18k % now.",
+                "it is eighteen karat % now .", false);
+  expectMembers("wind_word", Themselves({"wind", "winds"}), "The forecast: SW % 20 now.",
+                "the forecast , Southwest % twenty now .", false);
 }
 
 }  // namespace
