@@ -156,4 +156,37 @@ TEST_F(RuleAlternativeMembersTest, EachKaratNounAndWordOfAWind) {
                 "the forecast , Southwest % twenty now .", false);
 }
 
+// The words before a four-digit number that make it a year ("in 1999 cars"
+// nineteen ninety-nine, not a count of cars).
+TEST_F(RuleAlternativeMembersTest, EachWordBeforeAYear) {
+  expectMembers("year_lead",
+                {{"in", "in"}, {"since", "since"}, {"by", "by"}, {"from", "from"}, {"until", "until"},
+                 {"till", "till"}, {"of", "of"}, {"before", "before"}, {"after", "after"}, {"during", "during"},
+                 {"the", "the"}, {"circa", "circa"}, {"c", "c"}, {"ca", "ca"}, {"fall", "fall"}, {"spring", "spring"},
+                 {"summer", "summer"}, {"winter", "winter"}, {"early", "early"}, {"late", "late"}, {"mid", "mid"},
+                 {"year", "year"}},
+                "Then % 1999 cars came.", "then % nineteen ninety nine cars came .", false);
+}
+
+// The toll-free codes before a word of letters, the time zones before an
+// offset, the words of texting before a short code, the verbs before a
+// difference, and the words of a route before its number.
+TEST_F(RuleAlternativeMembersTest, EachCodeZoneAndLeadOfANumber) {
+  std::vector<aMemberRow> codes;
+  for (const char *code : {"833", "844", "855", "866", "877", "888"}) {
+    const std::string digit[] = {"", "", "", "three", "four", "five", "six", "seven", "eight"};
+    codes.push_back({code, std::string("Call ") + code + "-FLOWERS now.",
+                     "call eight " + digit[code[1] - '0'] + " " + digit[code[1] - '0'] + " FLOWERS now ."});
+  }
+  expectMembers("toll_free", codes);
+  expectMembers("time_zone", {{"gmt", "At GMT-5 now.", "at G M T minus five now ."},
+                              {"utc", "At UTC-5 now.", "at U T C minus five now ."}});
+  expectMembers("text_verb", Themselves({"text", "texting", "txt", "sms"}),
+                "Then % 80808 now.", "then % eight oh eight oh eight now .", false);
+  expectMembers("sum_lead", Themselves({"is", "was", "are", "were", "be", "equals"}), "The total % 10 - 5 now.",
+                "the total % ten minus five now .", false);
+  expectMembers("route_word", Themselves({"flight", "train"}), "Take % 2490 now.",
+                "take % twenty four ninety now .", false);
+}
+
 }  // namespace
