@@ -189,4 +189,79 @@ TEST_F(RuleAlternativeMembersTest, EachCodeZoneAndLeadOfANumber) {
                 "take % twenty four ninety now .", false);
 }
 
+// The lengths after a slash and before a power ("kg/m3" per cubic meter),
+// the rates over a period ("y/y" year over year), noon and midnight before a
+// dash, the hosts spelled after "@", the sections' and attendance's short
+// forms, and the scale letters of an amount before a noun ("a $5k deal" five
+// thousand dollar deal).
+TEST_F(RuleAlternativeMembersTest, EachLengthOfAPowerRateAndShortForm) {
+  expectMembers("power_length", {{"km", "kilometer"}, {"m", "meter"}, {"cm", "centimeter"}, {"mm", "millimeter"},
+                                 {"ft", "foot"}, {"in", "inch"}, {"mi", "mile"}, {"yd", "yard"}},
+                "It is 5 kg/%3 now.", "it is five kilograms per cubic % now .", false);
+  std::vector<aMemberRow> rates;
+  for (const auto &[letter, said] : aMemberTable{{"y", "year"}, {"Y", "year"}, {"q", "quarter"}, {"Q", "quarter"}})
+    rates.push_back({letter, "Up 5% " + letter + "/" + letter + " now.", "up five percent " + said + " over " + said + " now ."});
+  expectMembers("rate_period", rates);
+  expectMembers("noon_word", Themselves({"noon", "midnight"}), "Open %-5 now.", "open % to five now .", false);
+  std::vector<aMemberRow> hosts;
+  for (const char *host : {"aol", "msn", "cnn", "bbc", "nbc", "cbs"})
+    hosts.push_back({host, std::string("Mail bob@") + host + " now.",
+                     std::string("mail bob at ") + host[0] + " " + host[1] + " " + host[2] + " now ."});
+  expectMembers("letter_host", hosts);
+  expectMembers("sections_short", {{"ss", "See ss. 4-6 now.", "see sections four to six now ."},
+                                   {"Ss", "See Ss. 4 now.", "see sections four now ."}});
+  expectMembers("attendance_short", {{"Att", "Att"}, {"att", "att"}, {"ATT", "ATT"}}, "The game, % 4500 now.",
+                "the game , attendance forty five hundred now .", false);
+  const std::pair<const char *, const char *> letters[] = {{"k", "thousand"}, {"m", "million"}, {"mn", "million"},
+                                                           {"meters", "million"}, {"b", "billion"}, {"bn", "billion"},
+                                                           {"t", "trillion"}, {"tn", "trillion"}};
+  for (const auto &[scale, sign, noun] : {std::tuple{"dollar_scale_before_noun", "$", "dollar"},
+                                          std::tuple{"pound_scale_before_noun", "\xa3", "pound"}}) {
+    std::vector<aMemberRow> rows;
+    for (const auto &[letter, said] : letters)
+      rows.push_back({letter, std::string("It is a ") + sign + "5" + (letter == std::string("meters") ? "M" : letter) + " deal now.",
+                      std::string("it is a five ") + said + " " + noun + " deal now ."});
+    expectMembers(scale, rows);
+  }
+}
+
+// Karats after a number, the units before "hours" that make one unit ("a 5
+// watt hours cell"), the endings of a fraction's denominator ("2/3rds"), the
+// extensions of a file and the endings of a domain after a letter's dot, the
+// words that end a card's number, the compass letters before a wind, the
+// short forms of a century after an ordinal, and the words before a bearing.
+TEST_F(RuleAlternativeMembersTest, EachUnitEndingAndWordOfAPlace) {
+  expectMembers("karat_unit", {{"kt", "It is 18 kt gold now.", "it is eighteen karat gold now ."}});
+  expectMembers("hour_unit_first", Themselves({"milliamp", "amp", "watt", "kilowatt", "megawatt", "gigawatt", "milliwatt"}),
+                "It is a 5 % hours cell now.", "it is a five % hour cell now .", false);
+  expectMembers("fraction_ending", {{"st", "Add 1/21st now.", "add one twenty first now ."},
+                                    {"nd", "Add 1/22nd now.", "add one twenty second now ."},
+                                    {"rd", "Add 1/3rd now.", "add one third now ."},
+                                    {"th", "Add 1/4th now.", "add one fourth now ."},
+                                    {"rds", "Add 2/3rds now.", "add two thirds now ."},
+                                    {"ths", "Add 3/4ths now.", "add three fourths now ."}});
+  expectMembers("file_extension",
+                Themselves({"txt", "html", "htm", "py", "js", "ts", "css", "csv", "tsv", "pdf", "doc", "docx", "xls",
+                            "xlsx", "json", "xml", "yaml", "yml", "md", "sh", "c", "h", "cpp", "hpp", "java", "rb",
+                            "go", "rs", "png", "jpg", "jpeg", "gif", "svg", "zip", "gz", "tar", "exe", "log", "ini",
+                            "cfg", "conf"}),
+                "Open a.% now.", "open a dot % now .", false);
+  // A domain's two letters are spelled, but for "co".
+  aMemberTable domains;
+  for (const char *ending : {"com", "org", "net", "edu", "gov", "int", "mil", "io", "ai", "co", "app", "dev", "info",
+                             "biz", "tv", "me", "uk", "us", "de", "fr", "it", "eu", "ca", "au"}) {
+    const std::string word = ending;
+    domains.push_back({word, word.size() == 2 && word != "co" ? word.substr(0, 1) + " " + word.substr(1) : word});
+  }
+  expectMembers("domain_ending", domains, "Go to x.% now.", "go to x dot % now .", false);
+  expectMembers("ending_word", Themselves({"ending", "ends"}), "The card % in 4417 now.",
+                "the card % in four four one seven now .", false);
+  expectMembers("compass_one", {{"N", "North"}, {"S", "South"}, {"E", "East"}, {"W", "West"}},
+                "The forecast: % winds 20 now.", "the forecast , % winds twenty now .", false);
+  expectMembers("century_short", {{"c", "The 5th c. now.", "the fifth century now ."},
+                                  {"cent", "The 5th cent. now.", "the fifth century now ."}});
+  expectMembers("bearing_word", Themselves({"wind", "heading"}), "The % 270 at 10 kt now.",
+                "the % two seven zero at ten knots now .", false);
+}
+
 }  // namespace
