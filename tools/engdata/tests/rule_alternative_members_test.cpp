@@ -264,4 +264,56 @@ TEST_F(RuleAlternativeMembersTest, EachUnitEndingAndWordOfAPlace) {
                 "the % two seven zero at ten knots now .", false);
 }
 
+// The words after "K" that make it thousands ("50 K a year", not kelvin),
+// the short terms after a dash ("12-mo" month), the verbs that ask for a sum
+// ("compute 8/2" divided by), the short forms of a section, the scale words
+// of rupees, rooms after a number above one, what "/" after an amount is
+// paid per, and the short words of a notice, a place and a street.
+TEST_F(RuleAlternativeMembersTest, EachWordOfAnAmountARoomAndANotice) {
+  expectMembers("thousands_after", Themselves({"a", "an", "per", "each", "year", "month", "salary"}),
+                "It pays 50 K % now.", "it pays fifty K % now .", false);
+  expectMembers("term_short", {{"mo", "month"}, {"mos", "month"}, {"mth", "month"}, {"yr", "year"}, {"wk", "week"}},
+                "Then a 12-% term now.", "then a twelve % term now .", false);
+  expectMembers("sum_verb", Themselves({"compute", "computes", "calculate", "calculates", "evaluate", "evaluates"}),
+                "Then % 8/2 now.", "then % eight divided by two now .", false);
+  expectMembers("section_short", {{"Sec", "See Sec 4 now.", "see section four now ."},
+                                  {"sec", "See sec 4 now.", "see section four now ."}});
+  expectMembers("rupee_scale", Themselves({"thousand", "million", "billion", "lakh", "lakhs", "crore", "crores"}),
+                "It cost INR 5 % now.", "it cost five % rupees now .", false);
+  expectMembers("room_more", {{"bd", "bedrooms"}, {"bds", "bedrooms"}, {"br", "bedrooms"}, {"brs", "bedrooms"},
+                              {"bdr", "bedrooms"}, {"bdrm", "bedrooms"}, {"bdrms", "bedrooms"}, {"ba", "baths"},
+                              {"bth", "baths"}, {"bths", "baths"}},
+                "It has 3 % now.", "it has three % now .", false);
+  expectMembers("per_unit",
+                {{"mpc", "megaparsec"}, {"bbl", "barrel"}, {"hr", "hour"}, {"hour", "hour"}, {"h", "hour"},
+                 {"mo", "month"}, {"month", "month"}, {"yr", "year"}, {"year", "year"}, {"wk", "week"},
+                 {"week", "week"}, {"day", "day"}, {"min", "minute"}, {"minute", "minute"}, {"kg", "kilogram"},
+                 {"s", "second"}, {"sec", "second"}, {"l", "liter"}, {"ml", "milliliter"}, {"dl", "deciliter"}},
+                "It is $5/% now.", "it is five dollars per % now .", false);
+  expectMembers("notice_short", {{"eff", "effective"}, {"btwn", "between"}}, "Open % 5 May now.",
+                "open % the fifth of May now .", false);
+  expectMembers("place_short", {{"sta", "station"}, {"ctr", "center"}}, "Go to Union % now.", "go to Union % now .",
+                false);
+  expectMembers("numbered_street_kind", {{"Ave", "Avenue"}, {"Av", "Avenue"}, {"Blvd", "Boulevard"}, {"Rd", "Road"}},
+                "Go to 5th % now.", "go to fifth % now .", false);
+}
+
+// The verbs after "I" that make it the pronoun, not a ruler's first ("Charles
+// I think" I, "Charles I died" the first), the words of a blood pressure
+// before its numbers, and the offices after "Asst.".
+TEST_F(RuleAlternativeMembersTest, EachVerbAfterIAndWordOfAnOffice) {
+  expectMembers("pronoun_verb",
+                Themselves({"am", "have", "will", "think", "know", "guess", "hope", "miss", "love", "want", "need",
+                            "mean", "believe", "wish", "wonder", "swear", "promise", "bet", "suppose", "agree"}),
+                "Then Charles I % it.", "then Charles I % it .", false);
+  expectMembers("pronoun_auxiliary",
+                Themselves({"can", "could", "would", "should", "shall", "must", "do", "did", "may", "might", "cannot"}),
+                "Then Charles I % go.", "then Charles I % go .", false);
+  expectMembers("pressure_link", Themselves({"was", "is", "of", "at"}), "Her BP % 120/80 now.",
+                "her B P % one hundred twenty over eighty now .", false);
+  expectMembers("office_title",
+                Themselves({"manager", "coach", "head", "secretary", "treasurer", "officer", "engineer"}),
+                "Then Asst. % Smith came.", "then assistant % Smith came .", false);
+}
+
 }  // namespace
