@@ -9,60 +9,13 @@
 
 #include <cctype>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "rule_reading_fixture.h"
-#include "rule_listing.h"
+#include "rule_members_fixture.h"
 
 namespace {
 
-// A member of a class and what it stands for in the frame's reading.
-using aMemberTable = std::vector<std::pair<std::string, std::string>>;
-
-std::string Capitalized(std::string Word) {
-  Word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Word[0])));
-  return Word;
-}
-
-std::string Filled(std::string Frame, const std::string &Value) {
-  for (size_t at; (at = Frame.find('%')) != std::string::npos;) Frame.replace(at, 1, Value);
-  return Frame;
-}
-
-// A member of a class in a text of its own and the words the text reads as.
-struct aMemberRow {
-  std::string member, text, words;
-};
-
-// The table's rows, each member put in the text frame (capitalized, or as
-// listed) and what it stands for in the words frame ("%" in both).
-std::vector<aMemberRow> Framed(const aMemberTable &Table, const std::string &Text, const std::string &Words,
-                               bool Capital = true) {
-  std::vector<aMemberRow> rows;
-  for (const auto &[member, said] : Table)
-    rows.push_back({member, Filled(Text, Capital ? Capitalized(member) : member), Filled(Words, said)});
-  return rows;
-}
-
-class RuleAlternativesTest : public aRuleReadingFixture {
- protected:
-  // Each row reads as it says, and the rows' members are the class's, in its order.
-  void expectMembers(const std::string &Class, const std::vector<aMemberRow> &Rows) {
-    std::vector<std::string> listed;
-    for (const aMemberRow &row : Rows) {
-      if (listed.empty() || listed.back() != row.member) listed.push_back(row.member);
-      EXPECT_EQ(read(row.text), row.words) << "class " << Class << ", member " << row.member << ": " << row.text;
-    }
-    EXPECT_EQ(listed, source.members(Class)) << "the rows of class " << Class << " hold other members";
-  }
-  void expectMembers(const std::string &Class, const aMemberTable &Table, const std::string &Text,
-                     const std::string &Words, bool Capital = true) {
-    expectMembers(Class, Framed(Table, Text, Words, Capital));
-  }
-
-  aRuleListing source{TTS_ENGLISH_RULES};
-};
+class RuleAlternativesTest : public aRuleMembersFixture {};
 
 // The books of the Bible by their names, apart from the rules' actions.
 const aMemberTable books = {
