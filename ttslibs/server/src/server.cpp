@@ -21,6 +21,7 @@
 #include "server/message_stream.h"
 #include "server/pipe.h"
 #include "server/queue_bounds.h"
+#include "server/race_windows.h"
 #include "server/server_commands.h"
 
 namespace {
@@ -389,6 +390,7 @@ bool aServer::enqueueInputPacket(aPacket *packet) {
     inputQueueField.pushBack(packet, requestByteCount(*packet));
     return true;
   }
+  WidenRaceWindow(aRaceWindow::loopQueue);
   if (admitRequest(inputQueueField, packet, maximumServerQueueBytes, 0))
     return true;
   requestOrderField.carriedOut(channelId); // refused: it waits nowhere

@@ -32,17 +32,21 @@ class EngineHeldReadTest : public aKindOnModelTest {};
 // a read takes to a channel: the reading thread's, to a channel already
 // open, and the server loop's, to one that the OPEN in the same write makes
 // (the first channel a fresh engine opens is channel 1), whose packets the
-// loop forwards.
+// reading thread queues for the loop and the loop forwards: either made to
+// wait at each packet.
 struct aRoad {
   const char *name;
   bool throughTheLoop;
+  const char *window; // which thread waits as it queues each packet
 };
-const aRoad roads[] = {{"the reading thread's road", false}, {"the server loop's road", true}};
+const aRoad roads[] = {{"the reading thread's road", false, "TTS_WIDEN_QUEUE_MS"},
+                       {"the server loop's road, the loop forwarding", true, "TTS_WIDEN_QUEUE_MS"},
+                       {"the server loop's road, the reading thread queuing", true, "TTS_WIDEN_LOOP_QUEUE_MS"}};
 
 TEST_P(EngineHeldReadTest, ATextIsTakenOnlyOnceEveryPackageReadWithItIsQueued) {
   for (const aRoad &road : roads) {
     const std::string what = at() + ", " + road.name;
-    aListeningClient client(std::map<std::string, std::string>{{"TTS_WIDEN_QUEUE_MS", "1000"}});
+    aListeningClient client(std::map<std::string, std::string>{{road.window, "1000"}});
     const aPackageBytes read = Concatenate(
         {TextPackage(1, kind().text, 100), SetValuePackage(1, 500, "Speed", "2"), GetValuePackage(1, 501, "Speed")});
     if (road.throughTheLoop) {
