@@ -1,9 +1,10 @@
 // A SETVALUE of Speed or Pitch sent in the same write right behind a text
-// of several sentences, over the engine process on both models and every
-// front end (English, e-mail, Italian): it is answered between the text's
-// first and second sentences, the first sentence is spoken as without it
-// and every later one byte for byte as on a channel given the value before
-// the text, whatever the text holds: a bookmark after each sentence, an
+// of several sentences (or two or three of them, or speaker parameters and
+// a Speed, of other values), over the engine process on both models and
+// every front end (English, e-mail, Italian): it is answered between the
+// text's first and second sentences, the first sentence is spoken as
+// without it and every later one byte for byte as on a channel given the
+// values before the text, whatever the text holds: a bookmark after each sentence, an
 // escape of a setting the value does not touch, or a transcription request
 // between it and the value. The sentences are told
 // apart by the front end's notification that it made a sentence's tree,
@@ -21,11 +22,47 @@
 
 namespace {
 
-struct aValueRow {
+// A SETVALUE, or speaker parameters (no name) whose rate is the value.
+struct aValueStep {
   const char *name, *value;
-  const char *otherEscape; // sets what the value does not: the two do not meet
 };
-const aValueRow valueRows[] = {{"Speed", "2", "\\!%%1.5 "}, {"Pitch", "120", "\\!Rw200 "}};
+struct aValueRow {
+  const char *name;
+  std::vector<aValueStep> steps; // sent in this order, behind the text or before it
+  const char *otherEscape;       // sets what the values do not: the two do not meet
+  bool everyTextForm;            // else on the plain text alone
+};
+const aValueRow valueRows[] = {
+    {"Speed 2", {{"Speed", "2"}}, "\\!%%1.5 ", true},
+    {"Pitch 120", {{"Pitch", "120"}}, "\\!Rw200 ", true},
+    // Each value taken is the one the next is weighed against: the last is heard.
+    {"Speed 2, then 0.5", {{"Speed", "2"}, {"Speed", "0.5"}}, "", false},
+    {"Speed 0.5, 2, then 1.5", {{"Speed", "0.5"}, {"Speed", "2"}, {"Speed", "1.5"}}, "", false},
+    {"speaker parameters at rate 1.5, then Speed 2", {{nullptr, "1.5"}, {"Speed", "2"}}, "", false},
+    {"Speed 2, then speaker parameters at rate 0.7", {{"Speed", "2"}, {nullptr, "0.7"}}, "", false},
+    {"Pitch 120, then 150", {{"Pitch", "120"}, {"Pitch", "150"}}, "", false},
+};
+
+// Pitch, or the voice's lines by speaker parameters.
+bool SetsPitch(const aValueRow &row) {
+  return std::any_of(row.steps.begin(), row.steps.end(),
+                     [](const aValueStep &step) { return step.name == nullptr || std::string(step.name) == "Pitch"; });
+}
+
+// The row's packages for a channel, their request ids from `id` on.
+aPackageBytes StepPackages(const aValueRow &row, uint16_t channel, uint16_t id) {
+  aPackageBytes bytes;
+  for (const aValueStep &step : row.steps) {
+    if (step.name != nullptr) {
+      Append(bytes, SetValuePackage(channel, id++, step.name, step.value));
+      continue;
+    }
+    aSpeakerParameterBlock block;
+    block.speechRate = std::stof(step.value);
+    Append(bytes, SpeakerParametersPackage(channel, id++, block));
+  }
+  return bytes;
+}
 
 // What the text holds besides its sentences.
 enum class aTextForm { plain, bookmarks, escape, transcriptionBehind };
@@ -67,11 +104,11 @@ class EngineValueBehindTextTest : public aKindOnModelTest {};
 TEST_P(EngineValueBehindTextTest, AValueBehindATextChangesItFromItsSecondSentence) {
   for (const aValueRow &row : valueRows)
     for (const aTextRow &textRow : textRows) {
-      // An e-mail message's speakers set their own pitch: no Pitch there; and
-      // its reader takes no escapes.
-      if (kind().emailSupport == 1 && std::string(row.name) == "Pitch")
+      // An e-mail message's speakers set their own pitch lines: no Pitch or
+      // speaker parameters there; and its reader takes no escapes.
+      if ((kind().emailSupport == 1 && SetsPitch(row)) || (!row.everyTextForm && textRow.form != aTextForm::plain))
         continue;
-      const std::string what = at() + ", " + row.name + " " + row.value + ", " + textRow.name;
+      const std::string what = at() + ", " + row.name + ", " + textRow.name;
       const std::string text = TextOf(kind(), row, textRow.form);
       aListeningClient client;
       ASSERT_TRUE(client.open(
@@ -79,25 +116,30 @@ TEST_P(EngineValueBehindTextTest, AValueBehindATextChangesItFromItsSecondSentenc
           << what;
       const uint16_t plain = client.record.opened.at(1), behind = client.record.opened.at(2),
                      fresh = client.record.opened.at(3);
-      constexpr uint16_t plainText = 100, behindText = 200, freshText = 300, behindSet = 500, freshSet = 501;
+      constexpr uint16_t plainText = 100, behindText = 200, freshText = 300, behindSet = 500, freshSet = 510;
       aSentenceRecord record;
       record.watchedText = behindText;
       client.send(TextPackage(plain, text, plainText));
       aPackageBytes behindWrite = TextPackage(behind, text, behindText);
       if (textRow.form == aTextForm::transcriptionBehind)
         Append(behindWrite, GetTranscriptionPackage(behind, 502, kind().transcribed));
-      Append(behindWrite, SetValuePackage(behind, behindSet, row.name, row.value));
+      Append(behindWrite, StepPackages(row, behind, behindSet));
       client.send(behindWrite);
-      client.send(
-          Concatenate({SetValuePackage(fresh, freshSet, row.name, row.value), TextPackage(fresh, text, freshText)}));
+      client.send(Concatenate({StepPackages(row, fresh, freshSet), TextPackage(fresh, text, freshText)}));
       ASSERT_TRUE(record.hearUntilEnded(client, {plainText, behindText, freshText}, std::chrono::seconds(180)))
           << what;
       const aTTSRunResult result = client.exit();
 
-      EXPECT_EQ(record.replyResults[behindSet], 0) << what;
-      EXPECT_EQ(record.replyResults[freshSet], 0) << what;
-      EXPECT_EQ(record.sentencesBeforeReply[behindSet], 1u)
-          << what << ": the reply came after sentence " << record.sentencesBeforeReply[behindSet];
+      for (uint16_t step = 0; step < row.steps.size(); ++step) {
+        if (row.steps[step].name == nullptr)
+          continue; // speaker parameters have no reply
+        const auto behindStep = static_cast<uint16_t>(behindSet + step), freshStep = static_cast<uint16_t>(freshSet + step);
+        EXPECT_EQ(record.replyResults[behindStep], 0) << what << ", value " << step + 1;
+        EXPECT_EQ(record.replyResults[freshStep], 0) << what << ", value " << step + 1;
+        EXPECT_EQ(record.sentencesBeforeReply[behindStep], 1u)
+            << what << ": the reply to value " << step + 1 << " came after sentence "
+            << record.sentencesBeforeReply[behindStep];
+      }
       const auto alone = record.spoken(plainText), changed = record.spoken(behindText), set = record.spoken(freshText);
       ASSERT_GE(alone.size(), 3u) << what;
       EXPECT_EQ(ValueFromSecondSentence(alone, changed, set), "") << what;
