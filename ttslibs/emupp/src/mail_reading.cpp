@@ -3,6 +3,7 @@
 
 #include "emupp/mail_reading.h"
 
+#include "emupp/emupp_module.h"
 #include "emupp/mail_headers.h"
 #include "emupp/mime_parts.h"
 
@@ -30,9 +31,25 @@ std::string FreshBoundary(const std::vector<aFlatPart>& parts) {
   }
 }
 
-}  // namespace
+// A message comes from a third party: an escape or control tag of its own
+// would change the channel's settings for the mails after it. Every
+// backslash becomes a blank, so that what it began is read as words; a
+// bookmark that is a word of its own stays, as the client's.
+void EscapesAsWords(std::string& text) {
+  auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 1)) {
+    size_t end = at;
+    while (end < text.size() && !white(text[end])) ++end;
+    const bool wordStart = at == 0 || white(text[at - 1]);
+    if (wordStart && IsBookMarkEscape(std::string_view(text).substr(at, end - at))) {
+      at = end - 1;
+      continue;
+    }
+    text[at] = ' ';
+  }
+}
 
-aMailReading ReadMail(const std::string& text, const std::function<bool()>& stopRequested) {
+aMailReading ReadableMail(const std::string& text, const std::function<bool()>& stopRequested) {
   aMailReading reading;
   const size_t start = MessageStart(text);
   const std::string message = text.substr(start);
@@ -73,5 +90,13 @@ aMailReading ReadMail(const std::string& text, const std::function<bool()>& stop
   reading.text += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\n\n";
   for (const aFlatPart& part : flat.parts) reading.text += "--" + boundary + "\n" + part.headers + "\n" + part.content;
   reading.text += "--" + boundary + "--\n";
+  return reading;
+}
+
+}  // namespace
+
+aMailReading ReadMail(const std::string& text, const std::function<bool()>& stopRequested) {
+  aMailReading reading = ReadableMail(text, stopRequested);
+  EscapesAsWords(reading.text);
   return reading;
 }

@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "emupp/emupp_module.h"
 #include "emupp/html_text.h"
 #include "emupp/latin1_text.h"
 #include "emupp/mail_reading.h"
 #include "emupp_fixture.h"
+#include "escaped_mails.h"
 
 namespace {
 
@@ -167,6 +174,41 @@ TEST(EmuppMailReading, ManyFoldsAndAStopRequest) {
 TEST(EmuppMailReading, OnlyTheMessageAfterASeparatorIsRead) {
   const std::string before = "dropped\n-~-~ cut\n";
   Check({"separator", before + "Subject: =?utf-8?q?x=C3=A9?=\n\nb\n", before + "Subject: x\xE9\n\nb\n"});
+}
+
+// Every escape and control tag form the front ends read, in every place a
+// message carries text: none reaches the front end but a bookmark that is a
+// word of its own, however the place encodes it.
+// The backslashes of the text that begin no bookmark word.
+std::vector<size_t> StrayBackslashes(const std::string& text) {
+  std::vector<size_t> stray;
+  for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 1)) {
+    size_t end = at;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    const bool own = (at == 0 || std::isspace(static_cast<unsigned char>(text[at - 1]))) &&
+                     IsBookMarkEscape(std::string_view(text).substr(at, end - at));
+    if (!own) stray.push_back(at);
+  }
+  return stray;
+}
+
+TEST(EmuppMailReading, NoEscapeOfAMessageReachesTheFrontEnd) {
+  for (const char* form : escapeForms)
+    for (const auto& [place, mail] : MailsAround(form)) {
+      SCOPED_TRACE(std::string(form) + " in " + place);
+      const aMailReading reading = ReadMail(mail);
+      EXPECT_TRUE(StrayBackslashes(reading.text).empty()) << reading.text;
+      // What the form said is still there, as words.
+      const std::string said = std::string(form).substr(1, 3);
+      if (said.size() > 1 && said[0] != '!' && place != std::string("an attachment's name")) {
+        EXPECT_NE(reading.text.find(said), std::string::npos) << reading.text;
+      }
+      // The client's bookmark stays as written.
+      if (mail.find(QuotedPrintable(" \\!Mw5 ")) != std::string::npos || mail.find(" \\!Mw5 ") != std::string::npos ||
+          place == std::string("a base64 body")) {
+        EXPECT_NE(reading.text.find(" \\!Mw5 "), std::string::npos) << reading.text;
+      }
+    }
 }
 
 TEST(EmuppLatin1Text, Conversions) {

@@ -372,6 +372,7 @@ bool aChannel::processChannelPacket() {
     turn = requestTurn(queueField.frontPacket());
     if (turn != answeredNow)
       return false;
+    requestOrdinalField = queueField.frontOrdinal();
     queueField.popFront(taken);
   }
   std::unique_ptr<aPacket> request(taken);
@@ -416,8 +417,8 @@ void aChannel::setCurrentPacket(aPacket *packet, bool isNew) {
   // whose text the front end holds.
   if (isNew) {
     speechOpenField = true;
-    if (packet->getType() == textPacketType)
-      noteFrontEndRate();
+    if (const auto *text = dynamic_cast<const aChannelTextPacket *>(packet); text && packet->getType() == textPacketType)
+      noteTextRate(text->text());
   }
   auto *modulePacket = dynamic_cast<aModulePacket *>(packet);
   if (modulePacket == nullptr)
@@ -476,8 +477,10 @@ void aChannel::sendEmptyWave(bool endMarker, uint16_t referenceId) {
 
 void aChannel::shipOutput(aPacket *packet) {
   if (packet->getType() == wavePacketType &&
-      (static_cast<aWaveSyntPacket *>(packet)->speechBoundary() & endOfSpeechBoundary) != 0)
+      (static_cast<aWaveSyntPacket *>(packet)->speechBoundary() & endOfSpeechBoundary) != 0) {
     speechOpenField = false;
+    queuedAtSpeechEndField = queueField.lastOrdinal();
+  }
   hostField.enqueueOutputPacket(packet);
 }
 

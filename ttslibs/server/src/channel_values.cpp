@@ -2,9 +2,11 @@
 // bookmark mask and volume, the front end's commands and the starting voice.
 #include <array>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "chanpack/front_end_control.h"
 #include "chanpack/language_codes.h"
@@ -58,6 +60,31 @@ bool TractScalingFits(uint16_t thousandths) { return thousandths == 0 || (thousa
 
 // A rate in the front ends' 1024ths.
 double RateUnits(float value) { return std::floor(static_cast<double>(value) * frontEndRateUnitsPerOne + 0.5); }
+
+bool StartsWithIgnoringCase(const std::string &text, size_t at, std::string_view word) {
+  if (text.size() - at < word.size())
+    return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[at + i])) != word[i])
+      return false;
+  return true;
+}
+
+// An escape or control tag that sets the rate outright ("\!Rw300", "\!R1.5",
+// "\!Rfast", "\spd=300\", "\rst\"), whether or not it changes the rate the
+// front end holds; a relative one ("\!Rw+10%") scales what it meets.
+bool HoldsRateEscape(const std::string &text) {
+  for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 1)) {
+    if (text.compare(at, 3, "\\!R") == 0) {
+      const bool relative = at + 4 < text.size() && text[at + 3] == 'w' && (text[at + 4] == '+' || text[at + 4] == '-');
+      if (!relative)
+        return true;
+    } else if (StartsWithIgnoringCase(text, at + 1, "spd=") || StartsWithIgnoringCase(text, at + 1, "rst\\")) {
+      return true;
+    }
+  }
+  return false;
+}
 
 } // namespace
 
@@ -221,7 +248,13 @@ bool aChannel::applyValue(const std::string &name, const std::string &value, con
 }
 
 bool aChannel::textEscapeSetRate(float held) const {
-  return (speechOpenField || textPendingField) && notedRateField && RateUnits(held) != RateUnits(*notedRateField);
+  const bool metText = speechOpenField || textPendingField || requestOrdinalField <= queuedAtSpeechEndField;
+  return metText && notedRateField && (textSetsRateField || RateUnits(held) != RateUnits(*notedRateField));
+}
+
+void aChannel::noteTextRate(const std::string &text) {
+  noteFrontEndRate();
+  textSetsRateField = HoldsRateEscape(text);
 }
 
 bool aChannel::setAudioFormat(uint32_t audioFormat, uint16_t &moduleId) {

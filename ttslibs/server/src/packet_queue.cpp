@@ -7,7 +7,7 @@ aThreadSafeDoubleEndedContainer::~aThreadSafeDoubleEndedContainer() {
   // Not through discardPicked, whose lists take memory: nothing may leave a
   // destructor, even when memory has run out.
   for (const auto &entry : packetsField)
-    delete entry.first;
+    delete entry.packet;
   if (accountField != nullptr)
     accountField->give(bytesField);
 }
@@ -34,8 +34,8 @@ bool aThreadSafeDoubleEndedContainer::popFront(aPacket *&packet, size_t &bytes) 
     bytes = 0;
     return false;
   }
-  packet = packetsField.front().first;
-  bytes = packetsField.front().second;
+  packet = packetsField.front().packet;
+  bytes = packetsField.front().bytes;
   bytesField -= bytes;
   if (accountField != nullptr)
     accountField->give(bytes);
@@ -45,12 +45,22 @@ bool aThreadSafeDoubleEndedContainer::popFront(aPacket *&packet, size_t &bytes) 
 
 aPacket *aThreadSafeDoubleEndedContainer::frontPacket() {
   aLockGuard guard(*this);
-  return packetsField.empty() ? nullptr : packetsField.front().first;
+  return packetsField.empty() ? nullptr : packetsField.front().packet;
+}
+
+uint64_t aThreadSafeDoubleEndedContainer::frontOrdinal() {
+  aLockGuard guard(*this);
+  return packetsField.empty() ? 0 : packetsField.front().ordinal;
+}
+
+uint64_t aThreadSafeDoubleEndedContainer::lastOrdinal() {
+  aLockGuard guard(*this);
+  return pushedField;
 }
 
 void aThreadSafeDoubleEndedContainer::pushBack(aPacket *packet, size_t bytes) {
   aLockGuard guard(*this);
-  packetsField.emplace_back(packet, bytes);
+  packetsField.push_back({packet, bytes, ++pushedField});
   bytesField += bytes;
   if (accountField != nullptr)
     accountField->force(bytes);
@@ -63,7 +73,7 @@ aQueueAdmission aThreadSafeDoubleEndedContainer::pushBackWithin(aPacket *packet,
     refusedRunField.add(packet->getPacketId());
     return {false, refusedRunField, !queueFull};
   }
-  packetsField.emplace_back(packet, bytes);
+  packetsField.push_back({packet, bytes, ++pushedField});
   bytesField += bytes;
   return {true, takeRefusedRun()};
 }
@@ -78,19 +88,19 @@ size_t aThreadSafeDoubleEndedContainer::discardAll() {
 }
 
 size_t aThreadSafeDoubleEndedContainer::discardPicked(const std::function<bool(const aPacket &)> &picks) {
-  std::deque<std::pair<aPacket *, size_t>> kept, discarded;
+  std::deque<anEntry> kept, discarded;
   {
     aLockGuard guard(*this);
     for (const auto &entry : packetsField)
-      (picks(*entry.first) ? discarded : kept).push_back(entry);
+      (picks(*entry.packet) ? discarded : kept).push_back(entry);
     packetsField.swap(kept);
     for (const auto &entry : discarded) {
-      bytesField -= entry.second;
+      bytesField -= entry.bytes;
       if (accountField != nullptr)
-        accountField->give(entry.second);
+        accountField->give(entry.bytes);
     }
   }
   for (const auto &entry : discarded)
-    delete entry.first;
+    delete entry.packet;
   return discarded.size();
 }

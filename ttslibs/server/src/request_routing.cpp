@@ -81,9 +81,18 @@ bool aServer::routeRequest(aPacket *packet, bool &exitRead, bool moreRead) {
     // or one with a request still waiting in the loop (a PAUSE behind
     // another channel's step, say), gets this packet through the loop too,
     // behind that request.
+    // There the loop's queue is held for the run instead: the loop forwards
+    // a text with the packets queued behind it, all of them.
     std::shared_ptr<aChannel> channel = channelId != 0 ? channels().channelAt(channelId) : nullptr;
     if (!channel || requestsWaiting(channelId)) {
-      endReadRun();
+      if (readRunChannelField)
+        endReadRun();
+      // Held from the run's first packet until its last is queued.
+      if (!loopReadRunField) {
+        inputQueueField.lock();
+        loopReadRunField = true;
+      }
+      runEnd.goesOn = moreRead;
       return enqueueInputPacket(packet);
     }
     if (channel != readRunChannelField) {
@@ -109,6 +118,10 @@ bool aServer::routeRequest(aPacket *packet, bool &exitRead, bool moreRead) {
 }
 
 void aServer::endReadRun() {
+  if (loopReadRunField) {
+    loopReadRunField = false;
+    inputQueueField.unlock();
+  }
   if (!readRunChannelField)
     return;
   readRunChannelField->packetQueue().unlock();

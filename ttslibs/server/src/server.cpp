@@ -22,6 +22,7 @@
 #include "server/message_stream.h"
 #include "server/pipe.h"
 #include "server/queue_bounds.h"
+#include "server/race_windows.h"
 #include "server/server_commands.h"
 
 namespace {
@@ -423,6 +424,7 @@ bool aServer::enqueueInputPacket(aPacket *packet, size_t owed) {
     reportOwedRefusals();
     owedMessageBytesField.fetch_add(owed);
   }
+  WidenRaceWindow(aRaceWindow::loopQueue);
   if (admitRequestBytes(inputQueueField, packet, requestByteCount(*packet) + owed, maximumServerQueueBytes, 0))
     return true;
   owedMessageBytesField.fetch_sub(owed);

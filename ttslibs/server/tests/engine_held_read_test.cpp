@@ -1,6 +1,7 @@
 // The packages one read brings reach their channel together, over the
-// engine process on both models: with the reading thread made to wait
-// before it queues each packet on a channel (race_windows.h), a channel
+// engine process on both models and both roads: with the thread that
+// queues each packet on a channel made to wait before and after it
+// (race_windows.h), a channel
 // free to take a text before the requests read with it are queued would
 // speak sentences meanwhile, and a SETVALUE behind the text would be
 // answered after more than its first sentence. A package no client sends,
@@ -25,43 +26,67 @@ constexpr uint16_t valueSetNotification = 1;
 
 class EngineHeldReadTest : public aKindOnModelTest {};
 
-// Text, SETVALUE, GETVALUE in one write, each packet queued a second after
-// the one before: the reply to the SETVALUE comes after the text's first
-// sentence, and the GETVALUE's right behind it.
+// Text, SETVALUE, GETVALUE in one write, each packet queued on the channel
+// a second after the one before: the reply to the SETVALUE comes after the
+// text's first sentence, and the GETVALUE's right behind it. On both roads
+// a read takes to a channel: the reading thread's, to a channel already
+// open, and the server loop's, to one that the OPEN in the same write makes
+// (the first channel a fresh engine opens is channel 1), whose packets the
+// reading thread queues for the loop and the loop forwards: either made to
+// wait at each packet.
+struct aRoad {
+  const char *name;
+  bool throughTheLoop;
+  const char *window; // which thread waits as it queues each packet
+};
+const aRoad roads[] = {{"the reading thread's road", false, "TTS_WIDEN_QUEUE_MS"},
+                       {"the server loop's road, the loop forwarding", true, "TTS_WIDEN_QUEUE_MS"},
+                       {"the server loop's road, the reading thread queuing", true, "TTS_WIDEN_LOOP_QUEUE_MS"}};
+
 TEST_P(EngineHeldReadTest, ATextIsTakenOnlyOnceEveryPackageReadWithItIsQueued) {
-  aListeningClient client(std::map<std::string, std::string>{{"TTS_WIDEN_QUEUE_MS", "1000"}});
-  ASSERT_TRUE(client.open({{1, OpenKind(kind(), 1, model())}})) << at();
-  client.send(Concatenate({TextPackage(1, kind().text, 100), SetValuePackage(1, 500, "Speed", "2"),
-                           GetValuePackage(1, 501, "Speed")}));
-  size_t sentences = 0, sentencesBeforeSet = 0, sentencesBeforeGet = 0;
-  bool set = false, got = false;
-  const auto heard = [&](const aDecodedPackage &package) {
-    client.record.heard(package);
-    if (package.type() == channelNotifyPacketType && package.referenceId() == 100 &&
-        GetU16(package.body.data() + 4) == treeMadeNotification)
-      ++sentences;
-    if (package.type() == channelNotifyPacketType && package.referenceId() == 500 &&
-        GetU16(package.body.data() + 4) == valueSetNotification) {
-      set = true;
-      sentencesBeforeSet = sentences;
+  for (const aRoad &road : roads) {
+    const std::string what = at() + ", " + road.name;
+    aListeningClient client(std::map<std::string, std::string>{{road.window, "1000"}});
+    const aPackageBytes read = Concatenate(
+        {TextPackage(1, kind().text, 100), SetValuePackage(1, 500, "Speed", "2"), GetValuePackage(1, 501, "Speed")});
+    if (road.throughTheLoop) {
+      client.send(Concatenate({OpenKind(kind(), 1, model()), read}));
+    } else {
+      ASSERT_TRUE(client.open({{1, OpenKind(kind(), 1, model())}})) << what;
+      client.send(read);
     }
-    if (package.type() == channelValuePacketType && package.referenceId() == 501) {
-      got = true;
-      sentencesBeforeGet = sentences;
+    size_t sentences = 0, sentencesBeforeSet = 0, sentencesBeforeGet = 0;
+    bool set = false, got = false;
+    const auto heard = [&](const aDecodedPackage &package) {
+      client.record.heard(package);
+      if (package.type() == channelNotifyPacketType && package.referenceId() == 100 &&
+          GetU16(package.body.data() + 4) == treeMadeNotification)
+        ++sentences;
+      if (package.type() == channelNotifyPacketType && package.referenceId() == 500 &&
+          GetU16(package.body.data() + 4) == valueSetNotification) {
+        set = true;
+        sentencesBeforeSet = sentences;
+      }
+      if (package.type() == channelValuePacketType && package.referenceId() == 501) {
+        got = true;
+        sentencesBeforeGet = sentences;
+      }
+    };
+    for (const auto deadline = std::chrono::steady_clock::now() + 120s;
+         !(client.record.ended(100) && got) && std::chrono::steady_clock::now() < deadline;) {
+      client.engine().collectFor(2ms);
+      for (const aDecodedPackage &package : DecodePackages(client.engine().takeWholePackages()))
+        heard(package);
     }
-  };
-  for (const auto deadline = std::chrono::steady_clock::now() + 120s;
-       !(client.record.ended(100) && got) && std::chrono::steady_clock::now() < deadline;) {
-    client.engine().collectFor(2ms);
-    for (const aDecodedPackage &package : DecodePackages(client.engine().takeWholePackages()))
-      heard(package);
+    ASSERT_EQ(client.record.opened.count(1), 1u) << what;
+    ASSERT_EQ(client.record.opened.at(1), 1u) << what;
+    ASSERT_TRUE(client.record.ended(100) && set && got) << what;
+    EXPECT_EQ(sentencesBeforeSet, 1u) << what << ": the SETVALUE was answered after sentence " << sentencesBeforeSet;
+    EXPECT_EQ(sentencesBeforeGet, 1u) << what << ": the GETVALUE was answered after sentence " << sentencesBeforeGet;
+    EXPECT_GE(sentences, 3u) << what;
+    const aTTSRunResult result = client.exit();
+    EXPECT_EQ(result.exitCode, 0) << what << '\n' << result.errors;
   }
-  ASSERT_TRUE(client.record.ended(100) && set && got) << at();
-  EXPECT_EQ(sentencesBeforeSet, 1u) << at() << ": the SETVALUE was answered after sentence " << sentencesBeforeSet;
-  EXPECT_EQ(sentencesBeforeGet, 1u) << at() << ": the GETVALUE was answered after sentence " << sentencesBeforeGet;
-  EXPECT_GE(sentences, 3u) << at();
-  const aTTSRunResult result = client.exit();
-  EXPECT_EQ(result.exitCode, 0) << at() << '\n' << result.errors;
 }
 
 struct aStrayPackage {

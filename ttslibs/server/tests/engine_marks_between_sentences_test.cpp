@@ -1,6 +1,8 @@
 // Texts drawn from a small grammar (sentences ended by ". ! ?" or by nothing,
-// bookmarks and setting escapes between them and inside them, one or two
-// blanks around them, a closing mark after the last), each read on three fresh
+// bookmarks and setting escapes between them and inside them (bookmarks
+// alone in a mail, whose other escapes are read as words), one or two
+// blanks around them, a closing mark of the reader's after the last), each
+// read on three fresh
 // channels of one engine process: alone, with a SETVALUE of Speed right behind
 // it in the same write, and after the same SETVALUE. A sentence that ends in a
 // mark ends there whatever escapes stand between it and the next, on every
@@ -37,7 +39,9 @@ const std::vector<std::vector<const char *>> italianSentences = {
     {"La", "prossima", "riunione", "\xe8", "a", "maggio"}};
 
 const char *const endMarks[] = {".", "!", "?", ""};
-const char *const closingMarks[] = {")", "\""};
+// The marks each reader reads as closing what came before them.
+const std::vector<const char *> englishClosingMarks = {")", "\"", "'", "''", "\xbb"};
+const std::vector<const char *> italianClosingMarks = {")", "]", "}", "\"", "'", "\xbb"};
 // Escapes of settings a Speed does not touch.
 const char *const settingEscapes[] = {"\\!%%1.5", "\\!%%0.8"};
 
@@ -52,10 +56,14 @@ struct aDrawnText {
 
 class aTextGrammar {
 public:
-  aTextGrammar(const std::vector<std::vector<const char *>> &sentences, uint32_t seed)
-      : sentencesField(sentences), random(seed) {}
+  aTextGrammar(const std::vector<std::vector<const char *>> &sentences, const std::vector<const char *> &closingMarks,
+               bool settingEscapes, uint32_t seed)
+      : sentencesField(sentences), closingMarksField(closingMarks), settingEscapesField(settingEscapes),
+        random(seed) {}
 
-  aDrawnText draw() {
+  // With a closing mark given: the last sentence ends in a mark, and a
+  // bookmark and that closing mark follow it.
+  aDrawnText draw(const char *closing = nullptr) {
     aDrawnText drawn;
     const int count = 2 + pick(3);
     escapes(drawn, pick(2)); // before the first sentence
@@ -69,6 +77,8 @@ public:
         drawn.text += w + 1 < words.size() ? " " : "";
       }
       const char *mark = endMarks[pick(4)];
+      if (closing != nullptr && s + 1 == count && *mark == '\0')
+        mark = "?";
       drawn.text += mark;
       if (s + 1 < count) {
         // An end mark ends the sentence; without one the next goes on. The
@@ -82,14 +92,16 @@ public:
       }
     }
     // Escapes behind the last sentence stay in it.
-    if (pick(2) == 0) {
+    if (closing != nullptr || pick(2) == 0) {
       drawn.text += blanks();
       const size_t before = drawn.marks.size();
-      escapes(drawn, 1 + pick(2));
+      escapes(drawn, 1 + pick(2), closing != nullptr);
       drawn.markClosesText = drawn.marks.size() != before;
       // A closing mark after them closes nothing more.
-      if (pick(3) == 0)
-        drawn.text += closingMarks[pick(2)];
+      if (closing != nullptr)
+        drawn.text += closing;
+      else if (pick(3) == 0)
+        drawn.text += closingMarksField[static_cast<size_t>(pick(int(closingMarksField.size())))];
     }
     ++drawn.sentences;
     return drawn;
@@ -100,14 +112,14 @@ private:
   std::string blanks() { return pick(4) == 0 ? "  " : " "; }
   // Escapes before a word, each followed by blanks: a bookmark in two of
   // three, at most one (a word carries one bookmark: a later one replaces it).
-  void escapes(aDrawnText &drawn, int count) {
+  void escapes(aDrawnText &drawn, int count, bool markFirst = false) {
     bool marked = false;
     for (int e = 0; e < count; ++e) {
-      if (!marked && pick(3) != 0) {
+      if (!marked && (markFirst || pick(3) != 0)) {
         marked = true;
         drawn.marks.emplace_back(++markField, drawn.sentences);
         drawn.text += "\\!Mw" + std::to_string(markField);
-      } else {
+      } else if (settingEscapesField) {
         drawn.text += settingEscapes[pick(2)];
       }
       drawn.text += blanks();
@@ -115,6 +127,8 @@ private:
   }
 
   const std::vector<std::vector<const char *>> &sentencesField;
+  const std::vector<const char *> &closingMarksField;
+  bool settingEscapesField; // none for the e-mail reader, which reads them as words
   std::mt19937 random;
   uint32_t markField = 0;
 };
@@ -134,12 +148,18 @@ std::string Shown(const std::vector<std::pair<uint32_t, size_t>> &marks) {
 class EngineMarksBetweenSentencesTest : public aKindOnModelTest {};
 
 TEST_P(EngineMarksBetweenSentencesTest, SentencesEndAtTheirMarksWhateverEscapesFollow) {
-  constexpr int cases = 12;
-  aTextGrammar grammar(kind().languageCode == 9 ? italianSentences : englishSentences, 1461u + model());
+  // Drawn texts, then one ending in each closing mark of the reader's.
+  constexpr int drawnCases = 12;
+  const bool italian = kind().languageCode == 9;
+  aTextGrammar grammar(italian ? italianSentences : englishSentences,
+                       italian ? italianClosingMarks : englishClosingMarks, kind().emailSupport != 1, 1461u + model());
   aListeningClient client;
   int marksOpeningSentences = 0, marksClosingTexts = 0;
+  const std::vector<const char *> &closingMarks = italian ? italianClosingMarks : englishClosingMarks;
+  const int cases = drawnCases + static_cast<int>(closingMarks.size());
   for (int c = 0; c < cases; ++c) {
-    const aDrawnText drawn = grammar.draw();
+    const aDrawnText drawn =
+        c < drawnCases ? grammar.draw() : grammar.draw(closingMarks[static_cast<size_t>(c - drawnCases)]);
     marksOpeningSentences += drawn.markOpensSentence ? 1 : 0;
     marksClosingTexts += drawn.markClosesText ? 1 : 0;
     const std::string what = at() + ", text " + ValueImage(drawn.text, 600);

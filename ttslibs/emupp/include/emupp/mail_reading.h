@@ -1,7 +1,9 @@
 #pragma once
 // A message text made readable before it is loaded: headers unfolded and
 // decoded, MIME bodies flattened into Latin-1 text parts and announced
-// parts (mime_parts.h). A message that needs none of it is left as it is.
+// parts (mime_parts.h). A message that needs none of it is left as it is,
+// but for its backslashes: each becomes a blank (a bookmark word stays), so
+// that no escape of a message reaches the front end.
 
 #include <cstddef>
 #include <functional>

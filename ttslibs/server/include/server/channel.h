@@ -311,9 +311,13 @@ private:
   std::optional<float> askFrontEnd(anEngineControlCommand command);
   // The rate the front end holds, noted as the channel's own: when a text
   // is taken and after the channel sets one. A rate other than the one
-  // noted, while the text is in progress, is its escapes'.
+  // noted, met by a request queued before the text's end (a text of one
+  // sentence ends before the request behind it is taken), is its escapes'.
   void noteFrontEndRate() { notedRateField = askFrontEnd(ECC_GetSpeechRate); }
   bool textEscapeSetRate(float held) const;
+  // At a text's take: the rate noted, and whether the text sets a rate of
+  // its own by an escape (one that may leave the rate as it was).
+  void noteTextRate(const std::string &text);
   std::unique_ptr<aTranscriptionModules> makeTranscriptionModules();
   // One sentence; true when the transcription is done (or failed).
   bool transcriptionRound(aTranscriptionModules &copies, aTranscription &work);
@@ -333,6 +337,11 @@ private:
   std::unique_ptr<aPacket> heldOutputField;
   bool heldEndField = false; // the held tree ends its text: an end follows it
   std::optional<float> notedRateField;
+  // The queue's last packet when the last speech ended, and the place of
+  // the request being answered: a request at or before it met that text.
+  uint64_t queuedAtSpeechEndField = 0;
+  uint64_t requestOrdinalField = 0;
+  bool textSetsRateField = false;
   aLockable lockField;
   std::atomic<uint16_t> referenceIdField{0};
   std::string nameField;

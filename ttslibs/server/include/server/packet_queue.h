@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <utility>
 
 #include "server/locks.h"
 #include "server/request_run.h"
@@ -45,6 +44,11 @@ public:
   // The packet at the front, left in the queue, or null. Hold the queue's
   // lock while the answer is used.
   aPacket *frontPacket();
+  // The place of the packet at the front among all the queue was given,
+  // counted from 1 (0 when empty), and of the last one given (0 before any):
+  // what was queued before a moment is told from what came after it.
+  uint64_t frontOrdinal();
+  uint64_t lastOrdinal();
   void pushBack(aPacket *packet, size_t bytes = 0);
   // Appends unless the bytes would take the queue past the limit (an empty
   // queue takes any one packet) or its account past the account's. A
@@ -59,8 +63,14 @@ public:
   size_t discardPicked(const std::function<bool(const aPacket &)> &picks);
 
 private:
-  std::deque<std::pair<aPacket *, size_t>> packetsField;
+  struct anEntry {
+    aPacket *packet;
+    size_t bytes;
+    uint64_t ordinal;
+  };
+  std::deque<anEntry> packetsField;
   size_t bytesField = 0;
   aClientAccount *accountField = nullptr;
+  uint64_t pushedField = 0;
   aRequestRun refusedRunField;
 };

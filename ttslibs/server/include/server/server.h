@@ -241,6 +241,8 @@ private:
   // The channel whose queue the reading thread holds while it queues a run
   // of packages read together (the reading thread's alone).
   std::shared_ptr<aChannel> readRunChannelField;
+  // Or whether it holds the loop's queue, for a run the loop forwards.
+  bool loopReadRunField = false;
   uint8_t modeField = 0;
   std::atomic<uint16_t> currentChannelField{0};
   std::unique_ptr<anAsynchronousIOPipe> pipeField;
