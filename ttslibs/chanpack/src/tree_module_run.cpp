@@ -11,6 +11,8 @@
 #include "cppbase/message_list.h"
 #include "cppbase/value_image.h"
 
+#include <new>
+
 namespace {
 
 // Gives the tree a message handler for the module's work and always takes
@@ -96,6 +98,13 @@ void ReportModuleFailure(aMessageList& messages, const char* sourceFileName,
       throw;
     } catch (const anException& failure) {
       failure.report(messages);
+    } catch (const std::bad_alloc&) {
+      // The module's own word names no cause; the user is told it was memory.
+      messages.addMessage(aMessage(unexpected.number, fatalErrorSeverity, unexpected.text,
+                                   sourceFileName, __LINE__));
+      messages.addMessage(aMessage(25205, fatalErrorSeverity,
+                                   "[treemodule.run]  Out of memory: the module could not go on.",
+                                   sourceFileName, __LINE__));
     } catch (...) {
       messages.addMessage(aMessage(unexpected.number, fatalErrorSeverity, unexpected.text,
                                    sourceFileName, __LINE__));

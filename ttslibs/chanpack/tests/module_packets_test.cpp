@@ -1,15 +1,21 @@
 // Packets that stay between the channel and its modules: engine control,
 // information, synthesis frames and tree packets; the module data block base.
+#include <functional>
+#include <new>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 #include "chanpack/dotr_frames_packet.h"
 #include "chanpack/engine_control_packet.h"
 #include "chanpack/information_packet.h"
 #include "chanpack/module_contract.h"
 #include "chanpack/speech_tree_packet.h"
+#include "chanpack/tree_module.h"
 #include "common/phonemes/phoneme_inventory.h"
 #include "common/tree/tree_print.h"
 #include "common/tree/tts_tree.h"
+#include "cppbase/exception.h"
 #include "package_test_support.h"
 
 namespace {
@@ -162,6 +168,34 @@ TEST(ModuleContractTest, DataBlockStartsEmptyAndKeepsWhatItIsGiven) {
 
   const aModuleFunctionSet entries(nullptr, nullptr, nullptr);
   EXPECT_EQ(entries.fourthEntry, nullptr);
+}
+
+// What a module's catch-all reports for each kind of exception: its own
+// message always, memory named where memory ran out.
+TEST(ReportModuleFailureTest, TheModulesWordAndMemoryNamedWhereItRanOut) {
+  const aTreeModuleMessage unexpected = {10064, "m: caught an unexpected exception."};
+  const struct {
+    const char *what;
+    std::function<void()> fails;
+    std::vector<uint16_t> numbers;
+  } cases[] = {
+      {"bad_alloc", [] { throw std::bad_alloc(); }, {10064, 25205}},
+      {"runtime_error", [] { throw std::runtime_error("x"); }, {10064}},
+      {"int", [] { throw 1; }, {10064}},
+      {"anException", [] { anException(valueError, aMessage(15001, errorSeverity, "own", TTS_HERE)).raise(); }, {15001}},
+  };
+  for (const auto &c : cases) {
+    aMessageList messages(true);
+    try {
+      c.fails();
+    } catch (...) {
+      ReportModuleFailure(messages, "m.cpp", unexpected);
+    }
+    std::vector<uint16_t> numbers;
+    for (const aMessage *m = messages.firstMessage(); m != nullptr; m = m->next())
+      numbers.push_back(m->messageNumber());
+    EXPECT_EQ(numbers, c.numbers) << c.what;
+  }
 }
 
 }  // namespace
