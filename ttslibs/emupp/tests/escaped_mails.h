@@ -10,9 +10,48 @@
 #include <utility>
 #include <vector>
 
+// Every form the front ends' escape readers take (the English scanner's,
+// the engine escape and control tag readers the Italian reader shares),
+// one of each selector or keyword; a bookmark only misformed, since a
+// bookmark word of its own is the client's and stays.
 inline const char* const escapeForms[] = {
-    "\\!Rw300", "\\!Rw+10%", "\\!r",     "\\!sil500", "\\!uSf",    "\\!{!R200", "\\!%%1.5",  "\\!wH2",   "\\!*",
-    "\\!Mw7x",  "\\rst\\",    "\\spd=300\\", "\\pit=200\\", "\\emp\\", "\\vol=50\\", "\\mrk=7\\", "\\vce=f\\", "\\"};
+    // Engine escapes: modes the English scanner keeps from text to text.
+    "\\!ab", "\\!ae", "\\!br", "\\!cb", "\\!ce", "\\!co", "\\!de", "\\!dv", "\\!eb", "\\!ee", "\\!hat",
+    "\\!hav", "\\!hnt", "\\!hnv", "\\!mb", "\\!me", "\\!nac", "\\!pb", "\\!pe", "\\!pn", "\\!rb", "\\!re",
+    "\\!sb", "\\!se",
+    // Engine escapes with operands: accents, comments, emphasis, pitch
+    // scaling, bookmark, tones, rates, silences, voice, source, lines and
+    // ratios, pitch override, boundaries.
+    "\\!!H*", "\\!*L*2", "\\!C\"note\"", "\\!\"note\"", "\\!#2", "\\!%1.5", "\\!%%1.5", "\\!Mw7x",
+    "\\!bH", "\\!fL2", "\\!iH", "\\!pL", "\\!R1.5", "\\!Rfast", "\\!Rw300", "\\!Rw+10%", "\\!r",
+    "\\!rw200", "\\!sf500", "\\!si500", "\\!sil500", "\\!uSf", "\\!usm", "\\!uB1.2", "\\!uF0.9", "\\!wH2",
+    "\\!wS0.5", "\\!{B80", "\\!{!R200", "\\!{!T300", "\\!{C1.5", "\\!{D1", "\\!{E1", "\\!{F1", "\\!{G1",
+    "\\!{K1", "\\!{P1", "\\!{Q1", "\\!{U1", "\\![100:200:150", "\\!|5", "\\!}5", "\\!lt",
+    // Engine escapes of the selector alone.
+    "\\!(", "\\!-", "\\!/", "\\!<", "\\!?", "\\!@", "\\!_", "\\!c", "\\!>", "\\!^", "\\!*", "\\!",
+    // A transcription.
+    "\\(hE\\)",
+    // Control tags.
+    "\\chr=\"falsetto\"\\", "\\com=\"x\"\\", "\\ctx=\"x\"\\", "\\emp\\", "\\eng;x\\", "\\mrk=7\\",
+    "\\pau=100\\", "\\pit=200\\", "\\prn=x\\", "\\pro=1\\", "\\prt=\"N\"\\", "\\rms=1\\", "\\rmw=1\\",
+    "\\rpit=100\\", "\\rspd=100\\", "\\rst\\", "\\spd=300\\", "\\vce=gender=\"female\"\\", "\\vol=50\\",
+    "\\vce=f\\",
+    // A backslash alone, and doubled.
+    "\\", "\\\\"};
+
+// The form written as words: its backslashes as blanks.
+inline std::string AsWords(std::string form) {
+  for (char& c : form)
+    if (c == '\\') c = ' ';
+  return form;
+}
+
+// Every form in one text, between words.
+inline std::string EveryForm() {
+  std::string text;
+  for (const char* form : escapeForms) text += std::string(text.empty() ? "" : " and ") + form;
+  return text;
+}
 
 inline std::string Base64(const std::string& bytes) {
   static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "chanpack/channel_text_packet.h"
@@ -17,6 +19,7 @@
 #include "emupp/email_message.h"
 #include "emupp/fsm_matcher.h"
 #include "emupp_fixture.h"
+#include "escaped_mails.h"
 #include "fsm/cfsmrind.h"
 #include "oslayer/os_thread.h"
 
@@ -175,6 +178,51 @@ TEST_F(EmuppModuleEntry, NoPacketEndsInAnEscape) {
   }
   EXPECT_EQ(all, expected);
   EXPECT_EQ(split->carriedEscapes(), "");
+}
+
+// What the module hands the front end for a message, every packet of it.
+std::string Rendered(anVAVPreProcessorDataBlock& block, const std::string& mail) {
+  aMessageList packetMessages;
+  auto packet = TextPacket(mail, &packetMessages);
+  EMUPPModule(&block, packet.get());
+  std::string all = packet->text();
+  for (int call = 0; call < 1000 && block.pendingMessages() > 0; ++call) {
+    auto next = TextPacket("", &packetMessages);
+    EMUPPModule(&block, next.get());
+    all += next->text();
+  }
+  return all;
+}
+
+// The words of a text that hold a backslash.
+std::set<std::string> EscapeWords(const std::string& text) {
+  std::set<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;)
+    if (word.find('\\') != std::string::npos) words.insert(word);
+  return words;
+}
+
+// Every escape and control tag form of the front ends, in every place a
+// message holds text, and all of them at once: what the module hands on
+// holds no escape but those it writes for the same message with the forms
+// written as words (its speaker switches and silences, the client's
+// bookmark).
+TEST_F(EmuppModuleEntry, NoEscapeReachesTheFrontEndButItsOwn) {
+  auto block = Block();
+  ASSERT_NE(block, nullptr);
+  std::vector<std::string> forms(std::begin(escapeForms), std::end(escapeForms));
+  forms.push_back(EveryForm());
+  for (const std::string& form : forms) {
+    const auto mails = MailsAround(form), witnesses = MailsAround(AsWords(form));
+    for (size_t place = 0; place < mails.size(); ++place) {
+      const std::string made = Rendered(*block, mails[place].second);
+      const std::set<std::string> own = EscapeWords(Rendered(*block, witnesses[place].second));
+      for (const std::string& word : EscapeWords(made))
+        EXPECT_EQ(own.count(word), 1u) << form << " in " << mails[place].first << ": " << word << " in\n" << made;
+    }
+  }
+  EXPECT_EQ(block->pendingMessages(), 0u);
 }
 
 TEST_F(EmuppModuleEntry, InputAndOutputFiles) {

@@ -80,30 +80,17 @@ bool aServer::routeRequest(aPacket *packet, bool &exitRead, bool moreRead) {
     // A channel that an open request still waiting for the loop will make,
     // or one with a request still waiting in the loop (a PAUSE behind
     // another channel's step, say), gets this packet through the loop too,
-    // behind that request.
-    // There the loop's queue is held for the run instead: the loop forwards
-    // a text with the packets queued behind it, all of them.
+    // behind that request. Either queue is held from the run's first packet
+    // until its last is queued: the channel takes, or the loop forwards, a
+    // text only with every packet read behind it.
     std::shared_ptr<aChannel> channel = channelId != 0 ? channels().channelAt(channelId) : nullptr;
-    if (!channel || requestsWaiting(channelId)) {
-      if (readRunChannelField)
-        endReadRun();
-      // Held from the run's first packet until its last is queued.
-      if (!loopReadRunField) {
-        inputQueueField.lock();
-        loopReadRunField = true;
-      }
-      runEnd.goesOn = moreRead;
-      return enqueueInputPacket(packet);
-    }
-    if (channel != readRunChannelField) {
-      endReadRun();
-      if (moreRead) {
-        channel->packetQueue().lock();
-        readRunChannelField = channel;
-      }
-    }
+    const bool throughTheLoop = !channel || requestsWaiting(channelId);
+    if (throughTheLoop)
+      holdReadRun(inputQueueField, nullptr);
+    else
+      holdReadRun(channel->packetQueue(), channel);
     runEnd.goesOn = moreRead;
-    return channel->enqueuePacket(packet);
+    return throughTheLoop ? enqueueInputPacket(packet) : channel->enqueuePacket(packet);
   }
   endReadRun();
   if (!parsed)
@@ -117,14 +104,20 @@ bool aServer::routeRequest(aPacket *packet, bool &exitRead, bool moreRead) {
   return true;
 }
 
-void aServer::endReadRun() {
-  if (loopReadRunField) {
-    loopReadRunField = false;
-    inputQueueField.unlock();
-  }
-  if (!readRunChannelField)
+void aServer::holdReadRun(aLockable &queue, std::shared_ptr<aChannel> channel) {
+  if (readRunQueueField == &queue)
     return;
-  readRunChannelField->packetQueue().unlock();
+  endReadRun();
+  queue.lock();
+  readRunQueueField = &queue;
+  readRunChannelField = std::move(channel);
+}
+
+void aServer::endReadRun() {
+  if (readRunQueueField == nullptr)
+    return;
+  readRunQueueField->unlock();
+  readRunQueueField = nullptr;
   readRunChannelField.reset();
 }
 

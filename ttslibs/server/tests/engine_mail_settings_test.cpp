@@ -1,7 +1,8 @@
 // A mail comes from a third party: nothing in it changes the channel beyond
 // that mail. Over the engine process on both models, a channel given a
 // Speed reads mails that carry an escape or control tag of the front ends'
-// (drawn: the form and the place, a header, a body, an attachment), each
+// (every form at once in a header, a body and an attachment, then the
+// form and the place drawn), each
 // with a plain mail queued behind it in the same write; a witness channel
 // given the same Speed reads the same mails with the form's backslashes
 // written as blanks. Both speak alike, the mail and the one behind it, and
@@ -19,13 +20,6 @@
 
 namespace {
 
-std::string Blanked(std::string form) {
-  for (char &c : form)
-    if (c == '\\')
-      c = ' ';
-  return form;
-}
-
 class EngineMailSettingsTest : public anEnglishVoiceTest {};
 
 TEST_P(EngineMailSettingsTest, NoEscapeOfAMailChangesTheChannel) {
@@ -37,14 +31,24 @@ TEST_P(EngineMailSettingsTest, NoEscapeOfAMailChangesTheChannel) {
   const uint16_t read = client.record.opened.at(1), witness = client.record.opened.at(2);
   client.send(Concatenate({SetValuePackage(read, 900, "Speed", "2"), SetValuePackage(witness, 901, "Speed", "2")}));
   std::mt19937 random(154u + model);
-  constexpr int drawn = 5;
-  for (uint16_t round = 0; round < drawn; ++round) {
-    // The first a rate reset in a plain body, the others drawn.
+  // A rate reset in a plain body; every form at once in a header, a body
+  // and an attachment; then forms and places drawn.
+  const std::string everyForm = EveryForm();
+  const struct {
+    const std::string form;
+    size_t place;
+  } given[] = {{"\\rst\\", 3}, {everyForm, 0}, {everyForm, 3}, {everyForm, 8}};
+  constexpr uint16_t drawn = 4;
+  for (uint16_t round = 0; round < std::size(given) + drawn; ++round) {
+    const bool isGiven = round < std::size(given);
     const std::string form =
-        round == 0 ? "\\rst\\" : escapeForms[std::uniform_int_distribution<size_t>(0, std::size(escapeForms) - 1)(random)];
-    const auto mails = MailsAround(form), witnessMails = MailsAround(Blanked(form));
-    const size_t place = round == 0 ? 3 : std::uniform_int_distribution<size_t>(0, mails.size() - 1)(random);
-    const std::string what = std::string(ModelName(model)) + ", " + form + " in " + mails[place].first;
+        isGiven ? given[round].form
+                : escapeForms[std::uniform_int_distribution<size_t>(0, std::size(escapeForms) - 1)(random)];
+    const auto mails = MailsAround(form), witnessMails = MailsAround(AsWords(form));
+    const size_t place =
+        isGiven ? given[round].place : std::uniform_int_distribution<size_t>(0, mails.size() - 1)(random);
+    const std::string what = std::string(ModelName(model)) + ", " + (form == everyForm ? "every form" : form) +
+                             " in " + mails[place].first;
     const uint16_t mail = static_cast<uint16_t>(100 + 2 * round), next = static_cast<uint16_t>(mail + 1);
     const uint16_t witnessMail = static_cast<uint16_t>(mail + 100), witnessNext = static_cast<uint16_t>(next + 100);
     client.send(Concatenate({TextPackage(read, mails[place].second, mail), TextPackage(read, plain, next)}));

@@ -62,8 +62,9 @@ public:
         random(seed) {}
 
   // With a closing mark given: the last sentence ends in a mark, and a
-  // bookmark and that closing mark follow it.
-  aDrawnText draw(const char *closing = nullptr) {
+  // bookmark (and closingEscapes - 1 setting escapes) and that closing mark
+  // follow it.
+  aDrawnText draw(const char *closing = nullptr, int closingEscapes = 1) {
     aDrawnText drawn;
     const int count = 2 + pick(3);
     escapes(drawn, pick(2)); // before the first sentence
@@ -95,7 +96,7 @@ public:
     if (closing != nullptr || pick(2) == 0) {
       drawn.text += blanks();
       const size_t before = drawn.marks.size();
-      escapes(drawn, 1 + pick(2), closing != nullptr);
+      escapes(drawn, closing != nullptr ? closingEscapes : 1 + pick(2), closing != nullptr);
       drawn.markClosesText = drawn.marks.size() != before;
       // A closing mark after them closes nothing more.
       if (closing != nullptr)
@@ -148,7 +149,8 @@ std::string Shown(const std::vector<std::pair<uint32_t, size_t>> &marks) {
 class EngineMarksBetweenSentencesTest : public aKindOnModelTest {};
 
 TEST_P(EngineMarksBetweenSentencesTest, SentencesEndAtTheirMarksWhateverEscapesFollow) {
-  // Drawn texts, then one ending in each closing mark of the reader's.
+  // Drawn texts, then texts ending in each closing mark of the reader's
+  // behind a bookmark, and behind a bookmark and a setting escape.
   constexpr int drawnCases = 12;
   const bool italian = kind().languageCode == 9;
   aTextGrammar grammar(italian ? italianSentences : englishSentences,
@@ -156,10 +158,13 @@ TEST_P(EngineMarksBetweenSentencesTest, SentencesEndAtTheirMarksWhateverEscapesF
   aListeningClient client;
   int marksOpeningSentences = 0, marksClosingTexts = 0;
   const std::vector<const char *> &closingMarks = italian ? italianClosingMarks : englishClosingMarks;
-  const int cases = drawnCases + static_cast<int>(closingMarks.size());
+  const int closingCount = static_cast<int>(closingMarks.size());
+  const int cases = drawnCases + 2 * closingCount;
   for (int c = 0; c < cases; ++c) {
-    const aDrawnText drawn =
-        c < drawnCases ? grammar.draw() : grammar.draw(closingMarks[static_cast<size_t>(c - drawnCases)]);
+    const int closing = c - drawnCases;
+    const aDrawnText drawn = c < drawnCases ? grammar.draw()
+                                            : grammar.draw(closingMarks[static_cast<size_t>(closing % closingCount)],
+                                                           1 + closing / closingCount);
     marksOpeningSentences += drawn.markOpensSentence ? 1 : 0;
     marksClosingTexts += drawn.markClosesText ? 1 : 0;
     const std::string what = at() + ", text " + ValueImage(drawn.text, 600);

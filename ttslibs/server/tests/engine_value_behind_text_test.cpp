@@ -157,7 +157,7 @@ TEST_P(EngineValueBehindTextTest, AValueBehindATextChangesItFromItsSecondSentenc
 // Not on e-mail: a message's escapes are read as words.
 enum class aSpeedOrder { behind, behindATranscription, behindWithTheNext };
 const char *const speedOrderNames[] = {"right behind", "behind a transcription", "behind, the next text too"};
-const char *const rateEscapes[] = {"\\!Rw300", "\\spd=300\\", "\\rst\\", "\\!Rw180"};
+const char *const rateEscapes[] = {"\\!Rw300", "\\spd=300\\", "\\rst\\", "\\!Rw180", "\\!R1.5", "\\!Rfast"};
 
 enum class aTextShape { oneSentence, escapeAlone, endingInTheEscape, twoSentences, severalSentences };
 const char *const textShapeNames[] = {"one sentence", "the escape alone", "one sentence ending in the escape",

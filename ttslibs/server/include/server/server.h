@@ -81,6 +81,9 @@ public:
   // EXIT, after which nothing is read.
   bool routeRequest(aPacket *packet, bool &exitRead, bool moreRead) override;
   void endReadRun() override;
+  // Holds the queue the run's packet goes to, letting go the one held
+  // before: the reading thread holds one queue at a time.
+  void holdReadRun(aLockable &queue, std::shared_ptr<aChannel> channel);
   // Refused (the packet stays the caller's) when the queue is full, except
   // for an EXIT. What it takes counts as waiting for its channel
   // (requestsWaiting) until processPacket has carried it out.
@@ -238,11 +241,11 @@ private:
   std::string setupDirectoryField;
   std::vector<std::string> writtenFilesField;
   aChannelSequence channelsField;
-  // The channel whose queue the reading thread holds while it queues a run
-  // of packages read together (the reading thread's alone).
+  // The queue the reading thread holds while it queues a run of packages
+  // read together: a channel's (kept alive by its channel) or the loop's,
+  // for a run the loop forwards (the reading thread's alone).
+  aLockable *readRunQueueField = nullptr;
   std::shared_ptr<aChannel> readRunChannelField;
-  // Or whether it holds the loop's queue, for a run the loop forwards.
-  bool loopReadRunField = false;
   uint8_t modeField = 0;
   std::atomic<uint16_t> currentChannelField{0};
   std::unique_ptr<anAsynchronousIOPipe> pipeField;
