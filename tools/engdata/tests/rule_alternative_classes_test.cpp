@@ -107,7 +107,7 @@ TEST_F(RuleAlternativeClassesTest, EachWordOfANumber) {
 // Streets, keys and the words of music and games.
 TEST_F(RuleAlternativeClassesTest, EachStreetKeyAndMove) {
   expectFrames({
-      {"street_kind", streetKinds, "Go up S. Main % now.", "go up South Main % now .", true},
+      {"street_kind", streetKinds, "Meet at S. Main % now.", "meet at South Main % now .", true},
       {"note_letter", {{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}, {"e", "E"}, {"f", "F"}, {"g", "G"}},
        "Play %# now.", "play % sharp now .", true},
       {"flat_key", {{"ab", "A"}, {"bb", "B"}, {"db", "D"}, {"eb", "E"}, {"gb", "G"}}, "Play % major now.",
@@ -215,7 +215,8 @@ TEST_F(RuleAlternativeClassesTest, EachUnitAndWordOfAMeasure) {
                                     "It is a 128-% phone.", "it is a one hundred twenty eight % phone .")}});
 }
 
-// Highways, roads, listings and the short forms of notices and titles.
+// Highways, roads, listings and the short forms of notices and titles ("Dr"
+// before a lower-case name is the doctor after a title's lead, else drive).
 TEST_F(RuleAlternativeClassesTest, EachWordOfARoadAndNotice) {
   expectFrames({
       {"highway_lead",
@@ -230,7 +231,7 @@ TEST_F(RuleAlternativeClassesTest, EachWordOfARoadAndNotice) {
       {"title_lead",
        Themselves({"of", "to", "at", "from", "for", "by", "and", "with", "near", "visit", "visited", "call",
                    "called", "ask", "asked", "see", "saw", "met", "meet", "dear", "hi", "hello", "thanks", "thank"}),
-       "I % Dr. jones now.", "I % doctor jones now .", false},
+       "% Dr smith now.", "% doctor smith now .", true},
       {"clipped_past", {{"req'd", "required"}, {"rec'd", "received"}}, "It is % now.", "it is % now .", false},
       {"rank_lead",
        {{"asst", "assistant"}, {"adj", "adjunct"}, {"vis", "visiting"}, {"em", "emeritus"}, {"dep", "deputy"}},
