@@ -82,6 +82,11 @@ TEST_F(RuleAlternativeExamplesTest, EachAlternativeHasAnExample) {
 // said, not what it is: their examples read the same words without them
 // (the kit's reading shows them: "40 S. St. John's" south, not the letter).
 const char *const sayingOnly[] = {"shorthand: num | [upper len=1 class=compass] [\"saint\" flags=EXPANDED stay]"};
+// Alternatives of a letter that the front end without a lexicon expands
+// before the rules (a lone "M" before a capital taken for "monsieur"): the
+// kit's reading shows them ("2 M\u2126" two megohms, bench/reading set g).
+const char *const kitOnly[] = {"ohm_unit: [case \"M\"]->megohms_said [case \"Omega\"]->gone",
+                               "read_by_context: [num val=1]->read [case \"M\"]->megohm_said [case \"Omega\"]->gone"};
 
 // Each example is read otherwise once its alternative matches nothing: the
 // example is the alternative's, not another's.
@@ -89,6 +94,7 @@ TEST_F(RuleAlternativeExamplesTest, EachExampleNeedsItsAlternative) {
   const aRuleListing source(TTS_ENGLISH_RULES);
   for (const anAlternativeExample &e : Examples()) {
     if (std::find(std::begin(sayingOnly), std::end(sayingOnly), e.alternative) != std::end(sayingOnly)) continue;
+    if (std::find(std::begin(kitOnly), std::end(kitOnly), e.alternative) != std::end(kitOnly)) continue;
     const std::string changed = source.without(e.alternative);
     if (changed.empty()) continue;  // EachAlternativeHasAnExample names it
     useRules(changed);

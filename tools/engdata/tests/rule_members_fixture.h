@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -58,6 +60,9 @@ class aRuleMembersFixture : public aRuleReadingFixture {
       EXPECT_EQ(read(row.text), row.words) << "class " << Class << ", member " << row.member << ": " << row.text;
     }
     EXPECT_EQ(listed, source.members(Class)) << "the rows of class " << Class << " hold other members";
+    // tests/member_classes_check.py gathers the classes checked so.
+    if (const char *checked = std::getenv("ENGDATA_MEMBER_CLASSES_OUT"))
+      std::ofstream(checked, std::ios::app) << Class << '\n';
   }
   void expectMembers(const std::string &Class, const aMemberTable &Table, const std::string &Text,
                      const std::string &Words, bool Capital = true) {

@@ -23,6 +23,14 @@ TEST_F(FieldReadingsTest, UnitsBeforeTheirNounOhmsAndAmps) {
       {"1 Omega", "one ohm"},
       {"4.7 k Omega", "four point seven kilohms"},
       {"0.35 A", "zero point three five amps"},
+      {"I = 2 A", "I equals two amps"},
+      {"I = 1 A", "I equals one amp"},
+      {"2 M Omega", "two megohms"},
+      {"1 M Omega", "one megohm"},
+      {"1 k Omega", "one kilohm"},
+      {"the \xB5 of it", "the mu of it"},
+      {"\xB5k = 0.2", "mu k equals zero point two"},
+      {"5 \xB5s", "five microseconds"},
   });
   expect({
       {"Find R in Omega.", "find R in ohms ."},
@@ -34,6 +42,8 @@ TEST_F(FieldReadingsTest, UnitsBeforeTheirNounOhmsAndAmps) {
       {"It is 12 V.", "it is twelve volts ."},
       {"A 30\xB0" "C day.", "A thirty degrees Celsius day ."},
       {"Plan 2 A is done.", "plan two A is done ."},
+      // "A" after "=" with no "I" before is the letter.
+      {"A = 2 A now.", "A equals two A now ."},
       {"The Omega of it.", "the Omega of it ."},
   });
 }
@@ -78,6 +88,10 @@ TEST_F(FieldReadingsTest, DosageFieldNotesAndEstimates) {
 }
 
 TEST_F(FieldReadingsTest, NumberListsRangesWithAHalfAndClueLengths) {
+  expectEverywhere({
+      {"07 - 19 - 23", "zero seven , nineteen , twenty three"},
+      {"the draw 5 - 14 - 22", "the draw five , fourteen , twenty two"},
+  });
   expect({
       {"Winning numbers: 07 - 19 - 23 - 31 - 42 - 48.",
        "winning numbers , zero seven , nineteen , twenty three , thirty one , forty two , forty eight ."},
