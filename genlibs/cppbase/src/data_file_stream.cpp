@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "cppbase/message_list.h"
+#include "cppbase/module_output_file.h"
 #include "cppbase/value_image.h"
 
 aDataFileBuffer::~aDataFileBuffer() { close(); }
@@ -215,6 +216,11 @@ int OpenDataOutputDescriptor(const aString &Path, aDataOutputStream::aMode Mode,
 aDataOutputStream::aDataOutputStream(const aString &Path, aMode Mode, aMessageList *Refusals)
     : std::ostream(&bufferField) {
   if (!bufferField.attach(OpenDataOutputDescriptor(Path, Mode, Refusals))) setstate(std::ios_base::failbit);
+}
+
+aDataOutputStream::aDataOutputStream(aModuleOutputFile &File, aMode Mode, aMessageList *Refusals)
+    : std::ostream(&bufferField) {
+  if (!bufferField.attach(File.writeDescriptor(Mode, Refusals))) setstate(std::ios_base::failbit);
 }
 
 aDataOutputStream::~aDataOutputStream() { bufferField.close(); }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <future>
 #include <random>
@@ -19,6 +20,7 @@
 
 #include "cppbase/data_file_stream.h"
 #include "cppbase/message_list.h"
+#include "cppbase/module_output_file.h"
 #include "foundation_test_support.h"
 
 namespace {
@@ -225,6 +227,72 @@ TEST(DataFileStream, AnOutputFileIsEmptiedOrAppendedTo) {
   aDataOutputStream into(aString(folder.path.string().c_str()), aDataOutputStream::truncate);
   EXPECT_FALSE(into.is_open());
   EXPECT_TRUE(into.fail());
+}
+
+// A module's output file is judged once, at set-up, and then written
+// through what was judged: while the name shows it, through the kept
+// descriptor; a name swapped since (for a pipe no one reads, a link to the
+// engine's own output) or gone is opened again the one way, which refuses
+// what it opened, so nothing unjudged is ever written or waited on.
+TEST(DataFileStream, AModuleOutputFileWritesWhatWasJudged) {
+  aScratchFolder folder;
+  const std::string path = folder.write("out.txt", "old");
+  const aString name(path.c_str());
+  aMessageList refusals;
+  aModuleOutputFile file;
+  ASSERT_TRUE(file.open(name, aDataOutputStream::append, &refusals));
+  EXPECT_TRUE(file.isOpen());
+  EXPECT_EQ(Contents(path), "old") << "judged, not emptied";
+  const auto put = [&](const char *text, aDataOutputStream::aMode mode) {
+    aDataOutputStream out(file, mode, &refusals);
+    out << text;
+    out.close();
+    return out.good();
+  };
+  EXPECT_TRUE(put("one", aDataOutputStream::truncate));
+  EXPECT_TRUE(put("+two", aDataOutputStream::append));
+  EXPECT_EQ(Contents(path), "one+two");
+
+  const struct {
+    const char *what;
+    std::function<void()> swap;
+    const char *kind; // what 15111 says; null when nothing is refused
+  } swaps[] = {
+      {"a pipe no one reads", [&] { std::filesystem::remove(path); ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       "a pipe"},
+      {"the engine's own output", [&] { std::filesystem::remove(path); std::filesystem::create_symlink("/proc/self/fd/1", path); },
+       "the engine's own standard output"},
+      {"a new file", [&] { std::filesystem::remove(path); }, nullptr},
+  };
+  for (const auto &swap : swaps) {
+    swap.swap();
+    refusals.clear();
+    const bool written = put("three", aDataOutputStream::truncate);
+    if (swap.kind == nullptr) {
+      EXPECT_TRUE(written) << swap.what;
+      EXPECT_EQ(Contents(path), "three") << swap.what;
+      continue;
+    }
+    EXPECT_FALSE(written) << swap.what;
+    ASSERT_NE(refusals.firstMessage(), nullptr) << swap.what;
+    EXPECT_EQ(refusals.firstMessage()->messageNumber(), 15111u) << swap.what;
+    EXPECT_EQ(refusals.firstMessage()->insertImage(2).substr(0, std::strlen(swap.kind)), swap.kind) << swap.what;
+  }
+
+  // At set-up a pipe is refused by its number; a file whose folder is
+  // missing is only not made yet.
+  const std::string pipe = folder.path.string() + "/set-up.fifo";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  refusals.clear();
+  aModuleOutputFile piped;
+  EXPECT_FALSE(piped.open(aString(pipe.c_str()), aDataOutputStream::append, &refusals));
+  ASSERT_NE(refusals.firstMessage(), nullptr);
+  EXPECT_EQ(refusals.firstMessage()->messageNumber(), 15111u);
+  refusals.clear();
+  aModuleOutputFile later;
+  EXPECT_TRUE(later.open(aString((folder.path.string() + "/none/out").c_str()), aDataOutputStream::append, &refusals));
+  EXPECT_FALSE(later.isOpen());
+  EXPECT_EQ(refusals.messageCount(), 0u);
 }
 
 } // namespace

@@ -51,17 +51,19 @@ class aHandlerScope {
   aTTSTree& treeField;
 };
 
-void WriteFrameFile(const aString& Name, const aDotRFramesPacket& Frames, aMessageList& List) {
-  // Never waits on a pipe in the file's place.
-  aDataOutputStream file(Name, aDataOutputStream::truncate, &List);
+// Both into the files the setup judged, never the names opened again.
+void WriteFrameFile(aModuleOutputFile& Output, const aDotRFramesPacket& Frames, aMessageList& List) {
+  aDataOutputStream file(Output, aDataOutputStream::truncate, &List);
   if (file.is_open()) file.write(reinterpret_cast<const char*>(Frames.streamData()), Frames.streamSize());
-  if (!file.is_open() || !file.flush()) Post(List, messages::outputNotWritten, errorSeverity, __LINE__, Name.text());
+  if (!file.is_open() || !file.flush())
+    Post(List, messages::outputNotWritten, errorSeverity, __LINE__, Output.name().text());
 }
 
-void WriteXMLFile(const aString& Name, aTTSTree& Tree, aMessageList& List) {
-  aDataOutputStream file(Name, aDataOutputStream::truncate, &List);
+void WriteXMLFile(aModuleOutputFile& Output, aTTSTree& Tree, aMessageList& List) {
+  aDataOutputStream file(Output, aDataOutputStream::truncate, &List);
   if (file.is_open()) Tree.writeXML(file, 0, "tree.dtd");
-  if (!file.is_open() || !file.flush()) Post(List, messages::xmlOutputNotWritten, errorSeverity, __LINE__, Name.text());
+  if (!file.is_open() || !file.flush())
+    Post(List, messages::xmlOutputNotWritten, errorSeverity, __LINE__, Output.name().text());
 }
 
 }  // namespace
@@ -104,8 +106,8 @@ aPacket* CatAIEModule(aModuleParameterBlock* Block, aPacket* Packet) {
                              block->hostByteOrder()))
         return nullptr;
     }
-    if (!block->getOutputFileName().isEmpty()) WriteFrameFile(block->getOutputFileName(), *frames, list);
-    if (!block->getXMLOutputFileName().isEmpty()) WriteXMLFile(block->getXMLOutputFileName(), *tree, list);
+    if (block->outputFile().isNamed()) WriteFrameFile(block->outputFile(), *frames, list);
+    if (block->xmlOutputFile().isNamed()) WriteXMLFile(block->xmlOutputFile(), *tree, list);
     return frames.release();
   } catch (...) {
     ReportModuleFailure(list, sourceFileName, messages::unexpectedException);

@@ -194,25 +194,25 @@ class aTreeHandlerLoan {
   aTTSTree& treeField;
 };
 
-void WriteOutputFiles(const aCatSynthDataBlock& block, const aWaveSyntPacket& wave, aTTSTree& tree,
-                      aMessageList& list) {
-  const aString& output = block.getOutputFileName();
-  if (!output.isEmpty()) {
-    // Never waits on a pipe in the file's place.
+void WriteOutputFiles(aCatSynthDataBlock& block, const aWaveSyntPacket& wave, aTTSTree& tree, aMessageList& list) {
+  aModuleOutputFile& output = block.outputFile();
+  if (output.isNamed()) {
+    // The file the setup judged, never the name opened again.
     aDataOutputStream file(output, aDataOutputStream::truncate, &list);
     if (file.is_open() && wave.streamSize() != 0)
       file.write(reinterpret_cast<const char*>(wave.streamData()), wave.streamSize());
     if (!file.is_open() || !file.flush())
-      Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, output.text(), std::strerror(errno));
+      Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, output.name().text(),
+           std::strerror(errno));
   }
-  const aString& xml = block.getXMLOutputFileName();
-  if (!xml.isEmpty()) {
+  aModuleOutputFile& xml = block.xmlOutputFile();
+  if (xml.isNamed()) {
     // The shared writer reports an Error; here a lost image is a Warning.
     aMessageList failures;
     errno = 0;
     AppendTreeXML(tree, xml, messages::outputFileNotWritten, SourceFileBaseName(__FILE__), failures);
     if (failures.messageCount() != 0)
-      Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, xml.text(),
+      Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, xml.name().text(),
            errno != 0 ? std::strerror(errno) : "the tree could not be written");
   }
 }
@@ -250,6 +250,11 @@ aModuleParameterBlock* CatSynthSetup(int32_t argumentCount, char** arguments, an
            std::to_string(options.audioFormat.value()));
       good = false;
     }
+    // Judged and kept here (15111 for a pipe, a device, the engine's own
+    // stream or a file it reads); never emptied before a text writes it.
+    aModuleOutputFile output, xml;
+    if (!output.open(options.outputFile.value(), aDataOutputStream::append, list)) good = false;
+    if (!xml.open(options.xmlOutputFile.value(), aDataOutputStream::append, list)) good = false;
     if (options.help.value()) {
       Post(*list, messages::usage, usageSeverity, __LINE__);
       return nullptr;
@@ -260,6 +265,7 @@ aModuleParameterBlock* CatSynthSetup(int32_t argumentCount, char** arguments, an
       Post(*list, messages::inventoryNotLoaded, errorSeverity, __LINE__, options.inventory.value().text());
       return nullptr;
     }
+    block->keepOutputFiles(std::move(output), std::move(xml));
     if (options.standardFormants.value())
       for (uint32_t frequency : aFixedFormantList::defaultFrequencies)
         block->addFixedFormant(frequency, aFixedFormantList::defaultBandwidth);

@@ -68,19 +68,18 @@ bool ProcessTreePacket(const aTreeModuleDescription& module, aTTSModuleDataBlock
     aHandlerLoan loan(*tree, messages);
     process(*tree);
   }
-  if (!block.getOutputFileName().isEmpty()) tree->write(block.getOutputFileName(), trace);
-  if (!block.getXMLOutputFileName().isEmpty())
-    AppendTreeXML(*tree, block.getXMLOutputFileName(), module.xmlOutputFailed,
-                  module.sourceFileName, messages);
+  if (block.outputFile().isNamed()) tree->write(block.outputFile(), trace);
+  if (block.xmlOutputFile().isNamed())
+    AppendTreeXML(*tree, block.xmlOutputFile(), module.xmlOutputFailed, module.sourceFileName, messages);
   return true;
 }
 
 }  // namespace
 
-void AppendTreeXML(aTTSTree& tree, const aString& fileName, const aTreeModuleMessage& failure,
+void AppendTreeXML(aTTSTree& tree, aModuleOutputFile& output, const aTreeModuleMessage& failure,
                    const char* sourceFileName, aMessageList& messages) {
-  // Never waits on a pipe in the file's place.
-  aDataOutputStream file(fileName, aDataOutputStream::append, &messages);
+  // The file the setup judged, never the name opened again.
+  aDataOutputStream file(output, aDataOutputStream::append, &messages);
   if (file.is_open()) {
     tree.writeXML(file, 0, "tree.dtd");
     file.flush();
@@ -88,7 +87,7 @@ void AppendTreeXML(aTTSTree& tree, const aString& fileName, const aTreeModuleMes
     if (!file.fail()) return;
   }
   messages.addMessage(aMessage(failure.number, errorSeverity, failure.text, sourceFileName,
-                               __LINE__, fileName.text()));
+                               __LINE__, output.name().text()));
 }
 
 void ReportModuleFailure(aMessageList& messages, const char* sourceFileName,

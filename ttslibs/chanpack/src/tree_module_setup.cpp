@@ -1,7 +1,5 @@
 // The shared options of the tree modules and their setup steps.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -41,16 +39,13 @@ bool CanOpenForReading(const aString& name) {
   return name.text() != nullptr && IsReadableRegularFile(name.text());
 }
 
-// An output file is opened at setup as each text opens it, never emptied
-// here: a pipe, a device or a file the engine reads refuses the module
-// (15111 says why), before any text could wait on it. One that only cannot
-// be made now (its folder missing) is reported by each text, as ever.
-bool MayBeWritten(const aString& name, aMessageList& messages) {
-  if (name.isEmpty()) return true;
-  const uint32_t before = messages.messageCount();
-  const int descriptor = OpenDataOutputDescriptor(name, aDataOutputStream::append, &messages);
-  if (descriptor >= 0) ::close(descriptor);
-  return messages.messageCount() == before;
+// An output file is opened at setup and kept for the texts to write
+// through, never emptied here: a pipe, a device or a file the engine reads
+// refuses the module (15111 says why), before any text could wait on it.
+// One that only cannot be made now (its folder missing) is reported by
+// each text, as ever.
+bool MayBeWritten(aModuleOutputFile& file, const aString& name, aMessageList& messages) {
+  return file.open(name, aDataOutputStream::append, &messages);
 }
 
 }  // namespace
@@ -97,7 +92,9 @@ aModuleParameterBlock* RunTreeModuleSetup(const aTreeModuleDescription& module,
       Post(sink, module, module.inputFileNotFound, errorSeverity, __LINE__);
       mayRun = false;
     }
-    if (!MayBeWritten(options.outputFileName(), *messages) || !MayBeWritten(options.xmlOutputFileName(), *messages))
+    aModuleOutputFile output, xml;
+    if (!MayBeWritten(output, options.outputFileName(), *messages) ||
+        !MayBeWritten(xml, options.xmlOutputFileName(), *messages))
       mayRun = false;
     if (checkOwnOptions && !checkOwnOptions(*messages)) mayRun = false;
     if (options.help()) {
@@ -109,6 +106,7 @@ aModuleParameterBlock* RunTreeModuleSetup(const aTreeModuleDescription& module,
     std::unique_ptr<aTTSModuleDataBlock> block(makeBlock());
     if (block == nullptr) return nullptr;
     options.fill(*block);
+    block->keepOutputFiles(std::move(output), std::move(xml));
     return block.release();
   } catch (...) {
     if (messages != nullptr)

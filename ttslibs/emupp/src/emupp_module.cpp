@@ -108,6 +108,10 @@ anVAVPreProcessorDataBlock* Build(const anEmuppOptions& options, aMessageList* m
     Post(messages, 35306, errorSeverity, "*** Command Line Error:  parameter file is not specified.");
     ok = false;
   }
+  // Judged and kept here (15111 for a pipe, a device, the engine's own
+  // stream or a file it reads): each text appends to what was judged.
+  aModuleOutputFile output;
+  if (!output.open(options.output.value(), aDataOutputStream::append, messages)) ok = false;
   if (options.help.value()) {
     Post(messages, 35308, usageSeverity, usageText);
     return nullptr;
@@ -120,6 +124,7 @@ anVAVPreProcessorDataBlock* Build(const anEmuppOptions& options, aMessageList* m
       options.debugType.value(), options.minWords.value());
   block->setInputFileName(file);
   block->setOutputFileName(options.output.value());
+  block->keepOutputFiles(std::move(output), aModuleOutputFile());
   if (!block->readParameterFile(options.params.value())) {
     Post(messages, 35309, errorSeverity, "emupp: Cannot parse parameter file ");
     return nullptr;
@@ -154,10 +159,10 @@ bool ReadInputFile(const aString& name, std::string& text, aMessageList* message
   return true;
 }
 
-void AppendOutput(const aString& name, const std::string& text, aMessageList* messages) {
-  // Never waits on a pipe in the file's place.
-  aDataOutputStream file(name, aDataOutputStream::append, messages);
-  if (!file) Post(messages, 35316, errorSeverity, "emupp: Cannot open output file - %(1) ", name.text());
+void AppendOutput(aModuleOutputFile& output, const std::string& text, aMessageList* messages) {
+  // The file the setup judged, never the name opened again.
+  aDataOutputStream file(output, aDataOutputStream::append, messages);
+  if (!file) Post(messages, 35316, errorSeverity, "emupp: Cannot open output file - %(1) ", output.name().text());
   else file << text;
 }
 
@@ -247,8 +252,8 @@ aPacket* EMUPPModule(aModuleParameterBlock* block, aPacket* packet) {
       textPacket->setText(std::string());
       gathered += output;
       words += CountWords(output);
-      if (!output.empty() && !dataBlock->getOutputFileName().isEmpty())
-        AppendOutput(dataBlock->getOutputFileName(), output, messages);
+      if (!output.empty() && dataBlock->outputFile().isNamed())
+        AppendOutput(dataBlock->outputFile(), output, messages);
       if (done) break;
     }
     std::string escapes = TakeTrailingEscapes(gathered);

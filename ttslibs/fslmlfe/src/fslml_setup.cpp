@@ -96,6 +96,8 @@ std::unique_ptr<anFSLBasedMLFrontEnd> Build(const anFSLMLFrontEndOptions& option
   // the front end fails; only a refused tree stays here.
   aTTSTree* handed = tree->isValid() ? tree.release() : tree.get();
   auto frontEnd = std::make_unique<anFSLBasedMLFrontEnd>(files, options.settings(&messages), handed);
+  // Its first tree file judged before any data is read (15111).
+  if (!frontEnd->openTreeFile(messages)) return nullptr;
   frontEnd->setUp();
   if (options.verbose())
     Post(messages, frontEnd->isValid() ? 49566 : 49567, informationSeverity,

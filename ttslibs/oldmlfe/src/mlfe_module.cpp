@@ -44,11 +44,7 @@ bool Run(aMultiLingualFrontEnd& frontEnd, aMessageList& messages) {
          "unprocessedText is %(3).",
          CompletionImage(static_cast<aProgramStatus>(messages.highestSeverity())),
          BoolImage(frontEnd.endOfInputField), BoolImage(frontEnd.unprocessedTextField));
-  if (frontEnd.writeTreeFileField) {
-    ++frontEnd.treeFileCountField;
-    tree.write(frontEnd.outputFileNameField + aString(UnsignedImage(frontEnd.treeFileCountField)),
-               frontEnd.debugTreeFilesField);
-  }
+  frontEnd.writeTreeFile();
   if (frontEnd.printTreeField)
     tree.print(std::cerr, aFlagSet<aTreeNodeKind, phonemeInventoryNode>(textNode, phonemeInventoryNode), "");
   return true;

@@ -152,6 +152,8 @@ std::unique_ptr<aMultiLingualFrontEnd> Build(const aMultiLingualFrontEndOptions&
       options.textLexerDebug.value(), options.textScannerDebug.value(), handed, options.treeFileDebug.value(),
       options.treeFileOutput.value(), options.twoByteCharacters.value(), options.verbose.value(),
       options.writeTreeFile.value());
+  // Its first tree file judged before any data is read (15111).
+  if (!frontEnd->openTreeFile(messages)) return nullptr;
   frontEnd->setUp();
   frontEnd->tree()->setMessageHandler(nullptr);
   frontEnd->messageListField = nullptr;

@@ -13,6 +13,7 @@
 #include "chanpack/wave_synt_packet.h"
 #include "common/tree/aie_selection_item.h"
 #include "cppbase/message_list.h"
+#include "cppbase/module_output_file.h"
 #include "reslpccs/data_block.h"
 #include "reslpccs/wave_output.h"
 #include "timed_tree.h"
@@ -145,9 +146,10 @@ void BM_LongSentence(benchmark::State& state) {
   aMessageList messages;
   builder->tree->setMessageHandler(&messages);
   aCountingStepControl control;
+  aModuleOutputFile none;
   for (auto _ : state) {
     aResLPCWaveOutput output(std::make_unique<aWaveSyntPacket>(1, 1, 1, &messages, 0), &control,
-                             settings.audioFormat, aString(), messages);
+                             settings.audioFormat, none, messages);
     block.setWaveOutput(&output);
     block.synthesizeTree(*builder->tree, output.packet().stream(), output.packet().bookMarks());
     block.setWaveOutput(nullptr);

@@ -87,7 +87,7 @@ aPacket* ResLPCCatSynthModule(aModuleParameterBlock* block, aPacket* packet) {
     output = std::make_unique<aResLPCWaveOutput>(
         std::make_unique<aWaveSyntPacket>(treePacket->getChannelId(), treePacket->getModuleId(),
                                           treePacket->getPacketId(), &list, initialSize),
-        control, format, resBlock->getOutputFileName(), list);
+        control, format, resBlock->outputFile(), list);
     tree->setMessageHandler(&list);
     resBlock->setWaveOutput(output.get());
     resBlock->synthesizeTree(*tree, output->packet().stream(), output->packet().bookMarks());

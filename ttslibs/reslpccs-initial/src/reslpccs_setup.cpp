@@ -192,16 +192,16 @@ aModuleParameterBlock* ResLPCCSSetup(int32_t argumentCount, char** arguments, an
     for (uint16_t i = 0; i < options.times.value(); ++i)
       block->addFixedFormant(options.frequencies[i].value(), options.bandwidths[i].value());
     const aString& output = block->getOutputFileName();
-    // Never waits on a pipe in the file's place. A file that is no output
-    // of its own (a pipe, a device, the engine's streams or data: 15111)
-    // refuses the module; one that only cannot be made now is warned of.
+    // Opened and emptied here, then kept for every text to append to. A
+    // file that is no output of its own (a pipe, a device, the engine's
+    // streams or data: 15111) refuses the module; one that only cannot be
+    // made now is warned of.
     if (!output.isEmpty()) {
-      const uint32_t before = list->messageCount();
-      if (!aDataOutputStream(output, aDataOutputStream::truncate, list)) {
-        const int error = errno;
-        if (list->messageCount() != before) return nullptr;
-        sink.post(messages::outputFileNotWritten, warningSeverity, __LINE__, output.text(), std::strerror(error));
-      }
+      aModuleOutputFile kept;
+      if (!kept.open(output, aDataOutputStream::truncate, list)) return nullptr;
+      if (!kept.isOpen())
+        sink.post(messages::outputFileNotWritten, warningSeverity, __LINE__, output.text(), std::strerror(errno));
+      block->keepOutputFiles(std::move(kept), aModuleOutputFile());
     }
     return block.release();
   } catch (...) {

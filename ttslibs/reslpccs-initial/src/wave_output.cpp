@@ -11,14 +11,15 @@
 #include "cppbase/data_file_stream.h"
 #include "cppbase/message.h"
 #include "cppbase/message_list.h"
+#include "cppbase/module_output_file.h"
 #include "reslpccs_messages.h"
 
 aResLPCWaveOutput::aResLPCWaveOutput(std::unique_ptr<aWaveSyntPacket> First, aModuleStepControl* Control,
-                                     anAudioFormat Format, aString OutputFileName, aMessageList& Messages)
+                                     anAudioFormat Format, aModuleOutputFile& OutputFile, aMessageList& Messages)
     : packetField(std::move(First)),
       controlField(Control),
       formatField(Format),
-      outputFileNameField(std::move(OutputFileName)),
+      outputFileField(OutputFile),
       messagesField(Messages) {}
 
 bool aResLPCWaveOutput::stopRequested() {
@@ -48,9 +49,9 @@ std::unique_ptr<aWaveSyntPacket> aResLPCWaveOutput::finish() {
 }
 
 void aResLPCWaveOutput::appendToOutputFile(const aWaveSyntPacket& Wave) {
-  if (outputFileNameField.isEmpty()) return;
-  // Never waits on a pipe in the file's place.
-  aDataOutputStream file(outputFileNameField, aDataOutputStream::append, &messagesField);
+  if (!outputFileField.isNamed()) return;
+  // The file the setup judged, never the name opened again.
+  aDataOutputStream file(outputFileField, aDataOutputStream::append, &messagesField);
   // A packet that could not leave is appended again when it ends: only
   // what it gained since.
   if (file.is_open() && Wave.streamSize() > appendedField)
@@ -60,5 +61,5 @@ void aResLPCWaveOutput::appendToOutputFile(const aWaveSyntPacket& Wave) {
   if (!file.is_open() || !file.flush())
     messagesField.addMessage(aMessage(reslpccsMessages::outputFileNotWritten.number, warningSeverity,
                                       reslpccsMessages::outputFileNotWritten.text, TTS_HERE,
-                                      outputFileNameField.text(), std::strerror(errno)));
+                                      outputFileField.name().text(), std::strerror(errno)));
 }

@@ -52,9 +52,16 @@ void dropLineEnd(std::string &line) {
 
 } // namespace
 
+void aModuleSequence::postThrownLine() {
+  if (thrownLineField)
+    post(*thrownLineField);
+  thrownLineField.reset();
+}
+
 bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChannelVariables &variables,
                                                     bool production) {
   try {
+    thrownLineField.reset();
     defaultSetupVariables(production);
     const std::string name = fileName != nullptr ? fileName : "";
     // A client may name any file: its messages show the name quoted.
@@ -93,11 +100,13 @@ bool aModuleSequence::loadChannelInitializationFile(const char *fileName, aChann
     // The module's own numbered message says what went wrong; it comes first.
     clear();
     post(failure.message());
+    postThrownLine();
     post(aMessage(46508, errorSeverity, "aModuleSequence::loadChannelInitializationFile caught unexpected exception",
                   TTS_HERE));
     return false;
   } catch (...) {
     clear();
+    postThrownLine();
     post(aMessage(46508, errorSeverity, "aModuleSequence::loadChannelInitializationFile caught unexpected exception",
                   TTS_HERE));
     return false;
@@ -267,21 +276,32 @@ bool aModuleSequence::parseModule(const std::string &moduleName, const std::stri
       internalName = NextToken(line, blanks);
     TrimLeading(line, blanks);
     known = findInternalModule(internalName) != nullptr;
-    created = addInternalModule(moduleName, internalName, line, index);
+    try {
+      created = addInternalModule(moduleName, internalName, line, index);
+    } catch (...) {
+      thrownLineField = refusedLine(known, moduleName + " " + rest);
+      throw;
+    }
   }
   if (!created) {
-    // Which line of which file, before the loader's own word (which stays
-    // the last); its words quoted short only when a module took them for
-    // its own: a client may name a file that is no set-up file, whose lines
-    // are never shown. A line from no file has no place.
-    if (!readingAtField.empty() && known)
-      post(aMessage(46516, errorSeverity, "The module line at %(1) was refused: \"%(2)\"", TTS_HERE, readingAtField,
-                    ValueImage(moduleName + " " + rest)));
-    else if (!readingAtField.empty())
-      post(aMessage(46517, errorSeverity, "The module line at %(1) was refused", TTS_HERE, readingAtField));
+    if (const std::optional<aMessage> named = refusedLine(known, moduleName + " " + rest))
+      post(*named);
     post(aMessage(46505, errorSeverity, "aModuleSequence::parseModule failed", TTS_HERE));
   }
   return created;
+}
+
+std::optional<aMessage> aModuleSequence::refusedLine(bool known, const std::string &words) const {
+  // Which line of which file, before the loader's own word (which stays the
+  // last); its words quoted short only when a module took them for its own:
+  // a client may name a file that is no set-up file, whose lines are never
+  // shown. A line from no file has no place.
+  if (readingAtField.empty())
+    return std::nullopt;
+  if (known)
+    return aMessage(46516, errorSeverity, "The module line at %(1) was refused: \"%(2)\"", TTS_HERE, readingAtField,
+                    ValueImage(words));
+  return aMessage(46517, errorSeverity, "The module line at %(1) was refused", TTS_HERE, readingAtField);
 }
 
 bool aModuleSequence::addInternalModule(const std::string &moduleName, const std::string &internalModuleName,

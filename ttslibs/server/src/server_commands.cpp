@@ -8,6 +8,7 @@
 #include "chanpack/channel_open_packet.h"
 #include "cppbase/images.h"
 #include "cppbase/text_functions.h"
+#include "cppbase/value_image.h"
 #include "server/channel.h"
 #include "server/message_stream.h"
 #include "server/server.h"
@@ -101,6 +102,16 @@ bool parseTextCommand(const std::string &line, aServerCommand &command, uint16_t
 
 bool aServer::executeCommand(const aServerCommand &command) {
   std::ostream &stream = messageStream() != nullptr ? *messageStream() : std::cerr;
+  // A name or a module line cut at a NUL would be another one than asked for.
+  if ((command.commandId == openChannelCommand || command.commandId == addModuleCommand ||
+       command.commandId == siphonCommand) &&
+      command.argument.find('\0') != std::string::npos) {
+    report(aMessage(46719, errorSeverity,
+                    "aServer :: command %(1) refused : its argument %(2) holds a NUL, which no file name or module "
+                    "line holds",
+                    TTS_HERE, serverCommandName(command.commandId), ValueImage(command.argument)));
+    return false;
+  }
   switch (command.commandId) {
   case setChannelCommand:
     setChannel(command.argument);

@@ -2,6 +2,10 @@
 // the process.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -195,4 +199,21 @@ TEST_F(ServerFixture, ClosingAllChannelsEmptiesTheTable) {
   server.channels().closeAllChannels();
   for (uint16_t id = 0; id < 4; ++id)
     EXPECT_EQ(server.channels().channelAt(id), nullptr) << id;
+}
+
+// A name or a module line cut at a NUL would be another one than asked
+// for: the command is refused by its number, and the file the bytes before
+// the NUL name is not opened.
+TEST_F(ServerFixture, ACommandWhoseArgumentHoldsANulIsRefused) {
+  const std::string file = "/tmp/nul-command-" + std::to_string(::getpid()) + ".chn";
+  std::ofstream(file) << "# nothing but a comment\n";
+  for (aCommandID id : {openChannelCommand, addModuleCommand, siphonCommand}) {
+    stream.str("");
+    EXPECT_FALSE(server.executeCommand({0, id, file + std::string("\0.other", 7)})) << id;
+    const std::string text = messagesText();
+    EXPECT_NE(text.find("[TTS46719]"), std::string::npos) << id << "\n" << text;
+    EXPECT_EQ(text.find("[TTS46719]"), text.rfind("[TTS46719]")) << id;
+    EXPECT_EQ(server.channels().openCount(), 0u) << id;
+  }
+  std::remove(file.c_str());
 }

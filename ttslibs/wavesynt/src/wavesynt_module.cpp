@@ -53,15 +53,16 @@ void SetUpSynthesizer(aWaveSynthesizer& synthesizer, const aWaveSyntDataBlock& b
   info.recordSize = 46;
 }
 
-void WriteOutputFile(const aWaveSyntDataBlock& block, const aWaveSyntPacket& wave, aMessageList& list) {
-  const aString& name = block.getOutputFileName();
-  if (name.isEmpty()) return;
-  // Never waits on a pipe in the file's place.
-  aDataOutputStream file(name, aDataOutputStream::truncate, &list);
+void WriteOutputFile(aWaveSyntDataBlock& block, const aWaveSyntPacket& wave, aMessageList& list) {
+  aModuleOutputFile& output = block.outputFile();
+  if (!output.isNamed()) return;
+  // The file the setup judged, never the name opened again.
+  aDataOutputStream file(output, aDataOutputStream::truncate, &list);
   if (file.is_open() && wave.streamSize() != 0)
     file.write(reinterpret_cast<const char*>(wave.streamData()), wave.streamSize());
   if (!file.is_open() || !file.flush())
-    Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, name.text(), std::strerror(errno));
+    Post(list, messages::outputFileNotWritten, warningSeverity, __LINE__, output.name().text(),
+         std::strerror(errno));
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include <unistd.h>
 
 #include "chanpack/information_packet.h"
 #include "cppbase/arguments_processor.h"
 #include "cppbase/data_file_stream.h"
 #include "cppbase/message_list.h"
+#include "cppbase/module_output_file.h"
 #include "cppbase/program_option.h"
 #include "wavesynt/wavesynt_module.h"
 #include "wavesynt_messages.h"
@@ -103,9 +107,10 @@ struct aWaveSyntOptions {
              {"", 0, nullptr}}};
   }
 
-  std::unique_ptr<aWaveSyntDataBlock> makeBlock() const {
+  std::unique_ptr<aWaveSyntDataBlock> makeBlock(aModuleOutputFile output) const {
     auto block = std::make_unique<aWaveSyntDataBlock>();
     block->setInputFileName(inputFile.value());
+    block->keepOutputFiles(std::move(output), aModuleOutputFile());
     block->setOutputFileName(outputFile.value());
     block->setAudioFormat(audioFormat.value());
     aSynthesisSettings& settings = block->settings();
@@ -138,14 +143,19 @@ bool CanOpenForReading(const aString& name) {
 aWaveSyntDataBlock::~aWaveSyntDataBlock() = default;
 
 void aWaveSyntDataBlock::setOutputFileName(const aString& name) {
-  if (!name.isEmpty()) {
-    // Never waits on a pipe in the file's place.
-    aDataOutputStream file(name, aDataOutputStream::truncate);
-    if (!file.is_open()) {
-      aTTSModuleDataBlock::setOutputFileName(aString());
-      return;
-    }
+  // Kept only when the file can be emptied for writing now: the one the
+  // setup judged when it is that name, else one opened the one way (never
+  // waiting on a pipe in the file's place).
+  aModuleOutputFile& kept = outputFile();
+  if (!name.isEmpty() && !(kept.isOpen() && kept.name() == name)) kept.open(name, aDataOutputStream::append, nullptr);
+  const int emptied = name.isEmpty() ? -1 : kept.writeDescriptor(aDataOutputStream::truncate, nullptr);
+  if (emptied >= 0) ::close(emptied);
+  if (!name.isEmpty() && emptied < 0) {
+    keepOutputFiles(aModuleOutputFile(), aModuleOutputFile());
+    aTTSModuleDataBlock::setOutputFileName(aString());
+    return;
   }
+  if (name.isEmpty()) keepOutputFiles(aModuleOutputFile(), aModuleOutputFile());
   aTTSModuleDataBlock::setOutputFileName(name);
 }
 
@@ -182,12 +192,16 @@ aModuleParameterBlock* WaveSyntSetup(int32_t argumentCount, char** arguments,
                 std::to_string(options.audioFormat.value()));
       good = false;
     }
+    // Judged here and kept (15111 for a pipe, a device, the engine's own
+    // stream or a file it reads); emptied only once the block is made.
+    aModuleOutputFile output;
+    if (!output.open(options.outputFile.value(), aDataOutputStream::append, list)) good = false;
     if (options.help.value()) {
       sink.post(messages::usage, usageSeverity, __LINE__);
       return nullptr;
     }
     if (!good) return nullptr;
-    return options.makeBlock().release();
+    return options.makeBlock(std::move(output)).release();
   } catch (...) {
     if (list != nullptr) ReportModuleFailure(*list, SourceFileBaseName(__FILE__), messages::setupException);
   }

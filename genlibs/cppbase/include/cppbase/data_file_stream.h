@@ -16,6 +16,8 @@
 #include "cppbase/astring.h"
 #include "cppbase/data_file.h"
 
+class aModuleOutputFile;
+
 // Reads a descriptor through a buffer of its own, seeking with lseek.
 class aDataFileBuffer : public std::streambuf {
 public:
@@ -97,6 +99,8 @@ class aDataOutputStream : public std::ostream {
 public:
   enum aMode { truncate, append };
   aDataOutputStream(const aString &Path, aMode Mode, aMessageList *Refusals = nullptr);
+  // On the file a module's set-up kept (aModuleOutputFile::writeDescriptor).
+  aDataOutputStream(aModuleOutputFile &File, aMode Mode, aMessageList *Refusals = nullptr);
   aDataOutputStream(const aDataOutputStream &) = delete;
   aDataOutputStream &operator=(const aDataOutputStream &) = delete;
   ~aDataOutputStream() override;

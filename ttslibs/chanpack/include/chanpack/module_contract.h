@@ -8,9 +8,11 @@
 // into the message list it was given and returns null.
 
 #include <cstdint>
+#include <utility>
 
 #include "common/module_parameter_block.h"
 #include "cppbase/astring.h"
+#include "cppbase/module_output_file.h"
 
 class aPacket;
 class anEngineControlPacket;
@@ -50,8 +52,8 @@ class aModuleFunctionSet {
 };
 
 // The base of the blocks of every module that reads or writes trees or
-// frames: the "-file", "-output" and "-xmloutput" names and a status flag
-// kept for the module.
+// frames: the "-file", "-output" and "-xmloutput" names, the output files
+// its set-up opened, and a status flag kept for the module.
 class aTTSModuleDataBlock : public aModuleParameterBlock {
  public:
   aTTSModuleDataBlock() = default;
@@ -65,11 +67,20 @@ class aTTSModuleDataBlock : public aModuleParameterBlock {
   virtual void setOutputFileName(const aString& name) { outputFileNameField = name; }
   virtual const aString& getXMLOutputFileName() const { return xmlOutputFileNameField; }
   virtual void setXMLOutputFileName(const aString& name) { xmlOutputFileNameField = name; }
+  // The files the set-up judged and opened, written through from then on.
+  void keepOutputFiles(aModuleOutputFile output, aModuleOutputFile xml) {
+    outputFileField = std::move(output);
+    xmlOutputFileField = std::move(xml);
+  }
+  aModuleOutputFile& outputFile() { return outputFileField; }
+  aModuleOutputFile& xmlOutputFile() { return xmlOutputFileField; }
 
  private:
   aString inputFileNameField;
   aString outputFileNameField;
   aString xmlOutputFileNameField;
+  aModuleOutputFile outputFileField;
+  aModuleOutputFile xmlOutputFileField;
   uint8_t statusFlagField = 0;
 };
 

@@ -91,7 +91,9 @@ class aTreeModuleOptions {
 // fails on any Error or worse among this run's messages, on an input file
 // that cannot be opened and on "-help" (which posts the usage). Otherwise
 // makeBlock (which may read the module's own options) makes the block and
-// the shared file names are stored into it. checkOwnOptions, when given,
+// the shared file names are stored into it, with the output files opened
+// here (aModuleOutputFile: a pipe, a device, the engine's own stream or a
+// file it reads fails the setup, 15111 saying why). checkOwnOptions, when given,
 // runs before "-help" is looked at; it posts its own errors and answers
 // false to fail the setup. No exception leaves it: null on every failure.
 aModuleParameterBlock* RunTreeModuleSetup(
@@ -121,7 +123,7 @@ void ReportModuleFailure(aMessageList& messages, const char* sourceFileName,
 // Appends the tree's XML image (with the declaration and the document type
 // "tree.dtd") to the file; a file that cannot be opened or written is
 // reported with failure (insert: the file name) into messages.
-void AppendTreeXML(aTTSTree& tree, const aString& fileName, const aTreeModuleMessage& failure,
+void AppendTreeXML(aTTSTree& tree, aModuleOutputFile& file, const aTreeModuleMessage& failure,
                    const char* sourceFileName, aMessageList& messages);
 
 #endif

@@ -55,13 +55,28 @@ void ClearFrontEndText(aFrontEnd& FrontEnd) {
   FrontEnd.executionStartPositionField = 0;
 }
 
+bool aFrontEnd::openTreeFile(aMessageList& Messages) {
+  if (!writeTreeFileField) return true;
+  return firstTreeFileField.open(outputFileNameField + aString(UnsignedImage(treeFileCountField + 1)),
+                                 aDataOutputStream::append, &Messages);
+}
+
+void aFrontEnd::writeTreeFile() {
+  if (!writeTreeFileField) return;
+  ++treeFileCountField;
+  const aString name = outputFileNameField + aString(UnsignedImage(treeFileCountField));
+  if (firstTreeFileField.isNamed() && firstTreeFileField.name() == name) {
+    treeField->write(firstTreeFileField, debugTreeFilesField);
+    return;
+  }
+  aModuleOutputFile next;
+  next.open(name, aDataOutputStream::append, nullptr);
+  treeField->write(next, debugTreeFilesField);
+}
+
 void WriteFrontEndOutputs(aFrontEnd& FrontEnd) {
   aTTSTree& tree = *FrontEnd.tree();
-  if (FrontEnd.writeTreeFileField) {
-    ++FrontEnd.treeFileCountField;
-    tree.write(FrontEnd.outputFileNameField + aString(UnsignedImage(FrontEnd.treeFileCountField)),
-               FrontEnd.debugTreeFilesField);
-  }
+  FrontEnd.writeTreeFile();
   if (FrontEnd.printTreeField)
     tree.print(std::cerr, aFlagSet<aTreeNodeKind, phonemeInventoryNode>(textNode, phonemeInventoryNode), "");
 }

@@ -6,6 +6,7 @@
 
 #include "common/phonemes/phoneme_inventory.h"
 #include "cppbase/data_file_stream.h"
+#include "cppbase/module_output_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/message_list.h"
 #include "cppbase/images.h"
@@ -161,14 +162,10 @@ void WriteTTSTree(aTTSTree& tree, std::ostream& stream, bool trace,
   file.writeTree(tree, fieldSets);
 }
 
-void WriteTTSTree(aTTSTree& tree, const aString& path, bool trace) {
-  if (path.isEmpty())
-    RaiseTreeFailure(27186, emptyStringError, "[tts_tree.write] Path is the empty string.",
-                     TTS_HERE);
-  // Opened as every output file of a module is: never a pipe, a device or
-  // a file the engine reads (15111 says which).
-  aMessageList refusals;
-  aDataOutputStream stream(path, aDataOutputStream::truncate, &refusals);
+// Opened as every output file of a module is: never a pipe, a device or a
+// file the engine reads (15111 says which).
+static void WriteOpenedTree(aTTSTree& tree, aDataOutputStream& stream, const aMessageList& refusals,
+                            const aString& path, bool trace) {
   if (!stream.is_open() && refusals.firstMessage() != nullptr)
     anException(pathOpenError, *refusals.firstMessage()).raise();
   if (!stream.is_open())
@@ -182,11 +179,31 @@ void WriteTTSTree(aTTSTree& tree, const aString& path, bool trace) {
                      path.text());
 }
 
+void WriteTTSTree(aTTSTree& tree, const aString& path, bool trace) {
+  if (path.isEmpty())
+    RaiseTreeFailure(27186, emptyStringError, "[tts_tree.write] Path is the empty string.",
+                     TTS_HERE);
+  aMessageList refusals;
+  aDataOutputStream stream(path, aDataOutputStream::truncate, &refusals);
+  WriteOpenedTree(tree, stream, refusals, path, trace);
+}
+
+void WriteTTSTree(aTTSTree& tree, aModuleOutputFile& file, bool trace) {
+  if (!file.isNamed())
+    RaiseTreeFailure(27186, emptyStringError, "[tts_tree.write] Path is the empty string.",
+                     TTS_HERE);
+  aMessageList refusals;
+  aDataOutputStream stream(file, aDataOutputStream::truncate, &refusals);
+  WriteOpenedTree(tree, stream, refusals, file.name(), trace);
+}
+
 void aTTSTree::read(const aString& path, bool trace) { ReadTTSTree(*this, path, trace); }
 
 void aTTSTree::read(std::istream& stream, bool trace) { ReadTTSTree(*this, stream, trace); }
 
 void aTTSTree::write(const aString& path, bool trace) { WriteTTSTree(*this, path, trace); }
+
+void aTTSTree::write(aModuleOutputFile& file, bool trace) { WriteTTSTree(*this, file, trace); }
 
 void aTTSTree::write(std::ostream& stream, bool trace, uint32_t paragraphFields,
                      uint32_t majorPhraseFields, uint32_t minorPhraseFields,

@@ -60,11 +60,7 @@ bool Run(anEnglishFrontEnd& frontEnd, aMessageList& messages) {
          CompletionImage(static_cast<aProgramStatus>(messages.highestSeverity())),
          BoolImage(frontEnd.endOfInputField), BoolImage(frontEnd.unprocessedTextField),
          UnsignedImage(frontEnd.bufferPositionField));
-  if (frontEnd.writeTreeFileField) {
-    ++frontEnd.treeFileCountField;
-    tree.write(frontEnd.outputFileNameField + aString(UnsignedImage(frontEnd.treeFileCountField)),
-               frontEnd.debugTreeFilesField);
-  }
+  frontEnd.writeTreeFile();
   if (frontEnd.printTreeField)
     tree.print(std::cerr, aFlagSet<aTreeNodeKind, phonemeInventoryNode>(textNode, phonemeInventoryNode),
                "");

@@ -105,6 +105,8 @@ std::unique_ptr<anEnglishFrontEnd> Build(const anEnglishFrontEndOptions& options
   // check of the front end fails; only a refused tree stays here.
   aTTSTree* handed = tree->isValid() ? tree.release() : tree.get();
   auto frontEnd = std::make_unique<anEnglishFrontEnd>(files, settings, handed);
+  // Its first tree file judged before any data is read (15111).
+  if (!frontEnd->openTreeFile(messages)) return nullptr;
   frontEnd->setUp();
   if (!frontEnd->isValid()) return nullptr;
   frontEnd->tree()->setMessageHandler(nullptr);

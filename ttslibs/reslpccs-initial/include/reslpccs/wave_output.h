@@ -15,6 +15,7 @@
 #include "wavesynt/audio_format.h"
 
 class aMessageList;
+class aModuleOutputFile;
 class aModuleStepControl;
 
 class aResLPCWaveOutput {
@@ -24,9 +25,9 @@ class aResLPCWaveOutput {
 
   // First: the packet to fill first. Control: the channel's, or null (the
   // whole tree then goes into First). Every packet is also appended to the
-  // output file when it is named.
+  // output file the set-up kept, when it is named.
   aResLPCWaveOutput(std::unique_ptr<aWaveSyntPacket> First, aModuleStepControl* Control, anAudioFormat Format,
-                    aString OutputFileName, aMessageList& Messages);
+                    aModuleOutputFile& OutputFile, aMessageList& Messages);
 
   aWaveSyntPacket& packet() { return *packetField; }
   // True from the first stop request on.
@@ -48,7 +49,7 @@ class aResLPCWaveOutput {
   std::unique_ptr<aWaveSyntPacket> packetField;
   aModuleStepControl* controlField;
   anAudioFormat formatField;
-  aString outputFileNameField;
+  aModuleOutputFile& outputFileField;
   aMessageList& messagesField;
   bool stoppedField = false;
   std::size_t appendedField = 0;  // bytes of the packet already in the output file

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -101,4 +102,8 @@ private:
   // While a file is read: "line N of name", what its messages quote of a
   // refused line instead of the line's words.
   std::string readingAtField;
+  // The line whose module threw while set up: named beside 46508.
+  std::optional<aMessage> thrownLineField;
+  std::optional<aMessage> refusedLine(bool known, const std::string &words) const;
+  void postThrownLine();
 };

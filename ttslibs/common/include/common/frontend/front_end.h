@@ -8,6 +8,7 @@
 
 #include "common/module_parameter_block.h"
 #include "cppbase/astring.h"
+#include "cppbase/module_output_file.h"
 
 class aMessageList;
 class aTTSTree;
@@ -42,6 +43,14 @@ class aFrontEnd : public aModuleParameterBlock {
   void acceptText(aMessageList* messageList, uint32_t position, const char* text,
                   uint32_t length);
 
+  // With "-wtf", at set-up: the first tree file (the name and 1) judged and
+  // opened the one way output files are; false when it is no file of the
+  // front end's own (15111 into Messages says why).
+  bool openTreeFile(aMessageList& Messages);
+  // With "-wtf": the tree into the next numbered file, the first through
+  // the file the set-up kept, each later one opened the one way.
+  void writeTreeFile();
+
   bool isValid() const { return isValidField; }
   aTTSTree* tree() const { return treeField; }
 
@@ -58,6 +67,7 @@ class aFrontEnd : public aModuleParameterBlock {
   uint32_t treeFileCountField = 0;
   aString outputFileNameField;
   bool writeTreeFileField;
+  aModuleOutputFile firstTreeFileField;
   aMessageList* messageListField;
   bool printStructuresField;
   bool printTreeField;

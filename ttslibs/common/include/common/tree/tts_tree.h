@@ -19,6 +19,7 @@
 #include "cppbase/utilities.h"
 
 class aMessageList;
+class aModuleOutputFile;
 class aString;
 class aTTSTreeFile;
 class aPhonemeDefinition;
@@ -219,6 +220,8 @@ class aTTSTree {
   void read(std::istream& stream, bool trace);
   // Every field of every kind.
   void write(const aString& path, bool trace);
+  // Into the output file a module's set-up kept, emptied first.
+  void write(aModuleOutputFile& file, bool trace);
   // Field sets in level order: paragraph, major, minor, intermediate, accentual phrase,
   // word, syllable, phoneme, selection item, accent, speech rendering.
   void write(std::ostream& stream, bool trace, uint32_t paragraphFields,

@@ -14,6 +14,7 @@
 #include "common/tree/tree_node.h"
 #include "cppbase/astring.h"
 
+class aModuleOutputFile;
 class aTTSTree;
 class aTTSTreeLevel;
 class aPhonemeInventory;
@@ -408,5 +409,6 @@ aTTSTreeLevel& TreeLevelOf(aTTSTree& tree, aTreeNodeKind kind);
 void ReadTTSTree(aTTSTree& tree, const aString& path, bool trace);
 void ReadTTSTree(aTTSTree& tree, std::istream& stream, bool trace);
 void WriteTTSTree(aTTSTree& tree, const aString& path, bool trace);
+void WriteTTSTree(aTTSTree& tree, aModuleOutputFile& file, bool trace);
 void WriteTTSTree(aTTSTree& tree, std::ostream& stream, bool trace,
                   const aTreeFileFieldSets& fieldSets);
