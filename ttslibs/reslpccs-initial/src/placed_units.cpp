@@ -79,12 +79,16 @@ void CheckPlacedUnits(const aResLPCAIEInventory &Inventory, const aString &Inven
       swapped = levels >= 255;
       break;
     }
+  // Records of one unit follow each other: a unit that fit is not entered
+  // again for the next.
+  uint32_t fitted = 0;
   for (size_t at = 0; at + indexRecordSize <= index.size(); at += indexRecordSize) {
     if (const size_t ahead = at + unitsAhead * indexRecordSize; ahead + indexRecordSize <= index.size())
       Prefetch(Inventory, Word32(index, ahead + 16, swapped));
     const uint32_t offset = Word32(index, at + 16, swapped);
-    if (offset != 0 && Word16(index, at + 2, swapped) != 0 && !unit.enter(Inventory, offset))
-      Refuse(InventoryName, Inventory, offset, path);
+    if (offset == 0 || offset == fitted || Word16(index, at + 2, swapped) == 0) continue;
+    if (!unit.enter(Inventory, offset)) Refuse(InventoryName, Inventory, offset, path);
+    fitted = offset;
   }
   const std::string context = Beside(InventoryName, ".ctx", path);
   if (context.size() < contextHeaderSize) return;
