@@ -27,6 +27,10 @@ struct aSlot {
   std::atomic<bool> writable{false};
 };
 
+// The handler reads and swaps the slots' fields: none may take a lock.
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<void *>::is_always_lock_free &&
+              std::atomic<std::size_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
 // One descriptor held for each: a few dozen files per language and voice.
 constexpr std::size_t slotCount = 256;
 aSlot slots[slotCount];

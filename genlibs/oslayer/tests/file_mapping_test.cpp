@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -85,6 +86,40 @@ TEST_F(FileMappingTest, AViewKeepsItsBytesWhateverIsDoneToTheFile) {
         UnmapView(view, size);
         fs::remove(path);
       }
+}
+
+TEST_F(FileMappingTest, AViewKeepsItsBytesWhenAnotherProcessChangesTheFile) {
+  // As when data are rebuilt beside a running engine: the lease's break is
+  // told while this thread waits in a call of its own, and the copy is made
+  // in the signal's handler before the writer goes on.
+  const std::size_t size = std::size_t{1} << 20;
+  for (const aChange what : {rewrittenInPlace, cutToNothing, cutToHalf, replacedByRename})
+    for (const bool writable : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "change " << what << (writable ? ", private" : ""));
+      const std::string bytes = Pattern(size, static_cast<unsigned>(what) + 10);
+      const std::string path = write("p", bytes);
+      const aFileHandle file = OpenFileForSharedReading(path.c_str());
+      ASSERT_NE(file, noFileHandle);
+      const void *view = writable ? MapPrivateView(file, size) : MapReadOnlyView(file, size);
+      CloseFileHandle(file);
+      ASSERT_NE(view, nullptr);
+      const pid_t writer = ::fork();
+      ASSERT_GE(writer, 0);
+      if (writer == 0) {
+        change(path, what);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+      }
+      // Polled, not waited on: a sanitizer that holds signals back to its
+      // own points would keep this one past the kernel's break time.
+      int status = 0;
+      pid_t ended = 0;
+      while ((ended = ::waitpid(writer, &status, WNOHANG)) == 0) ::usleep(1000);
+      ASSERT_EQ(ended, writer);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      ASSERT_EQ(std::memcmp(view, bytes.data(), size), 0);
+      UnmapView(view, size);
+      fs::remove(path);
+    }
 }
 
 TEST_F(FileMappingTest, AFileOpenForWritingIsCopiedAndItsWritesDoNotReachTheView) {
