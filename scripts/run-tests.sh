@@ -113,7 +113,10 @@ if [ "${TTS_TSAN:-1}" = "1" ]; then
   tsan_run() { TTS_REQUIRE_TEST_DATA=0 gtest_run "build/tsan/$(basename "$1").log" . "$@"; }
   tsan_run build/tsan/ttslibs/server/server_tests \
     --gtest_filter='EngineHostile*:*EngineUnreadReplies*:ThreadedChannel*:Lockable*:Event*:PacketQueue*:EngineChannel*:ServerLoop*:StepGate*:EngineSilentClient*:*EngineRequestOrder*:*RequestsSentWithExit*:*EngineTranscriptionDuringSpeech*:*EngineRequestDuringSpeech*:EngineInertRequest*:*EngineTranscriptionTest*:*EngineLongTranscription*:*EngineCutSpeech*:*EngineValues*:*EngineRequestBeforePause*:*EngineTranscriptionInProgress*:*EngineValueOwners*:*EngineSameValue*:*EngineRequestFlood*:*EngineVariableBound*:*EngineValueEffect*threaded:*EngineUnownedValue*threaded:*EngineSpeakerParameters*:*EngineValueMessages*:*ChannelStop*:EngineFrontEndBounds*Stops*:EngineFrontEndBounds*InLineChannel*:*EngineSpeechEnds*threaded:*EngineHeldRead*threaded'
-  tsan_run build/tsan/genlibs/oslayer/oslayer_tests --gtest_filter='ManualResetEvent*:OSThread*'
+  # The lease's break handler too (ThreadSanitizer reports what is not safe
+  # in a signal's handler), where another process breaks it: its same-thread
+  # cases would wait out the kernel's break time, the signal held back.
+  tsan_run build/tsan/genlibs/oslayer/oslayer_tests --gtest_filter='ManualResetEvent*:OSThread*:FileMappingTest.*AnotherProcess*'
   tsan_run build/tsan/ttslibs/reslpccs-initial/reslpccs_tests \
     --gtest_filter='aResLPCChannelTest.*:ResLPCEarlyAudioTest.*'
   step_done "ThreadSanitizer build and tests"

@@ -14,8 +14,16 @@ aDataFileBuffer::~aDataFileBuffer() { close(); }
 
 bool aDataFileBuffer::attach(int Descriptor) {
   close();
+  if (Descriptor >= 0 && !bufferField) {
+    try {
+      bufferField = std::make_unique_for_overwrite<char[]>(bufferBytes);
+    } catch (...) {
+      ::close(Descriptor);
+      throw;
+    }
+  }
   descriptorField = Descriptor;
-  setg(bufferField.data(), bufferField.data(), bufferField.data());
+  setg(bufferField.get(), bufferField.get(), bufferField.get());
   return Descriptor >= 0;
 }
 
@@ -32,10 +40,10 @@ aDataFileBuffer::int_type aDataFileBuffer::underflow() {
   if (descriptorField < 0) return traits_type::eof();
   ssize_t got;
   do {
-    got = ::read(descriptorField, bufferField.data(), bufferField.size());
+    got = ::read(descriptorField, bufferField.get(), bufferBytes);
   } while (got < 0 && errno == EINTR);
   if (got <= 0) return traits_type::eof();
-  setg(bufferField.data(), bufferField.data(), bufferField.data() + got);
+  setg(bufferField.get(), bufferField.get(), bufferField.get() + got);
   return traits_type::to_int_type(*gptr());
 }
 
@@ -45,7 +53,7 @@ aDataFileBuffer::int_type aDataFileBuffer::pbackfail(int_type Character) {
   if (descriptorField < 0 || gptr() != eback()) return traits_type::eof();
   const off_t here = ::lseek(descriptorField, 0, SEEK_CUR) - (egptr() - gptr());
   if (here <= 0 || ::lseek(descriptorField, here - 1, SEEK_SET) < 0) return traits_type::eof();
-  setg(bufferField.data(), bufferField.data(), bufferField.data());
+  setg(bufferField.get(), bufferField.get(), bufferField.get());
   const int_type back = underflow();
   if (traits_type::eq_int_type(back, traits_type::eof())) return back;
   if (!traits_type::eq_int_type(Character, traits_type::eof()) && !traits_type::eq_int_type(Character, back)) {
@@ -71,7 +79,7 @@ aDataFileBuffer::pos_type aDataFileBuffer::seekoff(off_type Offset, std::ios_bas
   const int whence = Direction == std::ios_base::beg ? SEEK_SET : Direction == std::ios_base::cur ? SEEK_CUR : SEEK_END;
   const off_t there = ::lseek(descriptorField, static_cast<off_t>(Offset), whence);
   if (there < 0) return pos_type(off_type(-1));
-  setg(bufferField.data(), bufferField.data(), bufferField.data());
+  setg(bufferField.get(), bufferField.get(), bufferField.get());
   return pos_type(off_type(there));
 }
 

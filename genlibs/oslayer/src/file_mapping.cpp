@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+
+#include "leased_view.h"
 
 namespace {
 constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
@@ -48,16 +51,38 @@ bool FileHandleSize(aFileHandle file, std::uint64_t &size) {
   return FileHandleStamp(file, size, modified);
 }
 
-const void *MapReadOnlyView(aFileHandle file, std::size_t size) {
-  if (file == noFileHandle || size == 0) return nullptr;
-  // The bytes are copied into memory of the process's own, not mapped from
-  // the file: a file cut under a mapping kills its reader at the next page
-  // it touches, and one rewritten in place changes what was checked.
-  void *view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (view == MAP_FAILED) return nullptr;
-  // Large images in large pages: a fault per 4 KiB costs more than the copy
-  // (measured: the first open took some 1.6 times as long without them).
-  if (size >= hugePageBytes) ::madvise(view, size, MADV_HUGEPAGE);
+namespace {
+
+// Below this a copy costs less than the lease's system calls and the
+// descriptor it holds.
+constexpr std::size_t leasedBytes = std::size_t{64} << 10;
+
+// Fresh memory for Size bytes; a large block starts on a large page, so
+// that all of it is in large pages (a fault per 4 KiB costs more than the
+// copy into it).
+void *FreshBlock(std::size_t Size) {
+  if (Size < hugePageBytes) {
+    void *block = ::mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+  }
+  const std::size_t reserved = Size + hugePageBytes;
+  void *region = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (region == MAP_FAILED) return nullptr;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(region);
+  const std::uintptr_t aligned = (start + hugePageBytes - 1) & ~(std::uintptr_t{hugePageBytes} - 1);
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t end = (aligned + Size + page - 1) & ~(std::uintptr_t{page} - 1);
+  if (aligned > start) ::munmap(region, aligned - start);
+  if (start + reserved > end) ::munmap(reinterpret_cast<void *>(end), start + reserved - end);
+  void *block = reinterpret_cast<void *>(aligned);
+  ::madvise(block, Size, MADV_HUGEPAGE);
+  return block;
+}
+
+// The bytes read straight into the block that keeps them.
+void *CopiedView(aFileHandle file, std::size_t size, bool writable) {
+  void *view = FreshBlock(size);
+  if (view == nullptr) return nullptr;
   std::size_t done = 0;
   while (done < size) {
     const ssize_t got = ::pread(file, static_cast<char *>(view) + done, size - done, static_cast<off_t>(done));
@@ -72,12 +97,30 @@ const void *MapReadOnlyView(aFileHandle file, std::size_t size) {
     errno = error;
     return nullptr;
   }
-  ::mprotect(view, size, PROT_READ);
+  if (!writable) ::mprotect(view, size, PROT_READ);
   return view;
 }
 
+void *HeldView(aFileHandle file, std::size_t size, bool writable) {
+  if (file == noFileHandle || size == 0) return nullptr;
+  // A large file is shared from the file cache under a read lease, copied
+  // only when someone is about to change it; else, or where no lease can
+  // be had, copied now. Never mapped bare: a file cut under a mapping kills
+  // its reader at the next page it touches, and one rewritten in place
+  // changes what was checked.
+  if (size >= leasedBytes)
+    if (void *view = LeasedView(file, size, writable)) return view;
+  return CopiedView(file, size, writable);
+}
+
+}  // namespace
+
+const void *MapReadOnlyView(aFileHandle file, std::size_t size) { return HeldView(file, size, false); }
+
+void *MapPrivateView(aFileHandle file, std::size_t size) { return HeldView(file, size, true); }
+
 void UnmapView(const void *view, std::size_t size) {
-  if (view != nullptr && size != 0) ::munmap(const_cast<void *>(view), size);
+  if (view != nullptr && size != 0 && !ReleaseLeasedView(view)) ::munmap(const_cast<void *>(view), size);
 }
 
 void CloseFileHandle(aFileHandle file) {

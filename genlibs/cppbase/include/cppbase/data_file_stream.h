@@ -13,6 +13,8 @@
 #include <ostream>
 #include <streambuf>
 
+#include <memory>
+
 #include "cppbase/astring.h"
 #include "cppbase/data_file.h"
 
@@ -39,8 +41,11 @@ protected:
   pos_type seekpos(pos_type Position, std::ios_base::openmode Which) override;
 
 private:
+  static constexpr std::size_t bufferBytes = 65536;
   int descriptorField = -1;
-  std::array<char, 65536> bufferField{};
+  // On the heap: a reader's stack that cannot grow under an address-space
+  // limit kills it, where a failed allocation is a message.
+  std::unique_ptr<char[]> bufferField;
 };
 
 class aDataFileStream : public std::istream {

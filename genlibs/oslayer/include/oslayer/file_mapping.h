@@ -1,8 +1,8 @@
 #pragma once
 // Read-only file images: open a file for shared reading, hold a read-only
-// copy of the whole file, free it and close the file. A thin layer over
-// open(2), pread(2) and mmap(2); every call reports failure through its
-// result.
+// image of the whole file that no change on disk reaches, free it and close
+// the file. A thin layer over open(2), pread(2), mmap(2) and fcntl(2)
+// leases; every call reports failure through its result.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,14 +20,22 @@ bool FileHandleSize(aFileHandle file, std::uint64_t &size);
 // Its size and last change (nanoseconds since the epoch).
 bool FileHandleStamp(aFileHandle file, std::uint64_t &size, std::int64_t &modified);
 
-// Size bytes of the file from its start, read into memory of the process's
-// own and made read-only: a file cut, rewritten or replaced on disk
-// afterwards changes nothing in it. Null on failure (a file cut below Size
-// while it is read fails with ESTALE) and for a size of 0, which has
-// nothing to hold.
+// Size bytes of the file from its start, read-only, that stay as they were
+// whatever is done to the file on disk afterwards: a file cut, rewritten or
+// replaced changes nothing in them. A large file is shared from the file
+// cache under a read lease and copied into memory of the process's own
+// only when the lease breaks (someone opens it for writing or cuts it);
+// any other file, or one no lease can be had on, is copied at once. Null
+// on failure (a file cut below Size while it is read fails with ESTALE)
+// and for a size of 0, which has nothing to hold.
 const void *MapReadOnlyView(aFileHandle file, std::size_t size);
 
-// Frees a view made by MapReadOnlyView; null does nothing.
+// The same, but writable: the writes are the process's own, never the
+// file's.
+void *MapPrivateView(aFileHandle file, std::size_t size);
+
+// Frees a view made by MapReadOnlyView or MapPrivateView; null does
+// nothing.
 void UnmapView(const void *view, std::size_t size);
 
 // Closes a file; noFileHandle does nothing.
