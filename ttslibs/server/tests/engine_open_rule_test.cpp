@@ -308,8 +308,9 @@ TEST_P(EngineOpenRuleTest, EveryOpenIsRefusedByNameOrEndsEveryText) {
     // A refused module line is named by its file and line beside the
     // loader's word, which names neither.
     const bool linePlaced = numbers.erase("46516") + numbers.erase("46517") != 0;
-    if (c.draw.refusedBy.count("46505") != 0 && !c.rateRefused)
+    if (c.draw.refusedBy.count("46505") != 0 && !c.rateRefused) {
       EXPECT_TRUE(linePlaced) << at << "the refused line is not named by its file and line";
+    }
     const bool beforeSetUp = RefusedBeforeSetUp(c.draw);
     if (c.draw.speaks || beforeSetUp || (c.draw.refusedBy.empty() && !c.draw.refusals.empty())) {
       for (const std::string &number : numbers)
