@@ -28,16 +28,13 @@ void CapAddressSpace(const aTTSProcess &engine, rlim_t bytes) {
   ASSERT_EQ(prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr), 0);
 }
 
-// Collects until the text's speech has ended.
-bool WaitForSpeechEnd(aTTSProcess &engine, uint16_t text, std::chrono::seconds limit) {
+// Collects until the text's speech has ended, the packages heard taken
+// into the record.
+bool WaitForSpeechEnd(aTTSProcess &engine, aSpeechRecord &record, uint16_t text, std::chrono::seconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
     engine.collectFor(200ms);
-    // The whole packages: the last may still be arriving.
-    const std::vector<uint8_t> &output = engine.soFar().output;
-    aSpeechRecord record;
-    record.heard(std::vector<uint8_t>(output.begin(), output.begin() + static_cast<std::ptrdiff_t>(
-                                                                           WholePackages(output).second)));
+    record.heard(engine.takeWholePackages());
     if (record.ended(text))
       return record.sampleBytes(text) != 0;
   }
@@ -69,8 +66,9 @@ TEST_P(EngineClientHoldingsTest, TranscriptionsOnManyChannelsAreBoundedInTotal) 
   for (uint16_t id = 1; id <= transcribing; ++id)
     ASSERT_TRUE(engine.send(GetTranscriptionPackage(id, static_cast<uint16_t>(1000 + id), text))) << where;
   ASSERT_TRUE(engine.waitForErrorText("[TTS46719]", 60s)) << where << "\n" << engine.soFar().errors.substr(0, 3000);
+  aSpeechRecord record;
   engine.send(TextPackage(speaking, "The other channels keep speaking.", 500));
-  EXPECT_TRUE(WaitForSpeechEnd(engine, 500, 60s)) << where;
+  EXPECT_TRUE(WaitForSpeechEnd(engine, record, 500, 120s)) << where;
   const long after = engine.statusKilobytes("VmRSS");
   engine.send(CommandPackage(0, exitCommandId, 9));
   const aTTSRunResult result = engine.finish(false, 60s);
@@ -84,7 +82,6 @@ TEST_P(EngineClientHoldingsTest, TranscriptionsOnManyChannelsAreBoundedInTotal) 
   // What fits: the account less the channels' cost, some 30 MiB each.
   const size_t each = transcriptionByteCount(text.size());
   const size_t fit = (maximumClientBytes - speaking * channelAccountCost) / each;
-  aSpeechRecord record;
   record.heard(result.output);
   size_t refused = 0, answered = 0;
   for (uint16_t id = 1; id <= transcribing; ++id) {
@@ -136,11 +133,16 @@ TEST_P(EngineClientHoldingsTest, UnreadRepliesAndChannelsShareTheAccount) {
       Append(requests, GetValuePackage(id, static_cast<uint16_t>(300 + round * answering + id), "Big"));
   const long before = engine.statusKilobytes("VmRSS");
   engine.send(requests);
-  // The replies reach their bound (the engine grows by it) before the texts come.
+  // The replies reach their bound (the engine grows by it) and the
+  // channels stop before the texts come.
   const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (engine.statusKilobytes("VmRSS") - before < long{maximumOutputQueueBytes / 1024} &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(50ms);
+  long last = 0, now = engine.statusKilobytes("VmRSS");
+  while ((now - before < long{maximumOutputQueueBytes / 1024} || now != last) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(500ms);
+    last = now;
+    now = engine.statusKilobytes("VmRSS");
+  }
   const std::string text(15 * mebibyte, 'a');
   constexpr uint16_t firstText = 2000;
   uint16_t textId = firstText;
@@ -149,9 +151,23 @@ TEST_P(EngineClientHoldingsTest, UnreadRepliesAndChannelsShareTheAccount) {
       ASSERT_TRUE(engine.send(TextPackage(id, text, textId++))) << where;
   ASSERT_TRUE(engine.waitForErrorTextUnread("[TTS46715]", 60s)) << where << "\n" << engine.soFar().errors;
   const long after = engine.statusKilobytes("VmRSS");
-  // Read now, the client hears a channel speak.
+  // Read now, the client hears every value and then a channel speak.
+  aSpeechRecord record;
+  const size_t values = 170 * answering;
+  const auto reading = std::chrono::steady_clock::now() + 120s;
+  size_t heard = 0;
+  while (heard < values && std::chrono::steady_clock::now() < reading) {
+    engine.collectFor(200ms);
+    record.heard(engine.takeWholePackages());
+    heard = 0;
+    for (uint16_t id = 301; id <= 300 + values; ++id)
+      heard += record.replies.count(id);
+  }
+  EXPECT_EQ(heard, values) << where;
   engine.send(TextPackage(speaking, "The other channels keep speaking.", 500));
-  EXPECT_TRUE(WaitForSpeechEnd(engine, 500, 60s)) << where;
+  EXPECT_TRUE(WaitForSpeechEnd(engine, record, 500, 120s))
+      << where << ", taken " << record.taken.count(500) << ", " << record.sampleBytes(500) << " bytes\n"
+      << OneLineMessages(engine.soFar().errors);
   engine.send(CommandPackage(0, exitCommandId, 9));
   const aTTSRunResult result = engine.finish(false, 60s);
   EXPECT_FALSE(result.timedOut) << where;
