@@ -99,7 +99,7 @@ TEST_P(EngineClientBudgetTest, PrintingCommandsOweNoMoreThanTheBound) {
 }
 
 // Paused channels each given two texts of 15 MiB (what one channel's queue
-// takes): together they would hold 750 MB, past the client's account. The
+// takes): together they would hold 900 MB, past the client's account. The
 // texts past it are refused by name (46715) whichever channel they are for,
 // and the engine grows by no more than the account; the variables other
 // channels set then take what is left of it, after every channel's cost.
@@ -109,7 +109,7 @@ TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   aSetupFolder setup("clientqueues");
   aTTSProcess engine({"-dir", setup.path()});
   CapAddressSpace(engine, rlim_t{4} * 1024 * 1024 * 1024);
-  constexpr uint16_t channels = 25, more = 48;
+  constexpr uint16_t channels = 30, more = 48;
   aPackageBytes opens;
   for (uint16_t id = 1; id <= channels + more; ++id)
     Append(opens, Concatenate({OpenPackage(id, "x.chn", model)}));

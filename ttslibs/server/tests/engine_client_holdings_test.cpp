@@ -53,7 +53,7 @@ TEST_P(EngineClientHoldingsTest, TranscriptionsOnManyChannelsAreBoundedInTotal) 
   const std::string where = ModelName(model);
   aTTSProcess engine({"-dir", DefaultVoiceSetupFolder()});
   CapAddressSpace(engine, rlim_t{4} * 1024 * mebibyte);
-  constexpr uint16_t transcribing = 32, speaking = transcribing + 1;
+  constexpr uint16_t transcribing = 40, speaking = transcribing + 1;
   aPackageBytes opens;
   for (uint16_t id = 1; id <= speaking; ++id)
     Append(opens, OpenKind(englishKind, id, model));

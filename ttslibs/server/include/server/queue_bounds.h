@@ -44,9 +44,9 @@ constexpr size_t maximumOpenChannels = 1024;
 
 // A channel's own cost in the client's account, taken at its open and given
 // back at its close: what an English channel holds after a text (some 400
-// to 480 KB measured), the copies of its modules a transcription runs on
-// included, rounded up.
-constexpr size_t channelAccountCost = 512u * 1024;
+// to 480 KB measured) and the copies of its modules a transcription runs
+// on (some 155 KB, 235 KB threaded), rounded up.
+constexpr size_t channelAccountCost = 768u * 1024;
 // The client's one account (aClientAccount): everything above together, in
 // every queue and channel, so that many channels each given what its own
 // bounds take do not together hold gigabytes. Whatever would pass it is
