@@ -7,7 +7,6 @@
 // queued on many paused channels are bounded in total, not per channel
 // (46715), the per-channel bound beneath it.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <string>
 
@@ -17,14 +16,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Caps the engine's address space when the build lets it be measured.
-void CapAddressSpace(const aTTSProcess &engine, rlim_t bytes) {
-  if (!engineMemoryIsMeasurable)
-    return;
-  const rlimit cap{bytes, bytes};
-  ASSERT_EQ(prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr), 0);
-}
 
 aPackageBytes Repeated(const aPackageBytes &one, size_t times) {
   aPackageBytes all;
@@ -47,7 +38,7 @@ TEST_P(EngineClientBudgetTest, PrintingCommandsOweNoMoreThanTheBound) {
   const std::string where = ModelName(model);
   aSetupFolder setup("clientbudget");
   aTTSProcess engine({"-dir", setup.path()});
-  CapAddressSpace(engine, rlim_t{16} * 1024 * 1024 * 1024);
+  ASSERT_TRUE(CapEngineAddressSpace(engine, rlim_t{16} * 1024 * 1024 * 1024));
   aPackageBytes opens;
   for (size_t i = 1; i <= maximumOpenChannels; ++i)
     Append(opens, OpenPackage(static_cast<uint16_t>(i), "x.chn", model));
@@ -108,7 +99,7 @@ TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   const std::string where = ModelName(model);
   aSetupFolder setup("clientqueues");
   aTTSProcess engine({"-dir", setup.path()});
-  CapAddressSpace(engine, rlim_t{4} * 1024 * 1024 * 1024);
+  ASSERT_TRUE(CapEngineAddressSpace(engine, rlim_t{4} * 1024 * 1024 * 1024));
   constexpr uint16_t channels = 30, more = 48;
   aPackageBytes opens;
   for (uint16_t id = 1; id <= channels + more; ++id)

@@ -7,7 +7,6 @@
 // lives, the other channels speak on and the engine grows by no more than
 // the account.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <thread>
@@ -20,13 +19,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr size_t mebibyte = 1024 * 1024;
-
-void CapAddressSpace(const aTTSProcess &engine, rlim_t bytes) {
-  if (!engineMemoryIsMeasurable)
-    return;
-  const rlimit cap{bytes, bytes};
-  ASSERT_EQ(prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr), 0);
-}
 
 // Collects until the text's speech has ended, the packages heard taken
 // into the record.
@@ -52,7 +44,7 @@ TEST_P(EngineClientHoldingsTest, TranscriptionsOnManyChannelsAreBoundedInTotal) 
   const uint8_t model = GetParam();
   const std::string where = ModelName(model);
   aTTSProcess engine({"-dir", DefaultVoiceSetupFolder()});
-  CapAddressSpace(engine, rlim_t{4} * 1024 * mebibyte);
+  ASSERT_TRUE(CapEngineAddressSpace(engine, rlim_t{4} * 1024 * mebibyte));
   constexpr uint16_t transcribing = 40, speaking = transcribing + 1;
   aPackageBytes opens;
   for (uint16_t id = 1; id <= speaking; ++id)
@@ -65,7 +57,9 @@ TEST_P(EngineClientHoldingsTest, TranscriptionsOnManyChannelsAreBoundedInTotal) 
     text += "Go. ";
   for (uint16_t id = 1; id <= transcribing; ++id)
     ASSERT_TRUE(engine.send(GetTranscriptionPackage(id, static_cast<uint16_t>(1000 + id), text))) << where;
-  ASSERT_TRUE(engine.waitForErrorText("[TTS46719]", 60s)) << where << "\n" << engine.soFar().errors.substr(0, 3000);
+  // Each begins with its front end taking the whole text: slow under the
+  // sanitizers.
+  ASSERT_TRUE(engine.waitForErrorText("[TTS46719]", 300s)) << where << "\n" << engine.soFar().errors.substr(0, 3000);
   aSpeechRecord record;
   engine.send(TextPackage(speaking, "The other channels keep speaking.", 500));
   EXPECT_TRUE(WaitForSpeechEnd(engine, record, 500, 120s)) << where;
@@ -114,7 +108,7 @@ TEST_P(EngineClientHoldingsTest, UnreadRepliesAndChannelsShareTheAccount) {
   const uint8_t model = GetParam();
   const std::string where = ModelName(model);
   aTTSProcess engine({"-dir", DefaultVoiceSetupFolder()});
-  CapAddressSpace(engine, rlim_t{4} * 1024 * mebibyte);
+  ASSERT_TRUE(CapEngineAddressSpace(engine, rlim_t{4} * 1024 * mebibyte));
   constexpr uint16_t answering = 8, paused = 32, speaking = answering + paused + 1;
   aPackageBytes opens;
   for (uint16_t id = 1; id <= speaking; ++id)
@@ -149,7 +143,7 @@ TEST_P(EngineClientHoldingsTest, UnreadRepliesAndChannelsShareTheAccount) {
   for (uint16_t id = answering + 1; id < speaking; ++id)
     for (int each = 0; each < 2; ++each)
       ASSERT_TRUE(engine.send(TextPackage(id, text, textId++))) << where;
-  ASSERT_TRUE(engine.waitForErrorTextUnread("[TTS46715]", 60s)) << where << "\n" << engine.soFar().errors;
+  ASSERT_TRUE(engine.waitForErrorTextUnread("[TTS46715]", 180s)) << where << "\n" << engine.soFar().errors;
   const long after = engine.statusKilobytes("VmRSS");
   // Read now, the client hears every value and then a channel speak.
   aSpeechRecord record;

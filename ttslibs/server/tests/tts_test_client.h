@@ -25,6 +25,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -548,6 +549,15 @@ inline std::string MissingSetupFileMessages(const std::string &name) {
         aMessage(46519, errorSeverity, "The set-up file %(1) cannot be read: %(2)", "", 0, name, "it does not exist")})
     PrintMessageBanner(out, message, list.formatMessage(message, true));
   return out.str();
+}
+
+// Caps the engine's address space when the build lets it be measured;
+// false when the cap could not be set.
+inline bool CapEngineAddressSpace(const aTTSProcess &engine, rlim_t bytes) {
+  if (!engineMemoryIsMeasurable)
+    return true;
+  const rlimit cap{bytes, bytes};
+  return prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr) == 0;
 }
 
 // How many times the text occurs.
