@@ -164,7 +164,7 @@ bool aChannel::admitTranscription(std::unique_ptr<aChannelGetTranscriptionPacket
     return true;
   }
   // Refused before the front end is given anything; its reply still comes.
-  post(aMessage(46719, errorSeverity,
+  post(aMessage(46720, errorSeverity,
                 "aChannel :: getTranscription refused on channel %(1): transcription %(2) (some %(3) bytes) would "
                 "take what the client holds in the engine past %(4) bytes",
                 TTS_HERE, UnsignedImage(channelIdField), UnsignedImage(request->getPacketId()),

@@ -2,7 +2,7 @@
 // the engine process on the in-line and the threaded model, under an
 // address-space cap: transcriptions in progress on many channels, and
 // replies the client does not read, are taken from the one account with
-// the channels' own cost, so that past its total the transcription (46719,
+// the channels' own cost, so that past its total the transcription (46720,
 // its reply failed) or the request (46715) is refused by name, the engine
 // lives, the other channels speak on and the engine grows by no more than
 // the account.
@@ -59,7 +59,7 @@ TEST_P(EngineClientHoldingsTest, TranscriptionsOnManyChannelsAreBoundedInTotal) 
     ASSERT_TRUE(engine.send(GetTranscriptionPackage(id, static_cast<uint16_t>(1000 + id), text))) << where;
   // Each begins with its front end taking the whole text: slow under the
   // sanitizers.
-  ASSERT_TRUE(engine.waitForErrorText("[TTS46719]", 300s)) << where << "\n" << engine.soFar().errors.substr(0, 3000);
+  ASSERT_TRUE(engine.waitForErrorText("[TTS46720]", 300s)) << where << "\n" << engine.soFar().errors.substr(0, 3000);
   aSpeechRecord record;
   engine.send(TextPackage(speaking, "The other channels keep speaking.", 500));
   EXPECT_TRUE(WaitForSpeechEnd(engine, record, 500, 120s)) << where;

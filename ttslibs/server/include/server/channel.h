@@ -220,7 +220,7 @@ public:
   // Takes the request and runs its first step; false when it failed.
   bool beginTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> request);
   // Makes it the transcription in progress when the client's account takes
-  // what it holds (transcriptionByteCount); else refused (46719) and
+  // what it holds (transcriptionByteCount); else refused (46720) and
   // answered as failed at once. True when it is in progress.
   bool admitTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> request);
   // The next step of the transcription in progress, its reply once done; a
