@@ -41,7 +41,7 @@ aChannelStepScope::aChannelStepScope(aChannel &channel)
 aChannelStepScope::~aChannelStepScope() { channelField.stepThreadField.store(previousField); }
 
 aChannel::aChannel(aChannelHost &host)
-    : ownListField(std::make_unique<aMessageList>(true, 80, 3)), currentListField(ownListField.get()),
+    : heldOutputField(host.clientAccount()), ownListField(std::make_unique<aMessageList>(true, 80, 3)), currentListField(ownListField.get()),
       sequenceField(&currentListField), hostField(host) {
   queueField.setAccount(host.clientAccount());
   runEventField.set();

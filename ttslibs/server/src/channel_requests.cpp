@@ -75,7 +75,7 @@ bool aChannel::plainVariableFits(const std::string &name, const std::string &val
       return true;
     post(aMessage(46718, errorSeverity,
                   "aChannel :: processSetValuePacket failed on channel %(1).  Variable %(2) is refused: what the "
-                  "client's requests and variables hold in the engine would pass %(3) bytes",
+                  "client holds in the engine would pass %(3) bytes",
                   TTS_HERE, UnsignedImage(channelIdField), ValueImage(name), std::to_string(account->limit())));
     return false;
   }

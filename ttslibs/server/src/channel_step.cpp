@@ -540,6 +540,7 @@ size_t aChannel::answerQueuedRequests(std::chrono::steady_clock::time_point dead
       dropTranscription();
       continue;
     }
+    std::unique_ptr<aChannelGetTranscriptionPacket> taken;
     {
       aLockGuard queueGuard(queueField);
       const aPacket *front = queueField.frontPacket();
@@ -561,10 +562,13 @@ size_t aChannel::answerQueuedRequests(std::chrono::steady_clock::time_point dead
         // Worked on above, within the deadline only.
         aPacket *packet = nullptr;
         queueField.popFront(packet);
-        transcriptionField = std::make_unique<aTranscription>(std::unique_ptr<aChannelGetTranscriptionPacket>(
-            static_cast<aChannelGetTranscriptionPacket *>(packet)));
-        continue;
+        taken.reset(static_cast<aChannelGetTranscriptionPacket *>(packet));
       }
+    }
+    // Outside the queue's lock: a refused one is answered at once.
+    if (taken) {
+      admitTranscription(std::move(taken));
+      continue;
     }
     processChannelPacket();
   }

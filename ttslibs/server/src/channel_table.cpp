@@ -49,6 +49,24 @@ bool aChannelSequence::openChannel(aChannelOpenPacket &request, uint16_t &id) {
                                 TTS_HERE, std::to_string(maximumOpenChannels)));
     return false;
   }
+  // The channel's own cost, taken before anything is made; given back by
+  // closeChannel, or here when it does not open.
+  aClientAccount &account = *serverField.clientAccount();
+  if (!account.take(channelAccountCost)) {
+    serverField.report(aMessage(46214, errorSeverity,
+                                "aChannelSequence :: openChannel failed.  A channel's own %(1) bytes would take what "
+                                "the client holds in the engine past %(2) bytes",
+                                TTS_HERE, std::to_string(channelAccountCost), std::to_string(account.limit())));
+    return false;
+  }
+  struct aCharge {
+    aClientAccount &account;
+    bool kept = false;
+    ~aCharge() {
+      if (!kept)
+        account.give(channelAccountCost);
+    }
+  } charge{account};
   std::shared_ptr<aChannel> channel;
   try {
     channel = std::make_shared<aChannel>(serverField);
@@ -66,6 +84,7 @@ bool aChannelSequence::openChannel(aChannelOpenPacket &request, uint16_t &id) {
     channel->close();
     return false;
   }
+  charge.kept = true;
   if (channel->runsInLine() && channel->isOpen())
     serverField.setCurrentChannel(id);
   return true;
@@ -109,7 +128,9 @@ bool aChannelSequence::closeChannel(uint16_t id, bool byClient) {
   // are said now, or never.
   serverField.reportRefusedRun(channel->packetQueue().takeRefusedRun(), id);
   // Closed without the table's lock: the channel's thread may need to finish a step.
-  return channel->close(byClient);
+  const bool closed = channel->close(byClient);
+  serverField.clientAccount()->give(channelAccountCost);
+  return closed;
 }
 
 void aChannelSequence::closeAllChannels() {

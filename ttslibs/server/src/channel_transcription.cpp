@@ -18,6 +18,7 @@
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
 #include "oslayer/os_thread.h"
+#include "server/queue_bounds.h"
 #include "server/channel.h"
 
 namespace {
@@ -126,9 +127,24 @@ aTranscriptionModules::aTranscriptionModules() : modules(&sinkField) {}
 
 aTranscriptionModules::~aTranscriptionModules() = default;
 
-aTranscription::aTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> given) : request(std::move(given)) {}
+aTranscription::aTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> given, aClientAccount *toAccount,
+                               size_t bytes)
+    : account(toAccount), taken(bytes), request(std::move(given)) {}
 
-aTranscription::~aTranscription() = default;
+aTranscription::~aTranscription() {
+  if (account != nullptr)
+    account->give(taken + textCharged);
+}
+
+void aTranscription::chargeText() {
+  if (account == nullptr)
+    return;
+  if (text.size() > textCharged)
+    account->force(text.size() - textCharged);
+  else
+    account->give(textCharged - text.size());
+  textCharged = text.size();
+}
 
 bool aChannel::transcribing() const { return transcriptionField != nullptr; }
 
@@ -140,9 +156,27 @@ void aChannel::dropTranscription() {
   transcriptionModulesField.reset();
 }
 
+bool aChannel::admitTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> request) {
+  aClientAccount *account = hostField.clientAccount();
+  const size_t bytes = transcriptionByteCount(request->text().size());
+  if (account == nullptr || account->take(bytes)) {
+    transcriptionField = std::make_unique<aTranscription>(std::move(request), account, bytes);
+    return true;
+  }
+  // Refused before the front end is given anything; its reply still comes.
+  post(aMessage(46720, errorSeverity,
+                "aChannel :: getTranscription refused on channel %(1): transcription %(2) (some %(3) bytes) would "
+                "take what the client holds in the engine past %(4) bytes",
+                TTS_HERE, UnsignedImage(channelIdField), UnsignedImage(request->getPacketId()),
+                std::to_string(bytes), std::to_string(account->limit())));
+  aTranscription refused(std::move(request), nullptr, 0);
+  refused.failed = true;
+  answerTranscription(refused);
+  return false;
+}
+
 bool aChannel::beginTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> request) {
-  transcriptionField = std::make_unique<aTranscription>(std::move(request));
-  return continueTranscription();
+  return admitTranscription(std::move(request)) && continueTranscription();
 }
 
 bool aChannel::continueTranscription() {
@@ -171,6 +205,7 @@ bool aChannel::continueTranscription() {
                   UnsignedImage(channelIdField)));
     work.failed = true;
   }
+  work.chargeText();
   if (!done)
     return true;
   const bool succeeded = answerTranscription(work);

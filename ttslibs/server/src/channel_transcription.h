@@ -7,6 +7,7 @@
 
 #include "chanpack/channel_get_transcription_packet.h"
 #include "cppbase/message_list.h"
+#include "server/client_account.h"
 #include "server/module_sequence.h"
 
 // Copies of the channel's modules up to its front end, made from their
@@ -27,12 +28,19 @@ struct aTranscriptionModules {
 };
 
 // A transcription request in progress: what the front end gave so far,
-// sentence by sentence.
+// sentence by sentence. What it holds is the client's account's until it
+// goes: the bytes taken as it began (transcriptionByteCount), and the text
+// written so far, by force (the reply is owed).
 struct aTranscription {
-  explicit aTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> given);
+  aTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> given, aClientAccount *account, size_t taken);
   ~aTranscription();
   aTranscription(const aTranscription &) = delete;
   aTranscription &operator=(const aTranscription &) = delete;
+  // The account holds the text as long as it is now.
+  void chargeText();
+
+  aClientAccount *account;
+  size_t taken, textCharged = 0;
 
   std::unique_ptr<aChannelGetTranscriptionPacket> request;
   size_t round = 0;

@@ -57,6 +57,8 @@ aServer::aServer()
                    TTS_HERE))),
       stepGateField(UsableProcessorCount()) {
   inputQueueField.setAccount(&clientAccountField);
+  // Replies are taken by force: the requests behind them are what is refused.
+  outputQueueField.setAccount(&clientAccountField);
   channelsField.addChannel(nullptr);
 #ifdef TTS_HAVE_MODULE_REGISTRY
   registerInternalModules();
@@ -460,13 +462,18 @@ bool aServer::admitRequestBytes(aThreadSafeDoubleEndedContainer &queue, aPacket 
     // run ends, so that a flood does not fill the message list instead.
     if (admission.refused.count() == 1 && admission.accountFull)
       report(aMessage(46715, errorSeverity,
-                      "aServer :: %(1)refused for channel %(2): what the client's requests hold in the engine, "
-                      "in every channel's queue, would pass %(3) bytes",
+                      "aServer :: %(1)refused for channel %(2): what the client holds in the engine (its "
+                      "requests in every channel's queue, the replies waiting for it, its variables, "
+                      "transcriptions and channels) would pass %(3) bytes",
                       TTS_HERE, packet->describeHeader(), std::to_string(channelId),
                       std::to_string(clientAccountField.limit())));
     else if (admission.refused.count() == 1)
       report(aMessage(46706, errorSeverity, "aServer :: %(1)refused: the queue of channel %(2) is full (%(3) bytes)",
                       TTS_HERE, packet->describeHeader(), std::to_string(channelId), std::to_string(limit)));
+    // The loop writes the messages; it may be waiting for a client that
+    // reads nothing.
+    if (admission.refused.count() == 1)
+      wakeLoop();
     return false;
   }
   reportRefusedRun(admission.refused, channelId);

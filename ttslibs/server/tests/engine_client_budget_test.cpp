@@ -7,7 +7,6 @@
 // queued on many paused channels are bounded in total, not per channel
 // (46715), the per-channel bound beneath it.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <string>
 
@@ -17,14 +16,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Caps the engine's address space when the build lets it be measured.
-void CapAddressSpace(const aTTSProcess &engine, rlim_t bytes) {
-  if (!engineMemoryIsMeasurable)
-    return;
-  const rlimit cap{bytes, bytes};
-  ASSERT_EQ(prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr), 0);
-}
 
 aPackageBytes Repeated(const aPackageBytes &one, size_t times) {
   aPackageBytes all;
@@ -47,7 +38,7 @@ TEST_P(EngineClientBudgetTest, PrintingCommandsOweNoMoreThanTheBound) {
   const std::string where = ModelName(model);
   aSetupFolder setup("clientbudget");
   aTTSProcess engine({"-dir", setup.path()});
-  CapAddressSpace(engine, rlim_t{16} * 1024 * 1024 * 1024);
+  ASSERT_TRUE(CapEngineAddressSpace(engine, rlim_t{16} * 1024 * 1024 * 1024));
   aPackageBytes opens;
   for (size_t i = 1; i <= maximumOpenChannels; ++i)
     Append(opens, OpenPackage(static_cast<uint16_t>(i), "x.chn", model));
@@ -99,22 +90,22 @@ TEST_P(EngineClientBudgetTest, PrintingCommandsOweNoMoreThanTheBound) {
 }
 
 // Paused channels each given two texts of 15 MiB (what one channel's queue
-// takes): together they would hold 300 MB, past the client's account. The
+// takes): together they would hold 900 MB, past the client's account. The
 // texts past it are refused by name (46715) whichever channel they are for,
 // and the engine grows by no more than the account; the variables other
-// channels set then take what is left of it.
+// channels set then take what is left of it, after every channel's cost.
 TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   const uint8_t model = GetParam();
   const std::string where = ModelName(model);
   aSetupFolder setup("clientqueues");
   aTTSProcess engine({"-dir", setup.path()});
-  CapAddressSpace(engine, rlim_t{4} * 1024 * 1024 * 1024);
-  constexpr uint16_t channels = 10;
+  ASSERT_TRUE(CapEngineAddressSpace(engine, rlim_t{4} * 1024 * 1024 * 1024));
+  constexpr uint16_t channels = 30, more = 48;
   aPackageBytes opens;
-  for (uint16_t id = 1; id <= channels; ++id)
+  for (uint16_t id = 1; id <= channels + more; ++id)
     Append(opens, Concatenate({OpenPackage(id, "x.chn", model)}));
   engine.send(opens);
-  ASSERT_TRUE(engine.waitForPackages(channels, 60s)) << where;
+  ASSERT_TRUE(engine.waitForPackages(channels + more, 60s)) << where;
   aPackageBytes pauses;
   for (uint16_t id = 1; id <= channels; ++id)
     Append(pauses, CommandPackage(id, pauseCommandId, static_cast<uint16_t>(100 + id)));
@@ -129,16 +120,11 @@ TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   engine.send(TextPackage(2000, "x", 60000));
   ASSERT_TRUE(engine.waitForErrorText("[TTS46203]", 60s)) << where;
   const long after = engine.statusKilobytes("VmRSS");
-  // Variables share the account: more channels, running, each set four of
-  // 60 KiB (within a channel's own bound), take what is left of it, and
-  // the rest are refused (46718 as they are set, 46715 as they are queued).
-  constexpr uint16_t more = 48;
+  // Variables share the account: the other channels, running, each set
+  // four of 60 KiB (within a channel's own bound), take what is left of it,
+  // and the rest are refused (46718 as they are set, 46715 as they are
+  // queued).
   aPackageBytes values;
-  for (uint16_t id = channels + 1; id <= channels + more; ++id)
-    Append(values, OpenPackage(id, "x.chn", model));
-  engine.send(values);
-  ASSERT_TRUE(engine.waitForPackages(channels + more, 60s)) << where;
-  values.clear();
   const std::string value(60u * 1024, 'v');
   for (uint16_t id = channels + 1; id <= channels + more; ++id)
     for (int each = 0; each < 4; ++each)
@@ -149,17 +135,20 @@ TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   EXPECT_FALSE(result.timedOut) << where;
   EXPECT_EQ(result.exitCode, 0) << where;
   const std::string messages = OneLineMessages(result.errors);
-  EXPECT_NE(messages.find("in every channel's queue, would pass " + std::to_string(maximumClientRequestBytes) +
-                          " bytes"),
+  EXPECT_NE(messages.find("transcriptions and channels) would pass " + std::to_string(maximumClientBytes) + " bytes"),
             std::string::npos)
       << where << "\n" << result.errors.substr(0, 3000);
   // A channel's own bound is not what refused them: each queue held two,
   // each channel one variable.
   EXPECT_EQ(result.errors.find("[TTS46706]"), std::string::npos) << where;
   EXPECT_EQ(result.errors.find("[TTS46714]"), std::string::npos) << where;
-  // Eight texts fit the account; the variables that fit what is left are
-  // set, the rest refused (46718 as it is set, or 46715 as it is queued).
-  const size_t left = maximumClientRequestBytes - 8 * (text.size() + queuedPacketOverhead);
+  // The texts that fit the account after the channels' cost; the variables
+  // that fit what is left are set, the rest refused (46718 as it is set,
+  // or 46715 as it is queued).
+  const size_t room = maximumClientBytes - (channels + more) * channelAccountCost;
+  const size_t texts = room / (text.size() + queuedPacketOverhead);
+  ASSERT_LT(texts, 2u * channels) << where;
+  const size_t left = room - texts * (text.size() + queuedPacketOverhead);
   const size_t fit = left / (value.size() + 2 + channelVariableCost);
   aSpeechRecord record;
   record.heard(result.output);
@@ -172,7 +161,7 @@ TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   EXPECT_GT(set, fit / 2) << where;
   EXPECT_LE(set, fit) << where << ": " << set << " variables of 60 KiB set with " << left << " bytes left";
   if (engineMemoryIsMeasurable) {
-    EXPECT_LT(after - before, long{(maximumClientRequestBytes + 48u * 1024 * 1024) / 1024})
+    EXPECT_LT(after - before, long{(maximumClientBytes + 48u * 1024 * 1024) / 1024})
         << where << ": the queued texts grew the engine by " << after - before << " kB";
   }
   EXPECT_EQ(result.errors.find("Sanitizer"), std::string::npos) << where;

@@ -25,6 +25,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -369,6 +370,21 @@ public:
     return true;
   }
 
+  // The same, reading the standard error alone: the engine's output is
+  // left unread, as a client that takes none leaves it.
+  bool waitForErrorTextUnread(const std::string &needle, std::chrono::milliseconds limit, size_t From = 0) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (resultField.errors.find(needle, From) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (errorsField < 0 || left.count() <= 0)
+        return false;
+      pollfd entry{errorsField, POLLIN, 0};
+      if (::poll(&entry, 1, static_cast<int>(left.count())) > 0)
+        drain(entry, errorsField, [this](const char *bytes, size_t n) { resultField.errors.append(bytes, n); });
+    }
+    return true;
+  }
+
   // Collects output until at least count whole packages have arrived.
   bool waitForPackages(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     auto deadline = std::chrono::steady_clock::now() + limit;
@@ -533,6 +549,15 @@ inline std::string MissingSetupFileMessages(const std::string &name) {
         aMessage(46519, errorSeverity, "The set-up file %(1) cannot be read: %(2)", "", 0, name, "it does not exist")})
     PrintMessageBanner(out, message, list.formatMessage(message, true));
   return out.str();
+}
+
+// Caps the engine's address space when the build lets it be measured;
+// false when the cap could not be set.
+inline bool CapEngineAddressSpace(const aTTSProcess &engine, rlim_t bytes) {
+  if (!engineMemoryIsMeasurable)
+    return true;
+  const rlimit cap{bytes, bytes};
+  return prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr) == 0;
 }
 
 // How many times the text occurs.

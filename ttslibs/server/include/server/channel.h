@@ -30,6 +30,7 @@
 #include "chanpack/module_step_control.h"
 #include "cppbase/message_list.h"
 #include "server/channel_host.h"
+#include "server/client_account.h"
 #include "server/channel_setup_file.h"
 #include "server/channel_thread_object.h"
 #include "server/decimal_text.h"
@@ -218,6 +219,10 @@ public:
   // a step, before the speech goes on.
   // Takes the request and runs its first step; false when it failed.
   bool beginTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> request);
+  // Makes it the transcription in progress when the client's account takes
+  // what it holds (transcriptionByteCount); else refused (46720) and
+  // answered as failed at once. True when it is in progress.
+  bool admitTranscription(std::unique_ptr<aChannelGetTranscriptionPacket> request);
   // The next step of the transcription in progress, its reply once done; a
   // paused channel drops it unanswered. False when it failed or was dropped.
   bool continueTranscription();
@@ -334,7 +339,7 @@ private:
   aPacket *currentPacketField = nullptr; // owned
   // The output of a step a PAUSE met, sent at the RESUME before anything
   // else of the speech; written under the channel's lock.
-  std::unique_ptr<aPacket> heldOutputField;
+  aHeldReply heldOutputField;
   bool heldEndField = false; // the held tree ends its text: an end follows it
   std::optional<float> notedRateField;
   // The queue's last packet when the last speech ended, and the place of

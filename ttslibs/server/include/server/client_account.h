@@ -1,12 +1,18 @@
 #pragma once
-// What the client's requests make the engine hold, summed over the server
-// loop's queue and every channel's queue: each queue takes a packet's bytes
-// from the one account as it queues it and gives them back as the packet
-// leaves, so that many channels' queues cannot together hold more than the
-// account's limit (each one's own bound stays beneath it).
+// What the client makes the engine hold, summed over every channel: the
+// requests in the server loop's and every channel's queue, the replies
+// waiting for the writer (or held by a PAUSE), the messages owed, the
+// variables set, the transcriptions in progress and each channel's own
+// cost. Each holder takes its bytes from the one account and gives them
+// back as it lets them go, so that many channels cannot together hold more
+// than the account's limit (each one's own bounds stay beneath it).
+// Replies are taken by force, whatever the limit: what is refused instead
+// is the next request, the transcription or the open that would add more.
 
 #include <atomic>
 #include <cstddef>
+
+class aPacket;
 
 class aClientAccount {
 public:
@@ -36,4 +42,24 @@ public:
 private:
   const size_t limitField;
   std::atomic<size_t> heldField{0};
+};
+
+// A reply held outside the output queue (the speech of a step a PAUSE met),
+// its bytes the account's while it is held.
+class aHeldReply {
+public:
+  explicit aHeldReply(aClientAccount *account) : accountField(account) {}
+  ~aHeldReply();
+  aHeldReply(const aHeldReply &) = delete;
+  aHeldReply &operator=(const aHeldReply &) = delete;
+
+  // Deletes what it holds, and holds the packet given (none by default).
+  void reset(aPacket *packet = nullptr);
+  aPacket *release();
+  explicit operator bool() const { return packetField != nullptr; }
+
+private:
+  aClientAccount *accountField;
+  aPacket *packetField = nullptr; // owned
+  size_t bytesField = 0;
 };

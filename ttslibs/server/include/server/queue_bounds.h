@@ -16,9 +16,8 @@ constexpr size_t maximumOutputQueueBytes = 64u * 1024 * 1024;
 // finds its queue full is refused with a message.
 constexpr size_t maximumChannelQueueBytes = 32u * 1024 * 1024;
 constexpr size_t maximumServerQueueBytes = 64u * 1024 * 1024;
-// All of those queues together (aClientAccount): many channels each given
-// what its own queue takes must not together hold gigabytes. A request
-// that would pass it is refused with a message, whichever queue it is for.
+// What the client's requests, replies, messages owed, variables and
+// transcriptions may hold on top of its channels' own cost (below).
 constexpr size_t maximumClientRequestBytes = 128u * 1024 * 1024;
 // The messages the diagnostic commands waiting in the server loop's queue
 // will write (CHANNELS prints some 370 bytes for each channel open): a
@@ -42,6 +41,23 @@ constexpr size_t channelVariableCost = 128;
 // queues and variables above: the ids alone (65535) would let one client
 // make the engine hold gigabytes. An open past it is refused with a message.
 constexpr size_t maximumOpenChannels = 1024;
+
+// A channel's own cost in the client's account, taken at its open and given
+// back at its close: what an English channel holds after a text (some 400
+// to 480 KB measured) and the copies of its modules a transcription runs
+// on (some 155 KB, 235 KB threaded), rounded up.
+constexpr size_t channelAccountCost = 768u * 1024;
+// The client's one account (aClientAccount): everything above together, in
+// every queue and channel, so that many channels each given what its own
+// bounds take do not together hold gigabytes. Whatever would pass it is
+// refused with a message naming it: a request whichever queue it is for, a
+// variable, a transcription as it begins, an open.
+constexpr size_t maximumClientBytes = maximumClientRequestBytes + maximumOpenChannels * channelAccountCost;
+
+// What a transcription in progress holds besides the text it writes: its
+// request (the text and the overhead) and the front end's copy of what is
+// left of the text, counted as long as the text.
+size_t transcriptionByteCount(size_t textBytes);
 
 // What a queued packet costs besides its text or samples.
 constexpr size_t queuedPacketOverhead = 256;

@@ -91,7 +91,7 @@ public:
   // (a CHANNELS' text), counted with it until the loop takes it.
   bool enqueueInputPacket(aPacket *packet, size_t owed = 0);
   // Queues a client's request within the limit of its queue and the
-  // client's account (maximumClientRequestBytes over every queue); a refusal
+  // client's account (maximumClientBytes over everything the client holds); a refusal
   // is reported, the first of a run by name (46706 for its queue, 46715 for
   // the account), the others by number and ids (46707) once the run ends: a
   // request is taken again, the channel closes or the engine ends.
@@ -233,7 +233,7 @@ private:
   bool namesNoFile(const aChannelOpenPacket &request);
 
   // Before the channels and queues, whose packets give their bytes back to it.
-  aClientAccount clientAccountField{maximumClientRequestBytes};
+  aClientAccount clientAccountField{maximumClientBytes};
   // The messages the queued diagnostic commands owe (maximumOwedMessageBytes).
   std::atomic<size_t> owedMessageBytesField{0};
   size_t owedRefusalsField = 0; // in the run so far; the reading thread's alone
