@@ -8,7 +8,9 @@
 // (46715), the per-channel bound beneath it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "server/queue_bounds.h"
 #include "listening_client.h"
@@ -93,7 +95,8 @@ TEST_P(EngineClientBudgetTest, PrintingCommandsOweNoMoreThanTheBound) {
 // takes): together they would hold 900 MB, past the client's account. The
 // texts past it are refused by name (46715) whichever channel they are for,
 // and the engine grows by no more than the account; the variables other
-// channels set then take what is left of it, after every channel's cost.
+// channels set then take what is left of it, after every channel's cost;
+// an open past it is refused until a channel closes.
 TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   const uint8_t model = GetParam();
   const std::string where = ModelName(model);
@@ -129,9 +132,50 @@ TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   for (uint16_t id = channels + 1; id <= channels + more; ++id)
     for (int each = 0; each < 4; ++each)
       Append(values, SetValuePackage(id, static_cast<uint16_t>(2000 + 4 * id + each), "N" + std::to_string(each), value));
-  Append(values, CommandPackage(0, exitCommandId, 9));
   engine.send(values);
+  aSpeechRecord record;
+  std::map<uint16_t, std::pair<uint16_t, uint16_t>> openReplies; // request id -> result, channel id
+  const auto hearUntil = [&](auto done) {
+    for (const auto deadline = std::chrono::steady_clock::now() + 120s;
+         !done() && std::chrono::steady_clock::now() < deadline;) {
+      engine.collectFor(5ms);
+      for (const aDecodedPackage &package : DecodePackages(engine.takeWholePackages())) {
+        record.heard(package);
+        if (package.type() == channelOpenNotifyPacketType)
+          openReplies[package.referenceId()] = {package.resultCode(), package.openChannelId()};
+      }
+    }
+    return done();
+  };
+  ASSERT_TRUE(hearUntil([&] {
+    size_t answered = 0;
+    for (uint16_t id = channels + 1; id <= channels + more; ++id)
+      for (int each = 0; each < 4; ++each)
+        answered += record.replies.count(static_cast<uint16_t>(2000 + 4 * id + each));
+    return answered == 4u * more;
+  })) << where;
+  // Texts of 256 KiB on the paused channels fill what is left, to less
+  // than one of them: a channel's own cost no longer fits (46214, result 1,
+  // channel id 0), until a channel closes and gives back its cost (its
+  // variables and what was left are less than it).
+  const std::string small(256u * 1024, 'a');
+  const size_t errorsBefore = engine.soFar().errors.size();
+  aPackageBytes fill;
+  for (uint16_t id = 1; id <= channels; ++id)
+    for (int each = 0; each < 2; ++each)
+      Append(fill, TextPackage(id, small, textId++));
+  Append(fill, TextPackage(2000, "x", 60001));
+  engine.send(fill);
+  ASSERT_TRUE(engine.waitForErrorText("[TTS46203]", 60s, errorsBefore)) << where;
+  engine.send(OpenPackage(3000, "x.chn", model));
+  ASSERT_TRUE(hearUntil([&] { return openReplies.count(3000) != 0; })) << where;
+  EXPECT_EQ(openReplies[3000], std::make_pair(uint16_t{1}, uint16_t{0})) << where << ": an open past the account";
+  engine.send(Concatenate({CommandPackage(channels + 1, closeCommandId, 2999), OpenPackage(3001, "x.chn", model)}));
+  ASSERT_TRUE(hearUntil([&] { return openReplies.count(3001) != 0; })) << where;
+  EXPECT_EQ(openReplies[3001].first, 0) << where << ": an open once a channel closed";
+  engine.send(CommandPackage(0, exitCommandId, 9));
   const aTTSRunResult result = engine.finish(false, 60s);
+  record.heard(result.output);
   EXPECT_FALSE(result.timedOut) << where;
   EXPECT_EQ(result.exitCode, 0) << where;
   const std::string messages = OneLineMessages(result.errors);
@@ -150,8 +194,12 @@ TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   ASSERT_LT(texts, 2u * channels) << where;
   const size_t left = room - texts * (text.size() + queuedPacketOverhead);
   const size_t fit = left / (value.size() + 2 + channelVariableCost);
-  aSpeechRecord record;
-  record.heard(result.output);
+  EXPECT_NE(result.errors.find("[TTS46214]"), std::string::npos) << where;
+  EXPECT_NE(messages.find("openChannel failed. A channel's own " +
+                          std::to_string(channelAccountCost) + " bytes would take what the client holds in the engine "
+                          "past " + std::to_string(maximumClientBytes) + " bytes"),
+            std::string::npos)
+      << where;
   size_t set = 0;
   for (uint16_t id = channels + 1; id <= channels + more; ++id)
     for (int each = 0; each < 4; ++each) {
