@@ -56,6 +56,30 @@ constexpr std::array<std::array<std::string_view, 3>, 1> CorrectedReadings{{
     {"minute", "j", "m ay - n uw t"},
 }};
 
+// The names of Greek and Coptic letters that the shared narrowing table
+// spells (genlibs/cppbase/src/utf8_text.cpp) and the lexicon lacks, in its
+// line form, as English says them: the letter rules read "eta" as "etta",
+// "xi" as "zee", "digamma" and "heta" with other vowels. Added only where
+// the lexicon has no reading of its own.
+constexpr std::array<std::string_view, 16> LetterNameLines{
+    R"(("dei" nil (((d ey) 1))))",
+    R"(("digamma" nil (((d ay) 0) ((g ae) 1) ((m ax) 0))))",
+    R"(("eta" nil (((ey) 1) ((t ax) 0))))",
+    R"(("fei" nil (((f ey) 1))))",
+    R"(("gangia" nil (((g ae n) 1) ((jh ax) 0))))",
+    R"(("heta" nil (((hh ey) 1) ((t ax) 0))))",
+    R"(("khei" nil (((k ey) 1))))",
+    R"(("koppa" nil (((k aa) 1) ((p ax) 0))))",
+    R"(("omicron" nil (((aa) 1) ((m ax) 0) ((k r aa n) 0))))",
+    R"(("sampi" nil (((s ae m) 1) ((p iy) 0))))",
+    R"(("shei" nil (((sh ey) 1))))",
+    R"(("sho" nil (((sh ow) 1))))",
+    R"(("tau" nil (((t aw) 1))))",
+    R"(("upsilon" nil (((uw p) 1) ((s ax) 0) ((l aa n) 0))))",
+    R"(("xi" nil (((z ay) 1))))",
+    R"(("yot" nil (((y aa t) 1))))",
+};
+
 // An entry of the word, part of speech and phones.
 aCmuEntry ListedEntry(std::string_view Word, std::string_view PartOfSpeech, std::string_view Phones) {
   aCmuEntry entry{std::string(Word), std::string(PartOfSpeech), {{{}, true}}};
@@ -104,6 +128,12 @@ std::string SupplementalDictionaryText(const std::vector<aCmuEntry> &Entries, st
     auto pronunciation = AmericanPronunciation(Corrected(entry, scratch));
     if (!pronunciation) continue;
     words[entry.word].push_back({TagLetter(entry.partOfSpeech), std::move(*pronunciation)});
+  }
+  for (std::string_view line : LetterNameLines) {
+    const std::optional<aCmuEntry> name = ParseCmuLine(line);
+    if (!name || words.count(name->word) != 0) continue;
+    if (auto pronunciation = AmericanPronunciation(*name))
+      words[name->word].push_back({'\0', std::move(*pronunciation)});
   }
   for (const auto &[word, tag, phones] : AddedReadings)
     if (auto pronunciation = AmericanPronunciation(ListedEntry(word, tag, phones)))

@@ -70,24 +70,34 @@ TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOu
       "(\"Nice\" nil (((n ay s) 1)))\n"
       "(\"o'neil\" nil (((ow) 0) ((n iy l) 1)))\n"
       "broken line\n"
-      "(\"tomato\" j (((t ax) 0) ((m ey) 1) ((t ow) 0)))\n";
+      "(\"tomato\" j (((t ax) 0) ((m ey) 1) ((t ow) 0)))\n"
+      "(\"xi\" nil (((k s ay) 1)))\n";
   const auto entries = ParseCmuLexicon(lexicon, "lex", problems);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(LineProblemImage(problems[0]), "lex:8: not a lexicon entry");
   EXPECT_EQ(SupplementalDictionaryText(entries, "made here\nline\x85\x01two\t\xE9"),
             "// made here\n"
             "// line??two \xE9\n"
+            "dei \"dA\n"
+            "digamma ,dI\"ga-m&\n"
             "dove \"d^v\n"
             "dove$D \"d^v\n"
             "dove$j \"d^v\n"
             "dove$n \"d^v\n"
             "dove$v \"dOv\n"
+            "eta \"A-t&\n"
+            "fei \"fA\n"
+            "gangia \"gan-J&\n"
+            "heta \"hA-t&\n"
+            "khei \"kA\n"
+            "koppa \"ko-p&\n"
             "litre \"lE-tR\n"
             "litres \"lE-tRz\n"
             "millilitre \"mi-l^,lE-tR\n"
             "millilitres \"mi-l^,lE-tRz\n"
             "missus \"mi-siz\n"
             "o'neil ,O\"nEl\n"
+            "omicron \"o-m&,kron\n"
             "proverb \"pro-vRb\n"
             "proverbs \"pro-vRbz\n"
             "record \"re-kRd\n"
@@ -95,14 +105,22 @@ TEST(SupplementalDictionaryTest, WritesUntaggedFallbackTaggedReadingsAndLeavesOu
             "record$j \"re-kRd\n"
             "record$n \"re-kRd\n"
             "record$v ri\"k>rd\n"
+            "sampi \"sam,pE\n"
+            "shei \"SA\n"
+            "sho \"SO\n"
             "smith \"smiT\n"
+            "tau \"tW\n"
             "tomato t&\"mA,tO\n"
+            "upsilon \"Up-s&,lon\n"
             "whereof \"wer-^v\n"
             "wound \"wUnd\n"
             "wound$D \"wUnd\n"
             "wound$j \"wUnd\n"
             "wound$n \"wUnd\n"
-            "wound$v \"wWnd\n");
+            "wound$v \"wWnd\n"
+            // A letter's name the lexicon has keeps the lexicon's reading.
+            "xi \"ksI\n"
+            "yot \"yot\n");
   // The most frequent reading is the fallback; without counts, the first.
   const auto verbs = [](const std::string &Word, char Tag) { return Word == "record" && Tag == 'v' ? 5.0 : 1.0; };
   const std::string text = SupplementalDictionaryText(entries, "", verbs);

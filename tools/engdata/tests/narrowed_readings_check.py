@@ -10,6 +10,9 @@ equal to it by the clients' tests), and the micro sign and the Greek mu,
 each in a sentence beside the words a person says for it, written plainly.
 READER (engdata_read_aloud -u, which narrows UTF-8 text as the engine
 narrows 16-bit text) reads both with KIT; the words said must be the same.
+Each name the table gives a Greek or Coptic letter must be said with the
+phonemes of NAME_PHONES, and the micro sign of 8-bit text, read without the
+narrowing, as the letter mu.
 A character of the table without a sentence here fails, so that a spelling
 added to the table comes with the reading it must give. A Latin letter
 with a mark is read as its nearest Latin-1 letters in a name. Any
@@ -85,18 +88,54 @@ for greek in range(0x370, 0x400):
     if "LETTER" in words or "SYMBOL" in words:
         name = [w for w in words if w not in QUALIFIERS][0].lower().replace("lamda", "lambda")
         SENTENCES.append(("Take %s now." % chr(greek), "Take %s now." % name))
+# How English says each name the table spells a Greek or Coptic letter with,
+# in the front end's phonemes, stress and syllable marks left out ("&" the
+# schwa): the name must be said so, not as the letter rules guess a word
+# the lexicon lacks ("eta" as "etta", "xi" as "zee").
+NAME_PHONES = {
+    "alpha": {"alf&"}, "beta": {"bAt&", "bEt&"}, "gamma": {"gam&"}, "delta": {"delt&"},
+    "epsilon": {"eps&lon", "eps&l&n"}, "zeta": {"zAt&", "zEt&"}, "eta": {"At&", "Et&"},
+    "theta": {"TAt&", "TEt&"}, "iota": {"IOt&", "EOt&"}, "kappa": {"kap&"}, "lambda": {"lamd&"},
+    "mu": {"mU", "myU"}, "nu": {"nU", "nyU"}, "xi": {"zI", "ksI", "sI"}, "omicron": {"om&kron", "Om&kron"},
+    "pi": {"pI"}, "rho": {"rO"}, "sigma": {"sigm&"}, "tau": {"tW", "t>"},
+    "upsilon": {"Ups&lon", "yUps&lon", "^ps&lon"}, "phi": {"fI", "fE"}, "chi": {"kI"}, "psi": {"sI", "psI"},
+    "omega": {"Omeg&", "OmAg&", "OmEg&"}, "heta": {"hAt&"}, "sampi": {"sampE"}, "digamma": {"dIgam&"},
+    "yot": {"yot"}, "stigma": {"stigm&"}, "koppa": {"kop&"}, "kai": {"kI"}, "shei": {"SA"}, "fei": {"fA"},
+    "khei": {"kA"}, "hori": {"h>rE", "hOrE"}, "gangia": {"ganJ&", "ganJE&"}, "shima": {"SEm&"}, "dei": {"dA"},
+    "san": {"san"}, "sho": {"SO"},
+}
+# The micro sign of 8-bit text (Latin-1 0xB5, as a client writes it) read
+# without the narrowing: alone, in parentheses, before a letter and before a
+# unit.
+EIGHT_BIT = [
+    (b"The \xb5 of it.", b"The mu of it."),
+    (b"(\xb5)", b"(mu)"),
+    (b"See (\xb5) here.", b"See (mu) here."),
+    (b"With \xb5k = 0.2 it slides.", b"With mu k = 0.2 it slides."),
+    (b"It took 3 \xb5s today.", b"It took three microseconds today."),
+]
 # A Latin letter with a mark Latin-1 lacks, in a name: its nearest letters.
 NAME = "Ma%sa went home."
 
 
-def read(reader, kit, lines):
-    """The words said for each line (phonemes left out), lower case."""
-    done = subprocess.run([reader, kit, "-u"], input="\n".join(lines).encode() + b"\n", capture_output=True,
-                          timeout=600)
+def read_said(reader, kit, lines, utf8=True):
+    """The words and phonemes said for each line: (word, phonemes) pairs, the word in lower case."""
+    data = b"\n".join(line.encode() if utf8 else line for line in lines) + b"\n"
+    done = subprocess.run([reader, kit] + (["-u"] if utf8 else []), input=data, capture_output=True, timeout=600)
     if done.returncode != 0:
         sys.exit("narrowed_readings_check: %s failed: %s" % (reader, done.stderr.decode(errors="replace")[-500:]))
     said = done.stdout.decode("latin-1").split("\n")[:len(lines)]
-    return [" ".join(w.lower() for w in line.split() if not w.startswith("/")) for line in said]
+    return [[(w.lower(), p.strip("/")) for w, p in zip(line.split()[::2], line.split()[1::2])] for line in said]
+
+
+def read(reader, kit, lines, utf8=True):
+    """The words said for each line (phonemes left out), lower case."""
+    return [" ".join(w for w, _ in line) for line in read_said(reader, kit, lines, utf8)]
+
+
+def plain_phonemes(phonemes):
+    """Phonemes without their stress and syllable marks."""
+    return "".join(c for c in phonemes if c not in "\",.-")
 
 
 def main(argv):
@@ -114,6 +153,20 @@ def main(argv):
         if said[2 * index] != said[2 * index + 1]:
             failures.append("%r is read %r, a person reads %r (%r)" % (text, said[2 * index], said[2 * index + 1],
                                                                        plain))
+    # Every letter's name with its own phonemes, as the table spells it.
+    greek = [code for code in range(0x370, 0x400) if speak.PLAIN_SPELLING.get(code, "").strip().isalpha()]
+    for code, words in zip(greek, read_said(reader, kit, ["Take %s now." % chr(code) for code in greek])):
+        name = speak.PLAIN_SPELLING[code].strip().lower()
+        heard = [p for w, p in words if w == name]
+        if name not in NAME_PHONES:
+            failures.append("U+%04X is spelled %r, a name with no phonemes here" % (code, name))
+        elif not heard or plain_phonemes(heard[0]) not in NAME_PHONES[name]:
+            failures.append("U+%04X is said %r, not %s" % (code, words, " or ".join(sorted(NAME_PHONES[name]))))
+    eight_bit = read(reader, kit, [line for pair in EIGHT_BIT for line in pair], utf8=False)
+    for index, (text, plain) in enumerate(EIGHT_BIT):
+        if eight_bit[2 * index] != eight_bit[2 * index + 1]:
+            failures.append("8-bit %r is read %r, a person reads %r" % (text, eight_bit[2 * index],
+                                                                         eight_bit[2 * index + 1]))
     named = said[2 * len(SENTENCES):]
     for index, code in enumerate(letters):
         if named[index] != named[len(letters) + index]:

@@ -84,9 +84,12 @@ TEST_F(RuleAlternativeExamplesTest, EachAlternativeHasAnExample) {
 const char *const sayingOnly[] = {"shorthand: num | [upper len=1 class=compass] [\"saint\" flags=EXPANDED stay]"};
 // Alternatives of a letter that the front end without a lexicon expands
 // before the rules (a lone "M" before a capital taken for "monsieur"): the
-// kit's reading shows them ("2 M\u2126" two megohms, bench/reading set g).
-const char *const kitOnly[] = {"ohm_unit: [case \"M\"]->megohms_said [case \"Omega\"]->gone",
-                               "read_by_context: [num val=1]->read [case \"M\"]->megohm_said [case \"Omega\"]->gone"};
+// kit's reading shows them ("2 M\u2126" two megohms, "a 2 M\u2126 load" two
+// megohm, bench/reading sets g).
+const char *const kitOnly[] = {
+    "ohm_unit: [case \"M\"]->megohms_said [case \"Omega\"]->gone",
+    "read_by_context: [num val=1]->read [case \"M\"]->megohm_said [case \"Omega\"]->gone",
+    "unit_before_noun: [case \"M\"]->megohm_said [case \"Omega\"]->gone [lower !class=not_noun stay]"};
 
 // Each example is read otherwise once its alternative matches nothing: the
 // example is the alternative's, not another's.
