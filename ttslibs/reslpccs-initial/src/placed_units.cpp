@@ -1,10 +1,8 @@
 #include "placed_units.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "cppbase/data_file.h"
 #include "cppbase/exception.h"
@@ -56,12 +54,12 @@ std::string Beside(const aString &Inventory, const char *Extension, std::string 
       .raise();
 }
 
-// How many units ahead the first bytes are asked for: each unit lies
-// pages away from the last, and waiting on each in turn is most of what
-// the check costs.
+// How many records ahead a unit's first bytes are asked for: each unit
+// lies pages away from the last, and waiting on each in turn is most of
+// what the check costs.
 constexpr size_t unitsAhead = 8;
 
-// The first bytes of the unit at Offset, asked for ahead of need.
+// The first bytes of the unit a record places, asked for ahead of need.
 void Prefetch(const aResLPCAIEInventory &Inventory, uint32_t Offset) {
   if (uint64_t(Offset) + 128 <= Inventory.table.size()) {
     __builtin_prefetch(Inventory.table.data() + Offset);
@@ -69,20 +67,18 @@ void Prefetch(const aResLPCAIEInventory &Inventory, uint32_t Offset) {
   }
 }
 
-// A placed unit: its offset above, and below whether the context file (1)
-// or the index (0) places it, so that the index is named first for a unit
-// both place, as it is read first.
-constexpr uint64_t Placed(uint32_t Offset, bool ByContext) { return uint64_t{Offset} << 1 | uint64_t{ByContext}; }
+// The pages the check read were read once: speech maps again those it
+// needs, and an open channel holds no more of the inventory than one never
+// checked. (Entering the units in the inventory's order instead, each once,
+// measured dearer: the sort costs more than the few units it spares.)
+void LetGoOfChecked(const aResLPCAIEInventory &Inventory) { LetGoOfReadPages(Inventory.table.data()); }
 
 } // namespace
 
 void CheckPlacedUnits(const aResLPCAIEInventory &Inventory, const aString &InventoryName) {
-  std::string indexPath, contextPath;
-  const std::string index = Beside(InventoryName, ".ndx", indexPath);
-  const std::string context = Beside(InventoryName, ".ctx", contextPath);
-  std::vector<uint64_t> placed;
-  placed.reserve(index.size() / indexRecordSize +
-                 (context.size() > contextHeaderSize ? (context.size() - contextHeaderSize) / contextRecordSize : 0));
+  aResLPCUnit unit;
+  std::string path;
+  const std::string index = Beside(InventoryName, ".ndx", path);
   // The byte order is the first non-zero level field's (always below 255).
   bool swapped = false;
   for (size_t at = 0; at + indexRecordSize <= index.size(); at += indexRecordSize)
@@ -90,32 +86,29 @@ void CheckPlacedUnits(const aResLPCAIEInventory &Inventory, const aString &Inven
       swapped = levels >= 255;
       break;
     }
-  for (size_t at = 0; at + indexRecordSize <= index.size(); at += indexRecordSize)
-    if (const uint32_t offset = Word32(index, at + 16, swapped); offset != 0 && Word16(index, at + 2, swapped) != 0)
-      placed.push_back(Placed(offset, false));
-  if (context.size() >= contextHeaderSize) {
-    // The count decides the byte order: below 65536.
-    swapped = Word32(context, 0, false) >= 0x10000;
-    const uint64_t count = Word32(context, 0, swapped);
-    for (uint64_t i = 0; i < count && contextHeaderSize + (i + 1) * contextRecordSize <= context.size(); ++i) {
-      const size_t at = contextHeaderSize + i * contextRecordSize;
-      if (const uint32_t offset = Word32(context, at + 8, swapped); offset != 0 && Word16(context, at + 4, swapped) != 0)
-        placed.push_back(Placed(offset, true));
-    }
-  }
-  // In the inventory's order: its pages are met one after another, and a
-  // unit that many records place is entered once.
-  std::sort(placed.begin(), placed.end());
-  aResLPCUnit unit;
+  // Records of one unit follow each other: a unit that fit is not entered
+  // again for the next.
   uint32_t fitted = 0;
-  for (size_t i = 0; i < placed.size(); ++i) {
-    if (i + unitsAhead < placed.size()) Prefetch(Inventory, uint32_t(placed[i + unitsAhead] >> 1));
-    const uint32_t offset = uint32_t(placed[i] >> 1);
-    if (offset == fitted) continue;
-    if (!unit.enter(Inventory, offset))
-      Refuse(InventoryName, Inventory, offset, (placed[i] & 1) != 0 ? contextPath : indexPath);
+  for (size_t at = 0; at + indexRecordSize <= index.size(); at += indexRecordSize) {
+    if (const size_t ahead = at + unitsAhead * indexRecordSize; ahead + indexRecordSize <= index.size())
+      Prefetch(Inventory, Word32(index, ahead + 16, swapped));
+    const uint32_t offset = Word32(index, at + 16, swapped);
+    if (offset == 0 || offset == fitted || Word16(index, at + 2, swapped) == 0) continue;
+    if (!unit.enter(Inventory, offset)) Refuse(InventoryName, Inventory, offset, path);
     fitted = offset;
   }
-  // The pages were read once: speech maps again those it needs.
-  LetGoOfReadPages(Inventory.table.data());
+  const std::string context = Beside(InventoryName, ".ctx", path);
+  if (context.size() < contextHeaderSize) return LetGoOfChecked(Inventory);
+  // The count decides the byte order: below 65536.
+  swapped = Word32(context, 0, false) >= 0x10000;
+  const uint64_t count = Word32(context, 0, swapped);
+  for (uint64_t i = 0; i < count && contextHeaderSize + (i + 1) * contextRecordSize <= context.size(); ++i) {
+    const size_t at = contextHeaderSize + i * contextRecordSize;
+    if (const size_t ahead = at + unitsAhead * contextRecordSize; ahead + contextRecordSize <= context.size())
+      Prefetch(Inventory, Word32(context, ahead + 8, swapped));
+    const uint32_t offset = Word32(context, at + 8, swapped);
+    if (offset != 0 && Word16(context, at + 4, swapped) != 0 && !unit.enter(Inventory, offset))
+      Refuse(InventoryName, Inventory, offset, path);
+  }
+  LetGoOfChecked(Inventory);
 }
