@@ -151,8 +151,8 @@ int OpenDataFileDescriptor(const aString &Path, std::uint64_t &Size, std::uint64
   NoteFileTheEngineReads(descriptor);
   // A regular file never blocks, but readers that poll their descriptor
   // expect the ordinary kind.
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  // Of the flags F_SETFL sets, it was opened with O_NONBLOCK alone.
+  ::fcntl(descriptor, F_SETFL, 0);
   Size = length;
   return descriptor;
 }

@@ -62,6 +62,13 @@ private:
 // only forget their entries.
 static std::atomic<bool> hiddenObjectListDestroyed{false};
 
+// How many anEndingOfSharing are held.
+static std::atomic<int> sharingEnding{0};
+
+anEndingOfSharing::anEndingOfSharing() { ++sharingEnding; }
+
+anEndingOfSharing::~anEndingOfSharing() { --sharingEnding; }
+
 static aHiddenObjectList &TheHiddenObjectList() {
   static aHiddenObjectList list;
   return list;
@@ -307,7 +314,7 @@ void aReadOnlySharedResource::release() {
     }
     if (gaveBack) list.changed.notify_all();
     entryField = nullptr;
-    if (unused) list.dropStale(type, name);
+    if (unused && sharingEnding.load() == 0) list.dropStale(type, name);
   }
   entryField = nullptr;
 }

@@ -123,6 +123,8 @@ void UnmapView(const void *view, std::size_t size) {
   if (view != nullptr && size != 0 && !ReleaseLeasedView(view)) ::munmap(const_cast<void *>(view), size);
 }
 
+void LetGoOfReadPages(const void *view) { TrimLeasedView(view); }
+
 void CloseFileHandle(aFileHandle file) {
   if (file != noFileHandle) ::close(file);
 }

@@ -16,8 +16,10 @@
 namespace {
 
 // A slot's life: free, taken while it is set up, leased; then copied (by
-// the lease's break) or released (by its owner), and free again.
-enum aSlotState : int { freeSlot, settingUp, leased, copying, copied, releasing };
+// the lease's break) or released (by its owner), and free again. A leased
+// slot is trimmed (its pages let go) and leased again; a break told
+// meanwhile is seen to by the trimmer.
+enum aSlotState : int { freeSlot, settingUp, leased, copying, copied, releasing, trimming };
 
 struct aSlot {
   std::atomic<int> state{freeSlot};
@@ -113,7 +115,7 @@ void Release(aSlot &Slot) {
       break;
     }
     if (state == copied) break;
-    if (state != copying) return;
+    if (state != copying && state != trimming) return;
     sched_yield();
   }
   ::munmap(Slot.view.load(), Slot.size.load());
@@ -178,4 +180,23 @@ bool ReleaseLeasedView(const void *View) {
       }
     }
   return false;
+}
+
+void TrimLeasedView(const void *View) {
+  if (View == nullptr) return;
+  for (aSlot &slot : slots) {
+    if (slot.view.load() != View) continue;
+    int expected = leased;
+    // Dropped from a copy, the pages would come back as zeros.
+    if (slot.writable.load() || !slot.state.compare_exchange_strong(expected, trimming)) return;
+    ::madvise(slot.view.load(), slot.size.load(), MADV_DONTNEED);
+    slot.state.store(leased);
+    // A break whose signal found the slot trimming is still pending: the
+    // lease's target is then none, and the copy is made here.
+    if (::fcntl(slot.file.load(), F_GETLEASE) != F_RDLCK) {
+      expected = leased;
+      if (slot.state.compare_exchange_strong(expected, copying)) Preserve(slot);
+    }
+    return;
+  }
 }

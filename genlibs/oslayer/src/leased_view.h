@@ -17,3 +17,8 @@ void *LeasedView(int File, std::size_t Size, bool Writable);
 
 // Frees View when it is a leased one (copied or not) and says so.
 bool ReleaseLeasedView(const void *View);
+
+// Drops the page-table entries of a read-only View still shared from the
+// file cache; a copied or writable one (memory of the process's own) and
+// any other address are left as they are.
+void TrimLeasedView(const void *View);

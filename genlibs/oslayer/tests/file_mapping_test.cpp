@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +157,75 @@ TEST_F(FileMappingTest, ViewsBeyondTheLeasesThereAreForKeepTheirBytesToo) {
   for (std::size_t i = 0; i < count; ++i) {
     EXPECT_EQ(std::memcmp(views[i], Pattern(size, static_cast<unsigned>(i)).data(), size), 0) << i;
     UnmapView(views[i], size);
+  }
+}
+
+TEST_F(FileMappingTest, AViewWhosePagesWereLetGoKeepsItsBytesAndItsWrites) {
+  // Pages let go are mapped again from the file cache, and after a change
+  // from the copy: neither a shared nor a private view loses a byte.
+  const std::size_t size = std::size_t{1} << 20;
+  for (const aChange what : {rewrittenInPlace, cutToNothing, cutToHalf, replacedByRename})
+    for (const bool writable : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "change " << what << (writable ? ", private" : ""));
+      const std::string bytes = Pattern(size, static_cast<unsigned>(what) + 20);
+      const std::string path = write("t", bytes);
+      const aFileHandle file = OpenFileForSharedReading(path.c_str());
+      ASSERT_NE(file, noFileHandle);
+      const void *view = writable ? MapPrivateView(file, size) : MapReadOnlyView(file, size);
+      CloseFileHandle(file);
+      ASSERT_NE(view, nullptr);
+      std::string expected = bytes;
+      if (writable) {
+        static_cast<char *>(const_cast<void *>(view))[size / 2] = 'w';
+        expected[size / 2] = 'w';
+      }
+      ASSERT_EQ(std::memcmp(view, expected.data(), size), 0);
+      LetGoOfReadPages(view);
+      ASSERT_EQ(std::memcmp(view, expected.data(), size), 0);
+      change(path, what);
+      // After the break the view is the process's own copy: kept as it is.
+      LetGoOfReadPages(view);
+      ASSERT_EQ(std::memcmp(view, expected.data(), size), 0);
+      UnmapView(view, size);
+      fs::remove(path);
+    }
+}
+
+TEST_F(FileMappingTest, ABreakToldWhilePagesAreLetGoIsNotLeftWaiting) {
+  // Another process rewrites the file while this one lets the pages go
+  // over and over: a break whose signal finds them going is answered all
+  // the same, long before the kernel's break time (45 s by default).
+  const std::size_t size = std::size_t{3} << 20;
+  const std::string bytes = Pattern(size, 30);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    const std::string path = write("b", bytes);
+    const aFileHandle file = OpenFileForSharedReading(path.c_str());
+    ASSERT_NE(file, noFileHandle);
+    const void *view = MapReadOnlyView(file, size);
+    CloseFileHandle(file);
+    ASSERT_NE(view, nullptr);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      change(path, rewrittenInPlace);
+      ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while ((ended = ::waitpid(writer, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+      LetGoOfReadPages(view);
+    if (ended == 0) {
+      ::kill(writer, SIGKILL);
+      ::waitpid(writer, &status, 0);
+      FAIL() << "the writer was held back past 20 s";
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(std::memcmp(view, bytes.data(), size), 0);
+    UnmapView(view, size);
+    fs::remove(path);
   }
 }
 

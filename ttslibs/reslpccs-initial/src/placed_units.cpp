@@ -7,6 +7,7 @@
 #include "cppbase/data_file.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
+#include "oslayer/file_mapping.h"
 #include "reslpccs/inventory.h"
 #include "reslpccs/unit.h"
 
@@ -53,18 +54,14 @@ std::string Beside(const aString &Inventory, const char *Extension, std::string 
       .raise();
 }
 
-// How many records ahead a unit's first bytes are asked for: each unit
-// lies pages away from the last, and waiting on each in turn is most of
-// what the check costs.
-constexpr size_t unitsAhead = 8;
-
-// The first bytes of the unit a record places, asked for ahead of need.
-void Prefetch(const aResLPCAIEInventory &Inventory, uint32_t Offset) {
-  if (uint64_t(Offset) + 128 <= Inventory.table.size()) {
-    __builtin_prefetch(Inventory.table.data() + Offset);
-    __builtin_prefetch(Inventory.table.data() + Offset + 64);
-  }
-}
+// The pages the check read were read once: speech maps again those it
+// needs, and an open channel holds no more of the inventory than one never
+// checked. Measured dearer, and so not done: entering the units in the
+// inventory's order, each once (the sort costs more than the units it
+// spares), and asking for units' first bytes records ahead (each unit is
+// on a page of its own, most not yet mapped: the asking stalls on the page
+// walk and gains nothing).
+void LetGoOfChecked(const aResLPCAIEInventory &Inventory) { LetGoOfReadPages(Inventory.table.data()); }
 
 } // namespace
 
@@ -83,24 +80,21 @@ void CheckPlacedUnits(const aResLPCAIEInventory &Inventory, const aString &Inven
   // again for the next.
   uint32_t fitted = 0;
   for (size_t at = 0; at + indexRecordSize <= index.size(); at += indexRecordSize) {
-    if (const size_t ahead = at + unitsAhead * indexRecordSize; ahead + indexRecordSize <= index.size())
-      Prefetch(Inventory, Word32(index, ahead + 16, swapped));
     const uint32_t offset = Word32(index, at + 16, swapped);
     if (offset == 0 || offset == fitted || Word16(index, at + 2, swapped) == 0) continue;
     if (!unit.enter(Inventory, offset)) Refuse(InventoryName, Inventory, offset, path);
     fitted = offset;
   }
   const std::string context = Beside(InventoryName, ".ctx", path);
-  if (context.size() < contextHeaderSize) return;
+  if (context.size() < contextHeaderSize) return LetGoOfChecked(Inventory);
   // The count decides the byte order: below 65536.
   swapped = Word32(context, 0, false) >= 0x10000;
   const uint64_t count = Word32(context, 0, swapped);
   for (uint64_t i = 0; i < count && contextHeaderSize + (i + 1) * contextRecordSize <= context.size(); ++i) {
     const size_t at = contextHeaderSize + i * contextRecordSize;
-    if (const size_t ahead = at + unitsAhead * contextRecordSize; ahead + contextRecordSize <= context.size())
-      Prefetch(Inventory, Word32(context, ahead + 8, swapped));
     const uint32_t offset = Word32(context, at + 8, swapped);
     if (offset != 0 && Word16(context, at + 4, swapped) != 0 && !unit.enter(Inventory, offset))
       Refuse(InventoryName, Inventory, offset, path);
   }
+  LetGoOfChecked(Inventory);
 }

@@ -12,6 +12,7 @@
 #include "chanpack/channel_open_packet.h"
 #include "chanpack/channel_reply_packets.h"
 #include "chanpack/packet_id.h"
+#include "cppbase/shared_resource.h"
 #include "cppbase/value_image.h"
 #include "server/channel.h"
 #if __has_include("server/internal_module_registry.h")
@@ -85,8 +86,11 @@ void aServer::shutDown() {
   discardQueuedRequests();
   reportUnfinishedTexts();
   // Channel threads may still queue output: they end before the pipe and
-  // the queues go.
-  channelsField.closeAllChannels();
+  // the queues go. The data they let go of is not asked for again.
+  {
+    const anEndingOfSharing ending;
+    channelsField.closeAllChannels();
+  }
   deletePipe();
 }
 

@@ -25,6 +25,18 @@ using aSharedObjectReleaseFunction = void (*)(void *Object, const aString *Type,
 
 struct aHiddenObject;
 
+// Held while the engine ends: what is released then is not looked at for
+// entries whose data files were replaced (a path lookup for every file of
+// each), since nothing asks for them again; a later new entry of the type
+// still drops them.
+class anEndingOfSharing {
+public:
+  anEndingOfSharing();
+  ~anEndingOfSharing();
+  anEndingOfSharing(const anEndingOfSharing &) = delete;
+  anEndingOfSharing &operator=(const anEndingOfSharing &) = delete;
+};
+
 class aReadOnlySharedResource {
 public:
   // Finds or adds the entry of (Type, Name), case-sensitive: 15903 for an

@@ -38,5 +38,11 @@ void *MapPrivateView(aFileHandle file, std::size_t size);
 // nothing.
 void UnmapView(const void *view, std::size_t size);
 
+// Lets the pages of a read-only view that is shared from the file cache go
+// from the process's page table, once they were read through (to check
+// them): the file cache keeps them, and a reader maps them again as it
+// goes. Any other view (copied, writable, null) keeps its pages.
+void LetGoOfReadPages(const void *view);
+
 // Closes a file; noFileHandle does nothing.
 void CloseFileHandle(aFileHandle file);
