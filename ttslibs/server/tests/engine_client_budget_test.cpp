@@ -8,12 +8,11 @@
 // (46715), the per-channel bound beneath it.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include "server/queue_bounds.h"
 #include "listening_client.h"
+#include "open_replies.h"
 
 using namespace std::chrono_literals;
 
@@ -101,8 +100,10 @@ TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   const uint8_t model = GetParam();
   const std::string where = ModelName(model);
   aSetupFolder setup("clientqueues");
-  aTTSProcess engine({"-dir", setup.path()});
-  ASSERT_TRUE(CapEngineAddressSpace(engine, rlim_t{4} * 1024 * 1024 * 1024));
+  aListeningClient client(setup);
+  anOpenListener listener(client, 4);
+  ASSERT_TRUE(listener.capped);
+  aTTSProcess &engine = client.engine();
   constexpr uint16_t channels = 30, more = 48;
   aPackageBytes opens;
   for (uint16_t id = 1; id <= channels + more; ++id)
@@ -133,27 +134,14 @@ TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
     for (int each = 0; each < 4; ++each)
       Append(values, SetValuePackage(id, static_cast<uint16_t>(2000 + 4 * id + each), "N" + std::to_string(each), value));
   engine.send(values);
-  aSpeechRecord record;
-  std::map<uint16_t, std::pair<uint16_t, uint16_t>> openReplies; // request id -> result, channel id
-  const auto hearUntil = [&](auto done) {
-    for (const auto deadline = std::chrono::steady_clock::now() + 120s;
-         !done() && std::chrono::steady_clock::now() < deadline;) {
-      engine.collectFor(5ms);
-      for (const aDecodedPackage &package : DecodePackages(engine.takeWholePackages())) {
-        record.heard(package);
-        if (package.type() == channelOpenNotifyPacketType)
-          openReplies[package.referenceId()] = {package.resultCode(), package.openChannelId()};
-      }
-    }
-    return done();
-  };
-  ASSERT_TRUE(hearUntil([&] {
+  aSpeechRecord &record = client.record;
+  ASSERT_TRUE(listener.until([&] {
     size_t answered = 0;
     for (uint16_t id = channels + 1; id <= channels + more; ++id)
       for (int each = 0; each < 4; ++each)
         answered += record.replies.count(static_cast<uint16_t>(2000 + 4 * id + each));
     return answered == 4u * more;
-  })) << where;
+  }, 120s)) << where;
   // Texts of 256 KiB on the paused channels fill what is left, to less
   // than one of them: a channel's own cost no longer fits (46214, result 1,
   // channel id 0), until a channel closes and gives back its cost (its
@@ -168,11 +156,12 @@ TEST_P(EngineClientBudgetTest, QueuedRequestsAreBoundedInTotalNotPerChannel) {
   engine.send(fill);
   ASSERT_TRUE(engine.waitForErrorText("[TTS46203]", 60s, errorsBefore)) << where;
   engine.send(OpenPackage(3000, "x.chn", model));
-  ASSERT_TRUE(hearUntil([&] { return openReplies.count(3000) != 0; })) << where;
-  EXPECT_EQ(openReplies[3000], std::make_pair(uint16_t{1}, uint16_t{0})) << where << ": an open past the account";
+  ASSERT_TRUE(listener.until([&] { return listener.results.count(3000) != 0; }, 120s)) << where;
+  EXPECT_EQ(listener.results[3000], 1) << where << ": an open past the account";
+  EXPECT_EQ(listener.channels[3000], 0) << where << ": an open past the account";
   engine.send(Concatenate({CommandPackage(channels + 1, closeCommandId, 2999), OpenPackage(3001, "x.chn", model)}));
-  ASSERT_TRUE(hearUntil([&] { return openReplies.count(3001) != 0; })) << where;
-  EXPECT_EQ(openReplies[3001].first, 0) << where << ": an open once a channel closed";
+  ASSERT_TRUE(listener.until([&] { return listener.results.count(3001) != 0; }, 120s)) << where;
+  EXPECT_EQ(listener.results[3001], 0) << where << ": an open once a channel closed";
   engine.send(CommandPackage(0, exitCommandId, 9));
   const aTTSRunResult result = engine.finish(false, 60s);
   record.heard(result.output);

@@ -63,10 +63,7 @@ TEST_P(EngineDamagedDataTest, EachDamagedFileIsRefusedByNameAndAGoodChannelOpens
   // No single allocation may pass what any of the files could justify.
   aTTSProcess engine({"-dir", setup.path()}, {{"ASAN_OPTIONS", "max_allocation_size_mb=256:allocator_may_return_null=0"}});
   // A reader that took a device's bytes without end would grow until stopped.
-  const rlimit cap{rlim_t{6} << 30, rlim_t{6} << 30};
-  if (engineMemoryIsMeasurable) {
-    ASSERT_EQ(::prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr), 0);
-  }
+  ASSERT_TRUE(CapEngineAddressSpace(engine, rlim_t{6} << 30));
   std::vector<aDecodedPackage> replies;
   const std::vector<fs::path> files = aDamagedCopy(fs::path(setup.path()) / "probe", data).files();
   ASSERT_FALSE(files.empty());
@@ -265,10 +262,7 @@ TEST(EngineFieldDamageTest, DamageInsideAFilesFieldsIsRefusedByName) {
   };
   aSetupFolder setup("fielddamage");
   aTTSProcess engine({"-dir", setup.path()});
-  const rlimit cap{rlim_t{6} << 30, rlim_t{6} << 30};
-  if (engineMemoryIsMeasurable) {
-    ASSERT_EQ(::prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr), 0);
-  }
+  ASSERT_TRUE(CapEngineAddressSpace(engine, rlim_t{6} << 30));
   std::vector<aDecodedPackage> replies;
   uint16_t packetId = 10;
   for (const aFieldDamage &damage : damages) {

@@ -229,10 +229,7 @@ TEST_P(EngineChangedDataTest, AnOpenChannelKeepsWhatItReadAndTheNextOpenReadsThe
   const aDamagedCopy copy(fs::path(setup.path()) / "c", aVoiceData(row.kit));
   const std::string path = copy.own(row.file);
   aTTSProcess engine({"-dir", setup.path()});
-  const rlimit cap{rlim_t{6} << 30, rlim_t{6} << 30};
-  if (engineMemoryIsMeasurable) {
-    ASSERT_EQ(::prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr), 0);
-  }
+  ASSERT_TRUE(CapEngineAddressSpace(engine, rlim_t{6} << 30));
   std::vector<aDecodedPackage> replies;
   uint16_t packetId = 30;
   ASSERT_TRUE(engine.send(OpenAtVoiceRate(++packetId, copy.setupFile(), row.model)));
@@ -316,8 +313,7 @@ TEST(EngineReplacedDataLeakTest, DataOfAReplacedFileIsLetGoOnceNoChannelUsesIt) 
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
   aTTSProcess engine({"-dir", setup.path()});
-  const rlimit cap{rlim_t{6} << 30, rlim_t{6} << 30};
-  ASSERT_EQ(::prlimit(engine.processId(), RLIMIT_AS, &cap, nullptr), 0);
+  ASSERT_TRUE(CapEngineAddressSpace(engine, rlim_t{6} << 30));
   std::vector<aDecodedPackage> replies;
   uint16_t packetId = 40;
   long afterOne = 0;

@@ -115,10 +115,7 @@ TEST_P(EngineModuleBoundTest, EveryModuleKeepsASentenceWithinTheBound) {
 
   aListeningClient client;
   std::map<uint16_t, uint16_t> results;
-  const rlimit cap{addressSpaceCap, addressSpaceCap};
-  if (engineMemoryIsMeasurable) {
-    ASSERT_EQ(prlimit(client.engine().processId(), RLIMIT_AS, &cap, nullptr), 0);
-  }
+  ASSERT_TRUE(CapEngineAddressSpace(client.engine(), addressSpaceCap));
   const auto listenUntil = [&](auto done) -> std::string {
     for (const auto deadline = std::chrono::steady_clock::now() + 120s; !done();) {
       if (const long resident = client.engine().statusKilobytes("VmRSS"); resident > residentCapKilobytes)

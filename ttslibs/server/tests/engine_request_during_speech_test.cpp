@@ -233,11 +233,7 @@ TEST_P(EngineRequestDuringSpeechTest, APauseStopsTheAudioOfTheStepInProgress) {
     std::string text;
   } cases[] = {{"a long sentence", longSentence}, {"a long silence", "\\!sf60000 Hello there. Good bye."}};
   aListeningClient client(std::map<std::string, std::string>{{"TTS_WIDEN_AUDIO_MS", "30"}});
-  if (engineMemoryIsMeasurable) {
-    const rlim_t bytes = rlim_t{4} * 1024 * 1024 * 1024;
-    const rlimit cap{bytes, bytes};
-    ASSERT_EQ(prlimit(client.engine().processId(), RLIMIT_AS, &cap, nullptr), 0);
-  }
+  ASSERT_TRUE(CapEngineAddressSpace(client.engine(), rlim_t{4} * 1024 * 1024 * 1024));
   ASSERT_TRUE(client.open({{1, EnglishOpenPackage(1, model)}, {2, EnglishOpenPackage(2, model)}}));
   uint16_t id = 300;
   for (const auto &each : cases) {

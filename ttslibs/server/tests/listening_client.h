@@ -61,6 +61,8 @@ public:
   // The environment is the engine's on top of the test's own.
   explicit aListeningClient(const std::map<std::string, std::string> &environment = {})
       : engineField({"-dir", DefaultVoiceSetupFolder()}, environment) {}
+  // An engine reading the set-up files of a folder of the test's own.
+  explicit aListeningClient(const aSetupFolder &folder) : engineField({"-dir", folder.path()}) {}
   void send(const aPackageBytes &bytes) { engineField.send(bytes); }
   void listen(std::chrono::milliseconds time) {
     engineField.collectFor(time);

@@ -37,16 +37,16 @@ public:
   // can be measured): a set-up file that made it grow fails the test, not
   // the machine.
   anOpenListener(aListeningClient &client, unsigned gibibytes) : clientField(client) {
-    const rlimit cap{rlim_t{gibibytes} << 30, rlim_t{gibibytes} << 30};
-    if (engineMemoryIsMeasurable)
-      capped = ::prlimit(client.engine().processId(), RLIMIT_AS, &cap, nullptr) == 0;
+    capped = CapEngineAddressSpace(client.engine(), rlim_t{gibibytes} << 30);
   }
   void hear() {
     clientField.engine().collectFor(std::chrono::milliseconds(2));
     for (const aDecodedPackage &package : DecodePackages(clientField.engine().takeWholePackages())) {
       clientField.record.heard(package);
-      if (package.type() == channelOpenNotifyPacketType)
+      if (package.type() == channelOpenNotifyPacketType) {
         results[package.referenceId()] = package.resultCode();
+        channels[package.referenceId()] = package.openChannelId();
+      }
     }
   }
   // Far above what the engine takes, below the test's own limit.
@@ -59,8 +59,9 @@ public:
     return true;
   }
 
-  bool capped = !engineMemoryIsMeasurable;
+  bool capped;
   std::map<uint16_t, uint16_t> results; // OPEN request id -> result
+  std::map<uint16_t, uint16_t> channels; // OPEN request id -> channel id
 private:
   aListeningClient &clientField;
 };
