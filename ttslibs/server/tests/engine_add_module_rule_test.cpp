@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "listening_client.h"
+#include "open_replies.h"
 
 using namespace std::chrono_literals;
 
@@ -53,20 +54,10 @@ TEST_P(EngineAddModuleRuleTest, EveryChangeIsRefusedOrToldAndEveryTextEndsOnce) 
   };
 
   aListeningClient client;
-  std::map<uint16_t, uint16_t> results;
-  const auto listenUntil = [&](auto done) {
-    for (const auto deadline = std::chrono::steady_clock::now() + 60s; !done();) {
-      if (std::chrono::steady_clock::now() >= deadline)
-        return false;
-      client.engine().collectFor(5ms);
-      for (const aDecodedPackage &package : DecodePackages(client.engine().takeWholePackages())) {
-        client.record.heard(package);
-        if (package.type() == channelOpenNotifyPacketType)
-          results[package.referenceId()] = package.resultCode();
-      }
-    }
-    return true;
-  };
+  anOpenListener listener(client, 4);
+  ASSERT_TRUE(listener.capped);
+  const std::map<uint16_t, uint16_t> &results = listener.results;
+  const auto listenUntil = [&](auto done) { return listener.until(done, 60s); };
   // One channel for each change in each language.
   struct aRow {
     const aChangeKind *kind;

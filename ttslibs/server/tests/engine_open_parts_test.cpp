@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "listening_client.h"
+#include "open_replies.h"
 #include "setup_file_draws.h"
 
 using namespace std::chrono_literals;
@@ -61,22 +62,12 @@ TEST(EngineOpenPartsTest, EachLineIsSetUpAsItSaysAndEachChannelEndsItsTexts) {
        {"[TTS46551]", "line 1 of " + folder + "/f10.chn: the synthesizer needs a unit selection", "[TTS46302]"}, 0},
   };
   aListeningClient client;
-  std::map<uint16_t, uint16_t> results;
-  std::vector<aDecodedPackage> heard;
-  const auto listenUntil = [&](auto done) {
-    for (const auto deadline = std::chrono::steady_clock::now() + 60s; !done();) {
-      if (std::chrono::steady_clock::now() >= deadline)
-        return false;
-      client.engine().collectFor(5ms);
-      for (const aDecodedPackage &package : DecodePackages(client.engine().takeWholePackages())) {
-        client.record.heard(package);
-        heard.push_back(package);
-        if (package.type() == channelOpenNotifyPacketType)
-          results[package.referenceId()] = package.resultCode();
-      }
-    }
-    return true;
-  };
+  anOpenListener listener(client, 4);
+  ASSERT_TRUE(listener.capped);
+  listener.keepPackages = true;
+  std::map<uint16_t, uint16_t> &results = listener.results;
+  std::vector<aDecodedPackage> &heard = listener.packages;
+  const auto listenUntil = [&](auto done) { return listener.until(done, 60s); };
   // One at a time: each row's messages come after the row before's.
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string file = folder + "/f" + std::to_string(i) + ".chn";

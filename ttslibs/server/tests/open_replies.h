@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "listening_client.h"
 
@@ -43,6 +44,8 @@ public:
     clientField.engine().collectFor(std::chrono::milliseconds(2));
     for (const aDecodedPackage &package : DecodePackages(clientField.engine().takeWholePackages())) {
       clientField.record.heard(package);
+      if (keepPackages)
+        packages.push_back(package);
       if (package.type() == channelOpenNotifyPacketType) {
         results[package.referenceId()] = package.resultCode();
         channels[package.referenceId()] = package.openChannelId();
@@ -62,6 +65,8 @@ public:
   bool capped;
   std::map<uint16_t, uint16_t> results; // OPEN request id -> result
   std::map<uint16_t, uint16_t> channels; // OPEN request id -> channel id
+  bool keepPackages = false;             // every package heard kept in packages
+  std::vector<aDecodedPackage> packages;
 private:
   aListeningClient &clientField;
 };
