@@ -10,7 +10,9 @@ turns so that the machine's load falls on each alike: a fresh engine is
 started, opens xengusg.16m.chn at 16 kHz and ends at an EXIT sent once the
 open is answered; printed are the median milliseconds from start to the
 open's answer and to the engine's end, and its resident and proportional
-memory (VmRSS, Pss) with the channel open. Then eight engines at once, each
+memory (VmRSS, Pss) with the channel open, read in five rounds of their own
+(reading it walks every mapped page, which the timed rounds leave out).
+Then eight engines at once, each
 with the channel open: the sum of their resident and proportional memory
 (data read into each engine's own memory counts eight times, data mapped
 from the file cache once). With -t, the whole process speaking TEXT's
@@ -86,11 +88,14 @@ def channel_of(engine):
     return channel
 
 
-def one_round(tts, text):
+def one_round(tts, text, measured=False):
+    """Milliseconds to the open's answer and to the engine's end, and, when
+    measured, its memory with the channel open (read outside the timed
+    rounds: reading it walks every mapped page)."""
     engine = anEngine(tts)
     channel = channel_of(engine)
     opened = time.monotonic() - engine.started
-    rss, pss = memory_kb(engine.process.pid)
+    rss, pss = memory_kb(engine.process.pid) if measured else (0, 0)
     if text is not None:
         engine.send(speak.text_request(channel, 2, text))
         engine.wait_for(WAVE, lambda body: struct.unpack_from("<H", body, 8)[0] & speak.END_OF_SPEECH)
@@ -130,7 +135,8 @@ def main():
     for tts in arguments.engines:
         rows = figures[tts]
         opened, ended = statistics.median(r[0] for r in rows), statistics.median(r[1] for r in rows)
-        rss, pss = statistics.median(r[2] for r in rows), statistics.median(r[3] for r in rows)
+        memory = [one_round(tts, None, True) for _ in range(5)]
+        rss, pss = statistics.median(r[2] for r in memory), statistics.median(r[3] for r in memory)
         eight_rss, eight_pss = eight_at_once(tts)
         print("%s\n  open answered %.2f ms, start-open-exit %.2f ms, RSS %d kB, Pss %d kB;"
               " eight engines: RSS %d kB, Pss %d kB" % (tts, opened, ended, rss, pss, eight_rss, eight_pss))
