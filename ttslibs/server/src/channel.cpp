@@ -206,16 +206,21 @@ void aChannel::requestStop() {
   hostField.wakeOutputWaiters();
 }
 
-void aChannel::announceClose() {
-  closesPendingField.fetch_add(1);
+void aChannel::announce(std::atomic<uint32_t> &pending) {
+  pending.fetch_add(1);
+  // A step waiting for room in the output looks at it at once.
   hostField.wakeOutputWaiters();
 }
 
-void aChannel::settleClose() {
+void aChannel::settle(std::atomic<uint32_t> &pending) {
   // The work queued meanwhile is looked at again.
-  if (WithdrawOne(closesPendingField) && isRunning())
+  if (WithdrawOne(pending) && isRunning())
     wake();
 }
+
+void aChannel::announceClose() { announce(closesPendingField); }
+
+void aChannel::settleClose() { settle(closesPendingField); }
 
 bool aChannel::close(bool byClient) {
   if (!openField.load())
@@ -270,15 +275,9 @@ bool aChannel::pause() {
   return true;
 }
 
-void aChannel::announcePause() {
-  pausesPendingField.fetch_add(1);
-  hostField.wakeOutputWaiters();
-}
+void aChannel::announcePause() { announce(pausesPendingField); }
 
-void aChannel::settlePause() {
-  if (WithdrawOne(pausesPendingField) && isRunning())
-    wake();
-}
+void aChannel::settlePause() { settle(pausesPendingField); }
 
 bool aChannel::resume() {
   if (!openField.load()) {
@@ -299,15 +298,9 @@ void aChannel::wake() {
     threadObjectField->postMessage(aThreadMessage{channelWorkMessage, 0});
 }
 
-void aChannel::announceDiscard() {
-  discardsPendingField.fetch_add(1);
-  hostField.wakeOutputWaiters();
-}
+void aChannel::announceDiscard() { announce(discardsPendingField); }
 
-void aChannel::settleDiscard() {
-  if (WithdrawOne(discardsPendingField) && isRunning())
-    wake();
-}
+void aChannel::settleDiscard() { settle(discardsPendingField); }
 
 bool aChannel::reset() {
   // The step in progress ends early; the discard waits for it, so that
