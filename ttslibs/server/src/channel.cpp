@@ -476,20 +476,20 @@ bool aChannel::siphon(const std::string &argument) {
 
 std::ostream &printChannel(std::ostream &stream, aChannel &channel) {
   if (!channel.isOpen()) {
-    stream << '\n' << std::flush;
-    stream << "Channel " << channel.channelId() << " is closed." << '\n' << std::flush;
+    stream << '\n';
+    stream << "Channel " << channel.channelId() << " is closed." << '\n';
     return stream;
   }
-  stream << '\n' << std::flush;
-  stream << "----------------------" << '\n' << std::flush;
-  stream << "ChannelID: " << channel.channelId() << '\n' << std::flush;
-  stream << "File name: " << channel.name() << '\n' << std::flush;
-  stream << "Paused: " << (channel.isRunning() ? "No" : "Yes") << '\n' << std::flush;
-  stream << "Modules:" << '\n' << std::flush;
-  stream << "~~~~~~~~" << '\n' << std::flush;
+  stream << '\n';
+  stream << "----------------------" << '\n';
+  stream << "ChannelID: " << channel.channelId() << '\n';
+  stream << "File name: " << channel.name() << '\n';
+  stream << "Paused: " << (channel.isRunning() ? "No" : "Yes") << '\n';
+  stream << "Modules:" << '\n';
+  stream << "~~~~~~~~" << '\n';
   channel.moduleSequence().print(stream);
-  stream << '\n' << std::flush;
-  stream << "----------------------" << '\n' << std::flush;
-  stream << '\n' << std::flush;
+  stream << '\n';
+  stream << "----------------------" << '\n';
+  stream << '\n';
   return stream;
 }
