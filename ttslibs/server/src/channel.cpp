@@ -206,16 +206,21 @@ void aChannel::requestStop() {
   hostField.wakeOutputWaiters();
 }
 
-void aChannel::announceClose() {
-  closesPendingField.fetch_add(1);
+void aChannel::announce(std::atomic<uint32_t> &pending) {
+  pending.fetch_add(1);
+  // A step waiting for room in the output looks at it at once.
   hostField.wakeOutputWaiters();
 }
 
-void aChannel::settleClose() {
+void aChannel::settle(std::atomic<uint32_t> &pending) {
   // The work queued meanwhile is looked at again.
-  if (WithdrawOne(closesPendingField) && isRunning())
+  if (WithdrawOne(pending) && isRunning())
     wake();
 }
+
+void aChannel::announceClose() { announce(closesPendingField); }
+
+void aChannel::settleClose() { settle(closesPendingField); }
 
 bool aChannel::close(bool byClient) {
   if (!openField.load())
@@ -270,15 +275,9 @@ bool aChannel::pause() {
   return true;
 }
 
-void aChannel::announcePause() {
-  pausesPendingField.fetch_add(1);
-  hostField.wakeOutputWaiters();
-}
+void aChannel::announcePause() { announce(pausesPendingField); }
 
-void aChannel::settlePause() {
-  if (WithdrawOne(pausesPendingField) && isRunning())
-    wake();
-}
+void aChannel::settlePause() { settle(pausesPendingField); }
 
 bool aChannel::resume() {
   if (!openField.load()) {
@@ -299,15 +298,9 @@ void aChannel::wake() {
     threadObjectField->postMessage(aThreadMessage{channelWorkMessage, 0});
 }
 
-void aChannel::announceDiscard() {
-  discardsPendingField.fetch_add(1);
-  hostField.wakeOutputWaiters();
-}
+void aChannel::announceDiscard() { announce(discardsPendingField); }
 
-void aChannel::settleDiscard() {
-  if (WithdrawOne(discardsPendingField) && isRunning())
-    wake();
-}
+void aChannel::settleDiscard() { settle(discardsPendingField); }
 
 bool aChannel::reset() {
   // The step in progress ends early; the discard waits for it, so that
@@ -483,20 +476,20 @@ bool aChannel::siphon(const std::string &argument) {
 
 std::ostream &printChannel(std::ostream &stream, aChannel &channel) {
   if (!channel.isOpen()) {
-    stream << '\n' << std::flush;
-    stream << "Channel " << channel.channelId() << " is closed." << '\n' << std::flush;
+    stream << '\n';
+    stream << "Channel " << channel.channelId() << " is closed." << '\n';
     return stream;
   }
-  stream << '\n' << std::flush;
-  stream << "----------------------" << '\n' << std::flush;
-  stream << "ChannelID: " << channel.channelId() << '\n' << std::flush;
-  stream << "File name: " << channel.name() << '\n' << std::flush;
-  stream << "Paused: " << (channel.isRunning() ? "No" : "Yes") << '\n' << std::flush;
-  stream << "Modules:" << '\n' << std::flush;
-  stream << "~~~~~~~~" << '\n' << std::flush;
+  stream << '\n';
+  stream << "----------------------" << '\n';
+  stream << "ChannelID: " << channel.channelId() << '\n';
+  stream << "File name: " << channel.name() << '\n';
+  stream << "Paused: " << (channel.isRunning() ? "No" : "Yes") << '\n';
+  stream << "Modules:" << '\n';
+  stream << "~~~~~~~~" << '\n';
   channel.moduleSequence().print(stream);
-  stream << '\n' << std::flush;
-  stream << "----------------------" << '\n' << std::flush;
-  stream << '\n' << std::flush;
+  stream << '\n';
+  stream << "----------------------" << '\n';
+  stream << '\n';
   return stream;
 }

@@ -180,12 +180,12 @@ bool aChannelSequence::discardChannelPackets(uint16_t id) {
 }
 
 std::ostream &printChannelSequence(std::ostream &stream, aChannelSequence &table) {
-  stream << '\n' << std::flush;
+  stream << '\n';
   uint32_t count = table.channelCount();
   for (uint32_t id = 1; id < count; ++id) {
     if (std::shared_ptr<aChannel> channel = table.channelAt(static_cast<uint16_t>(id)))
       printChannel(stream, *channel);
   }
-  stream << '\n' << std::flush;
+  stream << '\n';
   return stream;
 }

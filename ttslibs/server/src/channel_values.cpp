@@ -2,16 +2,16 @@
 // bookmark mask and volume, the front end's commands and the starting voice.
 #include <array>
 #include <charconv>
-#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
-#include <string_view>
 
 #include "chanpack/front_end_control.h"
 #include "chanpack/language_codes.h"
 #include "chanpack/speaker_parameter_block.h"
 #include "cppbase/images.h"
+#include "cppbase/text_functions.h"
 #include "server/channel.h"
 #include "server/decimal_text.h"
 #include "cppbase/value_image.h"
@@ -61,13 +61,9 @@ bool TractScalingFits(uint16_t thousandths) { return thousandths == 0 || (thousa
 // A rate in the front ends' 1024ths.
 double RateUnits(float value) { return std::floor(static_cast<double>(value) * frontEndRateUnitsPerOne + 0.5); }
 
-bool StartsWithIgnoringCase(const std::string &text, size_t at, std::string_view word) {
-  if (text.size() - at < word.size())
-    return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[at + i])) != word[i])
-      return false;
-  return true;
+// The text's end (its NUL) stops the comparison before the word's end.
+bool StartsWithIgnoringCase(const std::string &text, size_t at, const char *word) {
+  return CompareIgnoringCaseN(text.c_str() + at, word, static_cast<long>(std::strlen(word))) == 0;
 }
 
 // An escape or control tag that sets the rate outright ("\!Rw300", "\!R1.5",

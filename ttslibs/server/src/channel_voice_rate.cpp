@@ -37,7 +37,7 @@ aVoiceLine VoiceLineOf(const aModulePlan &plan) {
     if (planned.variable)
       continue;
     std::string arguments;
-    const std::string name = PlannedModuleName(planned.rest, nullptr, &arguments);
+    const std::string name = PlannedModuleName(planned.rest, &arguments);
     if (const aVoiceRateReader reader = findVoiceRateReader(name); reader.rate != nullptr)
       return {reader, arguments, planned.role};
   }

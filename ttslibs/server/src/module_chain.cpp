@@ -31,8 +31,6 @@ constexpr std::array<aStage, stageCount> needs = {stageCount,     stageCount,   
 // Where a stage stands in the order: the synthesizer in concatenation's place.
 constexpr unsigned Rank(aStage stage) { return stage == synthesizerStage ? concatenationStage : stage; }
 
-const aModuleKind *KindOf(const std::string &name) { return findModuleKind(name); }
-
 struct aJudgedLine {
   const aPlannedModule *line;
   const aModuleKind *kind;
@@ -112,7 +110,7 @@ bool SameVoice(const aJudgedLine &selection, const aJudgedLine &synthesizer) {
 
 } // namespace
 
-std::string PlannedModuleName(const std::string &rest, std::string *keyword, std::string *arguments) {
+std::string PlannedModuleName(const std::string &rest, std::string *arguments) {
   std::string line = rest;
   std::string name = NextToken(line, chainLineBlanks);
   std::string upper = name;
@@ -126,8 +124,6 @@ std::string PlannedModuleName(const std::string &rest, std::string *keyword, std
     name = NextToken(line, chainLineBlanks);
   }
   TrimLeading(line, chainLineBlanks);
-  if (keyword != nullptr)
-    *keyword = upper;
   if (arguments != nullptr)
     *arguments = line;
   return name;
@@ -152,10 +148,10 @@ std::optional<aMessage> ModuleChainFault(const aModulePlan &plan, const std::str
     if (planned.variable)
       continue;
     std::string arguments;
-    const std::string name = PlannedModuleName(planned.rest, nullptr, &arguments);
+    const std::string name = PlannedModuleName(planned.rest, &arguments);
     // Only a module set up outside the engine's table (a test's own) has no
     // kind: nothing can be said of its chain.
-    const aModuleKind *kind = KindOf(name);
+    const aModuleKind *kind = findModuleKind(name);
     if (kind == nullptr)
       return std::nullopt;
     lines.push_back({&planned, kind, ArgumentWords(arguments)});

@@ -213,14 +213,14 @@ void aServer::writeServerInformation() {
   // Made first and written at once, as GETINFO's text: some 25 lines a
   // channel, 1,024 channels open.
   std::ostringstream stream;
-  stream << '\n' << std::flush;
-  stream << "S e r v e r I n f o r m a t i o n\n" << std::flush;
-  stream << "Current Channel: " << currentChannel() << '\n' << std::flush;
-  stream << "Mode: " << (mode() != 0 ? "Command mode" : "Text mode") << '\n' << std::flush;
-  stream << "Open channels: \n" << std::flush;
+  stream << '\n';
+  stream << "S e r v e r I n f o r m a t i o n\n";
+  stream << "Current Channel: " << currentChannel() << '\n';
+  stream << "Mode: " << (mode() != 0 ? "Command mode" : "Text mode") << '\n';
+  stream << "Open channels: \n";
   printChannelSequence(stream, channels());
-  stream << "E n d o f S e r v e r I n f o r m a t i o n\n" << std::flush;
-  stream << '\n' << std::flush;
+  stream << "E n d o f S e r v e r I n f o r m a t i o n\n";
+  stream << '\n';
   const std::string text = stream.str();
   informationBytesField.store(text.size() / std::max<size_t>(1, channels().channelCount()) + 1);
   WriteMessageImage(messageStream() != nullptr ? *messageStream() : std::cerr, text);

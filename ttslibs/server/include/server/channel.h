@@ -269,6 +269,10 @@ private:
   void refuseRate(const std::string &fileName, uint32_t audioFormat, const std::string &module,
                   const std::string &rates);
   bool onStepThread() const;
+  // One more of a kind of command on its way (announceClose and its
+  // kin), and one taken back: the last taken back wakes a running channel.
+  void announce(std::atomic<uint32_t> &pending);
+  void settle(std::atomic<uint32_t> &pending);
   // An EXIT or a CLOSE on its way: no further step.
   bool stopping() const { return stopStepField.load() || closesPendingField.load() != 0; }
   // The messages of an open or an ADDMODULE go on to the server's list.

@@ -18,9 +18,8 @@
 
 // The internal module name of a module line's rest ("INTERNAL x ..." and
 // "LOCAL x ..." give x; a REMOTE line the name after its transport); empty
-// when the line names none. Keyword is the line's first word in upper case.
-std::string PlannedModuleName(const std::string &rest, std::string *keyword = nullptr,
-                              std::string *arguments = nullptr);
+// when the line names none. Arguments, when given, gets what follows the name.
+std::string PlannedModuleName(const std::string &rest, std::string *arguments = nullptr);
 
 // The refusal of a file that makes no chain (no module line: 46521); none
 // for every other, whose lines are set up as they say.
