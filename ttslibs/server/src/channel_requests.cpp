@@ -1,6 +1,8 @@
 // The client's channel-level requests: get and set a named value, speaker
 // parameters and the numeric DISCARDSPEECH's second half (transcriptions:
 // channel_transcription.cpp).
+#include <algorithm>
+
 #include "chanpack/channel_command_packets.h"
 #include "chanpack/channel_reply_packets.h"
 #include "chanpack/channel_value_request_packets.h"
@@ -71,7 +73,8 @@ bool aChannel::plainVariableFits(const std::string &name, const std::string &val
     // The client's account holds what every channel's variables add, with
     // its queued requests; storeVariable keeps the bytes taken.
     aClientAccount *account = hostField.clientAccount();
-    if (account == nullptr || account->take(static_cast<size_t>(growth)))
+    const int64_t taken = accountedVariableChange(growth);
+    if (account == nullptr || taken <= 0 || account->take(static_cast<size_t>(taken)))
       return true;
     post(aMessage(46718, errorSeverity,
                   "aChannel :: processSetValuePacket failed on channel %(1).  Variable %(2) is refused: what the "
@@ -89,12 +92,17 @@ bool aChannel::plainVariableFits(const std::string &name, const std::string &val
 void aChannel::storeVariable(const std::string &name, const std::string &value, bool plain) {
   if (plain) {
     const int64_t growth = variableGrowth(name, value);
+    const int64_t change = accountedVariableChange(growth);
     addedVariableBytesField += growth;
     // What grew was taken from the account by plainVariableFits.
-    if (aClientAccount *account = hostField.clientAccount(); account != nullptr && growth < 0)
-      account->give(static_cast<size_t>(-growth));
+    if (aClientAccount *account = hostField.clientAccount(); account != nullptr && change < 0)
+      account->give(static_cast<size_t>(-change));
   }
   variablesField[name] = value;
+}
+
+int64_t aChannel::accountedVariableChange(int64_t growth) const {
+  return std::max<int64_t>(0, addedVariableBytesField + growth) - std::max<int64_t>(0, addedVariableBytesField);
 }
 
 void aChannel::releaseVariableBytes() {

@@ -6,6 +6,8 @@
 #include "chanpack/channel_get_transcription_packet.h"
 #include "chanpack/speaker_parameters_packet.h"
 #include "channel_fixture.h"
+#include "server/client_account.h"
+#include "server/queue_bounds.h"
 
 namespace {
 
@@ -89,6 +91,40 @@ TEST_F(ChannelValueTest, SetAndGetNamedValues) {
   ASSERT_EQ(replies.size(), 2u);
   EXPECT_EQ(static_cast<const aChannelReferencedPacket &>(*replies[0]).referenceId(), 60);
   EXPECT_EQ(static_cast<const aChannelValuePacket &>(*replies[1]).value(), "yes");
+}
+
+// The client's account holds what the client's own variables add, never
+// less: a value the set-up file (or the engine) gave, made shorter, gives
+// back nothing the account never took, so that opens, shrinks and closes
+// cannot wear the account down below what the client holds.
+TEST_F(ChannelValueTest, AShortenedValueTheClientNeverAddedGivesTheAccountNothing) {
+  const aClientAccount &account = *server.clientAccount();
+  const std::string given(100000, 'g');
+  channel = open("Given = " + given + "\nfrontend testfrontend\nwavesynt testsynth\n");
+  ASSERT_NE(channel, nullptr);
+  ASSERT_EQ(channel->variables().at("Given"), given);
+  const size_t opened = account.held();
+  const struct {
+    const char *name;
+    std::string value;
+    int64_t change; // of what the account holds
+  } steps[] = {
+      {"Given", "g", 0},                        // shorter than the set-up file's
+      {"QVOX_LANGUAGE_SUBDIR", "", 0},          // shorter than the engine's
+      {"QVOX_LANGUAGE_SUBDIR", "engusg", 0},
+      {"Given", given, 0},                      // back to what the file gave
+      {"Given", given + "gg", 2},               // past it: the client's own
+      {"Own", "abc", int64_t{2 + 3 + 3 + channelVariableCost}},
+      {"Own", "", int64_t{2 + 3 + channelVariableCost}},
+      {"Given", "g", 0},
+  };
+  for (const auto &step : steps) {
+    EXPECT_EQ(set(step.name, step.value).result, 0) << step.name;
+    EXPECT_EQ(static_cast<int64_t>(account.held()) - static_cast<int64_t>(opened), step.change)
+        << step.name << " set to " << step.value.size() << " bytes";
+  }
+  server.channels().closeAllChannels();
+  EXPECT_EQ(account.held(), 0u);
 }
 
 TEST_F(ChannelValueTest, ValuesWithSideEffects) {

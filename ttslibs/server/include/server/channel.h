@@ -297,6 +297,11 @@ private:
   // too (else refused, 46718), which gets it back as it shrinks, at close
   // and at open.
   void storeVariable(const std::string &name, const std::string &value, bool plain);
+  // The change a growth makes to what the account holds for the channel's
+  // variables: what the client's variables added since the open, never
+  // less than nothing (a set-up file's value made shorter gives back
+  // nothing the account took).
+  int64_t accountedVariableChange(int64_t growth) const;
   void releaseVariableBytes();
   // The requests a paused channel owed at its end: the first named
   // (46144), the rest counted once they are all known (46713).
