@@ -484,7 +484,7 @@ class WaveFile:
     made unnamed and linked in when whole."""
 
     def __init__(self, path, rate):
-        self.path, self.rate, self.total, self.temporary, self.acl = path, rate, 0, None, None
+        self.path, self.rate, self.total, self.temporary = path, rate, 0, None
         self.in_place = self.unnamed = self.appending = self.nameless = False
         try:
             self.target = file_behind(os.fsencode(path))
@@ -754,19 +754,20 @@ class WaveFile:
         may have taken its folder's default one) and bits, narrowed when the
         ACL cannot be set. within: no bit the new file has not now is
         given."""
-        status, acl = protections
+        status, read = protections
         fd = self.file.fileno()
         before = os.fstat(fd).st_mode if within else 0o7777
-        self.acl = bytearray(acl) if acl is not None else None
-        mode = keep_owner(fd, descriptor_path(old) if old is not None else None, status, self.acl)
+        # A copy: keep_owner narrows it, and what was read is compared again.
+        acl = bytearray(read) if read is not None else None
+        mode = keep_owner(fd, descriptor_path(old) if old is not None else None, status, acl)
         try:
-            if self.acl:
-                os.setxattr(fd, ACCESS_ACL, self.acl)
+            if acl:
+                os.setxattr(fd, ACCESS_ACL, acl)
             else:
                 os.removexattr(fd, ACCESS_ACL)
         except OSError as error:
-            if self.acl:
-                mode = narrowed_to_acl(mode, self.acl)
+            if acl:
+                mode = narrowed_to_acl(mode, acl)
             elif error.errno not in (errno.ENODATA, errno.EOPNOTSUPP):
                 raise
         os.fchmod(fd, mode & stat.S_IMODE(before))
