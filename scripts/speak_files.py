@@ -557,7 +557,11 @@ class WaveFile:
     def remember_folder(self):
         """The target's folder, opened once by its path for the file's
         life: every later step goes through this descriptor."""
-        RunState.folder_fd = os.open(folder_of(self.target) or b".", os.O_PATH | os.O_DIRECTORY | os.O_CLOEXEC)
+        RunState.folder_fd = os.open(self.folder_path(), os.O_PATH | os.O_DIRECTORY | os.O_CLOEXEC)
+
+    def folder_path(self):
+        """The path the target's folder is opened by, and checked by later."""
+        return folder_of(self.target) or b"."
 
     def make_temporary(self, replacing):
         """The temporary file beside the target, open; private when it
@@ -712,7 +716,7 @@ class WaveFile:
         being put where the name no longer leads (a move in the instant
         after this leaves it in the folder opened)."""
         opened = os.fstat(RunState.folder_fd)
-        named = status_or_none(folder_of(self.target) or b".")
+        named = status_or_none(self.folder_path())
         if named is None or (named.st_dev, named.st_ino) != (opened.st_dev, opened.st_ino):
             self.fail(errno.ENOENT, " (its folder was moved, removed or replaced during the run)")
 
