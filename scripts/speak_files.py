@@ -484,7 +484,7 @@ class WaveFile:
     made unnamed and linked in when whole."""
 
     def __init__(self, path, rate):
-        self.path, self.rate, self.total, self.temporary, self.acl = path, rate, 0, None, None
+        self.path, self.rate, self.total, self.temporary = path, rate, 0, None
         self.in_place = self.unnamed = self.appending = self.nameless = False
         try:
             self.target = file_behind(os.fsencode(path))
@@ -557,7 +557,11 @@ class WaveFile:
     def remember_folder(self):
         """The target's folder, opened once by its path for the file's
         life: every later step goes through this descriptor."""
-        RunState.folder_fd = os.open(folder_of(self.target) or b".", os.O_PATH | os.O_DIRECTORY | os.O_CLOEXEC)
+        RunState.folder_fd = os.open(self.folder_path(), os.O_PATH | os.O_DIRECTORY | os.O_CLOEXEC)
+
+    def folder_path(self):
+        """The path the target's folder is opened by, and checked by later."""
+        return folder_of(self.target) or b"."
 
     def make_temporary(self, replacing):
         """The temporary file beside the target, open; private when it
@@ -712,7 +716,7 @@ class WaveFile:
         being put where the name no longer leads (a move in the instant
         after this leaves it in the folder opened)."""
         opened = os.fstat(RunState.folder_fd)
-        named = status_or_none(folder_of(self.target) or b".")
+        named = status_or_none(self.folder_path())
         if named is None or (named.st_dev, named.st_ino) != (opened.st_dev, opened.st_ino):
             self.fail(errno.ENOENT, " (its folder was moved, removed or replaced during the run)")
 
@@ -754,19 +758,20 @@ class WaveFile:
         may have taken its folder's default one) and bits, narrowed when the
         ACL cannot be set. within: no bit the new file has not now is
         given."""
-        status, acl = protections
+        status, read = protections
         fd = self.file.fileno()
         before = os.fstat(fd).st_mode if within else 0o7777
-        self.acl = bytearray(acl) if acl is not None else None
-        mode = keep_owner(fd, descriptor_path(old) if old is not None else None, status, self.acl)
+        # A copy: keep_owner narrows it, and what was read is compared again.
+        acl = bytearray(read) if read is not None else None
+        mode = keep_owner(fd, descriptor_path(old) if old is not None else None, status, acl)
         try:
-            if self.acl:
-                os.setxattr(fd, ACCESS_ACL, self.acl)
+            if acl:
+                os.setxattr(fd, ACCESS_ACL, acl)
             else:
                 os.removexattr(fd, ACCESS_ACL)
         except OSError as error:
-            if self.acl:
-                mode = narrowed_to_acl(mode, self.acl)
+            if acl:
+                mode = narrowed_to_acl(mode, acl)
             elif error.errno not in (errno.ENODATA, errno.EOPNOTSUPP):
                 raise
         os.fchmod(fd, mode & stat.S_IMODE(before))

@@ -483,6 +483,11 @@ class aWaveFile {
     }
   };
   std::string targetName() const { return target.substr(FolderOf(target).size()); }
+  // The path the target's folder is opened by, and checked by later.
+  std::string folderPath() const {
+    const std::string folder = FolderOf(target);
+    return folder.empty() ? "." : folder;
+  }
   // The file OUT's name means now, in the folder opened at the start (O_PATH,
   // the name itself when a link); -1 when there is none.
   int openReplaced() const {
@@ -624,8 +629,7 @@ class aWaveFile {
   // The target's folder, opened once by its path for the file's life:
   // every later step goes through this descriptor.
   bool rememberFolder() {
-    const std::string folder = FolderOf(target);
-    runState.folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    runState.folderFd = ::open(folderPath().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     return runState.folderFd >= 0;
   }
   // A new file of no name in the target's folder: nothing to remove when
@@ -647,10 +651,9 @@ class aWaveFile {
   // fails the run, every file as it was, rather than a file being put
   // where the name no longer leads.
   void checkFolder() {
-    const std::string folder = FolderOf(target);
     struct stat named, opened;
     if (::fstat(runState.folderFd, &opened) != 0) fail();
-    if (::stat(folder.empty() ? "." : folder.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+    if (::stat(folderPath().c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
         named.st_ino == opened.st_ino)
       return;
     Fail("cannot write " + std::string(path) + ": " + std::strerror(ENOENT) +

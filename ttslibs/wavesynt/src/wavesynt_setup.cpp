@@ -149,14 +149,13 @@ void aWaveSyntDataBlock::setOutputFileName(const aString& name) {
   aModuleOutputFile& kept = outputFile();
   if (!name.isEmpty() && !(kept.isOpen() && kept.name() == name)) kept.open(name, aDataOutputStream::append, nullptr);
   const int emptied = name.isEmpty() ? -1 : kept.writeDescriptor(aDataOutputStream::truncate, nullptr);
-  if (emptied >= 0) ::close(emptied);
-  if (!name.isEmpty() && emptied < 0) {
-    keepOutputFiles(aModuleOutputFile(), aModuleOutputFile());
-    aTTSModuleDataBlock::setOutputFileName(aString());
+  if (emptied >= 0) {
+    ::close(emptied);
+    aTTSModuleDataBlock::setOutputFileName(name);
     return;
   }
-  if (name.isEmpty()) keepOutputFiles(aModuleOutputFile(), aModuleOutputFile());
-  aTTSModuleDataBlock::setOutputFileName(name);
+  keepOutputFiles(aModuleOutputFile(), aModuleOutputFile());
+  aTTSModuleDataBlock::setOutputFileName(aString());
 }
 
 void aWaveSyntDataBlock::setSamplingRate(float rate) {

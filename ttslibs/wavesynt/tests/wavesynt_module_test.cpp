@@ -146,6 +146,8 @@ TEST_F(aWaveSyntModuleTest, OutputFileThatCannotBeCreatedIsDropped) {
   auto block = setup({"-output", path("missing/out.raw")});
   ASSERT_NE(block, nullptr);
   EXPECT_TRUE(block->getOutputFileName().isEmpty());
+  // The file kept for the texts goes with the name: none writes or warns.
+  EXPECT_FALSE(block->outputFile().isNamed());
   auto kept = setup({"-output", path("out.raw")});
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(std::string(kept->getOutputFileName().text()), path("out.raw"));

@@ -65,13 +65,12 @@ void aFrontEnd::writeTreeFile() {
   if (!writeTreeFileField) return;
   ++treeFileCountField;
   const aString name = outputFileNameField + aString(UnsignedImage(treeFileCountField));
-  if (firstTreeFileField.isNamed() && firstTreeFileField.name() == name) {
+  // A later file by its name: the path's writer opens it the one way,
+  // judged as the set-up judged the first.
+  if (firstTreeFileField.name() == name)
     treeField->write(firstTreeFileField, debugTreeFilesField);
-    return;
-  }
-  aModuleOutputFile next;
-  next.open(name, aDataOutputStream::append, nullptr);
-  treeField->write(next, debugTreeFilesField);
+  else
+    treeField->write(name, debugTreeFilesField);
 }
 
 void WriteFrontEndOutputs(aFrontEnd& FrontEnd) {
