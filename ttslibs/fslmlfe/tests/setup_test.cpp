@@ -71,7 +71,9 @@ TEST(FSLMLFrontEndSetupTest, TheLastLanguageSwitchWins) {
 
 TEST(FSLMLFrontEndSetupTest, VerboseEchoesEveryOptionInOrder) {
   aGermanKit kit;
-  aSetupRun run({"-german", "-dd", kit.path(), "-verbose", "-dfl", "65536", "-o", "t"});
+  // The first tree file is made at set-up: in the kit's folder, removed with it.
+  const std::string trees = kit.path() + "/t";
+  aSetupRun run({"-german", "-dd", kit.path(), "-verbose", "-dfl", "65536", "-o", trees});
   ASSERT_FALSE(run.failed());
   std::vector<uint16_t> echoed;
   for (uint16_t n : run.numbers())
@@ -82,7 +84,7 @@ TEST(FSLMLFrontEndSetupTest, VerboseEchoesEveryOptionInOrder) {
   EXPECT_EQ(echoed, expected);
   EXPECT_EQ(run.text(49530), "FSLMLFrontEndSetup] PDFLexerDebug is false.");
   EXPECT_EQ(run.text(49520), "[FSLMLFrontEndSetup] debugFlags is 0x00010000.");
-  EXPECT_EQ(run.text(49547), "[FSLMLFrontEndSetup] writeTreeFile is true; treeFileOutput is \"t\".");
+  EXPECT_EQ(run.text(49547), "[FSLMLFrontEndSetup] writeTreeFile is true; treeFileOutput is \"" + trees + "\".");
   EXPECT_EQ(run.text(49551),
             "[FSLMLFrontEndSetup] The resolved label definition file path name is \"" + kit.file("xdeudes.v001.lab") +
                 "\".");

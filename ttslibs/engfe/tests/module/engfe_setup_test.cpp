@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "common/tree/tts_tree.h"
 #include "module/engfe_test_support.h"
@@ -98,9 +102,14 @@ TEST(EnglishFrontEndSetupTest, NamedFilesResolveAgainstTheDataDirectory) {
 }
 
 TEST(EnglishFrontEndSetupTest, OptionsReachTheFrontEndAndItsTree) {
+  // The first tree file is made at set-up: in a folder of the test's own.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("engfe-setup-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string trees = (folder / "out").string();
   anEnglishSetupRun run({"-dd", theKit, "-femalevoice", "-ts", "7", "-breakmin", "1000", "-dfl",
                          "0x403", "-abbreviations", "off", "-spellacronyms", "on", "-interactivemode",
-                         "-o", "out", "-wtf", "-spr", "-dtn"});
+                         "-o", trees, "-wtf", "-spr", "-dtn"});
   ASSERT_FALSE(run.failed()) << ::testing::PrintToString(run.numbers());
   anEnglishFrontEnd& frontEnd = *run.frontEnd();
   EXPECT_EQ(frontEnd.tree()->voice().gender, femaleVoice);
@@ -108,10 +117,11 @@ TEST(EnglishFrontEndSetupTest, OptionsReachTheFrontEndAndItsTree) {
   EXPECT_EQ(frontEnd.debugFlags, 0x402u);
   EXPECT_EQ(frontEnd.lexicalAnalysis.defaultInputMode, 0x140u);
   EXPECT_TRUE(frontEnd.lexicalAnalysis.lineMode);
-  EXPECT_STREQ(frontEnd.outputFileNameField.text(), "out");
+  EXPECT_STREQ(frontEnd.outputFileNameField.text(), trees.c_str());
   EXPECT_TRUE(frontEnd.writeTreeFileField);
   EXPECT_TRUE(frontEnd.suppressPositionResetsField);
   EXPECT_TRUE(frontEnd.tree()->debugNodes());
+  std::filesystem::remove_all(folder);
 }
 
 TEST(EnglishFrontEndSetupTest, CommandLineErrorsEndTheSetup) {
