@@ -205,6 +205,23 @@ TEST(DataFile, SharedDataFollowsTheFileNotItsName) {
   EXPECT_EQ(std::string(reinterpret_cast<const char *>(before.data()), before.size()), "first");
 }
 
+// The key before an identity is had back whatever the file's path holds
+// (a '|' among it) and whether or not the file could be looked at; a
+// mapped image is read from that path.
+TEST(DataFile, AKeyIsHadBackWithoutItsLastIdentity) {
+  aScratchFolder folder;
+  const std::string barred = folder.write("a|b.bin", "bar");
+  const std::string none = (folder.path / "no|ne").string();
+  for (const std::string &path : {barred, none})
+    EXPECT_EQ(KeyBeforeLastDataFileIdentity(WithDataFileIdentity(aString("k|1"), aString(path)).text()), "k|1") << path;
+  const std::string first = WithDataFileIdentity(aString("k"), aString(barred)).text();
+  for (const std::string &path : {barred, none})
+    EXPECT_EQ(KeyBeforeLastDataFileIdentity(WithDataFileIdentity(aString(first), aString(path)).text()), first) << path;
+  aMemoryMappedFileBase image;
+  ASSERT_TRUE(image.openShared(barred));
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(image.data()), image.size()), "bar");
+}
+
 // Each of what tells a file from one put in its place changes its key on
 // its own, the others unchanged: the size when a file is rewritten in place
 // within one tick of the clock that stamps change times, the inode when
