@@ -244,6 +244,13 @@ bool DataFileIdentitiesHold(const aString &Key) {
   return true;
 }
 
+std::string KeyBeforeLastDataFileIdentity(const std::string &Key) {
+  // An identity that could be looked at ends with its path, which may hold
+  // a '|'.
+  const size_t mark = !Key.empty() && Key.back() == pathEnd ? Key.rfind(pathMark) : std::string::npos;
+  return Key.substr(0, Key.rfind('|', mark));
+}
+
 void CheckDataFileCount(const aString &Path, const char *What, std::uint64_t Value, std::uint64_t Available) {
   if (Value <= Available) return;
   anException(formatError, aMessage(15109, errorSeverity,

@@ -175,7 +175,20 @@ int Refuse(const aString &Path, const struct stat &Status, const char *Why, aMes
   return -1;
 }
 
+// Closes Descriptor keeping the errno of what failed; -1.
+int ClosedKeepingError(int Descriptor) {
+  const int error = errno;
+  ::close(Descriptor);
+  errno = error;
+  return -1;
+}
+
 } // namespace
+
+int EmptiedForMode(int Descriptor, aDataOutputStream::aMode Mode) {
+  if (Mode == aDataOutputStream::truncate && ::ftruncate(Descriptor, 0) != 0) return ClosedKeepingError(Descriptor);
+  return Descriptor;
+}
 
 int OpenDataOutputDescriptor(const aString &Path, aDataOutputStream::aMode Mode, aMessageList *Refusals) {
   if (Path.isEmpty()) {
@@ -202,23 +215,12 @@ int OpenDataOutputDescriptor(const aString &Path, aDataOutputStream::aMode Mode,
     errno = error;
     return -1;
   }
-  if (::fstat(descriptor, &status) != 0) {
-    const int error = errno;
-    ::close(descriptor);
-    errno = error;
-    return -1;
-  }
+  if (::fstat(descriptor, &status) != 0) return ClosedKeepingError(descriptor);
   if (const char *why = OutputRefusal(status, FileTheEngineKeeps(descriptor))) {
     ::close(descriptor);
     return Refuse(Path, status, why, Refusals);
   }
-  if (Mode == aDataOutputStream::truncate && ::ftruncate(descriptor, 0) != 0) {
-    const int error = errno;
-    ::close(descriptor);
-    errno = error;
-    return -1;
-  }
-  return descriptor;
+  return EmptiedForMode(descriptor, Mode);
 }
 
 aDataOutputStream::aDataOutputStream(const aString &Path, aMode Mode, aMessageList *Refusals)

@@ -160,10 +160,7 @@ std::string aMemoryMappedFileMap::keyOf(const std::string &Name) {
   return WithDataFileIdentity(full, full).text();
 }
 
-std::string aMemoryMappedFileMap::pathOf(const std::string &Key) {
-  // The identity after the path ends with a copy of the path.
-  return Key.substr(0, Key.rfind('|', Key.rfind('\x1f')));
-}
+std::string aMemoryMappedFileMap::pathOf(const std::string &Key) { return KeyBeforeLastDataFileIdentity(Key); }
 
 bool aMemoryMappedFileMap::contains(const std::string &Name) {
   std::string key = keyOf(Name);

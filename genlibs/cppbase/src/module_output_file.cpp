@@ -38,15 +38,8 @@ bool aModuleOutputFile::open(const aString &Path, aDataOutputStream::aMode Mode,
   aMessageList &refusals = Refusals != nullptr ? *Refusals : own;
   const uint32_t before = refusals.messageCount();
   descriptorField = OpenDataOutputDescriptor(Path, aDataOutputStream::append, &refusals);
-  const int error = errno;
   if (refusals.messageCount() != before) return false;
-  if (descriptorField >= 0 && Mode == aDataOutputStream::truncate && ::ftruncate(descriptorField, 0) != 0) {
-    const int failure = errno;
-    close();
-    errno = failure;
-    return true;
-  }
-  errno = error;
+  if (descriptorField >= 0) descriptorField = EmptiedForMode(descriptorField, Mode);
   return true;
 }
 
@@ -68,12 +61,5 @@ int aModuleOutputFile::writeDescriptor(aDataOutputStream::aMode Mode, aMessageLi
     if (descriptorField < 0) return -1;
   }
   const int descriptor = ::fcntl(descriptorField, F_DUPFD_CLOEXEC, 0);
-  if (descriptor < 0) return -1;
-  if (Mode == aDataOutputStream::truncate && ::ftruncate(descriptor, 0) != 0) {
-    const int error = errno;
-    ::close(descriptor);
-    errno = error;
-    return -1;
-  }
-  return descriptor;
+  return descriptor < 0 ? -1 : EmptiedForMode(descriptor, Mode);
 }

@@ -5,13 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <future>
 #include <random>
 #include <sstream>
 #include <string>
@@ -103,19 +101,7 @@ TEST(DataFileStream, NeitherStreamWaitsOnAPipe) {
   aScratchFolder folder;
   const std::string pipe = (folder.path / "pipe").string();
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  const auto bounded = [&](const char *What, auto Run) {
-    auto done = std::async(std::launch::async, Run);
-    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-      ADD_FAILURE() << What << ": waits on the pipe";
-      // A reader and a writer let the waiting open go on.
-      const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      done.wait();
-      ::close(writer);
-      ::close(reader);
-    }
-    return done.get();
-  };
+  const auto bounded = [&](const char *What, auto Run) { return WithinBoundedTime(pipe, What, Run); };
   EXPECT_EQ(bounded("input", [&] {
               try {
                 aDataFileStream in{aString(pipe.c_str())};
@@ -133,12 +119,12 @@ TEST(DataFileStream, NeitherStreamWaitsOnAPipe) {
             ESPIPE);
   const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  EXPECT_FALSE(bounded("output to a reader that reads nothing", [&] {
+  EXPECT_EQ(bounded("output to a reader that reads nothing", [&] {
     aDataOutputStream out(aString(pipe.c_str()), aDataOutputStream::truncate);
     const std::string block(1 << 16, 'x');
     for (int i = 0; i < 64 && out; ++i) out << block;
     return static_cast<bool>(out.flush());
-  }));
+  }), false);
   ::close(reader);
 }
 

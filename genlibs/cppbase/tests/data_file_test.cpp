@@ -6,9 +6,7 @@
 #include <filesystem>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <optional>
-#include <type_traits>
 #include <utility>
 #include <thread>
 
@@ -22,19 +20,6 @@
 #include "message_test_support.h"
 
 namespace {
-
-// Runs Read in a thread of its own, waited on for a bounded time: a read
-// that waits on a pipe's writer fails here, by name, and a writer then lets
-// it go on. Nothing when it waited.
-template <class aRead> std::optional<std::invoke_result_t<aRead>> Bounded(const std::string &Path, aRead Read) {
-  auto done = std::async(std::launch::async, Read);
-  if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return done.get();
-  ADD_FAILURE() << Path << ": waits on what it opened";
-  const int writer = ::open(Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  done.wait();
-  if (writer >= 0) ::close(writer);
-  return std::nullopt;
-}
 
 // What a data file may be in place of the file a reader expects, and what
 // the one opening place says of it. A pipe has no writer: an open that
@@ -62,7 +47,7 @@ TEST(DataFile, RefusesWhatIsNotARegularFileByNameBeforeReading) {
   };
   for (const aCase &c : cases) {
     for (bool whole : {false, true}) {
-      const auto outcome = Bounded(c.path, [&]() -> std::pair<unsigned, std::string> {
+      const auto outcome = WithinBoundedTime(c.path, "a read", [&]() -> std::pair<unsigned, std::string> {
         try {
           if (whole)
             EXPECT_EQ(ReadDataFile(aString(c.path), c.limit).size(), DataFileSize(aString(c.path))) << c.path;
@@ -83,10 +68,10 @@ TEST(DataFile, RefusesWhatIsNotARegularFileByNameBeforeReading) {
   }
   EXPECT_EQ(ReadDataFile(aString(good)), "12345");
   // The older ways in refuse the same files the same way.
-  EXPECT_EQ(Bounded(pipe, [&] { return RaisedMessageNumber([&] { FileSize(pipe.c_str()); }); }), 15106u);
+  EXPECT_EQ(WithinBoundedTime(pipe, "the size", [&] { return RaisedMessageNumber([&] { FileSize(pipe.c_str()); }); }), 15106u);
   for (const std::string &path : {pipe, std::string("/dev/zero")}) {
-    EXPECT_EQ(Bounded(path, [&] { return aW32MemoryMappedFile().openShared(path); }), false) << path;
-    EXPECT_EQ(Bounded(path, [&] { return aMemoryMappedFileBase().openShared(path); }), false) << path;
+    EXPECT_EQ(WithinBoundedTime(path, "a mapped image", [&] { return aW32MemoryMappedFile().openShared(path); }), false) << path;
+    EXPECT_EQ(WithinBoundedTime(path, "a read image", [&] { return aMemoryMappedFileBase().openShared(path); }), false) << path;
   }
 }
 
@@ -218,6 +203,23 @@ TEST(DataFile, SharedDataFollowsTheFileNotItsName) {
   ASSERT_TRUE(after.openShared(file));
   EXPECT_EQ(std::string(reinterpret_cast<const char *>(after.data()), after.size()), "longer text");
   EXPECT_EQ(std::string(reinterpret_cast<const char *>(before.data()), before.size()), "first");
+}
+
+// The key before an identity is had back whatever the file's path holds
+// (a '|' among it) and whether or not the file could be looked at; a
+// mapped image is read from that path.
+TEST(DataFile, AKeyIsHadBackWithoutItsLastIdentity) {
+  aScratchFolder folder;
+  const std::string barred = folder.write("a|b.bin", "bar");
+  const std::string none = (folder.path / "no|ne").string();
+  for (const std::string &path : {barred, none})
+    EXPECT_EQ(KeyBeforeLastDataFileIdentity(WithDataFileIdentity(aString("k|1"), aString(path)).text()), "k|1") << path;
+  const std::string first = WithDataFileIdentity(aString("k"), aString(barred)).text();
+  for (const std::string &path : {barred, none})
+    EXPECT_EQ(KeyBeforeLastDataFileIdentity(WithDataFileIdentity(aString(first), aString(path)).text()), first) << path;
+  aMemoryMappedFileBase image;
+  ASSERT_TRUE(image.openShared(barred));
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(image.data()), image.size()), "bar");
 }
 
 // Each of what tells a file from one put in its place changes its key on

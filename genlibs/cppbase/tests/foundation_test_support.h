@@ -6,10 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "cppbase/message_handler.h"
 #include "cppbase/message_list.h"
@@ -98,3 +104,19 @@ private:
   rlimit saved{};
   std::vector<int> taken;
 };
+
+// Runs Run in a thread of its own, waited on for a bounded time: a call that
+// waits on the pipe (or file) at Path fails here, by name, and a reader and
+// a writer opened on it then let the call go on. Nothing when it waited.
+template <class aRun>
+std::optional<std::invoke_result_t<aRun>> WithinBoundedTime(const std::string &Path, const std::string &What, aRun Run) {
+  auto done = std::async(std::launch::async, Run);
+  if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return done.get();
+  ADD_FAILURE() << What << ": waits on " << Path;
+  const int reader = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int writer = ::open(Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  done.wait();
+  if (writer >= 0) ::close(writer);
+  if (reader >= 0) ::close(reader);
+  return std::nullopt;
+}

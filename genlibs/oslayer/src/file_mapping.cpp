@@ -10,10 +10,6 @@
 
 #include "leased_view.h"
 
-namespace {
-constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
-}  // namespace
-
 aFileHandle OpenFileForSharedReading(const char *path) {
   if (path == nullptr || *path == '\0') {
     errno = ENOENT;
@@ -61,15 +57,15 @@ constexpr std::size_t leasedBytes = std::size_t{64} << 10;
 // that all of it is in large pages (a fault per 4 KiB costs more than the
 // copy into it).
 void *FreshBlock(std::size_t Size) {
-  if (Size < hugePageBytes) {
+  if (Size < largePageBytes) {
     void *block = ::mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return block == MAP_FAILED ? nullptr : block;
   }
-  const std::size_t reserved = Size + hugePageBytes;
+  const std::size_t reserved = Size + largePageBytes;
   void *region = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (region == MAP_FAILED) return nullptr;
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(region);
-  const std::uintptr_t aligned = (start + hugePageBytes - 1) & ~(std::uintptr_t{hugePageBytes} - 1);
+  const std::uintptr_t aligned = (start + largePageBytes - 1) & ~(std::uintptr_t{largePageBytes} - 1);
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   const std::uintptr_t end = (aligned + Size + page - 1) & ~(std::uintptr_t{page} - 1);
   if (aligned > start) ::munmap(region, aligned - start);

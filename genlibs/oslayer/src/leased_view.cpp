@@ -37,8 +37,6 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<void *>::is_a
 constexpr std::size_t slotCount = 256;
 aSlot slots[slotCount];
 
-constexpr std::size_t largePageBytes = std::size_t{2} << 20;
-
 // Runs in the signal handler: system calls and memcpy only. The copy is
 // moved over the shared view in one step, so that no reader finds a hole;
 // the writer held back by the lease goes on only after it.

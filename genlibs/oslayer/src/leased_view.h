@@ -8,6 +8,9 @@
 
 #include <cstddef>
 
+// A large page: a copy this size or more is made in large pages.
+constexpr std::size_t largePageBytes = std::size_t{2} << 20;
+
 // The view, or null when no lease can be had (another file system, a file
 // of another owner without CAP_LEASE, a file open for writing, the lease
 // signal taken by someone else, no slot left): the caller copies instead.

@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 enum aChange { rewrittenInPlace, cutToNothing, cutToHalf, replacedByRename };
+constexpr aChange everyChange[] = {rewrittenInPlace, cutToNothing, cutToHalf, replacedByRename};
 
 std::string Pattern(std::size_t Size, unsigned Seed) {
   std::string bytes(Size, '\0');
@@ -61,28 +62,54 @@ class FileMappingTest : public ::testing::Test {
     }
   }
 
+  // A view of the file at Path held as the engine holds one, its own
+  // handle closed at once; null, with a failure added, when the file does
+  // not open.
+  static const void *viewOf(const std::string &Path, std::size_t Size, bool Writable = false) {
+    const aFileHandle file = OpenFileForSharedReading(Path.c_str());
+    if (file == noFileHandle) {
+      ADD_FAILURE() << Path << " does not open";
+      return nullptr;
+    }
+    const void *view = Writable ? MapPrivateView(file, Size) : MapReadOnlyView(file, Size);
+    CloseFileHandle(file);
+    return view;
+  }
+
+  // A write of the process's own into a private view, and into what the
+  // view is expected to hold.
+  static void writeOwnByte(const void *View, std::string &Expected, std::size_t At) {
+    static_cast<char *>(const_cast<void *>(View))[At] = 'w';
+    Expected[At] = 'w';
+  }
+
+  // The change made by another process, as when data are rebuilt beside a
+  // running engine: its id, or -1 when none could be started.
+  static pid_t changeElsewhere(const std::string &Path, aChange Change) {
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+      change(Path, Change);
+      ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    return writer;
+  }
+
   fs::path folder;
 };
 
 TEST_F(FileMappingTest, AViewKeepsItsBytesWhateverIsDoneToTheFile) {
   // 4 KiB is copied at once; 1 MiB and 3 MiB (large pages) are leased.
   for (const std::size_t size : {std::size_t{4096}, std::size_t{1} << 20, std::size_t{3} << 20})
-    for (const aChange what : {rewrittenInPlace, cutToNothing, cutToHalf, replacedByRename})
+    for (const aChange what : everyChange)
       for (const bool writable : {false, true}) {
         SCOPED_TRACE(::testing::Message() << size << " bytes, change " << what << (writable ? ", private" : ""));
         const std::string bytes = Pattern(size, static_cast<unsigned>(what));
         const std::string path = write("f", bytes);
-        const aFileHandle file = OpenFileForSharedReading(path.c_str());
-        ASSERT_NE(file, noFileHandle);
-        const void *view = writable ? MapPrivateView(file, size) : MapReadOnlyView(file, size);
-        CloseFileHandle(file);
+        const void *view = viewOf(path, size, writable);
         ASSERT_NE(view, nullptr);
         std::string expected = bytes;
-        if (writable) {
-          // The view's own writes are kept through the change too.
-          static_cast<char *>(const_cast<void *>(view))[size - 1] = 'w';
-          expected[size - 1] = 'w';
-        }
+        // The view's own writes are kept through the change too.
+        if (writable) writeOwnByte(view, expected, size - 1);
         change(path, what);
         ASSERT_EQ(std::memcmp(view, expected.data(), size), 0);
         UnmapView(view, size);
@@ -95,22 +122,15 @@ TEST_F(FileMappingTest, AViewKeepsItsBytesWhenAnotherProcessChangesTheFile) {
   // told while this thread waits in a call of its own, and the copy is made
   // in the signal's handler before the writer goes on.
   const std::size_t size = std::size_t{1} << 20;
-  for (const aChange what : {rewrittenInPlace, cutToNothing, cutToHalf, replacedByRename})
+  for (const aChange what : everyChange)
     for (const bool writable : {false, true}) {
       SCOPED_TRACE(::testing::Message() << "change " << what << (writable ? ", private" : ""));
       const std::string bytes = Pattern(size, static_cast<unsigned>(what) + 10);
       const std::string path = write("p", bytes);
-      const aFileHandle file = OpenFileForSharedReading(path.c_str());
-      ASSERT_NE(file, noFileHandle);
-      const void *view = writable ? MapPrivateView(file, size) : MapReadOnlyView(file, size);
-      CloseFileHandle(file);
+      const void *view = viewOf(path, size, writable);
       ASSERT_NE(view, nullptr);
-      const pid_t writer = ::fork();
+      const pid_t writer = changeElsewhere(path, what);
       ASSERT_GE(writer, 0);
-      if (writer == 0) {
-        change(path, what);
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-      }
       // Polled, not waited on: a sanitizer that holds signals back to its
       // own points would keep this one past the kernel's break time.
       int status = 0;
@@ -131,9 +151,7 @@ TEST_F(FileMappingTest, AFileOpenForWritingIsCopiedAndItsWritesDoNotReachTheView
   const std::string path = write("w", bytes);
   std::fstream writer(path, std::ios::binary | std::ios::in | std::ios::out);
   ASSERT_TRUE(writer.is_open());
-  const aFileHandle file = OpenFileForSharedReading(path.c_str());
-  const void *view = MapReadOnlyView(file, size);
-  CloseFileHandle(file);
+  const void *view = viewOf(path, size);
   ASSERT_NE(view, nullptr);
   writer << Pattern(size, 2);
   writer.flush();
@@ -148,9 +166,7 @@ TEST_F(FileMappingTest, ViewsBeyondTheLeasesThereAreForKeepTheirBytesToo) {
   std::vector<const void *> views;
   for (std::size_t i = 0; i < count; ++i) {
     paths.push_back(write("m" + std::to_string(i), Pattern(size, static_cast<unsigned>(i))));
-    const aFileHandle file = OpenFileForSharedReading(paths.back().c_str());
-    views.push_back(MapReadOnlyView(file, size));
-    CloseFileHandle(file);
+    views.push_back(viewOf(paths.back(), size));
     ASSERT_NE(views.back(), nullptr) << i;
   }
   for (std::size_t i = 0; i < count; ++i) change(paths[i], i % 2 == 0 ? cutToNothing : rewrittenInPlace);
@@ -164,21 +180,15 @@ TEST_F(FileMappingTest, AViewWhosePagesWereLetGoKeepsItsBytesAndItsWrites) {
   // Pages let go are mapped again from the file cache, and after a change
   // from the copy: neither a shared nor a private view loses a byte.
   const std::size_t size = std::size_t{1} << 20;
-  for (const aChange what : {rewrittenInPlace, cutToNothing, cutToHalf, replacedByRename})
+  for (const aChange what : everyChange)
     for (const bool writable : {false, true}) {
       SCOPED_TRACE(::testing::Message() << "change " << what << (writable ? ", private" : ""));
       const std::string bytes = Pattern(size, static_cast<unsigned>(what) + 20);
       const std::string path = write("t", bytes);
-      const aFileHandle file = OpenFileForSharedReading(path.c_str());
-      ASSERT_NE(file, noFileHandle);
-      const void *view = writable ? MapPrivateView(file, size) : MapReadOnlyView(file, size);
-      CloseFileHandle(file);
+      const void *view = viewOf(path, size, writable);
       ASSERT_NE(view, nullptr);
       std::string expected = bytes;
-      if (writable) {
-        static_cast<char *>(const_cast<void *>(view))[size / 2] = 'w';
-        expected[size / 2] = 'w';
-      }
+      if (writable) writeOwnByte(view, expected, size / 2);
       ASSERT_EQ(std::memcmp(view, expected.data(), size), 0);
       LetGoOfReadPages(view);
       ASSERT_EQ(std::memcmp(view, expected.data(), size), 0);
@@ -200,17 +210,10 @@ TEST_F(FileMappingTest, ABreakToldWhilePagesAreLetGoIsNotLeftWaiting) {
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE(round);
     const std::string path = write("b", bytes);
-    const aFileHandle file = OpenFileForSharedReading(path.c_str());
-    ASSERT_NE(file, noFileHandle);
-    const void *view = MapReadOnlyView(file, size);
-    CloseFileHandle(file);
+    const void *view = viewOf(path, size);
     ASSERT_NE(view, nullptr);
-    const pid_t writer = ::fork();
+    const pid_t writer = changeElsewhere(path, rewrittenInPlace);
     ASSERT_GE(writer, 0);
-    if (writer == 0) {
-      change(path, rewrittenInPlace);
-      ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
     int status = 0;
     pid_t ended = 0;
     const auto start = std::chrono::steady_clock::now();

@@ -87,6 +87,9 @@ aString WithDataFileIdentity(const aString &Key, const aString &Path);
 // removed. A key without identities holds.
 bool DataFileIdentitiesHold(const aString &Key);
 
+// Key as it was before WithDataFileIdentity put the last identity in it.
+std::string KeyBeforeLastDataFileIdentity(const std::string &Key);
+
 // What has to be true of a count or size read from a data file: at most
 // Available units of its kind remain. Fails with 15109 (formatError) naming
 // the file, what the value is and both numbers.

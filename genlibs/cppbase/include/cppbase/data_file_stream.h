@@ -122,3 +122,7 @@ private:
 // the descriptor itself: the descriptor, or -1 with errno kept (ENOENT for
 // an empty Path).
 int OpenDataOutputDescriptor(const aString &Path, aDataOutputStream::aMode Mode, aMessageList *Refusals = nullptr);
+
+// The output file at Descriptor emptied for Mode truncate (left as it is
+// for append): Descriptor, or -1 with errno kept once it is closed.
+int EmptiedForMode(int Descriptor, aDataOutputStream::aMode Mode);
