@@ -1,6 +1,5 @@
 #include "server/module.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -25,19 +24,14 @@ bool aModule::openSiphonFile(const char *fileName) {
   if (siphonDescriptorField >= 0 || fileName == nullptr) return false;
   // Appending: the file is created when missing, and a file that exists is
   // left as it is, since nothing is ever written through the siphon. Opened
-  // once without waiting (a pipe with no reader fails at once); what was
-  // opened must be a regular file, whatever the name showed before: a pipe
-  // would hold the server loop, a device is no file.
+  // once without waiting (a pipe with no reader fails at once); the open
+  // refuses what it opened unless it is a regular file, whatever the name
+  // showed before: a pipe would hold the server loop, a device is no file.
   aMessageList refusals;
   const int descriptor = OpenDataOutputDescriptor(aString(fileName), aDataOutputStream::append, &refusals);
   if (descriptor < 0) {
     // Why it is refused (15111), before the channel's own word.
     if (refusals.firstMessage() != nullptr) post(*refusals.firstMessage());
-    return false;
-  }
-  struct stat status{};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(descriptor);
     return false;
   }
   siphonDescriptorField = descriptor;
