@@ -150,6 +150,11 @@ void *LeasedView(int File, std::size_t Size, bool Writable) {
     slot->state.store(freeSlot);
     return nullptr;
   }
+  // A large file the cache does not hold yet is read into large pages,
+  // and mapped a large page a fault from then on, in every process (a
+  // fault per 16 small pages costs some 3 µs). Pages the cache already
+  // holds stay as they are.
+  if (!Writable && Size >= largePageBytes) ::madvise(view, Size, MADV_HUGEPAGE);
   slot->file.store(file);
   slot->view.store(view);
   slot->size.store(Size);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -228,6 +229,38 @@ TEST_F(FileMappingTest, ABreakToldWhilePagesAreLetGoIsNotLeftWaiting) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     ASSERT_EQ(std::memcmp(view, bytes.data(), size), 0);
     UnmapView(view, size);
+    fs::remove(path);
+  }
+}
+
+TEST_F(FileMappingTest, OnlyALargeSharedViewIsMappedInLargePages) {
+  // A large file read into the cache for a shared view goes into large
+  // pages, and is mapped a large page a fault; a private view's pages are
+  // its own to write, and a small file's are few.
+  if (!fs::exists("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "no large pages here";
+  struct aCase {
+    std::size_t size;
+    bool writable, large;
+  };
+  for (const aCase &c : {aCase{std::size_t{3} << 20, false, true}, aCase{std::size_t{3} << 20, true, false},
+                         aCase{std::size_t{1} << 20, false, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.size << " bytes" << (c.writable ? ", private" : ""));
+    const std::string path = write("h", Pattern(c.size, 40));
+    const void *view = viewOf(path, c.size, c.writable);
+    ASSERT_NE(view, nullptr);
+    // The flags of the mapping that holds the view.
+    std::ifstream maps("/proc/self/smaps");
+    const auto start = reinterpret_cast<std::uintptr_t>(view);
+    std::string line, flags;
+    bool inView = false;
+    while (std::getline(maps, line)) {
+      if (line.find('-') != std::string::npos && line.find(' ') > line.find('-'))
+        inView = std::stoull(line.substr(0, line.find('-')), nullptr, 16) == start;
+      if (inView && line.rfind("VmFlags:", 0) == 0) flags = line;
+    }
+    ASSERT_FALSE(flags.empty());
+    EXPECT_EQ(flags.find(" hg") != std::string::npos, c.large) << flags;
+    UnmapView(view, c.size);
     fs::remove(path);
   }
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "chanpack/information_packet.h"
@@ -228,6 +230,22 @@ std::string ResLPCCSVoiceFile(int32_t argumentCount, char** arguments) {
   }
 }
 
+namespace {
+
+// Whether the cache holds the file's first page: a mapping only asked,
+// never read, so that a file cut meanwhile harms nothing.
+bool FirstPageCached(int Descriptor, off_t Page) {
+  const size_t page = static_cast<size_t>(Page);
+  void* view = ::mmap(nullptr, page, PROT_READ, MAP_SHARED, Descriptor, 0);
+  if (view == MAP_FAILED) return true;
+  unsigned char held = 1;
+  if (::mincore(view, page, &held) != 0) held = 1;
+  ::munmap(view, page);
+  return (held & 1) != 0;
+}
+
+}  // namespace
+
 uint32_t ResLPCCSInventoryRate(const std::string& inventory) {
   if (inventory.empty()) return 0;
   errno = 0;
@@ -235,8 +253,15 @@ uint32_t ResLPCCSInventoryRate(const std::string& inventory) {
   // Only a missing file is no voice; anything else in its place is a
   // broken one.
   if (descriptor < 0) return errno == ENOENT || errno == ENOTDIR ? 0 : brokenVoiceRate;
+  // Eight bytes, with no read-ahead, and a page the cache did not hold
+  // before is dropped again: the voice is mapped later in large pages,
+  // which small pages read here would keep it from.
+  const off_t page = static_cast<off_t>(::sysconf(_SC_PAGESIZE));
+  const bool cached = FirstPageCached(descriptor, page);
+  ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_RANDOM);
   uint8_t header[8] = {};
   const bool read = ::pread(descriptor, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+  if (!cached) ::posix_fadvise(descriptor, 0, page, POSIX_FADV_DONTNEED);
   ::close(descriptor);
   if (!read) return brokenVoiceRate;
   // The file's byte order is its first word's, a 16-bit count, as the

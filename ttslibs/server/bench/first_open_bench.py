@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The first OPEN of the default channel, its time and the memory it holds.
 
-    first_open_bench.py [-r ROUNDS] [-t TEXT] ENGINE [ENGINE ...]
+    first_open_bench.py [-r ROUNDS] [-t TEXT] [--cold] ENGINE [ENGINE ...]
 
 ENGINE is the engine itself (build/release/ttslibs/server/tts), not bin/tts.
 
@@ -16,8 +16,12 @@ Then eight engines at once, each
 with the channel open: the sum of their resident and proportional memory
 (data read into each engine's own memory counts eight times, data mapped
 from the file cache once). With -t, the whole process speaking TEXT's
-contents too. Run it under taskset for figures of one core. Not part of the
-tests: the figures depend on the machine and its load.
+contents too. With --cold, each engine's data files are first dropped
+from the file cache and read back by one untimed round of that engine, as
+after a restart; else the cache is as the build or earlier runs left it
+(the figures depend on it: a file the cache holds in small pages costs
+more to map). Run it under taskset for figures of one core. Not part of
+the tests: the figures depend on the machine and its load.
 """
 import argparse
 import os
@@ -50,11 +54,26 @@ def memory_kb(pid):
     return found.get("VmRSS:", 0), found.get("Pss:", 0)
 
 
+def data_folder(tts):
+    """The engine's data, two folders above its own folder."""
+    return os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(tts)))), "data")
+
+
+def drop_from_cache(folder):
+    """Every file under folder out of the file cache (written back first)."""
+    for top, _, names in os.walk(folder):
+        for name in names:
+            descriptor = os.open(os.path.join(top, name), os.O_RDONLY)
+            try:
+                os.fsync(descriptor)
+                os.posix_fadvise(descriptor, 0, 0, os.POSIX_FADV_DONTNEED)
+            finally:
+                os.close(descriptor)
+
+
 class anEngine:
     def __init__(self, tts):
-        # The engine's data are two folders above its own folder.
-        root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(tts))))
-        channels = os.path.join(root, "data", "channels")
+        channels = os.path.join(data_folder(tts), "channels")
         self.started = time.monotonic()
         self.process = subprocess.Popen([tts, "-dir", channels], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL)
@@ -117,12 +136,18 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("-r", "--rounds", type=int, default=40)
     parser.add_argument("-t", "--text")
+    parser.add_argument("--cold", action="store_true")
     parser.add_argument("engines", nargs="+")
     arguments = parser.parse_args()
     text = None
     if arguments.text:
         with open(arguments.text, encoding="latin-1") as source:
             text = " ".join(source.read().split())
+    if arguments.cold:
+        for tts in arguments.engines:
+            drop_from_cache(data_folder(tts))
+        for tts in arguments.engines:
+            one_round(tts, None)
     figures = {tts: [] for tts in arguments.engines}
     for _ in range(arguments.rounds):
         for tts in arguments.engines:
