@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "cppbase/message_list.h"
@@ -12,11 +13,14 @@
 
 aDataFileBuffer::~aDataFileBuffer() { close(); }
 
-bool aDataFileBuffer::attach(int Descriptor) {
+bool aDataFileBuffer::attach(int Descriptor, std::uint64_t Size) {
   close();
-  if (Descriptor >= 0 && !bufferField) {
+  // One byte past the size: the read that finds the end needs no second.
+  const std::size_t wanted = Size >= bufferBytes ? bufferBytes : std::max(leastBufferBytes, std::size_t(Size) + 1);
+  if (Descriptor >= 0 && capacityField < wanted) {
     try {
-      bufferField = std::make_unique_for_overwrite<char[]>(bufferBytes);
+      bufferField = std::make_unique_for_overwrite<char[]>(wanted);
+      capacityField = wanted;
     } catch (...) {
       ::close(Descriptor);
       throw;
@@ -40,7 +44,7 @@ aDataFileBuffer::int_type aDataFileBuffer::underflow() {
   if (descriptorField < 0) return traits_type::eof();
   ssize_t got;
   do {
-    got = ::read(descriptorField, bufferField.get(), bufferBytes);
+    got = ::read(descriptorField, bufferField.get(), capacityField);
   } while (got < 0 && errno == EINTR);
   if (got <= 0) return traits_type::eof();
   setg(bufferField.get(), bufferField.get(), bufferField.get() + got);
@@ -94,7 +98,8 @@ aDataFileStream::aDataFileStream(const aString &Path, std::uint64_t MaximumSize)
 void aDataFileStream::open(const aString &Path, std::uint64_t MaximumSize) {
   clear();
   sizeField = 0;
-  if (!bufferField.attach(OpenDataFileDescriptor(Path, sizeField, MaximumSize))) setstate(std::ios_base::failbit);
+  const int descriptor = OpenDataFileDescriptor(Path, sizeField, MaximumSize);
+  if (!bufferField.attach(descriptor, sizeField)) setstate(std::ios_base::failbit);
 }
 
 void aDataFileStream::close() {

@@ -16,11 +16,11 @@ Then eight engines at once, each
 with the channel open: the sum of their resident and proportional memory
 (data read into each engine's own memory counts eight times, data mapped
 from the file cache once). With -t, the whole process speaking TEXT's
-contents too. With --cold, each engine's data files are first dropped
-from the file cache and read back by one untimed round of that engine, as
-after a restart; else the cache is as the build or earlier runs left it
-(the figures depend on it: a file the cache holds in small pages costs
-more to map). Run it under taskset for figures of one core. Not part of
+contents too. With --cold, each engine and its data files are first
+dropped from the file cache and read back by one untimed round of that
+engine, as after a restart; else the cache is as the build or earlier runs
+left it (the figures depend on it: a file, the engine's own too, that the
+cache holds in small pages costs more to map). Run it under taskset for figures of one core. Not part of
 the tests: the figures depend on the machine and its load.
 """
 import argparse
@@ -59,16 +59,23 @@ def data_folder(tts):
     return os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(tts)))), "data")
 
 
-def drop_from_cache(folder):
-    """Every file under folder out of the file cache (written back first)."""
-    for top, _, names in os.walk(folder):
+def drop_from_cache(paths):
+    """Each file out of the file cache (written back first)."""
+    for path in paths:
+        descriptor = os.open(path, os.O_RDONLY)
+        try:
+            os.fsync(descriptor)
+            os.posix_fadvise(descriptor, 0, 0, os.POSIX_FADV_DONTNEED)
+        finally:
+            os.close(descriptor)
+
+
+def files_of(tts):
+    """The engine and every file of its data."""
+    yield os.path.realpath(tts)
+    for top, _, names in os.walk(data_folder(tts)):
         for name in names:
-            descriptor = os.open(os.path.join(top, name), os.O_RDONLY)
-            try:
-                os.fsync(descriptor)
-                os.posix_fadvise(descriptor, 0, 0, os.POSIX_FADV_DONTNEED)
-            finally:
-                os.close(descriptor)
+            yield os.path.join(top, name)
 
 
 class anEngine:
@@ -145,7 +152,7 @@ def main():
             text = " ".join(source.read().split())
     if arguments.cold:
         for tts in arguments.engines:
-            drop_from_cache(data_folder(tts))
+            drop_from_cache(files_of(tts))
         for tts in arguments.engines:
             one_round(tts, None)
     figures = {tts: [] for tts in arguments.engines}

@@ -29,7 +29,9 @@ public:
   aDataFileBuffer &operator=(const aDataFileBuffer &) = delete;
 
   // Takes Descriptor (closed with the buffer); false for a negative one.
-  bool attach(int Descriptor);
+  // Size, the file's size when known, keeps the buffer no larger than the
+  // file: fresh memory for each small file would cost more than reading it.
+  bool attach(int Descriptor, std::uint64_t Size = bufferBytes);
   // Closes the descriptor; false when there was none or the close failed.
   bool close();
   bool isOpen() const { return descriptorField >= 0; }
@@ -41,8 +43,9 @@ protected:
   pos_type seekpos(pos_type Position, std::ios_base::openmode Which) override;
 
 private:
-  static constexpr std::size_t bufferBytes = 65536;
+  static constexpr std::size_t bufferBytes = 65536, leastBufferBytes = 4096;
   int descriptorField = -1;
+  std::size_t capacityField = 0;
   // On the heap: a reader's stack that cannot grow under an address-space
   // limit kills it, where a failed allocation is a message.
   std::unique_ptr<char[]> bufferField;
