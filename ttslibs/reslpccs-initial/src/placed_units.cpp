@@ -64,8 +64,9 @@ void LetGoOfChecked(const aResLPCAIEInventory &Inventory) { LetGoOfReadPages(Inv
 // Nearly every page of the inventory holds a unit's first bytes: mapped in
 // order first, a fault a batch of pages, and then the units are asked for
 // ahead (an ask for a page not mapped is dropped), so that their reads
-// overlap. Measured on the default voice: 35 to 70% off the check,
-// whichever way the file cache holds the file.
+// overlap. Measured on the default voice: a third of the check off where
+// the file cache holds the file in 64 KiB pages, two thirds in large ones,
+// a tenth in small ones.
 constexpr size_t mappedTogether = size_t{64} << 10, unitsAhead = 8;
 
 void MapInOrder(const aResLPCAIEInventory &Inventory) {
