@@ -81,16 +81,28 @@ inline aTestFileWriter InventoryHeader(uint32_t rate, const std::string& version
   return w;
 }
 
+// The folder made for this process's test files, removed with everything
+// in it when the process ends (not by a child it forked, which ends first).
+struct aProcessTestFolder {
+  aProcessTestFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "cataie-tests-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make " + name);
+    path = name;
+  }
+  ~aProcessTestFolder() {
+    std::error_code ignored;
+    if (::getpid() == owner) std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+  const pid_t owner = ::getpid();
+};
+
 // A fresh folder for one test's files, below one made for this process
 // alone: a folder named by the pid could be an earlier run's, files and all.
 inline std::string FreshTestFolder() {
-  static const std::filesystem::path root = [] {
-    std::string name = (std::filesystem::temp_directory_path() / "cataie-tests-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make " + name);
-    return std::filesystem::path(name);
-  }();
+  static const aProcessTestFolder root;
   static int counter = 0;
-  const std::filesystem::path folder = root / std::to_string(++counter);
+  const std::filesystem::path folder = root.path / std::to_string(++counter);
   std::filesystem::create_directories(folder);
   return folder.string();
 }
