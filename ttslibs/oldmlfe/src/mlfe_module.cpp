@@ -2,11 +2,11 @@
 // run of the front end produced out.
 
 #include <exception>
-#include <iostream>
 #include <memory>
 
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/speech_tree_packet.h"
+#include "common/frontend/front_end_buffer.h"
 #include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
@@ -44,9 +44,7 @@ bool Run(aMultiLingualFrontEnd& frontEnd, aMessageList& messages) {
          "unprocessedText is %(3).",
          CompletionImage(static_cast<aProgramStatus>(messages.highestSeverity())),
          BoolImage(frontEnd.endOfInputField), BoolImage(frontEnd.unprocessedTextField));
-  frontEnd.writeTreeFile();
-  if (frontEnd.printTreeField)
-    tree.print(std::cerr, aFlagSet<aTreeNodeKind, phonemeInventoryNode>(textNode, phonemeInventoryNode), "");
+  WriteFrontEndOutputs(frontEnd);
   return true;
 }
 

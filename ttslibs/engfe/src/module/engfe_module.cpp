@@ -2,11 +2,11 @@
 // of what one run of the front end produced out.
 
 #include <exception>
-#include <iostream>
 #include <memory>
 
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/speech_tree_packet.h"
+#include "common/frontend/front_end_buffer.h"
 #include "common/tree/tts_tree.h"
 #include "cppbase/exception.h"
 #include "cppbase/images.h"
@@ -60,10 +60,7 @@ bool Run(anEnglishFrontEnd& frontEnd, aMessageList& messages) {
          CompletionImage(static_cast<aProgramStatus>(messages.highestSeverity())),
          BoolImage(frontEnd.endOfInputField), BoolImage(frontEnd.unprocessedTextField),
          UnsignedImage(frontEnd.bufferPositionField));
-  frontEnd.writeTreeFile();
-  if (frontEnd.printTreeField)
-    tree.print(std::cerr, aFlagSet<aTreeNodeKind, phonemeInventoryNode>(textNode, phonemeInventoryNode),
-               "");
+  WriteFrontEndOutputs(frontEnd);
   return true;
 }
 
