@@ -1,7 +1,5 @@
 #include "server/queue_bounds.h"
 
-#include <utility>
-
 #include "chanpack/binary_stream_packet.h"
 #include "chanpack/channel_command_packets.h"
 #include "chanpack/channel_get_transcription_packet.h"
@@ -9,7 +7,6 @@
 #include "chanpack/channel_reply_packets.h"
 #include "chanpack/channel_text_packet.h"
 #include "chanpack/channel_value_request_packets.h"
-#include "server/client_account.h"
 
 size_t requestByteCount(const aPacket &packet) {
   size_t data = 0;
@@ -47,22 +44,3 @@ size_t replyByteCount(const aPacket &packet) {
 }
 
 size_t transcriptionByteCount(size_t textBytes) { return 2 * textBytes + queuedPacketOverhead; }
-
-aHeldReply::~aHeldReply() { reset(); }
-
-void aHeldReply::reset(aPacket *packet) {
-  delete release();
-  if (packet == nullptr)
-    return;
-  bytesField = replyByteCount(*packet);
-  packetField = packet;
-  if (accountField != nullptr)
-    accountField->force(bytesField);
-}
-
-aPacket *aHeldReply::release() {
-  if (accountField != nullptr && packetField != nullptr)
-    accountField->give(bytesField);
-  bytesField = 0;
-  return std::exchange(packetField, nullptr);
-}
