@@ -39,15 +39,6 @@ bool CanOpenForReading(const aString& name) {
   return name.text() != nullptr && IsReadableRegularFile(name.text());
 }
 
-// An output file is opened at setup and kept for the texts to write
-// through, never emptied here: a pipe, a device or a file the engine reads
-// refuses the module (15111 says why), before any text could wait on it.
-// One that only cannot be made now (its folder missing) is reported by
-// each text, as ever.
-bool MayBeWritten(aModuleOutputFile& file, const aString& name, aMessageList& messages) {
-  return file.open(name, aDataOutputStream::append, &messages);
-}
-
 }  // namespace
 
 aTreeModuleOptions::aTreeModuleOptions(const aProgramArgumentsDescriptor* moduleKeywords,
@@ -92,9 +83,14 @@ aModuleParameterBlock* RunTreeModuleSetup(const aTreeModuleDescription& module,
       Post(sink, module, module.inputFileNotFound, errorSeverity, __LINE__);
       mayRun = false;
     }
+    // The output files are opened here and kept for the texts to write
+    // through, never emptied here: a pipe, a device or a file the engine
+    // reads refuses the module (15111 says why), before any text could
+    // wait on it. One that only cannot be made now (its folder missing) is
+    // reported by each text, as ever.
     aModuleOutputFile output, xml;
-    if (!MayBeWritten(output, options.outputFileName(), *messages) ||
-        !MayBeWritten(xml, options.xmlOutputFileName(), *messages))
+    if (!output.open(options.outputFileName(), aDataOutputStream::append, messages) ||
+        !xml.open(options.xmlOutputFileName(), aDataOutputStream::append, messages))
       mayRun = false;
     if (checkOwnOptions && !checkOwnOptions(*messages)) mayRun = false;
     if (options.help()) {

@@ -41,8 +41,8 @@ aChannelStepScope::aChannelStepScope(aChannel &channel)
 aChannelStepScope::~aChannelStepScope() { channelField.stepThreadField.store(previousField); }
 
 aChannel::aChannel(aChannelHost &host)
-    : heldOutputField(host.clientAccount()), ownListField(std::make_unique<aMessageList>(true, 80, 3)), currentListField(ownListField.get()),
-      sequenceField(&currentListField), hostField(host) {
+    : heldOutputField(host.clientAccount()), ownListField(std::make_unique<aMessageList>(true, 80, 3)),
+      currentListField(ownListField.get()), sequenceField(&currentListField), hostField(host) {
   queueField.setAccount(host.clientAccount());
   runEventField.set();
 }

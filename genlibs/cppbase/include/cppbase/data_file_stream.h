@@ -10,10 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <streambuf>
-
-#include <memory>
 
 #include "cppbase/astring.h"
 #include "cppbase/data_file.h"
