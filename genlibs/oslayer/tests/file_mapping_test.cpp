@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,28 @@ class FileMappingTest : public ::testing::Test {
     return writer;
   }
 
+  // The writer's exit status once it ended, Meanwhile done between looks
+  // (polled, not waited on: a sanitizer that holds signals back to its own
+  // points would keep the break's past the kernel's break time); none, the
+  // writer killed, when it was held back past 20 s, long before the
+  // kernel's break time (45 s by default) lets it go on regardless, or
+  // when it cannot be waited for.
+  static std::optional<int> writerStatus(pid_t Writer, const std::function<void()> &Meanwhile) {
+    int status = 0;
+    pid_t ended = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while ((ended = ::waitpid(Writer, &status, WNOHANG)) == 0) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
+        ::kill(Writer, SIGKILL);
+        ::waitpid(Writer, &status, 0);
+        return std::nullopt;
+      }
+      Meanwhile();
+    }
+    if (ended != Writer) return std::nullopt;
+    return status;
+  }
+
   fs::path folder;
 };
 
@@ -132,13 +156,9 @@ TEST_F(FileMappingTest, AViewKeepsItsBytesWhenAnotherProcessChangesTheFile) {
       ASSERT_NE(view, nullptr);
       const pid_t writer = changeElsewhere(path, what);
       ASSERT_GE(writer, 0);
-      // Polled, not waited on: a sanitizer that holds signals back to its
-      // own points would keep this one past the kernel's break time.
-      int status = 0;
-      pid_t ended = 0;
-      while ((ended = ::waitpid(writer, &status, WNOHANG)) == 0) ::usleep(1000);
-      ASSERT_EQ(ended, writer);
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      const std::optional<int> status = writerStatus(writer, [] { ::usleep(1000); });
+      ASSERT_TRUE(status.has_value()) << "the writer was not seen to end within 20 s";
+      ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
       ASSERT_EQ(std::memcmp(view, bytes.data(), size), 0);
       UnmapView(view, size);
       fs::remove(path);
@@ -215,18 +235,9 @@ TEST_F(FileMappingTest, ABreakToldWhilePagesAreLetGoIsNotLeftWaiting) {
     ASSERT_NE(view, nullptr);
     const pid_t writer = changeElsewhere(path, rewrittenInPlace);
     ASSERT_GE(writer, 0);
-    int status = 0;
-    pid_t ended = 0;
-    const auto start = std::chrono::steady_clock::now();
-    while ((ended = ::waitpid(writer, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-      LetGoOfReadPages(view);
-    if (ended == 0) {
-      ::kill(writer, SIGKILL);
-      ::waitpid(writer, &status, 0);
-      FAIL() << "the writer was held back past 20 s";
-    }
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::optional<int> status = writerStatus(writer, [view] { LetGoOfReadPages(view); });
+    ASSERT_TRUE(status.has_value()) << "the writer was not seen to end within 20 s";
+    ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
     ASSERT_EQ(std::memcmp(view, bytes.data(), size), 0);
     UnmapView(view, size);
     fs::remove(path);
